@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace platform {
+
+// Error raised by IniFile::readIntegerStrict when a value is not a whole number.
+class IniValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An ini file with Windows semantics: section and key names match
+// case-insensitively, values are kept raw (no escaping, no list splitting),
+// every read takes a default, and every write goes straight to disk keeping
+// all other lines in their order. The file is created on its first write and
+// written with CRLF line ends. Nothing is cached between calls, so two
+// IniFile objects on one path always agree.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    // A value that is not a number gives the default.
+    int readInteger(const QString &section, const QString &key, int def = 0) const;
+    // Raises IniValueError naming the file, section and key when the value is
+    // present but not a whole number; a missing key gives the default.
+    int readIntegerStrict(const QString &section, const QString &key, int def = 0) const;
+    // Stored as a number; 0 is false, any other number true.
+    bool readBool(const QString &section, const QString &key, bool def = false) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList readSections() const;
+    QStringList readSection(const QString &section) const;  // key names in file order
+    void eraseSection(const QString &section);
+    void deleteKey(const QString &section, const QString &key);
+
+private:
+    QStringList loadLines() const;
+    void saveLines(const QStringList &lines);
+
+    QString m_path;
+};
+
+}  // namespace platform

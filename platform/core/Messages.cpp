@@ -1,0 +1,103 @@
+#include "platform/core/Messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+class QtMessageSink final : public MessageSink {
+public:
+    bool show(MessageKind kind, const QString &text, const QString &caption) override
+    {
+        QWidget *parent = QApplication::activeWindow();
+        const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
+        const QString body = displayText(text);
+        switch (kind) {
+        case MessageKind::Error:
+            QMessageBox::critical(parent, title, body);
+            return true;
+        case MessageKind::Information:
+            QMessageBox::information(parent, title, body);
+            return true;
+        case MessageKind::Confirmation:
+            return QMessageBox::question(parent, title, body, QMessageBox::Yes | QMessageBox::No)
+                   == QMessageBox::Yes;
+        case MessageKind::Plain: {
+            QMessageBox box(QMessageBox::NoIcon, title, body, QMessageBox::Ok, parent);
+            box.exec();
+            return true;
+        }
+        }
+        return true;
+    }
+};
+
+class QtModalSink final : public ModalSink {
+public:
+    int exec(QDialog *dialog) override { return dialog->exec(); }
+};
+
+QtMessageSink g_qtMessages;
+QtModalSink g_qtModal;
+MessageSink *g_messages = &g_qtMessages;
+ModalSink *g_modal = &g_qtModal;
+
+}  // namespace
+
+QString displayText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return t;
+}
+
+namespace Messages {
+void error(const QString &text, const QString &caption) { g_messages->show(MessageKind::Error, text, caption); }
+void information(const QString &text, const QString &caption)
+{
+    g_messages->show(MessageKind::Information, text, caption);
+}
+bool confirm(const QString &text, const QString &caption)
+{
+    return g_messages->show(MessageKind::Confirmation, text, caption);
+}
+void plain(const QString &text, const QString &caption) { g_messages->show(MessageKind::Plain, text, caption); }
+
+MessageSink *setSink(MessageSink *sink)
+{
+    MessageSink *old = g_messages == &g_qtMessages ? nullptr : g_messages;
+    g_messages = sink ? sink : &g_qtMessages;
+    return old;
+}
+}  // namespace Messages
+
+namespace Modal {
+int exec(QDialog *dialog) { return g_modal->exec(dialog); }
+
+ModalSink *setSink(ModalSink *sink)
+{
+    ModalSink *old = g_modal == &g_qtModal ? nullptr : g_modal;
+    g_modal = sink ? sink : &g_qtModal;
+    return old;
+}
+}  // namespace Modal
+
+void abortSilently() { throw SilentAbort(); }
+
+bool runHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const SilentAbort &) {
+        return false;
+    } catch (const std::exception &e) {
+        Messages::error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}  // namespace platform

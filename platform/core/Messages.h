@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QWidget;
+class QDialog;
+
+namespace platform {
+
+enum class MessageKind { Error, Information, Confirmation, Plain };
+
+// Where message boxes go. The program uses the Qt box sink; tests install a
+// recorder that keeps the texts and returns scripted answers.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Returns true for "Yes" (or "OK"), false for "No".
+    virtual bool show(MessageKind kind, const QString &text, const QString &caption) = 0;
+};
+
+// Where modal windows are shown. Tests replace it so that no test blocks.
+class ModalSink {
+public:
+    virtual ~ModalSink() = default;
+    virtual int exec(QDialog *dialog) = 0;
+};
+
+// The one message service. Texts are the system's own; "\r\n" is a line break.
+namespace Messages {
+void error(const QString &text, const QString &caption = {});
+void information(const QString &text, const QString &caption = {});
+bool confirm(const QString &text, const QString &caption = {});  // Yes/No
+void plain(const QString &text, const QString &caption = {});
+
+// Installs a sink; nullptr restores the Qt boxes. Returns the previous one.
+MessageSink *setSink(MessageSink *sink);
+}  // namespace Messages
+
+// The one modal-showing service.
+namespace Modal {
+int exec(QDialog *dialog);
+ModalSink *setSink(ModalSink *sink);
+}  // namespace Modal
+
+// Thrown after an error message to stop the running handler quietly.
+class SilentAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "silent abort"; }
+};
+
+// Stops the running handler quietly.
+[[noreturn]] void abortSilently();
+
+// The one place where event handlers are entered: a SilentAbort ends the
+// handler quietly, any other exception is shown in the error box with its
+// message. Returns false when the handler did not run to its end.
+bool runHandler(const std::function<void()> &handler);
+
+// Converts the system's "\r\n" line breaks to the display's.
+QString displayText(const QString &text);
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/core/IniFile.h"
+#include "TempAppDir.h"
+
+#include <gtest/gtest.h>
+
+using platform::IniFile;
+using testing_support::TempAppDir;
+
+TEST(IniFile, ReadsWithWindowsSemantics)
+{
+    TempAppDir dir;
+    const QString path = dir.write("Setup.ini",
+                                   "[General]\r\nQty_Picture=0.000\r\nLIST=a,b,c\r\nSQL=x=1 and y=2\r\n"
+                                   "Num=12\r\nBad=12x\r\n\r\n[Report]\r\nWINDOW_MIN=T\r\n");
+    IniFile ini(path);
+    struct Case {
+        const char *section, *key, *def, *expected;
+    } cases[] = {
+        {"GENERAL", "QTY_PICTURE", "", "0.000"},   // mixed case names
+        {"general", "list", "", "a,b,c"},          // no list splitting
+        {"General", "SQL", "", "x=1 and y=2"},     // "=" inside a value
+        {"REPORT", "window_min", "F", "T"},
+        {"Report", "Missing", "dflt", "dflt"},     // missing key
+        {"Nowhere", "Key", "dflt", "dflt"},        // missing section
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, c.def), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(ini.readInteger("general", "num", 5), 12);
+    EXPECT_EQ(ini.readInteger("general", "bad", 5), 5);
+    EXPECT_EQ(ini.readIntegerStrict("general", "missing", 7), 7);
+    try {
+        ini.readIntegerStrict("general", "bad", 5);
+        FAIL() << "no error for a non-numeric value";
+    } catch (const platform::IniValueError &e) {
+        EXPECT_NE(QString(e.what()).indexOf("12x"), -1);
+    }
+}
+
+TEST(IniFile, MissingFileGivesDefaultsAndIsCreatedOnWrite)
+{
+    TempAppDir dir;
+    IniFile ini(dir.file("sub/Report.ini"));
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readString("A", "B", "d"), "d");
+    EXPECT_TRUE(ini.readBool("A", "B", true));
+    ini.writeBool("A", "B", false);
+    EXPECT_TRUE(ini.exists());
+    EXPECT_FALSE(ini.readBool("a", "b", true));
+    EXPECT_EQ(dir.read("sub/Report.ini"), QByteArray("[A]\r\nB=0\r\n"));
+}
+
+TEST(IniFile, WriteKeepsOtherLinesInOrder)
+{
+    TempAppDir dir;
+    const QString path = dir.write("Report.ini", "; comment\n[One]\nA=1\nB=2\n\n[Two]\nC=3\n");
+    IniFile ini(path);
+    ini.writeString("one", "b", "20");    // replace, keep the key's spelling
+    ini.writeString("ONE", "New", "x");  // add to an existing section, before the blank line
+    ini.writeInteger("Three", "D", 4);   // new section at the end
+    EXPECT_EQ(dir.read("Report.ini"),
+              QByteArray("; comment\r\n[One]\r\nA=1\r\nB=20\r\nNew=x\r\n\r\n[Two]\r\nC=3\r\n\r\n[Three]\r\nD=4\r\n"));
+    EXPECT_EQ(ini.readSection("one"), (QStringList{"A", "B", "New"}));
+    ini.deleteKey("One", "A");
+    ini.eraseSection("two");
+    EXPECT_EQ(ini.readSections(), (QStringList{"One", "Three"}));
+}

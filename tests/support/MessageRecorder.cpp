@@ -1,0 +1,46 @@
+#include "MessageRecorder.h"
+
+namespace testing_support {
+
+MessageRecorder::MessageRecorder()
+    : m_prevMessages(platform::Messages::setSink(this)), m_prevModal(platform::Modal::setSink(this))
+{
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    platform::Messages::setSink(m_prevMessages);
+    platform::Modal::setSink(m_prevModal);
+}
+
+bool MessageRecorder::show(platform::MessageKind kind, const QString &text, const QString &)
+{
+    m_messages.append({kind, text});
+    if (kind != platform::MessageKind::Confirmation)
+        return true;
+    if (m_answers.empty())
+        return true;
+    const bool yes = m_answers.front();
+    m_answers.pop_front();
+    return yes;
+}
+
+int MessageRecorder::exec(QDialog *dialog)
+{
+    m_modalNames.append(dialog->objectName());
+    if (m_modalActions.empty())
+        return QDialog::Rejected;
+    ModalAction action = std::move(m_modalActions.front());
+    m_modalActions.pop_front();
+    return action(dialog);
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const auto &m : m_messages)
+        out.append(m.text);
+    return out;
+}
+
+}  // namespace testing_support
