@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils python3 fonts-dejavu-core
+  python3-openpyxl unrtf
 )
 
 missing=()
