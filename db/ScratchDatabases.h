@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Empty Firebird databases built from the schema scripts of db/, for tests
+// and for the data generator.
+namespace db {
+
+// Creates an empty dialect-3 UTF8 database file at path (it must not exist),
+// then runs the statements of ddl on it. Throws std::runtime_error naming the
+// file and, for a failing statement, the statement and the server's message.
+void createDatabase(const QString &path, const QString &ddl = {});
+
+// The schema script of POSSYS, POSAPP or POSSTK (case-insensitive), compiled
+// into the program. Throws std::runtime_error for another alias.
+QString schemaDdl(const QString &alias);
+
+// The statements of a script: split at a terminator that ends a line
+// (";" unless "SET TERM" changes it), with comment lines and blank lines
+// dropped and the terminator removed.
+QStringList splitStatements(const QString &script);
+
+// Opens a new connection named connectionName on a database file through the
+// QIBASE driver (user SYSDBA, UTF8). Throws std::runtime_error naming the file
+// when the open fails; the caller removes the connection when done.
+QSqlDatabase openFirebird(const QString &connectionName, const QString &path);
+
+// A scratch application folder's databases: appDir/data/<ALIAS>.FDB built from
+// the schema scripts, and appDir/Aliases.ini naming them:
+//   [POSSYS]
+//   DATABASE=data/POSSYS.FDB
+//   CHARSET=UTF8
+//   USER=SYSDBA
+//   PASSWORD=
+// Each schema is built once per process and byte-copied for every new set.
+class ScratchDatabases {
+public:
+    explicit ScratchDatabases(const QString &appDir,
+                              const QStringList &aliases = {"POSSYS", "POSAPP", "POSSTK"});
+    ~ScratchDatabases();
+    ScratchDatabases(const ScratchDatabases &) = delete;
+    ScratchDatabases &operator=(const ScratchDatabases &) = delete;
+
+    // Absolute path of the alias's database file.
+    QString path(const QString &alias) const;
+    // Runs one statement on its own connection, commits and detaches, so the
+    // file is free again for the code under test.
+    void exec(const QString &alias, const QString &sql);
+    // An open connection on the alias's database, owned by this object (the
+    // same one on every call; removed when the object goes).
+    QSqlDatabase connection(const QString &alias);
+
+private:
+    QString m_appDir;
+    QHash<QString, QString> m_paths;        // upper-case alias -> file
+    QHash<QString, QString> m_connections;  // upper-case alias -> connection name
+};
+
+}  // namespace db
