@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace platform {
 
@@ -68,23 +69,35 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 bool IniFile::exists() const { return QFileInfo::exists(m_path); }
 
-QStringList IniFile::loadLines() const
+IniFile::Content IniFile::load(bool forWrite) const
 {
+    Content c;
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (forWrite && f.exists())
+            throw std::runtime_error(("Cannot read " + m_path).toStdString());
+        return c;
+    }
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        c.bom = true;
+        bytes.remove(0, 3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        c.latin1 = true;  // Latin-1 maps every byte to one character and back
+        text = QString::fromLatin1(bytes);
+    }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    c.lines = text.split(u'\n');
+    if (!c.lines.isEmpty() && c.lines.last().isEmpty())
+        c.lines.removeLast();
+    return c;
 }
 
-void IniFile::saveLines(const QStringList &lines)
+void IniFile::save(const Content &content)
 {
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
@@ -92,8 +105,10 @@ void IniFile::saveLines(const QStringList &lines)
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Cannot write " + m_path).toStdString());
     QByteArray out;
-    for (const QString &l : lines) {
-        out += l.toUtf8();
+    if (content.bom)
+        out += "\xEF\xBB\xBF";
+    for (const QString &l : content.lines) {
+        out += content.latin1 ? l.toLatin1() : l.toUtf8();
         out += "\r\n";
     }
     f.write(out);
@@ -139,7 +154,14 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = loadLines();
+    const auto hasBreak = [](const QString &t) { return t.contains(u'\n') || t.contains(u'\r'); };
+    if (hasBreak(section) || hasBreak(key) || hasBreak(value) || key.contains(u'='))
+        throw std::invalid_argument(QStringLiteral("Cannot write [%1] %2 to %3: a line break or an \"=\" in the name "
+                                                   "or a line break in the value")
+                                        .arg(section, key, m_path)
+                                        .toStdString());
+    Content content = load(true);
+    QStringList &lines = content.lines;
     const QString entry = key + u'=' + value;
     qsizetype h = findSection(lines, section);
     if (h < 0) {
@@ -159,7 +181,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             lines.insert(at, entry);
         }
     }
-    saveLines(lines);
+    save(content);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -202,7 +224,7 @@ QStringList IniFile::readSection(const QString &section) const
     if (h < 0)
         return keys;
     QString k, v;
-    for (qsizetype i = h + 1; i < sectionEnd(lines, h); ++i)
+    for (qsizetype i = h + 1, end = sectionEnd(lines, h); i < end; ++i)
         if (splitEntry(lines[i], &k, &v))
             keys.append(k);
     return keys;
@@ -210,17 +232,19 @@ QStringList IniFile::readSection(const QString &section) const
 
 void IniFile::eraseSection(const QString &section)
 {
-    QStringList lines = loadLines();
+    Content content = load(true);
+    QStringList &lines = content.lines;
     const qsizetype h = findSection(lines, section);
     if (h < 0)
         return;
     lines.erase(lines.begin() + h, lines.begin() + sectionEnd(lines, h));
-    saveLines(lines);
+    save(content);
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    QStringList lines = loadLines();
+    Content content = load(true);
+    QStringList &lines = content.lines;
     const qsizetype h = findSection(lines, section);
     if (h < 0)
         return;
@@ -228,7 +252,7 @@ void IniFile::deleteKey(const QString &section, const QString &key)
     if (k < 0)
         return;
     lines.removeAt(k);
-    saveLines(lines);
+    save(content);
 }
 
 }  // namespace platform

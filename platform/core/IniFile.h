@@ -34,6 +34,8 @@ public:
     // Stored as a number; 0 is false, any other number true.
     bool readBool(const QString &section, const QString &key, bool def = false) const;
 
+    // Raises std::invalid_argument for a line break in any of the three texts
+    // or an "=" in the key: either would change other entries of the file.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
@@ -46,8 +48,18 @@ public:
     void deleteKey(const QString &section, const QString &key);
 
 private:
-    QStringList loadLines() const;
-    void saveLines(const QStringList &lines);
+    // The lines of the file and how its bytes were written, so that a write
+    // gives back every untouched line byte for byte.
+    struct Content {
+        QStringList lines;
+        bool latin1 = false;  // not valid UTF-8: an ANSI file
+        bool bom = false;
+    };
+    // forWrite: a file that exists but cannot be read raises instead of
+    // reading as empty, so that a write never replaces what it could not read.
+    Content load(bool forWrite = false) const;
+    QStringList loadLines() const { return load().lines; }
+    void save(const Content &content);
 
     QString m_path;
 };

@@ -12,26 +12,24 @@ class QtMessageSink final : public MessageSink {
 public:
     bool show(MessageKind kind, const QString &text, const QString &caption) override
     {
-        QWidget *parent = QApplication::activeWindow();
+        static const struct {
+            QMessageBox::Icon icon;
+            QMessageBox::StandardButtons buttons;
+        } looks[] = {
+            {QMessageBox::Critical, QMessageBox::Ok},                    // Error
+            {QMessageBox::Information, QMessageBox::Ok},                 // Information
+            {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},  // Confirmation
+            {QMessageBox::NoIcon, QMessageBox::Ok},                      // Plain
+        };
+        const auto &look = looks[int(kind)];
         const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
-        const QString body = displayText(text);
-        switch (kind) {
-        case MessageKind::Error:
-            QMessageBox::critical(parent, title, body);
-            return true;
-        case MessageKind::Information:
-            QMessageBox::information(parent, title, body);
-            return true;
-        case MessageKind::Confirmation:
-            return QMessageBox::question(parent, title, body, QMessageBox::Yes | QMessageBox::No)
-                   == QMessageBox::Yes;
-        case MessageKind::Plain: {
-            QMessageBox box(QMessageBox::NoIcon, title, body, QMessageBox::Ok, parent);
-            box.exec();
-            return true;
-        }
-        }
-        return true;
+        QMessageBox box(look.icon, title, displayText(text), look.buttons, QApplication::activeWindow());
+        // Texts are shown as written: SQL and database errors may hold "<".
+        box.setTextFormat(Qt::PlainText);
+        if (kind == MessageKind::Confirmation)
+            box.setDefaultButton(QMessageBox::Yes);
+        const int answer = box.exec();
+        return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
     }
 };
 
@@ -96,6 +94,10 @@ bool runHandler(const std::function<void()> &handler)
         return false;
     } catch (const std::exception &e) {
         Messages::error(QString::fromUtf8(e.what()));
+        return false;
+    } catch (...) {
+        // Leaving an event handler by an unknown exception would end the program.
+        Messages::error(QStringLiteral("Unexpected error."));
         return false;
     }
 }

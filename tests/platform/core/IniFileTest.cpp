@@ -64,3 +64,32 @@ TEST(IniFile, WriteKeepsOtherLinesInOrder)
     ini.eraseSection("two");
     EXPECT_EQ(ini.readSections(), (QStringList{"One", "Three"}));
 }
+
+TEST(IniFile, WriteKeepsTheFileEncoding)
+{
+    struct Case {
+        const char *name;
+        QByteArray before, after;
+    } cases[] = {
+        {"ANSI", "[A]\r\nName=Caf\xE9\r\n", "[A]\r\nName=Caf\xE9\r\nK=1\r\n"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF[A]\r\nName=Caf\xC3\xA9\r\n", "\xEF\xBB\xBF[A]\r\nName=Caf\xC3\xA9\r\nK=1\r\n"},
+    };
+    for (const auto &c : cases) {
+        TempAppDir dir;
+        IniFile ini(dir.write("Setup.ini", c.before));
+        EXPECT_EQ(ini.readString("a", "name"), QString::fromUtf8("Caf\xC3\xA9")) << c.name;
+        ini.writeInteger("A", "K", 1);
+        EXPECT_EQ(dir.read("Setup.ini"), c.after) << c.name;
+    }
+}
+
+TEST(IniFile, RefusesWritesThatWouldAddLines)
+{
+    TempAppDir dir;
+    const QByteArray before = "[Report]\r\n1=Layout\r\n";
+    IniFile ini(dir.write("Report.ini", before));
+    EXPECT_THROW(ini.writeString("Report", "2", "Name\r\n[Other]"), std::invalid_argument);
+    EXPECT_THROW(ini.writeString("Report", "a=b", "x"), std::invalid_argument);
+    EXPECT_THROW(ini.writeString("Rep\nort", "2", "x"), std::invalid_argument);
+    EXPECT_EQ(dir.read("Report.ini"), before);
+}

@@ -1,0 +1,126 @@
+#include "platform/core/DecimalValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// Adds one unit in the last place of a string of decimal digits.
+std::string incremented(std::string digits)
+{
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return digits;
+        }
+        *it = '0';
+    }
+    return '1' + digits;
+}
+
+}  // namespace
+
+DecimalValue::DecimalValue(double value)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument("not a finite number");
+    if (value == 0)
+        return;
+    m_negative = value < 0;
+    // 15 significant digits: "d.dddddddddddddde+XX".
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string text(buf, res.ptr);
+    const auto e = text.find('e');
+    m_digits = text.substr(0, 1) + text.substr(2, e - 2);
+    m_exponent = std::stoi(text.substr(e + 1)) - 14;
+    normalize();
+}
+
+void DecimalValue::normalize()
+{
+    const auto first = m_digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        m_digits.clear();
+        m_exponent = 0;
+        m_negative = false;
+        return;
+    }
+    m_digits.erase(0, first);
+    const auto last = m_digits.find_last_not_of('0');
+    m_exponent += int(m_digits.size() - 1 - last);
+    m_digits.erase(last + 1);
+}
+
+void DecimalValue::roundAt(int position, RoundMode mode)
+{
+    if (isZero() || m_exponent >= position)
+        return;
+    // Digits below the position are dropped. The last digit is never 0, so
+    // the dropped part is never zero; only its first digit and whether it is
+    // exactly one half matter.
+    const long long drop = (long long)position - m_exponent;
+    const long long len = (long long)m_digits.size();
+    std::string kept;
+    char firstDropped = '0';
+    bool exactHalf = false;
+    if (drop <= len) {
+        kept = m_digits.substr(0, size_t(len - drop));
+        firstDropped = m_digits[size_t(len - drop)];
+        exactHalf = drop == 1 && firstDropped == '5';
+    }
+    const bool keptOdd = !kept.empty() && (kept.back() - '0') % 2 == 1;
+
+    bool up = false;
+    switch (mode) {
+    case RoundMode::HalfAwayFromZero: up = firstDropped >= '5'; break;
+    case RoundMode::HalfEven: up = firstDropped > '5' || (firstDropped == '5' && (!exactHalf || keptOdd)); break;
+    case RoundMode::TowardZero: up = false; break;
+    case RoundMode::AwayFromZero: up = true; break;
+    case RoundMode::Floor: up = m_negative; break;
+    case RoundMode::Ceiling: up = !m_negative; break;
+    }
+    m_digits = up ? incremented(kept) : kept;
+    m_exponent = position;
+    normalize();
+}
+
+double DecimalValue::toDouble() const
+{
+    if (isZero())
+        return 0.0;
+    const std::string text = m_digits + 'e' + std::to_string(m_exponent);
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return m_negative ? -v : v;
+}
+
+std::string DecimalValue::integerDigits() const
+{
+    const long long len = (long long)m_digits.size();
+    if (m_exponent >= 0)
+        return m_digits + std::string(size_t(m_exponent), '0');
+    if (-(long long)m_exponent >= len)
+        return {};
+    return m_digits.substr(0, size_t(len + m_exponent));
+}
+
+std::string DecimalValue::fractionDigits(int decimals) const
+{
+    if (decimals <= 0)
+        return {};
+    std::string fraction;
+    const long long len = (long long)m_digits.size();
+    if (m_exponent < 0) {
+        const long long fracLen = -(long long)m_exponent;
+        fraction = fracLen <= len ? m_digits.substr(size_t(len - fracLen))
+                                  : std::string(size_t(fracLen - len), '0') + m_digits;
+    }
+    fraction.resize(size_t(decimals), '0');
+    return fraction;
+}
+
+}  // namespace platform
