@@ -1,0 +1,38 @@
+#pragma once
+
+// File handling shared by the print-to-file devices: choosing the pages of a
+// range, naming the files of multi-file formats and writing files safely.
+
+#include "platform/report/PageList.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace report {
+
+// Indexes (0-based, inclusive) of the pages a device writes. Devices fetch
+// one page at a time (pages.pages.at(i)): a long report may keep its pages
+// out of memory.
+struct PageRange {
+    qsizetype first = 0;
+    qsizetype last = -1;
+    qsizetype count() const { return last - first + 1; }
+};
+
+// The pages of `pageFrom`..`pageTo` (1-based, inclusive; 0 = open end).
+// Raises DeviceError when the report has no pages or the range selects none.
+PageRange selectPages(const PageList &pages, int pageFrom, int pageTo);
+
+// The file of the n-th written page (0-based) of a one-file-per-page format:
+// the first is the chosen name, the others carry the page number before the
+// extension ("report.html", "report2.html", "report3.html", ...).
+QString pageFileName(const QString &fileName, int index);
+
+// Raises DeviceError when no file name was given.
+void requireFileName(const QString &fileName);
+
+// Writes `data` to `path` whole or not at all (a failed write leaves an
+// existing file untouched). Raises DeviceError with the reason on failure.
+void writeWholeFile(const QString &path, const QByteArray &data);
+
+}  // namespace report
