@@ -1,18 +1,304 @@
 #include "platform/data/localsql/LocalSqlEngine.h"
 
-#include <QRegularExpression>
+#include "platform/data/localsql/LocalPlan.h"
+#include "platform/data/localsql/LocalStore.h"
+#include "platform/data/localsql/SqlLexer.h"
+#include "platform/data/localsql/SqlParser.h"
+#include "platform/data/localsql/SqlWriter.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace data::localsql {
 
-bool namesConnections(const QString &sql)
+namespace {
+
+[[noreturn]] void fail(const QString &why, const QString &sql)
 {
-    static const QRegularExpression re(QStringLiteral(R"(['"]:[A-Za-z_][A-Za-z0-9_$]*:[A-Za-z_][A-Za-z0-9_$]*['"])"));
-    return re.match(sql).hasMatch();
+    throw LocalSqlError((why + QStringLiteral(":\n") + sql).toStdString());
 }
 
-ResultSet run(const QString &sql, const QMap<QString, QVariant> &, const QString &, const ConnectionResolver &)
+void collectTables(const Select &first, QList<const TableRef *> &out);
+
+void collectTablesIn(const ExprPtr &e, QList<const TableRef *> &out)
 {
-    throw LocalSqlError(("Cross-database query not supported yet:\n" + sql).toStdString());
+    if (!e)
+        return;
+    if (e->sub)
+        collectTables(*e->sub, out);
+    for (const ExprPtr &a : e->args)
+        collectTablesIn(a, out);
+}
+
+void collectTables(const Select &first, QList<const TableRef *> &out)
+{
+    for (const Select *s = &first; s; s = s->unionNext.get()) {
+        for (const TableRef &r : s->from) {
+            out.append(&r);
+            collectTablesIn(r.on, out);
+        }
+        for (const SelectItem &i : s->items)
+            collectTablesIn(i.expr, out);
+        collectTablesIn(s->where, out);
+        for (const ExprPtr &g : s->groupBy)
+            collectTablesIn(g, out);
+        collectTablesIn(s->having, out);
+    }
+}
+
+class Engine {
+public:
+    Engine(const QString &sql, const QMap<QString, QVariant> &params, const QString &own,
+           const ConnectionResolver &resolve)
+        : m_sql(sql), m_params(params), m_own(own), m_resolve(resolve)
+    {
+    }
+
+    ResultSet run()
+    {
+        const QList<Token> tokens = tokenize(m_sql);
+        SelectPtr root;
+        QList<qsizetype> dqConstants;
+        try {
+            root = parseSelect(m_sql, &dqConstants);
+        } catch (const LocalSqlError &) {
+            // A text outside the local subset may still run on one server.
+            if (physicalIds(tokens, nullptr).size() != 1)
+                throw;
+            return runOnServer(tokens, {});
+        }
+        if (physicalIds(tokens, root.get()).size() == 1)
+            return runOnServer(tokens, dqConstants);
+        return runLocally(root);
+    }
+
+private:
+    ResolvedConnection connection(const QString &name)
+    {
+        const QString key = name.isEmpty() ? m_own.toUpper() : name.toUpper();
+        if (key.isEmpty())
+            fail(QStringLiteral("A table of the query names no database"), m_sql);
+        auto it = m_connections.find(key);
+        if (it != m_connections.end())
+            return *it;
+        const std::optional<ResolvedConnection> found = m_resolve ? m_resolve(key == m_own.toUpper() ? m_own : name)
+                                                                  : std::nullopt;
+        if (!found)
+            fail(QStringLiteral("Unknown database connection \"%1\"").arg(name.isEmpty() ? m_own : name), m_sql);
+        m_connections.insert(key, *found);
+        return *found;
+    }
+
+    // The physical databases the text reads. Without a parse, unprefixed
+    // tables are assumed to be in the query's own database when it has one.
+    QSet<QString> physicalIds(const QList<Token> &tokens, const Select *root)
+    {
+        QSet<QString> ids;
+        QString conn, table;
+        for (const Token &t : tokens)
+            if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table))
+                ids.insert(connection(conn).physicalId);
+        bool unprefixed = !m_own.isEmpty() && !root;
+        if (root) {
+            QList<const TableRef *> refs;
+            collectTables(*root, refs);
+            for (const TableRef *r : refs)
+                unprefixed = unprefixed || r->connection.isEmpty();
+        }
+        if (unprefixed)
+            ids.insert(connection({}).physicalId);
+        return ids;
+    }
+
+    // Every table in one database: the text runs there with its prefixes
+    // stripped and its parameters bound.
+    ResultSet runOnServer(const QList<Token> &tokens, const QList<qsizetype> &dqConstants)
+    {
+        QString text;
+        QList<QVariant> binds;
+        QSqlDatabase db;
+        qsizetype copied = 0;
+        QString conn, table;
+        for (const Token &t : tokens) {
+            QString replacement;
+            bool replace = false;
+            if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table)) {
+                replacement = table;
+                replace = true;
+                if (!db.isValid())
+                    db = connection(conn).db;
+            } else if (t.kind == TokenKind::Param) {
+                binds.append(paramValue(m_params, t.text, m_sql));
+                replacement = QStringLiteral("?");
+                replace = true;
+            } else if (t.kind == TokenKind::DoubleQuoted && dqConstants.contains(t.pos)) {
+                replacement = u'\'' + QString(t.text).replace(u'\'', QStringLiteral("''")) + u'\'';
+                replace = true;
+            }
+            if (replace) {
+                text += m_sql.mid(copied, t.pos - copied) + replacement;
+                copied = t.pos + t.len;
+            }
+        }
+        text += m_sql.mid(copied);
+        if (!db.isValid())
+            db = connection({}).db;
+        if (!db.isOpen() && !db.open())
+            fail(QStringLiteral("Cannot open the database: %1").arg(db.lastError().text()), m_sql);
+
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(text))
+            fail(q.lastError().text(), m_sql);
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            fail(q.lastError().text(), m_sql);
+        ResultSet result;
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField f = rec.field(i);
+            result.columns.append({f.name(), QMetaType::Type(f.metaType().id()), int(qMax(0, f.length())),
+                                   int(qMax(0, f.precision()))});
+        }
+        while (q.next()) {
+            QList<QVariant> row;
+            row.reserve(rec.count());
+            for (int i = 0; i < rec.count(); ++i)
+                row.append(q.value(i));
+            result.rows.append(std::move(row));
+        }
+        if (q.lastError().isValid())
+            fail(q.lastError().text(), m_sql);
+        return result;
+    }
+
+    void loadTable(TableInstance &inst)
+    {
+        inst.resolved = connection(inst.connection);
+        const QString key = inst.resolved.physicalId + u'|' + inst.table.toUpper();
+        auto cached = m_schemas.find(key);
+        if (cached != m_schemas.end()) {
+            inst.columns = *cached;
+            return;
+        }
+        QSqlDatabase db = inst.resolved.db;
+        if (!db.isOpen() && !db.open())
+            fail(QStringLiteral("Cannot open the database of \"%1\": %2").arg(inst.connection, db.lastError().text()), m_sql);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
+            "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
+        q.bindValue(0, inst.table.toUpper());
+        if (!q.exec())
+            fail(QStringLiteral("Cannot read the columns of %1: %2").arg(inst.table, q.lastError().text()), m_sql);
+        QList<SourceColumn> columns;
+        while (q.next()) {
+            SourceColumn c;
+            c.name = q.value(0).toString();
+            const int type = q.value(1).toInt();
+            const int scale = q.value(2).toInt();
+            switch (type) {
+            case 7:   // SMALLINT
+            case 8:   // INTEGER
+                c.type = scale < 0 ? QMetaType::Double : QMetaType::Int;
+                break;
+            case 16:  // BIGINT
+                c.type = scale < 0 ? QMetaType::Double : QMetaType::LongLong;
+                break;
+            case 10:  // FLOAT
+            case 27:  // DOUBLE PRECISION
+                c.type = QMetaType::Double;
+                break;
+            case 12:
+                c.type = QMetaType::QDate;
+                break;
+            case 35:
+                c.type = QMetaType::QDateTime;
+                break;
+            case 13:
+                c.type = QMetaType::QTime;
+                break;
+            case 23:
+                c.type = QMetaType::Bool;
+                break;
+            case 14:  // CHAR
+                c.fixedChar = true;
+                [[fallthrough]];
+            case 37:  // VARCHAR
+                c.type = QMetaType::QString;
+                c.size = q.value(3).toInt();
+                break;
+            case 261:  // BLOB
+                c.type = q.value(5).toInt() == 1 ? QMetaType::QString : QMetaType::QByteArray;
+                break;
+            default:
+                fail(QStringLiteral("The column %1.%2 has a type the local engine cannot copy").arg(inst.table, c.name),
+                     m_sql);
+            }
+            if (scale < 0) {
+                c.size = q.value(4).toInt();
+                c.precision = -scale;
+            }
+            columns.append(c);
+        }
+        if (columns.isEmpty())
+            fail(QStringLiteral("Unknown table %1 in \"%2\"").arg(inst.table, inst.connection.isEmpty() ? m_own : inst.connection),
+                 m_sql);
+        m_schemas.insert(key, columns);
+        inst.columns = columns;
+    }
+
+    ResultSet runLocally(const SelectPtr &root)
+    {
+        LocalPlan plan = planQuery(root, m_sql, [this](TableInstance &inst) { loadTable(inst); }, m_params);
+        LocalStore store(m_sql);
+        for (int i = 0; i < plan.tables.size(); ++i)
+            store.copyTable(i, plan.tables[i], plan, m_params);
+        WriteContext ctx{&plan, &m_params, m_sql, {}};
+        const QString localSql = writeLocalQuery(ctx);
+        ResultSet result;
+        result.columns = plan.outputs;
+        result.rows = store.query(localSql, ctx.binds, plan.outputs);
+        return result;
+    }
+
+    QString m_sql;
+    const QMap<QString, QVariant> &m_params;
+    QString m_own;
+    const ConnectionResolver &m_resolve;
+    QHash<QString, ResolvedConnection> m_connections;
+    QHash<QString, QList<SourceColumn>> m_schemas;
+};
+
+}  // namespace
+
+bool namesConnections(const QString &sql)
+{
+    QList<Token> tokens;
+    try {
+        tokens = tokenize(sql);
+    } catch (const LocalSqlError &) {
+        return false;  // the server reports the broken text
+    }
+    QString conn, table;
+    for (const Token &t : tokens)
+        if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table))
+            return true;
+    return false;
+}
+
+ResultSet run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
+              const ConnectionResolver &resolve)
+{
+    return Engine(sql, params, ownConnection, resolve).run();
 }
 
 }  // namespace data::localsql

@@ -1,0 +1,62 @@
+#pragma once
+
+// Binding of a parsed query to its tables: which table each column comes
+// from, which conditions each table's server query can apply, which columns
+// must be copied, and the names and types of the result columns.
+
+#include "platform/data/localsql/LocalSqlEngine.h"
+#include "platform/data/localsql/SqlAst.h"
+
+#include <QList>
+#include <functional>
+
+namespace data::localsql {
+
+struct SourceColumn {
+    QString name;  // as stored (upper case for unquoted names)
+    QMetaType::Type type = QMetaType::QString;
+    int size = 0;
+    int precision = 0;
+    bool fixedChar = false;  // CHAR: the server pads it with blanks
+};
+
+// One table as one FROM item names it; a table named twice is copied twice.
+struct TableInstance {
+    QString connection;  // as the text names it (empty: the query's own)
+    QString table;
+    ResolvedConnection resolved;
+    QList<SourceColumn> columns;
+    QList<int> used;            // indices into columns, in column order
+    QList<ExprPtr> pushed;      // conditions on this table alone, run by its server
+};
+
+// The result type of an expression as the server would give it.
+struct ValueType {
+    QMetaType::Type type = QMetaType::UnknownType;
+    int size = 0;
+    int precision = 0;
+    bool isTemporal() const { return type == QMetaType::QDate || type == QMetaType::QDateTime; }
+};
+
+struct LocalPlan {
+    SelectPtr root;
+    QList<TableInstance> tables;
+    QList<Column> outputs;
+};
+
+// Fills an instance's `resolved` and `columns` for the table a FROM item
+// names; throws LocalSqlError for an unknown connection or table.
+using TableLoader = std::function<void(TableInstance &)>;
+
+// Binds `root` (modified in place: pushed conditions leave the local text).
+LocalPlan planQuery(const SelectPtr &root, const QString &sql, const TableLoader &load,
+                    const QMap<QString, QVariant> &params);
+
+// The type of a bound expression (used by the writer to spot date contexts).
+ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVariant> &params);
+
+// A parameter's value, looked up case-insensitively, with or without ":";
+// throws LocalSqlError when missing.
+QVariant paramValue(const QMap<QString, QVariant> &params, const QString &name, const QString &sql);
+
+}  // namespace data::localsql

@@ -1,0 +1,218 @@
+#include "platform/data/localsql/LocalStore.h"
+
+#include "platform/data/localsql/SqlWriter.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace data::localsql {
+
+namespace {
+
+const char *localType(const SourceColumn &c)
+{
+    switch (c.type) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return "INTEGER";
+    case QMetaType::Double:
+        return "REAL";
+    case QMetaType::QString:
+        // The server compares texts ignoring trailing blanks.
+        return "TEXT COLLATE RTRIM";
+    default:
+        return "TEXT";
+    }
+}
+
+struct Statement {
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v, bool trimText)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case QMetaType::QDate:
+        v.toDate().isValid() ? (void)sqlite3_bind_text(stmt, index, localDateText(v.toDate()).toUtf8().constData(), -1,
+                                                        SQLITE_TRANSIENT)
+                             : (void)sqlite3_bind_null(stmt, index);
+        return;
+    case QMetaType::QDateTime:
+        sqlite3_bind_text(stmt, index, localDateTimeText(v.toDateTime()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        return;
+    default: {
+        QString text = v.toString();
+        if (trimText) {
+            qsizetype n = text.size();
+            while (n > 0 && text[n - 1] == u' ')
+                --n;
+            text.truncate(n);
+        }
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type)
+{
+    if (sqlite3_column_type(stmt, i) == SQLITE_NULL)
+        return QVariant(QMetaType(type));
+    const auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    };
+    switch (type) {
+    case QMetaType::Int:
+        return int(sqlite3_column_int64(stmt, i));
+    case QMetaType::LongLong:
+        return qlonglong(sqlite3_column_int64(stmt, i));
+    case QMetaType::Double:
+        return sqlite3_column_double(stmt, i);
+    case QMetaType::Bool:
+        return sqlite3_column_int64(stmt, i) != 0;
+    case QMetaType::QDate:
+        return QDate::fromString(text().left(10), Qt::ISODate);
+    case QMetaType::QDateTime: {
+        const QString t = text();
+        QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (!dt.isValid())
+            dt = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+        return dt;
+    }
+    default:
+        return text();
+    }
+}
+
+}  // namespace
+
+LocalStore::LocalStore(const QString &sql) : m_sql(sql)
+{
+    if (sqlite3_open(":memory:", &m_db) != SQLITE_OK)
+        fail(QStringLiteral("cannot open the local database"));
+    exec("PRAGMA case_sensitive_like = ON");
+}
+
+LocalStore::~LocalStore()
+{
+    sqlite3_close(m_db);
+}
+
+void LocalStore::fail(const QString &why) const
+{
+    throw LocalSqlError(QStringLiteral("Cross-database query failed: %1:\n%2").arg(why, m_sql).toStdString());
+}
+
+void LocalStore::exec(const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        fail(message);
+    }
+}
+
+void LocalStore::copyTable(int index, const TableInstance &table, const LocalPlan &plan,
+                           const QMap<QString, QVariant> &params)
+{
+    QStringList serverColumns, localColumns, marks;
+    for (int c : table.used) {
+        const SourceColumn &col = table.columns[c];
+        serverColumns << QStringLiteral("T.") + col.name;
+        localColumns << QStringLiteral("\"%1\" %2").arg(col.name, QLatin1String(localType(col)));
+        marks << QStringLiteral("?");
+    }
+    exec(QStringLiteral("CREATE TABLE t%1 (%2)").arg(index).arg(localColumns.join(QStringLiteral(", "))).toUtf8().constData());
+
+    WriteContext ctx{&plan, &params, m_sql, {}};
+    QStringList conditions;
+    for (const ExprPtr &cond : table.pushed)
+        conditions << writeServerCondition(*cond, ctx);
+    QString serverSql = QStringLiteral("SELECT %1 FROM %2 T").arg(serverColumns.join(QStringLiteral(", ")), table.table);
+    if (!conditions.isEmpty())
+        serverSql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    QSqlDatabase db = table.resolved.db;
+    if (!db.isOpen() && !db.open())
+        fail(QStringLiteral("cannot open the database of %1: %2").arg(table.connection, db.lastError().text()));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(serverSql))
+        fail(q.lastError().text() + QStringLiteral("\n") + serverSql);
+    for (int i = 0; i < ctx.binds.size(); ++i)
+        q.bindValue(i, ctx.binds[i]);
+    if (!q.exec())
+        fail(q.lastError().text() + QStringLiteral("\n") + serverSql);
+
+    Statement insert;
+    const QByteArray insertSql = QStringLiteral("INSERT INTO t%1 VALUES (%2)").arg(index).arg(marks.join(u',')).toUtf8();
+    if (sqlite3_prepare_v2(m_db, insertSql.constData(), -1, &insert.stmt, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    QList<bool> trim;
+    for (int c : table.used)
+        trim.append(table.columns[c].fixedChar);
+    exec("BEGIN");
+    const int n = int(table.used.size());
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            bindValue(insert.stmt, i + 1, q.value(i), trim[i]);
+        if (sqlite3_step(insert.stmt) != SQLITE_DONE)
+            fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_reset(insert.stmt);
+    }
+    exec("COMMIT");
+    if (q.lastError().isValid())
+        fail(q.lastError().text() + QStringLiteral("\n") + serverSql);
+}
+
+QList<QList<QVariant>> LocalStore::query(const QString &localSql, const QList<QVariant> &binds,
+                                         const QList<Column> &outputs)
+{
+    Statement stmt;
+    const QByteArray text = localSql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), -1, &stmt.stmt, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    for (int i = 0; i < binds.size(); ++i)
+        bindValue(stmt.stmt, i + 1, binds[i], false);
+    QList<QList<QVariant>> rows;
+    const int n = int(outputs.size());
+    for (;;) {
+        const int rc = sqlite3_step(stmt.stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        QList<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(readValue(stmt.stmt, i, outputs[i].type));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace data::localsql
