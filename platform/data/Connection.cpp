@@ -1,0 +1,175 @@
+#include "platform/data/Connection.h"
+
+#include "platform/data/Aliases.h"
+#include "platform/data/SqlParams.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace data {
+
+namespace {
+
+QMutex g_registryMutex;
+QHash<QString, Connection *> &registry()
+{
+    static QHash<QString, Connection *> connections;
+    return connections;
+}
+
+QAtomicInteger<int> g_counter;
+
+QString errorText(const QSqlError &e)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.text().trimmed();
+    return text;
+}
+
+}  // namespace
+
+Connection::Connection(const QString &databaseName, const QString &alias, bool readOnly, bool connectNow,
+                       QObject *parent)
+    : QObject(parent), m_name(databaseName), m_alias(alias.toUpper()), m_readOnly(readOnly)
+{
+    if (m_name.trimmed().isEmpty())
+        throw DatabaseError("A database connection needs a name.");
+    {
+        QMutexLocker lock(&g_registryMutex);
+        const QString key = m_name.toLower();
+        if (registry().contains(key))
+            throw DatabaseError(
+                QStringLiteral("A database connection named %1 already exists.").arg(m_name).toStdString());
+        registry().insert(key, this);
+    }
+    setObjectName(m_name);
+    m_qtName = QStringLiteral("data.%1.%2").arg(m_name).arg(++g_counter);
+    if (connectNow) {
+        try {
+            open();
+        } catch (...) {
+            QMutexLocker lock(&g_registryMutex);
+            registry().remove(m_name.toLower());
+            throw;
+        }
+    }
+}
+
+Connection::~Connection()
+{
+    {
+        QMutexLocker lock(&g_registryMutex);
+        auto it = registry().find(m_name.toLower());
+        if (it != registry().end() && it.value() == this)
+            registry().erase(it);
+    }
+    close();
+    const bool created = m_db.isValid();
+    m_db = QSqlDatabase();
+    if (created)
+        QSqlDatabase::removeDatabase(m_qtName);
+}
+
+Connection *Connection::find(const QString &databaseName)
+{
+    QMutexLocker lock(&g_registryMutex);
+    return registry().value(databaseName.toLower(), nullptr);
+}
+
+bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    const AliasSettings s = readAlias(m_alias);
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_qtName);
+    if (!m_db.isValid())
+        throw DatabaseError(
+            QStringLiteral("Alias %1: the Firebird database driver is not available.").arg(m_alias).toStdString());
+    m_db.setHostName(s.hostName);
+    m_db.setPort(s.port);
+    m_db.setDatabaseName(s.path);
+    m_db.setUserName(s.user);
+    m_db.setPassword(s.password);
+    m_db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=") + s.charset);
+    if (!m_db.open()) {
+        const QString text = errorText(m_db.lastError());
+        const QString where = s.isServer() ? s.physicalId() : QDir::toNativeSeparators(s.path);
+        const bool busy = text.contains(QStringLiteral("already opened"), Qt::CaseInsensitive)
+                          || text.contains(QStringLiteral("lock"), Qt::CaseInsensitive);
+        const QString message = busy ? QStringLiteral("Alias %1: the database %2 is held by another process (%3).")
+                                     : QStringLiteral("Alias %1: cannot open the database %2: %3");
+        throw DatabaseError(message.arg(m_alias, where, text).toStdString());
+    }
+    m_physicalId = s.physicalId();
+}
+
+void Connection::close()
+{
+    if (m_db.isValid() && m_db.isOpen())
+        m_db.close();
+    m_inRead = false;
+}
+
+QSqlDatabase Connection::database()
+{
+    open();
+    return m_db;
+}
+
+QString Connection::physicalId()
+{
+    open();
+    return m_physicalId;
+}
+
+void Connection::exec(const QString &sql, const QVariantMap &params)
+{
+    if (m_readOnly)
+        throw DatabaseError(
+            QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
+    open();
+    QSqlQuery q(m_db);
+    const PositionalSql p = toPositional(sql);
+    const auto value = [&](const QString &name) {
+        for (auto it = params.begin(); it != params.end(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return QVariant();
+    };
+    // Each statement runs in its own transaction, committed when it succeeds.
+    const bool own = m_db.transaction();
+    if (!prepareAndBind(q, p, value) || !q.exec()) {
+        const QString text = errorText(q.lastError());
+        if (own)
+            m_db.rollback();
+        throw DatabaseError(QStringLiteral("%1\n%2").arg(text, sql).toStdString());
+    }
+    q.finish();
+    if (own && !m_db.commit())
+        throw DatabaseError(QStringLiteral("%1\n%2").arg(errorText(m_db.lastError()), sql).toStdString());
+}
+
+void Connection::beginRead()
+{
+    open();
+    if (m_readOnly && !m_inRead)
+        m_inRead = m_db.transaction();
+}
+
+void Connection::endRead()
+{
+    if (m_inRead) {
+        m_db.rollback();
+        m_inRead = false;
+    }
+}
+
+}  // namespace data

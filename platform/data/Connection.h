@@ -1,0 +1,66 @@
+#pragma once
+
+// Named database connections, opened by alias without a login prompt.
+
+#include "platform/data/DatabaseError.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace data {
+
+// A connection registered process-wide under its database name ("dbSys"),
+// matched case-insensitively; a second connection with the same name is
+// refused. It opens at creation (connectNow) or at first use. A read-only
+// connection reads inside a transaction that never commits and refuses exec().
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    // Raises DatabaseError for an empty or duplicate name, and for an alias
+    // that cannot be opened when connectNow is set.
+    Connection(const QString &databaseName, const QString &alias, bool readOnly = false, bool connectNow = false,
+               QObject *parent = nullptr);
+    ~Connection() override;
+
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    static Connection *find(const QString &databaseName);
+
+    const QString &databaseName() const { return m_name; }
+    const QString &alias() const { return m_alias; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Opens when not open yet; raises DatabaseError "Alias <ALIAS>: ...".
+    void open();
+    bool isOpen() const;
+    void close();
+
+    // The open Qt connection (opened on first use).
+    QSqlDatabase database();
+    // Canonical database file path, or host:path for a server (opens on first use).
+    QString physicalId();
+
+    // Runs one writing statement and commits it. Named parameters (":name")
+    // are bound from `params`. Raises DatabaseError on failure or when the
+    // connection is read-only.
+    void exec(const QString &sql, const QVariantMap &params = {});
+
+    // Brackets a read: a read-only connection reads inside its own
+    // transaction, which endRead() rolls back (nothing was written).
+    void beginRead();
+    void endRead();
+
+private:
+    QString m_name;
+    QString m_alias;
+    QString m_qtName;
+    QString m_physicalId;
+    bool m_readOnly = false;
+    bool m_inRead = false;
+    QSqlDatabase m_db;
+};
+
+}  // namespace data

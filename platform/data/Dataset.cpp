@@ -1,0 +1,488 @@
+#include "platform/data/Dataset.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/FilterExpression.h"
+#include "platform/data/SqlParams.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace data {
+
+namespace {
+
+// Firebird's fixed-length text type (its nullable twin is one more).
+constexpr int kSqlText = 452;
+
+int bytesPerChar(const QSqlDatabase &db)
+{
+    const QString options = db.connectOptions().toUpper();
+    if (options.contains(QLatin1String("UTF8")))
+        return 4;
+    if (options.contains(QLatin1String("UNICODE_FSS")))
+        return 3;
+    return 1;
+}
+
+[[noreturn]] void raise(const QString &message) { throw DatabaseError(message.toStdString()); }
+
+void trimRight(QVariant &v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return;
+    const QString s = v.toString();
+    qsizetype n = s.size();
+    if (n == 0 || s.at(n - 1) != QLatin1Char(' '))
+        return;
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    v = s.left(n);
+}
+
+}  // namespace
+
+Dataset::Dataset(QObject *parent) : QObject(parent) {}
+
+Dataset::Dataset(const ResultSet &rows, QObject *parent) : QObject(parent) { setRows(rows); }
+
+Dataset::~Dataset()
+{
+    for (const auto &c : std::as_const(m_lookupConnections))
+        disconnect(c);
+    if (m_master)
+        m_master->m_details.removeAll(this);
+    for (const auto &d : std::as_const(m_details))
+        if (d)
+            d->m_master = nullptr;
+}
+
+// --- Source ---------------------------------------------------------------
+
+void Dataset::setDatabaseName(const QString &name) { m_databaseName = name; }
+
+void Dataset::setConnection(Connection *connection) { m_databaseName = connection ? connection->databaseName() : QString(); }
+
+void Dataset::setSql(const QString &text)
+{
+    m_sql = text.split(QStringLiteral("\r\n"));
+}
+
+void Dataset::setSqlLines(const QStringList &lines) { m_sql = lines; }
+void Dataset::addSql(const QString &line) { m_sql.append(line); }
+void Dataset::clearSql() { m_sql.clear(); }
+QString Dataset::sqlText() const { return m_sql.join(QStringLiteral("\r\n")); }
+
+void Dataset::setTableName(const QString &table)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (!table.isEmpty() && !identifier.match(table).hasMatch())
+        raise(QStringLiteral("'%1' is not a valid table name.").arg(table));
+    m_tableName = table;
+}
+
+void Dataset::setRows(const ResultSet &rows)
+{
+    close();
+    m_inMemory = true;
+    m_memoryColumns.columns = rows.columns;
+    fetchFromResult(rows);
+    afterOpen();
+}
+
+void Dataset::appendRecord(const QVariantList &values)
+{
+    if (!m_open || !m_inMemory)
+        raise(QStringLiteral("Rows can only be appended to an open in-memory dataset (%1).").arg(objectName()));
+    for (int c = 0; c < m_dataColumns; ++c)
+        m_values.push_back(c < values.size() ? values.at(c) : QVariant());
+    ++m_rowCount;
+    invalidateCaches();
+    rebuildView();
+    int pos = recordCount() - 1;
+    if (m_hasView) {
+        const auto it = std::find(m_view.begin(), m_view.end(), m_rowCount - 1);
+        pos = it == m_view.end() ? pos : int(it - m_view.begin());
+    }
+    emit rowsChanged();
+    setPosition(pos);
+    m_bof = m_eof = false;
+}
+
+// --- Parameters and master/detail ---------------------------------------------
+
+void Dataset::setParam(const QString &name, const QVariant &value)
+{
+    for (auto &p : m_params) {
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    m_params.append({name, value});
+}
+
+QVariant Dataset::param(const QString &name) const
+{
+    for (const auto &p : m_params)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+QStringList Dataset::paramNames() const { return parameterNames(sqlText()); }
+
+void Dataset::clearParams() { m_params.clear(); }
+
+QVariant Dataset::paramValue(const QString &name) const
+{
+    if (m_master && m_master->isOpen()) {
+        if (const Field *f = m_master->findField(name))
+            return f->value();
+    }
+    return param(name);
+}
+
+void Dataset::setMasterSource(Dataset *master)
+{
+    if (master == m_master)
+        return;
+    for (Dataset *m = master; m; m = m->m_master)
+        if (m == this)
+            raise(QStringLiteral("%1 cannot be its own master.").arg(objectName()));
+    if (m_master)
+        m_master->m_details.removeAll(this);
+    m_master = master;
+    if (master)
+        master->m_details.append(this);
+    if (m_open)
+        refresh();
+}
+
+void Dataset::masterMoved()
+{
+    if (!m_open || m_inMemory)
+        return;
+    close();
+    open();
+}
+
+// --- State -------------------------------------------------------------------
+
+void Dataset::open()
+{
+    if (m_open)
+        return;
+    if (m_inMemory) {
+        afterOpen();
+        return;
+    }
+    fetchFromDatabase();
+    afterOpen();
+}
+
+void Dataset::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (!m_inMemory) {
+        std::vector<QVariant>().swap(m_values);
+        m_rowCount = 0;
+    }
+    m_view.clear();
+    m_hasView = false;
+    m_pos = -1;
+    m_bof = m_eof = true;
+    invalidateCaches();
+    emit closed();
+}
+
+void Dataset::refresh()
+{
+    const int rec = recNo();
+    close();
+    open();
+    if (rec > 1)
+        setRecNo(rec);
+}
+
+void Dataset::execSql()
+{
+    Connection *c = Connection::find(m_databaseName);
+    if (!c)
+        raise(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
+    const QString text = sqlText();
+    QVariantMap params;
+    for (const QString &name : parameterNames(text))
+        params.insert(name, paramValue(name));
+    c->exec(text, params);
+}
+
+void Dataset::fetchFromDatabase()
+{
+    const QString text = m_tableName.isEmpty() ? sqlText() : QStringLiteral("SELECT * FROM ") + m_tableName;
+    if (localsql::namesConnections(text)) {
+        QMap<QString, QVariant> params;
+        for (const QString &name : parameterNames(text))
+            params.insert(name, paramValue(name));
+        const localsql::ConnectionResolver resolve =
+            [](const QString &name) -> std::optional<localsql::ResolvedConnection> {
+            Connection *c = Connection::find(name);
+            if (!c)
+                return std::nullopt;
+            return localsql::ResolvedConnection{c->database(), c->physicalId()};
+        };
+        try {
+            fetchFromResult(localsql::run(text, params, m_databaseName, resolve));
+        } catch (const localsql::LocalSqlError &e) {
+            throw DatabaseError(e.what());
+        }
+        return;
+    }
+
+    Connection *c = Connection::find(m_databaseName);
+    if (!c)
+        raise(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
+    c->beginRead();
+    struct ReadGuard {
+        Connection *c;
+        ~ReadGuard() { c->endRead(); }
+    } guard{c};
+
+    QSqlQuery q(c->database());
+    q.setForwardOnly(true);
+    const PositionalSql p = toPositional(text);
+    if (!prepareAndBind(q, p, [this](const QString &name) { return paramValue(name); }) || !q.exec()) {
+        QString message = q.lastError().databaseText().trimmed();
+        if (message.isEmpty())
+            message = q.lastError().text().trimmed();
+        raise(message + QStringLiteral("\n") + text);
+    }
+
+    const QSqlRecord rec = q.record();
+    const int perChar = bytesPerChar(c->database());
+    QList<Column> columns;
+    std::vector<bool> isChar;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        Column col;
+        col.name = f.name();
+        col.type = QMetaType::Type(f.metaType().id());
+        const bool text = col.type == QMetaType::QString;
+        col.size = int(f.length() > 0 ? (text ? f.length() / perChar : f.length()) : 0);
+        col.precision = int(f.precision() > 0 ? f.precision() : 0);
+        columns.append(col);
+        isChar.push_back(text && (f.typeID() & ~1) == kSqlText);
+    }
+    buildFields(columns, isChar);
+
+    std::vector<QVariant> values;
+    const int n = m_dataColumns;
+    bool anyChar = false;
+    for (bool b : isChar)
+        anyChar = anyChar || b;
+    int rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < n; ++i) {
+            values.push_back(q.value(i));
+            if (anyChar && isChar[size_t(i)])
+                trimRight(values.back());
+        }
+        ++rows;
+    }
+    if (q.lastError().isValid())
+        raise(q.lastError().databaseText().trimmed() + QStringLiteral("\n") + text);
+    m_values = std::move(values);
+    m_rowCount = rows;
+}
+
+void Dataset::fetchFromResult(const ResultSet &rows)
+{
+    buildFields(rows.columns, std::vector<bool>(size_t(rows.columns.size()), false));
+    std::vector<QVariant> values;
+    values.reserve(size_t(rows.rows.size()) * size_t(m_dataColumns));
+    for (const auto &row : rows.rows)
+        for (int c = 0; c < m_dataColumns; ++c)
+            values.push_back(c < row.size() ? row.at(c) : QVariant());
+    m_values = std::move(values);
+    m_rowCount = int(rows.rows.size());
+}
+
+// --- Fields --------------------------------------------------------------------
+
+void Dataset::buildFields(const QList<Column> &columns, const std::vector<bool> &isChar)
+{
+    for (auto &f : m_dataFields)
+        f->m_index = -1;
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        const Column &c = columns.at(i);
+        Field *f = nullptr;
+        for (auto &old : m_dataFields)
+            if (old->m_index < 0 && old->fieldName().compare(c.name, Qt::CaseInsensitive) == 0)
+                f = old.get();
+        if (!f) {
+            m_dataFields.push_back(std::make_unique<Field>(this, FieldKind::Data, c.name, c.type, c.size, c.precision));
+            f = m_dataFields.back().get();
+        }
+        f->m_name = c.name;
+        f->m_type = c.type;
+        f->m_size = c.size;
+        f->m_precision = c.precision;
+        f->m_isChar = isChar[size_t(i)];
+        f->m_index = i;
+        m_fieldIndex.insert(c.name.toLower(), i);
+        m_fields.push_back(f);
+    }
+    m_dataColumns = int(columns.size());
+    // Lookup and calculated fields follow the data fields.
+    for (auto &extra : m_extraFields) {
+        const QString key = extra->fieldName().toLower();
+        extra->m_index = -1;
+        if (m_fieldIndex.contains(key))
+            continue;  // a data column of the same name wins
+        extra->m_index = int(m_fields.size());
+        m_fieldIndex.insert(key, extra->m_index);
+        m_fields.push_back(extra.get());
+    }
+    m_calcValues.assign(m_fields.size(), QVariant());
+}
+
+Field *Dataset::findField(const QString &name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toLower());
+    if (it == m_fieldIndex.constEnd()) {
+        // Lookup and calculated fields are reachable before the first open.
+        for (const auto &e : m_extraFields)
+            if (e->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+                return e.get();
+        return nullptr;
+    }
+    return m_fields.at(size_t(it.value()));
+}
+
+Field &Dataset::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        raise(QStringLiteral("%1: Field '%2' not found.").arg(objectName().isEmpty() ? QStringLiteral("Dataset") : objectName(), name));
+    return *f;
+}
+
+int Dataset::indexOfField(const QString &name) const
+{
+    const Field *f = findField(name);
+    return f ? f->index() : -1;
+}
+
+std::vector<int> Dataset::fieldIndexes(const QString &names) const
+{
+    std::vector<int> out;
+    for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const Field &f = fieldByName(name.trimmed());
+        if (f.index() < 0)
+            raise(QStringLiteral("%1: Field '%2' is not available while the dataset is closed.").arg(objectName(), name));
+        out.push_back(f.index());
+    }
+    return out;
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const Field *f : m_fields)
+        names.append(f->fieldName());
+    return names;
+}
+
+Field &Dataset::addLookupField(const QString &name, const QString &keyFields, Dataset *lookupDataset,
+                               const QString &lookupKeyFields, const QString &resultField)
+{
+    if (!lookupDataset)
+        raise(QStringLiteral("%1: the lookup field %2 needs a lookup dataset.").arg(objectName(), name));
+    QStringList keys, lookupKeys;
+    for (const QString &k : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        keys.append(k.trimmed());
+    for (const QString &k : lookupKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        lookupKeys.append(k.trimmed());
+    if (keys.isEmpty() || keys.size() != lookupKeys.size())
+        raise(QStringLiteral("%1: the lookup field %2 needs as many key fields as lookup key fields.").arg(objectName(), name));
+    for (const QString &k : keys)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            raise(QStringLiteral("%1: the lookup field %2 cannot be its own key.").arg(objectName(), name));
+    auto f = std::make_unique<Field>(this, FieldKind::Lookup, name, QMetaType::QString, 0, 0);
+    f->m_keyFields = keys;
+    f->m_lookupDataset = lookupDataset;
+    f->m_lookupKeyFields = lookupKeys;
+    f->m_lookupResultField = resultField;
+    Field &ref = *f;
+    m_extraFields.push_back(std::move(f));
+    connectLookup(lookupDataset);
+    if (m_open)
+        buildFields(dataColumns(), dataIsChar());
+    return ref;
+}
+
+Field &Dataset::addCalculatedField(const QString &name, QMetaType::Type type, int size)
+{
+    auto f = std::make_unique<Field>(this, FieldKind::Calculated, name, type, size, 0);
+    Field &ref = *f;
+    m_extraFields.push_back(std::move(f));
+    if (m_open)
+        buildFields(dataColumns(), dataIsChar());
+    return ref;
+}
+
+QList<Column> Dataset::dataColumns() const
+{
+    QList<Column> cols;
+    for (int i = 0; i < m_dataColumns; ++i) {
+        const Field &f = *m_fields.at(size_t(i));
+        cols.append(Column{f.fieldName(), f.dataType(), f.size(), f.precision()});
+    }
+    return cols;
+}
+
+std::vector<bool> Dataset::dataIsChar() const
+{
+    std::vector<bool> out;
+    for (int i = 0; i < m_dataColumns; ++i)
+        out.push_back(m_fields.at(size_t(i))->m_isChar);
+    return out;
+}
+
+void Dataset::setOnCalcFields(std::function<void(Dataset &)> handler)
+{
+    m_onCalcFields = std::move(handler);
+    m_calcRow = -1;
+}
+
+void Dataset::connectLookup(Dataset *lookup)
+{
+    if (lookup == this)
+        return;
+    const auto drop = [this] { invalidateCaches(); };
+    m_lookupConnections.append(connect(lookup, &Dataset::opened, this, drop));
+    m_lookupConnections.append(connect(lookup, &Dataset::closed, this, drop));
+    m_lookupConnections.append(connect(lookup, &Dataset::filterChanged, this, drop));
+    m_lookupConnections.append(connect(lookup, &Dataset::rowsChanged, this, drop));
+    m_lookupConnections.append(connect(lookup, &QObject::destroyed, this, [this, lookup] {
+        for (auto &e : m_extraFields)
+            if (e->m_lookupDataset == lookup)
+                e->m_lookupDataset = nullptr;
+        invalidateCaches();
+    }));
+}
+
+void Dataset::invalidateCaches()
+{
+    m_lookupCaches.clear();
+    m_calcRow = -1;
+    m_locateIndexes.clear();
+}
+
+}  // namespace data

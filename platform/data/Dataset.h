@@ -1,0 +1,231 @@
+#pragma once
+
+// The one dataset class of the system: a query, a table opened on an index
+// order, or an in-memory result, with its rows fetched on open and kept.
+
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Field.h"
+#include "platform/data/localsql/LocalSqlEngine.h"
+
+#include <QFlags>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class Connection;
+class FilterExpression;
+
+using ResultSet = localsql::ResultSet;
+using Column = localsql::Column;
+
+enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    explicit Dataset(QObject *parent = nullptr);
+    // An in-memory dataset over `rows`, already open.
+    explicit Dataset(const ResultSet &rows, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // --- Source -----------------------------------------------------------
+    // The connection's database name ("dbStk"), resolved at open; may be
+    // empty for a text that names its tables as ":connection:table".
+    void setDatabaseName(const QString &name);
+    const QString &databaseName() const { return m_databaseName; }
+    void setConnection(Connection *connection);
+
+    // SQL text held as lines, joined with "\r\n" when run.
+    const QStringList &sql() const { return m_sql; }
+    void setSql(const QString &text);
+    void setSqlLines(const QStringList &lines);
+    void addSql(const QString &line);
+    void clearSql();
+    QString sqlText() const;
+
+    // A table opened whole (SELECT * FROM table); its rows follow the index order.
+    void setTableName(const QString &table);
+    const QString &tableName() const { return m_tableName; }
+
+    // Replaces the rows of an in-memory dataset (and makes it one); it opens.
+    void setRows(const ResultSet &rows);
+    // Appends a row to an open dataset (work tables); it becomes current.
+    void appendRecord(const QVariantList &values);
+
+    // --- Parameters and master/detail --------------------------------------
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    QStringList paramNames() const;
+    void clearParams();
+    // A parameter named like a field of the master takes that field's value
+    // in the master's current row; the dataset re-opens when the master
+    // moves or re-opens. nullptr unlinks.
+    void setMasterSource(Dataset *master);
+    Dataset *masterSource() const { return m_master; }
+
+    // --- State ---------------------------------------------------------------
+    // Raises DatabaseError with the server's message and the text.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    // Re-reads the rows, staying on the same record number where possible.
+    void refresh();
+    // Runs a statement that returns no rows (committed on its own).
+    void execSql();
+
+    // --- Fields ---------------------------------------------------------------
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) const { return *m_fields.at(size_t(index)); }
+    // The value of a field in the record at a 0-based position of the
+    // dataset's order, without moving (grids, report pipelines).
+    QVariant valueAtRecord(int position, int fieldIndex) const;
+    // Case-insensitive; raises DatabaseError naming the field when missing.
+    Field &fieldByName(const QString &name) const;
+    Field *findField(const QString &name) const;
+    QStringList fieldNames() const;
+
+    // A lookup field: the value of `resultField` in the first row of
+    // `lookupDataset` (in its order) whose `lookupKeyFields` equal this row's
+    // `keyFields` ("A;B" lists). Key fields may themselves be lookup fields.
+    // Lookups are cached until the lookup dataset re-opens or its filter changes.
+    Field &addLookupField(const QString &name, const QString &keyFields, Dataset *lookupDataset,
+                          const QString &lookupKeyFields, const QString &resultField);
+    // A calculated field, filled by the calculation handler.
+    Field &addCalculatedField(const QString &name, QMetaType::Type type, int size = 0);
+    // Run for a row before its calculated fields are read; it reads fields of
+    // this (and other) datasets and sets the calculated ones.
+    void setOnCalcFields(std::function<void(Dataset &)> handler);
+
+    // --- Navigation ----------------------------------------------------------
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const;  // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);  // returns the distance moved
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+
+    // --- Search --------------------------------------------------------------
+    // Finds the first row (in the dataset's order) whose fields ("A;B") match
+    // the values and makes it current; false leaves the position unchanged.
+    bool locate(const QString &fieldNames, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &fieldName, const QVariant &value, LocateOptions options = {});
+    // A text that identifies the current row while the dataset stays open.
+    QString bookmark() const;
+    bool gotoBookmark(const QString &bookmark);
+
+    // The fields ("M_Code;M_Access") that order the rows; empty keeps the
+    // order of the source.
+    void setIndexFieldNames(const QString &names);
+    const QString &indexFieldNames() const { return m_indexFieldNames; }
+    // Exact search on the leading index fields.
+    bool findKey(const QVariantList &keyValues);
+
+    // --- Client-side filter ----------------------------------------------------
+    // Raises DatabaseError for a text that does not parse (when filtered).
+    void setFilter(const QString &text);
+    const QString &filter() const { return m_filterText; }
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return m_filtered; }
+
+signals:
+    void opened();
+    void closed();
+    void currentChanged();
+    void filterChanged();  // also a change of index order: the visible rows changed
+    void rowsChanged();    // rows appended or values set in memory
+
+private:
+    friend class Field;
+    friend class FilterExpression;
+
+    void fetchFromDatabase();
+    void fetchFromResult(const ResultSet &rows);
+    void buildFields(const QList<Column> &columns, const std::vector<bool> &isChar);
+    void afterOpen();
+    QList<Column> dataColumns() const;
+    std::vector<bool> dataIsChar() const;
+    int positionOfRow(int row) const;
+    QString rowKey(int row, const std::vector<int> &fields, bool caseInsensitive, int depth = 0) const;
+    void rebuildView();
+    void setPosition(int pos, bool notify = true);
+    void invalidateCaches();
+    QVariant paramValue(const QString &name) const;
+    void masterMoved();
+    void connectLookup(Dataset *lookup);
+
+    // Storage rows are indices into m_values; view positions index m_view.
+    int storageRow(int pos) const { return m_hasView ? m_view[size_t(pos)] : pos; }
+    int currentStorageRow() const;
+    QVariant valueAt(int row, int fieldIndex, int depth = 0) const;
+    QVariant lookupValue(const Field &f, int row, int depth) const;
+    QVariant calculatedValue(int row, int fieldIndex) const;
+    void setCurrentValue(int fieldIndex, const QVariant &value);
+    int indexOfField(const QString &name) const;
+    std::vector<int> fieldIndexes(const QString &names) const;
+
+    QString m_databaseName;
+    QStringList m_sql;
+    QString m_tableName;
+    bool m_inMemory = false;
+    ResultSet m_memoryColumns;  // columns of an in-memory dataset (rows kept in m_values)
+
+    QList<QPair<QString, QVariant>> m_params;
+    Dataset *m_master = nullptr;
+    QList<Dataset *> m_details;
+
+    // Field objects live as long as the dataset, so references stay valid
+    // across re-opening: a data field is reused by name, one that a new text
+    // no longer returns stays behind detached (it reads null).
+    std::vector<Field *> m_fields;                       // data fields, then lookup and calculated ones
+    std::vector<std::unique_ptr<Field>> m_dataFields;    // owned data fields, current and detached
+    std::vector<std::unique_ptr<Field>> m_extraFields;   // lookup and calculated definitions
+    QHash<QString, int> m_fieldIndex;                    // lower-case name -> index
+    int m_dataColumns = 0;
+    std::vector<QVariant> m_values;  // m_rowCount x m_dataColumns
+    int m_rowCount = 0;
+
+    bool m_open = false;
+    bool m_hasView = false;
+    std::vector<int> m_view;
+    int m_pos = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+
+    QString m_indexFieldNames;
+    QString m_filterText;
+    bool m_filtered = false;
+    std::unique_ptr<FilterExpression> m_filterExpr;
+
+    std::function<void(Dataset &)> m_onCalcFields;
+    mutable int m_calcRow = -1;
+    mutable std::vector<QVariant> m_calcValues;  // per field index; only calculated ones used
+    mutable bool m_inCalc = false;
+    mutable int m_calcOverrideRow = -1;
+
+    struct LookupCache {
+        bool built = false;
+        QHash<QString, QVariant> values;
+    };
+    mutable QHash<const Field *, LookupCache> m_lookupCaches;
+    QList<QMetaObject::Connection> m_lookupConnections;
+    // Exact-locate indexes: field list (and case option) -> first position
+    // per key, built on the first locate and dropped when the rows change.
+    mutable QHash<QString, QHash<QString, int>> m_locateIndexes;
+    int m_generation = 0;  // bumped on every open: old bookmarks stop working
+};
+
+}  // namespace data
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(data::LocateOptions)

@@ -1,0 +1,182 @@
+#include "DataFixture.h"
+
+#include "platform/data/Aliases.h"
+#include "platform/data/Connection.h"
+#include "platform/data/SqlText.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using data::Connection;
+using data::DatabaseError;
+
+namespace {
+
+const char *kDdl = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40));";
+
+// The message of the DatabaseError `f` raises, or "" when it raises none.
+template <typename F>
+QString errorOf(F f)
+{
+    try {
+        f();
+    } catch (const DatabaseError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+class EnvGuard {
+public:
+    EnvGuard(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    {
+        m_old = qgetenv(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+}  // namespace
+
+TEST(SqlText, QuotesAndDates)
+{
+    const struct {
+        QString in, out;
+    } cases[] = {{"", "''"}, {"abc", "'abc'"}, {"O'Brien", "'O''Brien'"}, {"''", "''''''"}, {"a'; drop", "'a''; drop'"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(data::quotedStr(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(data::sqlDate(QDate(2026, 1, 5)), "'01/05/2026'");
+    EXPECT_EQ(data::sqlDate(QDate(2024, 12, 31)), "'12/31/2024'");
+}
+
+TEST(Aliases, DatabaseForms)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSYS", kDdl);
+    dir.writeAliases("[possys]\r\nDATABASE=data/POSSYS.FDB\r\n"
+                     "[POSAPP]\r\nDATABASE=dbhost:/srv/app.fdb\r\nCHARSET=WIN1252\r\n"
+                     "[POSSTK]\r\nDATABASE=dbhost/3051:/srv/stk.fdb\r\n");
+    const auto sys = data::readAlias("POSSYS");
+    EXPECT_FALSE(sys.isServer());
+    EXPECT_EQ(sys.path, dir.databasePath("POSSYS"));
+    EXPECT_EQ(sys.charset, "UTF8");
+    const auto app = data::readAlias("posapp");
+    EXPECT_EQ(app.hostName, "dbhost");
+    EXPECT_EQ(app.path, "/srv/app.fdb");
+    EXPECT_EQ(app.port, -1);
+    EXPECT_EQ(app.charset, "WIN1252");
+    EXPECT_EQ(app.physicalId(), "dbhost:/srv/app.fdb");
+    const auto stk = data::readAlias("POSSTK");
+    EXPECT_EQ(stk.hostName, "dbhost");
+    EXPECT_EQ(stk.port, 3051);
+    EXPECT_EQ(stk.path, "/srv/stk.fdb");
+}
+
+TEST(Aliases, CredentialsComeFromAliasThenDefaultThenEnvironment)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSYS", kDdl);
+    EnvGuard user("ISC_USER", "ENVUSER");
+    EnvGuard password("ISC_PASSWORD", "envpw");
+
+    dir.writeAliases("[POSSYS]\r\nDATABASE=data/POSSYS.FDB\r\nUSER=OWN\r\nPASSWORD=ownpw\r\n");
+    EXPECT_EQ(data::readAlias("POSSYS").user, "OWN");
+    EXPECT_EQ(data::readAlias("POSSYS").password, "ownpw");
+
+    dir.writeAliases("[DEFAULT]\r\nUSER=DEF\r\nPASSWORD=defpw\r\n[POSSYS]\r\nDATABASE=data/POSSYS.FDB\r\n");
+    EXPECT_EQ(data::readAlias("POSSYS").user, "DEF");
+    EXPECT_EQ(data::readAlias("POSSYS").password, "defpw");
+
+    dir.writeAliases("[POSSYS]\r\nDATABASE=data/POSSYS.FDB\r\n");
+    EXPECT_EQ(data::readAlias("POSSYS").user, "ENVUSER");
+    EXPECT_EQ(data::readAlias("POSSYS").password, "envpw");
+
+    EnvGuard noUser("ISC_USER", QByteArray());
+    EnvGuard noPassword("ISC_PASSWORD", QByteArray());
+    EXPECT_EQ(data::readAlias("POSSYS").user, "SYSDBA");
+    EXPECT_EQ(data::readAlias("POSSYS").password, "");
+}
+
+TEST(Aliases, MissingFileAliasOrDatabaseNameTheAlias)
+{
+    data_test::ScratchFolder dir;
+    EXPECT_TRUE(errorOf([] { data::readAlias("POSSTK"); }).startsWith("Alias POSSTK: the alias file Aliases.ini is missing"));
+
+    dir.writeAliases("[POSSYS]\r\nDATABASE=data/POSSYS.FDB\r\n");
+    EXPECT_TRUE(errorOf([] { data::readAlias("POSSTK"); }).startsWith("Alias POSSTK: the alias is not defined"));
+
+    const QString missing = errorOf([] { Connection c("dbSysMissing", "possys", false, true); });
+    EXPECT_TRUE(missing.startsWith("Alias POSSYS: the database file ")) << missing.toStdString();
+    EXPECT_TRUE(missing.contains("POSSYS.FDB does not exist")) << missing.toStdString();
+    EXPECT_EQ(Connection::find("dbSysMissing"), nullptr);  // a failed creation leaves no registration
+}
+
+TEST(Connection, UnreadableDatabaseGivesAliasAndNoPassword)
+{
+    data_test::ScratchFolder dir;
+    dir.writeAliases("[POSAPP]\r\nDATABASE=broken.fdb\r\nPASSWORD=s3cret-pw\r\n");
+    QFile f(dir.path() + "/broken.fdb");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    Connection c("dbBroken", "POSAPP");  // nothing is opened before first use
+    const QString msg = errorOf([&] { c.database(); });
+    EXPECT_TRUE(msg.startsWith("Alias POSAPP: cannot open the database ")) << msg.toStdString();
+    EXPECT_FALSE(msg.contains("s3cret-pw"));
+}
+
+TEST(Connection, RegistryIsCaseInsensitiveAndRefusesDuplicates)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSYS", kDdl);
+    {
+        Connection c("dbSys", "POSSYS");
+        EXPECT_EQ(Connection::find("DBSYS"), &c);
+        const QString msg = errorOf([] { Connection dup("DbSys", "POSSYS"); });
+        EXPECT_EQ(msg, "A database connection named DbSys already exists.");
+        EXPECT_EQ(Connection::find("dbsys"), &c);  // the refused one did not replace it
+        EXPECT_EQ(c.physicalId(), QFileInfo(dir.databasePath("POSSYS")).canonicalFilePath());
+    }
+    EXPECT_EQ(Connection::find("dbSys"), nullptr);
+}
+
+TEST(Connection, WritesCommitPerStatementAndReadOnlyRefusesThem)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSYS", kDdl);
+    Connection writer("dbWriter", "POSSYS");
+    Connection reader("dbReader", "POSSYS", true, true);
+
+    const QString odd = "it's \"odd\"; --";
+    writer.exec("INSERT INTO T (ID, NAME) VALUES (1, " + data::quotedStr(odd) + ")");
+    writer.exec("INSERT INTO T (ID, NAME) VALUES (:id, :Name)", {{"ID", 2}, {"name", "two"}});
+
+    // Another attachment sees both rows: each statement was committed.
+    reader.beginRead();
+    QSqlQuery q(reader.database());
+    ASSERT_TRUE(q.exec("SELECT NAME FROM T ORDER BY ID"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), odd);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "two");
+    q.finish();
+    reader.endRead();
+
+    EXPECT_EQ(errorOf([&] { reader.exec("DELETE FROM T"); }), "The connection dbReader (alias POSSYS) is read-only.");
+    const QString failed = errorOf([&] { writer.exec("INSERT INTO T (ID) VALUES (1)"); });
+    EXPECT_TRUE(failed.contains("INSERT INTO T (ID) VALUES (1)")) << failed.toStdString();
+}
