@@ -1,0 +1,80 @@
+#pragma once
+
+// Program-wide settings, filled once at start-up from the application folder,
+// Register.ini and Setup.ini, read-only afterwards.
+
+#include <QString>
+
+namespace app {
+
+// Display pictures, used unchanged as display formats.
+struct NumberPictures {
+    QString CosPicture = QStringLiteral("0.00");
+    QString QtyPicture = QStringLiteral("0.000");
+    QString AmtPicture = QStringLiteral("0.00");
+    QString RatPicture = QStringLiteral("0.00");
+    QString VarPicture = QStringLiteral("0.00");
+};
+
+// Each member starts at the value a missing key gives.
+struct AppSettings {
+    QString AppDir;  // the program's folder, no trailing separator
+
+    // Register.ini
+    QString CompanyName;                       // [LICENSEE] LICENSEE_NAME
+    QString CompanyRegNo;                      // [LICENSEE] LICENSEE_REG when [REPORT] TITLE is "1"
+    QString SnColumn = QStringLiteral("4");    // [GENERAL] SN_COLUMN
+    QString SnLength = QStringLiteral("4");    // [GENERAL] SN_LENGTH
+    QString DefaultStore = QStringLiteral(" ");    // [STORE] DEFAULT_STORE
+    QString DefaultPrinter = QStringLiteral(" ");  // [PRINTER] DEFAULT_PRINTER
+    QString CachePage;                         // [REPORT] CACHE_PAGE, as stored
+    QString ReportWithFilterCriteria;          // [REPORT] REPORT_WITH_FILTER_CRITERIA, as stored
+    QString ListingFolder;                     // [REPORT] LISTING, trimmed
+    QString JournalFolder;                     // [REPORT] JOURNAL, trimmed
+    QString AnalysisFolder;                    // [REPORT] ANALYSIS, trimmed
+    QString MiscFolder;                        // [REPORT] MISC, trimmed
+
+    // Setup.ini [GENERAL], upper-cased when read
+    QString SerialNumberTracking = QStringLiteral("F");  // SERIAL_NUMBER
+    QString ShowFormCaption = QStringLiteral("F");       // SHOW_FORM_CAPTION
+    QString ShowSqlMessage = QStringLiteral("F");        // SHOW_SQL_MESSAGE
+    QString ShowSqlTime = QStringLiteral("F");           // SHOW_SQL_TIME
+    QString AttributeSize = QStringLiteral("F");         // ATTRIBUTE_SIZE
+    NumberPictures Pictures;                             // *_PICTURE
+    int AmtRoundDigits = -2;                             // minus the decimals of AmtPicture
+    QString CostMethod = QStringLiteral("AVERAGE");      // COST_METHOD
+    QString ValidDays = QStringLiteral("0");             // VALID_DAYS
+    QString CustShipDays = QStringLiteral("0");          // CUST_SHIP_DAYS
+    QString DefaultSearchMatch = QStringLiteral("B");    // DEFAULT_TRIMING_SEARCH_RECORD
+
+    // Paths of the settings files in AppDir (found case-insensitively).
+    QString registerIniPath() const;
+    QString setupIniPath() const;
+};
+
+// The file `name` in `appDir`, found case-insensitively when the exact
+// spelling is missing.
+QString SettingsFilePath(const QString &appDir, const QString &name);
+
+// The settings of the running program; start-up fills them once.
+const AppSettings &appSettings();
+void setAppSettings(const AppSettings &settings);
+
+// Characters after the last "." of a picture; 0 without one.
+int PictureDecimals(const QString &picture);
+
+// When the master settings file exists and its file time differs from the
+// local Setup.ini, asks whether to reload it; on Yes keeps the local file as
+// Setup_.ini and copies the master over Setup.ini with the master's file time
+// (so the question is not asked again). Returns true when the copy was made.
+// Raises std::runtime_error when the backup or the copy fails; a failed copy
+// puts the old Setup.ini back first.
+bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath);
+
+// Offers the master Setup.ini
+// reload (reporting a reload) and reads Register.ini and Setup.ini into
+// `settings`, whose AppDir must be set. Errors of the reload propagate with
+// the settings read so far.
+void LoadSetup(AppSettings &settings);
+
+}  // namespace app

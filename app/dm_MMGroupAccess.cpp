@@ -1,0 +1,149 @@
+#include "app/dm_MMGroupAccess.h"
+
+#include "app/AppSettings.h"
+#include "app/CurrentUser.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/SqlText.h"
+
+namespace app {
+
+using data::quotedStr;
+
+const char *const SubCodeTables[4] = {"MAS_SUB_BRAND", "MAS_SUB_CATEGORY", "MAS_SUB_GROUP", "MAS_SUB_DEPARTMENT"};
+
+namespace {
+
+TdmMMGroupAccess *g_module = nullptr;
+
+const QString sysDb = QStringLiteral("CoMainMenuDB");
+const QString appDb = QStringLiteral("CoMainMenuDBApp");
+const QString stkDb = QStringLiteral("CoMainMenuDBStk");
+
+data::Dataset *makeDataset(QObject *parent, const char *name, const QString &databaseName, const QStringList &sql = {})
+{
+    auto *dataset = new data::Dataset(parent);
+    dataset->setObjectName(QLatin1String(name));
+    dataset->setDatabaseName(databaseName);
+    dataset->setSqlLines(sql);
+    return dataset;
+}
+
+}  // namespace
+
+LogSettings ReadLogSettings(const QString &registerIniPath)
+{
+    const platform::IniFile reg(registerIniPath);
+    const QString section = QStringLiteral("REPORT");
+    LogSettings s;
+    s.LogPath = reg.readString(section, QStringLiteral("LOG"));
+    s.LogExt = reg.readString(section, QStringLiteral("LOG_EXT"), QStringLiteral("000"));
+    s.PosWLog = reg.readBool(section, QStringLiteral("POSW_LOG"), false);
+    s.ReportWLog = reg.readBool(section, QStringLiteral("REPORTW_LOG"), false);
+    return s;
+}
+
+TdmMMGroupAccess::TdmMMGroupAccess(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmMMGroupAccess"));
+    tblAccessLevel = makeDataset(this, "tblAccessLevel", sysDb);
+    tblAccessLevel->setTableName(QStringLiteral("MAS_USERGROUPACCESS"));
+    tblAccessLevel->setIndexFieldNames(QStringLiteral("M_Code;M_Access"));
+    qryUser = makeDataset(this, "qryUser", appDb, {"Select *", "From", "Mas_User"});
+    qryUserLink = makeDataset(this, "qryUserLink", appDb, {"Select *", "From", "Mas_User_Link"});
+    qryUserGroup = makeDataset(this, "qryUserGroup", sysDb, {"Select *", "From", "Mas_UserGroup", "Order By", "M_Code"});
+    qryStockSupp = makeDataset(this, "qryStockSupp", appDb, {"Select ", "M_PluLinkID", "From", "Mas_Stock_Supp"});
+    qryCheck = makeDataset(this, "qryCheck", sysDb);
+    qryTmp = makeDataset(this, "qryTmp", appDb);
+    platform::runHandler([this] { DataModuleCreate(); });
+}
+
+TdmMMGroupAccess::~TdmMMGroupAccess()
+{
+    // The datasets go before the connections they read through.
+    for (data::Dataset *d : {tblAccessLevel, qryUser, qryUserLink, qryUserGroup, qryStockSupp, qryCheck, qryTmp})
+        delete d;
+    delete dbMainMenuStk;
+    delete dbMainMenuApp;
+    delete dbMainMenu;
+    if (g_module == this)
+        g_module = nullptr;
+}
+
+void TdmMMGroupAccess::DataModuleCreate()
+{
+    m_logSettings = ReadLogSettings(SettingsFilePath(platform::AppDir(), QStringLiteral("Register.ini")));
+    dbMainMenu = new data::Connection(sysDb, QStringLiteral("POSSYS"), true, true, this);
+    dbMainMenu->setObjectName(QStringLiteral("dbMainMenu"));
+    dbMainMenuApp = new data::Connection(appDb, QStringLiteral("POSAPP"), false, true, this);
+    dbMainMenuApp->setObjectName(QStringLiteral("dbMainMenuApp"));
+    dbMainMenuStk = new data::Connection(stkDb, QStringLiteral("POSSTK"), true, true, this);
+    dbMainMenuStk->setObjectName(QStringLiteral("dbMainMenuStk"));
+
+    for (data::Dataset *d : {tblAccessLevel, qryUser, qryUserLink, qryUserGroup, qryStockSupp})
+        d->open();
+    CreateSubCodeTables();
+}
+
+void TdmMMGroupAccess::CreateSubCodeTables()
+{
+    for (const char *name : SubCodeTables) {
+        const QString table = QLatin1String(name);
+        if (TableExists(appDb, table))
+            continue;
+        const QStringList statements = {
+            QStringLiteral("CREATE TABLE %1 (M_CODE D_VARCHAR10 NOT NULL,M_DESC D_DESC DEFAULT '',"
+                           "M_ODESC D_DESC DEFAULT '',M_FORECAST D_MONEY DEFAULT 0,M_UPDATE TIMESTAMP)")
+                .arg(table),
+            QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %1_PK PRIMARY KEY (M_CODE)").arg(table),
+            QStringLiteral("INSERT INTO %1 (M_CODE,M_DESC,M_ODESC,M_UPDATE) VALUES ('-','-','-','Now')").arg(table),
+        };
+        for (const QString &sql : statements) {
+            qryTmp->setSql(sql);
+            qryTmp->execSql();
+        }
+    }
+}
+
+bool TdmMMGroupAccess::TableExists(const QString &databaseName, const QString &tableName)
+{
+    data::Dataset query;
+    query.setDatabaseName(databaseName);
+    query.setSql(QStringLiteral("SELECT rdb$relation_name FROM rdb$relations WHERE rdb$view_blr is null and "
+                                "(rdb$system_flag is null or rdb$system_flag = 0) and rdb$relation_name=") +
+                 quotedStr(tableName));
+    query.open();
+    return !query.isEmpty();
+}
+
+bool TdmMMGroupAccess::HasAccess(const QString &userGroup, const QString &accessCode) const
+{
+    return tblAccessLevel->isOpen() && tblAccessLevel->findKey({userGroup, accessCode});
+}
+
+void TdmMMGroupAccess::NarrowToUser(const QString &userCode, const QString &userGroup)
+{
+    const auto narrow = [](data::Dataset *d, const QString &sql) {
+        d->close();
+        d->clearSql();
+        d->addSql(sql);
+        d->open();
+    };
+    narrow(qryUser, QStringLiteral("Select * From MAS_User Where M_Code=") + quotedStr(userCode));
+    narrow(qryUserLink, QStringLiteral("Select * From MAS_User_Link Where M_User=") + quotedStr(userCode));
+    narrow(qryUserGroup, QStringLiteral("Select * From MAS_UserGroup Where M_Code=") + quotedStr(userGroup));
+}
+
+TdmMMGroupAccess *dmMMGroupAccess() { return g_module; }
+
+void setDmMMGroupAccess(TdmMMGroupAccess *module) { g_module = module; }
+
+bool UserHasAccess(const QString &accessCode)
+{
+    return g_module && g_module->HasAccess(currentUser().UserGroup, accessCode);
+}
+
+}  // namespace app

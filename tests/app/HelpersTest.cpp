@@ -1,0 +1,153 @@
+#include "app/uni_Common.h"
+#include "app/utils.h"
+
+#include <QDate>
+#include <QHostAddress>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace app;
+
+TEST(Helpers, PadRightAndPadLeftTrimThenFillOrCut)
+{
+    struct Case {
+        bool right;
+        QString text;
+        int width;
+        QChar fill;
+        QString expected;
+    } cases[] = {
+        {true, "  12 ", 4, u'0', "1200"},
+        {false, "12", 10, u'0', "0000000012"},
+        {true, "ABCDEF", 4, u' ', "ABCD"},
+        {false, "ABCDEF", 4, u' ', "ABCD"},           // cut keeps the first characters on both sides
+        {true, "\tAB\r\n", 2, u'*', "AB"},           // control characters are trimmed, exact width
+        {true, "AB", 0, u'*', ""},
+        {false, "AB", -3, u'*', ""},
+        {false, "", 3, u'0', "000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.right ? PadRight(c.text, c.width, c.fill) : PadLeft(c.text, c.width, c.fill), c.expected)
+            << c.text.toStdString() << " width " << c.width;
+}
+
+TEST(Helpers, GetDelimitedItem)
+{
+    struct Case {
+        QString text, separator;
+        int index;
+        QString expected;
+    } cases[] = {
+        {"a;b;", ";", 1, "b"},
+        {"a;b;", ";", 2, ""},          // the trailing empty item does not count
+        {"a;;b", ";", 1, ""},
+        {"a;;b", ";", 2, "b"},
+        {"one, two, three", ", ", 2, "three"},  // several-character separator
+        {"x\r\ny;z", ";", 1, "y"},    // a line break inside an item splits it
+        {"whole", "", 0, "whole"},
+        {"a;b", ";", 5, ""},
+        {"", ";", 0, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetDelimitedItem(c.text, c.separator, c.index), c.expected)
+            << c.text.toStdString() << " [" << c.index << "]";
+    EXPECT_THROW(GetDelimitedItem("a;b", ";", -1), std::out_of_range);
+}
+
+TEST(Helpers, RoundValue)
+{
+    struct Case {
+        double value;
+        int digits, mode;
+        bool enabled;
+        double expected;
+    } cases[] = {
+        {1.005, -2, 0, true, 1.01},      // the nudge carries a binary 1.00499.. over the half
+        {2.345, -2, 0, true, 2.35},
+        {-1.236, -2, 0, true, -1.24},
+        {-2.345, -2, 0, true, -2.34},    // the nudge is upwards for negative values too
+        {1.234, -2, 0, true, 1.23},
+        {1.23001, -4, 3, true, 1.2301},  // up away from zero
+        {1.2300, -4, 3, true, 1.2301},   // the nudge alone moves an exact value up in mode 3
+        {125, 1, 0, true, 130},          // a positive position rounds to tens
+        {0, -2, 0, true, 0},
+        {1.2345, -2, 0, false, 1.2345},  // disabled: unchanged
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(RoundValue(c.value, qint8(c.digits), c.mode, c.enabled), c.expected, 1e-9)
+            << c.value << " digits " << c.digits << " mode " << c.mode;
+}
+
+TEST(Helpers, StripCsvCharsAndVarIfThen)
+{
+    EXPECT_EQ(StripCsvChars("A, B & C."), "A B  C");
+    EXPECT_EQ(StripCsvChars("say \"hi\"\r\nnow"), "say hinow");
+    EXPECT_EQ(StripCsvChars(""), "");
+    EXPECT_EQ(VarIfThen(true, 1, "b"), QVariant(1));
+    EXPECT_EQ(VarIfThen(false, 1, "b"), QVariant("b"));
+}
+
+TEST(Helpers, LocalIPListHoldsDottedIPv4AddressesOnly)
+{
+    for (const QString &address : GetLocalIPList()) {
+        QHostAddress parsed;
+        EXPECT_TRUE(parsed.setAddress(address)) << address.toStdString();
+        EXPECT_EQ(parsed.protocol(), QAbstractSocket::IPv4Protocol) << address.toStdString();
+    }
+}
+
+TEST(Helpers, StringRoutinesOfTheLookups)
+{
+    EXPECT_EQ(PosOf("lo", "hello"), 4);
+    EXPECT_EQ(PosOf("x", "hello"), 0);
+    struct Case {
+        QString s, search, replacement, expected;
+    } replaces[] = {
+        {"a.b.c", ".", "..", "a..b..c"},  // replaced text is not searched again
+        {"aaa", "aa", "b", "ba"},
+        {"abc", "", "x", "abc"},
+        {"abc", "abc", "", ""},
+    };
+    for (const auto &c : replaces)
+        EXPECT_EQ(ReplaceAll(c.s, c.search, c.replacement), c.expected) << c.s.toStdString();
+    EXPECT_EQ(CopyLeft("abcdef", 2), "ab");
+    EXPECT_EQ(CopyFrom("abcdef", 3), "cdef");
+    EXPECT_EQ(CopyFrom("abcdef", 0), "abcdef");
+    EXPECT_EQ(CopyLast("abcdef", 2), "ef");
+    EXPECT_EQ(CopyLast("ab", 5), "ab");
+    EXPECT_EQ(SmallerOf(2.5L, 1.5L), 1.5L);
+    EXPECT_EQ(SmallerOf(1.5L, 2.5L), 1.5L);
+    EXPECT_EQ(ProperCase("ITEM DESC/no.5"), "Item Desc/No.5");
+    EXPECT_EQ(ProperCase("o'neil-smith"), "O'neil-Smith");
+    EXPECT_EQ(ProperCase("(abc) [dEF]"), "(Abc) [Def]");
+}
+
+TEST(Helpers, StrToFieldVariant)
+{
+    EXPECT_EQ(StrToFieldVariant("12", QMetaType::Int), QVariant(12));
+    EXPECT_EQ(StrToFieldVariant(" 7 ", QMetaType::Short), QVariant(7));
+    EXPECT_EQ(StrToFieldVariant("yes", QMetaType::Bool), QVariant(true));
+    EXPECT_EQ(StrToFieldVariant("", QMetaType::Bool), QVariant(false));
+    EXPECT_EQ(StrToFieldVariant("1.5", QMetaType::Double), QVariant(1.5));
+    EXPECT_EQ(StrToFieldVariant("05/03/2024", QMetaType::QDate), QVariant(QDate(2024, 3, 5)));
+    EXPECT_EQ(StrToFieldVariant("05/03/2024 13:04:05", QMetaType::QDateTime),
+              QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5))));
+    EXPECT_FALSE(StrToFieldVariant("x", QMetaType::QByteArray).isValid());
+    struct Bad {
+        QMetaType::Type type;
+        const char *message;
+    } bad[] = {
+        {QMetaType::Int, "'12x' is not a valid integer value"},
+        {QMetaType::Double, "'12x' is not a valid floating point value"},
+        {QMetaType::QDate, "'12x' is not a valid date"},
+        {QMetaType::QDateTime, "'12x' is not a valid date"},
+    };
+    for (const auto &b : bad) {
+        try {
+            StrToFieldVariant("12x", b.type);
+            ADD_FAILURE() << "no error for type " << b.type;
+        } catch (const std::invalid_argument &e) {
+            EXPECT_STREQ(e.what(), b.message);
+        }
+    }
+}
