@@ -1,0 +1,332 @@
+// The dataset class over a small Firebird database: fields, navigation,
+// parameters, master/detail, lookup and calculated fields, locate, bookmarks
+// and index order.
+
+#include "DataFixture.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/data/SqlText.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using data::Dataset;
+using data::LocateOption;
+
+namespace {
+
+const char *kDdl = R"(
+CREATE TABLE ITEM (CODE CHAR(6) NOT NULL PRIMARY KEY, DESCR VARCHAR(30), BRAND CHAR(4),
+  PRICE NUMERIC(15,2), QTY INTEGER, SOLD DATE);
+CREATE TABLE BRAND (ID INTEGER NOT NULL PRIMARY KEY, CODE CHAR(4), NAME VARCHAR(30), COUNTRY CHAR(3));
+CREATE TABLE COUNTRY (CODE CHAR(3) NOT NULL PRIMARY KEY, NAME VARCHAR(30));
+CREATE TABLE SALE (ID INTEGER NOT NULL PRIMARY KEY, CODE CHAR(6), QTY INTEGER);
+)";
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.addDatabase("POSAPP", kDdl);
+        conn = std::make_unique<data::Connection>("dbApp", "POSAPP");
+        for (const char *sql : {
+                 "INSERT INTO ITEM VALUES ('A1', 'Apple  ', 'FR', 1.50, 10, '2026-03-01')",
+                 "INSERT INTO ITEM VALUES ('B2', 'Banana', 'TR', 2.25, NULL, NULL)",
+                 "INSERT INTO ITEM VALUES ('C3', 'cherry', NULL, NULL, 5, '2025-12-31')",
+                 "INSERT INTO ITEM VALUES ('D4', 'Date', 'XX', 4, 0, '2026-01-15')",
+                 "INSERT INTO BRAND VALUES (1, 'FR', 'Fresh', 'NL')",
+                 "INSERT INTO BRAND VALUES (2, 'TR', 'Tropic', 'BR')",
+                 "INSERT INTO BRAND VALUES (3, 'FR', 'Fresh (second)', 'DE')",
+                 "INSERT INTO COUNTRY VALUES ('NL', 'Netherlands')",
+                 "INSERT INTO COUNTRY VALUES ('BR', 'Brazil')",
+                 "INSERT INTO SALE VALUES (1, 'A1', 3)",
+                 "INSERT INTO SALE VALUES (2, 'A1', 4)",
+                 "INSERT INTO SALE VALUES (3, 'B2', 7)",
+             })
+            conn->exec(sql);
+    }
+
+    std::unique_ptr<Dataset> query(const QString &sql)
+    {
+        auto ds = std::make_unique<Dataset>();
+        ds->setObjectName("qryTest");
+        ds->setDatabaseName("dbApp");
+        ds->setSql(sql);
+        return ds;
+    }
+
+    data_test::ScratchFolder dir;
+    std::unique_ptr<data::Connection> conn;
+};
+
+QStringList column(Dataset &ds, const QString &field)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.fieldByName(field).asString();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DatasetTest, FieldsValuesAndMetadata)
+{
+    auto ds = query("select * from ITEM order by CODE");
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 4);
+    auto &code = ds->fieldByName("code");
+    EXPECT_EQ(code.asString(), "A1");  // CHAR(6) right-trimmed
+    EXPECT_EQ(code.size(), 6);
+    EXPECT_EQ(ds->fieldByName("Descr").asString(), "Apple  ");  // VARCHAR keeps its blanks
+    EXPECT_EQ(ds->fieldByName("DESCR").size(), 30);
+    EXPECT_DOUBLE_EQ(ds->fieldByName("PRICE").asFloat(), 1.5);
+    EXPECT_EQ(ds->fieldByName("QTY").asInteger(), 10);
+    EXPECT_EQ(ds->fieldByName("SOLD").asDateTime().date(), QDate(2026, 3, 1));
+    EXPECT_EQ(ds->fieldByName("SOLD").asString(), "01/03/2026");
+    ds->next();
+    EXPECT_TRUE(ds->fieldByName("QTY").isNull());
+    EXPECT_EQ(ds->fieldByName("QTY").asInteger(), 0);
+    EXPECT_EQ(ds->fieldByName("SOLD").asString(), "");
+    EXPECT_FALSE(ds->fieldByName("SOLD").asDateTime().isValid());
+
+    auto &price = ds->fieldByName("PRICE");
+    price.setDisplayFormat("#,##0.000");
+    price.setDisplayLabel("Unit Price");
+    EXPECT_EQ(price.displayText(), "2.250");
+    EXPECT_EQ(price.alignment(), Qt::AlignRight);
+    ds->close();
+    ds->open();  // run-time metadata and field references survive re-opening
+    EXPECT_EQ(&price, &ds->fieldByName("price"));
+    EXPECT_EQ(price.displayLabel(), "Unit Price");
+    EXPECT_EQ(price.displayText(), "1.500");
+
+    try {
+        ds->fieldByName("NOPE");
+        FAIL() << "an unknown field must raise";
+    } catch (const data::DatabaseError &e) {
+        EXPECT_STREQ(e.what(), "qryTest: Field 'NOPE' not found.");
+    }
+}
+
+TEST_F(DatasetTest, NavigationFollowsBofEofRules)
+{
+    auto ds = query("select CODE from ITEM order by CODE");
+    ds->open();
+    EXPECT_TRUE(ds->bof());
+    EXPECT_FALSE(ds->eof());
+    EXPECT_EQ(column(*ds, "CODE"), QStringList({"A1", "B2", "C3", "D4"}));
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->recNo(), 4);  // next at the last row sets eof without moving
+    ds->prior();
+    EXPECT_EQ(ds->fieldByName("CODE").asString(), "C3");
+    EXPECT_EQ(ds->moveBy(-10), -2);
+    EXPECT_TRUE(ds->bof());
+    ds->last();
+    EXPECT_TRUE(ds->eof());
+    ds->setRecNo(2);
+    EXPECT_EQ(ds->fieldByName("CODE").asString(), "B2");
+
+    auto empty = query("select CODE from ITEM where 1 = 0");
+    empty->open();
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_TRUE(empty->eof() && empty->bof());
+    EXPECT_EQ(empty->recNo(), 0);
+    EXPECT_EQ(empty->fieldByName("CODE").asString(), "");
+    empty->next();
+    EXPECT_TRUE(empty->eof());
+}
+
+TEST_F(DatasetTest, SqlLinesParametersAndQuotedValues)
+{
+    const QString odd = "Tom's \"best\" :name -- x";
+    conn->exec("INSERT INTO ITEM (CODE, DESCR) VALUES ('Q1', " + data::quotedStr(odd) + ")");
+
+    auto ds = query({});
+    ds->addSql("select CODE, DESCR from ITEM");
+    ds->addSql("where DESCR = " + data::quotedStr(odd) + "\n\r or CODE = :Code");
+    ds->addSql("   or SOLD = :sold\n\rorder by CODE");
+    EXPECT_EQ(ds->paramNames(), QStringList({"Code", "sold"}));
+    ds->setParam("CODE", "B2");
+    ds->setParam("SOLD", QDate(2025, 12, 31));
+    ds->open();
+    EXPECT_EQ(column(*ds, "CODE"), QStringList({"B2", "C3", "Q1"}));
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("DESCR").asString(), odd);
+
+    auto bad = query("select NOPE from ITEM");
+    try {
+        bad->open();
+        FAIL() << "a bad statement must raise";
+    } catch (const data::DatabaseError &e) {
+        EXPECT_TRUE(QString(e.what()).contains("NOPE")) << e.what();
+        EXPECT_TRUE(QString(e.what()).endsWith("select NOPE from ITEM"));
+    }
+    EXPECT_FALSE(bad->isOpen());
+}
+
+TEST_F(DatasetTest, DetailFollowsItsMasterAndTheMasterCanChange)
+{
+    auto master = query("select CODE from ITEM order by CODE");
+    auto other = query("select CODE from ITEM where CODE = 'B2'");
+    auto detail = query("select ID, QTY from SALE where CODE = :CODE order by ID");
+    master->open();
+    detail->setMasterSource(master.get());
+    detail->open();
+    EXPECT_EQ(column(*detail, "ID"), QStringList({"1", "2"}));
+
+    QSignalSpy reopened(detail.get(), &Dataset::opened);
+    int seenByHandler = -1;
+    QObject::connect(master.get(), &Dataset::currentChanged, [&] { seenByHandler = detail->recordCount(); });
+    master->next();  // B2
+    EXPECT_EQ(reopened.count(), 1);
+    EXPECT_EQ(seenByHandler, 1);  // the detail had followed before the master's own notification
+    EXPECT_EQ(column(*detail, "QTY"), QStringList({"7"}));
+    master->next();  // C3: no sales
+    EXPECT_TRUE(detail->isEmpty());
+
+    other->open();
+    detail->setMasterSource(other.get());
+    EXPECT_EQ(column(*detail, "ID"), QStringList({"3"}));
+    master->first();  // the old master no longer drives it
+    EXPECT_EQ(column(*detail, "ID"), QStringList({"3"}));
+    other.reset();  // a master that goes away unlinks
+    EXPECT_EQ(detail->masterSource(), nullptr);
+}
+
+TEST_F(DatasetTest, LookupFieldsAreCachedFirstMatchAndMayChain)
+{
+    auto brands = query("select * from BRAND order by ID");
+    auto countries = query("select * from COUNTRY");
+    auto items = query("select CODE, BRAND from ITEM order by CODE");
+    brands->open();
+    countries->open();
+    items->addLookupField("BrandName", "BRAND", brands.get(), "CODE", "NAME");
+    items->addLookupField("BrandCountry", "BRAND", brands.get(), "CODE", "COUNTRY");
+    items->addLookupField("CountryName", "BrandCountry", countries.get(), "CODE", "NAME");
+    items->open();
+    EXPECT_EQ(column(*items, "BrandName"), QStringList({"Fresh", "Tropic", "", ""}));
+    EXPECT_EQ(column(*items, "CountryName"), QStringList({"Netherlands", "Brazil", "", ""}));
+
+    // The lookup dataset in another order: the first match changes with it.
+    brands->setIndexFieldNames("COUNTRY");
+    items->setFilter("BrandName = 'Fresh (second)'");
+    items->setFiltered(true);
+    EXPECT_EQ(column(*items, "CODE"), QStringList({"A1"}));
+    items->setFiltered(false);
+    brands->close();  // lookups read null while their source is closed
+    items->first();
+    EXPECT_TRUE(items->fieldByName("BrandName").isNull());
+}
+
+TEST_F(DatasetTest, CalculatedFieldsRunPerRowAndMayReadOtherDatasets)
+{
+    auto brands = query("select CODE, NAME from BRAND order by ID");
+    brands->open();
+    auto items = query("select CODE, BRAND, PRICE, QTY from ITEM order by CODE");
+    items->addCalculatedField("Total", QMetaType::Double);
+    items->addCalculatedField("BrandText", QMetaType::QString, 30);
+    int calls = 0;
+    items->setOnCalcFields([&](Dataset &ds) {
+        ++calls;
+        ds.fieldByName("Total").setValue(ds.fieldByName("PRICE").asFloat() * ds.fieldByName("QTY").asInteger());
+        ds.fieldByName("BrandText").setValue(brands->locate("CODE", ds.fieldByName("BRAND").asString())
+                                                 ? brands->fieldByName("NAME").asString()
+                                                 : QStringLiteral("<Not Found>"));
+    });
+    items->open();
+    EXPECT_EQ(column(*items, "BrandText"), QStringList({"Fresh", "Tropic", "<Not Found>", "<Not Found>"}));
+    items->first();
+    EXPECT_DOUBLE_EQ(items->fieldByName("Total").asFloat(), 15.0);
+    EXPECT_DOUBLE_EQ(items->fieldByName("Total").asFloat(), 15.0);
+    const int before = calls;
+    items->fieldByName("BrandText").asString();
+    EXPECT_EQ(calls, before);  // one run per row visit, not per field read
+
+    items->setFilter("Total >= 15 or BrandText = 'Tropic'");
+    items->setFiltered(true);
+    EXPECT_EQ(column(*items, "CODE"), QStringList({"A1", "B2"}));
+    EXPECT_THROW(items->fieldByName("Total").setValue(1), data::DatabaseError);  // only inside the handler
+}
+
+TEST_F(DatasetTest, LocateExactCaseInsensitivePartialAndSeveralFields)
+{
+    auto ds = query("select CODE, DESCR, BRAND, QTY from ITEM order by CODE");
+    ds->open();
+    ds->last();
+    const struct {
+        QString fields;
+        QVariantList values;
+        data::LocateOptions options;
+        QString found;  // empty: not found, position unchanged
+    } cases[] = {
+        {"CODE", {"C3"}, {}, "C3"},
+        {"code", {"c3"}, {}, ""},
+        {"CODE", {"c3"}, LocateOption::CaseInsensitive, "C3"},
+        {"DESCR", {"Ban"}, LocateOption::PartialKey, "B2"},
+        {"DESCR", {"CHE"}, LocateOption::PartialKey | LocateOption::CaseInsensitive, "C3"},
+        {"DESCR", {"Apple"}, {}, ""},  // exact means the whole value
+        {"QTY", {5}, {}, "C3"},
+        {"QTY", {"10"}, {}, "A1"},
+        {"BRAND;QTY", {"XX", 0}, {}, "D4"},
+        {"BRAND;QTY", {"XX", 1}, {}, ""},
+        {"BRAND", {QVariant()}, {}, "C3"},
+    };
+    for (const auto &c : cases) {
+        ds->setRecNo(4);
+        const bool found = ds->locate(c.fields, c.values, c.options);
+        EXPECT_EQ(found, !c.found.isEmpty()) << c.fields.toStdString();
+        EXPECT_EQ(ds->fieldByName("CODE").asString(), c.found.isEmpty() ? "D4" : c.found) << c.fields.toStdString();
+    }
+    EXPECT_THROW(ds->locate("CODE;QTY", QVariantList{"A1"}), data::DatabaseError);
+}
+
+TEST_F(DatasetTest, BookmarksAndIndexOrderWithKeySearch)
+{
+    auto table = std::make_unique<Dataset>();
+    table->setDatabaseName("dbApp");
+    table->setTableName("BRAND");
+    table->setIndexFieldNames("CODE;NAME");
+    table->open();
+    EXPECT_EQ(column(*table, "NAME"), QStringList({"Fresh", "Fresh (second)", "Tropic"}));
+    EXPECT_TRUE(table->findKey({"TR"}));
+    EXPECT_EQ(table->fieldByName("ID").asInteger(), 2);
+    EXPECT_TRUE(table->findKey({"FR", "Fresh (second)"}));
+    const QString mark = table->bookmark();
+    table->first();
+    EXPECT_TRUE(table->gotoBookmark(mark));
+    EXPECT_EQ(table->fieldByName("ID").asInteger(), 3);
+    EXPECT_FALSE(table->findKey({"ZZ"}));
+    EXPECT_EQ(table->fieldByName("ID").asInteger(), 3);
+
+    table->setFilter("CODE = 'TR'");
+    table->setFiltered(true);
+    EXPECT_FALSE(table->gotoBookmark(mark));  // its row is filtered out
+    table->setFiltered(false);
+    table->refresh();
+    EXPECT_FALSE(table->gotoBookmark(mark));  // bookmarks end with the open
+    EXPECT_FALSE(table->gotoBookmark("rubbish"));
+
+    EXPECT_THROW(table->setTableName("BRAND; drop table ITEM"), data::DatabaseError);
+}
+
+TEST_F(DatasetTest, ReadOnlyConnectionReadsAndModelShowsVisibleFields)
+{
+    data::Connection ro("dbAppRead", "POSAPP", true);
+    Dataset ds;
+    ds.setDatabaseName("DBAPPREAD");
+    ds.setSql("select CODE, PRICE, QTY from ITEM order by CODE");
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 4);
+    ds.fieldByName("QTY").setVisible(false);
+    ds.fieldByName("PRICE").setDisplayFormat("0.00");
+    data::DatasetModel model(&ds);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "PRICE");
+    EXPECT_EQ(model.data(model.index(3, 1)).toString(), "4.00");
+    ds.setFilter("PRICE > 2");
+    ds.setFiltered(true);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "B2");
+}
