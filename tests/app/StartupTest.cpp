@@ -1,0 +1,220 @@
+#include "app/MainMenu.h"
+#include "app/dm_MMGroupAccess.h"
+#include "db/ScratchDatabases.h"
+#include "platform/core/SingleInstance.h"
+#include "MessageRecorder.h"
+#include "TempAppDir.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace app;
+using testing_support::MessageRecorder;
+using testing_support::TempAppDir;
+
+namespace {
+
+const QString invalidExecution = QStringLiteral("Invalid Execution !");
+const QString storeNotFound = QStringLiteral("Default Store Code Not Found !\r\nPlease define the default store code.");
+const QString overSize = QStringLiteral("Supplier's Stock Over Size !\r\nYou may ask buyer or EDP to assist you.");
+
+// A scratch application folder with its databases: store S001, the groups
+// ADM and SUP (a supplier group), and users of each restriction kind.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write("Register.ini", "[STORE]\r\nDEFAULT_STORE=S001\r\n");
+        for (const char *sql : {
+                 "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S001', 'Main')",
+                 "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')",
+                 "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('SUP', 'Suppliers', 'T')",
+                 "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('ADM', 'QUOJOU')",
+                 "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('ADM', 'SDESIG')",
+             })
+            dbs.exec("POSSYS", sql);
+        for (const char *sql : {
+                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('ADMIN', 'Administrator', 'ADM', 0)",
+                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('SUP1', 'Supplier One', 'SUP', 1)",
+                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('BRAND', 'Brand Buyer', 'ADM', 1)",
+                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('LINK3', 'No Rows', 'ADM', 3)",
+                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('O''NEIL', 'O''Neil', 'ADM', 2)",
+                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('BRAND', 1, 'B1')",
+                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('BRAND', 1, 'B2')",
+                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('SUP1', 1, 'B1')",
+                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('O''NEIL', 2, 'C''1')",
+             })
+            dbs.exec("POSAPP", sql);
+    }
+
+    void addSupplierItems(int count)
+    {
+        dbs.exec("POSAPP", QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN "
+                                          "WHILE (i < %1) DO BEGIN "
+                                          "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER, M_PLUCODE) "
+                                          "VALUES ('L' || :i, 'SUP1', 'P' || :i); i = i + 1; END END")
+                                   .arg(count));
+    }
+
+    std::unique_ptr<TfrmSystem> start(const QStringList &arguments)
+    {
+        auto window = std::make_unique<TfrmSystem>(dir.path(), arguments);
+        window->show();
+        return window;
+    }
+
+    QStringList rows(const QString &sql)
+    {
+        QSqlQuery query(dbs.connection("POSAPP"));
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        QStringList values;
+        while (query.next())
+            values << query.value(0).toString().trimmed();
+        return values;
+    }
+
+    TempAppDir dir;
+    db::ScratchDatabases dbs{dir.path()};
+    MessageRecorder messages;
+};
+
+}  // namespace
+
+TEST_F(Startup, StartsAsTheUserOfTheCommandLine)
+{
+    auto window = start({"/x", "-#uADMIN"});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_FALSE(window->terminateRequested());
+    EXPECT_EQ(currentUser().UserCode, "ADMIN");
+    EXPECT_EQ(currentUser().UserName, "Administrator");
+    EXPECT_EQ(currentUser().UserGroup, "ADM");
+    EXPECT_EQ(currentUser().UserLabel, "* [ ADM ] Administrator *");
+    EXPECT_EQ(window->UserLabelPanel->text(), "* [ ADM ] Administrator *");
+    EXPECT_EQ(window->windowTitle(), "Kivo Backend Reporting v10.9.24.0");
+    EXPECT_EQ(appSettings().DefaultStore, "S001");
+    EXPECT_EQ(userRestriction().RestrictionCondition, "");
+    EXPECT_TRUE(UserHasAccess("SDESIG"));
+    EXPECT_TRUE(UserHasAccess("QUOJOU"));
+    EXPECT_FALSE(UserHasAccess("BALANA"));
+    window.reset();
+    EXPECT_EQ(dmMMGroupAccess(), nullptr);
+    EXPECT_FALSE(UserHasAccess("SDESIG"));
+}
+
+TEST_F(Startup, RestrictionsComeFromTheUsersRows)
+{
+    addSupplierItems(2);
+    struct Case {
+        const char *user;
+        QString caption, condition, label;
+    } cases[] = {
+        {"BRAND", "Brand : ", "(M_Brand='B1') or (M_Brand='B2')", "* [ ADM ] Brand Buyer *"},
+        {"SUP1", "Supplier : ", "(M_Supplier='SUP1')", "* [ SUP ] Supplier One *"},  // its link rows do not count
+        {"LINK3", "", "", "* [ ADM ] No Rows *"},
+        {"O'NEIL", "Category : ", "(M_Category='C''1')", "* [ ADM ] O'Neil *"},
+        {"NOBODY", "", "", "* [  ]  *"},  // unknown: no group, no rights
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user);
+        messages.clear();
+        auto window = start({QStringLiteral("-#U") + c.user});
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+        EXPECT_FALSE(window->terminateRequested());
+        EXPECT_EQ(userRestriction().RestrictionCaption, c.caption);
+        EXPECT_EQ(userRestriction().RestrictionCondition, c.condition);
+        EXPECT_EQ(currentUser().UserLabel, c.label);
+    }
+    EXPECT_FALSE(UserHasAccess("QUOJOU"));
+    EXPECT_EQ(userRestriction().SupplierItemCondition, "");
+}
+
+TEST_F(Startup, SupplierLoginWithUpToAThousandItems)
+{
+    addSupplierItems(1000);
+    auto window = start({"-#USUP1"});
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(window->terminateRequested());
+    EXPECT_EQ(userRestriction().SupplierItemCondition.count("M_PluCode="), 1000);
+    window.reset();
+
+    dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER, M_PLUCODE) VALUES ('X', 'SUP1', 'PX')");
+    window = start({"-#USUP1"});
+    EXPECT_EQ(messages.texts(), QStringList{overSize});
+    EXPECT_TRUE(window->terminateRequested());
+}
+
+TEST_F(Startup, FailedChecksStopTheProgram)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        QByteArray registerIni;
+        QString message;
+    } cases[] = {
+        {"no user parameter", {"/x"}, "[STORE]\r\nDEFAULT_STORE=S001\r\n", invalidExecution},
+        {"marker without a code", {"-#U"}, "[STORE]\r\nDEFAULT_STORE=S001\r\n", invalidExecution},
+        {"user in fifth place", {"a", "b", "c", "d", "-#UADMIN"}, "[STORE]\r\nDEFAULT_STORE=S001\r\n",
+         invalidExecution},
+        {"unknown default store", {"-#UADMIN"}, "[STORE]\r\nDEFAULT_STORE=S999\r\n", storeNotFound},
+        {"no Register.ini", {"-#UADMIN"}, "", storeNotFound},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.registerIni.isEmpty())
+            QFile::remove(dir.file("Register.ini"));
+        else
+            dir.write("Register.ini", c.registerIni);
+        messages.clear();
+        auto window = start(c.arguments);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_TRUE(window->terminateRequested());
+    }
+}
+
+TEST_F(Startup, MissingDatabaseIsReportedAndStops)
+{
+    QFile::remove(dir.file("Aliases.ini"));
+    auto window = start({"-#UADMIN"});
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().first().contains("Alias")) << messages.texts().first().toStdString();
+    EXPECT_TRUE(window->terminateRequested());
+    EXPECT_FALSE(UserHasAccess("SDESIG"));
+}
+
+TEST_F(Startup, SecondLevelCodeTablesAreCreatedOnceWhenMissing)
+{
+    dbs.exec("POSAPP", "CREATE TABLE MAS_SUB_GROUP (M_CODE VARCHAR(10) NOT NULL, M_DESC VARCHAR(40))");
+    dbs.exec("POSAPP", "INSERT INTO MAS_SUB_GROUP (M_CODE, M_DESC) VALUES ('G', 'Kept')");
+    for (int run = 0; run < 2; ++run) {
+        start({"-#UADMIN"});
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    }
+    for (const char *table : {"MAS_SUB_BRAND", "MAS_SUB_CATEGORY", "MAS_SUB_DEPARTMENT"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(rows(QStringLiteral("SELECT M_CODE || '|' || M_DESC || '|' || M_ODESC FROM %1").arg(table)),
+                  QStringList{"-|-|-"});
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE M_UPDATE IS NOT NULL").arg(table)),
+                  QStringList{"1"});
+    }
+    EXPECT_EQ(rows("SELECT M_CODE || '|' || M_DESC FROM MAS_SUB_GROUP"), QStringList{"G|Kept"});
+}
+
+TEST(SingleInstance, SecondCopyIsRefused)
+{
+    MessageRecorder messages;
+    const QString name = QStringLiteral("posreport-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    platform::SingleInstance first, second;
+    EXPECT_TRUE(CreateSingleInstanceMutex(first, name));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(CreateSingleInstanceMutex(second, name));
+    EXPECT_EQ(messages.texts(), QStringList{"Program Already Running !"});
+    first.release();
+    EXPECT_TRUE(CreateSingleInstanceMutex(second, name));
+    platform::SingleInstance unnamed;
+    messages.clear();
+    EXPECT_FALSE(CreateSingleInstanceMutex(unnamed, "  "));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
