@@ -216,6 +216,9 @@ struct Token {
     int pos = 0;
 };
 
+// Deeper nesting is refused rather than risking the stack.
+constexpr int kMaxNesting = 1000;
+
 class Parser {
 public:
     Parser(const QString &text, const Dataset &ds) : m_text(text), m_ds(ds) { advance(); }
@@ -331,13 +334,25 @@ private:
         if (m_tok.type != Token::Or)
             return first;
         auto node = std::make_unique<Node>(Node::Or);
-        node->children.push_back(std::move(first));
+        adopt(*node, std::move(first));
         while (m_tok.type == Token::Or) {
             advance();
-            node->children.push_back(parseAnd());
+            adopt(*node, parseAnd());
         }
         mergeEqualities(*node);
         return node->children.size() == 1 ? std::move(node->children.front()) : std::move(node);
+    }
+
+    // "(a or b) or c" is "a or b or c": a parenthesised run of the same
+    // operator joins its parent, so generated texts stay flat.
+    static void adopt(Node &parent, NodePtr child)
+    {
+        if (child->kind == parent.kind) {
+            for (auto &grandchild : child->children)
+                parent.children.push_back(std::move(grandchild));
+        } else {
+            parent.children.push_back(std::move(child));
+        }
     }
 
     NodePtr parseAnd()
@@ -346,10 +361,10 @@ private:
         if (m_tok.type != Token::And)
             return first;
         auto node = std::make_unique<Node>(Node::And);
-        node->children.push_back(std::move(first));
+        adopt(*node, std::move(first));
         while (m_tok.type == Token::And) {
             advance();
-            node->children.push_back(parseNot());
+            adopt(*node, parseNot());
         }
         return node;
     }
@@ -372,7 +387,7 @@ private:
     NodePtr parsePrimary()
     {
         if (m_tok.type == Token::LParen) {
-            if (++m_depth > 200)
+            if (++m_depth > kMaxNesting)
                 fail(QStringLiteral("parentheses nested too deeply"));
             advance();
             auto node = parseOr();
