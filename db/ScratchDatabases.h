@@ -1,27 +1,14 @@
 #pragma once
 
+#include "db/SchemaScripts.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-// Empty Firebird databases built from the schema scripts of db/, for tests
-// and for the data generator.
+// Scratch databases for tests, built from the schema scripts of db/.
 namespace db {
-
-// Creates an empty dialect-3 UTF8 database file at path (it must not exist),
-// then runs the statements of ddl on it. Throws std::runtime_error naming the
-// file and, for a failing statement, the statement and the server's message.
-void createDatabase(const QString &path, const QString &ddl = {});
-
-// The schema script of POSSYS, POSAPP or POSSTK (case-insensitive), compiled
-// into the program. Throws std::runtime_error for another alias.
-QString schemaDdl(const QString &alias);
-
-// The statements of a script: split at a terminator that ends a line
-// (";" unless "SET TERM" changes it), with comment lines and blank lines
-// dropped and the terminator removed.
-QStringList splitStatements(const QString &script);
 
 // Opens a new connection named connectionName on a database file through the
 // QIBASE driver (user SYSDBA, UTF8). Throws std::runtime_error naming the file
