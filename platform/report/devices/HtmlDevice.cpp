@@ -48,6 +48,9 @@ QString textStyle(const TextItem &t)
     static const char *const aligns[] = {"left", "center", "right", "justify"};
     s += QStringLiteral(";text-align:%1").arg(QLatin1String(aligns[int(t.hAlign)]));
     s += t.wordWrap ? QStringLiteral(";white-space:pre-wrap") : QStringLiteral(";white-space:pre");
+    if (t.vAlign != VAlign::Top)
+        s += QStringLiteral(";display:flex;flex-direction:column;justify-content:%1")
+                 .arg(t.vAlign == VAlign::Center ? QStringLiteral("center") : QStringLiteral("flex-end"));
     if (!t.transparent)
         s += QStringLiteral(";background:%1").arg(t.background.name());
     return s;
@@ -180,7 +183,7 @@ void HtmlDevice::write(const PageList &pages, const QString &fileName, const Fil
             html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n");
         html += QStringLiteral("<title>%1</title>\n<style type=\"text/css\">\n"
                                ".page{position:relative;border:1px solid #ccc;margin:8px 0}\n"
-                               ".page>div,.page>img,.page>svg{position:absolute;overflow:hidden;margin:0}\n"
+                               ".page>div,.page>svg{position:absolute;overflow:hidden;margin:0}\n"
                                "</style>\n</head>\n<body>\n<div class=\"nav\">")
                     .arg(title);
         html += i > 0 ? QStringLiteral("<a href=\"%1\">%2</a>").arg(href(pageFileName(fileName, i - 1)), previousText)
@@ -207,13 +210,12 @@ void HtmlDevice::write(const PageList &pages, const QString &fileName, const Fil
             } else if (const auto *im = std::get_if<ImageItem>(&item); im && !im->image.isNull()) {
                 const QString imageName = QStringLiteral("%1-img%2.png").arg(stem).arg(++imageCount);
                 writeWholeFile(imageName, pngOf(im->image));
-                const QRect box(std::lround(im->rect.x() * kPxPerMil), std::lround(im->rect.y() * kPxPerMil),
-                                std::lround(im->rect.width() * kPxPerMil), std::lround(im->rect.height() * kPxPerMil));
-                const QRect placed = imagePlacement(*im, box);
-                content += QStringLiteral("<img src=\"%1\" alt=\"\" style=\"left:%2px;top:%3px;width:%4px;height:%5px\"%6>\n")
-                               .arg(href(imageName))
-                               .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
-                               .arg(xhtml ? QStringLiteral("/") : QString());
+                // The box clips the picture, which sits in its top-left corner.
+                const QRect placed = imageBox(*im);
+                content += QStringLiteral("<div style=\"%1\"><img src=\"%2\" alt=\"\" style=\"display:block;"
+                                          "width:%3px;height:%4px\"%5></div>\n")
+                               .arg(boxStyle(im->rect), href(imageName), px(placed.width()), px(placed.height()),
+                                    xhtml ? QStringLiteral("/") : QString());
             }
         }
         if (!svg.isEmpty())

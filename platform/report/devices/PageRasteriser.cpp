@@ -108,11 +108,10 @@ void paintImage(QPainter &painter, const ImageItem &image, const Scale &s)
 {
     if (image.image.isNull())
         return;
-    const QRect box = s.rect(image.rect).toRect();
     painter.save();
-    painter.setClipRect(box);
+    painter.setClipRect(s.rect(image.rect));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(imagePlacement(image, box), image.image);
+    painter.drawImage(s.rect(imageBox(image)), image.image);
     painter.restore();
 }
 
@@ -133,16 +132,14 @@ void paintCheckBox(QPainter &painter, const CheckBoxItem &box, const Scale &s)
 
 }  // namespace
 
-QRect imagePlacement(const ImageItem &item, const QRect &target)
+QRect imageBox(const ImageItem &item)
 {
-    const QSize natural = item.image.size();
     if (!item.stretch)
-        return {target.topLeft(), natural};
+        return {item.rect.topLeft(),
+                QSize(item.image.width() * kMilsPerInch / 96, item.image.height() * kMilsPerInch / 96)};
     if (!item.keepAspect)
-        return target;
-    const QSize fitted = natural.scaled(target.size(), Qt::KeepAspectRatio);
-    return {target.x() + (target.width() - fitted.width()) / 2, target.y() + (target.height() - fitted.height()) / 2,
-            fitted.width(), fitted.height()};
+        return item.rect;
+    return {item.rect.topLeft(), item.image.size().scaled(item.rect.size(), Qt::KeepAspectRatio)};
 }
 
 void paintPage(QPainter &painter, const Page &page, int pixelsPerInch)

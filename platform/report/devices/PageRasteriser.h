@@ -18,8 +18,10 @@ void paintPage(QPainter &painter, const Page &page, int pixelsPerInch);
 // resolution recorded in the image.
 QImage rasterisePage(const Page &page, int pixelsPerInch);
 
-// Rescales `image` to fit `target` pixels as an image item asks (stretched,
-// keeping its aspect or not); its natural size when not stretched.
-QRect imagePlacement(const ImageItem &item, const QRect &target);
+// Where an image item's picture goes on the page (mils), as the page painter
+// places it: at its own size at 96 pixels an inch when not stretched, else
+// filling the box, or fitted into it from the top-left corner when it keeps
+// its aspect. The painter clips the picture to the item's box.
+QRect imageBox(const ImageItem &item);
 
 }  // namespace report

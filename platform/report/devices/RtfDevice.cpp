@@ -1,6 +1,7 @@
 #include "platform/report/devices/RtfDevice.h"
 
 #include "platform/report/devices/DeviceFiles.h"
+#include "platform/report/devices/PageRasteriser.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -138,9 +139,9 @@ public:
         im.image.save(&buffer, "PNG");
         const QByteArray pict = "{\\pict\\pngblip\\picw" + QByteArray::number(im.image.width()) + "\\pich" +
                                 QByteArray::number(im.image.height()) + "\\picwgoal" +
-                                QByteArray::number(twips(im.rect.width())) + "\\pichgoal" +
-                                QByteArray::number(twips(im.rect.height())) + "\n" + png.toHex() + "}";
-        shape(im.rect, prop("shapeType", 75) + prop("fLine", 0) + prop("pib", pict));
+                                QByteArray::number(twips(imageBox(im).width())) + "\\pichgoal" +
+                                QByteArray::number(twips(imageBox(im).height())) + "\n" + png.toHex() + "}";
+        shape(imageBox(im), prop("shapeType", 75) + prop("fLine", 0) + prop("pib", pict));
     }
 
 private:
