@@ -94,8 +94,10 @@ double DecimalValue::toDouble() const
         return 0.0;
     const std::string text = m_digits + 'e' + std::to_string(m_exponent);
     double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return m_negative ? -v : v;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec == std::errc::result_out_of_range)
+        v = m_exponent > 0 ? HUGE_VAL : 0.0;
+    return m_negative && v != 0 ? -v : v;
 }
 
 std::string DecimalValue::integerDigits() const

@@ -21,7 +21,7 @@ enum class RoundMode : int {
 // then done on decimal digits and is exact.
 class DecimalValue {
 public:
-    // The value must be finite.
+    // Raises std::invalid_argument for NaN and infinity.
     explicit DecimalValue(double value);
 
     // Rounds to a multiple of 10^position (-2: hundredths, 0: units, 2: hundreds).
@@ -29,7 +29,7 @@ public:
 
     bool isZero() const { return m_digits.empty(); }
     bool isNegative() const { return m_negative && !isZero(); }
-    double toDouble() const;
+    double toDouble() const;  // +-infinity beyond the double range
 
     // The integer digits (empty for a value below 1) and exactly `decimals`
     // fraction digits of the magnitude, truncated; round first.

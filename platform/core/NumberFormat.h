@@ -14,6 +14,7 @@ namespace platform {
 //   text in '...' or "..." and any other character are kept as they stand;
 // - rounding is half away from zero on the decimal value (2.675 -> "2.68");
 // - always "." for decimals and "," for thousands, whatever the locale;
+// - the scientific forms ("E+00") are not supported: the system uses none;
 // - an empty picture gives the general format: the shortest text of the
 //   value at 15 significant digits ("0.3", "1234.5", "1E20").
 QString formatFloat(const QString &picture, double value);
