@@ -11,6 +11,9 @@
 #include <QRect>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <variant>
 
 namespace report {
@@ -89,9 +92,75 @@ struct Page {
     QList<PageItem> items;  // in drawing order
 };
 
+// The pages of a rendered report, kept compactly: every page but the last is
+// held serialised and compressed, in memory or, past a threshold, in a
+// temporary file, so memory stays flat however many pages a report has.
+// Reading a page decodes it; the last page stays decoded so that it can be
+// filled in place. Reads return copies.
+class PageSequence {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Page;
+        using difference_type = qsizetype;
+        using pointer = const Page *;
+        using reference = Page;
+        const_iterator(const PageSequence *seq, qsizetype index) : m_seq(seq), m_index(index) {}
+        Page operator*() const { return m_seq->at(m_index); }
+        const_iterator &operator++() { ++m_index; return *this; }
+        const_iterator operator++(int) { auto copy = *this; ++m_index; return copy; }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+        bool operator!=(const const_iterator &other) const { return m_index != other.m_index; }
+
+    private:
+        const PageSequence *m_seq;
+        qsizetype m_index;
+    };
+
+    PageSequence();
+    PageSequence(std::initializer_list<Page> pages);
+    PageSequence(const QList<Page> &pages);  // NOLINT: converts like a QList
+    PageSequence(const PageSequence &other);
+    PageSequence(PageSequence &&other) noexcept;
+    PageSequence &operator=(const PageSequence &other);
+    PageSequence &operator=(PageSequence &&other) noexcept;
+    ~PageSequence();
+
+    qsizetype size() const;
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    Page at(qsizetype index) const;  // 0-based
+    Page operator[](qsizetype index) const { return at(index); }
+    Page first() const { return at(0); }
+    Page &last();  // the page being filled
+    const Page &last() const;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    void append(const Page &page);
+    void append(Page &&page);
+    void push_back(const Page &page) { append(page); }
+    PageSequence &operator<<(const Page &page) { append(page); return *this; }
+    void clear();
+
+    // Whether pages may go to a temporary file past the in-memory threshold
+    // (on by default). A report with page caching keeps them in memory.
+    void setSpillToDisk(bool spill);
+    bool spillsToDisk() const;
+    // Bytes the encoded pages take (memory and file), for the benchmark.
+    qint64 encodedBytes() const;
+
+private:
+    struct Storage;
+    std::unique_ptr<Storage> d;
+};
+
 struct PageList {
     QString documentName;
-    QList<Page> pages;
+    PageSequence pages;
 };
 
 }  // namespace report

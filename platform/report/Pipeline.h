@@ -1,0 +1,55 @@
+#pragma once
+
+// The data a report reads: a named cursor over records with fields by name.
+// A detail pipeline follows its master: whenever the master moves it is told
+// (moved listeners) and re-reads the records that belong to the new master
+// record.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+namespace report {
+
+class Pipeline {
+public:
+    using Bookmark = qint64;
+
+    explicit Pipeline(QString name) : m_name(std::move(name)) {}
+    virtual ~Pipeline() = default;
+    Pipeline(const Pipeline &) = delete;
+    Pipeline &operator=(const Pipeline &) = delete;
+
+    QString name() const { return m_name; }
+    virtual QStringList fieldNames() const = 0;
+    bool hasField(const QString &field) const { return fieldNames().contains(field, Qt::CaseInsensitive); }
+
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    // The current record's field (case-insensitive); null at eof or for an
+    // unknown field.
+    virtual QVariant value(const QString &field) const = 0;
+    // The display format the data source gives a field (empty: none) and its size.
+    virtual QString displayFormat(const QString &field) const { Q_UNUSED(field); return {}; }
+    virtual int fieldSize(const QString &field) const { Q_UNUSED(field); return 0; }
+
+    virtual Bookmark bookmark() const = 0;
+    virtual void gotoBookmark(Bookmark bookmark) = 0;
+
+    // Called after every move of this pipeline; details re-open on it.
+    int addMovedListener(std::function<void()> listener);
+    void removeMovedListener(int id);
+
+protected:
+    void notifyMoved();
+
+private:
+    QString m_name;
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_nextListenerId = 1;
+};
+
+}  // namespace report

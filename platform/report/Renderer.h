@@ -1,0 +1,41 @@
+#pragma once
+
+// Lays a layout out over its pipelines into pages of drawing commands. Runs
+// a counting pass first when the layout shows figures before they are known
+// (the page count, look-ahead totals, groups kept together on one page).
+
+#include "platform/report/Model.h"
+
+#include <QDateTime>
+#include <functional>
+
+namespace report {
+
+class Pipeline;
+
+// What the renderer needs from outside, looked up by the names the template
+// gives. Each lookup returns nullptr/false for a name it does not know.
+struct Bindings {
+    std::function<Pipeline *(const QString &name)> pipeline;
+    std::function<bool(const QString &name)> runBandHandler;
+    std::function<bool(const QString &name, Variable &variable, QVariant &value)> runCalcHandler;
+    std::function<void(const QString &warning)> warn;
+    QDateTime printTime = QDateTime::currentDateTime();
+};
+
+class Renderer {
+public:
+    Renderer(Layout &layout, Bindings bindings);
+    ~Renderer();
+
+    // Appends the pages to `out`.
+    void render(PageSequence &out);
+    bool needsTwoPasses() const;
+
+private:
+    class Pass;
+    Layout &m_layout;
+    Bindings m_bindings;
+};
+
+}  // namespace report

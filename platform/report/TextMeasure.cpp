@@ -1,0 +1,73 @@
+#include "platform/report/TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// A paint device at 1000 dots per inch, so that metrics come out in mils.
+const QImage &milDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(kMilsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+QFontMetricsF metrics(const FontSpec &spec)
+{
+    return QFontMetricsF(toQFont(spec), &milDevice());
+}
+
+}  // namespace
+
+QFont toQFont(const FontSpec &spec)
+{
+    QFont font(spec.family);
+    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    // Unhinted glyphs keep widths the same at every resolution, so that text
+    // measured here fits its box on screen, paper and PDF alike.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+Mils lineHeight(const FontSpec &font)
+{
+    // One font spec per band component; the cache keeps long reports fast.
+    static QHash<QString, Mils> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(font.family).arg(font.pointSize).arg(font.bold).arg(font.italic);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const Mils h = Mils(std::ceil(metrics(font).height()));
+    cache.insert(key, h);
+    return h;
+}
+
+Mils textWidth(const FontSpec &font, const QString &text)
+{
+    return Mils(std::ceil(metrics(font).horizontalAdvance(text)));
+}
+
+Mils textHeight(const FontSpec &font, const QString &text, Mils width, bool wrap)
+{
+    if (text.isEmpty())
+        return 0;
+    const QRectF box(0, 0, wrap ? qMax(1, width) : 1e9, 1e9);
+    const int flags = wrap ? int(Qt::TextWordWrap) : 0;
+    return Mils(std::ceil(metrics(font).boundingRect(box, flags, text).height()));
+}
+
+}  // namespace report

@@ -1,0 +1,109 @@
+#include "platform/report/PageList.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+Page samplePage(int n)
+{
+    Page p;
+    p.size = QSize(8268, 11693);
+    TextItem t;
+    t.rect = QRect(1, 2, 3, 4);
+    t.text = QStringLiteral("page %1 é").arg(n);
+    t.font = FontSpec{QStringLiteral("Courier"), 9.5, true, false, true, false, QColor(1, 2, 3)};
+    t.hAlign = HAlign::Right;
+    t.vAlign = VAlign::Bottom;
+    t.wordWrap = true;
+    t.transparent = false;
+    t.background = Qt::yellow;
+    t.value = 12.5 * n;
+    t.componentName = QStringLiteral("ppDBCalc1");
+    p.items.append(t);
+    p.items.append(LineItem{QPoint(1, 2), QPoint(3, 4), 20, LineStyle::Double, Qt::red});
+    p.items.append(ShapeItem{QRect(5, 6, 7, 8), ShapeKind::Circle, 15, Qt::blue, true, Qt::green});
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    p.items.append(ImageItem{QRect(0, 0, 30, 20), image, false, true});
+    p.items.append(CheckBoxItem{QRect(9, 9, 9, 9), true, Qt::darkGreen});
+    return p;
+}
+
+void expectSame(const Page &a, const Page &b)
+{
+    ASSERT_EQ(a.items.size(), b.items.size());
+    EXPECT_EQ(a.size, b.size);
+    const auto &ta = std::get<TextItem>(a.items[0]);
+    const auto &tb = std::get<TextItem>(b.items[0]);
+    EXPECT_EQ(ta.rect, tb.rect);
+    EXPECT_EQ(ta.text, tb.text);
+    EXPECT_EQ(ta.font.family, tb.font.family);
+    EXPECT_EQ(ta.font.pointSize, tb.font.pointSize);
+    EXPECT_EQ(ta.font.underline, tb.font.underline);
+    EXPECT_EQ(ta.font.color, tb.font.color);
+    EXPECT_EQ(ta.hAlign, tb.hAlign);
+    EXPECT_EQ(ta.vAlign, tb.vAlign);
+    EXPECT_EQ(ta.background, tb.background);
+    EXPECT_EQ(ta.value, tb.value);
+    EXPECT_EQ(ta.componentName, tb.componentName);
+    const auto &la = std::get<LineItem>(a.items[1]);
+    const auto &lb = std::get<LineItem>(b.items[1]);
+    EXPECT_EQ(la.to, lb.to);
+    EXPECT_EQ(la.style, lb.style);
+    EXPECT_EQ(std::get<ShapeItem>(a.items[2]).kind, std::get<ShapeItem>(b.items[2]).kind);
+    EXPECT_EQ(std::get<ShapeItem>(a.items[2]).brushColor, std::get<ShapeItem>(b.items[2]).brushColor);
+    EXPECT_EQ(std::get<ImageItem>(a.items[3]).image, std::get<ImageItem>(b.items[3]).image);
+    EXPECT_EQ(std::get<ImageItem>(a.items[3]).stretch, std::get<ImageItem>(b.items[3]).stretch);
+    EXPECT_EQ(std::get<CheckBoxItem>(a.items[4]).checked, std::get<CheckBoxItem>(b.items[4]).checked);
+}
+
+QString pageTextOf(const Page &page)
+{
+    return std::get<TextItem>(page.items[0]).text;
+}
+
+}  // namespace
+
+TEST(PageSequence, PagesReadBackAsStoredInEveryWay)
+{
+    PageSequence pages;
+    for (int i = 0; i < 5; ++i)
+        pages.append(samplePage(i));
+    ASSERT_EQ(pages.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        expectSame(pages.at(i), samplePage(i));
+    int n = 0;
+    for (const Page &page : pages)
+        expectSame(page, samplePage(n++));
+    EXPECT_EQ(n, 5);
+
+    // The last page stays open for filling in place; copies are independent.
+    pages.last().items.clear();
+    PageSequence copy = pages;
+    EXPECT_TRUE(copy.at(4).items.isEmpty());
+    copy.append(samplePage(9));
+    EXPECT_EQ(pages.size(), 5);
+    EXPECT_EQ(copy.size(), 6);
+    expectSame(copy.at(3), samplePage(3));
+    EXPECT_THROW(pages.at(5), std::out_of_range);
+}
+
+TEST(PageSequence, ManyPagesSpillToDiskAndStayReadable)
+{
+    PageSequence pages;
+    const int count = 3000;  // well past the in-memory threshold
+    for (int i = 0; i < count; ++i) {
+        Page p = samplePage(i);
+        QImage noise(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                noise.setPixel(x, y, qRgb((x * 37 + i) % 256, (y * 91 + i * 7) % 256, (x * y + i) % 256));
+        std::get<ImageItem>(p.items[3]).image = noise;
+        pages.append(std::move(p));
+    }
+    EXPECT_GT(pages.encodedBytes(), 4 * 1024 * 1024);
+    for (int i : {0, 1500, count - 2, count - 1})
+        EXPECT_EQ(pageTextOf(pages.at(i)), QStringLiteral("page %1 é").arg(i));
+}

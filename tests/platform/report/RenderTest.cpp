@@ -1,0 +1,273 @@
+#include "ReportTestSupport.h"
+#include "platform/report/CrosstabGrid.h"
+#include "platform/report/Report.h"
+#include "platform/report/TemplateFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using report_test::inOrder;
+
+namespace {
+
+std::unique_ptr<Layout> layoutFrom(const QByteArray &text)
+{
+    return std::make_unique<Layout>(parseTemplate("report-template 1\n" + text, QStringLiteral("test.rtm")));
+}
+
+// The top edge of every text item that shows `text`, in drawing order.
+QList<int> topsOf(const PageList &pages, const QString &text)
+{
+    QList<int> tops;
+    for (const Page &page : pages.pages) {
+        for (const PageItem &item : page.items) {
+            if (const auto *t = std::get_if<TextItem>(&item); t && t->text == text)
+                tops.append(t->rect.top());
+        }
+    }
+    return tops;
+}
+
+}  // namespace
+
+TEST(Render, GroupedReportPrintsGroupsSumsAndPageNofMInOrder)
+{
+    auto sales = report_test::salesPipeline();
+    Report report(QStringLiteral("Store Sales"));
+    report.loadFromFile(report_test::fixture(QStringLiteral("Store Sales.rtm")));
+    report.registerPipeline(sales.get());
+    report.registerCalcHandler(QStringLiteral("ppVPeriodCalc"),
+                               [](Variable &, QVariant &value) { value = QStringLiteral("01/2026 - 03/2026"); });
+    ASSERT_TRUE(report.setCaption(QStringLiteral("ppLblName"), QStringLiteral("Demo Trading ")));
+    ASSERT_TRUE(report.setMemoLines(QStringLiteral("ppMemo1"), {QStringLiteral("Store : All")}));
+
+    const PageList pages = report.render();
+    ASSERT_EQ(pages.pages.size(), 2);  // a new page per store
+    const QStringList lines = report_test::pdfLines(pages);
+    EXPECT_TRUE(inOrder(lines, {"STORE SALES", "Demo Trading", "01/2026 - 03/2026", "Store: North", "Apples 10.50",
+                                "Pears 20.00", "Plums 1,000.25", "Store Total 1,030.75", "Page 1 of 2", "STORE SALES",
+                                "Store: South", "Apples 5.00", "Figs 7.50", "Store Total 12.50", "Grand Total 1,043.25",
+                                "Store : All", "Page 2 of 2"}));
+    EXPECT_TRUE(report.warnings().isEmpty()) << report.warnings().join('\n').toStdString();
+}
+
+TEST(Render, LookAheadTotalInGroupHeaderShowsTheGroupsFinalSum)
+{
+    auto layout = layoutFrom(R"(report r
+  pipeline = ppDBSales
+  group g
+    field = STORE
+    band header
+      height = 0.2
+      calc head
+        width = 2
+        height = 0.2
+        field = AMOUNT
+        resetGroup = g
+        lookAhead = true
+  band detail
+    height = 0.2
+    calc running
+      width = 2
+      height = 0.2
+      function = count
+      resetGroup = g
+)");
+    auto sales = report_test::salesPipeline();
+    Report report;
+    report.setLayout(std::move(layout));
+    report.registerPipeline(sales.get());
+    EXPECT_EQ(report_test::allTexts(report.render()), (QStringList{"1030.75", "1", "2", "3", "12.5", "1", "2"}));
+}
+
+TEST(Render, SubreportPrintsEachMastersOwnLinesAndTotals)
+{
+    MemoryPipeline docs(QStringLiteral("ppDBDocs"), {"DOC"}, {{"D1"}, {"D2"}, {"D3"}});
+    MemoryPipeline lines(QStringLiteral("ppDBLines"), {"DOC", "ITEM", "QTY"},
+                         {{"D2", "Bolt", 4}, {"D1", "Nut", 1}, {"D1", "Screw", 2}, {"D2", "Washer", 6}});
+    lines.setMaster(&docs, {"DOC"}, {"DOC"});
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  pipeline = ppDBDocs
+  band detail
+    height = 0.5
+    dbtext doc
+      width = 1
+      height = 0.2
+      field = DOC
+    subreport sub
+      top = 0.2
+      width = 6
+      height = 0.2
+      pipeline = ppDBLines
+      band detail
+        height = 0.2
+        dbtext item
+          left = 0.5
+          width = 1
+          height = 0.2
+          field = ITEM
+      band summary
+        height = 0.2
+        calc total
+          left = 0.5
+          width = 1
+          height = 0.2
+          field = QTY
+    label after
+      top = 0.4
+      width = 1
+      height = 0.1
+      caption = "end"
+)"));
+    report.registerPipeline(&docs);
+    report.registerPipeline(&lines);
+    const PageList pages = report.render();
+    EXPECT_EQ(report_test::allTexts(pages),
+              (QStringList{"D1", "Nut", "Screw", "3", "end", "D2", "Bolt", "Washer", "10", "end", "D3", "0", "end"}));
+    // What follows the subreport in the band moves down with it.
+    const QList<int> ends = topsOf(pages, QStringLiteral("end"));
+    const QList<int> d2 = topsOf(pages, QStringLiteral("D2"));
+    ASSERT_EQ(ends.size(), 3);
+    EXPECT_EQ(ends[0] - 250, 200 + 3 * 200);  // margin, doc row, two lines, total
+    EXPECT_EQ(d2[0], ends[0] + 100);
+}
+
+TEST(Render, CrosstabSumsWithSubtotalsAndGrandTotals)
+{
+    Crosstab ct;
+    ct.rows = {{"LINK", "Link", "", true}, {"ITEM", "Item", "", false}};
+    ct.columns = {{"STORE", "Store", "", true}};
+    ct.values = {{"QTY", "Qty", "#,0"}};
+    MemoryPipeline bal(QStringLiteral("ppDBBal"), {"LINK", "ITEM", "STORE", "QTY"},
+                       {{"B", "b1", "S2", 5}, {"A", "a1", "S1", 1}, {"A", "a2", "S2", 2}, {"A", "a1", "S2", 3},
+                        {"A", "a1", "S1", 1000}});
+    const CrosstabGrid grid = buildCrosstab(ct, bal);
+    QList<QStringList> table;
+    for (const auto &row : grid.cells) {
+        QStringList line;
+        for (const auto &cell : row)
+            line.append(cell.text);
+        table.append(line);
+    }
+    const QList<QStringList> expected = {
+        {"", "", "S1", "S2", "Grand Total"},
+        {"Link", "Item", "Qty", "Qty", "Qty"},
+        {"A", "a1", "1,001", "3", "1,004"},
+        {"A", "a2", "", "2", "2"},
+        {"A", "Total", "1,001", "5", "1,006"},
+        {"B", "b1", "", "5", "5"},
+        {"B", "Total", "", "5", "5"},
+        {"Grand Total", "", "1,001", "10", "1,011"},
+    };
+    EXPECT_EQ(table, expected);
+    EXPECT_EQ(grid.headerRows, 2);
+}
+
+TEST(Render, CrosstabInSummaryFlowsAcrossPagesAndRepeatsItsHeader)
+{
+    MemoryPipeline bal(QStringLiteral("ppDBBal"), {"ITEM", "STORE", "QTY"}, {});
+    for (int i = 0; i < 120; ++i)
+        bal.addRow({QStringLiteral("item%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S1"), i});
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  band summary
+    height = 0.3
+    crosstab ct
+      width = 5
+      height = 0.1
+      pipeline = ppDBBal
+      row ITEM
+        caption = "Item"
+      column STORE
+      value QTY
+        caption = "Qty"
+    label below
+      top = 0.2
+      width = 1
+      height = 0.1
+      caption = "criteria"
+)"));
+    report.registerPipeline(&bal);
+    const PageList pages = report.render();
+    ASSERT_GE(pages.pages.size(), 2);
+    const QStringList lines = report_test::pdfLines(pages);
+    EXPECT_TRUE(inOrder(lines, {"S1", "item000 0", "item119 119", "Grand Total 7140", "criteria"}));
+    EXPECT_TRUE(report_test::pageTexts(pages.pages.at(1)).contains("Item"));  // header repeated
+}
+
+TEST(Render, BandHandlerSetsMemoTextAndHeightPerLine)
+{
+    // The serial-number pattern: a handler fills the memo under each line
+    // and sets its height, 0.15 inch per memo line, 0 when empty.
+    MemoryPipeline items(QStringLiteral("ppDBLines"), {"ITEM", "SERIALS"},
+                         {{"i1", 2}, {"i2", 0}, {"i3", 1}, {"i4", 0}});
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  pipeline = ppDBLines
+  band detail
+    height = 0.2
+    stretch = true
+    beforePrint = ppDetailBand2BeforePrint
+    dbtext item
+      width = 1
+      height = 0.2
+      field = ITEM
+    memo ppMemoSN
+      left = 1
+      top = 0.2
+      width = 4
+      fontSize = 8
+      wordWrap = false
+)"));
+    report.registerPipeline(&items);
+    auto *memo = report.component<Memo>(QStringLiteral("ppMemoSN"));
+    ASSERT_NE(memo, nullptr);
+    report.registerBandHandler(QStringLiteral("ppDetailBand2BeforePrint"), [&] {
+        const int n = items.value(QStringLiteral("SERIALS")).toInt();
+        memo->lines.clear();
+        for (int i = 0; i < n; ++i)
+            memo->lines.append(QStringLiteral("SN%1").arg(i));
+        memo->setHeightInches(0.15 * n);
+    });
+    const PageList pages = report.render();
+    const int top = 250;
+    EXPECT_EQ(topsOf(pages, "i1"), QList<int>{top});
+    EXPECT_EQ(topsOf(pages, "i2"), QList<int>{top + 200 + 300});
+    EXPECT_EQ(topsOf(pages, "i3"), QList<int>{top + 200 + 300 + 200});
+    EXPECT_EQ(topsOf(pages, "i4"), QList<int>{top + 200 + 300 + 200 + 200 + 150});
+}
+
+TEST(Render, VariablesFollowTheirCalcAndResetTiming)
+{
+    auto sales = report_test::salesPipeline();
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  pipeline = ppDBSales
+  group g
+    field = STORE
+    band footer
+      height = 0.2
+      variable perGroup
+        width = 1
+        height = 0.2
+        onCalc = countRows
+        resetOn = groupStart
+        resetGroup = g
+      variable caption
+        left = 2
+        width = 1
+        height = 0.2
+        onCalc = caption
+        calcOn = reportStart
+)"));
+    report.registerPipeline(sales.get());
+    int captionCalls = 0;
+    report.registerCalcHandler("countRows", [](Variable &, QVariant &v) { v = v.toInt() + 1; });
+    report.registerCalcHandler("caption", [&](Variable &, QVariant &v) {
+        ++captionCalls;
+        v = QStringLiteral("All Store");
+    });
+    EXPECT_EQ(report_test::allTexts(report.render()), (QStringList{"3", "All Store", "2", "All Store"}));
+    EXPECT_EQ(captionCalls, 1);
+}

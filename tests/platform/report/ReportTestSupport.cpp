@@ -1,0 +1,80 @@
+#include "ReportTestSupport.h"
+
+#include "TempAppDir.h"
+#include "platform/report/PdfDevice.h"
+
+#include <QProcess>
+
+namespace report_test {
+
+using namespace report;
+
+std::unique_ptr<MemoryPipeline> salesPipeline()
+{
+    return std::make_unique<MemoryPipeline>(
+        QStringLiteral("ppDBSales"), QStringList{"STORE", "ITEM", "AMOUNT"},
+        QList<QVariantList>{{"North", "Apples", 10.5}, {"North", "Pears", 20.0}, {"North", "Plums", 1000.25},
+                            {"South", "Apples", 5.0}, {"South", "Figs", 7.5}});
+}
+
+QStringList pdfLines(const QString &pdfFile)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList out;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString s = line.simplified();
+        if (!s.isEmpty())
+            out.append(s);
+    }
+    return out;
+}
+
+QStringList pdfLines(const PageList &pages)
+{
+    testing_support::TempAppDir dir;
+    const QString file = dir.file(QStringLiteral("out.pdf"));
+    PdfDevice().write(pages, file, FileDeviceOptions());
+    return pdfLines(file);
+}
+
+QStringList pageTexts(const Page &page)
+{
+    QStringList out;
+    for (const PageItem &item : page.items) {
+        if (const auto *t = std::get_if<TextItem>(&item))
+            out.append(t->text.simplified());
+    }
+    return out;
+}
+
+QStringList allTexts(const PageList &pages)
+{
+    QStringList out;
+    for (const Page &page : pages.pages)
+        out += pageTexts(page);
+    return out;
+}
+
+::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &wanted)
+{
+    // Several wanted texts may share one line: search the joined text.
+    const QString all = lines.join(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString &w : wanted) {
+        const qsizetype found = all.indexOf(w, at);
+        if (found < 0)
+            return ::testing::AssertionFailure()
+                   << "\"" << w.toStdString() << "\" not found in order in:\n" << all.toStdString();
+        at = found + w.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QString fixture(const QString &name)
+{
+    return testing_support::sourceDir() + QStringLiteral("/tests/platform/report/fixtures/") + name;
+}
+
+}  // namespace report_test

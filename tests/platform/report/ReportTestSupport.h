@@ -1,0 +1,34 @@
+#pragma once
+
+// Shared fixtures of the report engine tests: a small sales dataset and
+// reading rendered output back as text.
+
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/PageList.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace report_test {
+
+// STORE, ITEM, AMOUNT: two stores, three and two sales.
+std::unique_ptr<report::MemoryPipeline> salesPipeline();
+
+// The PDF of the pages read back with pdftotext -layout: non-empty lines,
+// blanks collapsed.
+QStringList pdfLines(const report::PageList &pages);
+QStringList pdfLines(const QString &pdfFile);
+
+// The texts of one page in drawing order.
+QStringList pageTexts(const report::Page &page);
+// The text items of every page, in order, blanks collapsed.
+QStringList allTexts(const report::PageList &pages);
+
+// Fails the current test unless `wanted` occur in `lines` in this order
+// (each one contained in a line after the previous one's).
+::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &wanted);
+
+QString fixture(const QString &name);
+
+}  // namespace report_test
