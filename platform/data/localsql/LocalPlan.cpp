@@ -521,10 +521,10 @@ ValueType paramType(const QVariant &v)
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UInt:
-        return {QMetaType::Int};
+        return {QMetaType::Int, 0, 0, true};
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return {QMetaType::LongLong};
+        return {QMetaType::LongLong, 0, 0, true};
     case QMetaType::Double:
     case QMetaType::Float:
         return {QMetaType::Double};
@@ -556,15 +556,18 @@ ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVari
             return {};
         for (const SourceColumn &c : plan.tables[e.table].columns)
             if (c.name.compare(e.text, Qt::CaseInsensitive) == 0)
-                return {c.type, c.size, c.precision};
+                return {c.type, c.size, c.precision,
+                        isIntegral(c.type) || (c.type == QMetaType::Double && c.precision > 0)};
         return {};
     }
     case Expr::Kind::String:
         return {QMetaType::QString, int(e.text.size())};
     case Expr::Kind::Number:
-        if (e.text.contains(u'.') || e.text.contains(u'e', Qt::CaseInsensitive))
-            return {QMetaType::Double, 18, int(e.text.size() - e.text.indexOf(u'.') - 1)};
-        return {e.text.toLongLong() > 2147483647LL ? QMetaType::LongLong : QMetaType::Int};
+        if (e.text.contains(u'e', Qt::CaseInsensitive))
+            return {QMetaType::Double, 18, 0, false};
+        if (e.text.contains(u'.'))
+            return {QMetaType::Double, 18, int(e.text.size() - e.text.indexOf(u'.') - 1), true};
+        return {e.text.toLongLong() > 2147483647LL ? QMetaType::LongLong : QMetaType::Int, 0, 0, true};
     case Expr::Kind::Param:
         return paramType(params.isEmpty() ? QVariant() : paramValue(params, e.text, {}));
     case Expr::Kind::Unary:
@@ -581,8 +584,10 @@ ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVari
         if (a.isTemporal() || b.isTemporal())
             return a.isTemporal() ? a : b;
         if (isIntegral(a.type) && isIntegral(b.type))
-            return {QMetaType::LongLong};
-        return {QMetaType::Double, 18, qMax(a.precision, b.precision)};
+            return {QMetaType::LongLong, 0, 0, true};
+        const bool scaledSum = e.text == QLatin1String("*") || e.text == QLatin1String("/");
+        return {QMetaType::Double, 18, scaledSum ? a.precision + b.precision : qMax(a.precision, b.precision),
+                a.exact && b.exact};
     }
     case Expr::Kind::Function: {
         if (e.text == QLatin1String("COUNT"))
@@ -595,9 +600,9 @@ ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVari
             return {};
         ValueType a = arg(0);
         if ((e.text == QLatin1String("SUM") || e.text == QLatin1String("AVG")) && isIntegral(a.type))
-            return {QMetaType::LongLong};
+            return {QMetaType::LongLong, 0, 0, true};
         if (e.text == QLatin1String("SUM") || e.text == QLatin1String("AVG"))
-            return {QMetaType::Double, 18, a.precision};
+            return {QMetaType::Double, 18, a.precision, a.exact};
         if (e.text == QLatin1String("COALESCE") || e.text == QLatin1String("NULLIF"))
             for (int i = 0; i < e.args.size() && a.type == QMetaType::UnknownType; ++i)
                 a = arg(i);

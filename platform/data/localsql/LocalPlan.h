@@ -35,6 +35,7 @@ struct ValueType {
     QMetaType::Type type = QMetaType::UnknownType;
     int size = 0;
     int precision = 0;
+    bool exact = false;  // an integer or a scaled decimal: the server truncates its quotients
     bool isTemporal() const { return type == QMetaType::QDate || type == QMetaType::QDateTime; }
 };
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace data::localsql {
@@ -107,6 +108,36 @@ QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type)
     }
 }
 
+double truncateToScale(double value, int scale)
+{
+    const double factor = std::pow(10.0, scale);
+    const double scaled = value * factor;
+    // A tiny nudge keeps 0.7 * 10^4 from truncating to 6999.
+    return std::trunc(scaled + std::copysign(1e-7, scaled)) / factor;
+}
+
+// fb_div(a, b, scale): a / b truncated to scale decimals, NULL when b is 0.
+void fbDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
+        || sqlite3_value_double(argv[1]) == 0.0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double q = sqlite3_value_double(argv[0]) / sqlite3_value_double(argv[1]);
+    sqlite3_result_double(ctx, truncateToScale(q, sqlite3_value_int(argv[2])));
+}
+
+// fb_trunc(x, scale)
+void fbTrunc(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, truncateToScale(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+}
+
 }  // namespace
 
 LocalStore::LocalStore(const QString &sql) : m_sql(sql)
@@ -114,6 +145,8 @@ LocalStore::LocalStore(const QString &sql) : m_sql(sql)
     if (sqlite3_open(":memory:", &m_db) != SQLITE_OK)
         fail(QStringLiteral("cannot open the local database"));
     exec("PRAGMA case_sensitive_like = ON");
+    sqlite3_create_function(m_db, "fb_div", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fbDiv, nullptr, nullptr);
+    sqlite3_create_function(m_db, "fb_trunc", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fbTrunc, nullptr, nullptr);
 }
 
 LocalStore::~LocalStore()

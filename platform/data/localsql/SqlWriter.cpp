@@ -206,9 +206,11 @@ private:
         QString inner = e.star ? QStringLiteral("*") : (e.distinct ? QStringLiteral("DISTINCT ") : QString()) + args(e);
         QString call = f + u'(' + inner + u')';
         if (m_dialect == Dialect::Local && f == QLatin1String("AVG") && !e.args.isEmpty()) {
-            const QMetaType::Type t = typeOfExpr(*e.args[0]).type;
-            if (t == QMetaType::Int || t == QMetaType::LongLong)
+            const ValueType t = typeOfExpr(*e.args[0]);
+            if (t.type == QMetaType::Int || t.type == QMetaType::LongLong)
                 call = QStringLiteral("CAST(%1 AS INTEGER)").arg(call);  // the server averages integers as integers
+            else if (t.exact)
+                call = QStringLiteral("fb_trunc(%1, %2)").arg(call).arg(t.precision);  // and decimals at their scale
         }
         return call;
     }
@@ -282,6 +284,13 @@ private:
             if (m_dialect == Dialect::Local && (e.text == QLatin1String("+") || e.text == QLatin1String("-"))
                 && (typeOfExpr(a).isTemporal() || typeOfExpr(b).isTemporal()))
                 fail(m_ctx, QStringLiteral("date arithmetic is not supported"));
+            if (m_dialect == Dialect::Local && e.text == QLatin1String("/")) {
+                // The server divides scaled decimals exactly and truncates the quotient to the sum of
+                // the scales; integers divide as integers in both engines.
+                const ValueType ta = typeOfExpr(a), tb = typeOfExpr(b);
+                if (ta.exact && tb.exact && (ta.type == QMetaType::Double || tb.type == QMetaType::Double))
+                    return QStringLiteral("fb_div(%1, %2, %3)").arg(write(a), write(b)).arg(ta.precision + tb.precision);
+            }
             return u'(' + operand(a, b) + u' ' + e.text + u' ' + operand(b, a) + u')';
         }
         case K::Function:

@@ -1,0 +1,249 @@
+// Every cross-database query text of the reports runs through the two-database
+// path and through one database holding all tables; both must give the same
+// columns and rows (in the same order when the text orders or groups them).
+
+#include "LocalSqlFixture.h"
+#include "QueryTexts.h"
+#include "platform/data/localsql/SqlParser.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace data::localsql;
+
+namespace {
+
+void fillFixture(localsql_test::TwoDatabases &dbs)
+{
+    const char *items[] = {
+        // link, code, desc, type, brand, category, group, dept, supplier, cs_row, cs_col, unitcost, ordercost, ordqty, minlevel, cons, color, size, shelf, cs
+        "'L1','P001','Alpha shirt','NM','B1','C1','G1','D1','SUP1',0,0,2.5,3,10,2,'T','RED','M','SH1','CS1'",
+        "'L2','P002','Beta shirt','NM','B1','C2','G1','D2','SUP2',0,0,4,3.5,1,1,'F','BLUE','L','SH1','CS1'",
+        "'L3','P003','Gamma cap','CS','B2','C1','G2','D1','SUP1',1,2,1.25,0.5,5,1,'T','RED','S','SH2','CS2'",
+        "'L4','P004','Delta bag','NM','B2','C2','G2','D2','SUP2',0,0,-1,2,0,0,'F','BLACK','XL','SH2','CS2'",
+        "'L5','P005','Omega pin','SI','B3','C3','G3','D3','SUP1',-1,0,1,1,1,1,'F','GOLD','',  'SH3','CS3'",
+    };
+    for (const char *row : items)
+        dbs.app(QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_BRAND, M_CATEGORY, "
+                               "M_GROUP, M_DEPARTMENT, M_DEFAULT_SUPPLIER, M_CS_ROW, M_CS_COL, M_UNITCOST, M_ORDERCOST, "
+                               "M_ORDQTY, M_MINLEVEL, M_CONS_FLAG, M_COLOR, M_SIZE, M_SHELF, M_CS) VALUES (%1)")
+                    .arg(QLatin1String(row)));
+    dbs.app("UPDATE MAS_STOCK SET M_BARCODE = 'BC' || M_PLUCODE, M_ALU = 'A' || M_PLULINKID, M_ODESC = 'O' || M_DESC, "
+            "M_NORMLEVEL = 3, M_NORMLEVL = 4, M_MAXLEVEL = 20, M_LINKCODE = M_PLUCODE, M_CONS_RATE = 0.1, "
+            "M_SHORTDESC = M_PLUCODE, M_STOCKPACK = 'PCS', M_SUB_BRAND = 'SB', M_ACTIVE = 'T'");
+    for (const char *row : {"'L1','SUP1'", "'L2','SUP1'", "'L3','SUP2'", "'L4','SUP2'"})
+        dbs.app(QStringLiteral("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES (%1)").arg(QLatin1String(row)));
+    for (const char *row : {"'L1','LV1',1,1,10", "'L2','LV1',1,1,3", "'L3','LV1',1,1,6", "'L1','LV2',1,1,12",
+                            "'L3','LV1',2,1,11", "'L4','LV1',1,1,0.5"})
+        dbs.app(QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) VALUES (%1)")
+                    .arg(QLatin1String(row)));
+    for (const char *row : {"'S01','L1',20,2,5,30", "'S01','L2',1,1,1,3", "'S02','L3',4,1,2,8", "'S01','L9',1,1,1,1"})
+        dbs.app(QStringLiteral("INSERT INTO MAS_STOCK_REORD (M_STORE, M_PLULINKID, M_ORDQTY, M_MINLEVEL, M_NORMLEVL, "
+                               "M_MAXLEVEL) VALUES (%1)")
+                    .arg(QLatin1String(row)));
+    for (const char *row : {"'C1','Customer one','K1','T1'", "'C2','Customer two','K1','T2'", "'C3','Idle','K2','T1'"})
+        dbs.app(QStringLiteral("INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC, M_CLASS, M_TYPE) VALUES (%1)").arg(QLatin1String(row)));
+
+    const char *moves[] = {
+        // store, link, code, balance, avgcost, commit in, commit out, transit in, transit out, prev, stktake, flag, sale, sale amt, ysale, lpdate
+        "'S01','L1','P001',5,2,1,0,1,0,4,6,'K',3,30,40,'2026-11-03 10:00:00'",
+        "'S02','L1','P001',3,2.2,0,1,0,1,3,3,'Y',1,10,12,'2026-11-20 00:00:00'",
+        "'S01','L2','P002',0.5,4,0,0,0,0,1,0,'K',2,9,7,NULL",
+        "'S02','L3','P003',-2,1,2,0,0,0,-2,1,'K',0,0,5,'2026-10-01 08:30:00'",
+        "'S01','L3','P003',7,1.1,0,2,0,0,6,7,'',4,20,21,'2026-12-02 00:00:00'",
+        "'S01','LX','PX',1,1,0,0,0,0,1,1,'Y',1,2,3,NULL",
+        "'S03','L4','P004',2,0.8,0,0,0,0,2,2,'',0,0,1,NULL",
+        "'-','L2','P002',9,1,0,0,0,0,0,0,'',0,0,0,NULL",
+    };
+    for (const char *table : {"STK_MOVEMENT", "STK_MOVEMENT_LMTH"})
+        for (const char *row : moves)
+            dbs.stk(QStringLiteral("INSERT INTO %1 (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE, S_AVGCOST, S_COMMIT_IN, "
+                                   "S_COMMIT_OUT, S_TRANSIT_IN, S_TRANSIT_OUT, S_BALANCE_PREV, S_STKTAKE, S_STKTAKE_FLAG, "
+                                   "S_SALE, S_SALE_AMT, S_YSALE, S_LPDATE) VALUES (%2)")
+                        .arg(QLatin1String(table), QLatin1String(row)));
+    dbs.stk("UPDATE STK_MOVEMENT SET S_SALE_COST = S_SALE * S_AVGCOST, S_DELIVERY = 1, S_DELIVERY_AMT = 5, "
+            "S_HMSALE = 0.5, S_HMSALE_AMT = 2, S_YSALE_COST = S_YSALE, S_YSALE_AMT = S_YSALE * 3, "
+            "S_LSDATE = S_LPDATE, S_LPCOST = S_AVGCOST");
+
+    const char *lines[] = {
+        // id, seq, link, code, store, store_to, date, doc, status, customer, supplier, qty, price, cost, total, costtotal, refno
+        "'D1',1,'L1','P001','S01','','2026-12-05 09:00:00','D','P','C1','SUP1',2,10,2,20,4,'R100'",
+        "'D1',2,'L3','P003','S01','','2026-12-05 09:00:00','D','P','C1','SUP1',1,0,1,0,1,'R100'",
+        "'D2',1,'L2','P002','S02','S01','2026-12-31 18:30:00','D','P','C2','SUP2',4,3,1,12,4,'R101'",
+        "'D3',1,'L1','P001','S01','','2026-11-30 23:00:00','D','P','C2','SUP1',1,10,2,10,2,'R102'",
+        "'R1',1,'L1','P001','S01','','2026-12-10 00:00:00','R','P','','SUP1',10,0,2,0,20,'G200'",
+        "'R1',2,'L2','P002','S01','','2026-12-10 00:00:00','R','P','','SUP2',5,0,4,0,20,'G200'",
+        "'R2',1,'L3','P003','S01','','2027-01-02 00:00:00','R','P','','SUP1',3,0,1,0,3,'G201'",
+        "'D4',1,'L4','P004','S01','','2026-12-06 00:00:00','D','H','C1','SUP2',1,0,0.8,0,0.8,'R103'",
+        "'D5',1,'L9','P009','S01','','2026-12-07 00:00:00','D','P','C1','SUP1',1,1,1,1,1,'R104'",
+    };
+    for (const char *row : lines)
+        dbs.stk(QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_STORE_TO, S_DATE, "
+                               "S_DOCUMENT, S_STATUS, S_CUSTOMER, S_SUPPLIER, S_QTY, S_PRICE, S_COST, S_TOTAL, S_COSTTOTAL, "
+                               "S_REFNO) VALUES (%1)")
+                    .arg(QLatin1String(row)));
+    dbs.stk("UPDATE STK_SLEDGER SET S_LINKCODE = S_PLUCODE, S_FOC = 0, S_COSTDISC = S_COST, S_DISCOUNT = 0.5, "
+            "S_BARCODE = 'BC' || S_PLUCODE, S_REASON = ''");
+    for (const char *row : {"'L1','SUP1','S01','2026-11-01 00:00:00'", "'L3','SUP1','S02','2026-10-01 00:00:00'",
+                            "'L4','SUP2','S03','2026-09-01 00:00:00'"})
+        dbs.stk(QStringLiteral("INSERT INTO STK_STOCK_SUPP (S_PLULINKID, S_SUPPLIER, S_STORE, S_LPDATE) VALUES (%1)")
+                    .arg(QLatin1String(row)));
+    for (const char *row : {"'L1','SN-2','S01','L','2026-12-01 10:00:00'", "'L1','SN-1','S01','L','2026-12-02 10:00:00'",
+                            "'L3','SN-9','S01','F','2026-12-03 10:00:00'", "'L3','SN-3','S02','L',NULL"})
+        dbs.stk(QStringLiteral("INSERT INTO STK_MOVEMENT_SN (S_PLULINKID, S_SN, S_STORE, S_STATUS, S_MODIFY_DATE) VALUES (%1)")
+                    .arg(QLatin1String(row)));
+}
+
+QString normalized(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        return QString::number(d, 'f', 4);
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODateWithMs);
+    case QMetaType::QString: {
+        QString s = v.toString();
+        while (s.endsWith(u' '))
+            s.chop(1);
+        return s;
+    }
+    default:
+        return v.toString();
+    }
+}
+
+QStringList rowsAsText(const ResultSet &r, const QList<int> &columns = {})
+{
+    QStringList out;
+    for (const auto &row : r.rows) {
+        QStringList cells;
+        for (int i = 0; i < row.size(); ++i)
+            if (columns.isEmpty() || columns.contains(i))
+                cells << normalized(row[i]);
+        out << cells.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+bool isOrdered(const QString &sql)
+{
+    return sql.contains(QLatin1String("order by"), Qt::CaseInsensitive)
+        || sql.contains(QLatin1String("group by"), Qt::CaseInsensitive);
+}
+
+// The result columns that the text orders by (its ORDER BY, else its GROUP
+// BY): rows tied on them may come in any order.
+QList<int> orderColumns(const QString &sql, const ResultSet &r)
+{
+    const SelectPtr select = parseSelect(sql);
+    QList<ExprPtr> keys;
+    QList<int> out;
+    for (const OrderItem &o : select->orderBy) {
+        if (o.position > 0)
+            out << o.position - 1;
+        else
+            keys << o.expr;
+    }
+    if (select->orderBy.isEmpty())
+        keys = select->groupBy;
+    for (const ExprPtr &k : keys) {
+        if (k->kind != Expr::Kind::Column)
+            continue;
+        bool found = false;
+        for (int i = 0; i < select->items.size() && !found; ++i) {
+            const ExprPtr &e = select->items[i].expr;
+            if (e && e->kind == Expr::Kind::Column && e->text.compare(k->text, Qt::CaseInsensitive) == 0
+                && e->qualifier.compare(k->qualifier, Qt::CaseInsensitive) == 0) {
+                out << i;
+                found = true;
+            }
+        }
+        for (int i = 0; i < r.columns.size() && !found; ++i)
+            if (r.columns[i].name.compare(k->text, Qt::CaseInsensitive) == 0) {
+                out << i;
+                found = true;
+            }
+    }
+    return out;
+}
+
+class QueryTextsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dbs = new localsql_test::TwoDatabases;
+        fillFixture(*dbs);
+    }
+    static void TearDownTestSuite()
+    {
+        delete dbs;
+        dbs = nullptr;
+    }
+    static localsql_test::TwoDatabases *dbs;
+};
+
+localsql_test::TwoDatabases *QueryTextsTest::dbs = nullptr;
+
+TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
+{
+    const QList<localsql_test::QueryText> texts = localsql_test::reportQueryTexts();
+    int compared = 0, refused = 0;
+    for (const localsql_test::QueryText &text : texts) {
+        SCOPED_TRACE(text.name);
+        ASSERT_TRUE(namesConnections(text.sql));
+        if (text.expectedError) {
+            try {
+                run(text.sql, {}, {}, dbs->split());
+                ADD_FAILURE() << "expected an error";
+            } catch (const LocalSqlError &e) {
+                const QString message = QString::fromStdString(e.what());
+                EXPECT_TRUE(message.contains(QLatin1String(text.expectedError))) << e.what();
+                EXPECT_TRUE(message.contains(text.sql)) << "the message holds the text";
+            }
+            EXPECT_THROW(run(text.sql, {}, {}, dbs->single()), LocalSqlError);
+            ++refused;
+            continue;
+        }
+        ResultSet server, local;
+        try {
+            server = run(text.sql, {}, {}, dbs->single());
+        } catch (const LocalSqlError &e) {
+            ADD_FAILURE() << "single database: " << e.what();
+            continue;
+        }
+        try {
+            local = run(text.sql, {}, {}, dbs->split());
+        } catch (const LocalSqlError &e) {
+            ADD_FAILURE() << "two databases: " << e.what();
+            continue;
+        }
+        ASSERT_EQ(local.columns.size(), server.columns.size());
+        for (int i = 0; i < server.columns.size(); ++i) {
+            EXPECT_EQ(local.columns[i].name.toStdString(), server.columns[i].name.toStdString());
+            EXPECT_EQ(QMetaType(local.columns[i].type).name(), QMetaType(server.columns[i].type).name())
+                << server.columns[i].name.toStdString();
+        }
+        QStringList expected = rowsAsText(server), actual = rowsAsText(local);
+        EXPECT_FALSE(expected.isEmpty()) << "the fixture gives this text no row";
+        if (isOrdered(text.sql)) {
+            const QList<int> keys = orderColumns(text.sql, server);
+            EXPECT_FALSE(keys.isEmpty());
+            EXPECT_EQ(rowsAsText(local, keys).join(u'\n').toStdString(), rowsAsText(server, keys).join(u'\n').toStdString())
+                << "order";
+        }
+        expected.sort();
+        actual.sort();
+        EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        ++compared;
+    }
+    EXPECT_EQ(compared + refused, texts.size());
+}
+
+}  // namespace
