@@ -24,7 +24,7 @@ const char *localType(const SourceColumn &c)
     case QMetaType::Double:
         return "REAL";
     case QMetaType::QString:
-        // The server compares texts ignoring trailing blanks.
+        // CHAR values keep the server's padding; comparisons ignore trailing blanks as the server's do.
         return "TEXT COLLATE RTRIM";
     default:
         return "TEXT";
@@ -36,7 +36,7 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v, bool trimText)
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
 {
     if (v.isNull()) {
         sqlite3_bind_null(stmt, index);
@@ -64,14 +64,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v, bool trimText)
         sqlite3_bind_text(stmt, index, localDateTimeText(v.toDateTime()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
         return;
     default: {
-        QString text = v.toString();
-        if (trimText) {
-            qsizetype n = text.size();
-            while (n > 0 && text[n - 1] == u' ')
-                --n;
-            text.truncate(n);
-        }
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = v.toString().toUtf8();
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
     }
@@ -205,14 +198,24 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
     const QByteArray insertSql = QStringLiteral("INSERT INTO t%1 VALUES (%2)").arg(index).arg(marks.join(u',')).toUtf8();
     if (sqlite3_prepare_v2(m_db, insertSql.constData(), -1, &insert.stmt, nullptr) != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    QList<bool> trim;
-    for (int c : table.used)
-        trim.append(table.columns[c].fixedChar);
     exec("BEGIN");
     const int n = int(table.used.size());
+    QList<int> charSize;  // the driver pads CHAR to its byte length; the server pads it to its characters
+    for (int c : table.used)
+        charSize.append(table.columns[c].fixedChar ? table.columns[c].size : -1);
     while (q.next()) {
-        for (int i = 0; i < n; ++i)
-            bindValue(insert.stmt, i + 1, q.value(i), trim[i]);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = q.value(i);
+            if (charSize[i] >= 0 && !v.isNull()) {
+                QString text = v.toString();
+                qsizetype end = text.size();
+                while (end > 0 && text[end - 1] == u' ')
+                    --end;
+                text.truncate(end);
+                v = text.leftJustified(charSize[i], u' ');
+            }
+            bindValue(insert.stmt, i + 1, v);
+        }
         if (sqlite3_step(insert.stmt) != SQLITE_DONE)
             fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_reset(insert.stmt);
@@ -230,7 +233,7 @@ QList<QList<QVariant>> LocalStore::query(const QString &localSql, const QList<QV
     if (sqlite3_prepare_v2(m_db, text.constData(), -1, &stmt.stmt, nullptr) != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
     for (int i = 0; i < binds.size(); ++i)
-        bindValue(stmt.stmt, i + 1, binds[i], false);
+        bindValue(stmt.stmt, i + 1, binds[i]);
     QList<QList<QVariant>> rows;
     const int n = int(outputs.size());
     for (;;) {

@@ -187,9 +187,56 @@ protected:
         dbs = nullptr;
     }
     static localsql_test::TwoDatabases *dbs;
+
+    // Runs the text on both paths and compares; false when it is refused (as expected).
+    static bool compareWithSingleDatabase(const localsql_test::QueryText &text, const QMap<QString, QVariant> &params = {},
+                                          const QString &own = {});
 };
 
 localsql_test::TwoDatabases *QueryTextsTest::dbs = nullptr;
+
+bool QueryTextsTest::compareWithSingleDatabase(const localsql_test::QueryText &text,
+                                               const QMap<QString, QVariant> &params, const QString &own)
+{
+    if (text.expectedError) {
+        try {
+            run(text.sql, params, own, dbs->split());
+            ADD_FAILURE() << "expected an error";
+        } catch (const LocalSqlError &e) {
+            const QString message = QString::fromStdString(e.what());
+            EXPECT_TRUE(message.contains(QLatin1String(text.expectedError))) << e.what();
+            EXPECT_TRUE(message.contains(text.sql)) << "the message holds the text";
+        }
+        EXPECT_THROW(run(text.sql, params, own, dbs->single()), LocalSqlError);
+        return false;
+    }
+    ResultSet server, local;
+    try {
+        server = run(text.sql, params, own, dbs->single());
+        local = run(text.sql, params, own, dbs->split());
+    } catch (const LocalSqlError &e) {
+        ADD_FAILURE() << e.what();
+        return true;
+    }
+    EXPECT_EQ(local.columns.size(), server.columns.size());
+    for (int i = 0; i < server.columns.size() && i < local.columns.size(); ++i) {
+        EXPECT_EQ(local.columns[i].name.toStdString(), server.columns[i].name.toStdString());
+        EXPECT_STREQ(QMetaType(local.columns[i].type).name(), QMetaType(server.columns[i].type).name())
+            << server.columns[i].name.toStdString();
+    }
+    QStringList expected = rowsAsText(server), actual = rowsAsText(local);
+    EXPECT_FALSE(expected.isEmpty()) << "the fixture gives this text no row";
+    if (isOrdered(text.sql)) {
+        const QList<int> keys = orderColumns(text.sql, server);
+        EXPECT_FALSE(keys.isEmpty());
+        EXPECT_EQ(rowsAsText(local, keys).join(u'\n').toStdString(), rowsAsText(server, keys).join(u'\n').toStdString())
+            << "order";
+    }
+    expected.sort();
+    actual.sort();
+    EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    return true;
+}
 
 TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
 {
@@ -198,52 +245,115 @@ TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
     for (const localsql_test::QueryText &text : texts) {
         SCOPED_TRACE(text.name);
         ASSERT_TRUE(namesConnections(text.sql));
-        if (text.expectedError) {
-            try {
-                run(text.sql, {}, {}, dbs->split());
-                ADD_FAILURE() << "expected an error";
-            } catch (const LocalSqlError &e) {
-                const QString message = QString::fromStdString(e.what());
-                EXPECT_TRUE(message.contains(QLatin1String(text.expectedError))) << e.what();
-                EXPECT_TRUE(message.contains(text.sql)) << "the message holds the text";
-            }
-            EXPECT_THROW(run(text.sql, {}, {}, dbs->single()), LocalSqlError);
-            ++refused;
-            continue;
-        }
-        ResultSet server, local;
-        try {
-            server = run(text.sql, {}, {}, dbs->single());
-        } catch (const LocalSqlError &e) {
-            ADD_FAILURE() << "single database: " << e.what();
-            continue;
-        }
-        try {
-            local = run(text.sql, {}, {}, dbs->split());
-        } catch (const LocalSqlError &e) {
-            ADD_FAILURE() << "two databases: " << e.what();
-            continue;
-        }
-        ASSERT_EQ(local.columns.size(), server.columns.size());
-        for (int i = 0; i < server.columns.size(); ++i) {
-            EXPECT_EQ(local.columns[i].name.toStdString(), server.columns[i].name.toStdString());
-            EXPECT_EQ(QMetaType(local.columns[i].type).name(), QMetaType(server.columns[i].type).name())
-                << server.columns[i].name.toStdString();
-        }
-        QStringList expected = rowsAsText(server), actual = rowsAsText(local);
-        EXPECT_FALSE(expected.isEmpty()) << "the fixture gives this text no row";
-        if (isOrdered(text.sql)) {
-            const QList<int> keys = orderColumns(text.sql, server);
-            EXPECT_FALSE(keys.isEmpty());
-            EXPECT_EQ(rowsAsText(local, keys).join(u'\n').toStdString(), rowsAsText(server, keys).join(u'\n').toStdString())
-                << "order";
-        }
-        expected.sort();
-        actual.sort();
-        EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
-        ++compared;
+        (compareWithSingleDatabase(text) ? compared : refused)++;
     }
     EXPECT_EQ(compared + refused, texts.size());
+    EXPECT_EQ(refused, 3);
+}
+
+// Constructs beyond the report texts, where a wrong push-down or translation
+// would change the rows.
+TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
+{
+    const QString stk = "':CoStk:Stk_Movement'", app = "\":CoApp:Mas_Stock\"";
+    const QList<localsql_test::QueryText> cases = {
+        {"left join, right-table term in ON keeps unmatched rows",
+         "Select S.S_Store, S.S_PluLinkID, M.M_Desc From " + stk + " S Left Join " + app
+             + " M On M.M_PluLinkID = S.S_PluLinkID and M.M_Brand = 'B1' Order By S.S_Store, S.S_PluLinkID"},
+        {"left join, right-table term in WHERE filters after the join",
+         "Select S.S_Store, S.S_PluLinkID From " + stk + " S Left Join " + app
+             + " M On M.M_PluLinkID = S.S_PluLinkID Where M.M_Desc Is Null Order By 1, 2"},
+        {"right join with a left-table term in ON",
+         "Select M.M_PluCode, S.S_Store, S.S_Balance From " + stk + " S Right Join " + app
+             + " M On M.M_PluLinkID = S.S_PluLinkID and S.S_Store = 'S01' Order By M.M_PluCode"},
+        {"NOT IN sub-select on the other database",
+         "Select M_PluCode From " + app + " Where M_PluLinkID Not In (Select S_PluLinkID From " + stk
+             + " Where S_Store = 'S02') Order By M_PluCode"},
+        {"correlated EXISTS",
+         "Select M.M_PluCode From " + app + " M Where Exists (Select 1 From ':CoStk:Stk_SLedger' L Where "
+             "L.S_PluLinkID = M.M_PluLinkID and L.S_Document = 'R') Order By 1"},
+        {"aggregates mixing both databases, grouped rows sorted by the group",
+         "Select M.M_Brand, Count(*), Count(Distinct S.S_Store) Stores, Min(S.S_LPDate) FirstDate, "
+             "Max(S.S_Balance * M.M_UnitCost) MaxVal, Avg(S.S_Balance) AvgBal, Avg(M.M_CS_Row) AvgRow From "
+             + app + " M Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID Group By M.M_Brand"},
+        {"comma join, ORDER BY position descending",
+         "Select A.M_PluCode, B.S_Store, B.S_Balance From " + app + " A, " + stk
+             + " B Where A.M_PluLinkID = B.S_PluLinkID and B.S_Balance > 0 Order By 3 Desc, 1, 2"},
+        {"union of both databases",
+         "Select M_PluLinkID, M_PluCode From " + app + " Where M_Brand = 'B2' Union Select S_PluLinkID, S_PluCode From "
+             + stk + " Where S_Store = 'S03' Order By 1"},
+        {"functions, date literal, CASE and LIKE evaluated locally",
+         "Select L.S_ID, L.S_SeqNo, Extract(Month From L.S_Date) Mon, Substring(M.M_Desc From 1 For 5) Short, "
+             "M.M_PluCode || ':' || L.S_Store || '|' Code, Cast(L.S_Qty / 4 As Integer) Q, "
+             "Case When L.S_Qty > 2 Then 'Big' Else 'Small' End Sz From ':CoStk:Stk_SLedger' L Inner Join "
+             + app + " M On M.M_PluLinkID = L.S_PluLinkID Where (L.S_Date >= '12/05/2026' or M.M_Brand = 'B2') "
+                     "and M.M_Desc Like '%a%' Order By 1, 2"},
+        {"double-quoted constant column and padded codes",
+         "Select \"All\" S_Store, M.M_PluCode, Sum(S.S_Balance) Bal From " + app + " M Inner Join " + stk
+             + " S On M.M_PluLinkID = S.S_PluLinkID Where S.S_Store In ('S01', 'S02') Group By M.M_PluCode"},
+    };
+    for (const localsql_test::QueryText &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(compareWithSingleDatabase(c));
+    }
+}
+
+TEST_F(QueryTextsTest, ParametersAreBoundNotPasted)
+{
+    const localsql_test::QueryText text{
+        "parameters", "Select L.S_ID, L.S_SeqNo, M.M_PluCode From ':CoStk:Stk_SLedger' L Inner Join \":CoApp:Mas_Stock\" M "
+                      "On M.M_PluLinkID = L.S_PluLinkID Where L.S_Store = :Store and L.S_Date >= :FromDate Order By 1, 2"};
+    compareWithSingleDatabase(text, {{"Store", "S01"}, {"FromDate", QDate(2026, 12, 6)}});
+    // A quote in a value stays in the value (the column is CHAR(4): longer values are the server's error).
+    const ResultSet injected = run(text.sql, {{"store", "S'1"}, {":FromDate", QDate(2026, 1, 1)}}, {}, dbs->split());
+    EXPECT_TRUE(injected.rows.isEmpty());
+}
+
+TEST_F(QueryTextsTest, UnprefixedTablesBelongToTheQuerysOwnDatabase)
+{
+    compareWithSingleDatabase({"own database", "Select M.M_PluCode, S.S_Store From Mas_Stock M Inner Join "
+                                               "':CoStk:Stk_Movement' S On M.M_PluLinkID = S.S_PluLinkID Order By 1, 2"},
+                              {}, "CoApp");
+    // Names match whatever their case.
+    compareWithSingleDatabase({"case", "Select M.M_PluCode, S.S_Store From ':COAPP:MAS_STOCK' M Inner Join "
+                                       "':costk:stk_movement' S On M.M_PluLinkID = S.S_PluLinkID Order By 1, 2"});
+}
+
+TEST_F(QueryTextsTest, TextsOutsideTheSubsetAreRefusedWithTheText)
+{
+    const QString tables = "\":CoApp:Mas_Stock\" M, ':CoStk:Stk_Movement' S";
+    const struct {
+        QString sql;
+        const char *message;
+    } cases[] = {
+        {"Select * From \":CoApp:Mas_Stock\" M Full Join ':CoStk:Stk_Movement' S On 1 = 1", "FULL joins"},
+        {"Select Foo(M.M_PluCode) From " + tables, "function FOO"},
+        {"Select M_PluLinkID From " + tables + ", ':CoApp:Mas_Stock_Supp' P", "Ambiguous column M_PluLinkID"},
+        {"Select M.M_Nothing From " + tables, "Unknown column M.M_Nothing"},
+        {"Select X.M_PluCode From " + tables, "Unknown table X"},
+        {"Select M.M_PluCode From ':Nowhere:Mas_Stock' M, ':CoStk:Stk_Movement' S", "Unknown database connection"},
+        {"Select M.M_PluCode From " + tables + " Where S.S_Store = :Missing", "parameter Missing"},
+        {"Select S.S_LPDate + 1 From " + tables, "date arithmetic"},
+        {"Select M.M_PluCode From " + tables + " Where (S.S_LPDate > 'yesterday' or M.M_Brand = 'B1')",
+         "'yesterday' is not a date"},
+        {"Select M.M_PluCode From (Select * From \":CoApp:Mas_Stock\") M, ':CoStk:Stk_Movement' S", "Derived tables"},
+        {"Select First 5 M.M_PluCode From " + tables, "FIRST/SKIP"},
+        {"Select M.M_PluCode From " + tables + " Where M.M_Desc Containing 'a'", "Unsupported condition"},
+        {"Select M.M_PluCode, From " + tables, "Unexpected \"From\""},
+        {"Select M.M_PluCode From " + tables + " Where M.M_Desc = 'open", "Unterminated quote"},
+        {"Select M.M_PluCode From Mas_Stock M, ':CoStk:Stk_Movement' S", "names no database"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        try {
+            run(c.sql, {}, {}, dbs->split());
+            ADD_FAILURE() << "expected an error";
+        } catch (const LocalSqlError &e) {
+            const QString message = QString::fromStdString(e.what());
+            EXPECT_TRUE(message.contains(QLatin1String(c.message))) << e.what();
+            EXPECT_TRUE(message.contains(c.sql)) << e.what();
+        }
+    }
 }
 
 }  // namespace
