@@ -9,8 +9,8 @@ namespace platform {
 enum class RoundMode : int {
     HalfAwayFromZero = 0,  // commercial rounding: 2.675 -> 2.68, -2.675 -> -2.68
     HalfEven = 1,          // banker's rounding: 2.665 -> 2.66, 2.675 -> 2.68
-    TowardZero = 2,        // truncate
-    AwayFromZero = 3,      // any remainder raises the magnitude: 1.001 -> 1.01
+    AwayFromZero = 2,      // any remainder raises the magnitude: 1.001 -> 1.01
+    TowardZero = 3,        // truncate
     Floor = 4,             // toward minus infinity
     Ceiling = 5,           // toward plus infinity
 };
