@@ -115,17 +115,18 @@ QString svgShape(const ShapeItem &s)
 
 QString svgCheckBox(const CheckBoxItem &c)
 {
+    // A square in the box's top-left corner with a tick, as the page painter draws it.
     const double side = std::min(c.rect.width(), c.rect.height()) * kPxPerMil;
-    const double x = c.rect.x() * kPxPerMil + (c.rect.width() * kPxPerMil - side) / 2;
-    const double y = c.rect.y() * kPxPerMil + (c.rect.height() * kPxPerMil - side) / 2;
+    const double x = c.rect.x() * kPxPerMil, y = c.rect.y() * kPxPerMil;
     const QString stroke = QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"").arg(c.color.name()).arg(std::max(1.0, side / 12));
     QString svg = QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" fill=\"none\" %4/>")
                       .arg(x).arg(y).arg(side).arg(stroke);
-    if (c.checked) {
-        const double m = side / 5;
-        svg += QStringLiteral("<path d=\"M%1 %2L%3 %4M%3 %2L%1 %4\" %5/>")
-                   .arg(x + m).arg(y + m).arg(x + side - m).arg(y + side - m).arg(stroke);
-    }
+    if (c.checked)
+        svg += QStringLiteral("<path d=\"M%1 %2L%3 %4L%5 %6\" fill=\"none\" %7/>")
+                   .arg(x + side * 0.2).arg(y + side * 0.5)
+                   .arg(x + side * 0.42).arg(y + side * 0.75)
+                   .arg(x + side * 0.8).arg(y + side * 0.25)
+                   .arg(stroke);
     return svg;
 }
 

@@ -1,21 +1,16 @@
 #pragma once
 
-// Draws rendered pages with QPainter for the devices that produce pictures.
+// Pictures of rendered pages, for the devices that write images. The drawing
+// itself is the engine's page painter (platform/report/PagePainter.h).
 
 #include "platform/report/PageList.h"
 
 #include <QImage>
 
-class QPainter;
-
 namespace report {
 
-// Paints one page onto `painter`, whose device has `pixelsPerInch` pixels per
-// inch; the page's top-left corner is the painter's origin.
-void paintPage(QPainter &painter, const Page &page, int pixelsPerInch);
-
-// The page as a white RGB image of page-size x `pixelsPerInch`, with the
-// resolution recorded in the image.
+// The page as a white image of page size x `pixelsPerInch`, with the
+// resolution recorded in the image; a null image when it is too large.
 QImage rasterisePage(const Page &page, int pixelsPerInch);
 
 // Where an image item's picture goes on the page (mils), as the page painter

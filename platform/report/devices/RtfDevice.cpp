@@ -87,7 +87,7 @@ public:
 
     void checkBox(const CheckBoxItem &c)
     {
-        const QByteArray mark = c.checked ? "\\u9746?" : "\\u9744?";  // ballot box with / without X
+        const QByteArray mark = c.checked ? "\\u9745?" : "\\u9744?";  // ballot box with / without a tick
         const int halfPoints = std::max(2, int(std::lround(std::min(c.rect.width(), c.rect.height()) * 0.144)));
         textBox(c.rect, "\\qc\\plain\\cf" + QByteArray::number(m_tables.colour(c.color)) + "\\fs" +
                              QByteArray::number(halfPoints) + " " + mark,
