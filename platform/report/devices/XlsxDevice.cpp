@@ -50,9 +50,8 @@ void XlsxDevice::write(const PageList &pages, const QString &fileName, const Fil
         QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".xlsx-XXXXXX")));
         if (!temp.open())
             fail(fileName, temp.errorString());
-        temp.setAutoRemove(false);
         tempName = temp.fileName();
-    }
+    }  // removed again: the library creates the file itself, with the usual permissions
     auto removeTemp = qScopeGuard([&] { QFile::remove(tempName); });
 
     lxw_workbook_options bookOptions{};

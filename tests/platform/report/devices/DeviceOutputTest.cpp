@@ -96,6 +96,26 @@ TEST(HtmlDevice, WritesWellFormedXhtml)
     EXPECT_TRUE(two.contains("<<\n"));
 }
 
+TEST(HtmlDevice, KeepsMarkupInTextsAsText)
+{
+    PageList list;
+    Page page;
+    page.size = QSize(2000, 1000);
+    TextItem t;
+    t.rect = QRect(100, 100, 1500, 400);
+    t.text = QStringLiteral("R&D <b>Ltd</b>\nline two");
+    page.items.append(t);
+    list.pages.append(page);
+    for (const auto flavour : {HtmlDevice::Flavour::Html, HtmlDevice::Flavour::Xhtml}) {
+        testing_support::TempAppDir dir;
+        const QString file = dir.file("page.html");
+        HtmlDevice(flavour).write(list, file, {});
+        const QStringList args = flavour == HtmlDevice::Flavour::Xhtml ? QStringList{"--xml", file} : QStringList{file};
+        const QString read = runReader("read_html.py", args);
+        EXPECT_TRUE(read.contains("R&D <b>Ltd</b>\nline two")) << read.toStdString();
+    }
+}
+
 TEST(RtfDevice, WordProcessorReaderFindsTheTexts)
 {
     testing_support::TempAppDir dir;
