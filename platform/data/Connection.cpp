@@ -137,7 +137,7 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
             QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
     open();
     QSqlQuery q(m_db);
-    const PositionalSql p = toPositional(sql);
+    const PositionalSql p = params.isEmpty() ? PositionalSql() : toPositional(sql);
     const auto value = [&](const QString &name) {
         for (auto it = params.begin(); it != params.end(); ++it)
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -145,8 +145,11 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
         return QVariant();
     };
     // Each statement runs in its own transaction, committed when it succeeds.
+    // Without parameters the text goes as written (":name" may be a
+    // procedure variable of an EXECUTE BLOCK).
     const bool own = m_db.transaction();
-    if (!prepareAndBind(q, p, value) || !q.exec()) {
+    const bool ok = params.isEmpty() ? q.exec(sql) : (prepareAndBind(q, p, value) && q.exec());
+    if (!ok) {
         const QString text = errorText(q.lastError());
         if (own)
             m_db.rollback();

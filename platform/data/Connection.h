@@ -44,7 +44,7 @@ public:
     QString physicalId();
 
     // Runs one writing statement and commits it. Named parameters (":name")
-    // are bound from `params`. Raises DatabaseError on failure or when the
+    // are bound from `params`; without params the text runs as written. Raises DatabaseError on failure or when the
     // connection is read-only.
     void exec(const QString &sql, const QVariantMap &params = {});
 

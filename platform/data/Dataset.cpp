@@ -33,13 +33,13 @@ void trimRight(QVariant &v)
 {
     if (v.typeId() != QMetaType::QString)
         return;
-    const QString s = v.toString();
+    QString &s = *static_cast<QString *>(v.data());
     qsizetype n = s.size();
     if (n == 0 || s.at(n - 1) != QLatin1Char(' '))
         return;
     while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
-    v = s.left(n);
+    s.truncate(n);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void Dataset::appendRecord(const QVariantList &values)
     if (!m_open || !m_inMemory)
         raise(QStringLiteral("Rows can only be appended to an open in-memory dataset (%1).").arg(objectName()));
     for (int c = 0; c < m_dataColumns; ++c)
-        m_values.push_back(c < values.size() ? values.at(c) : QVariant());
+        m_values.append(c < values.size() ? values.at(c) : QVariant());
     ++m_rowCount;
     invalidateCaches();
     rebuildView();
@@ -189,7 +189,7 @@ void Dataset::close()
         return;
     m_open = false;
     if (!m_inMemory) {
-        std::vector<QVariant>().swap(m_values);
+        m_values.clear();
         m_rowCount = 0;
     }
     m_view.clear();
@@ -279,7 +279,7 @@ void Dataset::fetchFromDatabase()
     }
     buildFields(columns, isChar);
 
-    std::vector<QVariant> values;
+    ValueStore values;
     const int n = m_dataColumns;
     bool anyChar = false;
     for (bool b : isChar)
@@ -287,9 +287,10 @@ void Dataset::fetchFromDatabase()
     int rows = 0;
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
-            values.push_back(q.value(i));
+            QVariant v = q.value(i);
             if (anyChar && isChar[size_t(i)])
-                trimRight(values.back());
+                trimRight(v);
+            values.append(std::move(v));
         }
         ++rows;
     }
@@ -302,11 +303,10 @@ void Dataset::fetchFromDatabase()
 void Dataset::fetchFromResult(const ResultSet &rows)
 {
     buildFields(rows.columns, std::vector<bool>(size_t(rows.columns.size()), false));
-    std::vector<QVariant> values;
-    values.reserve(size_t(rows.rows.size()) * size_t(m_dataColumns));
+    ValueStore values;
     for (const auto &row : rows.rows)
         for (int c = 0; c < m_dataColumns; ++c)
-            values.push_back(c < row.size() ? row.at(c) : QVariant());
+            values.append(c < row.size() ? row.at(c) : QVariant());
     m_values = std::move(values);
     m_rowCount = int(rows.rows.size());
 }

@@ -5,6 +5,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Field.h"
+#include "platform/data/ValueStore.h"
 #include "platform/data/localsql/LocalSqlEngine.h"
 
 #include <QFlags>
@@ -193,7 +194,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_extraFields;   // lookup and calculated definitions
     QHash<QString, int> m_fieldIndex;                    // lower-case name -> index
     int m_dataColumns = 0;
-    std::vector<QVariant> m_values;  // m_rowCount x m_dataColumns
+    ValueStore m_values;  // m_rowCount x m_dataColumns
     int m_rowCount = 0;
 
     bool m_open = false;

@@ -75,14 +75,24 @@ Constant textConstant(const QString &text)
 {
     Constant c;
     c.text = text;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return c;
+    // Only texts that can be numbers or dates pay for the conversions.
+    const QChar first = t.at(0);
+    if (!first.isDigit() && first != QLatin1Char('-') && first != QLatin1Char('+') && first != QLatin1Char('.'))
+        return c;
     bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (ok && !text.trimmed().isEmpty()) {
+    const double d = t.toDouble(&ok);
+    if (ok) {
         c.hasNumber = true;
         c.number = d;
+        return c;
     }
-    for (const char *format : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yyyy hh:mm:ss", "d/M/yyyy h:mm:ss", "dd/MM/yyyy hh:mm"}) {
-        const QDateTime dt = QDateTime::fromString(text.trimmed(), QString::fromLatin1(format));
+    if (!t.contains(QLatin1Char('/')))
+        return c;
+    for (const char *format : {"d/M/yyyy", "d/M/yyyy h:mm:ss", "d/M/yyyy h:mm"}) {
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(format));
         if (dt.isValid()) {
             c.hasDate = true;
             c.date = dt;
