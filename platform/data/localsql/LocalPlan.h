@@ -17,7 +17,7 @@ struct SourceColumn {
     QMetaType::Type type = QMetaType::QString;
     int size = 0;
     int precision = 0;
-    bool fixedChar = false;  // CHAR(size): copied padded to exactly size characters, as the server pads it
+    bool fixedChar = false;  // CHAR(size): copied without its padding
 };
 
 // One table as one FROM item names it; a table named twice is copied twice.

@@ -23,9 +23,6 @@ const char *localType(const SourceColumn &c)
         return "INTEGER";
     case QMetaType::Double:
         return "REAL";
-    case QMetaType::QString:
-        // CHAR values keep the server's padding; comparisons ignore trailing blanks as the server's do.
-        return "TEXT COLLATE RTRIM";
     default:
         return "TEXT";
     }
@@ -200,19 +197,21 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
         fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
     exec("BEGIN");
     const int n = int(table.used.size());
-    QList<int> charSize;  // the driver pads CHAR to its byte length; the server pads it to its characters
+    // CHAR values lose their padding (the driver pads to the byte length): the server
+    // compares them ignoring trailing blanks, and SQLite then compares them as they are.
+    QList<bool> trim;
     for (int c : table.used)
-        charSize.append(table.columns[c].fixedChar ? table.columns[c].size : -1);
+        trim.append(table.columns[c].fixedChar);
     while (q.next()) {
         for (int i = 0; i < n; ++i) {
             QVariant v = q.value(i);
-            if (charSize[i] >= 0 && !v.isNull()) {
+            if (trim[i] && !v.isNull()) {
                 QString text = v.toString();
                 qsizetype end = text.size();
                 while (end > 0 && text[end - 1] == u' ')
                     --end;
                 text.truncate(end);
-                v = text.leftJustified(charSize[i], u' ');
+                v = text;
             }
             bindValue(insert.stmt, i + 1, v);
         }

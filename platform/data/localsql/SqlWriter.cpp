@@ -164,6 +164,17 @@ private:
         return write(e);
     }
 
+    // A CHAR column concatenates with its padding on the server.
+    QString padded(const Expr &e)
+    {
+        if (e.kind == Expr::Kind::Column) {
+            for (const SourceColumn &c : plan().tables[e.table].columns)
+                if (c.fixedChar && c.name.compare(e.text, Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("printf('%-%1s', %2)").arg(c.size).arg(write(e));
+        }
+        return write(e);
+    }
+
     QString temporalLiteral(const QString &text, QMetaType::Type type)
     {
         const auto dt = parseTemporalText(text);
@@ -291,6 +302,8 @@ private:
                 if (ta.exact && tb.exact && (ta.type == QMetaType::Double || tb.type == QMetaType::Double))
                     return QStringLiteral("fb_div(%1, %2, %3)").arg(write(a), write(b)).arg(ta.precision + tb.precision);
             }
+            if (m_dialect == Dialect::Local && e.text == QLatin1String("||"))
+                return u'(' + padded(a) + QStringLiteral(" || ") + padded(b) + u')';
             return u'(' + operand(a, b) + u' ' + e.text + u' ' + operand(b, a) + u')';
         }
         case K::Function:

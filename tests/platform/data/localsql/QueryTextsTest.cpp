@@ -32,6 +32,8 @@ void fillFixture(localsql_test::TwoDatabases &dbs)
     dbs.app("UPDATE MAS_STOCK SET M_BARCODE = 'BC' || M_PLUCODE, M_ALU = 'A' || M_PLULINKID, M_ODESC = 'O' || M_DESC, "
             "M_NORMLEVEL = 3, M_NORMLEVL = 4, M_MAXLEVEL = 20, M_LINKCODE = M_PLUCODE, M_CONS_RATE = 0.1, "
             "M_SHORTDESC = M_PLUCODE, M_STOCKPACK = 'PCS', M_SUB_BRAND = 'SB', M_ACTIVE = 'T'");
+    for (const char *row : {"'B1','Brand one'", "'B2','Brand two'"})
+        dbs.app(QStringLiteral("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES (%1)").arg(QLatin1String(row)));
     for (const char *row : {"'L1','SUP1'", "'L2','SUP1'", "'L3','SUP2'", "'L4','SUP2'"})
         dbs.app(QStringLiteral("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES (%1)").arg(QLatin1String(row)));
     for (const char *row : {"'L1','LV1',1,1,10", "'L2','LV1',1,1,3", "'L3','LV1',1,1,6", "'L1','LV2',1,1,12",
@@ -288,6 +290,10 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
              "Case When L.S_Qty > 2 Then 'Big' Else 'Small' End Sz From ':CoStk:Stk_SLedger' L Inner Join "
              + app + " M On M.M_PluLinkID = L.S_PluLinkID Where (L.S_Date >= '12/05/2026' or M.M_Brand = 'B2') "
                      "and M.M_Desc Like '%a%' Order By 1, 2"},
+        {"CHAR code joined with a VARCHAR code",
+         "Select Brd.M_Code, Brd.M_Desc, Sum(S.S_Balance) Bal From " + app + " M Inner Join \":CoApp:Mas_Brand\" Brd "
+             "On Brd.M_Code = M.M_Brand Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID "
+             "Group By Brd.M_Code, Brd.M_Desc"},
         {"double-quoted constant column and padded codes",
          "Select \"All\" S_Store, M.M_PluCode, Sum(S.S_Balance) Bal From " + app + " M Inner Join " + stk
              + " S On M.M_PluLinkID = S.S_PluLinkID Where S.S_Store In ('S01', 'S02') Group By M.M_PluCode"},
