@@ -67,8 +67,10 @@ TEST(Helpers, RoundValue)
         {-1.236, -2, 0, true, -1.24},
         {-2.345, -2, 0, true, -2.34},    // the nudge is upwards for negative values too
         {1.234, -2, 0, true, 1.23},
-        {1.23001, -4, 3, true, 1.2301},  // up away from zero
-        {1.2300, -4, 3, true, 1.2301},   // the nudge alone moves an exact value up in mode 3
+        {1.23019, -4, 3, true, 1.2301},   // mode 3 truncates
+        {-1.23019, -4, 3, true, -1.2301},
+        {1.2300999999, -4, 3, true, 1.2301},  // the nudge lifts a value just under the step
+        {1.230001, -2, 2, true, 1.23},    // mode 2 (away from zero) is nudged down
         {125, 1, 0, true, 130},          // a positive position rounds to tens
         {0, -2, 0, true, 0},
         {1.2345, -2, 0, false, 1.2345},  // disabled: unchanged
