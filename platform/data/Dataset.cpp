@@ -262,6 +262,9 @@ void Dataset::fetchFromDatabase()
         raise(message + QStringLiteral("\n") + text);
     }
 
+    if (!q.isSelect() && c->isReadOnly())
+        raise(QStringLiteral("The connection %1 (alias %2) is read-only; the statement was not applied.\n%3")
+                  .arg(c->databaseName(), c->alias(), text));
     const QSqlRecord rec = q.record();
     const int perChar = bytesPerChar(c->database());
     QList<Column> columns;

@@ -4,7 +4,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/SqlText.h"
 
+#include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using data::Connection;
@@ -179,4 +181,34 @@ TEST(Connection, WritesCommitPerStatementAndReadOnlyRefusesThem)
     EXPECT_EQ(errorOf([&] { reader.exec("DELETE FROM T"); }), "The connection dbReader (alias POSSYS) is read-only.");
     const QString failed = errorOf([&] { writer.exec("INSERT INTO T (ID) VALUES (1)"); });
     EXPECT_TRUE(failed.contains("INSERT INTO T (ID) VALUES (1)")) << failed.toStdString();
+}
+
+TEST(Connection, DatabaseHeldByAnotherProcessIsSaidSo)
+{
+    const QString isql = QStandardPaths::findExecutable("isql-fb");
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb is not installed";
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSTK", kDdl);
+
+    // Another process attaches through the embedded engine and stays.
+    QProcess other;
+    other.start(isql, {"-q", "-user", "SYSDBA", dir.databasePath("POSSTK")});
+    ASSERT_TRUE(other.waitForStarted());
+    other.write("select 'attached' from rdb$database;\n");
+    QByteArray out;
+    while (!out.contains("attached") && other.waitForReadyRead(10000))
+        out += other.readAll();
+    ASSERT_TRUE(out.contains("attached")) << out.toStdString();
+
+    Connection c("dbStkBusy", "POSSTK");
+    const QString msg = errorOf([&] { c.open(); });
+    other.closeWriteChannel();
+    other.waitForFinished(5000);
+    if (other.state() != QProcess::NotRunning)
+        other.kill();
+    EXPECT_TRUE(msg.startsWith("Alias POSSTK: the database ")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains("is held by another process")) << msg.toStdString();
+    c.open();  // free again once the other process has gone
+    EXPECT_TRUE(c.isOpen());
 }

@@ -325,6 +325,13 @@ TEST_F(DatasetTest, ReadOnlyConnectionReadsAndModelShowsVisibleFields)
     EXPECT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "PRICE");
     EXPECT_EQ(model.data(model.index(3, 1)).toString(), "4.00");
+    Dataset write;
+    write.setDatabaseName("dbAppRead");
+    write.setSql("delete from ITEM");
+    EXPECT_THROW(write.open(), data::DatabaseError);
+    ds.refresh();
+    EXPECT_EQ(ds.recordCount(), 4);  // nothing was deleted
+
     ds.setFilter("PRICE > 2");
     ds.setFiltered(true);
     EXPECT_EQ(model.rowCount(), 2);
