@@ -224,6 +224,8 @@ void Dataset::execSql()
 void Dataset::fetchFromDatabase()
 {
     const QString text = m_tableName.isEmpty() ? sqlText() : QStringLiteral("SELECT * FROM ") + m_tableName;
+    if (text.trimmed().isEmpty())
+        raise(QStringLiteral("%1: there is no SQL text to open.").arg(objectName()));
     if (localsql::namesConnections(text)) {
         QMap<QString, QVariant> params;
         for (const QString &name : parameterNames(text))
