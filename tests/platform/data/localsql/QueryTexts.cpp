@@ -213,7 +213,29 @@ QList<QueryText> reportQueryTexts()
     // Multi-store balance (per store and consolidated) and attribute-and-size balance.
     add(t, "StkBalFilterStore.qryBalMS", multiStore(false));
     add(t, "StkBalFilterStore.qryBalMS (consolidated)", multiStore(true));
+    add(t, "StkBalFilterStore.qryBalMSCP (supplier)",
+        "Select \r\nMasSup.M_Supplier Link,\r\nMas.M_PluLinkID, Mas.M_PluCode PluCode, Mas.M_Barcode M_PluCode, Mas.M_Desc, \r\n"
+        "Mas.M_Color, Mas.M_Size, Mas.M_UnitCost, \r\nMas.M_Brand, Mas.M_Category, Mas.M_Group, Mas.M_Department, \r\n"
+        "Map.M_Price, \r\nStk.S_Store,\r\nSum(Stk.S_Balance) TotalBal,\r\nSum(Stk.S_Balance*Mas.M_UnitCost) TotalBalVal,\r\n"
+        "Sum(Map.M_Price*Stk.S_Balance) TotalPriceVal\r\nFrom \r\n\":CoStkBalFilterApp:Mas_Stock\" Mas\r\n"
+        "Inner Join \":CoStkBalFilterApp:Mas_Stock_Supp\" MasSup\r\nOn \r\n(Mas.M_PluLinkID = MasSup.M_PluLinkID)\r\n"
+        "Inner Join \":CoStkBalFilterApp:Mas_Stock_Price\" Map\r\nOn \r\n(Mas.M_PluLinkID = Map.M_PluLinkID) and \r\n"
+        "(Mas.M_Type <> 'SI') and (Mas.M_Type <> 'HM') and \r\n(Mas.M_CS_Row >= 0) and (Mas.M_CS_Col >= 0) and \r\n"
+        "(Map.M_Level = 'LV1') and (Map.M_Qty = 1) and (Map.M_OfQty = 1)\r\n"
+        "Inner Join \":CoStkBalFilterStk:Stk_Movement\" Stk \r\nOn \r\n(Mas.M_PluLinkID = Stk.S_PluLinkID)\r\n"
+        "\r\n\r\nGroup By \r\nMasSup.M_Supplier,\r\nMas.M_PluLinkID, Mas.M_pluCode, Mas.M_Barcode, Mas.M_Desc, \r\n"
+        "Mas.M_Color, Mas.M_Size, Mas.M_UnitCost, \r\nMas.M_Brand, Mas.M_Category, Mas.M_Group, Mas.M_Department, \r\n"
+        "Map.M_Price, \r\nStk.S_Store \r\nOrder By \r\nMasSup.M_Supplier,Mas.M_Barcode,Mas.M_Desc,Mas.M_Size,Mas.M_Color  ,Stk.S_Store ");
     add(t, "StkBalFilterAS.qryBalASCP", attributeSize());
+    add(t, "StkBalFilterAS.qryBalAS (supplier)",
+        "Select \r\nMasSup.M_Supplier Link,\r\nMas.M_PluLinkID, Mas.M_PluCode, Mas.M_Desc, \r\nMas.M_Color, Mas.M_Size, \r\n"
+        "Mas.M_Brand, Mas.M_Category, Mas.M_Group, Mas.M_Department, Mas.M_CS, \r\nSum(Stk.S_Balance) TotalBal \r\n"
+        "From \r\n\":CoStkBalFilterApp:Mas_Stock\" Mas\r\nInner Join \":CoStkBalFilterApp:Mas_Stock_Supp\" MasSup\r\nOn \r\n"
+        "(Mas.M_PluLinkID = MasSup.M_PluLinkID)\r\nInner Join \":CoStkBalFilterStk:Stk_Movement\" Stk \r\nOn \r\n"
+        "(Mas.M_PluLinkID = Stk.S_PluLinkID) and \r\n(Mas.M_Type = 'CS') and \r\n(Mas.M_CS_Row > 0) and (Mas.M_CS_Col > 0)\r\n"
+        "\r\nGroup By \r\nMasSup.M_Supplier,\r\nMas.M_PluLinkID, Mas.M_PluCode, Mas.M_Desc, \r\nMas.M_Color, Mas.M_Size, \r\n"
+        "Mas.M_Brand, Mas.M_Category, Mas.M_Group, Mas.M_Department, Mas.M_CS \r\nOrder By \r\n"
+        "MasSup.M_Supplier,Mas.M_PluLinkID");
 
     // Attribute and size balance by store.
     add(t, "StkBal2FilterAS.QueryAS",
@@ -262,6 +284,21 @@ QList<QueryText> reportQueryTexts()
               "Where M_Cs_Row>=0 and M_Cs_Col>=0  and S_Store='S01'\n\r"
               "Group by M_Brand,M_PluCode, M_Alu, M_Barcode, M_Desc, S_PluLinkId, M_Color, M_Size,"
               "M_Group, M_Department, M_Category, M_Default_Supplier");
+
+    // Stock movement: the items (and item suppliers) with movement rows in the chosen stores.
+    add(t, "StkMoveFilter.tblStock",
+        "Select Mas.M_Plucode, Mas.M_Desc, Mas.M_ODesc, Mas.M_Color, Mas.M_Size, Mas.M_Barcode, Mas.M_Alu, Mas.M_LinkCode, "
+        "Mas.M_PluLinkID, Mas.M_Group, Mas.M_Department, Mas.M_Category, Mas.M_Brand, Mas.M_Default_Supplier, "
+        "Mas.M_StockPack, Mas.M_TYPE, Mas.M_CS_Row, Mas.M_CS_Col, Mas.M_UnitCost, Mas.M_Sub_Brand, Mas.M_Sub_Category, "
+        "Mas.M_Sub_Department, Mas.M_Sub_Group\r\nFrom \":CoStkMoveFilterApp:Mas_Stock\" Mas\r\nWhere Mas.M_PluLinkID In "
+        "(Select Distinct (Stk.S_PluLinkID) From \":CoStkMoveFilterStk:Stk_Movement\" Stk\r\nWhere \r\n"
+        "(Stk.S_Store In ('S01','S03')))\r\nOrder By \r\nMas.M_Default_Supplier, Mas.M_Alu,Mas.M_PluLinkID");
+    add(t, "StkMoveFilter.tblStockSupp",
+        "Select Mas.M_Supplier, Mas.M_Plucode, Mas.M_LinkCode, Mas.M_PluLinkID, Mas.M_CS_Row, Mas.M_CS_Col\r\n"
+        "From \":CoStkMoveFilterApp:Mas_Stock_Supp\" Mas\r\nWhere Mas.M_PluLinkID In "
+        "(Select Distinct (Stk.S_PluLinkID) From \":CoStkMoveFilterStk:Stk_Movement\" Stk\r\n)\r\n"
+        "Order By \r\nMas.M_Supplier,Mas.M_PluLinkID",
+        "M_CS_Row");  // as StkLedgerFilter.tblStockSupp
 
     // Stock take variance, stock ledger (above), area status, latest purchase.
     add(t, "StkTakeFilter.tblStock", stockTakeItems(false));

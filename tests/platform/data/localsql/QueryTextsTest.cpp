@@ -250,7 +250,7 @@ TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
         (compareWithSingleDatabase(text) ? compared : refused)++;
     }
     EXPECT_EQ(compared + refused, texts.size());
-    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(refused, 4);
 }
 
 // Constructs beyond the report texts, where a wrong push-down or translation
