@@ -124,17 +124,13 @@ int main(int argc, char **argv)
             sink += mem.fieldByName(QStringLiteral("CODE")).asString().size();
     };
     const double tPass = bestOf(3, pass);
-    const double tParse = bestOf(3, [&] {
-        mem.setFiltered(false);
-        mem.setFilter(filter);
-    });
     const double tFiltered = bestOf(3, [&] {
         mem.setFiltered(false);
         mem.setFilter(filter);
         mem.setFiltered(true);
         pass();
     });
-    std::printf("filtered rows kept: %d (setting the text alone: %.1f ms)\n", mem.recordCount(), tParse);
+    std::printf("filtered rows kept: %d\n", mem.recordCount());
     report("1000-term filter over 100000 rows vs unfiltered pass", tFiltered, tPass, 3.0);
 
     // For information: terms that cannot become one set lookup.

@@ -324,6 +324,7 @@ void Dataset::buildFields(const QList<Column> &columns, const std::vector<bool> 
         f->m_index = -1;
     m_fields.clear();
     m_fieldIndex.clear();
+    m_fieldsAsWritten.clear();
     for (int i = 0; i < columns.size(); ++i) {
         const Column &c = columns.at(i);
         Field *f = nullptr;
@@ -359,6 +360,9 @@ void Dataset::buildFields(const QList<Column> &columns, const std::vector<bool> 
 
 Field *Dataset::findField(const QString &name) const
 {
+    // Report code asks for the same few names on every row.
+    if (Field *known = m_fieldsAsWritten.value(name, nullptr))
+        return known;
     const auto it = m_fieldIndex.constFind(name.toLower());
     if (it == m_fieldIndex.constEnd()) {
         // Lookup and calculated fields are reachable before the first open.
@@ -367,7 +371,9 @@ Field *Dataset::findField(const QString &name) const
                 return e.get();
         return nullptr;
     }
-    return m_fields.at(size_t(it.value()));
+    Field *f = m_fields.at(size_t(it.value()));
+    m_fieldsAsWritten.insert(name, f);
+    return f;
 }
 
 Field &Dataset::fieldByName(const QString &name) const

@@ -193,6 +193,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_dataFields;    // owned data fields, current and detached
     std::vector<std::unique_ptr<Field>> m_extraFields;   // lookup and calculated definitions
     QHash<QString, int> m_fieldIndex;                    // lower-case name -> index
+    mutable QHash<QString, Field *> m_fieldsAsWritten;   // names as callers spell them (no case folding per call)
     int m_dataColumns = 0;
     ValueStore m_values;  // m_rowCount x m_dataColumns
     int m_rowCount = 0;
