@@ -13,9 +13,10 @@ namespace app {
 
 using data::quotedStr;
 
-const char *const SubCodeTables[4] = {"MAS_SUB_BRAND", "MAS_SUB_CATEGORY", "MAS_SUB_GROUP", "MAS_SUB_DEPARTMENT"};
-
 namespace {
+
+// The second-level code tables created at start-up, in creation order.
+const char *const SubCodeTables[] = {"MAS_SUB_BRAND", "MAS_SUB_CATEGORY", "MAS_SUB_GROUP", "MAS_SUB_DEPARTMENT"};
 
 TdmMMGroupAccess *g_module = nullptr;
 

@@ -25,9 +25,6 @@ struct LogSettings {
 
 LogSettings ReadLogSettings(const QString &registerIniPath);
 
-// The second-level code tables created at start-up, in creation order.
-extern const char *const SubCodeTables[4];
-
 class TdmMMGroupAccess : public QObject {
     Q_OBJECT
 public:
