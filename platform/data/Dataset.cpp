@@ -238,7 +238,9 @@ void Dataset::fetchFromDatabase()
             return localsql::ResolvedConnection{c->database(), c->physicalId()};
         };
         try {
-            fetchFromResult(localsql::run(text, params, m_databaseName, resolve));
+            // The engine's results do not say which texts are CHAR; codes are
+            // CHAR throughout, so every text is read right-trimmed.
+            fetchFromResult(localsql::run(text, params, m_databaseName, resolve), true);
         } catch (const localsql::LocalSqlError &e) {
             throw DatabaseError(e.what());
         }
@@ -305,13 +307,21 @@ void Dataset::fetchFromDatabase()
     m_rowCount = rows;
 }
 
-void Dataset::fetchFromResult(const ResultSet &rows)
+void Dataset::fetchFromResult(const ResultSet &rows, bool trimTexts)
 {
-    buildFields(rows.columns, std::vector<bool>(size_t(rows.columns.size()), false));
+    std::vector<bool> trim;
+    for (const Column &c : rows.columns)
+        trim.push_back(trimTexts && c.type == QMetaType::QString);
+    buildFields(rows.columns, trim);
     ValueStore values;
-    for (const auto &row : rows.rows)
-        for (int c = 0; c < m_dataColumns; ++c)
-            values.append(c < row.size() ? row.at(c) : QVariant());
+    for (const auto &row : rows.rows) {
+        for (int c = 0; c < m_dataColumns; ++c) {
+            QVariant v = c < row.size() ? row.at(c) : QVariant();
+            if (trim[size_t(c)])
+                trimRight(v);
+            values.append(std::move(v));
+        }
+    }
     m_values = std::move(values);
     m_rowCount = int(rows.rows.size());
 }

@@ -152,7 +152,7 @@ private:
     friend class FilterExpression;
 
     void fetchFromDatabase();
-    void fetchFromResult(const ResultSet &rows);
+    void fetchFromResult(const ResultSet &rows, bool trimTexts = false);
     void buildFields(const QList<Column> &columns, const std::vector<bool> &isChar);
     void afterOpen();
     QList<Column> dataColumns() const;

@@ -337,3 +337,34 @@ TEST_F(DatasetTest, ReadOnlyConnectionReadsAndModelShowsVisibleFields)
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "B2");
 }
+
+TEST_F(DatasetTest, TextsNamingConnectionsRunThroughTheLocalEngine)
+{
+    dir.addDatabase("POSSTK", "CREATE TABLE MOVE (CODE CHAR(6), BAL INTEGER);");
+    data::Connection stk("dbStk", "POSSTK");
+    stk.exec("INSERT INTO MOVE VALUES ('A1', 12)");
+    stk.exec("INSERT INTO MOVE VALUES ('C3', 30)");
+
+    // One database named through its own connection: the server runs it.
+    auto same = query("select CODE from \":dbApp:ITEM\" where CODE <> :skip order by CODE");
+    same->setParam("skip", "B2");
+    same->open();
+    EXPECT_EQ(column(*same, "CODE"), QStringList({"A1", "C3", "D4"}));
+
+    // Two databases, with a master supplying the parameter.
+    auto master = query("select CODE from ITEM where CODE in ('A1', 'C3') order by CODE");
+    master->open();
+    Dataset joined;
+    joined.setSql("select I.CODE, I.BRAND, M.BAL from ':dbApp:ITEM' I join ':dbStk:MOVE' M on M.CODE = I.CODE\r\n"
+                  "where I.CODE = :CODE");
+    joined.setMasterSource(master.get());
+    joined.open();
+    EXPECT_EQ(joined.fieldByName("BAL").asInteger(), 12);
+    EXPECT_EQ(joined.fieldByName("BRAND").asString(), "FR");  // CHAR(4) read trimmed
+    master->next();
+    EXPECT_EQ(joined.fieldByName("BAL").asInteger(), 30);
+
+    Dataset unknown;
+    unknown.setSql("select * from ':dbNowhere:ITEM' I join ':dbStk:MOVE' M on M.CODE = I.CODE");
+    EXPECT_THROW(unknown.open(), data::DatabaseError);
+}
