@@ -62,17 +62,17 @@ public:
     {
         const QList<Token> tokens = tokenize(m_sql);
         SelectPtr root;
-        QList<qsizetype> dqConstants;
+        ParseNotes notes;
         try {
-            root = parseSelect(m_sql, &dqConstants);
+            root = parseSelect(m_sql, &notes);
         } catch (const LocalSqlError &) {
             // A text outside the local subset may still run on one server.
             if (physicalIds(tokens, nullptr).size() != 1)
                 throw;
-            return runOnServer(tokens, {});
+            return runOnServer(tokens, nullptr);
         }
         if (physicalIds(tokens, root.get()).size() == 1)
-            return runOnServer(tokens, dqConstants);
+            return runOnServer(tokens, &notes);
         return runLocally(root);
     }
 
@@ -98,25 +98,26 @@ private:
     QSet<QString> physicalIds(const QList<Token> &tokens, const Select *root)
     {
         QSet<QString> ids;
-        QString conn, table;
-        for (const Token &t : tokens)
-            if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table))
-                ids.insert(connection(conn).physicalId);
-        bool unprefixed = !m_own.isEmpty() && !root;
         if (root) {
             QList<const TableRef *> refs;
             collectTables(*root, refs);
             for (const TableRef *r : refs)
-                unprefixed = unprefixed || r->connection.isEmpty();
+                ids.insert(connection(r->connection).physicalId);
+            return ids;
         }
-        if (unprefixed)
+        QString conn, table;
+        for (const Token &t : tokens)
+            if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table))
+                ids.insert(connection(conn).physicalId);
+        if (!m_own.isEmpty())
             ids.insert(connection({}).physicalId);
         return ids;
     }
 
     // Every table in one database: the text runs there with its prefixes
-    // stripped and its parameters bound.
-    ResultSet runOnServer(const QList<Token> &tokens, const QList<qsizetype> &dqConstants)
+    // stripped and its parameters bound. Without parse notes (a text the
+    // parser does not read) every prefixed quoted name counts as a table.
+    ResultSet runOnServer(const QList<Token> &tokens, const ParseNotes *notes)
     {
         QString text;
         QList<QVariant> binds;
@@ -126,7 +127,8 @@ private:
         for (const Token &t : tokens) {
             QString replacement;
             bool replace = false;
-            if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table)) {
+            if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted)
+                && (!notes || notes->prefixedTables.contains(t.pos)) && splitPrefixedName(t.text, &conn, &table)) {
                 replacement = table;
                 replace = true;
                 if (!db.isValid())
@@ -135,7 +137,7 @@ private:
                 binds.append(paramValue(m_params, t.text, m_sql));
                 replacement = QStringLiteral("?");
                 replace = true;
-            } else if (t.kind == TokenKind::DoubleQuoted && dqConstants.contains(t.pos)) {
+            } else if (t.kind == TokenKind::DoubleQuoted && notes && notes->doubleQuotedConstants.contains(t.pos)) {
                 replacement = u'\'' + QString(t.text).replace(u'\'', QStringLiteral("''")) + u'\'';
                 replace = true;
             }

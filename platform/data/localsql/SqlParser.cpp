@@ -189,7 +189,9 @@ private:
         ref.join = join;
         const Token &t = next();
         if (t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) {
-            if (!splitPrefixedName(t.text, &ref.connection, &ref.table)) {
+            if (splitPrefixedName(t.text, &ref.connection, &ref.table)) {
+                m_notes.prefixedTables.append(t.pos);
+            } else {
                 if (t.kind == TokenKind::String)
                     fail(QStringLiteral("Expected a table name"));
                 ref.table = t.text;  // a quoted plain table name
@@ -496,7 +498,7 @@ private:
                 return columnAfterQualifier(t.text);
             }
             // The texts write some constants in double quotes.
-            m_doubleQuotedConstants.append(t.pos);
+            m_notes.doubleQuotedConstants.append(t.pos);
             return makeExpr(Expr::Kind::String, t.text);
         case TokenKind::Symbol:
             if (t.isSymbol("(")) {
@@ -556,7 +558,7 @@ private:
     }
 
 public:
-    QList<qsizetype> m_doubleQuotedConstants;
+    ParseNotes m_notes;
 
 private:
     QString m_sql;
@@ -566,12 +568,12 @@ private:
 
 }  // namespace
 
-SelectPtr parseSelect(const QString &sql, QList<qsizetype> *doubleQuotedConstants)
+SelectPtr parseSelect(const QString &sql, ParseNotes *notes)
 {
     Parser parser(sql);
     SelectPtr select = parser.parseStatement();
-    if (doubleQuotedConstants)
-        *doubleQuotedConstants = parser.m_doubleQuotedConstants;
+    if (notes)
+        *notes = parser.m_notes;
     return select;
 }
 

@@ -7,8 +7,12 @@ namespace data::localsql {
 
 // Parses one SELECT statement (with optional UNIONs and a trailing ";").
 // Throws LocalSqlError, holding the text, for anything outside the subset.
-// `doubleQuotedConstants`, when given, receives the source offsets of the
-// double-quoted tokens read as text constants.
-SelectPtr parseSelect(const QString &sql, QList<qsizetype> *doubleQuotedConstants = nullptr);
+// Where the parser met the tokens that the single-database path rewrites.
+struct ParseNotes {
+    QList<qsizetype> doubleQuotedConstants;  // source offsets of "..." read as text constants
+    QList<qsizetype> prefixedTables;         // source offsets of ":connection:table" table names
+};
+
+SelectPtr parseSelect(const QString &sql, ParseNotes *notes = nullptr);
 
 }  // namespace data::localsql

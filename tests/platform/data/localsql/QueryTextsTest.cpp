@@ -320,6 +320,9 @@ TEST_F(QueryTextsTest, UnprefixedTablesBelongToTheQuerysOwnDatabase)
     compareWithSingleDatabase({"own database", "Select M.M_PluCode, S.S_Store From Mas_Stock M Inner Join "
                                                "':CoStk:Stk_Movement' S On M.M_PluLinkID = S.S_PluLinkID Order By 1, 2"},
                               {}, "CoApp");
+    // A text constant shaped like a table name stays a constant on the single-database path.
+    compareWithSingleDatabase({"constant", "Select M.M_PluCode From ':CoApp:Mas_Stock' M Where M.M_Desc <> "
+                                           "':CoApp:Mas_Stock' Order By 1"});
     // Names match whatever their case.
     compareWithSingleDatabase({"case", "Select M.M_PluCode, S.S_Store From ':COAPP:MAS_STOCK' M Inner Join "
                                        "':costk:stk_movement' S On M.M_PluLinkID = S.S_PluLinkID Order By 1, 2"});
