@@ -1,0 +1,60 @@
+#pragma once
+
+#include "db/generator/Random.h"
+#include "db/generator/Scale.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace db::gen {
+
+// One item-master row as the generator keeps it for the documents and figures.
+struct Item {
+    QString linkId, pluCode, linkCode, barcode, alu;
+    QString desc, shortDesc, color, size, pack, type;
+    QString brand, category, group, department, supplier, shelf, matrix;
+    int csRow = 0, csCol = 0;
+    double cost = 0, price = 0;
+    bool serial = false, active = true, consignment = false;
+};
+
+struct Store {
+    QString code, region;
+};
+
+// The master data of a generated set, built in memory first so that every
+// later table refers to codes that exist.
+struct Catalogue {
+    QDate referenceDate;  // "today" of the data set; everything lies before it
+    std::vector<Store> stores;
+    QStringList regions, brands, categories, groups, departments, shelves, matrices;
+    QStringList priceLevels, suppliers, customers, customerClasses, customerTypes, terms;
+    QStringList staff;         // user codes that prepare documents and sell
+    QStringList adjustReasons;
+    QString loginSupplier;     // the supplier whose code is a user code
+    std::vector<Item> items;
+    std::vector<int> tradedItems;  // items that documents and sales lines use
+
+    const Item &tradedItem(Random &random) const
+    {
+        return items[std::size_t(tradedItems[std::size_t(random.between(0, int(tradedItems.size()) - 1))])];
+    }
+    // A date within the last three years, more of them recent.
+    QDate recentDate(Random &random) const
+    {
+        const double u = random.unit();
+        return referenceDate.addDays(-1 - int(u * u * 1094));
+    }
+};
+
+Catalogue buildCatalogue(const Scale &scale, Random &random);
+
+// The six-letter access codes of the report catalogue, and the designer right.
+extern const char *const kAccessCodes[];
+extern const int kAccessCodeCount;
+inline constexpr const char *kDesignerRight = "SDESIG";
+
+}  // namespace db::gen

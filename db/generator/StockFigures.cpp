@@ -1,0 +1,230 @@
+// Stock figures per store and item (current, last month, last year), serial
+// numbers in stock, last purchases, the monthly statements and the stock
+// database's copy of the item master. Every figure row balances: closing =
+// opening + what came in - what went out, for the month and for the year.
+#include "db/generator/Writers.h"
+
+#include <array>
+#include <cmath>
+
+namespace db::gen {
+
+namespace {
+
+// Movement kinds after the opening balance, with their direction.
+const char *const kKinds[] = {"DELIVERY", "RECEIVE", "ADJUST", "RETURN", "TRFIN", "TRFOUT",
+                              "SALE", "HMSALE", "PROIN", "PROOUT", "INBOUND", "OUTBOUND"};
+const int kSign[] = {-1, +1, +1, -1, +1, -1, -1, -1, +1, -1, +1, -1};
+constexpr int kKindCount = 12;
+
+struct Figures {
+    double yearOpen = 0, monthOpen = 0, balance = 0;
+    std::array<double, kKindCount> year{}, month{};
+};
+
+double net(const std::array<double, kKindCount> &moves)
+{
+    double sum = 0;
+    for (int k = 0; k < kKindCount; ++k)
+        sum += kSign[k] * moves[k];
+    return sum;
+}
+
+void splitMonth(Figures &f, Random &random)
+{
+    const double share = random.between(0.04, 0.15);
+    for (int k = 0; k < kKindCount; ++k)
+        f.month[k] = std::floor(f.year[k] * share);
+    f.monthOpen = f.balance - net(f.month);
+}
+
+Figures currentFigures(Random &random, bool busy)
+{
+    Figures f;
+    f.yearOpen = random.between(0, 80);
+    const double receive = busy ? random.between(10, 240) : random.between(0, 20);
+    const double ranges[kKindCount] = {0.15, 0, 0, 0.03, 0.05, 0.05, 0.55, 0.02, 0.01, 0.01, 0.01, 0.01};
+    for (int k = 0; k < kKindCount; ++k)
+        f.year[k] = std::floor(random.between(0.0, ranges[k]) * (f.yearOpen + receive));
+    f.year[1] = receive;
+    f.year[2] = random.chance(0.2) ? random.between(-3, 3) : 0;  // adjustments go both ways
+    f.balance = f.yearOpen + net(f.year);
+    splitMonth(f, random);
+    return f;
+}
+
+// Last month's copy: the year so far without this month, closing at this
+// month's opening.
+Figures lastMonth(const Figures &now, Random &random)
+{
+    Figures f;
+    f.yearOpen = now.yearOpen;
+    for (int k = 0; k < kKindCount; ++k)
+        f.year[k] = now.year[k] - now.month[k];
+    f.balance = now.monthOpen;
+    splitMonth(f, random);
+    return f;
+}
+
+// Last year's copy, closing at this year's opening.
+Figures lastYear(const Figures &now, Random &random)
+{
+    Figures f = currentFigures(random, random.chance(0.7));
+    f.balance = now.yearOpen;
+    f.yearOpen = f.balance - net(f.year);
+    splitMonth(f, random);
+    return f;
+}
+
+QStringList movementColumns()
+{
+    QStringList columns = {"S_STORE", "S_PLULINKID", "S_PLUCODE", "S_LINKCODE", "S_BALANCE", "S_AVGCOST",
+                           "S_COMMIT_IN", "S_COMMIT_OUT", "S_TRANSIT_IN", "S_TRANSIT_OUT", "S_BALANCE_PREV",
+                           "S_STKTAKE", "S_STKTAKE_FLAG", "S_LPCOST", "S_LPDATE", "S_LCDATE", "S_LSDATE", "S_UPDATE"};
+    for (const QString y : {"", "Y"}) {
+        for (const QString suffix : {"", "_COST", "_AMT"})
+            columns << "S_" + y + "OPENBAL" + suffix;
+        for (const char *kind : kKinds)
+            for (const QString suffix : {"", "_COST", "_AMT"})
+                columns << "S_" + y + QLatin1String(kind) + suffix;
+        columns << "S_" + y + "SALE_DISC";
+    }
+    return columns;
+}
+
+void writeFigures(FbInsert &insert, const Figures &f, const Item &item, const QString &store, double avgCost,
+                  const Catalogue &c, Random &random)
+{
+    const bool counted = random.chance(0.08);
+    const bool keyed = counted && random.chance(0.5);
+    const QDateTime lastPurchase(c.recentDate(random), QTime(10, 0));
+    const QDateTime lastSale(c.recentDate(random), QTime(15, 0));
+    insert.text(store).text(item.linkId).text(item.pluCode).text(item.linkCode).number(f.balance).number(avgCost)
+        .number(random.chance(0.2) ? random.between(1, 20) : 0).number(random.chance(0.2) ? random.between(1, 10) : 0)
+        .number(random.chance(0.1) ? random.between(1, 12) : 0).number(random.chance(0.1) ? random.between(1, 6) : 0)
+        .number(counted ? f.balance : 0).number(keyed ? f.balance + random.between(-3, 3) : 0)
+        .text(counted ? (keyed ? "K" : "Y") : "").number(item.cost).timestamp(lastPurchase)
+        .timestamp(lastPurchase.addDays(-3)).timestamp(lastSale).timestamp(QDateTime(c.referenceDate, QTime(0, 0)));
+    const auto kindValues = [&](double qty) {
+        insert.number(qty).number(cents(qty * avgCost)).number(cents(qty * item.price));
+    };
+    for (int part = 0; part < 2; ++part) {
+        const auto &moves = part == 0 ? f.month : f.year;
+        kindValues(part == 0 ? f.monthOpen : f.yearOpen);
+        for (int k = 0; k < kKindCount; ++k)
+            kindValues(moves[k]);
+        insert.number(cents(moves[6] * item.price * 0.02));
+    }
+    insert.insert();
+}
+
+}  // namespace
+
+void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, RowCounts &counts)
+{
+    const QStringList columns = movementColumns();
+    {
+        FbInsert current(stk, "STK_MOVEMENT", columns);
+        FbInsert month(stk, "STK_MOVEMENT_LMTH", columns);
+        FbInsert year(stk, "STK_MOVEMENT_LYR", columns);
+        FbInsert serials(stk, "STK_MOVEMENT_SN",
+                         {"S_PLULINKID", "S_SN", "S_STORE", "S_STATUS", "S_STORE_IN", "S_REFNO_IN", "S_DOCUMENT_IN",
+                          "S_DATE_IN", "S_MODIFY_DATE", "S_LAST_TRANS", "S_LAST_CHECK", "S_REMARK_1", "S_REMARK_2"});
+        int serialSeq = 1;
+        for (const Item &item : c.items) {
+            for (std::size_t s = 0; s < c.stores.size(); ++s) {
+                const QString &store = c.stores[s].code;
+                const double avgCost = cents(item.cost * random.between(0.95, 1.05));
+                const Figures now = currentFigures(random, random.chance(0.6));
+                writeFigures(current, now, item, store, avgCost, c, random);
+                writeFigures(month, lastMonth(now, random), item, store, avgCost, c, random);
+                writeFigures(year, lastYear(now, random), item, store, avgCost, c, random);
+                if (item.serial && s < 2)
+                    for (int n = 0; n < 3; ++n) {
+                        const QString status = QString(QStringLiteral("FTL")[n]);
+                        const QDateTime in(c.recentDate(random), QTime(11, 0));
+                        const int number = serialSeq++;
+                        serials.text(item.linkId)
+                            .text(QStringLiteral("SN%1-%2").arg(item.pluCode).arg(number, 7, 10, QLatin1Char('0')))
+                            .text(store).text(status).text(store).text(QStringLiteral("R%1").arg(number, 9, 10, QLatin1Char('0')))
+                            .text("R").timestamp(in).timestamp(in.addDays(n * 10))
+                            .text(n == 0 ? "" : "Sold").text("")
+                            .text(status == QLatin1String("L") ? QStringLiteral("Written off: damaged") : QString())
+                            .text("").insert();
+                    }
+            }
+        }
+        counts["STK_MOVEMENT"] = current.rows();
+        counts["STK_MOVEMENT_LMTH"] = month.rows();
+        counts["STK_MOVEMENT_LYR"] = year.rows();
+        counts["STK_MOVEMENT_SN"] = serials.rows();
+    }
+
+    FbInsert purchases(stk, "STK_STOCK_SUPP", {"S_PLULINKID", "S_SUPPLIER", "S_STORE", "S_PLUCODE", "S_LINKCODE",
+                                               "S_LPDATE", "S_LPCOST", "S_QTY", "S_REFNO", "S_UPDATE"});
+    for (int index : c.tradedItems) {
+        const Item &item = c.items[std::size_t(index)];
+        for (std::size_t s = 0; s < c.stores.size(); ++s) {
+            if (s > 0 && !random.chance(0.3))
+                continue;
+            const QDateTime when(c.recentDate(random), QTime(10, 0));
+            purchases.text(item.linkId).text(item.supplier).text(c.stores[s].code).text(item.pluCode)
+                .text(item.linkCode).timestamp(when).number(cents(item.cost * random.between(0.9, 1.1)))
+                .number(random.between(1, 48)).text(QStringLiteral("R%1").arg(random.between(1, 999999), 9, 10, QLatin1Char('0')))
+                .timestamp(when).insert();
+        }
+    }
+    counts["STK_STOCK_SUPP"] = purchases.rows();
+
+    // Monthly statements of the last three years; each month opens at the
+    // previous month's closing value at cost.
+    FbInsert months(stk, "STK_MOVEMENT_MONTH",
+                    {"S_STORE", "S_CTRNO", "S_MONTH", "S_YEAR", "S_OPENBAL_COST", "S_RECEIVE", "S_RECEIVE_COST",
+                     "S_RECEIVE_AMT", "S_DELIVERY", "S_DELIVERY_COST", "S_DELIVERY_AMT", "S_RETURN", "S_RETURN_COST",
+                     "S_RETURN_AMT", "S_ADJUST", "S_ADJUST_COST", "S_ADJUST_AMT", "S_TRANSFER_IN", "S_TRANSFER_IN_COST",
+                     "S_TRANSFER_IN_AMT", "S_TRANSFER_OUT", "S_TRANSFER_OUT_COST", "S_TRANSFER_OUT_AMT",
+                     "S_BILLING_IN", "S_BILLING_IN_COST", "S_BILLING_IN_AMT", "S_BILLING_OUT", "S_BILLING_OUT_COST",
+                     "S_BILLING_OUT_AMT", "S_SALE", "S_SALE_DISC", "S_SALE_COST", "S_SALE_AMT", "S_OWNUSE_AMT",
+                     "S_BROKEN_STOCK", "S_UPDATE"});
+    for (const Store &store : c.stores) {
+        double open = cents(random.between(50000.0, 150000.0));
+        for (int back = 36; back >= 1; --back) {
+            const QDate month = c.referenceDate.addMonths(-back);
+            months.text(store.code).text("ALL").integer(month.month()).integer(month.year()).number(open);
+            double in = 0, out = 0;
+            // receive, delivery, return, adjust, transfer in/out, billing in/out
+            const bool incoming[] = {true, false, false, true, true, false, true, false};
+            for (int k = 0; k < 8; ++k) {
+                const double qty = random.between(10, 900);
+                const double cost = cents(qty * random.between(8.0, 14.0));
+                const double amount = cents(cost * 1.35);
+                // The closing value counts transfers in by their amount.
+                (incoming[k] ? in : out) += k == 4 ? amount : cost;
+                months.number(qty).number(cost).number(amount);
+            }
+            const double saleQty = random.between(500, 3000);
+            const double saleCost = cents(saleQty * random.between(8.0, 12.0));
+            const double ownUse = cents(random.between(0.0, 300.0));
+            const double broken = cents(random.between(0.0, 200.0));
+            out += saleCost + ownUse + broken;
+            months.number(saleQty).number(0).number(saleCost).number(cents(saleCost * 1.4)).number(ownUse)
+                .number(broken).timestamp(QDateTime(month.addMonths(1), QTime(6, 0))).insert();
+            open = cents(open + in - out);
+        }
+    }
+    counts["STK_MOVEMENT_MONTH"] = months.rows();
+
+    FbInsert copy(stk, "MAS_STOCK",
+                  {"M_PLULINKID", "M_PLUCODE", "M_SHORTDESC", "M_DESC", "M_ODESC", "M_BARCODE", "M_LINKCODE", "M_ALU",
+                   "M_UNITCOST", "M_ACTIVE", "M_TYPE", "M_GROUP", "M_DEPARTMENT", "M_BRAND", "M_CATEGORY", "M_COLOR",
+                   "M_SIZE", "M_STOCKPACK", "M_DEFAULT_SUPPLIER", "M_CS_ROW", "M_CS_COL", "M_UPDATE"});
+    for (const Item &item : c.items)
+        copy.text(item.linkId).text(item.pluCode).text(item.shortDesc).text(item.desc).text(item.desc.toUpper())
+            .text(item.barcode).text(item.linkCode).text(item.alu).number(item.cost).text(item.active ? "T" : "F")
+            .text(item.type).text(item.group).text(item.department).text(item.brand).text(item.category)
+            .text(item.color).text(item.size).text(item.pack).text(item.supplier).integer(item.csRow)
+            .integer(item.csCol).timestamp(QDateTime(c.referenceDate.addDays(-30), QTime(8, 0))).insert();
+    counts["MAS_STOCK (stock copy)"] = copy.rows();
+}
+
+}  // namespace db::gen

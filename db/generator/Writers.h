@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/FirebirdApi.h"
+#include "db/generator/Catalogue.h"
+
+#include <QMap>
+
+namespace db::gen {
+
+// Row counts per table, for the generator's report and its tests.
+using RowCounts = QMap<QString, qint64>;
+
+// Each writer fills the tables of one area; every value comes from the
+// catalogue and the random generator, so a set is the same on every run.
+void writeSystemData(FbConnection &sys, const Catalogue &c, RowCounts &counts);
+void writeApplicationData(FbConnection &app, const Catalogue &c, Random &random, RowCounts &counts);
+void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts);
+void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, RowCounts &counts);
+void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts);
+
+}  // namespace db::gen

@@ -1,0 +1,46 @@
+// posgen --scale tiny|demo|large --out DIR
+// Creates DIR/POSSYS.FDB, DIR/POSAPP.FDB and DIR/POSSTK.FDB filled with
+// deterministic demo or benchmark data.
+#include "db/generator/Generator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Creates the three databases filled with generated data.");
+    parser.addHelpOption();
+    parser.addOption({"scale", "Size of the data set: tiny, demo or large.", "scale"});
+    parser.addOption({"out", "Folder that receives POSSYS.FDB, POSAPP.FDB and POSSTK.FDB.", "folder"});
+    parser.process(app);
+
+    const auto scale = db::gen::scaleNamed(parser.value("scale"));
+    if (!scale || parser.value("out").isEmpty()) {
+        std::fprintf(stderr, "posgen: %s\nusage: posgen --scale tiny|demo|large --out FOLDER\n",
+                     !scale ? "unknown or missing --scale" : "missing --out");
+        return 2;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const db::gen::RowCounts counts = db::gen::generateDataSet(
+            parser.value("out"), *scale, [](const QString &line) { std::printf("posgen: %s\n", qPrintable(line)); });
+        qint64 total = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            std::printf("  %-24s %10lld\n", qPrintable(it.key()), static_cast<long long>(it.value()));
+            total += it.value();
+        }
+        std::printf("posgen: %lld rows at scale %s in %.1f s\n", static_cast<long long>(total),
+                    qPrintable(scale->name), double(timer.elapsed()) / 1000.0);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "posgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,243 @@
+// The data generator, run as the demo script runs it, on the tiny scale.
+#include "db/ScratchDatabases.h"
+
+#include "TempAppDir.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct PosgenRun {
+    int exitCode = -1;
+    QString output;
+};
+
+PosgenRun posgen(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(POSGEN_PATH), arguments);
+    if (!process.waitForFinished(300000))
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
+}
+
+// An open connection on a generated file, removed when it goes.
+class Db {
+public:
+    explicit Db(const QString &path)
+        : m_name("posgen-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+          m_db(db::openFirebird(m_name, path)) {}
+    ~Db()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QVariant scalar(const QString &sql) const
+    {
+        QSqlQuery q(m_db);
+        EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString() << "\n" << q.lastError().text().toStdString();
+        return q.value(0);
+    }
+    QStringList column(const QString &sql) const
+    {
+        QSqlQuery q(m_db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << "\n" << q.lastError().text().toStdString();
+        QStringList values;
+        while (q.next())
+            values << q.value(0).toString().trimmed();
+        return values;
+    }
+    // A digest of every value a query returns, in its order.
+    QByteArray digest(const QString &sql) const
+    {
+        QSqlQuery q(m_db);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        const int columns = q.record().count();
+        while (q.next())
+            for (int i = 0; i < columns; ++i)
+                hash.addData(q.value(i).toString().toUtf8() + '|');
+        return hash.result();
+    }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+class GeneratorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = std::make_unique<testing_support::TempAppDir>();
+        const PosgenRun run = posgen({"--scale", "tiny", "--out", s_dir->file("data")});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        s_sys = std::make_unique<Db>(s_dir->file("data/POSSYS.FDB"));
+        s_app = std::make_unique<Db>(s_dir->file("data/POSAPP.FDB"));
+        s_stk = std::make_unique<Db>(s_dir->file("data/POSSTK.FDB"));
+    }
+    static void TearDownTestSuite()
+    {
+        s_sys.reset();
+        s_app.reset();
+        s_stk.reset();
+        s_dir.reset();
+    }
+
+    static inline std::unique_ptr<testing_support::TempAppDir> s_dir;
+    static inline std::unique_ptr<Db> s_sys, s_app, s_stk;
+};
+
+TEST_F(GeneratorTest, FillsTheMainTables)
+{
+    const struct {
+        Db *db;
+        const char *table;
+    } tables[] = {
+        {s_sys.get(), "MAS_STORE"}, {s_sys.get(), "MAS_REGION"}, {s_sys.get(), "MAS_USERGROUPACCESS"},
+        {s_app.get(), "MAS_STOCK"}, {s_app.get(), "MAS_STOCK_SUPP"}, {s_app.get(), "MAS_STOCK_PRICE"},
+        {s_app.get(), "MAS_STOCK_REORD"}, {s_app.get(), "MAS_STOCK_HM"}, {s_app.get(), "MAS_COLORSIZE"},
+        {s_app.get(), "MAS_CUSTOMER"}, {s_app.get(), "MAS_SUPPLIER"}, {s_app.get(), "MAS_USER_LINK"},
+        {s_stk.get(), "STK_MLEDGER"}, {s_stk.get(), "STK_SLEDGER"}, {s_stk.get(), "STK_SLEDGER_SN"},
+        {s_stk.get(), "STK_MOVEMENT"}, {s_stk.get(), "STK_MOVEMENT_LMTH"}, {s_stk.get(), "STK_MOVEMENT_LYR"},
+        {s_stk.get(), "STK_MOVEMENT_SN"}, {s_stk.get(), "STK_MOVEMENT_MONTH"}, {s_stk.get(), "STK_STOCK_SUPP"},
+        {s_stk.get(), "POS_SALESDTL"}, {s_stk.get(), "AP_SRC_DETAIL"}, {s_stk.get(), "STK_ADJ_DETAIL"},
+        {s_stk.get(), "AP_SRF_DETAIL"}, {s_stk.get(), "MAS_STOCK"},
+    };
+    for (const auto &t : tables)
+        EXPECT_GT(t.db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.table)).toInt(), 0) << t.table;
+    EXPECT_EQ(s_app->scalar("SELECT COUNT(*) FROM MAS_REASON WHERE M_CODE = 'ADJUST'").toInt() > 0, true);
+}
+
+TEST_F(GeneratorTest, DocumentTotalsAreTheSumsOfTheirLines)
+{
+    for (const auto &[headers, lines] : {std::pair{"STK_MLEDGER", "STK_SLEDGER"}, std::pair{"AP_SRC", "AP_SRC_DETAIL"},
+                                         std::pair{"STK_ADJ", "STK_ADJ_DETAIL"}, std::pair{"AP_SRF", "AP_SRF_DETAIL"}}) {
+        const QString sql = QStringLiteral(
+            "SELECT COUNT(*) FROM %1 M WHERE NOT EXISTS (SELECT 1 FROM %2 L WHERE L.S_ID = M.S_ID) "
+            "OR ABS(M.S_TOTAL - (SELECT SUM(L.S_TOTAL) FROM %2 L WHERE L.S_ID = M.S_ID)) > 0.005 "
+            "OR ABS(M.S_COSTTOTAL - (SELECT SUM(L.S_COSTTOTAL) FROM %2 L WHERE L.S_ID = M.S_ID)) > 0.005 "
+            "OR ABS(M.S_QTY - (SELECT SUM(L.S_QTY) FROM %2 L WHERE L.S_ID = M.S_ID)) > 0.005 "
+            "OR ABS(M.S_NETTOTAL - (M.S_TOTAL - M.S_TOTALDISC)) > 0.005");
+        EXPECT_EQ(s_stk->scalar(sql.arg(headers, lines)).toInt(), 0) << headers;
+        // Lines repeat their header's code, reference, date and status.
+        EXPECT_EQ(s_stk->scalar(QStringLiteral("SELECT COUNT(*) FROM %2 L JOIN %1 M ON M.S_ID = L.S_ID WHERE "
+                                               "L.S_DOCUMENT <> M.S_DOCUMENT OR L.S_REFNO <> M.S_REFNO OR "
+                                               "L.S_DATE <> M.S_DATE OR L.S_STATUS <> M.S_STATUS")
+                                    .arg(headers, lines))
+                      .toInt(),
+                  0)
+            << lines;
+    }
+}
+
+TEST_F(GeneratorTest, CoversEveryCodeSet)
+{
+    EXPECT_EQ(s_stk->column("SELECT DISTINCT S_DOCUMENT || S_STATUS FROM STK_MLEDGER").size(), 11 * 4);
+    EXPECT_EQ(s_stk->column("SELECT DISTINCT S_SETTLE FROM STK_MLEDGER WHERE S_DOCUMENT IN ('Q','S','P') ORDER BY 1"),
+              QStringList({"C", "K", "N", "Y"}));
+    EXPECT_EQ(s_stk->column("SELECT DISTINCT S_SUB_DOCUMENT FROM STK_MLEDGER WHERE S_DOCUMENT = 'A' ORDER BY 1"),
+              QStringList({"AC", "AQ", "AT"}));
+    EXPECT_EQ(s_stk->column("SELECT DISTINCT S_DOCUMENT FROM AP_SRF"), QStringList{"N"});
+    EXPECT_EQ(s_app->column("SELECT DISTINCT M_TYPE FROM MAS_STOCK ORDER BY 1"),
+              QStringList({"CP", "CS", "HM", "NF", "NM", "PP", "PW", "SI"}));
+    // Matrices: a header at a negative position and children above 0.
+    EXPECT_GT(s_app->scalar("SELECT COUNT(*) FROM MAS_STOCK WHERE M_TYPE = 'CS' AND M_CS_ROW < 0").toInt(), 0);
+    EXPECT_GT(s_app->scalar("SELECT COUNT(*) FROM MAS_STOCK WHERE M_TYPE = 'CS' AND M_CS_ROW > 0 AND M_CS_COL > 0")
+                  .toInt(),
+              0);
+    EXPECT_EQ(s_stk->column("SELECT DISTINCT S_STATUS FROM STK_MOVEMENT_SN ORDER BY 1"),
+              QStringList({"F", "L", "T"}));
+}
+
+TEST_F(GeneratorTest, UsersAndRights)
+{
+    // The demo administrator holds every right the catalogue checks.
+    EXPECT_EQ(s_sys->scalar("SELECT COUNT(*) FROM MAS_USERGROUPACCESS WHERE M_CODE = 'ADMIN'").toInt(), 68 + 1);
+    EXPECT_EQ(s_sys->scalar("SELECT COUNT(*) FROM MAS_USERGROUPACCESS WHERE M_CODE = 'ADMIN' AND M_ACCESS = 'SDESIG'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(s_app->scalar("SELECT M_USERGROUP FROM MAS_USER WHERE M_CODE = 'ADMIN'").toString().trimmed(), "ADMIN");
+
+    // A supplier login: its code is a supplier code, its group is a supplier
+    // group, and it stays under the 1000 item rows a supplier login may have.
+    const QStringList supplierGroups = s_sys->column("SELECT M_CODE FROM MAS_USERGROUP WHERE M_SUPPLIER = 'T'");
+    ASSERT_EQ(supplierGroups.size(), 1);
+    const QString login = s_app->scalar("SELECT M_CODE FROM MAS_USER WHERE M_USERGROUP = '" + supplierGroups[0] + "'")
+                              .toString()
+                              .trimmed();
+    EXPECT_EQ(s_app->scalar("SELECT COUNT(*) FROM MAS_SUPPLIER WHERE M_CODE = '" + login + "'").toInt(), 1);
+    const int rows = s_app->scalar("SELECT COUNT(*) FROM MAS_STOCK_SUPP WHERE M_SUPPLIER = '" + login + "'").toInt();
+    EXPECT_GT(rows, 0);
+    EXPECT_LE(rows, 1000);
+
+    // A link-restricted user with its link rows.
+    EXPECT_GT(s_app->scalar("SELECT COUNT(*) FROM MAS_USER U JOIN MAS_USER_LINK L ON L.M_USER = U.M_CODE "
+                            "WHERE U.M_LINK BETWEEN 1 AND 4")
+                  .toInt(),
+              0);
+}
+
+TEST_F(GeneratorTest, StockFiguresBalance)
+{
+    const QString month = "S_OPENBAL + S_RECEIVE + S_ADJUST + S_TRFIN + S_PROIN + S_INBOUND - S_DELIVERY - S_RETURN"
+                          " - S_TRFOUT - S_SALE - S_HMSALE - S_PROOUT - S_OUTBOUND";
+    QString year = month;
+    year.replace("S_", "S_Y");
+    for (const char *table : {"STK_MOVEMENT", "STK_MOVEMENT_LMTH", "STK_MOVEMENT_LYR"}) {
+        EXPECT_EQ(s_stk->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ABS(S_BALANCE - (%2)) > 0.001 OR "
+                                               "ABS(S_BALANCE - (%3)) > 0.001")
+                                    .arg(table, month, year))
+                      .toInt(),
+                  0)
+            << table;
+    }
+    // Last month's copy closes at this month's opening.
+    EXPECT_EQ(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT M JOIN STK_MOVEMENT_LMTH L ON L.S_STORE = M.S_STORE "
+                            "AND L.S_PLULINKID = M.S_PLULINKID WHERE L.S_BALANCE <> M.S_OPENBAL")
+                  .toInt(),
+              0);
+    // One row per item and store.
+    EXPECT_EQ(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT").toInt(),
+              s_app->scalar("SELECT COUNT(*) FROM MAS_STOCK").toInt() *
+                  s_sys->scalar("SELECT COUNT(*) FROM MAS_STORE").toInt());
+}
+
+TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
+{
+    testing_support::TempAppDir again;
+    const PosgenRun run = posgen({"--scale", "tiny", "--out", again.file("data")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    {
+        Db second(again.file("data/POSSTK.FDB"));
+        for (const char *sql : {"SELECT * FROM STK_SLEDGER ORDER BY S_ID, S_SEQNO",
+                                "SELECT * FROM STK_MOVEMENT ORDER BY S_PLULINKID, S_STORE",
+                                "SELECT * FROM POS_SALESDTL ORDER BY SDTL_DTLLINK, SDTL_SEQNO"})
+            EXPECT_EQ(second.digest(sql), s_stk->digest(sql)) << sql;
+    }
+
+    const QFileInfo before(again.file("data/POSSTK.FDB"));
+    const PosgenRun repeat = posgen({"--scale", "tiny", "--out", again.file("data")});
+    EXPECT_EQ(repeat.exitCode, 1);
+    EXPECT_TRUE(repeat.output.contains("exists")) << repeat.output.toStdString();
+    EXPECT_EQ(QFileInfo(again.file("data/POSSTK.FDB")).size(), before.size());
+
+    const PosgenRun bad = posgen({"--scale", "huge", "--out", again.file("other")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.output.contains("usage")) << bad.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(again.file("other")));
+}
+
+}  // namespace
