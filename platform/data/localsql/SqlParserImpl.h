@@ -1,0 +1,59 @@
+#pragma once
+
+// The recursive-descent parser behind parseSelect, shared by the statement
+// and expression halves (SqlParser.cpp, SqlExprParser.cpp).
+
+#include "platform/data/localsql/SqlParser.h"
+
+namespace data::localsql::detail {
+
+class Parser {
+public:
+    explicit Parser(const QString &sql) : m_sql(sql), m_tokens(tokenize(sql)) {}
+    SelectPtr parseStatement();
+
+private:
+    const Token &peek(int ahead = 0) const;
+    const Token &next() { return m_tokens[qMin<qsizetype>(m_pos++, m_tokens.size() - 1)]; }
+    bool acceptWord(const char *w);
+    bool acceptSymbol(const char *s);
+    void expectWord(const char *w);
+    void expectSymbol(const char *s);
+    [[noreturn]] void fail(const QString &why) const;
+    bool isReserved(const Token &t) const;
+
+    // Statements (SqlParser.cpp).
+    SelectPtr parseUnion();
+    SelectPtr parseSelectCore();
+    QList<OrderItem> parseOrderList();
+    SelectItem parseSelectItem();
+    TableRef parseTable(TableRef::Join join);
+    void parseFrom(Select &s);
+
+    // Expressions (SqlExprParser.cpp).
+    ExprPtr binary(const QString &op, ExprPtr a, ExprPtr b);
+    ExprPtr parseExpr() { return parseOr(); }
+    ExprPtr parseOr();
+    ExprPtr parseAnd();
+    ExprPtr parseNot();
+    SelectPtr parseSubSelectInParens();
+    ExprPtr parsePredicate();
+    ExprPtr parseAdditive();
+    ExprPtr parseMultiplicative();
+    ExprPtr parseUnary();
+    ExprPtr parseCase();
+    QString parseTypeName();
+    ExprPtr parseFunction(const QString &name);
+    ExprPtr parsePrimary();
+    ExprPtr columnAfterQualifier(const QString &qualifier);
+
+public:
+    ParseNotes m_notes;
+
+private:
+    QString m_sql;
+    QList<Token> m_tokens;
+    qsizetype m_pos = 0;
+};
+
+}  // namespace data::localsql::detail
