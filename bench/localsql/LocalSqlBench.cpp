@@ -6,6 +6,7 @@
 // The databases (50,000 items x 20 stores by default; LOCALSQL_BENCH_ITEMS and
 // LOCALSQL_BENCH_STORES override) are built once under the temporary folder.
 
+#include "db/SchemaScripts.h"
 #include "db/ScratchDatabases.h"
 #include "platform/data/localsql/LocalSqlEngine.h"
 

@@ -1,5 +1,6 @@
 #include "LocalSqlFixture.h"
 
+#include "db/SchemaScripts.h"
 #include "db/ScratchDatabases.h"
 
 #include <QRegularExpression>
