@@ -106,16 +106,32 @@ double truncateToScale(double value, int scale)
     return std::trunc(scaled + std::copysign(1e-7, scaled)) / factor;
 }
 
-// fb_div(a, b, scale): a / b truncated to scale decimals, NULL when b is 0.
+// fb_div(a, b, mode): a / b as the server computes it. Mode -1: integer
+// division; -2: floating point; n >= 0: decimal quotient truncated to n
+// decimals. A zero divisor is an error, as on the server.
 void fbDiv(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
-        || sqlite3_value_double(argv[1]) == 0.0) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const double q = sqlite3_value_double(argv[0]) / sqlite3_value_double(argv[1]);
-    sqlite3_result_double(ctx, truncateToScale(q, sqlite3_value_int(argv[2])));
+    const int mode = sqlite3_value_int(argv[2]);
+    if (mode == -1) {
+        const sqlite3_int64 divisor = sqlite3_value_int64(argv[1]);
+        if (divisor == 0) {
+            sqlite3_result_error(ctx, "Integer divide by zero", -1);
+            return;
+        }
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) / divisor);
+        return;
+    }
+    const double divisor = sqlite3_value_double(argv[1]);
+    if (divisor == 0.0) {
+        sqlite3_result_error(ctx, mode == -2 ? "Floating-point divide by zero" : "Integer divide by zero", -1);
+        return;
+    }
+    const double q = sqlite3_value_double(argv[0]) / divisor;
+    sqlite3_result_double(ctx, mode >= 0 ? truncateToScale(q, mode) : q);
 }
 
 // fb_trunc(x, scale)

@@ -296,11 +296,12 @@ private:
                 && (typeOfExpr(a).isTemporal() || typeOfExpr(b).isTemporal()))
                 fail(m_ctx, QStringLiteral("date arithmetic is not supported"));
             if (m_dialect == Dialect::Local && e.text == QLatin1String("/")) {
-                // The server divides scaled decimals exactly and truncates the quotient to the sum of
-                // the scales; integers divide as integers in both engines.
+                // As the server divides: integers as integers, scaled decimals exactly with the
+                // quotient truncated to the sum of the scales, and a zero divisor is an error.
                 const ValueType ta = typeOfExpr(a), tb = typeOfExpr(b);
-                if (ta.exact && tb.exact && (ta.type == QMetaType::Double || tb.type == QMetaType::Double))
-                    return QStringLiteral("fb_div(%1, %2, %3)").arg(write(a), write(b)).arg(ta.precision + tb.precision);
+                const bool integers = ta.exact && tb.exact && ta.type != QMetaType::Double && tb.type != QMetaType::Double;
+                const int mode = integers ? -1 : (ta.exact && tb.exact ? ta.precision + tb.precision : -2);
+                return QStringLiteral("fb_div(%1, %2, %3)").arg(write(a), write(b)).arg(mode);
             }
             if (m_dialect == Dialect::Local && e.text == QLatin1String("||"))
                 return u'(' + padded(a) + QStringLiteral(" || ") + padded(b) + u')';

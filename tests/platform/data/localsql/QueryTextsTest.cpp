@@ -294,13 +294,20 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
          "Select Brd.M_Code, Brd.M_Desc, Sum(S.S_Balance) Bal From " + app + " M Inner Join \":CoApp:Mas_Brand\" Brd "
              "On Brd.M_Code = M.M_Brand Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID "
              "Group By Brd.M_Code, Brd.M_Desc"},
+        {"a zero divisor is an error on both paths",
+         "Select M.M_PluCode, Sum(S.S_Balance) / (Sum(S.S_Balance) - Sum(S.S_Balance)) PerCost From " + app
+             + " M Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID Group By M.M_PluCode",
+         "divide by zero"},
+        {"integer quotients",
+         "Select M.M_PluCode, Sum(M.M_CS_Row + 7) / 2 Half, Avg(M.M_CS_Col + 3) AvgCol From " + app
+             + " M Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID Group By M.M_PluCode"},
         {"double-quoted constant column and padded codes",
          "Select \"All\" S_Store, M.M_PluCode, Sum(S.S_Balance) Bal From " + app + " M Inner Join " + stk
              + " S On M.M_PluLinkID = S.S_PluLinkID Where S.S_Store In ('S01', 'S02') Group By M.M_PluCode"},
     };
     for (const localsql_test::QueryText &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(compareWithSingleDatabase(c));
+        EXPECT_EQ(compareWithSingleDatabase(c), c.expectedError == nullptr);
     }
 }
 
