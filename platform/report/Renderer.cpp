@@ -204,6 +204,11 @@ private:
                 printBand(body.detail.get(), ctx, x);
                 previous = p->bookmark();
                 p->next();
+                if (!p->eof() && p->bookmark() == previous) {
+                    warnOnce(QStringLiteral("The pipeline \"%1\" does not move on; its records stop here.")
+                                 .arg(p->name()));
+                    break;
+                }
             }
             if (started) {
                 p->gotoBookmark(previous);

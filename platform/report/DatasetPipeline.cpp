@@ -1,0 +1,75 @@
+#include "platform/report/DatasetPipeline.h"
+
+#include "platform/data/Dataset.h"
+
+namespace report {
+
+DatasetPipeline::DatasetPipeline(QString name, data::Dataset *dataset) : Pipeline(std::move(name)), m_dataset(dataset)
+{
+}
+
+// A closed (or deleted) dataset reads as an empty one.
+bool DatasetPipeline::usable() const
+{
+    return m_dataset && m_dataset->isOpen();
+}
+
+QStringList DatasetPipeline::fieldNames() const
+{
+    return m_dataset ? m_dataset->fieldNames() : QStringList();
+}
+
+void DatasetPipeline::first()
+{
+    if (usable())
+        m_dataset->first();
+    notifyMoved();
+}
+
+void DatasetPipeline::next()
+{
+    if (usable())
+        m_dataset->next();
+    notifyMoved();
+}
+
+bool DatasetPipeline::eof() const
+{
+    return !usable() || m_dataset->isEmpty() || m_dataset->eof();
+}
+
+QVariant DatasetPipeline::value(const QString &field) const
+{
+    if (eof())
+        return {};
+    const data::Field *f = m_dataset->findField(field);
+    return f ? f->value() : QVariant();
+}
+
+QString DatasetPipeline::displayFormat(const QString &field) const
+{
+    const data::Field *f = m_dataset ? m_dataset->findField(field) : nullptr;
+    return f ? f->displayFormat() : QString();
+}
+
+int DatasetPipeline::fieldSize(const QString &field) const
+{
+    const data::Field *f = m_dataset ? m_dataset->findField(field) : nullptr;
+    return f ? f->size() : 0;
+}
+
+Pipeline::Bookmark DatasetPipeline::bookmark() const
+{
+    if (!usable())
+        return 0;
+    return m_dataset->eof() ? m_dataset->recordCount() + 1 : m_dataset->recNo();
+}
+
+void DatasetPipeline::gotoBookmark(Bookmark bookmark)
+{
+    if (usable() && bookmark >= 1 && bookmark <= m_dataset->recordCount())
+        m_dataset->setRecNo(int(bookmark));
+    notifyMoved();
+}
+
+}  // namespace report

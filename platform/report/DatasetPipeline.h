@@ -1,0 +1,40 @@
+#pragma once
+
+// A pipeline over the system's dataset class: it walks the dataset's rows in
+// its order and through its client-side filter. A detail dataset (master
+// source set) re-opens by itself when its master moves; the report then
+// reads it from its first row.
+
+#include "platform/report/Pipeline.h"
+
+#include <QPointer>
+
+namespace data {
+class Dataset;
+}
+
+namespace report {
+
+class DatasetPipeline : public Pipeline {
+public:
+    DatasetPipeline(QString name, data::Dataset *dataset);
+
+    data::Dataset *dataset() const { return m_dataset; }
+
+    QStringList fieldNames() const override;
+    void first() override;
+    void next() override;
+    bool eof() const override;
+    QVariant value(const QString &field) const override;
+    QString displayFormat(const QString &field) const override;
+    int fieldSize(const QString &field) const override;
+    Bookmark bookmark() const override;
+    void gotoBookmark(Bookmark bookmark) override;
+
+private:
+    bool usable() const;
+
+    QPointer<data::Dataset> m_dataset;
+};
+
+}  // namespace report

@@ -1,0 +1,78 @@
+#include "ReportTestSupport.h"
+#include "platform/data/Dataset.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/TemplateFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+data::ResultSet salesRows()
+{
+    data::ResultSet rs;
+    rs.columns = {{"STORE", QMetaType::QString, 10, 0}, {"ITEM", QMetaType::QString, 20, 0},
+                  {"AMOUNT", QMetaType::Double, 0, 2}};
+    rs.rows = {{"South", "Figs", 7.5}, {"North", "Pears", 20.0}, {"North", "Apples", 10.5}, {"South", "Apples", 5.0},
+               {"West", "Kiwi", 1.0}};
+    return rs;
+}
+
+}  // namespace
+
+TEST(DatasetPipeline, ReportWalksTheDatasetInItsOrderThroughItsFilter)
+{
+    data::Dataset sales(salesRows());
+    sales.setIndexFieldNames(QStringLiteral("STORE;ITEM"));
+    sales.setFilter(QStringLiteral("STORE <> 'West'"));
+    sales.setFiltered(true);
+    sales.fieldByName(QStringLiteral("AMOUNT")).setDisplayFormat(QStringLiteral("0.000"));
+    DatasetPipeline pipeline(QStringLiteral("ppDBSales"), &sales);
+
+    Report report;
+    report.setLayout(std::make_unique<Layout>(parseTemplate(R"(report-template 1
+report r
+  pipeline = ppDBSales
+  group g
+    field = STORE
+    band footer
+      height = 0.2
+      calc total
+        width = 1
+        height = 0.2
+        field = AMOUNT
+        resetGroup = g
+  band detail
+    height = 0.2
+    dbtext item
+      width = 1
+      height = 0.2
+      field = ITEM
+    dbtext amount
+      left = 1
+      width = 1
+      height = 0.2
+      field = AMOUNT
+)",
+                                                                 QStringLiteral("t.rtm"))));
+    report.registerPipeline(&pipeline);
+    EXPECT_EQ(report_test::allTexts(report.render()),
+              (QStringList{"Apples", "10.500", "Pears", "20.000", "30.5", "Apples", "5.000", "Figs", "7.500", "12.5"}));
+    EXPECT_EQ(pipeline.fieldSize(QStringLiteral("item")), 20);
+}
+
+TEST(DatasetPipeline, ClosedOrGoneDatasetReadsAsEmpty)
+{
+    auto sales = std::make_unique<data::Dataset>(salesRows());
+    DatasetPipeline pipeline(QStringLiteral("p"), sales.get());
+    sales->close();
+    pipeline.first();
+    EXPECT_TRUE(pipeline.eof());
+    sales.reset();
+    pipeline.first();
+    EXPECT_TRUE(pipeline.eof());
+    EXPECT_TRUE(pipeline.value(QStringLiteral("ITEM")).isNull());
+    EXPECT_TRUE(pipeline.fieldNames().isEmpty());
+}
