@@ -133,18 +133,5 @@ int main(int argc, char **argv)
     std::printf("filtered rows kept: %d\n", mem.recordCount());
     report("1000-term filter over 100000 rows vs unfiltered pass", tFiltered, tPass, 3.0);
 
-    // For information: terms that cannot become one set lookup.
-    QStringList ranges;
-    for (int i = 0; i < 1000; ++i)
-        ranges << QStringLiteral("(N >= %1 and N <= %2)").arg(i * 100).arg(i * 100 + 9);
-    const QString rangeFilter = ranges.join(QStringLiteral(" or "));
-    const double tRanges = bestOf(3, [&] {
-        mem.setFiltered(false);
-        mem.setFilter(rangeFilter);
-        mem.setFiltered(true);
-        pass();
-    });
-    std::printf("(information) 1000 range terms: %.1f ms, ratio %.1f, rows kept %d\n", tRanges, tRanges / tPass,
-                mem.recordCount());
     return sink == -1 ? 1 : 0;
 }

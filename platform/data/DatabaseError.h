@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <stdexcept>
 
 namespace data {
@@ -11,5 +12,10 @@ class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+[[noreturn]] inline void raiseDatabaseError(const QString &message)
+{
+    throw DatabaseError(message.toStdString());
+}
 
 }  // namespace data

@@ -27,8 +27,6 @@ int bytesPerChar(const QSqlDatabase &db)
     return 1;
 }
 
-[[noreturn]] void raise(const QString &message) { throw DatabaseError(message.toStdString()); }
-
 void trimRight(QVariant &v)
 {
     if (v.typeId() != QMetaType::QString)
@@ -79,7 +77,7 @@ void Dataset::setTableName(const QString &table)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
     if (!table.isEmpty() && !identifier.match(table).hasMatch())
-        raise(QStringLiteral("'%1' is not a valid table name.").arg(table));
+        raiseDatabaseError(QStringLiteral("'%1' is not a valid table name.").arg(table));
     m_tableName = table;
 }
 
@@ -87,7 +85,6 @@ void Dataset::setRows(const ResultSet &rows)
 {
     close();
     m_inMemory = true;
-    m_memoryColumns.columns = rows.columns;
     fetchFromResult(rows);
     afterOpen();
 }
@@ -95,7 +92,7 @@ void Dataset::setRows(const ResultSet &rows)
 void Dataset::appendRecord(const QVariantList &values)
 {
     if (!m_open || !m_inMemory)
-        raise(QStringLiteral("Rows can only be appended to an open in-memory dataset (%1).").arg(objectName()));
+        raiseDatabaseError(QStringLiteral("Rows can only be appended to an open in-memory dataset (%1).").arg(objectName()));
     for (int c = 0; c < m_dataColumns; ++c)
         m_values.append(c < values.size() ? values.at(c) : QVariant());
     ++m_rowCount;
@@ -151,7 +148,7 @@ void Dataset::setMasterSource(Dataset *master)
         return;
     for (Dataset *m = master; m; m = m->m_master)
         if (m == this)
-            raise(QStringLiteral("%1 cannot be its own master.").arg(objectName()));
+            raiseDatabaseError(QStringLiteral("%1 cannot be its own master.").arg(objectName()));
     if (m_master)
         m_master->m_details.removeAll(this);
     m_master = master;
@@ -213,7 +210,7 @@ void Dataset::execSql()
 {
     Connection *c = Connection::find(m_databaseName);
     if (!c)
-        raise(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
+        raiseDatabaseError(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
     const QString text = sqlText();
     QVariantMap params;
     for (const QString &name : parameterNames(text))
@@ -225,7 +222,7 @@ void Dataset::fetchFromDatabase()
 {
     const QString text = m_tableName.isEmpty() ? sqlText() : QStringLiteral("SELECT * FROM ") + m_tableName;
     if (text.trimmed().isEmpty())
-        raise(QStringLiteral("%1: there is no SQL text to open.").arg(objectName()));
+        raiseDatabaseError(QStringLiteral("%1: there is no SQL text to open.").arg(objectName()));
     if (localsql::namesConnections(text)) {
         QMap<QString, QVariant> params;
         for (const QString &name : parameterNames(text))
@@ -249,7 +246,7 @@ void Dataset::fetchFromDatabase()
 
     Connection *c = Connection::find(m_databaseName);
     if (!c)
-        raise(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
+        raiseDatabaseError(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
     c->beginRead();
     struct ReadGuard {
         Connection *c;
@@ -263,11 +260,11 @@ void Dataset::fetchFromDatabase()
         QString message = q.lastError().databaseText().trimmed();
         if (message.isEmpty())
             message = q.lastError().text().trimmed();
-        raise(message + QStringLiteral("\n") + text);
+        raiseDatabaseError(message + QStringLiteral("\n") + text);
     }
 
     if (!q.isSelect() && c->isReadOnly())
-        raise(QStringLiteral("The connection %1 (alias %2) is read-only; the statement was not applied.\n%3")
+        raiseDatabaseError(QStringLiteral("The connection %1 (alias %2) is read-only; the statement was not applied.\n%3")
                   .arg(c->databaseName(), c->alias(), text));
     const QSqlRecord rec = q.record();
     const int perChar = bytesPerChar(c->database());
@@ -302,7 +299,7 @@ void Dataset::fetchFromDatabase()
         ++rows;
     }
     if (q.lastError().isValid())
-        raise(q.lastError().databaseText().trimmed() + QStringLiteral("\n") + text);
+        raiseDatabaseError(q.lastError().databaseText().trimmed() + QStringLiteral("\n") + text);
     m_values = std::move(values);
     m_rowCount = rows;
 }
@@ -324,186 +321,6 @@ void Dataset::fetchFromResult(const ResultSet &rows, bool trimTexts)
     }
     m_values = std::move(values);
     m_rowCount = int(rows.rows.size());
-}
-
-// --- Fields --------------------------------------------------------------------
-
-void Dataset::buildFields(const QList<Column> &columns, const std::vector<bool> &isChar)
-{
-    for (auto &f : m_dataFields)
-        f->m_index = -1;
-    m_fields.clear();
-    m_fieldIndex.clear();
-    m_fieldsAsWritten.clear();
-    for (int i = 0; i < columns.size(); ++i) {
-        const Column &c = columns.at(i);
-        Field *f = nullptr;
-        for (auto &old : m_dataFields)
-            if (old->m_index < 0 && old->fieldName().compare(c.name, Qt::CaseInsensitive) == 0)
-                f = old.get();
-        if (!f) {
-            m_dataFields.push_back(std::make_unique<Field>(this, FieldKind::Data, c.name, c.type, c.size, c.precision));
-            f = m_dataFields.back().get();
-        }
-        f->m_name = c.name;
-        f->m_type = c.type;
-        f->m_size = c.size;
-        f->m_precision = c.precision;
-        f->m_isChar = isChar[size_t(i)];
-        f->m_index = i;
-        m_fieldIndex.insert(c.name.toLower(), i);
-        m_fields.push_back(f);
-    }
-    m_dataColumns = int(columns.size());
-    // Lookup and calculated fields follow the data fields.
-    for (auto &extra : m_extraFields) {
-        const QString key = extra->fieldName().toLower();
-        extra->m_index = -1;
-        if (m_fieldIndex.contains(key))
-            continue;  // a data column of the same name wins
-        extra->m_index = int(m_fields.size());
-        m_fieldIndex.insert(key, extra->m_index);
-        m_fields.push_back(extra.get());
-    }
-    m_calcValues.assign(m_fields.size(), QVariant());
-}
-
-Field *Dataset::findField(const QString &name) const
-{
-    // Report code asks for the same few names on every row.
-    if (Field *known = m_fieldsAsWritten.value(name, nullptr))
-        return known;
-    const auto it = m_fieldIndex.constFind(name.toLower());
-    if (it == m_fieldIndex.constEnd()) {
-        // Lookup and calculated fields are reachable before the first open.
-        for (const auto &e : m_extraFields)
-            if (e->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-                return e.get();
-        return nullptr;
-    }
-    Field *f = m_fields.at(size_t(it.value()));
-    m_fieldsAsWritten.insert(name, f);
-    return f;
-}
-
-Field &Dataset::fieldByName(const QString &name) const
-{
-    Field *f = findField(name);
-    if (!f)
-        raise(QStringLiteral("%1: Field '%2' not found.").arg(objectName().isEmpty() ? QStringLiteral("Dataset") : objectName(), name));
-    return *f;
-}
-
-int Dataset::indexOfField(const QString &name) const
-{
-    const Field *f = findField(name);
-    return f ? f->index() : -1;
-}
-
-std::vector<int> Dataset::fieldIndexes(const QString &names) const
-{
-    std::vector<int> out;
-    for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const Field &f = fieldByName(name.trimmed());
-        if (f.index() < 0)
-            raise(QStringLiteral("%1: Field '%2' is not available while the dataset is closed.").arg(objectName(), name));
-        out.push_back(f.index());
-    }
-    return out;
-}
-
-QStringList Dataset::fieldNames() const
-{
-    QStringList names;
-    for (const Field *f : m_fields)
-        names.append(f->fieldName());
-    return names;
-}
-
-Field &Dataset::addLookupField(const QString &name, const QString &keyFields, Dataset *lookupDataset,
-                               const QString &lookupKeyFields, const QString &resultField)
-{
-    if (!lookupDataset)
-        raise(QStringLiteral("%1: the lookup field %2 needs a lookup dataset.").arg(objectName(), name));
-    QStringList keys, lookupKeys;
-    for (const QString &k : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        keys.append(k.trimmed());
-    for (const QString &k : lookupKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        lookupKeys.append(k.trimmed());
-    if (keys.isEmpty() || keys.size() != lookupKeys.size())
-        raise(QStringLiteral("%1: the lookup field %2 needs as many key fields as lookup key fields.").arg(objectName(), name));
-    for (const QString &k : keys)
-        if (k.compare(name, Qt::CaseInsensitive) == 0)
-            raise(QStringLiteral("%1: the lookup field %2 cannot be its own key.").arg(objectName(), name));
-    auto f = std::make_unique<Field>(this, FieldKind::Lookup, name, QMetaType::QString, 0, 0);
-    f->m_keyFields = keys;
-    f->m_lookupDataset = lookupDataset;
-    f->m_lookupKeyFields = lookupKeys;
-    f->m_lookupResultField = resultField;
-    Field &ref = *f;
-    m_extraFields.push_back(std::move(f));
-    connectLookup(lookupDataset);
-    if (m_open)
-        buildFields(dataColumns(), dataIsChar());
-    return ref;
-}
-
-Field &Dataset::addCalculatedField(const QString &name, QMetaType::Type type, int size)
-{
-    auto f = std::make_unique<Field>(this, FieldKind::Calculated, name, type, size, 0);
-    Field &ref = *f;
-    m_extraFields.push_back(std::move(f));
-    if (m_open)
-        buildFields(dataColumns(), dataIsChar());
-    return ref;
-}
-
-QList<Column> Dataset::dataColumns() const
-{
-    QList<Column> cols;
-    for (int i = 0; i < m_dataColumns; ++i) {
-        const Field &f = *m_fields.at(size_t(i));
-        cols.append(Column{f.fieldName(), f.dataType(), f.size(), f.precision()});
-    }
-    return cols;
-}
-
-std::vector<bool> Dataset::dataIsChar() const
-{
-    std::vector<bool> out;
-    for (int i = 0; i < m_dataColumns; ++i)
-        out.push_back(m_fields.at(size_t(i))->m_isChar);
-    return out;
-}
-
-void Dataset::setOnCalcFields(std::function<void(Dataset &)> handler)
-{
-    m_onCalcFields = std::move(handler);
-    m_calcRow = -1;
-}
-
-void Dataset::connectLookup(Dataset *lookup)
-{
-    if (lookup == this)
-        return;
-    const auto drop = [this] { invalidateCaches(); };
-    m_lookupConnections.append(connect(lookup, &Dataset::opened, this, drop));
-    m_lookupConnections.append(connect(lookup, &Dataset::closed, this, drop));
-    m_lookupConnections.append(connect(lookup, &Dataset::filterChanged, this, drop));
-    m_lookupConnections.append(connect(lookup, &Dataset::rowsChanged, this, drop));
-    m_lookupConnections.append(connect(lookup, &QObject::destroyed, this, [this, lookup] {
-        for (auto &e : m_extraFields)
-            if (e->m_lookupDataset == lookup)
-                e->m_lookupDataset = nullptr;
-        invalidateCaches();
-    }));
-}
-
-void Dataset::invalidateCaches()
-{
-    m_lookupCaches.clear();
-    m_calcRow = -1;
-    m_locateIndexes.clear();
 }
 
 }  // namespace data

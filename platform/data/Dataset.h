@@ -180,7 +180,6 @@ private:
     QStringList m_sql;
     QString m_tableName;
     bool m_inMemory = false;
-    ResultSet m_memoryColumns;  // columns of an in-memory dataset (rows kept in m_values)
 
     QList<QPair<QString, QVariant>> m_params;
     Dataset *m_master = nullptr;
