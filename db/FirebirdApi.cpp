@@ -16,7 +16,7 @@ QString firebirdStatusText(const ISC_STATUS *status)
     return lines.join(QLatin1Char('\n'));
 }
 
-FbConnection::FbConnection(const QString &path, Writes writes) : m_path(path)
+FbConnection::FbConnection(const QString &path, Writes writes, int pageBuffers) : m_path(path)
 {
     ISC_STATUS_ARRAY status{};
     const QByteArray file = path.toUtf8();
@@ -33,6 +33,12 @@ FbConnection::FbConnection(const QString &path, Writes writes) : m_path(path)
         dpb.append(char(isc_dpb_force_write));
         dpb.append(char(1));
         dpb.append(char(writes == Writes::Forced ? 1 : 0));
+    }
+    if (pageBuffers > 0) {
+        dpb.append(char(isc_dpb_num_buffers));
+        dpb.append(char(4));
+        for (int shift = 0; shift < 32; shift += 8)
+            dpb.append(char((pageBuffers >> shift) & 0xFF));
     }
     if (isc_attach_database(status, short(file.size()), file.constData(), &m_db, short(dpb.size()),
                             dpb.constData()))

@@ -25,7 +25,8 @@ public:
     // Writes::Async switches the database file to asynchronous page writes
     // (kept in its header) for bulk loads; Writes::Forced switches back.
     enum class Writes { Unchanged, Async, Forced };
-    explicit FbConnection(const QString &path, Writes writes = Writes::Unchanged);
+    // pageBuffers > 0 sets this attachment's page cache (pages of 8 KB).
+    explicit FbConnection(const QString &path, Writes writes = Writes::Unchanged, int pageBuffers = 0);
     ~FbConnection();
     FbConnection(const FbConnection &) = delete;
     FbConnection &operator=(const FbConnection &) = delete;

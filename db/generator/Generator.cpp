@@ -13,6 +13,7 @@ namespace db::gen {
 namespace {
 
 constexpr std::uint64_t kSeed = 20261201;
+constexpr int kLoadPageBuffers = 32768;  // 256 MB of 8 KB pages
 
 }  // namespace
 
@@ -61,7 +62,8 @@ RowCounts generateDataSet(const QString &outDir, const Scale &scale,
             writeApplicationData(app, catalogue, application, counts);
             app.commit();
             step(QStringLiteral("masters written"));
-            FbConnection stk(files[2], FbConnection::Writes::Async);
+            // A large page cache keeps the indexes of the big tables in memory.
+            FbConnection stk(files[2], FbConnection::Writes::Async, kLoadPageBuffers);
             writeDocuments(stk, catalogue, scale, documents, counts);
             stk.commit();
             step(QStringLiteral("documents written"));

@@ -30,7 +30,10 @@ int main(int argc, char *argv[])
     timer.start();
     try {
         const db::gen::RowCounts counts = db::gen::generateDataSet(
-            parser.value("out"), *scale, [](const QString &line) { std::printf("posgen: %s\n", qPrintable(line)); });
+            parser.value("out"), *scale, [](const QString &line) {
+                std::printf("posgen: %s\n", qPrintable(line));
+                std::fflush(stdout);
+            });
         qint64 total = 0;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
             std::printf("  %-24s %10lld\n", qPrintable(it.key()), static_cast<long long>(it.value()));
