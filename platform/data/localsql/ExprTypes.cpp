@@ -59,11 +59,11 @@ ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVari
         for (const SourceColumn &c : plan.tables[e.table].columns)
             if (c.name.compare(e.text, Qt::CaseInsensitive) == 0)
                 return {c.type, c.size, c.precision,
-                        isIntegral(c.type) || (c.type == QMetaType::Double && c.precision > 0)};
+                        isIntegral(c.type) || (c.type == QMetaType::Double && c.precision > 0), c.fixedChar};
         return {};
     }
     case Expr::Kind::String:
-        return {QMetaType::QString, int(e.text.size())};
+        return {QMetaType::QString, int(e.text.size()), 0, false, true};  // the server types a constant CHAR(n)
     case Expr::Kind::Number:
         if (e.text.contains(u'e', Qt::CaseInsensitive))
             return {QMetaType::Double, 18, 0, false};
@@ -131,7 +131,8 @@ ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVari
             return {QMetaType::QDateTime};
         if (t.startsWith(QLatin1String("CHAR")) || t.startsWith(QLatin1String("VARCHAR"))) {
             const int open = int(t.indexOf(u'('));
-            return {QMetaType::QString, open < 0 ? 1 : t.mid(open + 1, t.size() - open - 2).toInt()};
+            return {QMetaType::QString, open < 0 ? 1 : t.mid(open + 1, t.size() - open - 2).toInt(), 0, false,
+                    t.startsWith(QLatin1String("CHAR"))};
         }
         return {QMetaType::Double, 18};
     }

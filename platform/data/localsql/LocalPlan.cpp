@@ -261,12 +261,13 @@ public:
             Column c;
             if (item.instance >= 0) {
                 const SourceColumn &src = m_plan.tables[item.instance].columns[item.column];
-                c = {src.name, src.type, src.size, src.precision};
+                c = {src.name, src.type, src.size, src.precision, src.fixedChar};
             } else {
                 const ValueType t = typeOf(*item.expr, m_plan, m_params);
                 c.type = t.type == QMetaType::UnknownType ? QMetaType::QString : t.type;
                 c.size = t.size;
                 c.precision = t.precision;
+                c.fixedChar = t.fixedChar;
                 c.name = item.alias.isEmpty() ? defaultName(*item.expr) : item.alias.toUpper();
             }
             cols.append(c);

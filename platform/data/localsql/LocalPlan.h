@@ -36,6 +36,7 @@ struct ValueType {
     int size = 0;
     int precision = 0;
     bool exact = false;  // an integer or a scaled decimal: the server truncates its quotients
+    bool fixedChar = false;
     bool isTemporal() const { return type == QMetaType::QDate || type == QMetaType::QDateTime; }
 };
 

@@ -164,8 +164,9 @@ private:
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) {
             const QSqlField f = rec.field(i);
+            constexpr int sqlText = 452;  // the client library's type code of CHAR (odd when nullable)
             result.columns.append({f.name(), QMetaType::Type(f.metaType().id()), int(qMax(0, f.length())),
-                                   int(qMax(0, f.precision()))});
+                                   int(qMax(0, f.precision())), (f.typeID() & ~1) == sqlText});
         }
         while (q.next()) {
             QList<QVariant> row;

@@ -29,6 +29,7 @@ struct Column {
     QMetaType::Type type = QMetaType::QString;
     int size = 0;       // characters for texts
     int precision = 0;  // decimals for numerics
+    bool fixedChar = false;  // a CHAR column: the server pads its values with blanks
 };
 
 struct ResultSet {

@@ -225,6 +225,7 @@ bool QueryTextsTest::compareWithSingleDatabase(const localsql_test::QueryText &t
         EXPECT_EQ(local.columns[i].name.toStdString(), server.columns[i].name.toStdString());
         EXPECT_STREQ(QMetaType(local.columns[i].type).name(), QMetaType(server.columns[i].type).name())
             << server.columns[i].name.toStdString();
+        EXPECT_EQ(local.columns[i].fixedChar, server.columns[i].fixedChar) << server.columns[i].name.toStdString();
     }
     QStringList expected = rowsAsText(server), actual = rowsAsText(local);
     EXPECT_FALSE(expected.isEmpty()) << "the fixture gives this text no row";
