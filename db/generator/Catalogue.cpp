@@ -85,6 +85,7 @@ Catalogue buildCatalogue(const Scale &scale, Random &random)
     c.priceLevels = {"RETAIL", "WHOLE", "MEMBER"};
     c.suppliers = codes("SUP", scale.suppliers, 3);
     c.loginSupplier = c.suppliers.first();
+    c.returnSuppliers = {"007", "008"};  // the monthly statement's own-use and damage defaults
     c.customers = codes("CUST", scale.customers, 4);
     c.customerClasses = {"RETAIL", "CORP", "GOVT"};
     c.customerTypes = {"CASH", "CREDIT"};

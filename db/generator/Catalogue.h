@@ -35,6 +35,7 @@ struct Catalogue {
     QStringList staff;         // user codes that prepare documents and sell
     QStringList adjustReasons;
     QString loginSupplier;     // the supplier whose code is a user code
+    QStringList returnSuppliers;  // own-use and damage returns are made out to these
     std::vector<Item> items;
     std::vector<int> tradedItems;  // items that documents and sales lines use
 

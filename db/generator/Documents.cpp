@@ -128,7 +128,7 @@ public:
         h.date = m_c.recentDate(m_random);
         const int seq = ++m_sequence;
         h.id = QStringLiteral("%1%2%3").arg(store.code, QString(code)).arg(seq, 10, 10, QLatin1Char('0'));
-        h.refNo = QStringLiteral("%1%2").arg(QString(code)).arg(seq, 9, 10, QLatin1Char('0'));
+        h.refNo = QStringLiteral("%1").arg(seq, 10, 10, QLatin1Char('0'));  // ten digits, as users key them
         h.user = m_c.staff[m_random.between(0, int(m_c.staff.size()) - 1)];
         h.salesPerson = m_c.staff[m_random.between(1, 3)];
         h.remark = QStringLiteral("Generated %1 document").arg(QString(code));
@@ -139,7 +139,9 @@ public:
             h.terms = m_random.chance(0.6) ? m_c.terms[m_random.between(0, 2)] : QString();
             break;
         case 'P': case 'R': case 'E': case 'N':
-            h.supplier = m_c.suppliers[m_random.between(0, int(m_c.suppliers.size()) - 1)];
+            h.supplier = code == QLatin1Char('E') && m_random.chance(0.2)
+                             ? m_c.returnSuppliers[m_random.between(0, 1)]
+                             : m_c.suppliers[m_random.between(0, int(m_c.suppliers.size()) - 1)];
             break;
         case 'O': case 'B':
             h.storeTo = otherStore(h.store);

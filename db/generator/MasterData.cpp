@@ -111,7 +111,7 @@ void writeApplicationData(FbConnection &app, const Catalogue &c, Random &random,
     FbInsert suppliers(app, "MAS_SUPPLIER",
                        {"M_CODE", "M_DESC", "M_ODESC", "M_SHORTDESC", "M_ADDR1", "M_ADDR2", "M_ADDR3", "M_PTC",
                         "M_TEL", "M_FAX", "M_WEB", "M_EMAIL", "M_TERMS", "M_CONS_RATE", "M_FORECAST"});
-    for (const QString &code : c.suppliers)
+    for (const QString &code : c.suppliers + c.returnSuppliers)
         suppliers.text(code).text("Supplier " + code).text("Supplier " + code + " (other)").text(code)
             .text(QStringLiteral("%1 Industrial Road").arg(random.between(1, 99))).text("Unit 3").text("Klang")
             .text("Ms Tan").text("03-5551234").text("03-5551235").text("www.example.com").text("sales@example.com")

@@ -146,7 +146,7 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
                         const int number = serialSeq++;
                         serials.text(item.linkId)
                             .text(QStringLiteral("SN%1-%2").arg(item.pluCode).arg(number, 7, 10, QLatin1Char('0')))
-                            .text(store).text(status).text(store).text(QStringLiteral("R%1").arg(number, 9, 10, QLatin1Char('0')))
+                            .text(store).text(status).text(store).text(QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0')))
                             .text("R").timestamp(in).timestamp(in.addDays(n * 10))
                             .text(n == 0 ? "" : "Sold").text("")
                             .text(status == QLatin1String("L") ? QStringLiteral("Written off: damaged") : QString())
@@ -170,7 +170,7 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
             const QDateTime when(c.recentDate(random), QTime(10, 0));
             purchases.text(item.linkId).text(item.supplier).text(c.stores[s].code).text(item.pluCode)
                 .text(item.linkCode).timestamp(when).number(cents(item.cost * random.between(0.9, 1.1)))
-                .number(random.between(1, 48)).text(QStringLiteral("R%1").arg(random.between(1, 999999), 9, 10, QLatin1Char('0')))
+                .number(random.between(1, 48)).text(QStringLiteral("%1").arg(random.between(1, 999999), 10, 10, QLatin1Char('0')))
                 .timestamp(when).insert();
         }
     }

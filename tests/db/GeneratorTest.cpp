@@ -215,6 +215,78 @@ TEST_F(GeneratorTest, StockFiguresBalance)
                   s_sys->scalar("SELECT COUNT(*) FROM MAS_STORE").toInt());
 }
 
+// Statements as the reports send them: the schema must accept them and the
+// data must give them rows to work on.
+TEST_F(GeneratorTest, ReportStatementsFindRows)
+{
+    const struct {
+        Db *db;
+        const char *sql;
+    } statements[] = {
+        {s_stk.get(), // transfer matching
+         "SELECT S_Store_From, S_RefNo, S_Store_to, S_Date, S_Remark, S_Ship2,(Select S_SHip2 From Stk_MLedger Recv "
+         "Where Recv.S_Document='R' and Recv.S_Ship2=Sent.S_Ship2) S_Download,(Select S_ID From Stk_MLedger Recv "
+         "Where Recv.S_Document='R' and Recv.S_Ship2=Sent.S_Ship2) S_Download_ID From Stk_MLedger Sent Where "
+         "S_Document='O' and S_Ship2<>'' AND  S_DATE>='01/01/2020' AND  S_DATE<='12/31/2026'  Order by "
+         "S_Store_From, S_REFNO, S_DATE"},
+        {s_stk.get(), // billing accuracy
+         "SELECT S_DATE, S_ID, S_REFNO, S_INVOICENO, s_Store, s_Store_to, Sum(S_SENTQTY) S_DELIVERY_QTY,Sum(S_QTY) "
+         "S_INVOICE_QTY,Round(Sum(S_SENTQTY * S_COST),2) S_DELIVERY_AMT,Round(Sum(S_QTY * S_COST),2) S_INVOICE_AMT "
+         "FROM STK_SLEDGER  WHERE S_DOCUMENT='B' AND S_STATUS='P' AND S_DATE>='01/01/2020' AND "
+         "S_DATE<='12/31/2026' AND S_refno>='0000000000' AND S_refno<='9999999999' AND S_STORE_TO>='' AND "
+         "S_STORE_TO<='ZZZZ' GROUP BY S_DATE,S_ID,S_REFNO,S_INVOICENO, s_Store, s_Store_to"},
+        {s_stk.get(), // adjustments by reason
+         "Select S.S_id, S.S_PLuLinkId, S.S_Qty, S.S_Cost, S.S_Price, S.S_Discount, S.S_CostDisc,S.S_Total, "
+         "S.S_CostTotal, S.S_Store, S.S_Date, S.S_Reason, S.S_AvgCost, S.S_Status, S.S_RefNo , M.S_Sub_Document "
+         "From Stk_SLedger S Left Join Stk_MLedger M on (M.S_Id=S.S_id)\n\rWhere S.S_Document='A' and "
+         "S.S_Reason<>''"},
+        {s_stk.get(), // serial number history
+         "Select SN.S_ID, SN.S_PLULINKID, SN.S_SN, S.S_STORE, S.S_PLULINKID, S.S_REFNO, S.S_DOCUMENT, S.S_DATE, "
+         "S.S_STORE_TO, S.S_REASON, S.S_AVGCOST, S.S_SUPPLIER, S.S_CUSTOMER, S.S_COST, S.S_PRICE, S.S_STATUS From "
+         "Stk_SLedger_SN SN Inner Join Stk_SLedger S On S.S_ID=SN.S_ID and S.S_PluLinkID=SN.S_PluLinkID"},
+        {s_stk.get(), // daily sales and stock balance
+         "Select SDTL_STORE, SDTL_PLUNO, SDTL_BARCODE, SDTL_ALU, SDTL_PLULINKID, Sum(SDTL_QTY) As SDTL_QTY, "
+         "SDTL_SELLPRICE, Sum(SDTL_DISCAMT+SDTL_DISCSUBTOTAL) SDTL_DISCAMT, Sum(SDTL_NETPRICE-SDTL_DISCSUBTOTAL) "
+         "SDTL_NETPRICE, SDTL_UNITCOST, SDTL_SALES_PRICELVL, SDTL_STK_GROUP, SDTL_STK_DEPARTMENT, "
+         "SDTL_STK_CATEGORY, SDTL_STK_BRAND, SDTL_STK_COLOR, SDTL_STK_SIZE, S_BALANCE From POS_SALESDTL Inner "
+         "Join Stk_Movement On (SDTL_PluLinkID=S_PluLinkID) And (SDTL_Store=S_Store) And (SDTL_CLOSEDATE Between "
+         "'01/01/2020' And '12/31/2026') Where SDTL_Store='HQ01' And (SDTL_STATUS='NS') And (SDTL_UPDATE IN "
+         "('t','T')) Group By SDTL_STORE, SDTL_PLUNO, SDTL_BARCODE, SDTL_ALU, SDTL_PLULINKID, SDTL_SHORTDESC, "
+         "SDTL_UNITCOST, SDTL_SALES_PRICELVL, SDTL_STK_GROUP, SDTL_STK_DEPARTMENT, SDTL_STK_CATEGORY, "
+         "SDTL_STK_BRAND, SDTL_SELLPRICE, SDTL_STK_COLOR, SDTL_STK_SIZE, S_BALANCE Order By SDTL_STORE, "
+         "SDTL_STK_GROUP, SDTL_STK_DEPARTMENT, SDTL_STK_CATEGORY, SDTL_STK_BRAND, SDTL_PLUNO, SDTL_BARCODE, "
+         "SDTL_ALU "},
+        {s_stk.get(), // monthly calculation, own-use returns
+         " Select s_store, Sum(s_qty) s_qty, Sum(S_Total) S_Total, Sum(S_CostTotal) S_CostTotal from stk_sledger "
+         "where s_date>='01/01/2020' and s_date<='12/31/2026' and s_status='P' and s_document='E' and "
+         "s_supplier in ('007','008') group by s_store"},
+        {s_stk.get(), // newest balance on the stock database alone
+         "SELECT S_PLUCODE, Avg(M_OrdQty) S_OrdQty, Avg(M_NormLevl) S_NormLevl, Avg(S_AVGCOST) S_AVGCOST, "
+         "Sum(S_BALANCE) S_BALANCE,Sum(S_COMMIT_IN) S_COMMIT_IN, Sum(S_COMMIT_OUT) S_COMMIT_OUT, Sum(S_TRANSIT_IN) "
+         "S_TRANSIT_IN,Sum(S_TRANSIT_OUT) S_TRANSIT_OUT,Sum(Stk.S_Balance-Stk.S_TRANSIT_Out) TotalBalWHS,"
+         "M_DESC, M_ODESC, M_SHORTDESC, M_COLOR, M_SIZE,M_DEPARTMENT, M_BRAND, M_CATEGORY, M_GROUP, M_STOCKPACK, "
+         "M_DEFAULT_SUPPLIER, M_UNITCOST, M_TYPE FROM STK_MOVEMENT Stk Left Join MAS_STOCK App on "
+         "(App.M_plulinkid=Stk.S_PlulinkID) \n\rWHERE S_STORE='HQ01' \n\r\n\rGROUP BY M_BRAND,S_PLUCODE, M_DESC, "
+         "M_ODESC, M_SHORTDESC, M_COLOR, M_SIZE, M_TYPE,M_DEPARTMENT, M_CATEGORY, M_GROUP, M_DEFAULT_SUPPLIER, "
+         "M_STOCKPACK, M_UNITCOST \n\r"},
+        {s_app.get(), // a supplier login's items
+         "Select M_PluCode From Mas_Stock_Supp Where \r\nM_Supplier = 'SUP001'"},
+        {s_app.get(), // unit prices of a level
+         "Select M_PluLinkID, M_Price From Mas_Stock_Price\r\nWhere M_Level = 'RETAIL' and M_Qty = 1 and "
+         "M_OfQty = 1\r\nOrder By M_PluLinkID"},
+        {s_app.get(), // expiring items
+         "Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Create, M_Update, M_Expire, M_Brand, M_Category, "
+         "M_Group, M_Department From Mas_Stock Where M_Expire <= '12/31/2027' Order By M_Expire"},
+    };
+    for (const auto &s : statements)
+        EXPECT_FALSE(s.db->column(QString::fromLatin1(s.sql)).isEmpty()) << s.sql;
+    // Most transfers out find their receiving.
+    EXPECT_GT(s_stk->scalar("SELECT COUNT(*) FROM STK_MLEDGER O JOIN STK_MLEDGER R ON R.S_SHIP2 = O.S_SHIP2 "
+                            "AND R.S_DOCUMENT = 'R' WHERE O.S_DOCUMENT = 'O'")
+                  .toInt(),
+              0);
+}
+
 TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
 {
     testing_support::TempAppDir again;
