@@ -277,6 +277,8 @@ private:
         using K = Expr::Kind;
         switch (e.kind) {
         case K::Column:
+            if (e.table < 0)
+                fail(m_ctx, QStringLiteral("%1 cannot be used here").arg(e.text));
             return column(e.table, e.text);
         case K::String:
             return quoted(e.text);

@@ -359,6 +359,11 @@ TEST_F(QueryTextsTest, TextsOutsideTheSubsetAreRefusedWithTheText)
         {"Select M.M_PluCode, From " + tables, "Unexpected \"From\""},
         {"Select M.M_PluCode From " + tables + " Where M.M_Desc = 'open", "Unterminated quote"},
         {"Select M.M_PluCode From Mas_Stock M, ':CoStk:Stk_Movement' S", "names no database"},
+        {"Select From " + tables, "Unexpected \"From\""},
+        {"Select * From ':CoApp:Mas_Stock' M Inner Join ':CoStk:Stk_Movement' S", "Expected ON"},
+        {"Select Case M.M_Brand End From " + tables, "Cross-database query failed"},
+        {"Select Sum() From " + tables, "Cross-database query failed"},
+        {"Select M.M_PluCode From " + tables + " Order By 7", "position 7 is out of range"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql.toStdString());
