@@ -1,3 +1,5 @@
+// Binding, push-down and column usage of a parsed query.
+
 #include "platform/data/localsql/LocalPlan.h"
 
 #include <QSet>
@@ -253,7 +255,7 @@ private:
 
     ExprPtr outputItemExpr(const Select &s, int index) const { return expandItems(s).value(index).expr; }
 
-public:
+    // Names and types of a select's result columns.
     QList<Column> outputColumns(const Select &s) const
     {
         QList<Column> cols;
@@ -275,7 +277,6 @@ public:
         return cols;
     }
 
-private:
     QString defaultName(const Expr &e) const
     {
         switch (e.kind) {
