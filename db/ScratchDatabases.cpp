@@ -128,7 +128,8 @@ void ScratchDatabases::exec(const QString &alias, const QString &sql)
         db.transaction();
         QSqlQuery query(db);
         if (query.exec(sql)) {
-            db.commit();
+            if (!db.commit())
+                error = db.lastError().text();
         } else {
             error = query.lastError().text();
             db.rollback();
