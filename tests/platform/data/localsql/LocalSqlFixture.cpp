@@ -86,6 +86,11 @@ void TwoDatabases::app(const QString &sql)
     execOn(m_connections[2], sql);
 }
 
+void TwoDatabases::stkOnly(const QString &sql)
+{
+    execOn(m_connections[1], sql);
+}
+
 void TwoDatabases::stk(const QString &sql)
 {
     execOn(m_connections[1], sql);

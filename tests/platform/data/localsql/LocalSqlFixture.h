@@ -26,6 +26,8 @@ public:
     // Runs statements on the application, stock, or both sets of tables.
     void app(const QString &sql);
     void stk(const QString &sql);
+    // Runs a statement on the stock database alone (its copy of the item master).
+    void stkOnly(const QString &sql);
 
 private:
     QTemporaryDir m_dir;

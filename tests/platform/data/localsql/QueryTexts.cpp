@@ -175,9 +175,10 @@ QString areaStatus(bool supplier)
     return s;
 }
 
-void add(QList<QueryText> &t, const char *name, const QString &sql, const char *expectedError = nullptr)
+void add(QList<QueryText> &t, const char *name, const QString &sql, const char *expectedError = nullptr,
+         const char *ownConnection = nullptr)
 {
-    t.append(QueryText{name, sql, expectedError});
+    t.append(QueryText{name, sql, expectedError, ownConnection});
 }
 
 }  // namespace
@@ -258,6 +259,13 @@ QList<QueryText> reportQueryTexts()
               "\n\r and (Stk.S_Balance <> 0)\n\rGROUP BY M_BRAND,S_PLUCODE, M_DESC, M_ODESC, M_SHORTDESC, M_COLOR, "
               "M_SIZE, M_TYPE,M_DEPARTMENT, M_CATEGORY, M_GROUP, M_DEFAULT_SUPPLIER, M_STOCKPACK, M_UNITCOST \n\r"
               "Having SUM(Stk.S_Balance) <> 0");
+
+    // With "All Store" the balance term follows the join condition of the outer join, where it
+    // keeps every stock row: both paths must agree on that too.
+    add(t, "StkBalNFilter.wwQueryStkBal (all stores)",
+        "SELECT S_PLUCODE, Sum(S_BALANCE) S_BALANCE, M_DESC, M_BRAND FROM \":NewStkBalStk:STK_MOVEMENT_LMTH\" Stk "
+        "Left Join \":NewStkBalApp:MAS_STOCK\" App on (App.M_plulinkid=Stk.S_PlulinkID) \n\r\n\r and "
+        "(Stk.S_Balance > 0)\n\rGROUP BY M_BRAND,S_PLUCODE, M_DESC\n\rHaving SUM(Stk.S_Balance) <> 0");
 
     // Stock reorder and alert, per-store reorder, reorder by year-to-date sales.
     add(t, "StkOrdFilter.qryIJStock", reorder(false));
@@ -350,11 +358,17 @@ QList<QueryText> reportQueryTexts()
         "Sum(S_Sale_Amt) TotalSaleAmt, Sum(S_HMSale) TotalPkgSale, Sum(S_HMSale_Amt) TotalPkgSaleAmt, ";
     const QString fsTail = "\n\rWhere S_Store='S01'\n\rGROUP BY M_Department, M_PluCode, M_Desc, M_Type, M_Color, "
                            "M_Size, M_StockPack, M_ODesc, M_Group, M_Category, M_Brand, M_Default_Supplier, S_LsDate, S_LpDate";
-    add(t, "StkFSMoveFilter.qryStock",
+    add(t, "StkFSMoveFilter.wwQuerySales",
               fsHead + "Sum(Stk.S_Balance * Stk.S_AvgCost)/Sum(Stk.S_Balance) PerCost, Sum(S_Balance) TotalBal, "
                        "Sum(S_Balance*S_AvgCost) TotalBalVal, S_LsDate, S_LpDate "
                        "FROM \":CoStkFSMoveFilterStk:STK_MOVEMENT\" Stk Left Join \":CoStkFSMoveFilterApp:MAS_STOCK\" App "
                        "on Stk.S_PlulinkID=App.M_plulinkid " + fsTail);
+    // "Read Stk Only": the stock database's copy of the item master, the query on the stock connection.
+    add(t, "StkFSMoveFilter.wwQuerySales (stock database only)",
+              fsHead + "Avg(Stk.S_AvgCost) PerCost, Sum(S_Balance) TotalBal, Sum(S_Balance*S_AvgCost) TotalBalVal, "
+                       "S_LsDate, S_LpDate FROM \":CoStkFSMoveFilterStk:STK_MOVEMENT_LMTH\" Stk Left Join MAS_STOCK App "
+                       "on Stk.S_PlulinkID=App.M_plulinkid " + fsTail,
+        nullptr, "CoStkFSMoveFilterStk");
 
     // Stock balance forecast.
     add(t, "StockBalFcFilter.QuerySales",

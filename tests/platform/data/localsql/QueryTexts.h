@@ -12,6 +12,7 @@ struct QueryText {
     const char *name;    // the query component that runs the text
     QString sql;
     const char *expectedError = nullptr;  // set when the text is refused on both paths
+    const char *ownConnection = nullptr;  // the query's own database, when it has one
 };
 
 QList<QueryText> reportQueryTexts();

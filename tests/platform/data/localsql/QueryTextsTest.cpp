@@ -24,14 +24,21 @@ void fillFixture(localsql_test::TwoDatabases &dbs)
         "'L4','P004','Delta bag','NM','B2','C2','G2','D2','SUP2',0,0,-1,2,0,0,'F','BLACK','XL','SH2','CS2'",
         "'L5','P005','Omega pin','SI','B3','C3','G3','D3','SUP1',-1,0,1,1,1,1,'F','GOLD','',  'SH3','CS3'",
     };
+    // The item master, also in the stock database's copy of it.
+    QStringList itemStatements;
     for (const char *row : items)
-        dbs.app(QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_BRAND, M_CATEGORY, "
-                               "M_GROUP, M_DEPARTMENT, M_DEFAULT_SUPPLIER, M_CS_ROW, M_CS_COL, M_UNITCOST, M_ORDERCOST, "
-                               "M_ORDQTY, M_MINLEVEL, M_CONS_FLAG, M_COLOR, M_SIZE, M_SHELF, M_CS) VALUES (%1)")
-                    .arg(QLatin1String(row)));
-    dbs.app("UPDATE MAS_STOCK SET M_BARCODE = 'BC' || M_PLUCODE, M_ALU = 'A' || M_PLULINKID, M_ODESC = 'O' || M_DESC, "
-            "M_NORMLEVEL = 3, M_NORMLEVL = 4, M_MAXLEVEL = 20, M_LINKCODE = M_PLUCODE, M_CONS_RATE = 0.1, "
-            "M_SHORTDESC = M_PLUCODE, M_STOCKPACK = 'PCS', M_SUB_BRAND = 'SB', M_ACTIVE = 'T'");
+        itemStatements << QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_BRAND, "
+                                         "M_CATEGORY, M_GROUP, M_DEPARTMENT, M_DEFAULT_SUPPLIER, M_CS_ROW, M_CS_COL, "
+                                         "M_UNITCOST, M_ORDERCOST, M_ORDQTY, M_MINLEVEL, M_CONS_FLAG, M_COLOR, M_SIZE, "
+                                         "M_SHELF, M_CS) VALUES (%1)")
+                              .arg(QLatin1String(row));
+    itemStatements << "UPDATE MAS_STOCK SET M_BARCODE = 'BC' || M_PLUCODE, M_ALU = 'A' || M_PLULINKID, "
+                      "M_ODESC = 'O' || M_DESC, M_NORMLEVEL = 3, M_NORMLEVL = 4, M_MAXLEVEL = 20, M_LINKCODE = M_PLUCODE, "
+                      "M_CONS_RATE = 0.1, M_SHORTDESC = M_PLUCODE, M_STOCKPACK = 'PCS', M_SUB_BRAND = 'SB', M_ACTIVE = 'T'";
+    for (const QString &st : itemStatements) {
+        dbs.app(st);
+        dbs.stkOnly(st);
+    }
     for (const char *row : {"'B1','Brand one'", "'B2','Brand two'"})
         dbs.app(QStringLiteral("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES (%1)").arg(QLatin1String(row)));
     for (const char *row : {"'L1','SUP1'", "'L2','SUP1'", "'L3','SUP2'", "'L4','SUP2'"})
@@ -248,7 +255,7 @@ TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
     for (const localsql_test::QueryText &text : texts) {
         SCOPED_TRACE(text.name);
         ASSERT_TRUE(namesConnections(text.sql));
-        (compareWithSingleDatabase(text) ? compared : refused)++;
+        (compareWithSingleDatabase(text, {}, QString::fromLatin1(text.ownConnection)) ? compared : refused)++;
     }
     EXPECT_EQ(compared + refused, texts.size());
     EXPECT_EQ(refused, 4);
