@@ -1,5 +1,6 @@
 #include "platform/report/PageList.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 #include <QTemporaryFile>
@@ -99,15 +100,19 @@ PageItem readItem(QDataStream &in)
     }
 }
 
-QByteArray encode(const Page &page)
+// `scratch` is reused from page to page: a fresh buffer per page makes the
+// allocator hand memory back and forth to the system on every page.
+QByteArray encode(const Page &page, QByteArray &scratch)
 {
-    QByteArray raw;
-    QDataStream out(&raw, QIODevice::WriteOnly);
+    scratch.resize(0);
+    QBuffer buffer(&scratch);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
     out.setVersion(kStreamVersion);
     out << page.size << qint32(page.items.size());
     for (const PageItem &item : page.items)
         std::visit(ItemWriter{out}, item);
-    return qCompress(raw, 1);
+    return qCompress(scratch, 1);
 }
 
 Page decode(const QByteArray &blob)
@@ -137,13 +142,14 @@ struct PageSequence::Storage {
     std::unique_ptr<QTemporaryFile> file;
     qint64 fileBytes = 0;
     std::optional<Page> tail;
+    QByteArray scratch;
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
 
     void store(const Page &page)
     {
-        const QByteArray blob = encode(page);
+        const QByteArray blob = encode(page, scratch);
         if (spill && (file || memory.size() + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();

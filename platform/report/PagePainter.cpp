@@ -2,6 +2,7 @@
 
 #include "platform/report/TextMeasure.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,6 +12,8 @@ namespace {
 
 struct Drawer {
     QPainter &p;
+    mutable FontSpec font;
+    mutable bool fontSet = false;
 
     QPen pen(const QColor &color, Mils width, Qt::PenStyle style = Qt::SolidLine) const
     {
@@ -19,15 +22,48 @@ struct Drawer {
         return pen;
     }
 
+    // Sets the font only when it changes: most items of a page share one.
+    void useFont(const FontSpec &spec) const
+    {
+        if (fontSet && spec.family == font.family && spec.pointSize == font.pointSize && spec.bold == font.bold &&
+            spec.italic == font.italic && spec.underline == font.underline && spec.strikeOut == font.strikeOut) {
+            return;
+        }
+        // Sized in mils: the painter's scale turns them into device pixels.
+        QFont qfont = toQFont(spec);
+        qfont.setPixelSize(qMax(1, qRound(spec.pointSize * kMilsPerInch / 72.0)));
+        p.setFont(qfont);
+        font = spec;
+        fontSet = true;
+    }
+
     void operator()(const TextItem &t) const
     {
         if (!t.transparent)
             p.fillRect(t.rect, t.background);
-        // Sized in mils: the painter's scale turns them into device pixels.
-        QFont font = toQFont(t.font);
-        font.setPixelSize(qMax(1, qRound(t.font.pointSize * kMilsPerInch / 72.0)));
-        p.setFont(font);
+        if (t.text.isEmpty())
+            return;
+        useFont(t.font);
         p.setPen(t.font.color);
+        const QFontMetricsF fm = p.fontMetrics();
+        // One line that fits: drawn at its baseline, without a layout run.
+        if (!t.wordWrap && !t.text.contains(QLatin1Char('\n')) && t.hAlign != HAlign::Justify) {
+            const qreal width = fm.horizontalAdvance(t.text);
+            if (width <= t.rect.width() + 1 && fm.height() <= t.rect.height() + 1) {
+                qreal x = t.rect.left();
+                if (t.hAlign == HAlign::Right)
+                    x = t.rect.left() + t.rect.width() - width;
+                else if (t.hAlign == HAlign::Center)
+                    x = t.rect.left() + (t.rect.width() - width) / 2;
+                qreal y = t.rect.top();
+                if (t.vAlign == VAlign::Bottom)
+                    y = t.rect.top() + t.rect.height() - fm.height();
+                else if (t.vAlign == VAlign::Center)
+                    y = t.rect.top() + (t.rect.height() - fm.height()) / 2;
+                p.drawText(QPointF(x, y + fm.ascent()), t.text);
+                return;
+            }
+        }
         int flags = 0;
         switch (t.hAlign) {
         case HAlign::Left: flags |= Qt::AlignLeft; break;
@@ -42,6 +78,7 @@ struct Drawer {
         }
         if (t.wordWrap)
             flags |= Qt::TextWordWrap;
+        // Text stays inside its box.
         p.save();
         p.setClipRect(t.rect.adjusted(0, 0, 1, 1));
         p.drawText(t.rect, flags, t.text);
@@ -131,7 +168,7 @@ void paintPage(QPainter &painter, const Page &page, double dotsPerInch)
     painter.scale(dotsPerInch / kMilsPerInch, dotsPerInch / kMilsPerInch);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const Drawer drawer{painter};
+    const Drawer drawer{painter, {}, false};
     for (const PageItem &item : page.items)
         std::visit(drawer, item);
     painter.restore();
