@@ -1,0 +1,43 @@
+#pragma once
+
+// The saved-layout registry (Report.ini in the application folder, one
+// section per document name) and the copy that starts a saved layout from
+// the default template.
+
+#include <QString>
+
+namespace framework {
+
+// Report.ini keys of a document's section.
+inline const QString ReportCountKey = QStringLiteral("REPORT_COUNT");
+inline const QString DefaultReportKey = QStringLiteral("DEFAULT_REPORT");
+
+// Reads or writes one key of `section` in appFolder/Report.ini, opening and
+// closing the file on every call; a missing file is created empty first.
+// Modes, compared exactly: "R" reads with the default "", "RC" reads with the
+// default "0", "W" writes `value` and returns ""; any other mode does nothing
+// and returns "". Raises std::runtime_error with the file system's message
+// when the file cannot be created or written, and std::invalid_argument for
+// a line break in the section, key or value (see LayoutNameForIni).
+QString ReportIniReadWrite(const QString &appFolder, const QString &section, const QString &key,
+                           const QString &value, const QString &mode);
+
+// The layout name as it may be stored in Report.ini: a line break (CR, LF)
+// becomes a blank and "[" becomes "(", so that a typed name can neither end
+// its line nor start a section of its own.
+QString LayoutNameForIni(const QString &typedName);
+
+// A whole number read from Report.ini (REPORT_COUNT, DEFAULT_REPORT).
+// Raises std::runtime_error naming the key and the text when it is not one.
+int ReportIniNumber(const QString &text, const QString &section, const QString &key);
+
+// Makes a saved layout's file available at `target`: false (after the error
+// message) when `source` is missing; true when `target` already exists (after
+// the information message, the file left as it is) or has just been copied;
+// false (after an error message) when the copy fails, so that no layout is
+// registered without its file.
+// Both files are found case-insensitively, as the file system of the
+// templates' origin does.
+bool CopyDefaultReport(const QString &source, const QString &target);
+
+}  // namespace framework
