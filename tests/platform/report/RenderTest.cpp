@@ -271,3 +271,38 @@ TEST(Render, VariablesFollowTheirCalcAndResetTiming)
     EXPECT_EQ(report_test::allTexts(report.render()), (QStringList{"3", "All Store", "2", "All Store"}));
     EXPECT_EQ(captionCalls, 1);
 }
+
+TEST(Render, KeepTogetherMovesAGroupThatWouldSplitToTheNextPage)
+{
+    for (const bool keep : {false, true}) {
+        MemoryPipeline rows(QStringLiteral("p"), {"G", "N"}, {});
+        for (int i = 0; i < 8; ++i)
+            rows.addRow({i < 4 ? "A" : "B", i});
+        Report report;
+        report.setLayout(layoutFrom(QByteArray(R"(report r
+  paperHeight = 2
+  pipeline = p
+  group g
+    field = G
+)") + (keep ? "    keepTogether = true\n" : "") + R"(    band header
+      height = 0.2
+      dbtext head
+        width = 1
+        height = 0.2
+        field = G
+  band detail
+    height = 0.2
+    dbtext n
+      width = 1
+      height = 0.2
+      field = N
+)"));
+        report.registerPipeline(&rows);
+        const PageList pages = report.render();
+        ASSERT_EQ(pages.pages.size(), 2) << keep;
+        // Page one (1.5 inch) holds A (1 inch); B's header and first line fit
+        // after it, the rest does not.
+        const QStringList second = report_test::pageTexts(pages.pages.at(1));
+        EXPECT_EQ(second.first(), keep ? QStringLiteral("B") : QStringLiteral("5")) << keep;
+    }
+}

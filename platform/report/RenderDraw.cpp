@@ -1,0 +1,188 @@
+// Drawing of components and crosstabs onto the page being filled.
+
+#include "platform/report/CrosstabGrid.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/RenderPass.h"
+#include "platform/report/TextMeasure.h"
+
+namespace report {
+
+void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value)
+{
+    TextItem t;
+    t.rect = rect;
+    t.text = text;
+    t.font = c.font;
+    t.hAlign = c.alignment;
+    t.wordWrap = c.wordWrap;
+    t.transparent = c.transparent;
+    t.background = c.background;
+    t.value = value;
+    t.componentName = c.name;
+    m_page.items.append(std::move(t));
+}
+
+void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
+{
+    if (m_counting)
+        return;
+    switch (c.kind()) {
+    case ComponentKind::Label: addText(c, rect, static_cast<Label &>(c).caption); break;
+    case ComponentKind::DataText: {
+        auto &d = static_cast<DataText &>(c);
+        Pipeline *p = d.pipeline.isEmpty() ? ctx.pipeline : pipeline(d.pipeline);
+        const QVariant v = p ? p->value(d.field) : QVariant();
+        const QString format = d.displayFormat.isEmpty() && p ? p->displayFormat(d.field) : d.displayFormat;
+        addText(c, rect, formatValue(v, format), v);
+        break;
+    }
+    case ComponentKind::Calc: {
+        const QVariant v = shownCalc(static_cast<Calc &>(c));
+        addText(c, rect, formatValue(v, c.displayFormat), v);
+        break;
+    }
+    case ComponentKind::Variable: {
+        auto &v = static_cast<Variable &>(c);
+        if (!m_calculated.contains(&v))
+            calculate(v);
+        addText(c, rect, formatValue(v.value, c.displayFormat), v.value);
+        break;
+    }
+    case ComponentKind::SystemVariable: addText(c, rect, systemText(static_cast<SystemVariable &>(c))); break;
+    case ComponentKind::Memo: addText(c, rect, static_cast<Memo &>(c).lines.join(QLatin1Char('\n'))); break;
+    case ComponentKind::Line: emitLine(static_cast<Line &>(c), rect); break;
+    case ComponentKind::Shape: {
+        auto &s = static_cast<Shape &>(c);
+        m_page.items.append(ShapeItem{rect, s.shape, s.penWidth, s.penColor, s.filled, s.brushColor});
+        break;
+    }
+    case ComponentKind::Image: {
+        auto &i = static_cast<Image &>(c);
+        m_page.items.append(ImageItem{rect, QImage::fromData(i.data), i.stretch, i.keepAspect});
+        break;
+    }
+    case ComponentKind::DataImage: {
+        auto &i = static_cast<DataImage &>(c);
+        Pipeline *p = i.pipeline.isEmpty() ? ctx.pipeline : pipeline(i.pipeline);
+        const QImage image = p ? QImage::fromData(p->value(i.field).toByteArray()) : QImage();
+        if (!image.isNull())
+            m_page.items.append(ImageItem{rect, image, i.stretch, i.keepAspect});
+        break;
+    }
+    case ComponentKind::CheckBox: {
+        auto &b = static_cast<CheckBox &>(c);
+        Pipeline *p = b.pipeline.isEmpty() ? ctx.pipeline : pipeline(b.pipeline);
+        const bool checked = b.field.isEmpty() || !p ? b.checked : isTruthy(p->value(b.field));
+        m_page.items.append(CheckBoxItem{rect, checked, b.color});
+        break;
+    }
+    case ComponentKind::SubReport:
+    case ComponentKind::Crosstab: break;
+    }
+}
+
+void Renderer::Pass::emitLine(const Line &l, const QRect &r)
+{
+    QPoint from, to;
+    switch (l.position) {
+    case LinePosition::Top: from = r.topLeft(); to = QPoint(r.left() + r.width(), r.top()); break;
+    case LinePosition::Bottom: from = QPoint(r.left(), r.top() + r.height()); to = QPoint(r.left() + r.width(), r.top() + r.height()); break;
+    case LinePosition::Left: from = r.topLeft(); to = QPoint(r.left(), r.top() + r.height()); break;
+    case LinePosition::Right: from = QPoint(r.left() + r.width(), r.top()); to = QPoint(r.left() + r.width(), r.top() + r.height()); break;
+    }
+    m_page.items.append(LineItem{from, to, l.weight, l.style, l.color});
+}
+
+QString Renderer::Pass::systemText(const SystemVariable &s) const
+{
+    const QString total = m_la.totalPages > 0 ? QString::number(m_la.totalPages) : QStringLiteral("?");
+    switch (s.what) {
+    case SystemKind::PrintDate: return formatValue(m_b.printTime.date(), s.displayFormat);
+    case SystemKind::PrintTime: return formatValue(m_b.printTime.time(), s.displayFormat);
+    case SystemKind::PrintDateTime: return formatValue(m_b.printTime, s.displayFormat);
+    case SystemKind::PageNumber: return QString::number(m_pageNo);
+    case SystemKind::PageCount: return total;
+    case SystemKind::PageNofM: return QStringLiteral("Page %1 of %2").arg(m_pageNo).arg(total);
+    }
+    return {};
+}
+
+void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
+{
+    Pipeline *p = pipeline(ct.pipeline);
+    if (!p || ct.values.empty())
+        return;
+    const CrosstabGrid grid = buildCrosstab(ct, *p);
+    if (grid.cells.empty())
+        return;
+    FontSpec bold = ct.font;
+    bold.bold = true;
+    const Mils rowHeight = lineHeight(ct.font) + 20;
+    const size_t columns = grid.cells.front().size();
+    std::vector<Mils> widths(columns, 0);
+    for (const auto &line : grid.cells) {
+        for (size_t c = 0; c < columns; ++c)
+            widths[c] = qMax(widths[c], textWidth(line[c].total ? bold : ct.font, line[c].text) + 80);
+    }
+    // Value columns that do not fit across the page continue in further
+    // blocks below, each repeating the row captions.
+    const Mils room = m_pageSize.width() - m_layout.page.marginRight - x;
+    Mils headerWidth = 0;
+    for (int c = 0; c < grid.rowHeaderColumns; ++c)
+        headerWidth += widths[size_t(c)];
+    size_t start = size_t(grid.rowHeaderColumns);
+    do {
+        size_t end = start;
+        Mils used = headerWidth;
+        while (end < columns && (end == start || used + widths[end] <= room))
+            used += widths[end++];
+        printCrosstabBlock(grid, widths, start, end, x, rowHeight, ct.font, bold);
+        start = end;
+    } while (start < columns);
+}
+
+void Renderer::Pass::printCrosstabBlock(const CrosstabGrid &grid, const std::vector<Mils> &widths, size_t start, size_t end,
+                        Mils x, Mils rowHeight, const FontSpec &font, const FontSpec &bold)
+{
+    auto printRow = [&](const std::vector<CrosstabCell> &line, bool header) {
+        Mils cx = x;
+        auto cell = [&](size_t c) {
+            const CrosstabCell &cc = line[c];
+            if (!cc.text.isEmpty() && !m_counting) {
+                TextItem t;
+                t.rect = QRect(cx, m_cursor, widths[c] - 40, rowHeight);
+                t.text = cc.text;
+                t.font = header || cc.total ? bold : font;
+                t.hAlign = cc.number || (header && c >= size_t(grid.rowHeaderColumns)) ? HAlign::Right : HAlign::Left;
+                t.value = cc.value;
+                m_page.items.append(std::move(t));
+            }
+            cx += widths[c];
+        };
+        for (size_t c = 0; c < size_t(grid.rowHeaderColumns); ++c)
+            cell(c);
+        for (size_t c = start; c < end; ++c)
+            cell(c);
+        m_cursor += rowHeight;
+        m_flow += rowHeight;
+    };
+    auto printHeader = [&] {
+        ensureRoom(rowHeight * (grid.headerRows + 1));
+        m_bodyOnPage = true;
+        for (int h = 0; h < grid.headerRows; ++h)
+            printRow(grid.cells[size_t(h)], true);
+    };
+    printHeader();
+    bool rowOnPage = false;
+    for (size_t r = size_t(grid.headerRows); r < grid.cells.size(); ++r) {
+        if (m_cursor + rowHeight > m_pageBottom && rowOnPage) {
+            newPage();
+            printHeader();
+        }
+        printRow(grid.cells[r], false);
+        rowOnPage = true;
+    }
+    m_cursor += rowHeight / 2;
+}
+
+}  // namespace report

@@ -1,0 +1,156 @@
+#pragma once
+
+// The renderer's working state for one pass over a layout (private to the
+// renderer's sources): pages, cursor, running calculations and variables.
+
+#include "platform/report/CrosstabGrid.h"
+#include "platform/report/Pipeline.h"
+#include "platform/report/Renderer.h"
+
+#include <QSet>
+#include <unordered_map>
+
+namespace report {
+
+namespace render_detail {
+
+
+// Figures the counting pass hands to the printing pass.
+struct LookAhead {
+    int totalPages = 0;
+    std::unordered_map<const Calc *, std::vector<QVariant>> finals;  // per reset span
+    std::unordered_map<const Group *, std::vector<Mils>> groupHeights;  // per group instance
+    QSet<QString> warned;  // each warning once over both passes
+};
+
+struct CalcState {
+    double sum = 0;
+    qint64 count = 0;
+    double min = 0;
+    double max = 0;
+    bool any = false;
+    bool spanOpen = false;
+    size_t span = 0;
+};
+
+// The components that belong to one body itself (not to its subreports).
+inline void bodyComponents(const Body &body, std::vector<Component *> &out)
+{
+    auto add = [&out](const Band *band) {
+        if (band) {
+            for (const auto &c : band->components)
+                out.push_back(c.get());
+        }
+    };
+    add(body.title.get());
+    add(body.header.get());
+    for (const auto &g : body.groups) {
+        add(g->header.get());
+        add(g->footer.get());
+    }
+    add(body.detail.get());
+    add(body.summary.get());
+    add(body.footer.get());
+}
+
+inline bool isFlowing(const Component &c)
+{
+    return c.kind() == ComponentKind::SubReport || c.kind() == ComponentKind::Crosstab;
+}
+
+struct Placed {
+    Component *component;
+    Mils y;
+    Mils height;
+};
+
+}  // namespace render_detail
+
+using namespace render_detail;
+
+class Renderer::Pass {
+public:
+    Pass(Renderer &r, PageSequence *out, LookAhead &la, bool counting);
+    int pages() const { return m_pageNo; }
+
+    void run();
+
+private:
+    // --- pages ---------------------------------------------------------
+    void openPage();
+    void closePage();
+    void newPage();
+    void ensureRoom(Mils height);
+
+    // --- bodies and groups ---------------------------------------------
+    struct Context {
+        Body *body = nullptr;
+        Pipeline *pipeline = nullptr;
+    };
+    Pipeline *pipeline(const QString &name);
+    void walkBody(Body &body, Mils x, bool main);
+    QVariant groupValue(const Group &g, const Context &ctx);
+
+    // A group asking for a new page gets one when it breaks, not for its first
+    // instance.
+    void startGroup(Group &g, Context &ctx, Mils x, const std::vector<Calc *> &calcs, bool first);
+    void endGroup(Group &g, Context &ctx, Mils x);
+
+    // --- calculations and variables --------------------------------------
+    void resetCalc(Calc *c);
+    void closeSpan(Calc *c);
+    void accumulate(Calc &c, const Context &ctx);
+    static QVariant calcValue(const Calc &c, const CalcState &s);
+    QVariant shownCalc(const Calc &c);
+    static bool sameGroup(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+    // Resets and calculates the variables whose timing is `t` (for a group
+    // event, of that group; for traversal, among `only`).
+    void variableEvent(Timing t, const QString &group, const std::vector<Component *> *only = nullptr);
+    void calculate(Variable &v);
+
+    // --- bands ---------------------------------------------------------
+    // Prints a band at the cursor. In the flow (inFlow) it breaks the page
+    // when the band does not fit and prints its subreports and crosstabs;
+    // the page header and footer are placed where the cursor stands.
+    void printBand(Band *band, Context &ctx, Mils x, bool inFlow = true);
+
+    // Places the non-flowing components whose top lies in [from, to) (in the
+    // last segment: from `from` on) as one block; a stretching band grows
+    // with its memos and shifts what lies below them.
+    void placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow);
+
+    // --- components ----------------------------------------------------
+    void addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value = {});
+    void draw(Component &c, const QRect &rect, Context &ctx);
+    void emitLine(const Line &l, const QRect &r);
+    QString systemText(const SystemVariable &s) const;
+
+    // --- crosstabs -------------------------------------------------------
+    void flowCrosstab(Crosstab &ct, Mils x);
+    void printCrosstabBlock(const CrosstabGrid &grid, const std::vector<Mils> &widths, size_t start, size_t end,
+                            Mils x, Mils rowHeight, const FontSpec &font, const FontSpec &bold);
+    void warnOnce(const QString &text);
+    Layout &m_layout;
+    const Bindings &m_b;
+    PageSequence *m_out;
+    LookAhead &m_la;
+    bool m_counting;
+    QSize m_pageSize;
+    Mils m_pageBottom = 0;
+    Page m_page;
+    int m_pageNo = 0;
+    bool m_pageOpen = false;
+    bool m_bodyOnPage = false;
+    Mils m_cursor = 0;
+    Mils m_bodyTop = 0;
+    Mils m_flow = 0;  // height of everything printed so far, page breaks left out
+    Context m_mainCtx;
+    std::vector<Variable *> m_variables;
+    QSet<const Variable *> m_calculated;
+    std::unordered_map<const Calc *, CalcState> m_calcs;
+    std::unordered_map<const Group *, Mils> m_groupStart;
+    std::unordered_map<const Group *, size_t> m_groupIndex;
+};
+
+}  // namespace report
