@@ -69,6 +69,8 @@ public:
     void registerCalcHandler(const QString &name, CalcHandler handler);
     void registerBandHandler(const QString &name, BandHandler handler);
     void registerPreviewHandler(const QString &name, PreviewHandler handler);
+    // The registered pipelines (the designer offers them and their fields).
+    QList<Pipeline *> pipelines() const { return m_pipelines.values(); }
 
     // --- output settings ------------------------------------------------
     void setDevice(Device device) { m_device = device; }
