@@ -1,0 +1,156 @@
+#include "framework/LookCboDlg2.h"
+
+#include "platform/core/Messages.h"
+
+#include <QKeyEvent>
+#include <memory>
+
+namespace framework {
+
+namespace {
+const QString NoLookup = QStringLiteral("No lookup table/lookup field specified !");
+}
+
+TLookupComboDg::TLookupComboDg(QWidget *parent) : ui::DropDownEdit(parent)
+{
+    QLineEdit::setMaxLength(32767);
+    connect(this, &ui::DropDownEdit::dropDownRequested, this, [this] { platform::runHandler([this] { DropDown(); }); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        m_typed = isModified();
+        if (!m_settingText && m_onChange)
+            platform::runHandler(m_onChange);
+    });
+    updateButton();
+}
+
+data::Field *TLookupComboDg::boundField() const
+{
+    return m_dataSource && !m_dataField.isEmpty() ? m_dataSource->findField(m_dataField) : nullptr;
+}
+
+void TLookupComboDg::setDataSource(data::Dataset *dataset)
+{
+    if (m_dataSource == dataset)
+        return;
+    disconnect(m_sourceCurrent);
+    disconnect(m_sourceOpened);
+    m_dataSource = dataset;
+    if (dataset) {
+        m_sourceCurrent = connect(dataset, &data::Dataset::currentChanged, this, &TLookupComboDg::showBoundValue);
+        m_sourceOpened = connect(dataset, &data::Dataset::opened, this, &TLookupComboDg::showBoundValue);
+    }
+    showBoundValue();
+}
+
+void TLookupComboDg::setDataField(const QString &field)
+{
+    if (m_dataField == field)
+        return;
+    m_dataField = field;
+    showBoundValue();
+}
+
+void TLookupComboDg::showBoundValue()
+{
+    const data::Field *f = boundField();
+    if (!f || isReadOnly())
+        return;
+    const QSignalBlocker block(this);
+    setText(f->asString());
+    m_typed = false;
+}
+
+void TLookupComboDg::setShowButton(bool show)
+{
+    m_showButton = show;
+    updateButton();
+}
+
+void TLookupComboDg::setMaxLength(int length)
+{
+    m_maxLength = qMax(0, length);
+    QLineEdit::setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
+}
+
+void TLookupComboDg::updateButton() { setButtonVisible(m_showButton && !isReadOnly()); }
+
+void TLookupComboDg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ReadOnlyChange)
+        updateButton();
+    ui::DropDownEdit::changeEvent(event);
+}
+
+void TLookupComboDg::DropDown()
+{
+    if (!hasLookup()) {
+        platform::Messages::error(NoLookup);
+        return;
+    }
+    if (isReadOnly())
+        return;
+    if (m_onDropDown)
+        m_onDropDown();
+    m_dropped = true;
+    update();
+    // The mark is cleared however the close-up ends (a handler may raise).
+    const std::unique_ptr<TLookupComboDg, void (*)(TLookupComboDg *)> closeUp(this, [](TLookupComboDg *combo) {
+        combo->m_dropped = false;
+        combo->update();
+    });
+
+    const bool chosen = ShowLookupDialog(m_settings, m_result);
+    if (chosen) {
+        m_settingText = true;
+        setText(m_result.fieldValue(m_lookupField).toString());
+        m_settingText = false;
+        m_typed = false;
+        if (m_onChange)
+            m_onChange();
+    }
+    setModified(chosen);
+    data::Field *field = boundField();
+    if (chosen && field) {
+        try {
+            field->setValue(text());
+        } catch (const data::DatabaseError &e) {
+            showDatabaseError(e);
+        }
+    }
+    if (m_onCloseUp)
+        m_onCloseUp(this, m_dataSource, chosen);
+
+    int end = int(text().size());
+    while (end > 0 && text().at(end - 1).isSpace())
+        --end;
+    setCursorPosition(end);
+}
+
+void TLookupComboDg::focusInEvent(QFocusEvent *event)
+{
+    if (hasLookup() && m_maxLength == 0 && LookupTable()->isOpen()) {
+        if (const data::Field *f = LookupTable()->findField(m_lookupField); f && f->size() > 0)
+            setMaxLength(f->size());
+    }
+    ui::DropDownEdit::focusInEvent(event);
+}
+
+void TLookupComboDg::focusOutEvent(QFocusEvent *event)
+{
+    ui::DropDownEdit::focusOutEvent(event);
+    if (m_typed && !boundField() && !hasLookup()) {
+        platform::Messages::error(NoLookup);
+        return;  // the leave is not processed
+    }
+    if (isModified())
+        selectAll();
+}
+
+void TLookupComboDg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        m_typed = false;
+    ui::DropDownEdit::keyPressEvent(event);
+}
+
+}  // namespace framework

@@ -1,0 +1,148 @@
+#include "framework/LookDlgSql.h"
+
+#include "app/utils.h"
+#include "platform/data/SqlText.h"
+
+namespace framework {
+
+LookupMatch matchFromText(const QString &text)
+{
+    const QString m = text.toUpper();
+    if (m == QLatin1String("E"))
+        return LookupMatch::Exact;
+    if (m == QLatin1String("B"))
+        return LookupMatch::Begin;
+    return LookupMatch::Partial;
+}
+
+QString matchText(LookupMatch match)
+{
+    switch (match) {
+    case LookupMatch::Exact:
+        return QStringLiteral("E");
+    case LookupMatch::Begin:
+        return QStringLiteral("B");
+    case LookupMatch::Partial:
+        break;
+    }
+    return QStringLiteral("P");
+}
+
+QString searchCondition(const QString &field, const QString &text, LookupMatch match)
+{
+    if (text.isEmpty())
+        return {};
+    const QString t = text.toUpper();
+    const QString column = QStringLiteral("UPPER(") + field + QLatin1Char(')');
+    switch (match) {
+    case LookupMatch::Exact:
+        return column + QStringLiteral(" = ") + data::quotedStr(t);
+    case LookupMatch::Begin:
+        return column + QStringLiteral(" LIKE  ") + data::quotedStr(t + QLatin1Char('%'));
+    case LookupMatch::Partial:
+        break;
+    }
+    return column + QStringLiteral(" LIKE  ") + data::quotedStr(QLatin1Char('%') + t + QLatin1Char('%'));
+}
+
+QString BuildLookupSql(const QString &baseSql, const QString &condition, const QString &orderField)
+{
+    const QString orderBy = QStringLiteral(" Order by ") + orderField;
+    const int p = app::PosOf(QStringLiteral("WHERE"), baseSql.toUpper());
+    if (p == 0) {
+        const QString where = condition.trimmed().isEmpty() ? condition : QStringLiteral(" Where ") + condition;
+        return baseSql + where + orderBy;
+    }
+    const QString where = QStringLiteral(" Where ") + condition +
+                          (condition.isEmpty() ? QString() : QStringLiteral(" and ")) +
+                          app::CopyFrom(baseSql, p + 5) + QLatin1Char(' ');
+    return app::CopyLeft(baseSql, p - 1) + QLatin1Char(' ') + where + orderBy;
+}
+
+bool LocateByFieldList(data::Dataset &dataset, const QString &fieldList, const QVariantList &values,
+                       data::LocateOptions options)
+{
+    const QStringList names = QString(fieldList).replace(QLatin1Char(';'), QLatin1Char(',')).split(QLatin1Char(','));
+    bool anyValue = false;
+    for (const QVariant &v : values)
+        anyValue = anyValue || !v.isNull();
+    if (!anyValue)
+        return false;
+
+    QStringList fields;
+    QVariantList keys;
+    for (int i = 0; i < names.size() && i < values.size(); ++i) {
+        if (values[i].isNull())
+            continue;
+        const data::Field *f = dataset.findField(names[i].trimmed());
+        if (!f || f->kind() != data::FieldKind::Data || f->dataType() == QMetaType::QByteArray)
+            continue;
+        fields.append(f->fieldName());
+        keys.append(values[i]);
+    }
+    if (fields.isEmpty())
+        return false;
+    return dataset.locate(fields.join(QLatin1Char(';')), keys, options);
+}
+
+QList<LookupColumn> parseSelected(const QStringList &selected)
+{
+    QList<LookupColumn> columns;
+    for (const QString &line : selected) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        LookupColumn c;
+        c.fieldName = parts.value(0).trimmed();
+        if (c.fieldName.isEmpty())
+            continue;
+        bool ok = false;
+        const int width = parts.value(1).trimmed().toInt(&ok);
+        if (ok && width > 0)
+            c.width = width;
+        c.title = parts.size() > 2 ? parts[2] : c.fieldName;
+        c.readOnly = parts.value(3).trimmed().toUpper() == QLatin1String("T");
+        columns.append(c);
+    }
+    return columns;
+}
+
+QList<LookupColumn> defaultColumns(const data::Dataset &dataset)
+{
+    QList<LookupColumn> columns;
+    for (int i = 0; i < dataset.fieldCount(); ++i) {
+        const data::Field &f = dataset.field(i);
+        if (!f.isVisible())
+            continue;
+        LookupColumn c;
+        c.fieldName = f.fieldName();
+        c.width = int(app::SmallerOf(40, f.displayWidth() + 2));
+        c.title = app::ProperCase(QString(f.displayLabel()).replace(QLatin1Char('_'), QLatin1Char(' ')));
+        columns.append(c);
+    }
+    return columns;
+}
+
+static bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+LookupKey searchCharsKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (isEnter(key))
+        return modifiers.testFlag(Qt::ControlModifier) ? LookupKey::Accept : LookupKey::Search;
+    if (key == Qt::Key_PageDown || key == Qt::Key_Down)
+        return LookupKey::FocusGrid;
+    return LookupKey::None;
+}
+
+LookupKey gridKey(int key, Qt::KeyboardModifiers)
+{
+    return isEnter(key) ? LookupKey::Accept : LookupKey::None;
+}
+
+QSize lookupClientSize(const QList<int> &columnPixels)
+{
+    int width = 38;
+    for (int px : columnPixels)
+        width += px + 1;
+    return {width, int(0.6 * width)};
+}
+
+}  // namespace framework
