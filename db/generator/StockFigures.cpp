@@ -131,10 +131,13 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
                          {"S_PLULINKID", "S_SN", "S_STORE", "S_STATUS", "S_STORE_IN", "S_REFNO_IN", "S_DOCUMENT_IN",
                           "S_DATE_IN", "S_MODIFY_DATE", "S_LAST_TRANS", "S_LAST_CHECK", "S_REMARK_1", "S_REMARK_2"});
         int serialSeq = 1;
+        qint64 row = 0;
         for (const Item &item : c.items) {
-            for (std::size_t s = 0; s < c.stores.size(); ++s) {
+            for (std::size_t s = 0; s < c.stores.size(); ++s, ++row) {
                 const QString &store = c.stores[s].code;
-                const double avgCost = cents(item.cost * random.between(0.95, 1.05));
+                double avgCost = cents(item.cost * random.between(0.95, 1.05));
+                if (row % 97 == 5)  // a few broken costs for the negative cost listing
+                    avgCost = -avgCost;
                 const Figures now = currentFigures(random, random.chance(0.6));
                 writeFigures(current, now, item, store, avgCost, c, random);
                 writeFigures(month, lastMonth(now, random), item, store, avgCost, c, random);

@@ -269,6 +269,8 @@ TEST_F(GeneratorTest, ReportStatementsFindRows)
          "(App.M_plulinkid=Stk.S_PlulinkID) \n\rWHERE S_STORE='HQ01' \n\r\n\rGROUP BY M_BRAND,S_PLUCODE, M_DESC, "
          "M_ODESC, M_SHORTDESC, M_COLOR, M_SIZE, M_TYPE,M_DEPARTMENT, M_CATEGORY, M_GROUP, M_DEFAULT_SUPPLIER, "
          "M_STOCKPACK, M_UNITCOST \n\r"},
+        {s_stk.get(), // negative cost listing
+         "SELECT S_PLULINKID, S_STORE, S_AVGCOST FROM STK_MOVEMENT WHERE S_AVGCOST < 0"},
         {s_app.get(), // a supplier login's items
          "Select M_PluCode From Mas_Stock_Supp Where \r\nM_Supplier = 'SUP001'"},
         {s_app.get(), // unit prices of a level
