@@ -10,6 +10,7 @@
 
 #include <QFlags>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -224,6 +225,7 @@ private:
     // Exact-locate indexes: field list (and case option) -> first position
     // per key, built on the first locate and dropped when the rows change.
     mutable QHash<QString, QHash<QString, int>> m_locateIndexes;
+    QSet<QString> m_locateScanned;  // field lists located once by a scan
     int m_generation = 0;  // bumped on every open: old bookmarks stop working
 };
 

@@ -191,6 +191,7 @@ void Dataset::invalidateCaches()
     m_lookupCaches.clear();
     m_calcRow = -1;
     m_locateIndexes.clear();
+    m_locateScanned.clear();
 }
 
 // --- Values ----------------------------------------------------------------

@@ -36,6 +36,7 @@ void Dataset::afterOpen()
 void Dataset::rebuildView()
 {
     m_locateIndexes.clear();
+    m_locateScanned.clear();
     const bool filter = m_filtered && m_filterExpr;
     std::vector<int> sortFields;
     if (!m_indexFieldNames.isEmpty() && m_open)
@@ -158,10 +159,21 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
         wanted.push_back(rowkeys::keyPart(v, ci));
     const int n = recordCount();
     int found = -1;
-    if (!options.testFlag(LocateOption::PartialKey)) {
-        // Repeated exact locates (a per-row lookup in report code) use a
-        // hash of the visible rows, built once per view.
-        QString indexName = fieldNames.toLower() + (ci ? QStringLiteral("|ci") : QString());
+    const QString indexName = fieldNames.toLower() + (ci ? QStringLiteral("|ci") : QString());
+    if (!options.testFlag(LocateOption::PartialKey) && !m_locateIndexes.contains(indexName)
+        && !m_locateScanned.contains(indexName)) {
+        // A first exact locate scans; a second one on the same fields (a
+        // per-row lookup in report code) builds a hash of the visible rows.
+        m_locateScanned.insert(indexName);
+        for (int pos = 0; pos < n && found < 0; ++pos) {
+            const int row = storageRow(pos);
+            bool all = true;
+            for (size_t i = 0; i < fields.size() && all; ++i)
+                all = rowkeys::keyPart(valueAt(row, fields[i]), ci) == wanted[i];
+            if (all)
+                found = pos;
+        }
+    } else if (!options.testFlag(LocateOption::PartialKey)) {
         auto it = m_locateIndexes.find(indexName);
         if (it == m_locateIndexes.end()) {
             QHash<QString, int> index;
