@@ -235,9 +235,7 @@ void Dataset::fetchFromDatabase()
             return localsql::ResolvedConnection{c->database(), c->physicalId()};
         };
         try {
-            // The engine's results do not say which texts are CHAR; codes are
-            // CHAR throughout, so every text is read right-trimmed.
-            fetchFromResult(localsql::run(text, params, m_databaseName, resolve), true);
+            fetchFromResult(localsql::run(text, params, m_databaseName, resolve));
         } catch (const localsql::LocalSqlError &e) {
             throw DatabaseError(e.what());
         }
@@ -269,7 +267,7 @@ void Dataset::fetchFromDatabase()
     const QSqlRecord rec = q.record();
     const int perChar = bytesPerChar(c->database());
     QList<Column> columns;
-    std::vector<bool> isChar;
+    std::vector<bool> isChar;  // per column, for the fetch loop
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         Column col;
@@ -278,10 +276,11 @@ void Dataset::fetchFromDatabase()
         const bool text = col.type == QMetaType::QString;
         col.size = int(f.length() > 0 ? (text ? f.length() / perChar : f.length()) : 0);
         col.precision = int(f.precision() > 0 ? f.precision() : 0);
+        col.fixedChar = text && (f.typeID() & ~1) == kSqlText;
         columns.append(col);
-        isChar.push_back(text && (f.typeID() & ~1) == kSqlText);
+        isChar.push_back(col.fixedChar);
     }
-    buildFields(columns, isChar);
+    buildFields(columns);
 
     ValueStore values;
     const int n = m_dataColumns;
@@ -304,12 +303,13 @@ void Dataset::fetchFromDatabase()
     m_rowCount = rows;
 }
 
-void Dataset::fetchFromResult(const ResultSet &rows, bool trimTexts)
+void Dataset::fetchFromResult(const ResultSet &rows)
 {
+    // CHAR columns of a result (the local engine marks them) read right-trimmed.
     std::vector<bool> trim;
     for (const Column &c : rows.columns)
-        trim.push_back(trimTexts && c.type == QMetaType::QString);
-    buildFields(rows.columns, trim);
+        trim.push_back(c.fixedChar && c.type == QMetaType::QString);
+    buildFields(rows.columns);
     ValueStore values;
     for (const auto &row : rows.rows) {
         for (int c = 0; c < m_dataColumns; ++c) {

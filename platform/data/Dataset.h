@@ -153,11 +153,10 @@ private:
     friend class FilterExpression;
 
     void fetchFromDatabase();
-    void fetchFromResult(const ResultSet &rows, bool trimTexts = false);
-    void buildFields(const QList<Column> &columns, const std::vector<bool> &isChar);
+    void fetchFromResult(const ResultSet &rows);
+    void buildFields(const QList<Column> &columns);
     void afterOpen();
     QList<Column> dataColumns() const;
-    std::vector<bool> dataIsChar() const;
     int positionOfRow(int row) const;
     QString rowKey(int row, const std::vector<int> &fields, bool caseInsensitive, int depth = 0) const;
     void rebuildView();

@@ -15,7 +15,7 @@ constexpr int kMaxLookupDepth = 16;
 
 // --- Fields --------------------------------------------------------------------
 
-void Dataset::buildFields(const QList<Column> &columns, const std::vector<bool> &isChar)
+void Dataset::buildFields(const QList<Column> &columns)
 {
     for (auto &f : m_dataFields)
         f->m_index = -1;
@@ -36,7 +36,7 @@ void Dataset::buildFields(const QList<Column> &columns, const std::vector<bool> 
         f->m_type = c.type;
         f->m_size = c.size;
         f->m_precision = c.precision;
-        f->m_isChar = isChar[size_t(i)];
+        f->m_isChar = c.fixedChar;
         f->m_index = i;
         m_fieldIndex.insert(c.name.toLower(), i);
         m_fields.push_back(f);
@@ -131,7 +131,7 @@ Field &Dataset::addLookupField(const QString &name, const QString &keyFields, Da
     m_extraFields.push_back(std::move(f));
     connectLookup(lookupDataset);
     if (m_open)
-        buildFields(dataColumns(), dataIsChar());
+        buildFields(dataColumns());
     return ref;
 }
 
@@ -141,7 +141,7 @@ Field &Dataset::addCalculatedField(const QString &name, QMetaType::Type type, in
     Field &ref = *f;
     m_extraFields.push_back(std::move(f));
     if (m_open)
-        buildFields(dataColumns(), dataIsChar());
+        buildFields(dataColumns());
     return ref;
 }
 
@@ -150,17 +150,9 @@ QList<Column> Dataset::dataColumns() const
     QList<Column> cols;
     for (int i = 0; i < m_dataColumns; ++i) {
         const Field &f = *m_fields.at(size_t(i));
-        cols.append(Column{f.fieldName(), f.dataType(), f.size(), f.precision()});
+        cols.append(Column{f.fieldName(), f.dataType(), f.size(), f.precision(), f.m_isChar});
     }
     return cols;
-}
-
-std::vector<bool> Dataset::dataIsChar() const
-{
-    std::vector<bool> out;
-    for (int i = 0; i < m_dataColumns; ++i)
-        out.push_back(m_fields.at(size_t(i))->m_isChar);
-    return out;
 }
 
 void Dataset::setOnCalcFields(std::function<void(Dataset &)> handler)

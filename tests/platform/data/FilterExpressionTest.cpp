@@ -12,14 +12,14 @@ namespace {
 std::unique_ptr<Dataset> sample()
 {
     data::ResultSet rs;
-    rs.columns = {{"CODE", QMetaType::QString, 6},
+    rs.columns = {{"CODE", QMetaType::QString, 6, 0, true},  // CHAR: read right-trimmed
                   {"NAME", QMetaType::QString, 20},
                   {"QTY", QMetaType::Int},
                   {"PRICE", QMetaType::Double},
                   {"SOLD", QMetaType::QDate},
                   {"NOTE", QMetaType::QString, 10}};
     rs.rows = {
-        {"A1", "Apple", 10, 1.5, QDate(2026, 3, 1), "x"},
+        {"A1    ", "Apple", 10, 1.5, QDate(2026, 3, 1), "x"},
         {"B2", "O'Brien", 0, 2.25, QVariant(), ""},
         {"C3", "cherry", 5, QVariant(), QDate(2025, 12, 31), QVariant()},
         {"D4", "Date", -3, 4.0, QDate(2026, 1, 15), "y"},
