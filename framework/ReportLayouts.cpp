@@ -13,7 +13,7 @@ namespace framework {
 namespace {
 
 // The registry file of the folder; an existing file of another letter case
-// is the same file to the templates' original file system.
+// is the same file, as on the file system the templates come from.
 QString reportIniPath(const QString &appFolder)
 {
     return platform::findCaseInsensitive(platform::joinPath(appFolder, QStringLiteral("Report.ini")));

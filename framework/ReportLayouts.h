@@ -36,8 +36,7 @@ int ReportIniNumber(const QString &text, const QString &section, const QString &
 // the information message, the file left as it is) or has just been copied;
 // false (after an error message) when the copy fails, so that no layout is
 // registered without its file.
-// Both files are found case-insensitively, as the file system of the
-// templates' origin does.
+// Both files are found case-insensitively.
 bool CopyDefaultReport(const QString &source, const QString &target);
 
 }  // namespace framework

@@ -132,6 +132,7 @@ void TdlgReport::setDocumentItems(const QStringList &items)
 {
     qDeleteAll(m_documentItems);
     m_documentItems.clear();
+    qDeleteAll(rgDocument->findChildren<QButtonGroup *>());
     auto *group = new QButtonGroup(rgDocument);
     for (const QString &item : items) {
         auto *radio = new QRadioButton(item, rgDocument);

@@ -98,7 +98,7 @@ TEST(ReportDialogPrint, PreviewAndPrintToPdfWithTheTextsSetByNameAndEveryStepLog
     dlg->cbDesign->click();
     framework::setReportDesigner(previous);
     dlg->BitBtn2->click();
-    dlg->close();  // a second close request writes no second line
+    dlg->reject();  // a second close request writes no second line
     EXPECT_EQ(designed, QStringList{"ppRStoreJournal"});
 
     const QTime now = QTime::currentTime();
