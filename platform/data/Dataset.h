@@ -160,6 +160,8 @@ private:
     int positionOfRow(int row) const;
     QString rowKey(int row, const std::vector<int> &fields, bool caseInsensitive, int depth = 0) const;
     void rebuildView();
+    std::unique_ptr<FilterExpression> parseFilter(const QString &text, bool filtered) const;
+    void applyFilter(std::unique_ptr<FilterExpression> expr);
     void setPosition(int pos, bool notify = true);
     void invalidateCaches();
     QVariant paramValue(const QString &name) const;

@@ -272,30 +272,31 @@ void Dataset::setFilter(const QString &text)
 {
     if (text == m_filterText)
         return;
-    const QString previous = m_filterText;
+    std::unique_ptr<FilterExpression> expr = parseFilter(text, m_filtered);  // raises before anything changes
     m_filterText = text;
-    if (m_filtered && m_open) {
-        try {
-            setFiltered(false);
-            setFiltered(true);
-        } catch (...) {
-            m_filterText = previous;
-            setFiltered(true);
-            throw;
-        }
-    }
+    if (m_filtered && m_open)
+        applyFilter(std::move(expr));
 }
 
 void Dataset::setFiltered(bool filtered)
 {
-    if (filtered == m_filtered && !(filtered && m_open && !m_filterExpr && !m_filterText.trimmed().isEmpty()))
+    if (filtered == m_filtered)
         return;
-    std::unique_ptr<FilterExpression> expr;
-    if (filtered && m_open && !m_filterText.trimmed().isEmpty())
-        expr = FilterExpression::parse(m_filterText, *this);  // raises before anything changes
+    std::unique_ptr<FilterExpression> expr = parseFilter(m_filterText, filtered);
     m_filtered = filtered;
-    if (!m_open)
-        return;
+    if (m_open)
+        applyFilter(std::move(expr));
+}
+
+std::unique_ptr<FilterExpression> Dataset::parseFilter(const QString &text, bool filtered) const
+{
+    if (!filtered || !m_open || text.trimmed().isEmpty())
+        return nullptr;
+    return FilterExpression::parse(text, *this);
+}
+
+void Dataset::applyFilter(std::unique_ptr<FilterExpression> expr)
+{
     m_filterExpr = std::move(expr);
     m_calcRow = -1;
     rebuildView();
