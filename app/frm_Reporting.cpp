@@ -296,7 +296,7 @@ void TfrmReporting::FormClose()
     if (appSettings().ShowFormCaption == u"T") {
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if ((*it)->isWindow() && !(*it)->windowTitle().isEmpty())
+            if ((*it)->isWindow() && (*it)->isVisible())
                 platform::Messages::plain((*it)->windowTitle());
     }
 

@@ -7,6 +7,7 @@
 #include "TempAppDir.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -266,4 +267,19 @@ TEST_F(CatalogueWindow, MissingLogBookIsReportedAndTheViewerStaysOpen)
               QStringList{"User Log Book Not Found !\r\n[" + dir.path() + "/STOCK/2001/02/STOCK-20010203.Log]"});
     EXPECT_EQ(dlgLogBook(), viewer);
     delete viewer;
+}
+
+TEST_F(CatalogueWindow, MinimiseAtStartupAndWindowCaptionsOnClose)
+{
+    dir.write("Setup.ini", "[GENERAL]\r\nSHOW_FORM_CAPTION=T\r\n[REPORT]\r\nWINDOW_MIN=T\r\n");
+    start("ADMIN");
+    EXPECT_TRUE(catalogue->CheckBox1->isChecked());
+    EXPECT_TRUE(main->isMinimized());
+    catalogue->CheckBox1->click();  // unticks: takes effect at the next start
+    EXPECT_TRUE(dir.read("Setup.ini").contains("WINDOW_MIN=F"));
+
+    catalogue->close();
+    EXPECT_TRUE(messages.texts().contains("Kivo Backend Reporting v10.9.24.0")) << messages.texts().join("|").toStdString();
+    for (const auto &m : messages.messages())
+        EXPECT_EQ(m.kind, platform::MessageKind::Plain);
 }
