@@ -1,0 +1,503 @@
+#include "platform/report/designer/DesignDocument.h"
+
+#include "platform/report/Pipeline.h"
+#include "platform/report/TemplateFile.h"
+#include "platform/report/designer/ComponentKinds.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace report::designer {
+
+// One undo step: the template text before and after an edit.
+class SnapshotCommand : public QUndoCommand {
+public:
+    SnapshotCommand(DesignDocument *doc, const QString &text, QByteArray before, QByteArray after, int id,
+                    QString key)
+        : QUndoCommand(text), m_doc(doc), m_before(std::move(before)), m_after(std::move(after)), m_id(id),
+          m_key(std::move(key))
+    {
+    }
+
+    int id() const override { return m_id; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        auto *next = static_cast<const SnapshotCommand *>(other);
+        if (next->m_key != m_key)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
+    // The edit is already applied when the step is pushed.
+    void redo() override
+    {
+        if (m_pushed)
+            m_doc->restore(m_after);
+        m_pushed = true;
+    }
+    void undo() override { m_doc->restore(m_before); }
+
+private:
+    DesignDocument *m_doc;
+    QByteArray m_before;
+    QByteArray m_after;
+    int m_id;
+    QString m_key;
+    bool m_pushed = false;
+};
+
+namespace {
+
+enum MergeId { MergeMove = 1, MergeResize = 2 };
+
+// The slot holding a band of a body, or nullptr.
+std::unique_ptr<Band> *bandSlot(Body &body, const BandRef &ref)
+{
+    switch (ref.kind) {
+    case BandKind::Title: return &body.title;
+    case BandKind::Header: return &body.header;
+    case BandKind::Detail: return &body.detail;
+    case BandKind::Summary: return &body.summary;
+    case BandKind::Footer: return &body.footer;
+    case BandKind::GroupHeader:
+    case BandKind::GroupFooter:
+        if (ref.group < 0 || ref.group >= int(body.groups.size()))
+            return nullptr;
+        return ref.kind == BandKind::GroupHeader ? &body.groups[ref.group]->header : &body.groups[ref.group]->footer;
+    }
+    return nullptr;
+}
+
+QString kindCaption(BandKind kind)
+{
+    switch (kind) {
+    case BandKind::Title: return QStringLiteral("Title");
+    case BandKind::Header: return QStringLiteral("Header");
+    case BandKind::GroupHeader: return QStringLiteral("Group Header");
+    case BandKind::GroupFooter: return QStringLiteral("Group Footer");
+    case BandKind::Detail: return QStringLiteral("Detail");
+    case BandKind::Summary: return QStringLiteral("Summary");
+    case BandKind::Footer: return QStringLiteral("Footer");
+    }
+    return {};
+}
+
+// Takes the named component out of the band that holds it.
+std::unique_ptr<Component> takeComponent(Band &band, const QString &name)
+{
+    auto &list = band.components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->name.compare(name, Qt::CaseInsensitive) == 0) {
+            std::unique_ptr<Component> c = std::move(*it);
+            list.erase(it);
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+Body *bodyIn(const Layout &layout, const QString &subreport)
+{
+    if (subreport.isEmpty())
+        return layout.body.get();
+    Component *c = layout.find(subreport);
+    return c && c->kind() == ComponentKind::SubReport ? static_cast<SubReport *>(c)->body.get() : nullptr;
+}
+
+}  // namespace
+
+DesignDocument::DesignDocument(const QString &fileName, QList<Pipeline *> pipelines, QObject *parent)
+    : QObject(parent),
+      m_fileName(fileName),
+      m_layout(std::make_unique<Layout>(loadTemplate(fileName, &m_loadWarnings))),
+      m_pipelines(std::move(pipelines))
+{
+    m_pipelines.removeAll(nullptr);
+    std::sort(m_pipelines.begin(), m_pipelines.end(),
+              [](Pipeline *a, Pipeline *b) { return a->name().compare(b->name(), Qt::CaseInsensitive) < 0; });
+    m_undo.setUndoLimit(100);
+}
+
+DesignDocument::~DesignDocument()
+{
+    // The steps call back into this object while the stack clears.
+    m_undo.clear();
+}
+
+void DesignDocument::save()
+{
+    saveTemplate(*m_layout, m_fileName);
+    m_undo.setClean();
+}
+
+// --- bodies and bands ------------------------------------------------------
+
+QStringList DesignDocument::subreports() const
+{
+    QStringList names;
+    for (const Component *c : m_layout->allComponents()) {
+        if (c->kind() == ComponentKind::SubReport)
+            names.append(c->name);
+    }
+    return names;
+}
+
+Body *DesignDocument::body(const QString &subreport) const
+{
+    return bodyIn(*m_layout, subreport);
+}
+
+QList<BandRef> DesignDocument::bands(const QString &subreport) const
+{
+    QList<BandRef> refs;
+    Body *b = body(subreport);
+    if (!b)
+        return refs;
+    auto add = [&](const std::unique_ptr<Band> &band, BandKind kind, int group = -1) {
+        if (band)
+            refs.append({subreport, kind, group});
+    };
+    add(b->title, BandKind::Title);
+    add(b->header, BandKind::Header);
+    for (int i = 0; i < int(b->groups.size()); ++i)
+        add(b->groups[i]->header, BandKind::GroupHeader, i);
+    add(b->detail, BandKind::Detail);
+    for (int i = int(b->groups.size()) - 1; i >= 0; --i)
+        add(b->groups[i]->footer, BandKind::GroupFooter, i);
+    add(b->summary, BandKind::Summary);
+    add(b->footer, BandKind::Footer);
+    return refs;
+}
+
+Band *DesignDocument::band(const BandRef &ref) const
+{
+    Body *b = body(ref.subreport);
+    auto *slot = b ? bandSlot(*b, ref) : nullptr;
+    return slot ? slot->get() : nullptr;
+}
+
+QString DesignDocument::bandCaption(const BandRef &ref) const
+{
+    QString caption = kindCaption(ref.kind);
+    if (ref.group >= 0) {
+        Body *b = body(ref.subreport);
+        if (b && ref.group < int(b->groups.size()))
+            caption += QStringLiteral(": ") + b->groups[ref.group]->name;
+    }
+    return caption;
+}
+
+Mils DesignDocument::pageWidth() const
+{
+    const PageSetup &p = m_layout->page;
+    return std::max(Mils(0), p.size().width() - p.marginLeft - p.marginRight);
+}
+
+QList<BandKind> DesignDocument::missingBands(const QString &subreport) const
+{
+    QList<BandKind> kinds;
+    Body *b = body(subreport);
+    if (!b)
+        return kinds;
+    for (BandKind kind : {BandKind::Title, BandKind::Header, BandKind::Detail, BandKind::Summary, BandKind::Footer}) {
+        const bool pageBand = kind == BandKind::Header || kind == BandKind::Footer;
+        if ((!pageBand || subreport.isEmpty()) && !*bandSlot(*b, {subreport, kind, -1}))
+            kinds.append(kind);
+    }
+    return kinds;
+}
+
+void DesignDocument::addBand(const QString &subreport, BandKind kind)
+{
+    if (!missingBands(subreport).contains(kind))
+        return;
+    edit(QStringLiteral("Add band"), [&](Layout &) {
+        auto band = std::make_unique<Band>(kind);
+        band->height = 300;
+        *bandSlot(*body(subreport), {subreport, kind, -1}) = std::move(band);
+    });
+}
+
+void DesignDocument::removeBand(const BandRef &ref)
+{
+    if (!band(ref))
+        return;
+    edit(QStringLiteral("Remove band"), [&](Layout &) { bandSlot(*body(ref.subreport), ref)->reset(); });
+    if (m_currentBand == ref)
+        setCurrentBand(std::nullopt);
+    select(m_selection);  // drops the components that went with the band
+}
+
+void DesignDocument::setBandHeight(const BandRef &ref, Mils height)
+{
+    if (Band *b = band(ref))
+        edit(QStringLiteral("Band height"), [&](Layout &) { b->height = std::max(Mils(0), height); });
+}
+
+QString DesignDocument::addGroup(const QString &subreport, const QString &field)
+{
+    Body *b = body(subreport);
+    if (!b)
+        return {};
+    // Calculations name the group they reset with, so group names are unique
+    // over the whole template.
+    QSet<QString> taken;
+    QStringList bodies = subreports();
+    bodies.prepend(QString());
+    for (const QString &s : bodies) {
+        for (const auto &g : body(s)->groups)
+            taken.insert(g->name.toLower());
+    }
+    QString name;
+    for (int n = 1; name.isEmpty() || taken.contains(name.toLower()); ++n)
+        name = QStringLiteral("ppGroup%1").arg(n);
+    edit(QStringLiteral("Add group"), [&](Layout &) {
+        auto g = std::make_unique<Group>();
+        g->name = name;
+        g->field = field;
+        g->header = std::make_unique<Band>(BandKind::GroupHeader);
+        g->header->height = 250;
+        g->footer = std::make_unique<Band>(BandKind::GroupFooter);
+        g->footer->height = 250;
+        b->groups.push_back(std::move(g));
+    });
+    return name;
+}
+
+void DesignDocument::removeGroup(const QString &subreport, int index)
+{
+    Body *b = body(subreport);
+    if (!b || index < 0 || index >= int(b->groups.size()))
+        return;
+    edit(QStringLiteral("Remove group"), [&](Layout &) { b->groups.erase(b->groups.begin() + index); });
+    if (m_currentBand && m_currentBand->subreport == subreport && m_currentBand->group >= 0)
+        setCurrentBand(std::nullopt);
+    select(m_selection);
+}
+
+// --- components --------------------------------------------------------------
+
+Component *DesignDocument::component(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : m_layout->find(name);
+}
+
+std::optional<BandRef> DesignDocument::bandOf(const QString &name) const
+{
+    QStringList bodies = subreports();
+    bodies.prepend(QString());
+    for (const QString &s : bodies) {
+        for (const BandRef &ref : bands(s)) {
+            for (const auto &c : band(ref)->components) {
+                if (c->name.compare(name, Qt::CaseInsensitive) == 0)
+                    return ref;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString DesignDocument::freshName(const QString &base, const QSet<QString> &taken) const
+{
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        if (!m_layout->find(name) && !taken.contains(name.toLower()))
+            return name;
+    }
+}
+
+QString DesignDocument::addComponent(ComponentKind kind, const BandRef &ref, QPoint pos)
+{
+    Band *b = band(ref);
+    if (!b)
+        return {};
+    const QString name = freshName(kindInfo(kind).namePrefix);
+    edit(QStringLiteral("Add %1").arg(kindInfo(kind).caption), [&](Layout &) {
+        auto c = newComponent(kind);
+        c->name = name;
+        c->left = std::max(0, pos.x());
+        c->top = std::max(0, pos.y());
+        b->components.push_back(std::move(c));
+    });
+    select({name});
+    return name;
+}
+
+void DesignDocument::select(const QStringList &names)
+{
+    QStringList kept;
+    for (const QString &name : names) {
+        Component *c = component(name);
+        if (c && !kept.contains(c->name, Qt::CaseInsensitive))
+            kept.append(c->name);
+    }
+    if (kept == m_selection)
+        return;
+    m_selection = kept;
+    emit selectionChanged();
+}
+
+void DesignDocument::setCurrentBand(std::optional<BandRef> ref)
+{
+    if (ref && !band(*ref))
+        ref.reset();
+    if (ref == m_currentBand)
+        return;
+    m_currentBand = ref;
+    emit selectionChanged();
+}
+
+Component *DesignDocument::selected(int index) const
+{
+    return index < m_selection.size() ? component(m_selection[index]) : nullptr;
+}
+
+QList<Component *> DesignDocument::selectedComponents() const
+{
+    QList<Component *> list;
+    for (const QString &name : m_selection) {
+        if (Component *c = component(name))
+            list.append(c);
+    }
+    return list;
+}
+
+void DesignDocument::moveSelection(int dx, int dy, bool merge)
+{
+    const auto list = selectedComponents();
+    if (list.isEmpty())
+        return;
+    edit(
+        QStringLiteral("Move"),
+        [&](Layout &) {
+            for (Component *c : list) {
+                c->left = std::max(0, c->left + dx);
+                c->top = std::max(0, c->top + dy);
+            }
+        },
+        merge ? MergeMove : -1, m_selection.join(u','));
+}
+
+void DesignDocument::resizeSelection(int dw, int dh, bool merge)
+{
+    const auto list = selectedComponents();
+    if (list.isEmpty())
+        return;
+    edit(
+        QStringLiteral("Resize"),
+        [&](Layout &) {
+            for (Component *c : list) {
+                c->width = std::max(kMinSize, c->width + dw);
+                c->height = std::max(kMinSize, c->height + dh);
+            }
+        },
+        merge ? MergeResize : -1, m_selection.join(u','));
+}
+
+void DesignDocument::deleteSelection()
+{
+    const QStringList names = m_selection;
+    if (names.isEmpty())
+        return;
+    edit(QStringLiteral("Delete"), [&](Layout &) {
+        for (const QString &name : names) {
+            // Looked up one at a time: a deleted subreport takes its own components with it.
+            if (auto ref = bandOf(name))
+                takeComponent(*band(*ref), name);
+        }
+    });
+    select({});
+}
+
+void DesignDocument::copySelection()
+{
+    if (m_selection.isEmpty())
+        return;
+    // A deep copy through the template text, the one copy the model has; the
+    // copy has the same bands, so the selected components are taken out of it.
+    Layout copy = parseTemplate(writeTemplate(*m_layout), m_fileName);
+    Layout clip;
+    clip.body->detail = std::make_unique<Band>(BandKind::Detail);
+    for (const QString &name : m_selection) {
+        auto ref = bandOf(name);
+        Body *b = ref ? bodyIn(copy, ref->subreport) : nullptr;
+        auto *slot = b ? bandSlot(*b, *ref) : nullptr;
+        if (slot && *slot) {
+            if (auto c = takeComponent(**slot, name))
+                clip.body->detail->components.push_back(std::move(c));
+        }
+    }
+    m_clipboard = writeTemplate(clip);
+}
+
+void DesignDocument::paste(const BandRef &ref)
+{
+    Band *target = band(ref);
+    if (!target || m_clipboard.isEmpty())
+        return;
+    Layout clip = parseTemplate(m_clipboard, QStringLiteral("clipboard"));
+    QSet<QString> taken;
+    for (const Component *c : m_layout->allComponents())
+        taken.insert(c->name.toLower());
+    QStringList pasted;
+    edit(QStringLiteral("Paste"), [&](Layout &) {
+        for (Component *c : clip.allComponents()) {
+            // Every name pasted, a subreport's inner ones too, must be new.
+            if (taken.contains(c->name.toLower()))
+                c->name = freshName(kindInfo(c->kind()).namePrefix, taken);
+            taken.insert(c->name.toLower());
+        }
+        for (auto &c : clip.body->detail->components) {
+            c->left += 100;
+            c->top += 100;
+            pasted.append(c->name);
+            target->components.push_back(std::move(c));
+        }
+    });
+    select(pasted);
+}
+
+// --- undo ------------------------------------------------------------------
+
+void DesignDocument::edit(const QString &text, const std::function<void(Layout &)> &fn, int mergeId,
+                          const QString &mergeKey)
+{
+    QByteArray before = writeTemplate(*m_layout);
+    fn(*m_layout);
+    QByteArray after = writeTemplate(*m_layout);
+    if (after == before)
+        return;
+    m_undo.push(new SnapshotCommand(this, text, std::move(before), std::move(after), mergeId, mergeKey));
+    emit changed();
+}
+
+void DesignDocument::restore(const QByteArray &text)
+{
+    m_layout = std::make_unique<Layout>(parseTemplate(text, m_fileName));
+    const QStringList previous = m_selection;
+    m_selection.clear();
+    select(previous);
+    if (m_currentBand && !band(*m_currentBand))
+        m_currentBand.reset();
+    emit changed();
+    emit selectionChanged();
+}
+
+QStringList DesignDocument::pipelineNames() const
+{
+    QStringList names;
+    for (Pipeline *p : m_pipelines)
+        names.append(p->name());
+    return names;
+}
+
+QStringList DesignDocument::fieldNames(const QString &pipeline) const
+{
+    for (Pipeline *p : m_pipelines) {
+        if (p->name().compare(pipeline, Qt::CaseInsensitive) == 0)
+            return p->fieldNames();
+    }
+    return {};
+}
+
+}  // namespace report::designer

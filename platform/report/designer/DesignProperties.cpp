@@ -1,0 +1,291 @@
+// The property editor's side of DesignDocument: which properties a
+// component, band or the report shows, and setting them.
+
+#include "platform/report/designer/DesignDocument.h"
+
+#include "platform/report/TemplateNodes.h"
+
+#include <QColor>
+#include <QFont>
+#include <stdexcept>
+
+namespace report::designer {
+
+namespace {
+
+using Editor = PropertyRow::Editor;
+
+const QStringList kAlignments = {"left", "center", "right", "justify"};
+const QStringList kFunctions = {"sum", "count", "min", "max", "average"};
+const QStringList kSystemKinds = {"printDate", "printTime", "printDateTime", "pageNumber", "pageCount", "pageNofM"};
+const QStringList kOrientations = {"portrait", "landscape"};
+
+QFont toQFont(const FontSpec &spec)
+{
+    QFont font(spec.family);
+    font.setPointSizeF(spec.pointSize);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    return font;
+}
+
+void fromQFont(const QFont &font, FontSpec &spec)
+{
+    spec.family = font.family();
+    if (font.pointSizeF() > 0)
+        spec.pointSize = font.pointSizeF();
+    spec.bold = font.bold();
+    spec.italic = font.italic();
+    spec.underline = font.underline();
+    spec.strikeOut = font.strikeOut();
+}
+
+// A choice list that always holds the current value, so that showing a
+// name the dialog does not register never changes it.
+QStringList choicesWith(QStringList choices, const QString &current)
+{
+    choices.prepend(QString());
+    if (!choices.contains(current, Qt::CaseInsensitive))
+        choices.append(current);
+    return choices;
+}
+
+int choiceIndex(const QVariant &value, const QStringList &names, const QString &what)
+{
+    const qsizetype i = names.indexOf(value.toString());
+    if (i < 0)
+        throw std::runtime_error(QStringLiteral("\"%1\" is not %2.").arg(value.toString(), what).toStdString());
+    return int(i);
+}
+
+Mils toMils(const QVariant &value)
+{
+    bool ok = false;
+    const double inches = value.toDouble(&ok);
+    if (!ok || inches < 0 || inches > 1000)
+        throw std::runtime_error(QStringLiteral("\"%1\" is not a length in inches.").arg(value.toString()).toStdString());
+    return inchesToMils(inches);
+}
+
+bool hasStretch(ComponentKind kind)
+{
+    return kind == ComponentKind::Memo || kind == ComponentKind::Image || kind == ComponentKind::DataImage;
+}
+
+}  // namespace
+
+QString DesignDocument::effectivePipeline(const Component &c) const
+{
+    if (auto *d = dynamic_cast<const DataComponent *>(&c); d && !d->pipeline.isEmpty())
+        return d->pipeline;
+    auto ref = bandOf(c.name);
+    Body *b = ref ? body(ref->subreport) : nullptr;
+    return b ? b->pipeline : QString();
+}
+
+QList<PropertyRow> DesignDocument::properties() const
+{
+    QList<PropertyRow> rows;
+    auto inches = [&rows](const QString &key, const QString &label, Mils v) {
+        rows.append({key, label, Editor::Inches, milsToInches(v), {}});
+    };
+    if (Component *c = selected()) {
+        rows.append({"name", "Name", Editor::Text, c->name, {}});
+        if (c->kind() == ComponentKind::Label)
+            rows.append({"caption", "Caption", Editor::Text, static_cast<Label *>(c)->caption, {}});
+        QString pipeline;
+        if (auto *d = dynamic_cast<DataComponent *>(c))
+            pipeline = d->pipeline;
+        else if (c->kind() == ComponentKind::SubReport)
+            pipeline = static_cast<SubReport *>(c)->body->pipeline;
+        else if (c->kind() == ComponentKind::Crosstab)
+            pipeline = static_cast<Crosstab *>(c)->pipeline;
+        if (dynamic_cast<DataComponent *>(c) || c->kind() == ComponentKind::SubReport ||
+            c->kind() == ComponentKind::Crosstab)
+            rows.append({"pipeline", "Pipeline", Editor::Choice, pipeline, choicesWith(pipelineNames(), pipeline)});
+        if (auto *d = dynamic_cast<DataComponent *>(c))
+            rows.append({"field", "Field", Editor::Choice, d->field,
+                         choicesWith(fieldNames(effectivePipeline(*c)), d->field)});
+        if (c->kind() == ComponentKind::Calc)
+            rows.append({"function", "Function", Editor::Choice,
+                         kFunctions.value(int(static_cast<Calc *>(c)->function)), kFunctions});
+        if (c->kind() == ComponentKind::SystemVariable)
+            rows.append({"show", "Shows", Editor::Choice,
+                         kSystemKinds.value(int(static_cast<SystemVariable *>(c)->what)), kSystemKinds});
+        rows.append({"format", "Display Format", Editor::Text, c->displayFormat, {}});
+        rows.append({"font", "Font", Editor::Font, toQFont(c->font), {}});
+        rows.append({"fontColor", "Font Colour", Editor::Color, c->font.color, {}});
+        rows.append({"alignment", "Alignment", Editor::Choice, kAlignments.value(int(c->alignment)), kAlignments});
+        rows.append({"visible", "Visible", Editor::Flag, c->visible, {}});
+        if (hasStretch(c->kind())) {
+            const bool stretch = c->kind() == ComponentKind::Memo    ? static_cast<Memo *>(c)->stretch
+                                 : c->kind() == ComponentKind::Image ? static_cast<Image *>(c)->stretch
+                                                                     : static_cast<DataImage *>(c)->stretch;
+            rows.append({"stretch", "Stretch", Editor::Flag, stretch, {}});
+        }
+        inches("left", "Left", c->left);
+        inches("top", "Top", c->top);
+        inches("width", "Width", c->width);
+        inches("height", "Height", c->height);
+        if (c->kind() == ComponentKind::Variable)
+            rows.append({"onCalc", "OnCalc", Editor::ReadOnly, static_cast<Variable *>(c)->onCalc, {}});
+        return rows;
+    }
+    if (m_currentBand) {
+        Band *b = band(*m_currentBand);
+        rows.append({"band", "Band", Editor::ReadOnly, bandCaption(*m_currentBand), {}});
+        inches("height", "Height", b->height);
+        rows.append({"visible", "Visible", Editor::Flag, b->visible, {}});
+        rows.append({"stretch", "Stretch", Editor::Flag, b->stretch, {}});
+        rows.append({"beforePrint", "BeforePrint", Editor::ReadOnly, b->beforePrint, {}});
+        if (m_currentBand->group >= 0) {
+            Body *owner = body(m_currentBand->subreport);
+            const Group &g = *owner->groups[m_currentBand->group];
+            const QString pipeline = g.pipeline.isEmpty() ? owner->pipeline : g.pipeline;
+            rows.append({"groupField", "Break Field", Editor::Choice, g.field, choicesWith(fieldNames(pipeline), g.field)});
+            rows.append({"keepTogether", "Keep Together", Editor::Flag, g.keepTogether, {}});
+            rows.append({"newPage", "New Page", Editor::Flag, g.newPage, {}});
+        }
+        return rows;
+    }
+    const PageSetup &p = m_layout->page;
+    inches("paperWidth", "Paper Width", p.paperWidth);
+    inches("paperHeight", "Paper Height", p.paperHeight);
+    rows.append({"orientation", "Orientation", Editor::Choice, kOrientations.value(int(p.orientation)), kOrientations});
+    inches("marginLeft", "Left Margin", p.marginLeft);
+    inches("marginRight", "Right Margin", p.marginRight);
+    inches("marginTop", "Top Margin", p.marginTop);
+    inches("marginBottom", "Bottom Margin", p.marginBottom);
+    const QString &pipeline = m_layout->body->pipeline;
+    rows.append({"pipeline", "Pipeline", Editor::Choice, pipeline, choicesWith(pipelineNames(), pipeline)});
+    rows.append({"onPreviewFormCreate", "OnPreviewFormCreate", Editor::ReadOnly, m_layout->onPreviewFormCreate, {}});
+    return rows;
+}
+
+void DesignDocument::setProperty(const QString &key, const QVariant &value)
+{
+    const QList<Component *> list = selectedComponents();
+    if (!list.isEmpty()) {
+        if (key == QLatin1String("name")) {
+            const QString name = value.toString().trimmed();
+            if (name.compare(list.front()->name, Qt::CaseInsensitive) != 0)
+                checkNewName(name);
+            edit(QStringLiteral("Rename"), [&](Layout &) { list.front()->name = name; });
+            m_selection.front() = name;
+            emit selectionChanged();
+            return;
+        }
+        edit(QStringLiteral("Set %1").arg(key), [&](Layout &) {
+            for (Component *c : list)
+                setComponentProperty(*c, key, value);
+        });
+        return;
+    }
+    if (m_currentBand) {
+        edit(QStringLiteral("Set %1").arg(key), [&](Layout &l) { setBandProperty(*m_currentBand, key, value, l); });
+        return;
+    }
+    edit(QStringLiteral("Set %1").arg(key), [&](Layout &l) { setReportProperty(key, value, l); });
+}
+
+void DesignDocument::checkNewName(const QString &name) const
+{
+    if (name.isEmpty() || !template_detail::isBareName(name))
+        throw std::runtime_error(
+            QStringLiteral("\"%1\" is not a valid component name (letters, digits and \"_\").").arg(name).toStdString());
+    if (component(name))
+        throw std::runtime_error(QStringLiteral("A component named \"%1\" already exists.").arg(name).toStdString());
+}
+
+void DesignDocument::setComponentProperty(Component &c, const QString &key, const QVariant &value)
+{
+    const QString text = value.toString();
+    if (key == QLatin1String("caption") && c.kind() == ComponentKind::Label)
+        static_cast<Label &>(c).caption = text;
+    else if (key == QLatin1String("pipeline")) {
+        if (auto *d = dynamic_cast<DataComponent *>(&c))
+            d->pipeline = text;
+        else if (c.kind() == ComponentKind::SubReport)
+            static_cast<SubReport &>(c).body->pipeline = text;
+        else if (c.kind() == ComponentKind::Crosstab)
+            static_cast<Crosstab &>(c).pipeline = text;
+    } else if (key == QLatin1String("field")) {
+        if (auto *d = dynamic_cast<DataComponent *>(&c))
+            d->field = text;
+    } else if (key == QLatin1String("function") && c.kind() == ComponentKind::Calc)
+        static_cast<Calc &>(c).function = CalcFunction(choiceIndex(value, kFunctions, "a calculation"));
+    else if (key == QLatin1String("show") && c.kind() == ComponentKind::SystemVariable)
+        static_cast<SystemVariable &>(c).what = SystemKind(choiceIndex(value, kSystemKinds, "a system variable"));
+    else if (key == QLatin1String("format"))
+        c.displayFormat = text;
+    else if (key == QLatin1String("font"))
+        fromQFont(value.value<QFont>(), c.font);
+    else if (key == QLatin1String("fontColor") && value.value<QColor>().isValid())
+        c.font.color = value.value<QColor>();
+    else if (key == QLatin1String("alignment"))
+        c.alignment = HAlign(choiceIndex(value, kAlignments, "an alignment"));
+    else if (key == QLatin1String("visible"))
+        c.visible = value.toBool();
+    else if (key == QLatin1String("stretch")) {
+        if (c.kind() == ComponentKind::Memo)
+            static_cast<Memo &>(c).stretch = value.toBool();
+        else if (c.kind() == ComponentKind::Image)
+            static_cast<Image &>(c).stretch = value.toBool();
+        else if (c.kind() == ComponentKind::DataImage)
+            static_cast<DataImage &>(c).stretch = value.toBool();
+    } else if (key == QLatin1String("left"))
+        c.left = toMils(value);
+    else if (key == QLatin1String("top"))
+        c.top = toMils(value);
+    else if (key == QLatin1String("width"))
+        c.width = std::max(kMinSize, toMils(value));
+    else if (key == QLatin1String("height"))
+        c.height = std::max(kMinSize, toMils(value));
+}
+
+void DesignDocument::setBandProperty(const BandRef &ref, const QString &key, const QVariant &value, Layout &)
+{
+    Band *b = band(ref);
+    if (!b)
+        return;
+    if (key == QLatin1String("height"))
+        b->height = toMils(value);
+    else if (key == QLatin1String("visible"))
+        b->visible = value.toBool();
+    else if (key == QLatin1String("stretch"))
+        b->stretch = value.toBool();
+    if (ref.group < 0)
+        return;
+    Group &g = *body(ref.subreport)->groups[ref.group];
+    if (key == QLatin1String("groupField"))
+        g.field = value.toString();
+    else if (key == QLatin1String("keepTogether"))
+        g.keepTogether = value.toBool();
+    else if (key == QLatin1String("newPage"))
+        g.newPage = value.toBool();
+}
+
+void DesignDocument::setReportProperty(const QString &key, const QVariant &value, Layout &layout)
+{
+    PageSetup &p = layout.page;
+    if (key == QLatin1String("orientation"))
+        p.orientation = Orientation(choiceIndex(value, kOrientations, "a page orientation"));
+    else if (key == QLatin1String("pipeline"))
+        layout.body->pipeline = value.toString();
+    else if (key == QLatin1String("paperWidth"))
+        p.paperWidth = std::max(kMinSize, toMils(value));
+    else if (key == QLatin1String("paperHeight"))
+        p.paperHeight = std::max(kMinSize, toMils(value));
+    else if (key == QLatin1String("marginLeft"))
+        p.marginLeft = toMils(value);
+    else if (key == QLatin1String("marginRight"))
+        p.marginRight = toMils(value);
+    else if (key == QLatin1String("marginTop"))
+        p.marginTop = toMils(value);
+    else if (key == QLatin1String("marginBottom"))
+        p.marginBottom = toMils(value);
+}
+
+}  // namespace report::designer

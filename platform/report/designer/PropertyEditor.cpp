@@ -1,0 +1,135 @@
+#include "platform/report/designer/PropertyEditor.h"
+
+#include "platform/core/Messages.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace report::designer {
+
+using Editor = PropertyRow::Editor;
+
+PropertyEditor::PropertyEditor(DesignDocument &doc, QWidget *parent) : QTableWidget(0, 2, parent), m_doc(doc)
+{
+    setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    connect(&m_doc, &DesignDocument::changed, this, &PropertyEditor::scheduleRefresh);
+    connect(&m_doc, &DesignDocument::selectionChanged, this, &PropertyEditor::scheduleRefresh);
+    refresh();
+}
+
+QWidget *PropertyEditor::editorOf(const QString &key) const
+{
+    const qsizetype row = m_keys.indexOf(key);
+    return row < 0 ? nullptr : cellWidget(int(row), 1);
+}
+
+// Rebuilt after the signal that asked for it has returned: the editor that
+// sent a value must not be destroyed while it is still emitting.
+void PropertyEditor::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+void PropertyEditor::refresh()
+{
+    const QList<PropertyRow> rows = m_doc.properties();
+    clearContents();
+    setRowCount(int(rows.size()));
+    m_keys.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        const PropertyRow &row = rows[i];
+        m_keys.append(row.key);
+        setItem(i, 0, new QTableWidgetItem(row.label));
+        if (QWidget *editor = makeEditor(row))
+            setCellWidget(i, 1, editor);
+        else
+            setItem(i, 1, new QTableWidgetItem(row.value.toString()));
+    }
+}
+
+void PropertyEditor::set(const QString &key, const QVariant &value)
+{
+    if (!platform::runHandler([&] { m_doc.setProperty(key, value); }))
+        scheduleRefresh();  // back to the value kept
+}
+
+QWidget *PropertyEditor::makeEditor(const PropertyRow &row)
+{
+    const QString key = row.key;
+    switch (row.editor) {
+    case Editor::Text: {
+        auto *edit = new QLineEdit(row.value.toString());
+        connect(edit, &QLineEdit::editingFinished, this, [this, key, edit] {
+            if (edit->isModified())
+                set(key, edit->text());
+        });
+        return edit;
+    }
+    case Editor::Inches: {
+        auto *spin = new QDoubleSpinBox;
+        spin->setDecimals(3);
+        spin->setRange(0, 100);
+        spin->setSingleStep(0.01);
+        spin->setValue(row.value.toDouble());
+        connect(spin, &QDoubleSpinBox::editingFinished, this, [this, key, spin, old = row.value.toDouble()] {
+            if (spin->value() != old)
+                set(key, spin->value());
+        });
+        return spin;
+    }
+    case Editor::Flag: {
+        auto *box = new QCheckBox;
+        box->setChecked(row.value.toBool());
+        connect(box, &QCheckBox::toggled, this, [this, key](bool on) { set(key, on); });
+        return box;
+    }
+    case Editor::Choice: {
+        auto *combo = new QComboBox;
+        combo->addItems(row.choices);
+        combo->setCurrentIndex(int(row.choices.indexOf(row.value.toString())));
+        connect(combo, &QComboBox::activated, this, [this, key, combo] { set(key, combo->currentText()); });
+        return combo;
+    }
+    case Editor::Font: {
+        const QFont font = row.value.value<QFont>();
+        auto *button = new QPushButton(QStringLiteral("%1, %2").arg(font.family()).arg(font.pointSizeF()));
+        connect(button, &QPushButton::clicked, this, [this, key, font] {
+            QFontDialog dialog(font, this);
+            if (platform::Modal::exec(&dialog) == QDialog::Accepted)
+                set(key, dialog.selectedFont());
+        });
+        return button;
+    }
+    case Editor::Color: {
+        const QColor color = row.value.value<QColor>();
+        auto *button = new QPushButton(color.name());
+        connect(button, &QPushButton::clicked, this, [this, key, color] {
+            QColorDialog dialog(color, this);
+            if (platform::Modal::exec(&dialog) == QDialog::Accepted)
+                set(key, dialog.selectedColor());
+        });
+        return button;
+    }
+    case Editor::ReadOnly: return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace report::designer

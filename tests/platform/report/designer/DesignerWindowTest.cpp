@@ -1,0 +1,221 @@
+#include "DesignerFixture.h"
+#include "MessageRecorder.h"
+
+#include "platform/core/IniFile.h"
+#include "platform/core/Paths.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "platform/report/TemplateFile.h"
+#include "platform/report/designer/BandView.h"
+#include "platform/report/designer/DesignerWindow.h"
+#include "platform/report/designer/PropertyEditor.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace report;
+using namespace report::designer;
+using testing_support::MessageRecorder;
+
+namespace {
+
+class DesignerWindowTest : public designer_test::DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        platform::setAppDir(dir.path());
+        report.registerPipeline(sales.get());
+        report.loadFromFile(file);
+    }
+    void TearDown() override { platform::setAppDir(QString()); }
+
+    // Opens the designer through its entry point and runs `body` on the window.
+    void withDesigner(const std::function<int(DesignerWindow &)> &body)
+    {
+        recorder.onNextModal([&](QDialog *dialog) {
+            auto *window = qobject_cast<DesignerWindow *>(dialog);
+            EXPECT_TRUE(window);
+            return window ? body(*window) : 0;
+        });
+        openDesigner(report, file);
+    }
+
+    MessageRecorder recorder;
+    Report report{QStringLiteral("ppRDesigned")};
+};
+
+void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(widget, key, modifiers);
+}
+
+}  // namespace
+
+TEST_F(DesignerWindowTest, OpensMaximisedShowingTheTemplatesBands)
+{
+    withDesigner([](DesignerWindow &w) {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(w.isMaximized());
+        EXPECT_EQ(w.objectName(), QStringLiteral("ppDDesigned"));
+        EXPECT_EQ(w.bandView()->bandCaptions(),
+                  (QStringList{"Title", "Header", "Group Header: grpStore", "Detail", "Group Footer: grpStore",
+                               "Summary", "Footer"}));
+        EXPECT_FALSE(w.bandView()->componentArea(QStringLiteral("ppDBTextItem")).isEmpty());
+        w.reject();
+        return 0;
+    });
+    EXPECT_TRUE(recorder.texts().isEmpty());  // nothing changed: closing does not ask
+}
+
+TEST_F(DesignerWindowTest, MouseAndKeyboardMoveAndResizeTheSelection)
+{
+    withDesigner([](DesignerWindow &w) {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        BandView *view = w.bandView();
+        DesignDocument &doc = w.document();
+        const QPoint at = view->mapFromScene(view->componentArea(QStringLiteral("ppDBTextAmount")).center());
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(doc.selection(), QStringList{"ppDBTextAmount"});
+        QTest::mouseMove(view->viewport(), at + QPoint(48, 0));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at + QPoint(48, 0));
+        // 48 pixels at 96 per inch and 100 %: half an inch.
+        EXPECT_EQ(doc.component(QStringLiteral("ppDBTextAmount"))->left, 3500);
+
+        press(view, Qt::Key_Right);
+        press(view, Qt::Key_Down);
+        press(view, Qt::Key_Right, Qt::ShiftModifier);
+        const Component *c = doc.component(QStringLiteral("ppDBTextAmount"));
+        EXPECT_EQ(c->rect(), QRect(3510, 10, 1510, 200));
+        press(view, Qt::Key_Delete);
+        EXPECT_FALSE(doc.component(QStringLiteral("ppDBTextAmount")));
+        w.action(QStringLiteral("actUndo"))->trigger();
+        EXPECT_TRUE(doc.component(QStringLiteral("ppDBTextAmount")));
+        w.reject();
+        return 0;
+    });
+    EXPECT_EQ(recorder.texts().size(), 1);  // asked about the changes (answered Yes)
+    EXPECT_EQ(loadTemplate(file).find(QStringLiteral("ppDBTextAmount"))->left, 3510);
+}
+
+TEST_F(DesignerWindowTest, ClosingWithChangesAsksAndNoLeavesTheFile)
+{
+    recorder.answerNext(false);
+    withDesigner([](DesignerWindow &w) {
+        w.document().select({QStringLiteral("ppLabel1")});
+        w.document().moveSelection(100, 0);
+        w.reject();
+        return 0;
+    });
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].kind, platform::MessageKind::Confirmation);
+    EXPECT_TRUE(recorder.lastText().contains(file));
+    EXPECT_EQ(dir.read(QStringLiteral("Designed.rtm")), original);
+}
+
+TEST_F(DesignerWindowTest, PaletteArmsAKindThatTheNextClickPlaces)
+{
+    withDesigner([](DesignerWindow &w) {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        BandView *view = w.bandView();
+        auto *button = w.findChild<QAbstractButton *>(QStringLiteral("palDBCalc"));
+        EXPECT_TRUE(button);
+        button->click();
+        const BandRef summary{QString(), BandKind::Summary, -1};
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->mapFromScene(view->toScene(summary, {2000, 300})));
+        EXPECT_EQ(w.document().selection(), QStringList{"ppDBCalc1"});
+        EXPECT_EQ(w.document().bandOf(QStringLiteral("ppDBCalc1")), summary);
+        EXPECT_FALSE(button->isChecked());
+        w.document().undoStack().undo();
+        w.accept();
+        return 0;
+    });
+    EXPECT_TRUE(recorder.texts().isEmpty());
+}
+
+TEST_F(DesignerWindowTest, PropertyEditorSetsCaptionAndShowsRefusals)
+{
+    withDesigner([](DesignerWindow &w) {
+        w.document().select({QStringLiteral("ppLabel1")});
+        QCoreApplication::processEvents();  // the table refreshes after the signal
+        auto *caption = qobject_cast<QLineEdit *>(w.propertyEditor()->editorOf(QStringLiteral("caption")));
+        EXPECT_TRUE(caption);
+        if (!caption)
+            return 0;
+        caption->setText(QStringLiteral("Sales by store"));
+        caption->setModified(true);
+        emit caption->editingFinished();
+        EXPECT_EQ(static_cast<Label *>(w.document().component(QStringLiteral("ppLabel1")))->caption,
+                  QStringLiteral("Sales by store"));
+        QCoreApplication::processEvents();
+        auto *name = qobject_cast<QLineEdit *>(w.propertyEditor()->editorOf(QStringLiteral("name")));
+        name->setText(QStringLiteral("ppLabel4"));
+        name->setModified(true);
+        emit name->editingFinished();
+        w.document().undoStack().undo();
+        w.reject();
+        return 0;
+    });
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(recorder.lastText().contains(QStringLiteral("already exists")));
+}
+
+TEST_F(DesignerWindowTest, PreviewShowsTheEditedLayoutAndLeavesTheReportAsItWas)
+{
+    report.setDevice(Device::Printer);
+    const QByteArray before = writeTemplate(report.layout());
+    QStringList previewTexts;
+    withDesigner([&](DesignerWindow &w) {
+        w.document().select({QStringLiteral("ppLabel1")});
+        w.document().setProperty(QStringLiteral("caption"), QStringLiteral("PREVIEWED"));
+        recorder.onNextModal([&](QDialog *dialog) {
+            EXPECT_TRUE(qobject_cast<PreviewWindow *>(dialog));
+            previewTexts.append(report.layout().find(QStringLiteral("ppLabel1")) ?
+                                    static_cast<Label *>(report.layout().find(QStringLiteral("ppLabel1")))->caption :
+                                    QString());
+            return 0;
+        });
+        w.action(QStringLiteral("actPreview"))->trigger();
+        recorder.answerNext(false);
+        w.reject();
+        return 0;
+    });
+    EXPECT_EQ(previewTexts, QStringList{"PREVIEWED"});
+    EXPECT_EQ(writeTemplate(report.layout()), before);
+    EXPECT_EQ(report.device(), Device::Printer);
+}
+
+TEST_F(DesignerWindowTest, KeepsItsWindowSettingsInDesignerIni)
+{
+    withDesigner([](DesignerWindow &w) {
+        auto *zoom = w.findChild<QComboBox *>(QStringLiteral("cboZoom"));
+        zoom->setCurrentIndex(zoom->findData(150));
+        emit zoom->activated(zoom->currentIndex());
+        w.reject();
+        return 0;
+    });
+    platform::IniFile ini(dir.file(QStringLiteral("Designer.ini")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Designer"), QStringLiteral("Zoom")), 150);
+    withDesigner([](DesignerWindow &w) {
+        EXPECT_EQ(w.bandView()->zoom(), 150);
+        w.reject();
+        return 0;
+    });
+}
+
+TEST_F(DesignerWindowTest, UnreadableTemplateShowsTheLoadersMessage)
+{
+    QFile::remove(file);
+    openDesigner(report, file);
+    EXPECT_TRUE(recorder.modalNames().isEmpty());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.lastText().contains(QStringLiteral("Cannot open the report template")));
+}
