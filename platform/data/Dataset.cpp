@@ -40,6 +40,14 @@ void trimRight(QVariant &v)
     s.truncate(n);
 }
 
+std::vector<QMetaType::Type> columnTypes(const QList<Column> &columns)
+{
+    std::vector<QMetaType::Type> types;
+    for (const Column &c : columns)
+        types.push_back(c.type);
+    return types;
+}
+
 }  // namespace
 
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
@@ -94,7 +102,7 @@ void Dataset::appendRecord(const QVariantList &values)
     if (!m_open || !m_inMemory)
         raiseDatabaseError(QStringLiteral("Rows can only be appended to an open in-memory dataset (%1).").arg(objectName()));
     for (int c = 0; c < m_dataColumns; ++c)
-        m_values.append(c < values.size() ? values.at(c) : QVariant());
+        m_values.append(c, c < values.size() ? QVariant(values.at(c)) : QVariant());
     ++m_rowCount;
     invalidateCaches();
     rebuildView();
@@ -283,20 +291,28 @@ void Dataset::fetchFromDatabase()
     buildFields(columns);
 
     ValueStore values;
+    values.reset(columnTypes(columns), true);
     const int n = m_dataColumns;
     bool anyChar = false;
     for (bool b : isChar)
         anyChar = anyChar || b;
+    // CHAR values are trimmed one row late: by then the driver has dropped
+    // its own copy of them, so the text is trimmed in place.
+    const auto trimRow = [&](int row) {
+        for (int i = 0; i < n; ++i)
+            if (isChar[size_t(i)])
+                values.trimRight(size_t(row), i);
+    };
     int rows = 0;
     while (q.next()) {
-        for (int i = 0; i < n; ++i) {
-            QVariant v = q.value(i);
-            if (anyChar && isChar[size_t(i)])
-                trimRight(v);
-            values.append(std::move(v));
-        }
+        if (anyChar && rows > 0)
+            trimRow(rows - 1);
+        for (int i = 0; i < n; ++i)
+            values.append(i, q.value(i));
         ++rows;
     }
+    if (anyChar && rows > 0)
+        trimRow(rows - 1);
     if (q.lastError().isValid())
         raiseDatabaseError(q.lastError().databaseText().trimmed() + QStringLiteral("\n") + text);
     m_values = std::move(values);
@@ -311,12 +327,13 @@ void Dataset::fetchFromResult(const ResultSet &rows)
         trim.push_back(c.fixedChar && c.type == QMetaType::QString);
     buildFields(rows.columns);
     ValueStore values;
+    values.reset(columnTypes(rows.columns), true);
     for (const auto &row : rows.rows) {
         for (int c = 0; c < m_dataColumns; ++c) {
             QVariant v = c < row.size() ? row.at(c) : QVariant();
             if (trim[size_t(c)])
                 trimRight(v);
-            values.append(std::move(v));
+            values.append(c, std::move(v));
         }
     }
     m_values = std::move(values);

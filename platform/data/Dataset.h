@@ -168,7 +168,7 @@ private:
     void masterMoved();
     void connectLookup(Dataset *lookup);
 
-    // Storage rows are indices into m_values; view positions index m_view.
+    // Storage rows index m_values; view positions index m_view.
     int storageRow(int pos) const { return m_hasView ? m_view[size_t(pos)] : pos; }
     int currentStorageRow() const;
     QVariant valueAt(int row, int fieldIndex, int depth = 0) const;
@@ -196,7 +196,7 @@ private:
     QHash<QString, int> m_fieldIndex;                    // lower-case name -> index
     mutable QHash<QString, Field *> m_fieldsAsWritten;   // names as callers spell them (no case folding per call)
     int m_dataColumns = 0;
-    ValueStore m_values;  // m_rowCount x m_dataColumns
+    ValueStore m_values;  // m_dataColumns columns of m_rowCount values
     int m_rowCount = 0;
 
     bool m_open = false;

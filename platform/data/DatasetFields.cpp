@@ -209,7 +209,7 @@ QVariant Dataset::valueAt(int row, int fieldIndex, int depth) const
     if (row < 0 || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return {};
     if (fieldIndex < m_dataColumns)
-        return m_values[size_t(row) * size_t(m_dataColumns) + size_t(fieldIndex)];
+        return m_values.value(size_t(row), fieldIndex);
     const Field &f = *m_fields[size_t(fieldIndex)];
     if (f.kind() == FieldKind::Lookup)
         return lookupValue(f, row, depth);
@@ -305,7 +305,7 @@ void Dataset::setCurrentValue(int fieldIndex, const QVariant &value)
     const int row = currentStorageRow();
     if (f.kind() != FieldKind::Data || !m_inMemory || row < 0 || m_inCalc)
         raiseDatabaseError(QStringLiteral("%1: the field %2 cannot be modified.").arg(objectName(), f.fieldName()));
-    m_values[size_t(row) * size_t(m_dataColumns) + size_t(fieldIndex)] = value;
+    m_values.set(size_t(row), fieldIndex, value);
     invalidateCaches();
     emit rowsChanged();
 }

@@ -1,50 +1,71 @@
 #pragma once
 
-// The values of a dataset's rows, row after row, kept in fixed-size chunks:
-// growing never moves what is stored. Each chunk is one 2 MB block, offered
-// to the kernel as a huge page, so that a million-row open does not pay a
-// page fault every few rows.
+// The values of a dataset's rows, column by column. Integer, floating,
+// date and text columns keep their plain values (a null flag beside them),
+// other columns keep QVariants. Each column grows in fixed-size chunks, so
+// growing never moves what is stored; a chunk is one 2 MB block offered to
+// the kernel as a huge page, so a million-row open touches little memory
+// and pays few page faults.
 
+#include <QDate>
+#include <QMetaType>
+#include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace data {
 
 class ValueStore {
 public:
-    ValueStore() = default;
-    ValueStore(ValueStore &&other) noexcept;
-    ValueStore &operator=(ValueStore &&other) noexcept;
-    ValueStore(const ValueStore &) = delete;
-    ValueStore &operator=(const ValueStore &) = delete;
-    ~ValueStore() { clear(); }
-
-    size_t size() const { return m_size; }
+    // Clears the store and sets the columns' types. A column whose type is
+    // not one of the plain ones keeps QVariants; `plain` false keeps
+    // QVariants everywhere (values given by callers may be of any type).
+    void reset(const std::vector<QMetaType::Type> &types, bool plain);
     void clear();
 
-    void append(QVariant &&value)
-    {
-        if ((m_size & kMask) == 0)
-            addChunk();
-        new (m_chunks.back() + (m_size & kMask)) QVariant(std::move(value));
-        ++m_size;
-    }
-    void append(const QVariant &value) { append(QVariant(value)); }
+    size_t rowCount() const;
+    int columnCount() const { return int(m_columns.size()); }
 
-    const QVariant &operator[](size_t index) const { return m_chunks[index >> kShift][index & kMask]; }
-    QVariant &operator[](size_t index) { return m_chunks[index >> kShift][index & kMask]; }
+    // Appends the next value of `column`; the caller appends one per column
+    // for every row, in column order.
+    void append(int column, QVariant &&value);
+    QVariant value(size_t row, int column) const;
+    void set(size_t row, int column, const QVariant &value);
+    // Drops the trailing blanks of a text value in place (a CHAR value).
+    void trimRight(size_t row, int column);
 
 private:
+    enum class Kind { Variant, Int, LongLong, Double, Date, String };
+
+    struct ChunkedArray {
+        ChunkedArray() = default;
+        ChunkedArray(const ChunkedArray &) = delete;
+        ChunkedArray &operator=(const ChunkedArray &) = delete;
+        ~ChunkedArray();
+        std::vector<char *> chunks;
+        size_t count = 0;
+        size_t elementSize = 0;
+        void (*destroy)(void *) = nullptr;  // for QString and QVariant elements
+
+        void *slot(size_t index) const { return chunks[index / perChunk()] + (index % perChunk()) * elementSize; }
+        void *grow();  // room for one more element
+        size_t perChunk() const { return kChunkBytes / elementSize; }
+    };
+
+    struct Column {
+        Kind kind = Kind::Variant;
+        QMetaType::Type type = QMetaType::UnknownType;
+        ChunkedArray values;
+        std::vector<bool> nulls;  // plain kinds only
+    };
+
     static constexpr size_t kChunkBytes = size_t(2) << 20;
-    static constexpr int kShift = 16;
-    static constexpr size_t kChunk = size_t(1) << kShift;
-    static constexpr size_t kMask = kChunk - 1;
-    static_assert(kChunk * sizeof(QVariant) <= kChunkBytes);
 
-    void addChunk();
+    static QVariant valueOf(const Column &column, size_t row);
+    void toVariants(Column &column);  // a value of another type arrived: fall back
 
-    std::vector<QVariant *> m_chunks;
-    size_t m_size = 0;
+    std::vector<std::unique_ptr<Column>> m_columns;
 };
 
 }  // namespace data
