@@ -3,6 +3,7 @@
 #include "platform/report/Pipeline.h"
 #include "platform/report/TemplateFile.h"
 #include "platform/report/designer/ComponentKinds.h"
+#include "platform/report/designer/LayoutAccess.h"
 
 #include <QSet>
 #include <algorithm>
@@ -50,61 +51,11 @@ namespace {
 
 enum MergeId { MergeMove = 1, MergeResize = 2 };
 
-// The slot holding a band of a body, or nullptr.
-std::unique_ptr<Band> *bandSlot(Body &body, const BandRef &ref)
-{
-    switch (ref.kind) {
-    case BandKind::Title: return &body.title;
-    case BandKind::Header: return &body.header;
-    case BandKind::Detail: return &body.detail;
-    case BandKind::Summary: return &body.summary;
-    case BandKind::Footer: return &body.footer;
-    case BandKind::GroupHeader:
-    case BandKind::GroupFooter:
-        if (ref.group < 0 || ref.group >= int(body.groups.size()))
-            return nullptr;
-        return ref.kind == BandKind::GroupHeader ? &body.groups[ref.group]->header : &body.groups[ref.group]->footer;
-    }
-    return nullptr;
-}
-
-QString kindCaption(BandKind kind)
-{
-    switch (kind) {
-    case BandKind::Title: return QStringLiteral("Title");
-    case BandKind::Header: return QStringLiteral("Header");
-    case BandKind::GroupHeader: return QStringLiteral("Group Header");
-    case BandKind::GroupFooter: return QStringLiteral("Group Footer");
-    case BandKind::Detail: return QStringLiteral("Detail");
-    case BandKind::Summary: return QStringLiteral("Summary");
-    case BandKind::Footer: return QStringLiteral("Footer");
-    }
-    return {};
-}
-
-// Takes the named component out of the band that holds it.
-std::unique_ptr<Component> takeComponent(Band &band, const QString &name)
-{
-    auto &list = band.components;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->name.compare(name, Qt::CaseInsensitive) == 0) {
-            std::unique_ptr<Component> c = std::move(*it);
-            list.erase(it);
-            return c;
-        }
-    }
-    return nullptr;
-}
-
-Body *bodyIn(const Layout &layout, const QString &subreport)
-{
-    if (subreport.isEmpty())
-        return layout.body.get();
-    Component *c = layout.find(subreport);
-    return c && c->kind() == ComponentKind::SubReport ? static_cast<SubReport *>(c)->body.get() : nullptr;
-}
-
 }  // namespace
+
+using detail::bandSlot;
+using detail::bodyIn;
+using detail::takeComponent;
 
 DesignDocument::DesignDocument(const QString &fileName, QList<Pipeline *> pipelines, QObject *parent)
     : QObject(parent),
@@ -129,152 +80,6 @@ void DesignDocument::save()
     saveTemplate(*m_layout, m_fileName);
     m_undo.setClean();
 }
-
-// --- bodies and bands ------------------------------------------------------
-
-QStringList DesignDocument::subreports() const
-{
-    QStringList names;
-    for (const Component *c : m_layout->allComponents()) {
-        if (c->kind() == ComponentKind::SubReport)
-            names.append(c->name);
-    }
-    return names;
-}
-
-Body *DesignDocument::body(const QString &subreport) const
-{
-    return bodyIn(*m_layout, subreport);
-}
-
-QList<BandRef> DesignDocument::bands(const QString &subreport) const
-{
-    QList<BandRef> refs;
-    Body *b = body(subreport);
-    if (!b)
-        return refs;
-    auto add = [&](const std::unique_ptr<Band> &band, BandKind kind, int group = -1) {
-        if (band)
-            refs.append({subreport, kind, group});
-    };
-    add(b->title, BandKind::Title);
-    add(b->header, BandKind::Header);
-    for (int i = 0; i < int(b->groups.size()); ++i)
-        add(b->groups[i]->header, BandKind::GroupHeader, i);
-    add(b->detail, BandKind::Detail);
-    for (int i = int(b->groups.size()) - 1; i >= 0; --i)
-        add(b->groups[i]->footer, BandKind::GroupFooter, i);
-    add(b->summary, BandKind::Summary);
-    add(b->footer, BandKind::Footer);
-    return refs;
-}
-
-Band *DesignDocument::band(const BandRef &ref) const
-{
-    Body *b = body(ref.subreport);
-    auto *slot = b ? bandSlot(*b, ref) : nullptr;
-    return slot ? slot->get() : nullptr;
-}
-
-QString DesignDocument::bandCaption(const BandRef &ref) const
-{
-    QString caption = kindCaption(ref.kind);
-    if (ref.group >= 0) {
-        Body *b = body(ref.subreport);
-        if (b && ref.group < int(b->groups.size()))
-            caption += QStringLiteral(": ") + b->groups[ref.group]->name;
-    }
-    return caption;
-}
-
-Mils DesignDocument::pageWidth() const
-{
-    const PageSetup &p = m_layout->page;
-    return std::max(Mils(0), p.size().width() - p.marginLeft - p.marginRight);
-}
-
-QList<BandKind> DesignDocument::missingBands(const QString &subreport) const
-{
-    QList<BandKind> kinds;
-    Body *b = body(subreport);
-    if (!b)
-        return kinds;
-    for (BandKind kind : {BandKind::Title, BandKind::Header, BandKind::Detail, BandKind::Summary, BandKind::Footer}) {
-        const bool pageBand = kind == BandKind::Header || kind == BandKind::Footer;
-        if ((!pageBand || subreport.isEmpty()) && !*bandSlot(*b, {subreport, kind, -1}))
-            kinds.append(kind);
-    }
-    return kinds;
-}
-
-void DesignDocument::addBand(const QString &subreport, BandKind kind)
-{
-    if (!missingBands(subreport).contains(kind))
-        return;
-    edit(QStringLiteral("Add band"), [&](Layout &) {
-        auto band = std::make_unique<Band>(kind);
-        band->height = 300;
-        *bandSlot(*body(subreport), {subreport, kind, -1}) = std::move(band);
-    });
-}
-
-void DesignDocument::removeBand(const BandRef &ref)
-{
-    if (!band(ref))
-        return;
-    edit(QStringLiteral("Remove band"), [&](Layout &) { bandSlot(*body(ref.subreport), ref)->reset(); });
-    if (m_currentBand == ref)
-        setCurrentBand(std::nullopt);
-    select(m_selection);  // drops the components that went with the band
-}
-
-void DesignDocument::setBandHeight(const BandRef &ref, Mils height)
-{
-    if (Band *b = band(ref))
-        edit(QStringLiteral("Band height"), [&](Layout &) { b->height = std::max(Mils(0), height); });
-}
-
-QString DesignDocument::addGroup(const QString &subreport, const QString &field)
-{
-    Body *b = body(subreport);
-    if (!b)
-        return {};
-    // Calculations name the group they reset with, so group names are unique
-    // over the whole template.
-    QSet<QString> taken;
-    QStringList bodies = subreports();
-    bodies.prepend(QString());
-    for (const QString &s : bodies) {
-        for (const auto &g : body(s)->groups)
-            taken.insert(g->name.toLower());
-    }
-    QString name;
-    for (int n = 1; name.isEmpty() || taken.contains(name.toLower()); ++n)
-        name = QStringLiteral("ppGroup%1").arg(n);
-    edit(QStringLiteral("Add group"), [&](Layout &) {
-        auto g = std::make_unique<Group>();
-        g->name = name;
-        g->field = field;
-        g->header = std::make_unique<Band>(BandKind::GroupHeader);
-        g->header->height = 250;
-        g->footer = std::make_unique<Band>(BandKind::GroupFooter);
-        g->footer->height = 250;
-        b->groups.push_back(std::move(g));
-    });
-    return name;
-}
-
-void DesignDocument::removeGroup(const QString &subreport, int index)
-{
-    Body *b = body(subreport);
-    if (!b || index < 0 || index >= int(b->groups.size()))
-        return;
-    edit(QStringLiteral("Remove group"), [&](Layout &) { b->groups.erase(b->groups.begin() + index); });
-    if (m_currentBand && m_currentBand->subreport == subreport && m_currentBand->group >= 0)
-        setCurrentBand(std::nullopt);
-    select(m_selection);
-}
-
 // --- components --------------------------------------------------------------
 
 Component *DesignDocument::component(const QString &name) const

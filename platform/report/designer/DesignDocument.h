@@ -95,8 +95,9 @@ public:
     std::optional<BandRef> currentBand() const { return m_currentBand; }
     void setCurrentBand(std::optional<BandRef> ref);
 
-    // Moves or resizes every selected component by a step in mils; positions
-    // stay inside the band and sizes at least kMinSize. Repeated keyboard
+    // Moves or resizes every selected component by a step in mils; a
+    // component never goes left of or above its band, and keeps at least
+    // kMinSize. Repeated keyboard
     // steps on one selection merge into one undo step.
     void moveSelection(int dx, int dy, bool merge = false);
     void resizeSelection(int dw, int dh, bool merge = false);

@@ -24,18 +24,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Designer");
 
-QString bandKindCaption(BandKind kind)
-{
-    switch (kind) {
-    case BandKind::Title: return QStringLiteral("Title");
-    case BandKind::Header: return QStringLiteral("Header");
-    case BandKind::Detail: return QStringLiteral("Detail");
-    case BandKind::Summary: return QStringLiteral("Summary");
-    case BandKind::Footer: return QStringLiteral("Footer");
-    default: return {};
-    }
-}
-
 }  // namespace
 
 DesignerWindow::DesignerWindow(DesignDocument &doc, Report *report, QWidget *parent)
@@ -127,7 +115,7 @@ void DesignerWindow::buildToolBar(QToolBar *bar)
         bandMenu->clear();
         const QString body = m_view->body();
         for (BandKind kind : m_doc.missingBands(body))
-            bandMenu->addAction(bandKindCaption(kind), this, [this, body, kind] {
+            bandMenu->addAction(m_doc.bandCaption(BandRef{body, kind, -1}), this, [this, body, kind] {
                 platform::runHandler([&] { m_doc.addBand(body, kind); });
             });
     });

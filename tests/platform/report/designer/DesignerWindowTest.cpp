@@ -219,3 +219,15 @@ TEST_F(DesignerWindowTest, UnreadableTemplateShowsTheLoadersMessage)
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_TRUE(recorder.lastText().contains(QStringLiteral("Cannot open the report template")));
 }
+
+TEST_F(DesignerWindowTest, UnknownSettingsOfANewerFileAreNamedBeforeItOpens)
+{
+    dir.write(QStringLiteral("Designed.rtm"), original + "      glow = true\n");
+    withDesigner([](DesignerWindow &w) {
+        w.reject();
+        return 0;
+    });
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].kind, platform::MessageKind::Information);
+    EXPECT_TRUE(recorder.lastText().contains(QStringLiteral("unknown property \"glow\"")));
+}
