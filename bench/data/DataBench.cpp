@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     };
     double tBare = 0, tDataset = 0;
     // Interleaved so that both sides see the same machine state.
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         prepare();
         const double b = bestOf(1, bare), d = bestOf(1, dataset);
         ds.reset();
