@@ -92,6 +92,16 @@ TEST_F(DesignerWindowTest, MouseAndKeyboardMoveAndResizeTheSelection)
         press(view, Qt::Key_Right, Qt::ShiftModifier);
         const Component *c = doc.component(QStringLiteral("ppDBTextAmount"));
         EXPECT_EQ(c->rect(), QRect(3510, 10, 1510, 200));
+        // The detail band's lower edge, clear of its components, sets its height.
+        const QRectF detail = view->bandArea({QString(), BandKind::Detail, -1});
+        const QPoint edge = view->mapFromScene(QPointF(600, detail.bottom()));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, edge + QPoint(0, 24));
+        EXPECT_EQ(doc.layout().body->detail->height, 450);
+        EXPECT_TRUE(doc.selection().isEmpty());
+        doc.undoStack().undo();
+        doc.select({QStringLiteral("ppDBTextAmount")});
+
         press(view, Qt::Key_Delete);
         EXPECT_FALSE(doc.component(QStringLiteral("ppDBTextAmount")));
         w.action(QStringLiteral("actUndo"))->trigger();
@@ -230,4 +240,22 @@ TEST_F(DesignerWindowTest, UnknownSettingsOfANewerFileAreNamedBeforeItOpens)
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0].kind, platform::MessageKind::Information);
     EXPECT_TRUE(recorder.lastText().contains(QStringLiteral("unknown property \"glow\"")));
+}
+
+TEST_F(DesignerWindowTest, BodyChooserShowsASubreportsOwnBands)
+{
+    withDesigner([](DesignerWindow &w) {
+        const QString sub =
+            w.document().addComponent(ComponentKind::SubReport, {QString(), BandKind::Summary, -1}, {0, 0});
+        QComboBox *bodies = w.bodyChooser();
+        EXPECT_EQ(bodies->count(), 2);
+        bodies->setCurrentIndex(1);
+        emit bodies->activated(1);
+        EXPECT_EQ(w.bandView()->bandCaptions(), QStringList{"Detail"});
+        w.document().undoStack().undo();  // the subreport goes: back to the report's bands
+        EXPECT_EQ(w.bandView()->bandCaptions().size(), 7);
+        EXPECT_EQ(bodies->count(), 1);
+        w.reject();
+        return 0;
+    });
 }
