@@ -46,14 +46,20 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const Field *f = fieldAt(index.column());
     if (!f || !index.isValid())
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return f->formatValue(m_dataset->valueAtRecord(index.row(), f->index()));
-    case Qt::EditRole:
-        return m_dataset->valueAtRecord(index.row(), f->index());
-    case Qt::TextAlignmentRole:
-        return int((f->alignment() | Qt::AlignVCenter).toInt());
-    default:
+    // A lookup or calculation that fails while a grid paints shows an empty
+    // cell; the error surfaces where code reads the field.
+    try {
+        switch (role) {
+        case Qt::DisplayRole:
+            return f->formatValue(m_dataset->valueAtRecord(index.row(), f->index()));
+        case Qt::EditRole:
+            return m_dataset->valueAtRecord(index.row(), f->index());
+        case Qt::TextAlignmentRole:
+            return int((f->alignment() | Qt::AlignVCenter).toInt());
+        default:
+            return {};
+        }
+    } catch (const std::exception &) {
         return {};
     }
 }

@@ -17,15 +17,15 @@ void Dataset::afterOpen()
     ++m_generation;
     invalidateCaches();
     m_filterExpr.reset();
-    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
-        try {
+    try {
+        // A filter or index that fails on the new rows leaves the dataset closed.
+        if (m_filtered && !m_filterText.trimmed().isEmpty())
             m_filterExpr = FilterExpression::parse(m_filterText, *this);
-        } catch (...) {
-            close();
-            throw;
-        }
+        rebuildView();
+    } catch (...) {
+        close();
+        throw;
     }
-    rebuildView();
     m_pos = recordCount() > 0 ? 0 : -1;
     m_bof = true;
     m_eof = recordCount() == 0;
