@@ -69,17 +69,14 @@ DesignDocument::DesignDocument(const QString &fileName, QList<Pipeline *> pipeli
     m_undo.setUndoLimit(100);
 }
 
-DesignDocument::~DesignDocument()
-{
-    // The steps call back into this object while the stack clears.
-    m_undo.clear();
-}
+DesignDocument::~DesignDocument() = default;
 
 void DesignDocument::save()
 {
     saveTemplate(*m_layout, m_fileName);
     m_undo.setClean();
 }
+
 // --- components --------------------------------------------------------------
 
 Component *DesignDocument::component(const QString &name) const
