@@ -20,26 +20,26 @@ const QStringList kFunctions = {"sum", "count", "min", "max", "average"};
 const QStringList kSystemKinds = {"printDate", "printTime", "printDateTime", "pageNumber", "pageCount", "pageNofM"};
 const QStringList kOrientations = {"portrait", "landscape"};
 
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &style)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    QFont font(style.family);
+    font.setPointSizeF(style.pointSize);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setStrikeOut(style.strikeOut);
     return font;
 }
 
-void fromQFont(const QFont &font, FontSpec &spec)
+void fromQFont(const QFont &font, FontSpec &style)
 {
-    spec.family = font.family();
+    style.family = font.family();
     if (font.pointSizeF() > 0)
-        spec.pointSize = font.pointSizeF();
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    spec.strikeOut = font.strikeOut();
+        style.pointSize = font.pointSizeF();
+    style.bold = font.bold();
+    style.italic = font.italic();
+    style.underline = font.underline();
+    style.strikeOut = font.strikeOut();
 }
 
 // A choice list that always holds the current value, so that showing a
