@@ -106,12 +106,15 @@ void PdfDevice::write(const PageList &pages, const QString &fileName, const File
         QPainter painter;
         if (!painter.begin(&writer))
             throw DeviceError(QStringLiteral("Cannot write the PDF file \"%1\".").arg(fileName).toStdString());
+        QSize previousSize;
         for (int i = from; i <= to; ++i) {
             const Page page = pages.pages.at(i - 1);
             if (i > from) {
-                writer.setPageSize(pageSizeOf(page));
+                if (page.size != previousSize)
+                    writer.setPageSize(pageSizeOf(page));
                 writer.newPage();
             }
+            previousSize = page.size;
             paintPage(painter, page, kPdfResolution);
         }
         painter.end();
