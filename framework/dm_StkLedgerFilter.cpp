@@ -1,0 +1,217 @@
+#include "framework/dm_StkLedgerFilter.h"
+
+#include "app/AppSettings.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+
+namespace framework {
+
+namespace {
+
+TdmStkLedgerFilter *g_instance = nullptr;
+
+const QString sysDb = QStringLiteral("CoStkLedgerFilterSys");
+const QString appDb = QStringLiteral("CoStkLedgerFilterApp");
+const QString stkDb = QStringLiteral("CoStkLedgerFilterStk");
+
+data::Dataset *makeDataset(QObject *parent, const char *name, const QString &databaseName, const QStringList &sql = {})
+{
+    auto *dataset = new data::Dataset(parent);
+    dataset->setObjectName(QLatin1String(name));
+    dataset->setDatabaseName(databaseName);
+    dataset->setSqlLines(sql);
+    return dataset;
+}
+
+// A code table's lookup: code, description and other description by code.
+data::Dataset *makeCodeLookup(QObject *parent, const char *name, const QString &databaseName, const char *table)
+{
+    return makeDataset(parent, name, databaseName,
+                       {"Select", "M_Code, M_Desc, M_ODesc", "From", QLatin1String(table), "Order By", "M_Code"});
+}
+
+data::Connection *makeConnection(QObject *parent, const char *name, const QString &databaseName, const char *alias,
+                                 bool connectNow)
+{
+    auto *connection = new data::Connection(databaseName, QLatin1String(alias), /*readOnly*/ true, connectNow, parent);
+    connection->setObjectName(QLatin1String(name));
+    return connection;
+}
+
+}  // namespace
+
+TdmStkLedgerFilter *dmStkLedgerFilter() { return g_instance; }
+
+TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmStkLedgerFilter"));
+
+    // The datasets come first: should a connection fail below, QObject frees
+    // them before the connections that were made.
+    tblRegion = makeCodeLookup(this, "tblRegion", sysDb, "Mas_Region");
+    tblStore = makeDataset(this, "tblStore", sysDb,
+                           {"Select", "M_Code, M_Desc, M_ODesc, M_Region", "From", "Mas_Store", "Order By", "M_Code"});
+    tblBrand = makeCodeLookup(this, "tblBrand", appDb, "Mas_Brand");
+    tblCategory = makeCodeLookup(this, "tblCategory", appDb, "Mas_Category");
+    tblGroup = makeCodeLookup(this, "tblGroup", appDb, "Mas_Group");
+    tblDepartment = makeCodeLookup(this, "tblDepartment", appDb, "Mas_Department");
+    tblSupplier = makeCodeLookup(this, "tblSupplier", appDb, "Mas_Supplier");
+    qqryStock = makeDataset(this, "qqryStock", appDb,
+                            {"Select", "M_Plucode, M_Desc, M_ODesc,", "M_Color, M_Size", "From", "Mas_Stock"});
+    tblStkSearch = makeDataset(this, "tblStkSearch", appDb,
+                               {"Select", "M_PluLinkID, M_Barcode, M_Alu,",
+                                "M_Desc, M_ODesc, M_Color, M_Size, M_StockPack", "From", "Mas_Stock", "Order By",
+                                "M_PluLinkID"});
+
+    // The items that have ledger lines; the sub-select is left open.
+    tblStock = makeDataset(
+        this, "tblStock", QString(),
+        {"Select Mas.M_Plucode, Mas.M_LinkCode, Mas.M_Barcode, Mas.M_Alu, Mas.M_PluLinkID, Mas.M_Desc, Mas.M_ODesc, "
+         "Mas.M_Color, Mas.M_Size, Mas.M_Group, Mas.M_Department, Mas.M_Category, Mas.M_Brand, Mas.M_StockPack, "
+         "Mas.M_CS_Row, Mas.M_CS_Col",
+         "From \":CoStkLedgerFilterApp:Mas_Stock\" Mas",
+         "Where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID) From \":CoStkLedgerFilterStk:Stk_SLedger\" Stk"});
+    tblStock->addLookupField(QStringLiteral("BrandDesc"), QStringLiteral("M_Brand"), tblBrand, QStringLiteral("M_Code"),
+                             QStringLiteral("M_DESC"));
+    tblStock->addLookupField(QStringLiteral("CatDesc"), QStringLiteral("M_Category"), tblCategory,
+                             QStringLiteral("M_Code"), QStringLiteral("M_DESC"));
+    tblStock->addLookupField(QStringLiteral("DeptDesc"), QStringLiteral("M_Department"), tblDepartment,
+                             QStringLiteral("M_Code"), QStringLiteral("M_DESC"));
+    tblStock->addLookupField(QStringLiteral("GroupDesc"), QStringLiteral("M_Group"), tblGroup, QStringLiteral("M_Code"),
+                             QStringLiteral("M_DESC"));
+
+    tblStockSupp = makeDataset(
+        this, "tblStockSupp", QString(),
+        {"Select Mas.M_Plucode, Mas.M_LinkCode, Mas.M_PluLinkID, Mas.M_Supplier, Mas.M_CS_Row, Mas.M_CS_Col",
+         "From \":CoStkLedgerFilterApp:Mas_Stock_Supp\" Mas",
+         "Where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID) From \":CoStkLedgerFilterStk:Stk_SLedger\" Stk"});
+    const struct {
+        const char *name;
+        const char *result;
+    } itemFields[] = {{"StkDesc", "M_DESC"},      {"StkODesc", "M_ODESC"},     {"StkAttr", "M_COLOR"},
+                      {"StkSize", "M_SIZE"},      {"StkPack", "M_STOCKPACK"}, {"StkBar", "M_BARCODE"},
+                      {"StkAlu", "M_ALU"}};
+    for (const auto &f : itemFields)
+        tblStockSupp->addLookupField(QLatin1String(f.name), QStringLiteral("M_PluLinkID"), tblStkSearch,
+                                     QStringLiteral("M_PLULINKID"), QLatin1String(f.result));
+    tblStockSupp->addLookupField(QStringLiteral("SuppDesc"), QStringLiteral("M_Supplier"), tblSupplier,
+                                 QStringLiteral("M_Code"), QStringLiteral("M_DESC"));
+
+    tblSLedger = makeDataset(this, "tblSLedger", stkDb,
+                             {"Select", "S_PluLinkID, S_ID, S_Qty, S_Store, S_Store_to, S_Document, S_Date", "From ",
+                              "Stk_SLedger", "Where", "S_PluLinkID=:M_PluLinkID"});
+    tblMLedger = makeDataset(this, "tblMLedger", stkDb,
+                             {"Select", "S_ID, S_RefNo, S_Supplier, S_Customer", "From", "Stk_MLedger"});
+    const struct {
+        const char *name;
+        const char *result;
+    } headerFields[] = {{"MRefNo", "S_REFNO"}, {"MSupplier", "S_SUPPLIER"}, {"MCustomer", "S_CUSTOMER"}};
+    for (const auto &f : headerFields)
+        tblSLedger->addLookupField(QLatin1String(f.name), QStringLiteral("S_ID"), tblMLedger, QStringLiteral("S_ID"),
+                                   QLatin1String(f.result));
+    tblSLedger->setMasterSource(tblStock);
+
+    qryCheckStk = makeDataset(this, "qryCheckStk", stkDb, {"Select", "S_Store_From", "From", "Stk_MLedger"});
+    qryStore = makeDataset(this, "qryStore", sysDb);
+
+    dsRegion = tblRegion;
+    dsStore = tblStore;
+    dsBrand = tblBrand;
+    dsCategory = tblCategory;
+    dsGroup = tblGroup;
+    dsDepartment = tblDepartment;
+    dsSupplier = tblSupplier;
+    dsStock = tblStock;
+    dsStockSupp = tblStockSupp;
+    dsStkSearch = tblStkSearch;
+    dsSLedger = tblSLedger;
+    dsMLedger = tblMLedger;
+
+    // What the grids and lookup combos show.
+    describe(qqryStock, QStringLiteral("M_PLUCODE"), QStringLiteral("Sku Code"));
+    describe(qqryStock, QStringLiteral("M_DESC"), QStringLiteral("Description"), 35);
+    describe(qqryStock, QStringLiteral("M_ODESC"), QStringLiteral("Other Description"), 35);
+    describe(qqryStock, QStringLiteral("M_COLOR"), QStringLiteral("Attribute"));
+    describe(qqryStock, QStringLiteral("M_SIZE"), QStringLiteral("Size"));
+    describe(tblStock, QStringLiteral("M_PLUCODE"), QStringLiteral("Sku Code"), 15);
+    describe(tblStock, QStringLiteral("M_DESC"), QStringLiteral("Description"), 40);
+    describe(tblStock, QStringLiteral("M_COLOR"), QStringLiteral("Attribute"), 10);
+    describe(tblStock, QStringLiteral("M_SIZE"), QStringLiteral("Size"), 10);
+    describe(tblStock, QStringLiteral("M_BARCODE"), QStringLiteral("Barcode"), 40);
+    describe(tblStock, QStringLiteral("M_ALU"), QStringLiteral("ALU"), 40);
+    hideUndescribed(tblStock);
+
+    dbSys = makeConnection(this, "dbSys", sysDb, "POSSYS", true);
+    dbApp = makeConnection(this, "dbApp", appDb, "POSAPP", true);
+    dbStk = makeConnection(this, "dbStk", stkDb, "POSSTK", false);
+
+    for (data::Dataset *lookup :
+         {tblRegion, tblStore, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier, qqryStock, tblStkSearch})
+        lookup->open();
+
+    DataModuleCreate();
+    g_instance = this;
+}
+
+TdmStkLedgerFilter::~TdmStkLedgerFilter()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    // The datasets go before the connections they read through.
+    qDeleteAll(findChildren<data::Dataset *>(QString(), Qt::FindDirectChildrenOnly));
+    delete dbStk;
+    delete dbApp;
+    delete dbSys;
+}
+
+void TdmStkLedgerFilter::DataModuleCreate()
+{
+    describe(tblSLedger, QStringLiteral("S_QTY"), QString(), -1, app::appSettings().Pictures.QtyPicture);
+}
+
+void TdmStkLedgerFilter::describe(data::Dataset *dataset, const QString &field, const QString &label, int width,
+                                  const QString &format)
+{
+    if (!m_looks.contains(dataset))
+        connect(dataset, &data::Dataset::opened, this, [this, dataset] { applyLooks(dataset); });
+    DatasetLooks &looks = m_looks[dataset];
+    const QString key = field.toLower();
+    looks.looks.insert(key, FieldLook{label, width, format});
+    looks.applied.remove(key);
+    if (dataset->isOpen())
+        applyLooks(dataset);
+}
+
+void TdmStkLedgerFilter::hideUndescribed(data::Dataset *dataset)
+{
+    if (!m_looks.contains(dataset))
+        connect(dataset, &data::Dataset::opened, this, [this, dataset] { applyLooks(dataset); });
+    m_looks[dataset].hideOthers = true;
+}
+
+void TdmStkLedgerFilter::applyLooks(data::Dataset *dataset)
+{
+    DatasetLooks &looks = m_looks[dataset];
+    for (int i = 0; i < dataset->fieldCount(); ++i) {
+        data::Field &f = dataset->field(i);
+        const QString key = f.fieldName().toLower();
+        if (looks.applied.contains(key))
+            continue;
+        looks.applied.insert(key);
+        const auto it = looks.looks.constFind(key);
+        if (it == looks.looks.constEnd()) {
+            if (looks.hideOthers)
+                f.setVisible(false);
+            continue;
+        }
+        if (!it->label.isEmpty())
+            f.setDisplayLabel(it->label);
+        if (it->width >= 0)
+            f.setDisplayWidth(it->width);
+        if (!it->format.isEmpty())
+            f.setDisplayFormat(it->format);
+    }
+}
+
+}  // namespace framework
