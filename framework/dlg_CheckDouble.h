@@ -1,0 +1,75 @@
+#pragma once
+
+// The listing of items whose SKU code, barcode or ALU is shared with another
+// item: three grid pages, each with its own printable report.
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace data {
+class Connection;
+class Dataset;
+}  // namespace data
+
+namespace report {
+class DatasetPipeline;
+class Report;
+}  // namespace report
+
+namespace framework {
+
+// One page of the listing: its query, grid and report.
+struct DoubleListing {
+    const char *page;          // tab caption
+    const char *query;         // dataset name
+    const char *reportName;    // report component name
+    const char *pipeline;      // pipeline name the template reads
+    const char *templateFile;  // file in the listing template folder
+    const char *keyField;      // the column compared between items
+    const char *sql;           // lines joined by "\r\n"
+};
+
+// The three pages in order: Sku Code, Barcode, Alu.
+const std::array<DoubleListing, 3> &DoubleListings();
+
+class TdlgCheckDouble : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the read-only connection and the three queries and loads the three
+    // templates. Raises the database or template error; nothing is left open.
+    explicit TdlgCheckDouble(QWidget *parent = nullptr);
+    ~TdlgCheckDouble() override;
+
+    void FormShow();
+    // Preview (BitBtn3) or Print (BitBtn2) of the active page's report.
+    void BitBtn2Click(QPushButton *sender);
+    void BitBtn1Click();  // Close
+
+    data::Dataset *query(int page) const;
+    report::Report *reportOf(int page) const;
+
+    QTabWidget *PageControl1 = nullptr;
+    QPushButton *BitBtn3 = nullptr;  // Preview
+    QPushButton *BitBtn2 = nullptr;  // Print
+    QPushButton *BitBtn1 = nullptr;  // Close
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Page;
+    data::Connection *dbApp = nullptr;
+    std::array<std::unique_ptr<Page>, 3> m_pages;
+    bool m_shown = false;
+};
+
+// Registers the duplicate listing in the report catalogue and installs the
+// catalogue's "Please Wait..." box.
+void RegisterCheckDoubleEntry();
+
+}  // namespace framework
