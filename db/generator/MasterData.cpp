@@ -156,7 +156,7 @@ void writeApplicationData(FbConnection &app, const Catalogue &c, Random &random,
                     "M_ORDQTY", "M_MINLEVEL", "M_NORMLEVEL", "M_NORMLEVL", "M_MAXLEVEL", "M_ACTIVE", "M_SN",
                     "M_CONS_FLAG", "M_CONS_RATE", "M_REMARK", "M_STOCKNO", "M_EXPIRE", "M_CREATE", "M_UPDATE"});
     FbInsert supp(app, "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER", "M_PLUCODE", "M_LINKCODE", "M_UNITCOST",
-                                          "M_CURRENCY", "M_FOREIGN", "M_DEFAULT"});
+                                          "M_CURRENCY", "M_FOREIGN", "M_DEFAULT", "M_CS_ROW", "M_CS_COL"});
     FbInsert price(app, "MAS_STOCK_PRICE",
                    {"M_PLULINKID", "M_LEVEL", "M_QTY", "M_OFQTY", "M_PLUCODE", "M_LINKCODE", "M_PRICE", "M_DISCPRICE",
                     "M_DISCPERC", "M_DISCAMT", "M_PROFIT", "M_MARKUP", "M_MARKDOWN", "M_DATEACTIVE", "M_DATEFROM",
@@ -187,11 +187,11 @@ void writeApplicationData(FbConnection &app, const Catalogue &c, Random &random,
         stock.timestamp(stamp(c, createdDaysBack)).timestamp(stamp(c, random.between(0, createdDaysBack))).insert();
 
         supp.text(item.linkId).text(item.supplier).text(item.pluCode).text(item.linkCode).number(item.cost)
-            .text(i % 9 == 0 ? "USD" : "").number(i % 9 == 0 ? cents(item.cost / 4.45) : 0).text("T").insert();
+            .text(i % 9 == 0 ? "USD" : "").number(i % 9 == 0 ? cents(item.cost / 4.45) : 0).text("T").number(item.csRow).number(item.csCol).insert();
         const QString second = c.suppliers[int((i + 1) % std::size_t(c.suppliers.size()))];
         if (i % 5 == 0 && second != item.supplier && second != c.loginSupplier)
             supp.text(item.linkId).text(second).text(item.pluCode).text(item.linkCode)
-                .number(cents(item.cost * 1.03)).text("").number(0).text("F").insert();
+                .number(cents(item.cost * 1.03)).text("").number(0).text("F").number(item.csRow).number(item.csCol).insert();
 
         for (int level = 0; level < c.priceLevels.size(); ++level) {
             const double unit = cents(item.price * (level == 0 ? 1.0 : level == 1 ? 0.9 : 0.95));

@@ -191,7 +191,7 @@ QList<QueryText> reportQueryTexts()
     add(t, "StkLedgerFilter.tblStock", stockLedgerItems(false));
     // The item-supplier table of the schema has no matrix position columns, which this
     // text reads: the server and the local engine both refuse it.
-    add(t, "StkLedgerFilter.tblStockSupp", stockLedgerItems(true), "M_CS_Row");
+    add(t, "StkLedgerFilter.tblStockSupp", stockLedgerItems(true));
 
     // Stock balance filter.
     add(t, "StkBalFilter.qryBal", stockBalance(false, false));
@@ -305,12 +305,11 @@ QList<QueryText> reportQueryTexts()
         "Select Mas.M_Supplier, Mas.M_Plucode, Mas.M_LinkCode, Mas.M_PluLinkID, Mas.M_CS_Row, Mas.M_CS_Col\r\n"
         "From \":CoStkMoveFilterApp:Mas_Stock_Supp\" Mas\r\nWhere Mas.M_PluLinkID In "
         "(Select Distinct (Stk.S_PluLinkID) From \":CoStkMoveFilterStk:Stk_Movement\" Stk\r\n)\r\n"
-        "Order By \r\nMas.M_Supplier,Mas.M_PluLinkID",
-        "M_CS_Row");  // as StkLedgerFilter.tblStockSupp
+        "Order By \r\nMas.M_Supplier,Mas.M_PluLinkID");
 
     // Stock take variance, stock ledger (above), area status, latest purchase.
     add(t, "StkTakeFilter.tblStock", stockTakeItems(false));
-    add(t, "StkTakeFilter.tblStockSupp", stockTakeItems(true), "M_CS_Row");  // as StkLedgerFilter.tblStockSupp
+    add(t, "StkTakeFilter.tblStockSupp", stockTakeItems(true));
     add(t, "StkTracFilter.qryIJStock", areaStatus(false));
     add(t, "StkTracFilter.qryIJStockSupp", areaStatus(true));
     add(t, "StkPurcFilter.tblStock",

@@ -258,7 +258,7 @@ TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
         (compareWithSingleDatabase(text, {}, QString::fromLatin1(text.ownConnection)) ? compared : refused)++;
     }
     EXPECT_EQ(compared + refused, texts.size());
-    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(refused, 1);  // the per-store reorder text's ambiguous M_OrdQty
 }
 
 // Constructs beyond the report texts, where a wrong push-down or translation
