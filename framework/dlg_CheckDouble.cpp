@@ -26,29 +26,34 @@ namespace framework {
 
 namespace {
 
+// Items whose key is shared with another item (M_PLULINKID is the key of
+// MAS_STOCK, so "another item with the same value" is "the value occurs more
+// than once"). The duplicated values are found in one grouped pass and joined
+// back: a correlated sub-select would compare every item with every other one
+// on a column without an index. Only SKU codes leave CS items out.
 const std::array<DoubleListing, 3> kListings = {{
     {"Sku Code", "qryPluCode", "ppRPluCode", "ppDBPluCode", "Double Entry Of Plu Code.rtm", "M_PLUCODE",
-     "Select m_plulinkid, m_plucode, m_desc, m_color, m_size, m_barcode, m_Alu\r\n"
+     "Select ms1.m_plulinkid, ms1.m_plucode, ms1.m_desc, ms1.m_color, ms1.m_size, ms1.m_barcode, ms1.m_Alu\r\n"
      "from mas_stock ms1\r\n"
-     "where m_plucode in (select m_plucode from mas_stock ms2\r\n"
-     "where ms1.m_plulinkid <> ms2.m_plulinkid and ms1.m_plucode = ms2.m_plucode)\r\n"
-     "and m_type <> 'CS'\r\n"
+     "join (select m_plucode from mas_stock group by m_plucode having count(*) > 1) ms2\r\n"
+     "on ms2.m_plucode = ms1.m_plucode\r\n"
+     "where ms1.m_type <> 'CS'\r\n"
      "order by\r\n"
-     "m_plucode"},
+     "ms1.m_plucode, ms1.m_plulinkid"},
     {"Barcode", "qryBarcode", "ppRBarcode", "ppDBBarcode", "Double Entry Of Barcode.rtm", "M_BARCODE",
-     "Select m_plulinkid, m_plucode, m_desc, m_color, m_size, m_barcode\r\n"
+     "Select ms1.m_plulinkid, ms1.m_plucode, ms1.m_desc, ms1.m_color, ms1.m_size, ms1.m_barcode\r\n"
      "from mas_stock ms1\r\n"
-     "where m_barcode in (select m_barcode from mas_stock ms2\r\n"
-     "where ms1.m_plulinkid <> ms2.m_plulinkid and ms1.m_barcode = ms2.m_barcode)\r\n"
+     "join (select m_barcode from mas_stock group by m_barcode having count(*) > 1) ms2\r\n"
+     "on ms2.m_barcode = ms1.m_barcode\r\n"
      "order by\r\n"
-     "m_barcode"},
+     "ms1.m_barcode, ms1.m_plulinkid"},
     {"Alu", "qryAlu", "ppRAlu", "ppDBAlu", "Double Entry Of Alu.rtm", "M_ALU",
-     "Select m_plulinkid, m_plucode, m_desc, m_color, m_size, m_Alu\r\n"
+     "Select ms1.m_plulinkid, ms1.m_plucode, ms1.m_desc, ms1.m_color, ms1.m_size, ms1.m_Alu\r\n"
      "from mas_stock ms1\r\n"
-     "where m_alu in (select m_alu from mas_stock ms2\r\n"
-     "where ms1.m_plulinkid <> ms2.m_plulinkid and ms1.m_alu = ms2.m_alu)\r\n"
+     "join (select m_alu from mas_stock group by m_alu having count(*) > 1) ms2\r\n"
+     "on ms2.m_alu = ms1.m_alu\r\n"
      "order by\r\n"
-     "m_alu"},
+     "ms1.m_alu, ms1.m_plulinkid"},
 }};
 
 // Grid columns: field, label, characters shown.

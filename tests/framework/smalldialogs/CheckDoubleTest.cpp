@@ -85,8 +85,8 @@ TEST_F(CheckDouble, ListsSharedCodesBarcodesAndAlus)
     EXPECT_EQ(dialog->windowTitle(), "Double Entry Of Sku Code / Barcode / ALU Listing");
     EXPECT_EQ(dialog->PageControl1->tabText(0), "Sku Code");
     EXPECT_EQ(dialog->PageControl1->currentIndex(), 0);
-    // A CS item never counts as a duplicate SKU code; its partner still does not
-    // share with another non-CS item, but is listed because the code is shared.
+    // A CS item is never listed as a duplicate SKU code, but its code still
+    // counts as shared for the other item; two CS items sharing one are not listed.
     EXPECT_EQ(column(dialog->query(0), "M_PLULINKID"), QStringList({"A1", "A2", "N1"}));
     EXPECT_EQ(column(dialog->query(1), "M_PLULINKID"), QStringList({"B1", "B2"}));
     EXPECT_EQ(column(dialog->query(1), "M_BARCODE"), QStringList({"999", "999"}));
