@@ -283,3 +283,24 @@ TEST_F(CatalogueWindow, MinimiseAtStartupAndWindowCaptionsOnClose)
     for (const auto &m : messages.messages())
         EXPECT_EQ(m.kind, platform::MessageKind::Plain);
 }
+
+TEST_F(CatalogueWindow, AnUnwritableLogIsReportedOnceAndNeverStopsAnEntry)
+{
+    const QString blocked = dir.write("blocked", "a file where the log folder should be");
+    dir.write("Register.ini", "[STORE]\r\nDEFAULT_STORE=S001\r\n[REPORT]\r\nREPORTW_LOG=1\r\nLOG=" +
+                                  blocked.toUtf8() + "\r\n");
+    int opened = 0;
+    registerCatalogueEntry("Quotation Journal", [&](const CatalogueContext &) { ++opened; });
+    start("ADMIN");
+    catalogue->selectFolder("Stock AR Journal");
+    for (int i = 0; i < 2; ++i) {
+        catalogue->selectEntry("Quotation Journal");
+        catalogue->tvSubReportingDblClick();
+    }
+    catalogue->close();
+    unregisterCatalogueEntry("Quotation Journal");
+
+    EXPECT_EQ(opened, 2);
+    const QString year = QDate::currentDate().toString("yyyy/MM");
+    EXPECT_EQ(messages.texts(), QStringList{"Cannot create " + blocked + "/Report/" + year});
+}
