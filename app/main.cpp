@@ -1,7 +1,12 @@
 // The program's entry: one running copy, the loading window, the main window
-// with its start-up checks, then the message loop.
+// with its start-up checks, the report catalogue, then the message loop.
 #include "app/MainMenu.h"
+#include "app/ReportCatalogue.h"
+#include "app/frm_Reporting.h"
 #include "app/frm_StartLoad.h"
+#include "framework/dlg_CheckDouble.h"
+#include "framework/dlg_Report.h"
+#include "platform/report/designer/DesignerWindow.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
 
@@ -26,7 +31,15 @@ int main(int argc, char **argv)
     if (frmSystem.terminateRequested())
         return 1;
 
-    // The report catalogue window is created here, after the main window.
+    // Every report family registers its catalogue entries; the catalogue
+    // lists entries by rights and opens the registered windows.
+    framework::setReportDesigner(report::designer::openDesigner);
+    app::RegisterCatalogueEntries();
+    framework::RegisterCheckDoubleEntry();
+
+    // No owner: it deletes itself on close and then closes the main window.
+    auto *frmReporting = new app::TfrmReporting(&frmSystem);
+    frmReporting->showMaximized();
 
     return application.exec();
 }
