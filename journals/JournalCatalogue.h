@@ -1,0 +1,9 @@
+#pragma once
+
+namespace journals {
+
+// Registers the catalogue entries of the document journals; main calls it
+// once after the catalogue's own.
+void RegisterCatalogueEntries();
+
+}  // namespace journals

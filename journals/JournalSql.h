@@ -1,0 +1,58 @@
+#pragma once
+
+// What a journal filter builds from its choices, as plain functions: the
+// range check, the WHERE and ORDER BY texts, the criteria and the captions.
+// A journal is described by a JournalDefinition (JournalDefinition.h).
+
+#include "journals/JournalDefinition.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace journals {
+
+// One range as the user set it: dates for Date ranges, numbers for RefNo
+// ranges, the combo texts for Code ranges.
+struct RangeChoice {
+    QVariant from;
+    QVariant to;
+};
+
+enum class StoreScope { All, Store, Region };
+
+struct JournalChoices {
+    bool filter = false;            // "Filter" ticked: the ranges apply
+    QList<RangeChoice> ranges;      // one per range of the definition, in its order
+    int sort = 0;                   // index into the definition's sorts
+    int status = 2;                 // Inbox, Hold, Post, Trash
+    StoreScope scope = StoreScope::All;
+    QString storeCode;              // Store: the store; Region: the region
+    QStringList regionStores;       // Region: the stores of the region
+    QString reportMode = QStringLiteral("NORM");
+};
+
+// The error list of the failing ranges, each line ended by "\r\n"; empty
+// when every range holds (or "Filter" is unticked).
+QString rangeErrors(const JournalDefinition &journal, const JournalChoices &choices);
+// The whole message shown for a non-empty error list.
+QString rangeErrorMessage(const QString &errors);
+
+QString statusTerm(int status);
+QString settleTerm(const QString &reportMode);
+QString storeTerm(const JournalChoices &choices);
+QString rangeTerm(const JournalDefinition &journal, const JournalChoices &choices);
+QString whereText(const JournalDefinition &journal, const JournalChoices &choices);
+QString orderByText(const JournalDefinition &journal, const JournalChoices &choices);
+// BaseSql + "\r\n" + WHERE + "\r\n" + status term + ORDER BY.
+QString journalSql(const QString &baseSql, const JournalDefinition &journal, const JournalChoices &choices);
+// The criteria text of the report's summary; empty when "Filter" is unticked.
+QString filterCriteria(const JournalDefinition &journal, const JournalChoices &choices);
+
+// The outstanding variant by the item of "Outstanding Document" (-1: none,
+// the mode stays as it is).
+QString outstandingMode(int item, const QString &current);
+bool isOutstandingMode(const QString &reportMode);
+
+}  // namespace journals

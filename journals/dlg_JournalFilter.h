@@ -1,0 +1,104 @@
+#pragma once
+
+// The filter base of the document journals: builds the report type list,
+// the "Outstanding Document" choice, the ranges, sorts, stores and status of
+// its JournalDefinition, creates the journal data module, and on OK checks
+// the ranges, replaces and opens the header SQL and shows the report dialog
+// of the chosen type. Every handler runs through platform::runHandler.
+
+#include "journals/JournalDefinition.h"
+#include "journals/JournalSql.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace framework {
+class TLookupComboDg;
+}
+
+namespace journals {
+
+class TdmStockJournal;
+
+class TdlgJournalFilter : public QDialog {
+    Q_OBJECT
+public:
+    // Creates the data module; a database error propagates (nothing shown).
+    explicit TdlgJournalFilter(JournalDefinition journal, QWidget *parent = nullptr);
+    ~TdlgJournalFilter() override;
+
+    // Sets the mode and shows the dialog modally.
+    int ShowFilter(const QString &mode);
+
+    // --- state read by the report dialogs --------------------------------
+    QString ReportMode = QStringLiteral("NORM");
+    QString FilterCriteria;
+    QString SortCaption;
+    QString StoreCaption;
+    QString RangeDefaultsLoaded;
+    QString BaseSql;
+
+    const JournalDefinition &definition() const { return m_journal; }
+    TdmStockJournal &dm() const { return *m_dm; }
+    // The choices as the controls hold them (the region's stores unread).
+    JournalChoices choices() const;
+
+    // --- handlers --------------------------------------------------------
+    void BitBtn1Click();  // OK
+    void BitBtn2Click();  // Close
+    void cbFilterClick();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void LoadRangeDefaults();
+    void ApplyUserRestriction();
+    void LockRestrictedFilter();
+
+    // --- controls (objectName = member name) ------------------------------
+    QComboBox *ComboBox1 = nullptr;  // report type
+    QLabel *Label16 = nullptr;
+    QComboBox *ComboBox2 = nullptr;  // outstanding document
+    QCheckBox *cbFilter = nullptr;
+    QWidget *Panel1 = nullptr;
+    QGroupBox *rgSort = nullptr;
+    QGroupBox *rgStatus = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    framework::TLookupComboDg *wwDBLookupCombo17 = nullptr;  // store
+    framework::TLookupComboDg *wwDBLookupCombo18 = nullptr;  // region
+    QPushButton *cxButton1 = nullptr;  // OK
+    QPushButton *cxButton2 = nullptr;  // Close
+
+    // The from and to controls of range i (QDateEdit, QLineEdit or TLookupComboDg).
+    QWidget *rangeFrom(int i) const;
+    QWidget *rangeTo(int i) const;
+    void setRangeCode(int i, const QString &from, const QString &to);
+
+protected:
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    void FormClose();
+    int checkedIndex(QGroupBox *group) const;
+    QString storeCaption(const JournalChoices &c) const;
+    QStringList regionStores(const QString &region);
+    void showReport();
+
+    JournalDefinition m_journal;
+    std::unique_ptr<TdmStockJournal> m_dm;
+    QList<QWidget *> m_from, m_to;
+    bool m_closed = false;
+};
+
+}  // namespace journals

@@ -1,0 +1,79 @@
+#pragma once
+
+// The journal data module: three connections, the code lists of the journal
+// filters' range combos, the document-header dataset whose SQL each filter
+// replaces, the lines and per-document sums that follow the current header,
+// and their lookup and calculated fields. It builds no SQL of its own.
+
+#include <QObject>
+
+namespace data {
+class Connection;
+class Dataset;
+}  // namespace data
+
+namespace journals {
+
+class TdmStockJournal : public QObject {
+    Q_OBJECT
+public:
+    // Connects the three databases and opens the lists. Raises
+    // data::DatabaseError when a database cannot be opened or another module
+    // holds the connection names; the new module becomes dmStockJournal().
+    explicit TdmStockJournal(QObject *parent = nullptr);
+    ~TdmStockJournal() override;
+
+    void DataModuleCreate();  // opens tblCustomer
+
+    data::Connection *dbSys = nullptr;  // CoStkJournalSysDB, POSSYS, read-only
+    data::Connection *dbApp = nullptr;  // CoStkJournalAppDB, POSAPP, read-only
+    data::Connection *dbStk = nullptr;  // CoStkJournalStkDB, POSSTK
+
+    // Lists, open from creation and ordered by their key.
+    data::Dataset *tblRegion = nullptr;
+    data::Dataset *tblStore = nullptr;
+    data::Dataset *tblUser = nullptr;
+    data::Dataset *tblSPerson = nullptr;
+    data::Dataset *tblSupplier = nullptr;
+    data::Dataset *tblCustomer = nullptr;
+    data::Dataset *tblStock = nullptr;
+    data::Dataset *tblPrice = nullptr;  // unit-price rows of every level
+
+    data::Dataset *qryStore = nullptr;  // no text of its own: stores of a region
+
+    // Document headers; each filter replaces the text and opens it.
+    data::Dataset *tblMLedger = nullptr;
+    // Lines and sums of the current header (:S_ID).
+    data::Dataset *tmpPluLinkID = nullptr;
+    data::Dataset *tblLedgerSum = nullptr;
+    data::Dataset *qrySumTotal = nullptr;
+
+    // Data sources: a dataset is its own data source.
+    data::Dataset *dsRegion = nullptr;
+    data::Dataset *dsStore = nullptr;
+    data::Dataset *dsUser = nullptr;
+    data::Dataset *dsSPerson = nullptr;
+    data::Dataset *dsSupplier = nullptr;
+    data::Dataset *dsCustomer = nullptr;
+    data::Dataset *dsStock = nullptr;
+    data::Dataset *dsMLedger = nullptr;
+    data::Dataset *dsSLedger = nullptr;
+    data::Dataset *dsLedgerSum = nullptr;
+    data::Dataset *dsSumTotal = nullptr;
+
+    // Calculated fields of the headers and the lines.
+    void tblMLedgerCalcFields(data::Dataset &dataset);
+    void tmpPluLinkIDCalcFields(data::Dataset &dataset);
+
+private:
+    void addHeaderFields();
+    void addLineFields();
+};
+
+// The open module, or nullptr.
+TdmStockJournal *dmStockJournal();
+
+// The header SQL every journal filter starts from.
+inline constexpr const char *MLedgerBaseLines[] = {"Select ", "*", "From Stk_MLedger"};
+
+}  // namespace journals

@@ -1,0 +1,116 @@
+#include "journals/quotation/dlg_QuotationFilter.h"
+
+#include "journals/dm_StockJournal.h"
+
+namespace journals {
+
+namespace {
+
+TdlgQuotationFilter *g_filter = nullptr;
+
+RangeDefinition dateRange(const QString &label, const QString &from, const QString &to, const QString &column,
+                          const QString &criteriaLabel)
+{
+    return {RangeKind::Date, label, from, to, column, column, label + QStringLiteral(" : Error !"), criteriaLabel,
+            {}, false};
+}
+
+RangeDefinition codeRange(const QString &label, const QString &from, const QString &to, const QString &fromColumn,
+                          const QString &toColumn, const QString &criteriaLabel,
+                          std::function<data::Dataset *(TdmStockJournal &)> lookup)
+{
+    return {RangeKind::Code, label, from, to, fromColumn, toColumn, label + QStringLiteral(" : Error !"),
+            criteriaLabel, std::move(lookup), true};
+}
+
+}  // namespace
+
+JournalDefinition quotationJournal()
+{
+    JournalDefinition j;
+    j.formName = QStringLiteral("dlgQuotationFilter");
+    j.caption = QStringLiteral("Quotation Filter");
+    j.documentTerm = QStringLiteral("(S_Document = 'Q')");
+    j.ranges = {
+        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : "),
+        {RangeKind::RefNo, "Reference No.", "CEdit5", "CEdit6", "S_RefNo", "S_RefNo", "Reference No. : Error !",
+         "Reference No. : ", {}, false},
+        codeRange("Customer", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Customer", "S_Customer", "Customer      : ",
+                  [](TdmStockJournal &dm) { return dm.tblCustomer; }),
+        codeRange("Sales Person", "wwDBLookupCombo3", "wwDBLookupCombo4", "S_SalesPErson", "S_SalesPerson",
+                  "Sales Person  : ", [](TdmStockJournal &dm) { return dm.tblUser; }),
+        codeRange("Prepare By", "wwDBLookupCombo1", "wwDBLookupCombo2", "S_User", "S_User", "Prepare By    : ",
+                  [](TdmStockJournal &dm) { return dm.tblUser; }),
+    };
+    j.sorts = {
+        {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Document Date", "Document Date", "ORDER BY S_DATE,S_STORE_FROM,S_REFNO"},
+        {"Valid Date", "Valid Date", "ORDER BY S_VALIDDATE,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Reference No.", "Reference No", "ORDER BY S_REFNO,S_STORE_FROM,S_DATE"},
+        {"Customer", "Customer", "ORDER BY S_CUSTOMER,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Sales Person", "Salesperson", "ORDER BY S_SALESPERSON,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Prepare By", "Prepare By", "ORDER BY S_USER,S_STORE_FROM,S_DATE,S_REFNO"},
+    };
+    j.reportTypes = {
+        {"1. Quotation Journal Without Sku Details",
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationRpt(f); }},
+        {"2. Quotation Journal With Sku Details",
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationDRpt(f); }},
+    };
+    j.hasOutstanding = true;
+    j.personRange = 4;  // sales person
+    return j;
+}
+
+JournalReportDefinition quotationReport()
+{
+    JournalReportDefinition d;
+    d.docName = QStringLiteral("Quotation Journal Without Sku Details");
+    d.templateBase = QStringLiteral("Quotation Journal Without PLU Details");
+    d.journal = {"ppRQuotationML", {{"ppDBQuotationML", JournalData::Headers}}, {}};
+    d.outstanding = {"ppROutQuotationML", {{"ppDBOutQuotationML", JournalData::Headers}}, {}};
+    d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL"};
+    return d;
+}
+
+JournalReportDefinition quotationDetailsReport()
+{
+    JournalReportDefinition d;
+    d.docName = QStringLiteral("Quotation Journal With Sku Details");
+    d.templateBase = QStringLiteral("Quotation Journal With PLU Details");
+    d.journal = {"ppRQuotationSL",
+                 {{"ppDBQuotationML", JournalData::Headers}, {"ppDBQuotationSL", JournalData::Lines}},
+                 {"S_QTY"}};
+    d.outstanding = {"ppROutQuotationSL",
+                     {{"ppDBOutQuotationML", JournalData::Headers}, {"ppDBOutQuotationSL", JournalData::Lines}},
+                     {"S_QTY", "S_DUEQTY"}};
+    // Header amounts, their sums and the line price, discount and total.
+    d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL", "S_PRICE"};
+    return d;
+}
+
+TdlgQuotationFilter::TdlgQuotationFilter(QWidget *parent) : TdlgJournalFilter(quotationJournal(), parent)
+{
+    g_filter = this;
+}
+
+TdlgQuotationFilter::~TdlgQuotationFilter()
+{
+    if (g_filter == this)
+        g_filter = nullptr;
+}
+
+TdlgQuotationFilter *dlgQuotationFilter() { return g_filter; }
+
+TdlgQuotationRpt::TdlgQuotationRpt(const TdlgJournalFilter &filter)
+    : TdlgJournalReport(quotationReport(), filter, QStringLiteral("dlgQuotationRpt"))
+{
+}
+
+TdlgQuotationDRpt::TdlgQuotationDRpt(const TdlgJournalFilter &filter)
+    : TdlgJournalReport(quotationDetailsReport(), filter, QStringLiteral("dlgQuotationDRpt"))
+{
+}
+
+}  // namespace journals

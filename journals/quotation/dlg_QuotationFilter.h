@@ -1,0 +1,37 @@
+#pragma once
+
+// The quotation journal: its filter and its two report dialogs, each a
+// configuration of the journal mechanism.
+
+#include "journals/JournalReport.h"
+#include "journals/dlg_JournalFilter.h"
+
+namespace journals {
+
+JournalDefinition quotationJournal();
+JournalReportDefinition quotationReport();         // without item details
+JournalReportDefinition quotationDetailsReport();  // with item details
+
+class TdlgQuotationFilter : public TdlgJournalFilter {
+    Q_OBJECT
+public:
+    explicit TdlgQuotationFilter(QWidget *parent = nullptr);
+    ~TdlgQuotationFilter() override;
+};
+
+// The open quotation filter, read by its report dialogs; nullptr otherwise.
+TdlgQuotationFilter *dlgQuotationFilter();
+
+class TdlgQuotationRpt : public TdlgJournalReport {
+    Q_OBJECT
+public:
+    explicit TdlgQuotationRpt(const TdlgJournalFilter &filter);
+};
+
+class TdlgQuotationDRpt : public TdlgJournalReport {
+    Q_OBJECT
+public:
+    explicit TdlgQuotationDRpt(const TdlgJournalFilter &filter);
+};
+
+}  // namespace journals

@@ -1,0 +1,34 @@
+#pragma once
+
+// A scratch program folder for the quotation journal: three documents of
+// two stores with their lines, the group SALES holding QUOJOU, and the
+// journal template folder with small templates of the two reports and their
+// outstanding forms.
+
+#include "app/dm_MMGroupAccess.h"
+#include "db/ScratchDatabases.h"
+#include "MessageRecorder.h"
+#include "TempAppDir.h"
+
+#include <memory>
+
+namespace quotation_test {
+
+class QuotationEnv {
+public:
+    // linkType and supplierGroup set the user's restriction.
+    explicit QuotationEnv(int linkType = 0, bool supplierGroup = false);
+    ~QuotationEnv();
+
+    testing_support::TempAppDir dir;
+    db::ScratchDatabases dbs{dir.path(), {"POSSYS", "POSAPP", "POSSTK"}};
+    testing_support::MessageRecorder messages;
+    std::unique_ptr<app::TdmMMGroupAccess> module;
+};
+
+// The text of a PDF: non-empty lines, blanks collapsed, joined by "|".
+QString pdfText(const QString &file);
+// True when every piece occurs in `text`, each after the one before.
+bool inOrder(const QString &text, const QStringList &pieces);
+
+}  // namespace quotation_test

@@ -1,0 +1,234 @@
+#include "QuotationJournalFixture.h"
+
+#include "app/CurrentUser.h"
+#include "app/ReportCatalogue.h"
+#include "app/dm_MMGroupAccess.h"
+#include "framework/LookCboDlg2.h"
+#include "journals/JournalCatalogue.h"
+#include "journals/dm_StockJournal.h"
+#include "journals/quotation/dlg_QuotationFilter.h"
+#include "platform/data/Dataset.h"
+#include "platform/report/PreviewWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace quotation_test;
+using testing_support::MessageRecorder;
+
+namespace {
+
+// The chain of modal windows from the catalogue to a PDF: the filter (set
+// up by `choose`, then OK), the report dialog (Preview), the preview window
+// (print to file) and the print dialog (PDF file).
+void queuePreviewToPdf(QuotationEnv &env, const QString &pdf, std::function<void(journals::TdlgQuotationFilter &)> choose)
+{
+    env.messages.onNextModal([choose](QDialog *dialog) {
+        auto *filter = qobject_cast<journals::TdlgQuotationFilter *>(dialog);
+        EXPECT_NE(filter, nullptr);
+        if (filter) {
+            choose(*filter);
+            filter->cxButton1->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([](QDialog *dialog) {
+        if (auto *preview = dialog->findChild<QPushButton *>("BitBtn1"))
+            preview->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([](QDialog *dialog) {
+        if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
+            toFile->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([pdf](QDialog *dialog) {
+        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
+        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
+        dialog->accept();
+        return int(QDialog::Accepted);
+    });
+}
+
+void openFromCatalogue(const QString &title)
+{
+    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
+    ASSERT_NE(entry, nullptr);
+    app::CatalogueOpener open = app::catalogueOpener(title);
+    ASSERT_TRUE(bool(open));
+    open({title, QLatin1String(entry->mode)});
+}
+
+void allStores(journals::TdlgQuotationFilter &f)
+{
+    f.RadioButton1->setChecked(true);
+}
+
+}  // namespace
+
+TEST(QuotationJournal, CatalogueEntryToPreviewedJournalWithoutItemDetails)
+{
+    QuotationEnv env;
+    journals::RegisterCatalogueEntries();
+    EXPECT_TRUE(app::VisibleEntries("Stock AR Journal", app::currentUser(), app::UserHasAccess)
+                    .contains("Quotation Journal"));
+
+    const QString pdf = env.dir.file("journal.pdf");
+    queuePreviewToPdf(env, pdf, allStores);
+    openFromCatalogue("Quotation Journal");
+
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgQuotationFilter", "dlgQuotationRpt", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    // Posted documents by store, date and number; the total of the two.
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(inOrder(text, {"Kivo Retail 123-X", "QUOTATION JOURNAL", "All Store", "Store",
+                               "0000000001", "P", "05/03/2026", "Acme Trading", "270.00",
+                               "0000000003", "P", "07/03/2026", "Best Foods", "120.00", "TOTAL :", "390.00",
+                               "* [ SALES ] Ann Lee *"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("0000000002")) << "the held document is not posted";
+    EXPECT_EQ(journals::dmStockJournal(), nullptr) << "the data module ends with its filter";
+}
+
+TEST(QuotationJournal, ItemDetailsListEachDocumentsLinesUnderIt)
+{
+    QuotationEnv env;
+    journals::RegisterCatalogueEntries();
+    const QString pdf = env.dir.file("details.pdf");
+    queuePreviewToPdf(env, pdf, [](journals::TdlgQuotationFilter &f) {
+        allStores(f);
+        f.ComboBox1->setCurrentIndex(1);
+        f.rgStatus->findChildren<QRadioButton *>().at(0)->setChecked(true);  // Inbox: every status
+    });
+    openFromCatalogue("Quotation Journal");
+
+    EXPECT_EQ(env.messages.modalNames().value(1), "dlgQuotationDRpt");
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(inOrder(text, {"QUOTATION DETAILS", "0000000001", "Acme Trading", "P1", "Green Tea", "10.000",
+                               "120", "P2", "Rice Bag", "3.000", "180", "270", "0000000002", "Best Foods", "P1",
+                               "5.000", "50", "0000000003", "P2", "2.000", "125", "120", "GRAND TOTAL :", "440"}))
+        << text.toStdString();
+}
+
+TEST(QuotationJournal, OutstandingPartialPrintsTheOutstandingFormOfItsOwnDocument)
+{
+    QuotationEnv env;
+    journals::RegisterCatalogueEntries();
+    const QString pdf = env.dir.file("partial.pdf");
+    queuePreviewToPdf(env, pdf, [](journals::TdlgQuotationFilter &f) {
+        EXPECT_EQ(f.windowTitle(), "Outstanding Quotation Filter");
+        EXPECT_FALSE(f.ComboBox2->isHidden());
+        allStores(f);
+        f.ComboBox2->setCurrentIndex(2);  // Partial
+    });
+    openFromCatalogue("Outstanding Quotation Journal");
+
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(inOrder(text, {"OUTSTANDING QUOTATION JOURNAL", "0000000003", "Best Foods", "120.00"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("0000000001")) << "an unsettled document is not partly settled";
+}
+
+TEST(QuotationJournal, ReportDialogNamesFollowTheMode)
+{
+    QuotationEnv env;
+    journals::TdlgQuotationFilter filter;
+    struct Case {
+        const char *mode, *caption, *docName, *templ;
+    };
+    const Case cases[] = {
+        {"NORM", "Journal", "Quotation Journal Without Sku Details", "Quotation Journal Without PLU Details.rtm"},
+        {"OUT", "Outstanding Journal", "OS Quotation Journal Without Sku Details",
+         "OS Quotation Journal Without PLU Details.rtm"},
+        {"OUT_UN-RETRIEVE", "Un-Retrieve Outstanding Journal", "Un-Retrieve OS Quotation Journal Without Sku Details",
+         "Un-Retrieve OS Quotation Journal Without PLU Details.rtm"},
+        {"OUT_CANCELLED", "Cancelled Outstanding Journal", "Cancelled OS Quotation Journal Without Sku Details",
+         "Cancelled OS Quotation Journal Without PLU Details.rtm"},
+        {"HOLD", "Journal", "Quotation Journal Without Sku Details", "Quotation Journal Without PLU Details.rtm"},
+    };
+    for (const Case &c : cases) {
+        filter.ReportMode = c.mode;
+        journals::TdlgQuotationRpt rpt(filter);
+        EXPECT_EQ(rpt.windowTitle(), c.caption) << c.mode;
+        EXPECT_EQ(rpt.DocName(), c.docName) << c.mode;
+        EXPECT_TRUE(rpt.DefaultTemplate().endsWith(QStringLiteral("/") + c.templ)) << c.mode;
+    }
+    filter.ReportMode = "OUT_PARTIAL";
+    journals::TdlgQuotationDRpt drpt(filter);
+    EXPECT_EQ(drpt.DocName(), "Partial OS Quotation Journal With Sku Details");
+    EXPECT_TRUE(drpt.LayoutPrefix().endsWith("/Partial OS Quotation Journal With PLU Details "));
+}
+
+TEST(QuotationJournal, CreationDefaultsAndRangeErrorsStopBeforeAnyQuery)
+{
+    QuotationEnv env;
+    journals::TdlgQuotationFilter f;
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    EXPECT_EQ(f.wwDBLookupCombo17->text(), "S1");
+    EXPECT_EQ(f.wwDBLookupCombo18->text(), "NORTH");
+    EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker1")->date(), first);
+    EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker2")->date(), today);
+    EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker3")->date(), first);
+    EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker4")->date(), today.addDays(30));
+
+    // Ticking "Filter" loads the last codes into the "to" ends once.
+    f.cbFilter->click();
+    EXPECT_EQ(f.findChild<QLineEdit *>("wwDBLookupCombo8")->text(), "C2");
+    EXPECT_EQ(f.findChild<QLineEdit *>("wwDBLookupCombo2")->text(), "BOB");
+    EXPECT_EQ(f.findChild<QLineEdit *>("wwDBLookupCombo4")->text(), "BOB");
+
+    f.findChild<QDateEdit *>("wwDBDateTimePicker1")->setDate(today.addDays(1));
+    f.findChild<QLineEdit *>("wwDBLookupCombo7")->setText("ZZ");
+    f.cxButton1->click();
+    EXPECT_EQ(env.messages.texts(),
+              QStringList{"Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\n"
+                          "Document Date : Error !\r\nCustomer : Error !\r\n"});
+    EXPECT_TRUE(env.messages.modalNames().isEmpty());
+    EXPECT_FALSE(journals::dmStockJournal()->tblMLedger->isOpen());
+    EXPECT_EQ(f.findChild<QLineEdit *>("wwDBLookupCombo7")->text(), "ZZ");
+}
+
+TEST(QuotationJournal, LinkRestrictedUserHasTheSalesPersonRangeLockedToItself)
+{
+    QuotationEnv env(/*linkType*/ 2);
+    journals::TdlgQuotationFilter f;
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled());
+    EXPECT_FALSE(f.Panel1->isHidden());
+    for (const char *name : {"wwDBLookupCombo3", "wwDBLookupCombo4"}) {
+        auto *combo = f.findChild<QLineEdit *>(name);
+        EXPECT_EQ(combo->text(), "ANN") << name;
+        EXPECT_FALSE(combo->isEnabled()) << name;
+    }
+    EXPECT_TRUE(f.findChild<QLineEdit *>("wwDBLookupCombo1")->isEnabled());
+    EXPECT_EQ(f.RangeDefaultsLoaded, "Y");
+}
+
+TEST(QuotationJournal, SupplierLoginLocksTheSupplierRangeOfAJournalThatHasOne)
+{
+    // The quotation journal has no supplier range: nothing is locked.
+    QuotationEnv env(0, /*supplierGroup*/ true);
+    {
+        journals::TdlgQuotationFilter f;
+        EXPECT_TRUE(f.cbFilter->isEnabled());
+        EXPECT_FALSE(f.cbFilter->isChecked());
+    }
+    // A journal whose customer range stands in for a supplier range.
+    journals::JournalDefinition j = journals::quotationJournal();
+    j.supplierRange = 3;
+    journals::TdlgJournalFilter f(j);
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled());
+    EXPECT_EQ(f.findChild<QLineEdit *>("wwDBLookupCombo7")->text(), "ANN");
+    EXPECT_FALSE(f.findChild<QLineEdit *>("wwDBLookupCombo8")->isEnabled());
+    EXPECT_TRUE(f.findChild<QLineEdit *>("wwDBLookupCombo3")->isEnabled());
+}
