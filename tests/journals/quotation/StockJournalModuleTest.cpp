@@ -1,0 +1,62 @@
+#include "QuotationJournalFixture.h"
+
+#include "app/AppSettings.h"
+#include "app/uni_Common.h"
+#include "journals/dm_StockJournal.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+
+#include <gtest/gtest.h>
+
+using namespace quotation_test;
+
+namespace {
+
+double value(data::Dataset &d, const char *field)
+{
+    return d.fieldByName(QLatin1String(field)).asFloat();
+}
+
+}  // namespace
+
+TEST(StockJournalModule, HeaderFiguresGuardZeroDivisorsAndLinesFollowTheHeadersTaxFlag)
+{
+    QuotationEnv env;
+    env.dbs.exec("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_DOCUMENT, S_TOTAL, S_COSTTOTAL, S_INCL_GST) "
+                           "VALUES ('Z1', 'Q', 50, 0, 'T')");
+    env.dbs.exec("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_DOCUMENT, S_TOTAL, S_COSTTOTAL, S_FREIGHTTTL) "
+                           "VALUES ('Z2', 'Q', 0, 20, 3)");
+    env.dbs.exec("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_TOTAL, S_PRICE, S_GST_PCN_O, "
+                           "S_FOC, S_COST) VALUES ('Z1', 1, 'L1', 112.345, 10.6, 6, 0, 4)");
+    env.dbs.exec("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_TOTAL, S_PRICE, S_GST_PCN_O, "
+                           "S_FOC, S_COST) VALUES ('Z2', 1, 'L1', 112.345, 10.6, 6, 2, 4)");
+
+    journals::TdmStockJournal dm;
+    EXPECT_EQ(journals::dmStockJournal(), &dm);
+    dm.tblMLedger->setSql("Select * From Stk_MLedger Where S_ID In ('Z1', 'Z2') Order By S_ID");
+    dm.tblMLedger->open();
+    dm.tmpPluLinkID->open();
+    const qint8 digits = qint8(app::appSettings().AmtRoundDigits);
+
+    // Z1: no cost, prices with tax at 6 %.
+    data::Dataset &h = *dm.tblMLedger;
+    EXPECT_DOUBLE_EQ(value(h, "Profit"), 50);
+    EXPECT_DOUBLE_EQ(value(h, "Markup_Rate"), 5000);
+    EXPECT_DOUBLE_EQ(value(h, "Markdown_Rate"), 100);
+    EXPECT_EQ(h.fieldByName("ItemCount").asInteger(), 1);
+    data::Dataset &l = *dm.tmpPluLinkID;
+    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), app::RoundValue(112.345 / 1.06, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "Price_ExclGST"), app::RoundValue(10.6 / 1.06, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), 0);
+    EXPECT_EQ(l.fieldByName("Description").asString(), "Green Tea");
+
+    // Z2: no total, freight; prices without tax.
+    h.next();
+    EXPECT_DOUBLE_EQ(value(h, "Profit"), -20);
+    EXPECT_DOUBLE_EQ(value(h, "Markup_Rate"), -100);
+    EXPECT_DOUBLE_EQ(value(h, "Markdown_Rate"), -2000);
+    EXPECT_DOUBLE_EQ(value(h, "S_COST_FREIGHT"), 23);
+    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), app::RoundValue(112.345, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), 8);
+    EXPECT_DOUBLE_EQ(value(l, "RSPTotal"), 0) << "no unit-price row";
+}
