@@ -4,6 +4,7 @@
 #include "app/CurrentUser.h"
 #include "platform/core/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -93,6 +94,16 @@ QuotationEnv::QuotationEnv(int linkType, bool supplierGroup)
 
     module = std::make_unique<app::TdmMMGroupAccess>();
     app::setDmMMGroupAccess(module.get());
+}
+
+void QuotationEnv::installDefaultTemplates()
+{
+    const QDir source(testing_support::sourceDir() + QStringLiteral("/templates/journal"));
+    for (const QString &name : source.entryList({QStringLiteral("*Quotation*.rtm")}, QDir::Files)) {
+        QFile file(source.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        dir.write(QStringLiteral("Journal/") + name, file.readAll());
+    }
 }
 
 QuotationEnv::~QuotationEnv()

@@ -18,6 +18,8 @@ class QuotationEnv {
 public:
     // linkType and supplierGroup set the user's restriction.
     explicit QuotationEnv(int linkType = 0, bool supplierGroup = false);
+    // Replaces the fixture templates by the program's default ones.
+    void installDefaultTemplates();
     ~QuotationEnv();
 
     testing_support::TempAppDir dir;

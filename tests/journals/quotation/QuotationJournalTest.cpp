@@ -232,3 +232,37 @@ TEST(QuotationJournal, SupplierLoginLocksTheSupplierRangeOfAJournalThatHasOne)
     EXPECT_FALSE(f.findChild<QLineEdit *>("wwDBLookupCombo8")->isEnabled());
     EXPECT_TRUE(f.findChild<QLineEdit *>("wwDBLookupCombo3")->isEnabled());
 }
+
+TEST(QuotationJournal, DefaultTemplatesPreviewEveryFormWithoutAMissingName)
+{
+    QuotationEnv env;
+    env.installDefaultTemplates();
+    journals::RegisterCatalogueEntries();
+    struct Case {
+        const char *title;
+        int type, outstanding;
+        QStringList pieces;
+    };
+    const Case cases[] = {
+        {"Quotation Journal", 0, -1, {"Quotation Journal Without PLU Details", "0000000001", "Acme Trading", "270.00",
+                                      "0000000003", "Best Foods", "120.00", "390.00"}},
+        {"Quotation Journal", 1, -1, {"Quotation Journal With PLU", "0000000001", "Green Tea", "10.000", "120.00",
+                                      "0000000003", "Rice Bag", "2.000", "125.00"}},
+        {"Outstanding Quotation Journal", 0, 2, {"Outstanding Quotation Journal Without PLU", "0000000003", "120.00"}},
+        {"Outstanding Quotation Journal", 1, 1, {"Outstanding Quotation Journal With PLU", "0000000001", "Green Tea"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString pdf = env.dir.file(QStringLiteral("default%1.pdf").arg(++n));
+        queuePreviewToPdf(env, pdf, [&c](journals::TdlgQuotationFilter &f) {
+            allStores(f);
+            f.ComboBox1->setCurrentIndex(c.type);
+            if (c.outstanding >= 0)
+                f.ComboBox2->setCurrentIndex(c.outstanding);
+        });
+        openFromCatalogue(c.title);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(inOrder(text, c.pieces)) << c.title << " " << c.type << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+}
