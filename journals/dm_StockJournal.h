@@ -38,6 +38,10 @@ public:
     data::Dataset *tblCustomer = nullptr;
     data::Dataset *tblStock = nullptr;
     data::Dataset *tblPrice = nullptr;  // unit-price rows of every level
+    data::Dataset *qryBrand = nullptr;  // classification names of tblStock
+    data::Dataset *qryCategory = nullptr;
+    data::Dataset *qryGroup = nullptr;
+    data::Dataset *qryDepartment = nullptr;
 
     data::Dataset *qryStore = nullptr;  // no text of its own: stores of a region
 
@@ -47,6 +51,10 @@ public:
     data::Dataset *tmpPluLinkID = nullptr;
     data::Dataset *tblLedgerSum = nullptr;
     data::Dataset *qrySumTotal = nullptr;
+    data::Dataset *qrySLedSN = nullptr;  // serial numbers; text replaced per line
+    // Supplier return notes and their lines (:S_ID of the current note).
+    data::Dataset *tblSupplierReturn = nullptr;
+    data::Dataset *tblSupplierReturnDtl = nullptr;
 
     // Data sources: a dataset is its own data source.
     data::Dataset *dsRegion = nullptr;
@@ -60,14 +68,18 @@ public:
     data::Dataset *dsSLedger = nullptr;
     data::Dataset *dsLedgerSum = nullptr;
     data::Dataset *dsSumTotal = nullptr;
+    data::Dataset *dsSupplierReturn = nullptr;
+    data::Dataset *dsSupplierReturnDtl = nullptr;
 
     // Calculated fields of the headers and the lines.
     void tblMLedgerCalcFields(data::Dataset &dataset);
     void tmpPluLinkIDCalcFields(data::Dataset &dataset);
+    void tblSupplierReturnCalcFields(data::Dataset &dataset);
+    void tblSupplierReturnDtlCalcFields(data::Dataset &dataset);
 
 private:
-    void addHeaderFields();
-    void addLineFields();
+    void addHeaderFields(data::Dataset *headers, bool withFreightAndItemCount);
+    void addLineFields(data::Dataset *lines, bool withPriceFigures);
 };
 
 // The open module, or nullptr.

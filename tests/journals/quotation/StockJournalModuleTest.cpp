@@ -60,3 +60,26 @@ TEST(StockJournalModule, HeaderFiguresGuardZeroDivisorsAndLinesFollowTheHeadersT
     EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), 8);
     EXPECT_DOUBLE_EQ(value(l, "RSPTotal"), 0) << "no unit-price row";
 }
+
+TEST(StockJournalModule, SupplierReturnLinesFollowTheirOwnNoteAndItemsNameTheirBrand)
+{
+    QuotationEnv env;
+    env.dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Leafy')");
+    env.dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_BRAND = 'B1' WHERE M_PLULINKID = 'L1'");
+    env.dbs.exec("POSSTK", "INSERT INTO AP_SRF (S_ID, S_INCL_GST) VALUES ('R1', 'T')");
+    env.dbs.exec("POSSTK", "INSERT INTO AP_SRF_DETAIL (S_ID, S_SEQNO, S_PLULINKID, S_TOTAL, S_PRICE, S_GST_PCN_O) "
+                           "VALUES ('R1', 1, 'L1', 106, 10.6, 6)");
+
+    journals::TdmStockJournal dm;
+    // The document headers hold a header without tax; the note's own flag counts.
+    dm.tblMLedger->setSql("Select * From Stk_MLedger Where S_ID = 'Q1'");
+    dm.tblMLedger->open();
+    dm.tblSupplierReturn->open();
+    dm.tblSupplierReturnDtl->open();
+    data::Dataset &l = *dm.tblSupplierReturnDtl;
+    ASSERT_EQ(l.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), 100);
+    EXPECT_DOUBLE_EQ(value(l, "Price_ExclGST"), 10);
+    EXPECT_EQ(l.fieldByName("BrandName").asString(), "Leafy");
+    EXPECT_EQ(dm.tblSupplierReturn->findField("ItemCount"), nullptr);
+}
