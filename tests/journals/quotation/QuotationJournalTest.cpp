@@ -1,5 +1,6 @@
 #include "QuotationJournalFixture.h"
 
+#include "app/AppSettings.h"
 #include "app/CurrentUser.h"
 #include "app/ReportCatalogue.h"
 #include "app/dm_MMGroupAccess.h"
@@ -265,4 +266,38 @@ TEST(QuotationJournal, DefaultTemplatesPreviewEveryFormWithoutAMissingName)
         EXPECT_TRUE(inOrder(text, c.pieces)) << c.title << " " << c.type << ": " << text.toStdString();
     }
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+}
+
+TEST(QuotationJournal, OkRunsTheControlsRangesAndCriteriaOnlyWithTheCriteriaSetting)
+{
+    QuotationEnv env;
+    for (const char *setting : {"T", "F"}) {
+        app::AppSettings settings = app::appSettings();
+        settings.ReportWithFilterCriteria = setting;
+        app::setAppSettings(settings);
+        journals::TdlgQuotationFilter f;
+        f.cbFilter->click();
+        f.findChild<QDateEdit *>("wwDBDateTimePicker1")->setDate(QDate(2026, 3, 1));
+        f.findChild<QDateEdit *>("wwDBDateTimePicker2")->setDate(QDate(2026, 3, 6));
+        f.findChild<QDateEdit *>("wwDBDateTimePicker3")->setDate(QDate(2026, 1, 1));
+        f.findChild<QDateEdit *>("wwDBDateTimePicker4")->setDate(QDate(2026, 12, 31));
+        f.findChild<QLineEdit *>("CEdit6")->setText("2");
+        f.findChild<QLineEdit *>("wwDBLookupCombo7")->setText("C1");
+        f.cxButton1->click();  // Select By Store: the default store S1
+
+        EXPECT_EQ(env.messages.modalNames().value(0), "dlgQuotationRpt") << setting;
+        data::Dataset &headers = *journals::dmStockJournal()->tblMLedger;
+        EXPECT_TRUE(headers.sqlText().contains("(S_Store_From = 'S1') and \r\n(S_Date >= '03/01/2026') and "
+                                               "(S_Date <= '03/06/2026') and \r\n"))
+            << headers.sqlText().toStdString();
+        EXPECT_TRUE(headers.sqlText().contains("(S_RefNo >= '0000000000') and (S_RefNo <= '0000000002')"));
+        EXPECT_EQ(headers.recordCount(), 1) << "Q1 only: Q2 is on hold";
+        EXPECT_EQ(f.StoreCaption, "S1 (Harbour)");
+        EXPECT_EQ(f.SortCaption, "Store");
+        if (QLatin1String(setting) == "T")
+            EXPECT_TRUE(f.FilterCriteria.startsWith("Filter Criteria :-\r\nDocument Date : 03/01/2026 To 03/06/2026"));
+        else
+            EXPECT_EQ(f.FilterCriteria, "");
+        env.messages.clear();
+    }
 }
