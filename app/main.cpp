@@ -6,6 +6,7 @@
 #include "app/frm_StartLoad.h"
 #include "framework/dlg_CheckDouble.h"
 #include "framework/dlg_Report.h"
+#include "journals/JournalCatalogue.h"
 #include "platform/report/designer/DesignerWindow.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     framework::setReportDesigner(report::designer::openDesigner);
     app::RegisterCatalogueEntries();
     framework::RegisterCheckDoubleEntry();
+    journals::RegisterCatalogueEntries();
 
     // No owner: it deletes itself on close and then closes the main window.
     auto *frmReporting = new app::TfrmReporting(&frmSystem);
