@@ -24,14 +24,7 @@ const QString sysDb = QStringLiteral("CoMainMenuDB");
 const QString appDb = QStringLiteral("CoMainMenuDBApp");
 const QString stkDb = QStringLiteral("CoMainMenuDBStk");
 
-data::Dataset *makeDataset(QObject *parent, const char *name, const QString &databaseName, const QStringList &sql = {})
-{
-    auto *dataset = new data::Dataset(parent);
-    dataset->setObjectName(QLatin1String(name));
-    dataset->setDatabaseName(databaseName);
-    dataset->setSqlLines(sql);
-    return dataset;
-}
+using data::makeDataset;
 
 }  // namespace
 

@@ -15,14 +15,7 @@ const QString sysDb = QStringLiteral("CoStkLedgerFilterSys");
 const QString appDb = QStringLiteral("CoStkLedgerFilterApp");
 const QString stkDb = QStringLiteral("CoStkLedgerFilterStk");
 
-data::Dataset *makeDataset(QObject *parent, const char *name, const QString &databaseName, const QStringList &sql = {})
-{
-    auto *dataset = new data::Dataset(parent);
-    dataset->setObjectName(QLatin1String(name));
-    dataset->setDatabaseName(databaseName);
-    dataset->setSqlLines(sql);
-    return dataset;
-}
+using data::makeDataset;
 
 // A code table's lookup: code, description and other description by code.
 data::Dataset *makeCodeLookup(QObject *parent, const char *name, const QString &databaseName, const char *table)

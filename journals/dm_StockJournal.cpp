@@ -16,14 +16,7 @@ const QString sysDb = QStringLiteral("CoStkJournalSysDB");
 const QString appDb = QStringLiteral("CoStkJournalAppDB");
 const QString stkDb = QStringLiteral("CoStkJournalStkDB");
 
-data::Dataset *makeDataset(QObject *parent, const char *name, const QString &databaseName, const QStringList &sql = {})
-{
-    auto *dataset = new data::Dataset(parent);
-    dataset->setObjectName(QLatin1String(name));
-    dataset->setDatabaseName(databaseName);
-    dataset->setSqlLines(sql);
-    return dataset;
-}
+using data::makeDataset;
 
 data::Dataset *makeCodeList(QObject *parent, const char *name, const QString &databaseName, const QString &columns,
                             const char *table)

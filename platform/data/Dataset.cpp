@@ -52,6 +52,15 @@ std::vector<QMetaType::Type> columnTypes(const QList<Column> &columns)
 
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
 
+Dataset *makeDataset(QObject *parent, const QString &name, const QString &databaseName, const QStringList &sqlLines)
+{
+    auto *dataset = new Dataset(parent);
+    dataset->setObjectName(name);
+    dataset->setDatabaseName(databaseName);
+    dataset->setSqlLines(sqlLines);
+    return dataset;
+}
+
 Dataset::Dataset(const ResultSet &rows, QObject *parent) : QObject(parent) { setRows(rows); }
 
 Dataset::~Dataset()

@@ -230,6 +230,11 @@ private:
     int m_generation = 0;  // bumped on every open: old bookmarks stop working
 };
 
+// A dataset as data modules declare them: named (its objectName), on a
+// registered connection, with its SQL lines; not opened.
+Dataset *makeDataset(QObject *parent, const QString &name, const QString &databaseName,
+                     const QStringList &sqlLines = {});
+
 }  // namespace data
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(data::LocateOptions)
