@@ -1,4 +1,5 @@
 #include "ReportDialogFixture.h"
+#include "PdfText.h"
 
 #include "app/ActivityLog.h"
 #include "app/AppSettings.h"
@@ -8,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTime>
 #include <gtest/gtest.h>
@@ -33,14 +33,7 @@ testing_support::MessageRecorder::ModalAction printToPdf(const QString &file)
 // The PDF's text: non-empty lines, blanks collapsed, joined by "|".
 QString pdfText(const QString &file)
 {
-    QProcess p;
-    p.start("pdftotext", {"-layout", file, "-"});
-    p.waitForFinished(30000);
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines.join('|');
+    return testing_support::pdfLines(file).join('|');
 }
 
 // The log line without its time.

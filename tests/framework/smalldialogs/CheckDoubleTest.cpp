@@ -1,4 +1,5 @@
 #include "app/AppSettings.h"
+#include "PdfText.h"
 #include "app/ReportCatalogue.h"
 #include "db/ScratchDatabases.h"
 #include "framework/dlg_CheckDouble.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -67,14 +67,7 @@ protected:
 
 QString pdfText(const QString &file)
 {
-    QProcess p;
-    p.start("pdftotext", {"-layout", file, "-"});
-    p.waitForFinished(30000);
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines.join('|');
+    return testing_support::pdfLines(file).join('|');
 }
 
 }  // namespace

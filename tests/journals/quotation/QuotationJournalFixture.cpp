@@ -1,4 +1,5 @@
 #include "QuotationJournalFixture.h"
+#include "PdfText.h"
 
 #include "app/AppSettings.h"
 #include "app/CurrentUser.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 namespace quotation_test {
 
@@ -117,14 +117,7 @@ QuotationEnv::~QuotationEnv()
 
 QString pdfText(const QString &file)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines.join(u'|');
+    return testing_support::pdfLines(file).join(u'|');
 }
 
 bool inOrder(const QString &text, const QStringList &pieces)

@@ -2,6 +2,7 @@
 // journal carry the names their dialogs bind and print their documents.
 
 #include "TempAppDir.h"
+#include "PdfText.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
@@ -9,7 +10,6 @@
 
 #include <QDate>
 #include <QDirIterator>
-#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -117,14 +117,7 @@ QString pdfText(const PageList &pages)
     testing_support::TempAppDir dir;
     const QString file = dir.file(QStringLiteral("out.pdf"));
     PdfDevice().write(pages, file, FileDeviceOptions());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines.join(QLatin1Char('\n'));
+    return testing_support::pdfLines(file).join(QLatin1Char('\n'));
 }
 
 ::testing::AssertionResult inOrder(const QString &text, const QStringList &wanted)

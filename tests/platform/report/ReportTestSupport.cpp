@@ -1,9 +1,9 @@
 #include "ReportTestSupport.h"
+#include "PdfText.h"
 
 #include "TempAppDir.h"
 #include "platform/report/PdfDevice.h"
 
-#include <QProcess>
 
 namespace report_test {
 
@@ -19,16 +19,7 @@ std::unique_ptr<MemoryPipeline> salesPipeline()
 
 QStringList pdfLines(const QString &pdfFile)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList out;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QString s = line.simplified();
-        if (!s.isEmpty())
-            out.append(s);
-    }
-    return out;
+    return testing_support::pdfLines(pdfFile);
 }
 
 QStringList pdfLines(const PageList &pages)
