@@ -23,17 +23,17 @@ struct Drawer {
     }
 
     // Sets the font only when it changes: most items of a page share one.
-    void useFont(const FontSpec &spec) const
+    void useFont(const FontSpec &fontSpec) const
     {
-        if (fontSet && spec.family == font.family && spec.pointSize == font.pointSize && spec.bold == font.bold &&
-            spec.italic == font.italic && spec.underline == font.underline && spec.strikeOut == font.strikeOut) {
+        if (fontSet && fontSpec.family == font.family && fontSpec.pointSize == font.pointSize && fontSpec.bold == font.bold &&
+            fontSpec.italic == font.italic && fontSpec.underline == font.underline && fontSpec.strikeOut == font.strikeOut) {
             return;
         }
         // Sized in mils: the painter's scale turns them into device pixels.
-        QFont qfont = toQFont(spec);
-        qfont.setPixelSize(qMax(1, qRound(spec.pointSize * kMilsPerInch / 72.0)));
+        QFont qfont = toQFont(fontSpec);
+        qfont.setPixelSize(qMax(1, qRound(fontSpec.pointSize * kMilsPerInch / 72.0)));
         p.setFont(qfont);
-        font = spec;
+        font = fontSpec;
         fontSet = true;
     }
 

@@ -22,21 +22,21 @@ const QImage &milDevice()
     return device;
 }
 
-QFontMetricsF metrics(const FontSpec &spec)
+QFontMetricsF metrics(const FontSpec &fontSpec)
 {
-    return QFontMetricsF(toQFont(spec), &milDevice());
+    return QFontMetricsF(toQFont(fontSpec), &milDevice());
 }
 
 }  // namespace
 
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &fontSpec)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    QFont font(fontSpec.family);
+    font.setPointSizeF(fontSpec.pointSize > 0 ? fontSpec.pointSize : 10);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikeOut);
     // Unhinted glyphs keep widths the same at every resolution, so that text
     // measured here fits its box on screen, paper and PDF alike.
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -45,7 +45,7 @@ QFont toQFont(const FontSpec &spec)
 
 Mils lineHeight(const FontSpec &font)
 {
-    // One font spec per band component; the cache keeps long reports fast.
+    // One font fontSpec per band component; the cache keeps long reports fast.
     static QHash<QString, Mils> cache;
     const QString key = QStringLiteral("%1|%2|%3|%4").arg(font.family).arg(font.pointSize).arg(font.bold).arg(font.italic);
     auto it = cache.constFind(key);

@@ -8,7 +8,7 @@
 
 namespace report {
 
-QFont toQFont(const FontSpec &spec);
+QFont toQFont(const FontSpec &fontSpec);
 Mils lineHeight(const FontSpec &font);
 Mils textWidth(const FontSpec &font, const QString &text);
 // Height of `text` laid out in `width` (wrapped at words when `wrap`).
