@@ -26,6 +26,7 @@ enum class TemplateFolder { Journal, Analysis, Misc, Listing };
 // The display pictures of the settings (Setup.ini *_PICTURE).
 enum class Picture { Cos, Qty, Amt, Rat, Var };
 
+// The folder's path; a relative setting is taken from the application folder.
 QString templateFolderPath(TemplateFolder folder);
 QString pictureFormat(Picture picture);
 

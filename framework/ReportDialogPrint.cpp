@@ -16,6 +16,7 @@
 #include "platform/report/Report.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -48,13 +49,16 @@ ReportDesigner setReportDesigner(ReportDesigner next)
 QString templateFolderPath(TemplateFolder folder)
 {
     const app::AppSettings &s = app::appSettings();
+    QString setting;
     switch (folder) {
-    case TemplateFolder::Journal: return s.JournalFolder;
-    case TemplateFolder::Analysis: return s.AnalysisFolder;
-    case TemplateFolder::Misc: return s.MiscFolder;
-    case TemplateFolder::Listing: return s.ListingFolder;
+    case TemplateFolder::Journal: setting = s.JournalFolder; break;
+    case TemplateFolder::Analysis: setting = s.AnalysisFolder; break;
+    case TemplateFolder::Misc: setting = s.MiscFolder; break;
+    case TemplateFolder::Listing: setting = s.ListingFolder; break;
     }
-    return {};
+    if (setting.isEmpty())
+        return setting;
+    return QDir(platform::AppDir()).filePath(platform::toLocalPath(setting));
 }
 
 QString pictureFormat(Picture picture)

@@ -1,4 +1,5 @@
 #include "framework/dlg_CheckDouble.h"
+#include "framework/ReportDialogConfig.h"
 
 #include "app/AppSettings.h"
 #include "app/ReportCatalogue.h"
@@ -85,7 +86,7 @@ protected:
 
 QString listingFolder()
 {
-    return QDir(platform::AppDir()).filePath(platform::toLocalPath(app::appSettings().ListingFolder));
+    return templateFolderPath(TemplateFolder::Listing);
 }
 
 }  // namespace
