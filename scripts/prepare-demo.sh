@@ -12,10 +12,12 @@ for f in "$root"/demo-settings/*; do
   name=$(basename "$f")
   [ -e "$demo/$name" ] || cp "$f" "$demo/$name"
 done
-if [ -d "$root/templates" ]; then
-  mkdir -p "$demo/templates"
-  cp -rn "$root/templates/." "$demo/templates/"
-fi
+# The default templates of each kind; saved layouts already in the demo stay.
+for kind in journal analysis misc listing; do
+  [ -d "$root/templates/$kind" ] || continue
+  mkdir -p "$demo/templates/$kind"
+  cp -rn "$root/templates/$kind/." "$demo/templates/$kind/"
+done
 if [ -x "$build/db/posgen" ] && [ ! -e "$demo/data/POSSYS.FDB" ]; then
   "$build/db/posgen" --scale demo --out "$demo/data"
 fi
