@@ -33,24 +33,20 @@ void showDatabaseError(const std::exception &error) { platform::Messages::plain(
 // --- Grid model ---------------------------------------------------------------
 
 LookupGridModel::LookupGridModel(data::Dataset *dataset, QList<LookupColumn> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns))
+    : data::DatasetModel(dataset, parent), m_columns(std::move(columns))
 {
     setObjectName(QStringLiteral("dsLookup"));
-    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::filterChanged,
-                        &data::Dataset::rowsChanged})
-        connect(dataset, signal, this, &LookupGridModel::reset);
-    reset();
+    applyColumns();
 }
 
-void LookupGridModel::reset()
+void LookupGridModel::applyColumns()
 {
-    beginResetModel();
-    m_fieldIndex.clear();
+    QStringList names, titles;
     for (const LookupColumn &c : m_columns) {
-        const data::Field *f = m_dataset && m_dataset->isOpen() ? m_dataset->findField(c.fieldName) : nullptr;
-        m_fieldIndex.push_back(f ? f->index() : -1);
+        names << c.fieldName;
+        titles << c.title;
     }
-    endResetModel();
+    setColumns(names, titles);
 }
 
 bool LookupGridModel::moveToFront(const QString &fieldName)
@@ -60,47 +56,18 @@ bool LookupGridModel::moveToFront(const QString &fieldName)
             continue;
         if (i > 0) {
             m_columns.move(i, 0);
-            reset();
+            applyColumns();
         }
         return true;
     }
     return false;
 }
 
-int LookupGridModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_dataset || !m_dataset->isOpen() ? 0 : m_dataset->recordCount();
-}
-
-int LookupGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
-
-QVariant LookupGridModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || !m_dataset || index.column() >= int(m_fieldIndex.size()))
-        return {};
-    const int fieldIndex = m_fieldIndex[size_t(index.column())];
-    if (fieldIndex < 0)
-        return {};
-    const data::Field &f = m_dataset->field(fieldIndex);
-    switch (role) {
-    case Qt::DisplayRole:
-        return f.formatValue(m_dataset->valueAtRecord(index.row(), fieldIndex));
-    case Qt::EditRole:
-        return m_dataset->valueAtRecord(index.row(), fieldIndex);
-    case Qt::TextAlignmentRole:
-        return int((f.alignment() | Qt::AlignVCenter).toInt());
-    default:
-        return {};
-    }
-}
-
 QVariant LookupGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size())
-        return m_columns[section].title;
-    return {};  // the row indicator shows no numbers
+    if (orientation == Qt::Vertical)
+        return {};  // the row indicator shows no numbers
+    return data::DatasetModel::headerData(section, orientation, role);
 }
 
 // --- Window -------------------------------------------------------------------

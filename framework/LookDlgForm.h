@@ -5,6 +5,7 @@
 // over the lookup dataset and up to two user buttons.
 
 #include "framework/LookDlgSql.h"
+#include "platform/data/DatasetModel.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -31,7 +32,7 @@ using TLookupDialogEvent = std::function<void(TfrmLookupDlg *LookupDialog)>;
 
 // The grid's rows: the dataset's records in its order; its columns: the
 // lookup column list, which can be re-ordered.
-class LookupGridModel : public QAbstractTableModel {
+class LookupGridModel : public data::DatasetModel {
     Q_OBJECT
 public:
     LookupGridModel(data::Dataset *dataset, QList<LookupColumn> columns, QObject *parent = nullptr);
@@ -40,17 +41,12 @@ public:
     // Puts the column of the field first; false when no column shows it.
     bool moveToFront(const QString &fieldName);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void reset();
+    void applyColumns();
 
-    QPointer<data::Dataset> m_dataset;
     QList<LookupColumn> m_columns;
-    std::vector<int> m_fieldIndex;  // per column; -1 when the dataset lacks the field
 };
 
 class TfrmLookupDlg : public QDialog {

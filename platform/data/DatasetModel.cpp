@@ -17,7 +17,13 @@ void DatasetModel::reset()
 {
     beginResetModel();
     m_columns.clear();
-    if (m_dataset && m_dataset->isOpen()) {
+    const bool open = m_dataset && m_dataset->isOpen();
+    if (!m_namedFields.isEmpty()) {
+        for (const QString &name : m_namedFields) {
+            const Field *f = open ? m_dataset->findField(name) : nullptr;
+            m_columns.push_back(f ? f->index() : -1);
+        }
+    } else if (open) {
         for (int i = 0; i < m_dataset->fieldCount(); ++i)
             if (m_dataset->field(i).isVisible())
                 m_columns.push_back(i);
@@ -27,9 +33,16 @@ void DatasetModel::reset()
 
 void DatasetModel::refreshColumns() { reset(); }
 
+void DatasetModel::setColumns(const QStringList &fieldNames, const QStringList &titles)
+{
+    m_namedFields = fieldNames;
+    m_titles = titles;
+    reset();
+}
+
 Field *DatasetModel::fieldAt(int column) const
 {
-    if (!m_dataset || column < 0 || column >= int(m_columns.size()))
+    if (!m_dataset || column < 0 || column >= int(m_columns.size()) || m_columns[size_t(column)] < 0)
         return nullptr;
     return &m_dataset->field(m_columns[size_t(column)]);
 }
@@ -67,6 +80,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (section >= 0 && section < m_titles.size() && !m_titles[section].isEmpty())
+            return m_titles[section];
         if (const Field *f = fieldAt(section))
             return f->displayLabel();
     }

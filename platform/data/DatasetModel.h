@@ -1,10 +1,12 @@
 #pragma once
 
 // A table model over a Dataset for grids: one row per record in the
-// dataset's order (as filtered), one column per visible field.
+// dataset's order (as filtered), one column per visible field, or the
+// columns a grid names itself.
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QStringList>
 #include <vector>
 
 namespace data {
@@ -22,6 +24,11 @@ public:
     Field *fieldAt(int column) const;
     // Re-reads the visible fields after their metadata changed.
     void refreshColumns();
+    // Shows the named fields in this order with these titles (a missing
+    // title: the field's display label) instead of the visible fields; a
+    // field the dataset lacks gives an empty column. An empty list goes back
+    // to the visible fields.
+    void setColumns(const QStringList &fieldNames, const QStringList &titles = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -34,7 +41,9 @@ private:
     void reset();
 
     QPointer<Dataset> m_dataset;
-    std::vector<int> m_columns;  // field indexes of the visible fields
+    std::vector<int> m_columns;  // field index per column; -1 for a missing field
+    QStringList m_namedFields;   // the grid's own columns, when it names them
+    QStringList m_titles;
 };
 
 }  // namespace data
