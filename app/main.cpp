@@ -7,7 +7,7 @@
 #include "framework/dlg_CheckDouble.h"
 #include "framework/dlg_Report.h"
 #include "journals/JournalCatalogue.h"
-#include "platform/report/designer/DesignerWindow.h"
+#include "platform/report/designer/DesignerEntry.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
 

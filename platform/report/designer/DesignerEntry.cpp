@@ -5,6 +5,7 @@
 #include "platform/core/Paths.h"
 #include "platform/report/Report.h"
 #include "platform/report/TemplateFile.h"
+#include "platform/report/designer/DesignerEntry.h"
 #include "platform/report/designer/DesignerWindow.h"
 
 namespace report::designer {

@@ -4,6 +4,7 @@
 #include "platform/core/Messages.h"
 #include "platform/report/designer/BandView.h"
 #include "platform/report/designer/ComponentKinds.h"
+#include "platform/report/designer/DesignerEntry.h"
 #include "platform/report/designer/PropertyEditor.h"
 
 #include <QAction>

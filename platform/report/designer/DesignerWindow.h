@@ -26,22 +26,6 @@ namespace report::designer {
 class BandView;
 class PropertyEditor;
 
-// The designer's component name for a report ("ppRSales" -> "ppDSales",
-// "ppReport1" -> "ppDesigner1").
-QString designerName(const QString &reportName);
-
-// Designer.ini in the application folder.
-QString designerIniPath();
-
-// Opens the designer on `templateFile` for `report` (whose pipelines it
-// offers and whose preview it uses) and returns when it closes. A template
-// that cannot be read shows the loader's message.
-void openDesigner(Report &report, const QString &templateFile);
-
-// Previews `layout` through `report` (its pipelines, handlers and printer),
-// leaving the report's own layout and device as they were.
-void previewLayout(Report &report, const Layout &layout);
-
 class DesignerWindow : public QDialog {
     Q_OBJECT
 public:

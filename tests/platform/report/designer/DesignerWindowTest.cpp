@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/TemplateFile.h"
 #include "platform/report/designer/BandView.h"
+#include "platform/report/designer/DesignerEntry.h"
 #include "platform/report/designer/DesignerWindow.h"
 #include "platform/report/designer/PropertyEditor.h"
 
