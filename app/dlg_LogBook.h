@@ -2,7 +2,7 @@
 
 // The log viewer: one day of one log kind, shown read-only.
 
-#include "app/dm_MMGroupAccess.h"
+#include "app/session/dm_MMGroupAccess.h"
 
 #include <QDate>
 #include <QDialog>
@@ -64,5 +64,9 @@ private:
 
 // The viewer while it is open (else nullptr).
 TdlgLogBook *dlgLogBook();
+
+// Registers the windows of app/ itself: the three log books. (Each report
+// family registers its own entries.)
+void RegisterCatalogueEntries();
 
 }  // namespace app

@@ -1,12 +1,13 @@
 // The program's entry: one running copy, the loading window, the main window
 // with its start-up checks, the report catalogue, then the message loop.
 #include "app/MainMenu.h"
-#include "app/ReportCatalogue.h"
+#include "app/session/ReportCatalogue.h"
 #include "app/frm_Reporting.h"
+#include "app/dlg_LogBook.h"
 #include "app/frm_StartLoad.h"
-#include "framework/dlg_CheckDouble.h"
 #include "framework/dlg_Report.h"
 #include "journals/JournalCatalogue.h"
+#include "stockanalysis/dlg_CheckDouble.h"
 #include "platform/report/designer/DesignerEntry.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
@@ -36,8 +37,8 @@ int main(int argc, char **argv)
     // lists entries by rights and opens the registered windows.
     framework::setReportDesigner(report::designer::openDesigner);
     app::RegisterCatalogueEntries();
-    framework::RegisterCheckDoubleEntry();
     journals::RegisterCatalogueEntries();
+    stockanalysis::RegisterCatalogueEntries();
 
     // No owner: it deletes itself on close and then closes the main window.
     auto *frmReporting = new app::TfrmReporting(&frmSystem);

@@ -1,8 +1,8 @@
 #include "framework/dlg_Report.h"
 
-#include "app/AppSettings.h"
-#include "app/CurrentUser.h"
-#include "app/dm_MMGroupAccess.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "app/session/dm_MMGroupAccess.h"
 #include "framework/ReportLayouts.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

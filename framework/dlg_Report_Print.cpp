@@ -4,10 +4,10 @@
 
 #include "framework/dlg_Report.h"
 
-#include "app/ActivityLog.h"
-#include "app/AppSettings.h"
-#include "app/CurrentUser.h"
-#include "app/dm_MMGroupAccess.h"
+#include "app/session/ActivityLog.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "app/session/dm_MMGroupAccess.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Dataset.h"

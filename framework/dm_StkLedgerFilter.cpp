@@ -1,6 +1,6 @@
 #include "framework/dm_StkLedgerFilter.h"
 
-#include "app/AppSettings.h"
+#include "app/session/AppSettings.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

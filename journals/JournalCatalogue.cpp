@@ -1,6 +1,6 @@
 #include "journals/JournalCatalogue.h"
 
-#include "app/ReportCatalogue.h"
+#include "app/session/ReportCatalogue.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
 
 #include <memory>

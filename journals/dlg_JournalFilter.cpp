@@ -1,7 +1,7 @@
 #include "journals/dlg_JournalFilter.h"
 
-#include "app/AppSettings.h"
-#include "app/CurrentUser.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/core/Messages.h"

@@ -1,7 +1,7 @@
 #include "journals/dm_StockJournal.h"
 
-#include "app/AppSettings.h"
-#include "app/uni_Common.h"
+#include "app/session/AppSettings.h"
+#include "app/session/uni_Common.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

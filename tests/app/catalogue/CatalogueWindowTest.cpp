@@ -1,5 +1,5 @@
 #include "app/MainMenu.h"
-#include "app/ReportCatalogue.h"
+#include "app/session/ReportCatalogue.h"
 #include "app/dlg_LogBook.h"
 #include "app/frm_Reporting.h"
 #include "db/ScratchDatabases.h"

@@ -1,8 +1,8 @@
 #include "ReportDialogFixture.h"
 
-#include "app/ActivityLog.h"
-#include "app/AppSettings.h"
-#include "app/CurrentUser.h"
+#include "app/session/ActivityLog.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Dataset.h"
 

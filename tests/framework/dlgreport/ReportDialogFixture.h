@@ -5,7 +5,7 @@
 // template) and a small journal dialog configured the way every family
 // configures the base.
 
-#include "app/dm_MMGroupAccess.h"
+#include "app/session/dm_MMGroupAccess.h"
 #include "db/ScratchDatabases.h"
 #include "framework/dlg_Report.h"
 #include "MessageRecorder.h"

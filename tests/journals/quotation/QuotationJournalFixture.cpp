@@ -1,8 +1,8 @@
 #include "QuotationJournalFixture.h"
 #include "PdfText.h"
 
-#include "app/AppSettings.h"
-#include "app/CurrentUser.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // journal template folder with small templates of the two reports and their
 // outstanding forms.
 
-#include "app/dm_MMGroupAccess.h"
+#include "app/session/dm_MMGroupAccess.h"
 #include "db/ScratchDatabases.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"

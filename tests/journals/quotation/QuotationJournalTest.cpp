@@ -1,9 +1,9 @@
 #include "QuotationJournalFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/CurrentUser.h"
-#include "app/ReportCatalogue.h"
-#include "app/dm_MMGroupAccess.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "app/session/ReportCatalogue.h"
+#include "app/session/dm_MMGroupAccess.h"
 #include "framework/LookCboDlg2.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/dm_StockJournal.h"

@@ -1,4 +1,4 @@
-#include "app/uni_Common.h"
+#include "app/session/uni_Common.h"
 
 #include "platform/core/Rounding.h"
 

@@ -1,4 +1,4 @@
-#include "app/utils.h"
+#include "app/session/utils.h"
 
 #include "platform/core/DateFormat.h"
 

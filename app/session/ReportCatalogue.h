@@ -98,12 +98,8 @@ const QString &SelectedReportTitle();
 void setSelectedReportTitle(const QString &title);
 
 // The catalogue shows the "Please Wait..." box through this hook before the
-// slow listings; the framework installs the box (nothing is shown without).
+// slow listings; the listings' family installs the box (nothing is shown without).
 void setPleaseWaitBox(std::function<void(const QString &text)> show);
 void showPleaseWaitBox(const QString &text);
-
-// Registers the windows of app/ itself: the three log books. (The framework
-// registers the duplicate listing, each report family its own entries.)
-void RegisterCatalogueEntries();
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/CurrentUser.h"
+#include "app/session/CurrentUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "framework/dlg_CheckDouble.h"
+// The duplicate-code listing (SKU code, barcode, ALU) of the stock error listings.
+#include "stockanalysis/dlg_CheckDouble.h"
 #include "framework/ReportDialogConfig.h"
 
-#include "app/AppSettings.h"
-#include "app/ReportCatalogue.h"
+#include "app/session/AppSettings.h"
+#include "app/session/ReportCatalogue.h"
 #include "framework/dlg_Message.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
@@ -23,7 +24,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace framework {
+namespace stockanalysis {
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
 
 QString listingFolder()
 {
-    return templateFolderPath(TemplateFolder::Listing);
+    return framework::templateFolderPath(framework::TemplateFolder::Listing);
 }
 
 }  // namespace
@@ -201,7 +202,7 @@ void TdlgCheckDouble::showEvent(QShowEvent *event)
 
 void TdlgCheckDouble::FormShow()
 {
-    CloseWaitBox();
+    framework::CloseWaitBox();
     if (app::appSettings().CachePage == u"T")
         for (auto &page : m_pages)
             page->report->setCachePages(true);
@@ -223,10 +224,10 @@ void TdlgCheckDouble::BitBtn2Click(QPushButton *sender)
 
 void TdlgCheckDouble::BitBtn1Click() { close(); }
 
-void RegisterCheckDoubleEntry()
+void RegisterCatalogueEntries()
 {
-    app::setPleaseWaitBox([](const QString &text) { ShowWaitBox(text); });
+    app::setPleaseWaitBox([](const QString &text) { framework::ShowWaitBox(text); });
     app::registerModalEntry(caption, [] { return new TdlgCheckDouble; });
 }
 
-}  // namespace framework
+}  // namespace stockanalysis

@@ -1,4 +1,4 @@
-#include "app/CurrentUser.h"
+#include "app/session/CurrentUser.h"
 
 #include "platform/data/SqlText.h"
 

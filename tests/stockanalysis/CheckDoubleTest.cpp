@@ -1,8 +1,8 @@
-#include "app/AppSettings.h"
+#include "app/session/AppSettings.h"
 #include "PdfText.h"
-#include "app/ReportCatalogue.h"
+#include "app/session/ReportCatalogue.h"
 #include "db/ScratchDatabases.h"
-#include "framework/dlg_CheckDouble.h"
+#include "stockanalysis/dlg_CheckDouble.h"
 #include "framework/dlg_Message.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Dataset.h"
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace framework;
+using namespace stockanalysis;
 using testing_support::MessageRecorder;
 using testing_support::TempAppDir;
 
@@ -144,7 +145,7 @@ TEST_F(CheckDouble, MissingTemplateStopsCreationWithTheLoadersError)
         EXPECT_TRUE(QString(e.what()).contains("Double Entry Of Plu Code.rtm")) << e.what();
     }
     // The catalogue's opener lets the error through to the catalogue, which shows it.
-    RegisterCheckDoubleEntry();
+    RegisterCatalogueEntries();
     const app::CatalogueOpener open = app::catalogueOpener("Double Entry Of Sku Code / Barcode / ALU Listing");
     ASSERT_TRUE(open);
     EXPECT_ANY_THROW(open({"Double Entry Of Sku Code / Barcode / ALU Listing", ""}));

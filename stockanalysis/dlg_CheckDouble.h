@@ -21,7 +21,7 @@ class DatasetPipeline;
 class Report;
 }  // namespace report
 
-namespace framework {
+namespace stockanalysis {
 
 // One page of the listing: its query, grid and report.
 struct DoubleListing {
@@ -68,8 +68,8 @@ private:
     bool m_shown = false;
 };
 
-// Registers the duplicate listing in the report catalogue and installs the
-// catalogue's "Please Wait..." box.
-void RegisterCheckDoubleEntry();
+// Registers the stock error listings in the report catalogue and installs the
+// catalogue's "Please Wait..." box they open behind; main calls it once.
+void RegisterCatalogueEntries();
 
-}  // namespace framework
+}  // namespace stockanalysis

@@ -1,6 +1,6 @@
-#include "app/ReportCatalogue.h"
+#include "app/session/ReportCatalogue.h"
 
-#include "app/CurrentUser.h"
+#include "app/session/CurrentUser.h"
 #include "platform/core/Messages.h"
 
 #include <QDialog>

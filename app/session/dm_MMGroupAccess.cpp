@@ -1,7 +1,7 @@
-#include "app/dm_MMGroupAccess.h"
+#include "app/session/dm_MMGroupAccess.h"
 
-#include "app/AppSettings.h"
-#include "app/CurrentUser.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

@@ -1,5 +1,5 @@
-#include "app/CurrentUser.h"
-#include "app/ReportCatalogue.h"
+#include "app/session/CurrentUser.h"
+#include "app/session/ReportCatalogue.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/ActivityLog.h"
+#include "app/session/ActivityLog.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"
 

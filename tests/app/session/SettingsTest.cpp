@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "app/session/AppSettings.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"
 

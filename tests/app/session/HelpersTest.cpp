@@ -1,5 +1,5 @@
-#include "app/uni_Common.h"
-#include "app/utils.h"
+#include "app/session/uni_Common.h"
+#include "app/session/utils.h"
 
 #include <QDate>
 #include <QHostAddress>
