@@ -2,6 +2,7 @@
 
 #include "app/session/ActivityLog.h"
 #include "app/session/ReportCatalogue.h"
+#include "platform/core/CurrentInstance.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 
@@ -19,8 +20,6 @@
 namespace app {
 
 namespace {
-
-QPointer<TdlgLogBook> g_instance;
 
 QString threeDigits(int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); }
 
@@ -89,14 +88,14 @@ QStringList LogBookCandidates(const QString &kind, const LogSettings &settings, 
 
 QString ThreeDigitEdit::textFromValue(int value) const { return threeDigits(value); }
 
-TdlgLogBook *dlgLogBook() { return g_instance; }
+TdlgLogBook *dlgLogBook() { return platform::CurrentInstance<TdlgLogBook>::get(); }
 
 TdlgLogBook::TdlgLogBook(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgLogBook"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Log Book"));
-    g_instance = this;
+    platform::CurrentInstance<TdlgLogBook>::set(this);
 
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));

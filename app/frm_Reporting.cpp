@@ -5,6 +5,7 @@
 #include "app/session/CurrentUser.h"
 #include "app/session/ReportCatalogue.h"
 #include "app/session/dm_MMGroupAccess.h"
+#include "platform/core/CurrentInstance.h"
 #include "platform/core/DateFormat.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
@@ -27,8 +28,6 @@ namespace app {
 
 namespace {
 
-QPointer<TfrmReporting> g_instance;
-
 void reportLog(const QString &kind, const QString &title, const QString &action)
 {
     AppendReportLog(kind, currentUser().UserCode, title, action, platform::AppDir());
@@ -46,7 +45,7 @@ QTreeWidget *makeTree(QWidget *parent, const char *name)
 
 }  // namespace
 
-TfrmReporting *frmReporting() { return g_instance; }
+TfrmReporting *frmReporting() { return platform::CurrentInstance<TfrmReporting>::get(); }
 
 TfrmReporting::TfrmReporting(QWidget *mainWindow, QWidget *parent)
     : QMainWindow(parent), m_mainWindow(mainWindow)
@@ -54,7 +53,7 @@ TfrmReporting::TfrmReporting(QWidget *mainWindow, QWidget *parent)
     setObjectName(QStringLiteral("frmReporting"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    g_instance = this;
+    platform::CurrentInstance<TfrmReporting>::set(this);
     buildWindow();
     platform::runHandler([this] { FormCreate(); });
 }

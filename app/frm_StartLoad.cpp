@@ -1,5 +1,7 @@
 #include "app/frm_StartLoad.h"
 
+#include "platform/core/CurrentInstance.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -7,10 +9,6 @@
 #include <QVBoxLayout>
 
 namespace app {
-
-namespace {
-TfrmStartLoad *g_window = nullptr;
-}
 
 TfrmStartLoad::TfrmStartLoad(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -42,8 +40,8 @@ void TfrmStartLoad::ShowProgress(const QString &text)
     show();
 }
 
-TfrmStartLoad *frmStartLoad() { return g_window; }
+TfrmStartLoad *frmStartLoad() { return platform::CurrentInstance<TfrmStartLoad>::get(); }
 
-void setFrmStartLoad(TfrmStartLoad *window) { g_window = window; }
+void setFrmStartLoad(TfrmStartLoad *window) { platform::CurrentInstance<TfrmStartLoad>::set(window); }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "framework/dlg_FastSearch.h"
 
+#include "platform/core/CurrentInstance.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 
@@ -16,8 +17,6 @@
 namespace framework {
 
 namespace {
-
-TdlgFastSearch *g_instance = nullptr;
 
 // The "Search By" items: caption, field searched, message of a miss.
 struct SearchField {
@@ -37,14 +36,14 @@ const QStringList TargetKeys{"STOCKAREA", "STOCKCARD", "STOCKMOVE", "STOCKPERF",
 
 }  // namespace
 
-TdlgFastSearch *dlgFastSearch() { return g_instance; }
+TdlgFastSearch *dlgFastSearch() { return platform::CurrentInstance<TdlgFastSearch>::get(); }
 
 TdlgFastSearch::TdlgFastSearch(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgFastSearch"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Fast Search"));
-    g_instance = this;
+    platform::CurrentInstance<TdlgFastSearch>::set(this);
 
     edtCode = new QLineEdit(this);
     edtCode->setObjectName(QStringLiteral("edtCode"));
@@ -85,8 +84,7 @@ TdlgFastSearch::TdlgFastSearch(QWidget *parent) : QDialog(parent)
 
 TdlgFastSearch::~TdlgFastSearch()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    platform::CurrentInstance<TdlgFastSearch>::release(this);
 }
 
 int TdlgFastSearch::SearchStockArea(data::Dataset *tblStock) { return search(QStringLiteral("STOCKAREA"), tblStock); }

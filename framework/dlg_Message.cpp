@@ -1,18 +1,15 @@
 #include "framework/dlg_Message.h"
 
+#include "platform/core/CurrentInstance.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace framework {
 
-namespace {
-QPointer<TdlgMessage> g_instance;
-}
-
-TdlgMessage *dlgMessage() { return g_instance; }
+TdlgMessage *dlgMessage() { return platform::CurrentInstance<TdlgMessage>::get(); }
 
 TdlgMessage::TdlgMessage(QWidget *parent) : QDialog(parent)
 {
@@ -31,13 +28,12 @@ TdlgMessage::TdlgMessage(QWidget *parent) : QDialog(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(frame);
-    g_instance = this;
+    platform::CurrentInstance<TdlgMessage>::set(this);
 }
 
 TdlgMessage::~TdlgMessage()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    platform::CurrentInstance<TdlgMessage>::release(this);
 }
 
 void TdlgMessage::ShowText(const QString &text)
@@ -52,8 +48,8 @@ void ShowWaitBox(const QString &text) { (new TdlgMessage)->ShowText(text); }
 
 void CloseWaitBox()
 {
-    if (TdlgMessage *box = g_instance) {
-        g_instance = nullptr;
+    if (TdlgMessage *box = dlgMessage()) {
+        platform::CurrentInstance<TdlgMessage>::release(box);
         box->close();
     }
 }

@@ -1,7 +1,7 @@
 #include "framework/dm_StkLedgerFilter.h"
 
 #include "app/session/AppSettings.h"
-#include "platform/data/Connection.h"
+#include "platform/core/CurrentInstance.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -9,73 +9,49 @@ namespace framework {
 
 namespace {
 
-TdmStkLedgerFilter *g_instance = nullptr;
-
 const QString sysDb = QStringLiteral("CoStkLedgerFilterSys");
 const QString appDb = QStringLiteral("CoStkLedgerFilterApp");
 const QString stkDb = QStringLiteral("CoStkLedgerFilterStk");
-
-using data::makeDataset;
-
-// A code table's lookup: code, description and other description by code.
-data::Dataset *makeCodeLookup(QObject *parent, const char *name, const QString &databaseName, const char *table)
-{
-    return makeDataset(parent, name, databaseName,
-                       {"Select", "M_Code, M_Desc, M_ODesc", "From", QLatin1String(table), "Order By", "M_Code"});
-}
-
-data::Connection *makeConnection(QObject *parent, const char *name, const QString &databaseName, const char *alias,
-                                 bool connectNow)
-{
-    auto *connection = new data::Connection(databaseName, QLatin1String(alias), /*readOnly*/ true, connectNow, parent);
-    connection->setObjectName(QLatin1String(name));
-    return connection;
-}
+const QString codeColumns = QStringLiteral("M_Code, M_Desc, M_ODesc");
 
 }  // namespace
 
-TdmStkLedgerFilter *dmStkLedgerFilter() { return g_instance; }
+TdmStkLedgerFilter *dmStkLedgerFilter() { return platform::CurrentInstance<TdmStkLedgerFilter>::get(); }
 
-TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent)
+TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmStkLedgerFilter"));
 
-    // The datasets come first: should a connection fail below, QObject frees
-    // them before the connections that were made.
-    tblRegion = makeCodeLookup(this, "tblRegion", sysDb, "Mas_Region");
-    tblStore = makeDataset(this, "tblStore", sysDb,
-                           {"Select", "M_Code, M_Desc, M_ODesc, M_Region", "From", "Mas_Store", "Order By", "M_Code"});
-    tblBrand = makeCodeLookup(this, "tblBrand", appDb, "Mas_Brand");
-    tblCategory = makeCodeLookup(this, "tblCategory", appDb, "Mas_Category");
-    tblGroup = makeCodeLookup(this, "tblGroup", appDb, "Mas_Group");
-    tblDepartment = makeCodeLookup(this, "tblDepartment", appDb, "Mas_Department");
-    tblSupplier = makeCodeLookup(this, "tblSupplier", appDb, "Mas_Supplier");
-    qqryStock = makeDataset(this, "qqryStock", appDb,
-                            {"Select", "M_Plucode, M_Desc, M_ODesc,", "M_Color, M_Size", "From", "Mas_Stock"});
-    tblStkSearch = makeDataset(this, "tblStkSearch", appDb,
-                               {"Select", "M_PluLinkID, M_Barcode, M_Alu,",
-                                "M_Desc, M_ODesc, M_Color, M_Size, M_StockPack", "From", "Mas_Stock", "Order By",
-                                "M_PluLinkID"});
+    // Should a connection fail below, the module frees what was made.
+    tblRegion = m_module.codeList("tblRegion", sysDb, codeColumns, "Mas_Region");
+    tblStore = m_module.codeList("tblStore", sysDb, codeColumns + QStringLiteral(", M_Region"), "Mas_Store");
+    tblBrand = m_module.codeList("tblBrand", appDb, codeColumns, "Mas_Brand");
+    tblCategory = m_module.codeList("tblCategory", appDb, codeColumns, "Mas_Category");
+    tblGroup = m_module.codeList("tblGroup", appDb, codeColumns, "Mas_Group");
+    tblDepartment = m_module.codeList("tblDepartment", appDb, codeColumns, "Mas_Department");
+    tblSupplier = m_module.codeList("tblSupplier", appDb, codeColumns, "Mas_Supplier");
+    qqryStock = m_module.dataset("qqryStock", appDb,
+                                 {"Select", "M_Plucode, M_Desc, M_ODesc,", "M_Color, M_Size", "From", "Mas_Stock"});
+    tblStkSearch = m_module.dataset("tblStkSearch", appDb,
+                                    {"Select", "M_PluLinkID, M_Barcode, M_Alu,",
+                                     "M_Desc, M_ODesc, M_Color, M_Size, M_StockPack", "From", "Mas_Stock", "Order By",
+                                     "M_PluLinkID"});
 
     // The items that have ledger lines; the sub-select is left open.
-    tblStock = makeDataset(
-        this, "tblStock", QString(),
+    tblStock = m_module.dataset(
+        "tblStock", QString(),
         {"Select Mas.M_Plucode, Mas.M_LinkCode, Mas.M_Barcode, Mas.M_Alu, Mas.M_PluLinkID, Mas.M_Desc, Mas.M_ODesc, "
          "Mas.M_Color, Mas.M_Size, Mas.M_Group, Mas.M_Department, Mas.M_Category, Mas.M_Brand, Mas.M_StockPack, "
          "Mas.M_CS_Row, Mas.M_CS_Col",
          "From \":CoStkLedgerFilterApp:Mas_Stock\" Mas",
          "Where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID) From \":CoStkLedgerFilterStk:Stk_SLedger\" Stk"});
-    tblStock->addLookupField(QStringLiteral("BrandDesc"), QStringLiteral("M_Brand"), tblBrand, QStringLiteral("M_Code"),
-                             QStringLiteral("M_DESC"));
-    tblStock->addLookupField(QStringLiteral("CatDesc"), QStringLiteral("M_Category"), tblCategory,
-                             QStringLiteral("M_Code"), QStringLiteral("M_DESC"));
-    tblStock->addLookupField(QStringLiteral("DeptDesc"), QStringLiteral("M_Department"), tblDepartment,
-                             QStringLiteral("M_Code"), QStringLiteral("M_DESC"));
-    tblStock->addLookupField(QStringLiteral("GroupDesc"), QStringLiteral("M_Group"), tblGroup, QStringLiteral("M_Code"),
-                             QStringLiteral("M_DESC"));
+    app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_Brand", tblBrand, "M_Code", "M_DESC"},
+                                           {"CatDesc", "M_Category", tblCategory, "M_Code", "M_DESC"},
+                                           {"DeptDesc", "M_Department", tblDepartment, "M_Code", "M_DESC"},
+                                           {"GroupDesc", "M_Group", tblGroup, "M_Code", "M_DESC"}});
 
-    tblStockSupp = makeDataset(
-        this, "tblStockSupp", QString(),
+    tblStockSupp = m_module.dataset(
+        "tblStockSupp", QString(),
         {"Select Mas.M_Plucode, Mas.M_LinkCode, Mas.M_PluLinkID, Mas.M_Supplier, Mas.M_CS_Row, Mas.M_CS_Col",
          "From \":CoStkLedgerFilterApp:Mas_Stock_Supp\" Mas",
          "Where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID) From \":CoStkLedgerFilterStk:Stk_SLedger\" Stk"});
@@ -91,11 +67,11 @@ TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent)
     tblStockSupp->addLookupField(QStringLiteral("SuppDesc"), QStringLiteral("M_Supplier"), tblSupplier,
                                  QStringLiteral("M_Code"), QStringLiteral("M_DESC"));
 
-    tblSLedger = makeDataset(this, "tblSLedger", stkDb,
-                             {"Select", "S_PluLinkID, S_ID, S_Qty, S_Store, S_Store_to, S_Document, S_Date", "From ",
-                              "Stk_SLedger", "Where", "S_PluLinkID=:M_PluLinkID"});
-    tblMLedger = makeDataset(this, "tblMLedger", stkDb,
-                             {"Select", "S_ID, S_RefNo, S_Supplier, S_Customer", "From", "Stk_MLedger"});
+    tblSLedger = m_module.dataset("tblSLedger", stkDb,
+                                  {"Select", "S_PluLinkID, S_ID, S_Qty, S_Store, S_Store_to, S_Document, S_Date",
+                                   "From ", "Stk_SLedger", "Where", "S_PluLinkID=:M_PluLinkID"});
+    tblMLedger = m_module.dataset("tblMLedger", stkDb,
+                                  {"Select", "S_ID, S_RefNo, S_Supplier, S_Customer", "From", "Stk_MLedger"});
     const struct {
         const char *name;
         const char *result;
@@ -105,8 +81,8 @@ TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent)
                                    QLatin1String(f.result));
     tblSLedger->setMasterSource(tblStock);
 
-    qryCheckStk = makeDataset(this, "qryCheckStk", stkDb, {"Select", "S_Store_From", "From", "Stk_MLedger"});
-    qryStore = makeDataset(this, "qryStore", sysDb);
+    qryCheckStk = m_module.dataset("qryCheckStk", stkDb, {"Select", "S_Store_From", "From", "Stk_MLedger"});
+    qryStore = m_module.dataset("qryStore", sysDb);
 
     dsRegion = tblRegion;
     dsStore = tblStore;
@@ -135,27 +111,21 @@ TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent)
     describe(tblStock, QStringLiteral("M_ALU"), QStringLiteral("ALU"), 40);
     hideUndescribed(tblStock);
 
-    dbSys = makeConnection(this, "dbSys", sysDb, "POSSYS", true);
-    dbApp = makeConnection(this, "dbApp", appDb, "POSAPP", true);
-    dbStk = makeConnection(this, "dbStk", stkDb, "POSSTK", false);
+    dbSys = m_module.connect("dbSys", sysDb, "POSSYS");
+    dbApp = m_module.connect("dbApp", appDb, "POSAPP");
+    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
 
     for (data::Dataset *lookup :
          {tblRegion, tblStore, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier, qqryStock, tblStkSearch})
         lookup->open();
 
     DataModuleCreate();
-    g_instance = this;
+    platform::CurrentInstance<TdmStkLedgerFilter>::set(this);
 }
 
 TdmStkLedgerFilter::~TdmStkLedgerFilter()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
-    // The datasets go before the connections they read through.
-    qDeleteAll(findChildren<data::Dataset *>(QString(), Qt::FindDirectChildrenOnly));
-    delete dbStk;
-    delete dbApp;
-    delete dbSys;
+    platform::CurrentInstance<TdmStkLedgerFilter>::release(this);
 }
 
 void TdmStkLedgerFilter::DataModuleCreate()

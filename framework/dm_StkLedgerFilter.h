@@ -5,6 +5,8 @@
 // stock ledger filter completes and opens. The per-item journals and the
 // delivery report by SKU create it for its connections and lookups only.
 
+#include "app/session/DataModule.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -94,6 +96,7 @@ private:
         bool hideOthers = false;
     };
     QHash<data::Dataset *, DatasetLooks> m_looks;
+    app::DataModule m_module;  // owns the connections and datasets above
 };
 
 // The module while it exists (else nullptr).

@@ -2,7 +2,7 @@
 
 #include "app/session/AppSettings.h"
 #include "app/session/uni_Common.h"
-#include "platform/data/Connection.h"
+#include "platform/core/CurrentInstance.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -10,28 +10,9 @@ namespace journals {
 
 namespace {
 
-TdmStockJournal *g_instance = nullptr;
-
 const QString sysDb = QStringLiteral("CoStkJournalSysDB");
 const QString appDb = QStringLiteral("CoStkJournalAppDB");
 const QString stkDb = QStringLiteral("CoStkJournalStkDB");
-
-using data::makeDataset;
-
-data::Dataset *makeCodeList(QObject *parent, const char *name, const QString &databaseName, const QString &columns,
-                            const char *table)
-{
-    return makeDataset(parent, name, databaseName,
-                       {"Select", columns, "From", QLatin1String(table), "Order By", "M_Code"});
-}
-
-data::Connection *makeConnection(QObject *parent, const char *name, const QString &databaseName, const char *alias,
-                                 bool readOnly)
-{
-    auto *connection = new data::Connection(databaseName, QLatin1String(alias), readOnly, /*connectNow*/ true, parent);
-    connection->setObjectName(QLatin1String(name));
-    return connection;
-}
 
 double num(const data::Dataset &d, const char *field)
 {
@@ -53,49 +34,48 @@ double roundAmount(double value)
 
 }  // namespace
 
-TdmStockJournal *dmStockJournal() { return g_instance; }
+TdmStockJournal *dmStockJournal() { return platform::CurrentInstance<TdmStockJournal>::get(); }
 
-TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent)
+TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmStockJournal"));
     const QString codeColumns = QStringLiteral("M_Code, M_Desc, M_ODesc");
 
-    // Datasets first: should a connection fail below, QObject frees them
-    // before the connections that were made.
-    tblRegion = makeCodeList(this, "tblRegion", sysDb, codeColumns, "Mas_Region");
-    tblStore = makeCodeList(this, "tblStore", sysDb, codeColumns + QStringLiteral(", M_Region"), "Mas_Store");
-    qryStore = makeDataset(this, "qryStore", sysDb);
-    tblUser = makeCodeList(this, "tblUser", appDb, codeColumns, "Mas_User");
-    tblSPerson = makeCodeList(this, "tblSPerson", appDb, codeColumns, "Mas_User");
-    tblSupplier = makeCodeList(this, "tblSupplier", appDb, codeColumns, "Mas_Supplier");
-    tblCustomer = makeCodeList(this, "tblCustomer", appDb, codeColumns + QStringLiteral(", M_Debtor"), "Mas_Customer");
-    tblStock = makeDataset(this, "tblStock", appDb,
-                           {"Select", "M_PluLinkID, M_Desc, M_Color, M_Size, M_StockPack, M_Brand, M_Category, "
-                                      "M_Group, M_Department",
-                            "From", "Mas_Stock", "Order By", "M_PluLinkID"});
-    tblPrice = makeDataset(this, "tblPrice", appDb, {"SELECT * FROM MAS_STOCK_PRICE", "WHERE M_QTY=1 AND M_OFQTY=1"});
-    qryBrand = makeDataset(this, "qryBrand", appDb, {"Select * From Mas_Brand Order By M_Code"});
-    qryCategory = makeDataset(this, "qryCategory", appDb, {"Select * From Mas_Category Order By M_Code"});
-    qryGroup = makeDataset(this, "qryGroup", appDb, {"Select * From Mas_Group Order By M_Code"});
-    qryDepartment = makeDataset(this, "qryDepartment", appDb, {"Select * From Mas_Department Order By M_Code"});
-    tblMLedger = makeDataset(this, "tblMLedger", stkDb,
-                             {QLatin1String(MLedgerBaseLines[0]), QLatin1String(MLedgerBaseLines[1]),
-                              QLatin1String(MLedgerBaseLines[2])});
-    tmpPluLinkID = makeDataset(this, "tmpPluLinkID", stkDb,
-                               {"Select ", "*", "From Stk_SLedger", "Where", "S_ID=:S_ID", "Order By", "S_SeqNo"});
-    tblLedgerSum = makeDataset(this, "tblLedgerSum", stkDb,
-                               {"Select S_ID, Count(S_PluCode) S_Count, Sum(S_Qty) S_Qty, "
-                                "Sum(S_QTY_PER_BOX) S_QTY_PER_BOX, Sum(S_CBM_PER_CARTON) S_CBM_PER_CARTON, "
-                                "Sum(S_CARTONTOTAL) S_CARTONTOTAL, Sum(S_CBMTOTAL) S_CBMTOTAL",
-                                "From Stk_SLedger", "WHERE S_ID=:S_ID", "Group by S_ID"});
-    qrySumTotal = makeDataset(this, "qrySumTotal", stkDb,
-                              {"select sum(S_Total),sum(S_Discount), Count(S_PluCode) from STK_SLedger",
-                               "where S_ID=:S_ID"});
-    qrySLedSN = makeDataset(this, "qrySLedSN", stkDb, {"Select * From Stk_Sledger_Sn"});
-    tblSupplierReturn = makeDataset(this, "tblSupplierReturn", stkDb, {"Select ", "*", "From AP_SRF"});
-    tblSupplierReturnDtl = makeDataset(this, "tblSupplierReturnDtl", stkDb,
-                                       {"Select ", "*", "From AP_SRF_DETAIL", "Where", "S_ID=:S_ID", "Order By",
-                                        "S_SeqNo"});
+    // Should a connection fail below, the module frees what was made.
+    tblRegion = m_module.codeList("tblRegion", sysDb, codeColumns, "Mas_Region");
+    tblStore = m_module.codeList("tblStore", sysDb, codeColumns + QStringLiteral(", M_Region"), "Mas_Store");
+    qryStore = m_module.dataset("qryStore", sysDb);
+    tblUser = m_module.codeList("tblUser", appDb, codeColumns, "Mas_User");
+    tblSPerson = m_module.codeList("tblSPerson", appDb, codeColumns, "Mas_User");
+    tblSupplier = m_module.codeList("tblSupplier", appDb, codeColumns, "Mas_Supplier");
+    tblCustomer = m_module.codeList("tblCustomer", appDb, codeColumns + QStringLiteral(", M_Debtor"), "Mas_Customer");
+    tblStock = m_module.dataset("tblStock", appDb,
+                                {"Select", "M_PluLinkID, M_Desc, M_Color, M_Size, M_StockPack, M_Brand, M_Category, "
+                                           "M_Group, M_Department",
+                                 "From", "Mas_Stock", "Order By", "M_PluLinkID"});
+    tblPrice = m_module.dataset("tblPrice", appDb, {"SELECT * FROM MAS_STOCK_PRICE", "WHERE M_QTY=1 AND M_OFQTY=1"});
+    qryBrand = m_module.dataset("qryBrand", appDb, {"Select * From Mas_Brand Order By M_Code"});
+    qryCategory = m_module.dataset("qryCategory", appDb, {"Select * From Mas_Category Order By M_Code"});
+    qryGroup = m_module.dataset("qryGroup", appDb, {"Select * From Mas_Group Order By M_Code"});
+    qryDepartment = m_module.dataset("qryDepartment", appDb, {"Select * From Mas_Department Order By M_Code"});
+    tblMLedger = m_module.dataset("tblMLedger", stkDb,
+                                  {QLatin1String(MLedgerBaseLines[0]), QLatin1String(MLedgerBaseLines[1]),
+                                   QLatin1String(MLedgerBaseLines[2])});
+    tmpPluLinkID = m_module.dataset("tmpPluLinkID", stkDb,
+                                    {"Select ", "*", "From Stk_SLedger", "Where", "S_ID=:S_ID", "Order By", "S_SeqNo"});
+    tblLedgerSum = m_module.dataset("tblLedgerSum", stkDb,
+                                    {"Select S_ID, Count(S_PluCode) S_Count, Sum(S_Qty) S_Qty, "
+                                     "Sum(S_QTY_PER_BOX) S_QTY_PER_BOX, Sum(S_CBM_PER_CARTON) S_CBM_PER_CARTON, "
+                                     "Sum(S_CARTONTOTAL) S_CARTONTOTAL, Sum(S_CBMTOTAL) S_CBMTOTAL",
+                                     "From Stk_SLedger", "WHERE S_ID=:S_ID", "Group by S_ID"});
+    qrySumTotal = m_module.dataset("qrySumTotal", stkDb,
+                                   {"select sum(S_Total),sum(S_Discount), Count(S_PluCode) from STK_SLedger",
+                                    "where S_ID=:S_ID"});
+    qrySLedSN = m_module.dataset("qrySLedSN", stkDb, {"Select * From Stk_Sledger_Sn"});
+    tblSupplierReturn = m_module.dataset("tblSupplierReturn", stkDb, {"Select ", "*", "From AP_SRF"});
+    tblSupplierReturnDtl = m_module.dataset("tblSupplierReturnDtl", stkDb,
+                                            {"Select ", "*", "From AP_SRF_DETAIL", "Where", "S_ID=:S_ID", "Order By",
+                                             "S_SeqNo"});
     for (data::Dataset *detail : {tmpPluLinkID, tblLedgerSum, qrySumTotal, tblSupplierReturnDtl}) {
         detail->setParam(QStringLiteral("S_ID"), QString());
         detail->setMasterSource(detail == tblSupplierReturnDtl ? tblSupplierReturn : tblMLedger);
@@ -131,29 +111,21 @@ TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent)
     addLineFields(tmpPluLinkID, true);
     addLineFields(tblSupplierReturnDtl, false);
 
-    dbSys = makeConnection(this, "dbSys", sysDb, "POSSYS", true);
-    dbApp = makeConnection(this, "dbApp", appDb, "POSAPP", true);
-    dbStk = makeConnection(this, "dbStk", stkDb, "POSSTK", false);
+    dbSys = m_module.connect("dbSys", sysDb, "POSSYS");
+    dbApp = m_module.connect("dbApp", appDb, "POSAPP");
+    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadWrite);
 
     for (data::Dataset *list : {tblRegion, tblStore, tblUser, tblSPerson, tblSupplier, qryBrand, qryCategory, qryGroup,
                                 qryDepartment, tblStock, tblPrice})
         list->open();
     tblLedgerSum->open();  // follows the header from here on (ItemCount)
     DataModuleCreate();
-    g_instance = this;
+    platform::CurrentInstance<TdmStockJournal>::set(this);
 }
 
 TdmStockJournal::~TdmStockJournal()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
-    // Details before their master, the datasets before their connections.
-    for (data::Dataset *detail : {tmpPluLinkID, tblLedgerSum, qrySumTotal, tblSupplierReturnDtl})
-        detail->setMasterSource(nullptr);
-    qDeleteAll(findChildren<data::Dataset *>(QString(), Qt::FindDirectChildrenOnly));
-    delete dbStk;
-    delete dbApp;
-    delete dbSys;
+    platform::CurrentInstance<TdmStockJournal>::release(this);
 }
 
 void TdmStockJournal::DataModuleCreate()

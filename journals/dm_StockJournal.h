@@ -5,6 +5,8 @@
 // replaces, the lines and per-document sums that follow the current header,
 // and their lookup and calculated fields. It builds no SQL of its own.
 
+#include "app/session/DataModule.h"
+
 #include <QObject>
 
 namespace data {
@@ -78,6 +80,8 @@ public:
     void tblSupplierReturnDtlCalcFields(data::Dataset &dataset);
 
 private:
+    app::DataModule m_module;  // owns the connections and datasets above
+
     void addHeaderFields(data::Dataset *headers, bool withFreightAndItemCount);
     void addLineFields(data::Dataset *lines, bool withPriceFigures);
 };

@@ -7,7 +7,6 @@
 #include "framework/dlg_Message.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
-#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
 #include "platform/data/Field.h"
@@ -69,6 +68,8 @@ constexpr GridColumn kColumns[] = {
     {"M_SIZE", "Size", 9},         {"M_BARCODE", "Barcode", 20},  {"M_ALU", "Alu", 20},
 };
 
+const QString appDb = QStringLiteral("CoDoublePluApp");
+
 const QString caption = QStringLiteral("Double Entry Of Sku Code / Barcode / ALU Listing");
 
 // Paints the key column in the info background except in highlighted cells.
@@ -101,16 +102,14 @@ struct TdlgCheckDouble::Page {
     std::unique_ptr<report::Report> report;
 };
 
-TdlgCheckDouble::TdlgCheckDouble(QWidget *parent) : QDialog(parent)
+TdlgCheckDouble::TdlgCheckDouble(QWidget *parent) : QDialog(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dlgCheckDouble"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     resize(760, 480);
 
-    // Credentials come from the alias settings, as for every connection.
-    dbApp = new data::Connection(QStringLiteral("CoDoublePluApp"), QStringLiteral("POSAPP"), true, true, this);
-    dbApp->setObjectName(QStringLiteral("dbApp"));
+    dbApp = m_module.connect("dbApp", appDb, "POSAPP");
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -118,9 +117,7 @@ TdlgCheckDouble::TdlgCheckDouble(QWidget *parent) : QDialog(parent)
     for (size_t i = 0; i < kListings.size(); ++i) {
         const DoubleListing &listing = kListings[i];
         auto page = std::make_unique<Page>();
-        page->query = new data::Dataset(this);
-        page->query->setObjectName(QLatin1String(listing.query));
-        page->query->setConnection(dbApp);
+        page->query = m_module.dataset(listing.query, appDb);
         page->query->setSql(QLatin1String(listing.sql));
         page->query->open();
         for (const GridColumn &column : kColumns)

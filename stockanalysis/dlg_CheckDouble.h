@@ -3,6 +3,8 @@
 // The listing of items whose SKU code, barcode or ALU is shared with another
 // item: three grid pages, each with its own printable report.
 
+#include "app/session/DataModule.h"
+
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -63,6 +65,7 @@ protected:
 
 private:
     struct Page;
+    app::DataModule m_module;  // the connection and the queries; freed after the pages
     data::Connection *dbApp = nullptr;
     std::array<std::unique_ptr<Page>, 3> m_pages;
     bool m_shown = false;

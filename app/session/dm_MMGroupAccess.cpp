@@ -2,10 +2,10 @@
 
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
+#include "platform/core/CurrentInstance.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
-#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 
@@ -18,13 +18,9 @@ namespace {
 // The second-level code tables created at start-up, in creation order.
 const char *const SubCodeTables[] = {"MAS_SUB_BRAND", "MAS_SUB_CATEGORY", "MAS_SUB_GROUP", "MAS_SUB_DEPARTMENT"};
 
-TdmMMGroupAccess *g_module = nullptr;
-
 const QString sysDb = QStringLiteral("CoMainMenuDB");
 const QString appDb = QStringLiteral("CoMainMenuDBApp");
 const QString stkDb = QStringLiteral("CoMainMenuDBStk");
-
-using data::makeDataset;
 
 }  // namespace
 
@@ -40,42 +36,32 @@ LogSettings ReadLogSettings(const QString &registerIniPath)
     return s;
 }
 
-TdmMMGroupAccess::TdmMMGroupAccess(QObject *parent) : QObject(parent)
+TdmMMGroupAccess::TdmMMGroupAccess(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmMMGroupAccess"));
-    tblAccessLevel = makeDataset(this, "tblAccessLevel", sysDb);
+    tblAccessLevel = m_module.dataset("tblAccessLevel", sysDb);
     tblAccessLevel->setTableName(QStringLiteral("MAS_USERGROUPACCESS"));
     tblAccessLevel->setIndexFieldNames(QStringLiteral("M_Code;M_Access"));
-    qryUser = makeDataset(this, "qryUser", appDb, {"Select *", "From", "Mas_User"});
-    qryUserLink = makeDataset(this, "qryUserLink", appDb, {"Select *", "From", "Mas_User_Link"});
-    qryUserGroup = makeDataset(this, "qryUserGroup", sysDb, {"Select *", "From", "Mas_UserGroup", "Order By", "M_Code"});
-    qryStockSupp = makeDataset(this, "qryStockSupp", appDb, {"Select ", "M_PluLinkID", "From", "Mas_Stock_Supp"});
-    qryCheck = makeDataset(this, "qryCheck", sysDb);
-    qryTmp = makeDataset(this, "qryTmp", appDb);
+    qryUser = m_module.dataset("qryUser", appDb, {"Select *", "From", "Mas_User"});
+    qryUserLink = m_module.dataset("qryUserLink", appDb, {"Select *", "From", "Mas_User_Link"});
+    qryUserGroup = m_module.dataset("qryUserGroup", sysDb, {"Select *", "From", "Mas_UserGroup", "Order By", "M_Code"});
+    qryStockSupp = m_module.dataset("qryStockSupp", appDb, {"Select ", "M_PluLinkID", "From", "Mas_Stock_Supp"});
+    qryCheck = m_module.dataset("qryCheck", sysDb);
+    qryTmp = m_module.dataset("qryTmp", appDb);
     platform::runHandler([this] { DataModuleCreate(); });
 }
 
 TdmMMGroupAccess::~TdmMMGroupAccess()
 {
-    // The datasets go before the connections they read through.
-    for (data::Dataset *d : {tblAccessLevel, qryUser, qryUserLink, qryUserGroup, qryStockSupp, qryCheck, qryTmp})
-        delete d;
-    delete dbMainMenuStk;
-    delete dbMainMenuApp;
-    delete dbMainMenu;
-    if (g_module == this)
-        g_module = nullptr;
+    platform::CurrentInstance<TdmMMGroupAccess>::release(this);
 }
 
 void TdmMMGroupAccess::DataModuleCreate()
 {
     m_logSettings = ReadLogSettings(SettingsFilePath(platform::AppDir(), QStringLiteral("Register.ini")));
-    dbMainMenu = new data::Connection(sysDb, QStringLiteral("POSSYS"), true, true, this);
-    dbMainMenu->setObjectName(QStringLiteral("dbMainMenu"));
-    dbMainMenuApp = new data::Connection(appDb, QStringLiteral("POSAPP"), false, true, this);
-    dbMainMenuApp->setObjectName(QStringLiteral("dbMainMenuApp"));
-    dbMainMenuStk = new data::Connection(stkDb, QStringLiteral("POSSTK"), true, true, this);
-    dbMainMenuStk->setObjectName(QStringLiteral("dbMainMenuStk"));
+    dbMainMenu = m_module.connect("dbMainMenu", sysDb, "POSSYS");
+    dbMainMenuApp = m_module.connect("dbMainMenuApp", appDb, "POSAPP", DataModule::ReadWrite);
+    dbMainMenuStk = m_module.connect("dbMainMenuStk", stkDb, "POSSTK");
 
     for (data::Dataset *d : {tblAccessLevel, qryUser, qryUserLink, qryUserGroup, qryStockSupp})
         d->open();
@@ -131,13 +117,14 @@ void TdmMMGroupAccess::NarrowToUser(const QString &userCode, const QString &user
     narrow(qryUserGroup, QStringLiteral("Select * From MAS_UserGroup Where M_Code=") + quotedStr(userGroup));
 }
 
-TdmMMGroupAccess *dmMMGroupAccess() { return g_module; }
+TdmMMGroupAccess *dmMMGroupAccess() { return platform::CurrentInstance<TdmMMGroupAccess>::get(); }
 
-void setDmMMGroupAccess(TdmMMGroupAccess *module) { g_module = module; }
+void setDmMMGroupAccess(TdmMMGroupAccess *module) { platform::CurrentInstance<TdmMMGroupAccess>::set(module); }
 
 bool UserHasAccess(const QString &accessCode)
 {
-    return g_module && g_module->HasAccess(currentUser().UserGroup, accessCode);
+    const TdmMMGroupAccess *module = dmMMGroupAccess();
+    return module && module->HasAccess(currentUser().UserGroup, accessCode);
 }
 
 }  // namespace app

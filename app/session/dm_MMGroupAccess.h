@@ -5,6 +5,8 @@
 // and the activity-log settings. Creating it also adds the second-level code
 // tables to the application database when they are missing.
 
+#include "app/session/DataModule.h"
+
 #include <QObject>
 #include <QString>
 
@@ -65,6 +67,7 @@ private:
     void CreateSubCodeTables();
 
     LogSettings m_logSettings;
+    DataModule m_module;  // owns the connections and datasets above
 };
 
 // The program's one rights module while the main window lives (else nullptr).

@@ -1,0 +1,53 @@
+// Connections, code lists, lookups and teardown shared by the data modules.
+#include "app/session/DataModule.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+
+namespace app {
+
+data::Dataset *DataModule::dataset(const char *name, const QString &databaseName, const QStringList &sqlLines)
+{
+    data::Dataset *made = data::makeDataset(m_owner, QLatin1String(name), databaseName, sqlLines);
+    m_datasets << made;
+    return made;
+}
+
+data::Dataset *DataModule::codeList(const char *name, const QString &databaseName, const QString &columns,
+                                    const char *table)
+{
+    return dataset(name, databaseName, {"Select", columns, "From", QLatin1String(table), "Order By", "M_Code"});
+}
+
+data::Connection *DataModule::connect(const char *name, const QString &databaseName, const char *alias,
+                                      Access access, Opening opening)
+{
+    // The connection frees its name itself when opening fails.
+    auto *connection = new data::Connection(databaseName, QLatin1String(alias), access == ReadOnly, opening == Now,
+                                            m_owner);
+    connection->setObjectName(QLatin1String(name));
+    m_connections << connection;
+    return connection;
+}
+
+void DataModule::addLookups(data::Dataset *target, std::initializer_list<LookupField> lookups)
+{
+    for (const LookupField &l : lookups)
+        target->addLookupField(QLatin1String(l.name), QLatin1String(l.key), l.source, QLatin1String(l.sourceKey),
+                               QLatin1String(l.result));
+}
+
+void DataModule::release()
+{
+    for (const QPointer<data::Dataset> &d : std::as_const(m_datasets))
+        if (d)
+            d->setMasterSource(nullptr);
+    for (const QPointer<data::Dataset> &d : std::as_const(m_datasets))
+        delete d.data();
+    m_datasets.clear();
+    for (auto it = m_connections.crbegin(); it != m_connections.crend(); ++it)
+        delete it->data();
+    m_connections.clear();
+}
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+
+// The scaffolding every data module shares: connections registered under the
+// module's own names and opened by alias, code-list datasets with their SQL,
+// lookup fields from a table, and a teardown that frees the datasets before
+// the connections they read through. A module holds one as a member, so a
+// constructor that fails half way leaves no connection name taken.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+namespace data {
+class Connection;
+class Dataset;
+}  // namespace data
+
+namespace app {
+
+// A lookup field of a dataset: `name` shows `result` of the `source` row whose
+// `sourceKey` matches the dataset's `key`.
+struct LookupField {
+    const char *name;
+    const char *key;
+    data::Dataset *source;
+    const char *sourceKey;
+    const char *result;
+};
+
+class DataModule {
+public:
+    // Everything made is owned by `owner` (and freed here first).
+    explicit DataModule(QObject *owner) : m_owner(owner) {}
+    ~DataModule() { release(); }
+
+    DataModule(const DataModule &) = delete;
+    DataModule &operator=(const DataModule &) = delete;
+
+    // A dataset named `name` reading through the connection `databaseName`.
+    data::Dataset *dataset(const char *name, const QString &databaseName, const QStringList &sqlLines = {});
+    // A code list: "Select <columns> From <table> Order By M_Code".
+    data::Dataset *codeList(const char *name, const QString &databaseName, const QString &columns,
+                            const char *table);
+    enum Access { ReadOnly, ReadWrite };
+    enum Opening { Now, OnFirstUse };
+    // Registers `databaseName` for `alias` (credentials come from the alias
+    // settings) and opens it now or on first use. Raises data::DatabaseError;
+    // the name is free again then.
+    data::Connection *connect(const char *name, const QString &databaseName, const char *alias,
+                              Access access = ReadOnly, Opening opening = Now);
+
+    static void addLookups(data::Dataset *target, std::initializer_list<LookupField> lookups);
+
+    // Unlinks details from their masters, frees the datasets, then the
+    // connections, newest first. Runs again harmlessly.
+    void release();
+
+private:
+    QObject *m_owner;
+    QList<QPointer<data::Dataset>> m_datasets;
+    QList<QPointer<data::Connection>> m_connections;
+};
+
+}  // namespace app
