@@ -2,8 +2,7 @@
 #include "app/session/dm_MMGroupAccess.h"
 #include "db/ScratchDatabases.h"
 #include "platform/core/SingleInstance.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
+#include "AppEnvironment.h"
 
 #include <QLabel>
 #include <QSqlQuery>
@@ -23,11 +22,12 @@ const QString overSize = QStringLiteral("Supplier's Stock Over Size !\r\nYou may
 
 // A scratch application folder with its databases: store S001, the groups
 // ADM and SUP (a supplier group), and users of each restriction kind.
-class Startup : public ::testing::Test {
+class Startup : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
+    Startup() : AppEnvironment(Builder().file("Register.ini", "[STORE]\r\nDEFAULT_STORE=S001\r\n")) {}
+
     void SetUp() override
     {
-        dir.write("Register.ini", "[STORE]\r\nDEFAULT_STORE=S001\r\n");
         for (const char *sql : {
                  "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S001', 'Main')",
                  "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')",
@@ -76,9 +76,6 @@ protected:
         return values;
     }
 
-    TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path()};
-    MessageRecorder messages;
 };
 
 }  // namespace

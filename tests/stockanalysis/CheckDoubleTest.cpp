@@ -8,8 +8,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
+#include "AppEnvironment.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -29,16 +28,18 @@ namespace {
 
 // Items: A1/A2 share SKU "DUP"; C1 (CS) shares "MIX" with N1; C2/C3 are CS
 // items sharing "CSS"; B1/B2 share a barcode; L1/L2 share an ALU.
-class CheckDouble : public ::testing::Test {
+class CheckDouble : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
+    CheckDouble()
+        : AppEnvironment(Builder().settings([](app::AppSettings &settings, const TempAppDir &) {
+              settings.ListingFolder = testing_support::sourceDir() + "/templates/listing";
+              settings.CompanyName = "Demo Co";
+          }))
+    {
+    }
+
     void SetUp() override
     {
-        platform::setAppDir(dir.path());
-        app::AppSettings settings;
-        settings.AppDir = dir.path();
-        settings.ListingFolder = testing_support::sourceDir() + "/templates/listing";
-        settings.CompanyName = "Demo Co";
-        app::setAppSettings(settings);
         struct Item {
             const char *id, *code, *type, *barcode, *alu;
         } items[] = {
@@ -60,10 +61,6 @@ protected:
             values << query->fieldByName(field).asString();
         return values;
     }
-
-    TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path()};
-    MessageRecorder messages;
 };
 
 QString pdfText(const QString &file)

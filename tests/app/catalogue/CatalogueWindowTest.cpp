@@ -3,8 +3,7 @@
 #include "app/dlg_LogBook.h"
 #include "app/frm_Reporting.h"
 #include "db/ScratchDatabases.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
+#include "AppEnvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,12 +25,17 @@ namespace {
 
 // A started program: group ADM holds a few codes, BRAND and LINK3 are link
 // users with and without link rows, SUP1 logs in for a supplier group.
-class CatalogueWindow : public ::testing::Test {
+class CatalogueWindow : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
+    CatalogueWindow()
+        : AppEnvironment(Builder().file("Register.ini", "[STORE]\r\nDEFAULT_STORE=S001\r\n[LICENSEE]\r\n"
+                                                        "LICENSEE_NAME=Demo Co\r\n[REPORT]\r\nREPORTW_LOG=1\r\n"
+                                                        "POSW_LOG=1\r\n"))
+    {
+    }
+
     void SetUp() override
     {
-        dir.write("Register.ini", "[STORE]\r\nDEFAULT_STORE=S001\r\n[LICENSEE]\r\nLICENSEE_NAME=Demo Co\r\n"
-                                  "[REPORT]\r\nREPORTW_LOG=1\r\nPOSW_LOG=1\r\n");
         dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S001', 'Main')");
         dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')");
         dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('SUP', 'Suppliers', 'T')");
@@ -81,9 +85,6 @@ protected:
         return lines;
     }
 
-    TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path()};
-    MessageRecorder messages;
     std::unique_ptr<TfrmSystem> main;
     QPointer<TfrmReporting> catalogue;
 };

@@ -1,9 +1,7 @@
 #include "ReportDialogFixture.h"
 
 #include "app/session/ActivityLog.h"
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
-#include "platform/core/Paths.h"
+#include "app/session/dm_MMGroupAccess.h"
 #include "platform/data/Dataset.h"
 
 #include <QDate>
@@ -47,51 +45,35 @@ ReportDialogConfig TdlgStoreJournalRpt::config(const StoreFilter &filter)
     return c;
 }
 
-ReportDialogEnv::ReportDialogEnv(const QString &group)
+ReportDialogEnv::ReportDialogEnv(const QString &group) : AppEnvironment(environment(group)) {}
+
+testing_support::AppEnvironment::Builder ReportDialogEnv::environment(const QString &group)
 {
-    dir.write("Register.ini", "[REPORT]\r\nPOSW_LOG=1\r\n");
-    dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')");
-    dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('CLERK', 'Clerks', 'F')");
-    dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('ADM', 'SDESIG')");
-    dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('CLERK', 'QUOJOU')");
-    platform::setAppDir(dir.path());
-
-    app::AppSettings settings;
-    settings.AppDir = dir.path();
-    settings.JournalFolder = dir.file("Journal");
-    settings.CompanyName = QStringLiteral("Kivo Retail Sdn Bhd");
-    settings.CompanyRegNo = QStringLiteral("123-X");
-    settings.Pictures.AmtPicture = QStringLiteral("0.000");
-    app::setAppSettings(settings);
-
-    app::CurrentUser user;
-    user.UserCode = QStringLiteral("ADMIN");
-    user.UserName = QStringLiteral("Administrator");
-    user.UserGroup = group;
-    user.UserLabel = app::UserLabel(group, user.UserName);
-    app::setCurrentUser(user);
-
     QFile templ(testing_support::sourceDir() + QStringLiteral("/tests/framework/dlgreport/fixtures/Store Journal.rtm"));
     templ.open(QIODevice::ReadOnly);
     const QByteArray text = templ.readAll();
-    dir.write("Journal/Store Journal.rtm", text);
     QByteArray outstanding = text;
     outstanding.replace("STORE JOURNAL", "OUTSTANDING STORE JOURNAL")
         .replace("ppRStoreJournal", "ppROutStoreJournal")
         .replace("ppDBStore", "ppDBOutStore");
-    dir.write("Journal/OS Store Journal.rtm", outstanding);
-
-    module = std::make_unique<app::TdmMMGroupAccess>();
-    app::setDmMMGroupAccess(module.get());
-}
-
-ReportDialogEnv::~ReportDialogEnv()
-{
-    app::setDmMMGroupAccess(nullptr);
-    module.reset();
-    app::setCurrentUser({});
-    app::setAppSettings({});
-    platform::setAppDir({});
+    return Builder()
+        .file("Register.ini", "[REPORT]\r\nPOSW_LOG=1\r\n")
+        .file("Journal/Store Journal.rtm", text)
+        .file("Journal/OS Store Journal.rtm", outstanding)
+        .seed([](db::ScratchDatabases &dbs) {
+            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')");
+            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('CLERK', 'Clerks', 'F')");
+            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('ADM', 'SDESIG')");
+            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('CLERK', 'QUOJOU')");
+        })
+        .settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+            settings.JournalFolder = dir.file("Journal");
+            settings.CompanyName = QStringLiteral("Kivo Retail Sdn Bhd");
+            settings.CompanyRegNo = QStringLiteral("123-X");
+            settings.Pictures.AmtPicture = QStringLiteral("0.000");
+        })
+        .user(QStringLiteral("ADMIN"), QStringLiteral("Administrator"), group)
+        .rights();
 }
 
 QString ReportDialogEnv::journalFile(const QString &name) const
@@ -117,7 +99,7 @@ bool ReportDialogEnv::reportIniExists() const
 QStringList ReportDialogEnv::backEndLog() const
 {
     const QString path =
-        app::LogFilePath(app::ActivityLogKind::BackEnd, module->logSettings(), dir.path(), QDate::currentDate());
+        app::LogFilePath(app::ActivityLogKind::BackEnd, rights->logSettings(), dir.path(), QDate::currentDate());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

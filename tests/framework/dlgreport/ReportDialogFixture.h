@@ -5,11 +5,8 @@
 // template) and a small journal dialog configured the way every family
 // configures the base.
 
-#include "app/session/dm_MMGroupAccess.h"
-#include "db/ScratchDatabases.h"
+#include "AppEnvironment.h"
 #include "framework/dlg_Report.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
 
 #include <QStringList>
 #include <memory>
@@ -42,10 +39,9 @@ inline const QString DocNameOut = QStringLiteral("OS Store Journal Without Sku D
 
 // Scratch program folder. Groups: ADM holds the design right, CLERK none.
 // The user ADMIN is in `group`.
-class ReportDialogEnv {
+class ReportDialogEnv : public testing_support::AppEnvironment {
 public:
     explicit ReportDialogEnv(const QString &group = QStringLiteral("ADM"));
-    ~ReportDialogEnv();
 
     QString journalFile(const QString &name) const;  // in the journal folder
     QString reportIni() const;                       // its text, "" when missing
@@ -53,10 +49,8 @@ public:
     bool reportIniExists() const;
     QStringList backEndLog() const;  // today's lines
 
-    testing_support::TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path(), {"POSSYS", "POSAPP", "POSSTK"}};
-    testing_support::MessageRecorder messages;
-    std::unique_ptr<app::TdmMMGroupAccess> module;
+private:
+    static Builder environment(const QString &group);
 };
 
 }  // namespace dlgreport_test

@@ -4,8 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
+#include "AppEnvironment.h"
 
 #include <QDate>
 #include <QFile>
@@ -23,11 +22,10 @@ const QDate To(2026, 12, 31);
 // Scratch databases with a few codes, four items and the ledger lines of
 // three documents (one line's header missing). Item L3 has no lines; L4 has
 // lines only in store S03.
-class LedgerModule : public ::testing::Test {
+class LedgerModule : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
-    LedgerModule()
+    LedgerModule() : AppEnvironment(Builder().appFolder())
     {
-        platform::setAppDir(dir.path());
         const auto sys = [this](const QString &sql) { dbs.exec("POSSYS", sql); };
         const auto app = [this](const QString &sql) { dbs.exec("POSAPP", sql); };
         const auto stk = [this](const QString &sql) { dbs.exec("POSSTK", sql); };
@@ -68,11 +66,7 @@ protected:
         line("H1", 3, "L1", 7, "S01", "", "2026-11-30", "R");  // before the period
         line("H8", 1, "L4", 4, "S03", "", "2026-12-02", "A");
     }
-    ~LedgerModule() override
-    {
-        module.reset();
-        platform::setAppDir({});
-    }
+    ~LedgerModule() override { module.reset(); }
 
     data::Dataset *dataset(const char *name) const
     {
@@ -105,9 +99,6 @@ protected:
         module->tblSLedger->open();
     }
 
-    testing_support::TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path()};
-    testing_support::MessageRecorder messages;
     std::unique_ptr<TdmStkLedgerFilter> module;
 };
 

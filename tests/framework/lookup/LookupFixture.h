@@ -8,8 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
+#include "AppEnvironment.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,11 +19,10 @@ namespace lookup_test {
 
 inline const QString ItemSql = QStringLiteral("Select M_PLUCODE, M_DESC, M_TYPE From Mas_Stock");
 
-class ItemQuery : public ::testing::Test {
+class ItemQuery : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
-    ItemQuery()
+    ItemQuery() : AppEnvironment(Builder().databases({"POSAPP"}).appFolder())
     {
-        platform::setAppDir(dir.path());
         for (const char *row : {"('L1', 'A001', 'Apple', 'NM')", "('L2', 'A002', 'Apricot', 'NM')",
                                 "('L3', 'B001', 'Banana', 'NM')", "('L4', 'C001', 'Cherry', 'PK')",
                                 "('L5', 'O''NE', 'O''neil pack', 'NM')"})
@@ -38,7 +36,6 @@ protected:
     {
         query.close();
         connection.reset();
-        platform::setAppDir({});
     }
 
     // Codes of the query's rows in its order.
@@ -50,11 +47,8 @@ protected:
         return out;
     }
 
-    testing_support::TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path(), {"POSAPP"}};
     std::unique_ptr<data::Connection> connection;
     data::Dataset query;
-    testing_support::MessageRecorder messages;
 };
 
 // Shows the window as the modal service would, active, so keys and focus act.

@@ -4,8 +4,7 @@
 #include "framework/dlg_SelctStore.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
+#include "AppEnvironment.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,11 +33,12 @@ QStringList listed(const TdlgSelctStore &dialog)
 }
 
 // Stores: S001 (N, default), S002 (N), S003 (S, default), S004 (O'X region).
-class SelectStore : public ::testing::Test {
+class SelectStore : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
+    SelectStore() : AppEnvironment(Builder().appFolder()) {}
+
     void SetUp() override
     {
-        platform::setAppDir(dir.path());
         for (const char *sql : {"INSERT INTO MAS_REGION (M_CODE) VALUES ('N')",
                                 "INSERT INTO MAS_REGION (M_CODE) VALUES ('S')",
                                 "INSERT INTO MAS_REGION (M_CODE) VALUES ('O''X')",
@@ -50,10 +50,7 @@ protected:
         system = std::make_unique<data::Connection>("CoMainMenuDB", "POSSYS", true, true);
     }
 
-    TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path()};
     std::unique_ptr<data::Connection> system;  // the rights module's system-data connection
-    MessageRecorder messages;
 };
 
 }  // namespace

@@ -5,27 +5,19 @@
 // journal template folder with small templates of the two reports and their
 // outstanding forms.
 
-#include "app/session/dm_MMGroupAccess.h"
-#include "db/ScratchDatabases.h"
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
-
-#include <memory>
+#include "AppEnvironment.h"
 
 namespace quotation_test {
 
-class QuotationEnv {
+class QuotationEnv : public testing_support::AppEnvironment {
 public:
     // linkType and supplierGroup set the user's restriction.
     explicit QuotationEnv(int linkType = 0, bool supplierGroup = false);
     // Replaces the fixture templates by the program's default ones.
     void installDefaultTemplates();
-    ~QuotationEnv();
 
-    testing_support::TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path(), {"POSSYS", "POSAPP", "POSSTK"}};
-    testing_support::MessageRecorder messages;
-    std::unique_ptr<app::TdmMMGroupAccess> module;
+private:
+    static Builder environment(int linkType, bool supplierGroup);
 };
 
 // The text of a PDF: non-empty lines, blanks collapsed, joined by "|".

@@ -1,0 +1,109 @@
+// Builds and resets the application environment of a test.
+#include "AppEnvironment.h"
+
+#include "app/session/dm_MMGroupAccess.h"
+#include "platform/core/Paths.h"
+
+namespace testing_support {
+
+using Builder = AppEnvironment::Builder;
+
+Builder &Builder::databases(const QStringList &aliases)
+{
+    m_aliases = aliases;
+    return *this;
+}
+
+Builder &Builder::file(const QString &relative, const QByteArray &content)
+{
+    m_files.append({relative, content});
+    return *this;
+}
+
+Builder &Builder::seed(std::function<void(db::ScratchDatabases &)> rows)
+{
+    m_seeds.append(std::move(rows));
+    return *this;
+}
+
+Builder &Builder::appFolder()
+{
+    m_appFolder = true;
+    return *this;
+}
+
+Builder &Builder::settings(std::function<void(app::AppSettings &, const TempAppDir &)> edit)
+{
+    m_appFolder = true;
+    m_settings = true;
+    m_editSettings = std::move(edit);
+    return *this;
+}
+
+Builder &Builder::user(const QString &code, const QString &name, const QString &group,
+                       std::function<void(app::CurrentUser &)> edit)
+{
+    m_user = true;
+    m_currentUser = {};
+    m_currentUser.UserCode = code;
+    m_currentUser.UserName = name;
+    m_currentUser.UserGroup = group;
+    m_currentUser.UserLabel = app::UserLabel(group, name);
+    m_editUser = std::move(edit);
+    return *this;
+}
+
+Builder &Builder::rights()
+{
+    m_rights = true;
+    return *this;
+}
+
+AppEnvironment::AppEnvironment() : AppEnvironment(Builder()) {}
+
+AppEnvironment::AppEnvironment(const Builder &builder)
+    : dbs(dir.path(), builder.m_aliases),
+      m_appFolder(builder.m_appFolder),
+      m_settings(builder.m_settings),
+      m_user(builder.m_user)
+{
+    for (const auto &[relative, content] : builder.m_files)
+        dir.write(relative, content);
+    for (const auto &rows : builder.m_seeds)
+        rows(dbs);
+    if (m_appFolder)
+        platform::setAppDir(dir.path());
+    if (m_settings) {
+        app::AppSettings settings;
+        settings.AppDir = dir.path();
+        if (builder.m_editSettings)
+            builder.m_editSettings(settings, dir);
+        app::setAppSettings(settings);
+    }
+    if (m_user) {
+        app::CurrentUser user = builder.m_currentUser;
+        if (builder.m_editUser)
+            builder.m_editUser(user);
+        app::setCurrentUser(user);
+    }
+    if (builder.m_rights) {
+        rights = std::make_unique<app::TdmMMGroupAccess>();
+        app::setDmMMGroupAccess(rights.get());
+    }
+}
+
+AppEnvironment::~AppEnvironment()
+{
+    if (rights) {
+        app::setDmMMGroupAccess(nullptr);
+        rights.reset();
+    }
+    if (m_user)
+        app::setCurrentUser({});
+    if (m_settings)
+        app::setAppSettings({});
+    if (m_appFolder)
+        platform::setAppDir({});
+}
+
+}  // namespace testing_support

@@ -1,0 +1,82 @@
+#pragma once
+
+// The application environment a test runs in, built the same way by every
+// fixture: a scratch program folder with its settings files and scratch
+// databases, the message and modal services recorded, and, as the fixture
+// asks, the program folder, the settings, the current user and the rights
+// module installed. Whatever it installed is reset when it goes.
+
+#include "MessageRecorder.h"
+#include "TempAppDir.h"
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "db/ScratchDatabases.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace app {
+class TdmMMGroupAccess;
+}
+
+namespace testing_support {
+
+class AppEnvironment {
+public:
+    // What to build, in the order it is built: files, rows, program folder,
+    // settings, user, rights module.
+    class Builder {
+    public:
+        // The scratch databases by alias; the three by default.
+        Builder &databases(const QStringList &aliases);
+        // A file of the program folder (Register.ini, Setup.ini, a template).
+        Builder &file(const QString &relative, const QByteArray &content);
+        // Rows written before anything of the program opens the databases.
+        Builder &seed(std::function<void(db::ScratchDatabases &)> rows);
+        // Makes the scratch folder the program folder (platform::AppDir).
+        Builder &appFolder();
+        // Installs settings whose AppDir is the scratch folder; `edit` fills
+        // in the rest. Implies appFolder().
+        Builder &settings(std::function<void(app::AppSettings &, const TempAppDir &)> edit = {});
+        // Installs the current user; the label is made from group and name.
+        Builder &user(const QString &code, const QString &name, const QString &group,
+                      std::function<void(app::CurrentUser &)> edit = {});
+        // Creates and installs the rights module over the databases.
+        Builder &rights();
+
+    private:
+        friend class AppEnvironment;
+        QStringList m_aliases{"POSSYS", "POSAPP", "POSSTK"};
+        QList<QPair<QString, QByteArray>> m_files;
+        QList<std::function<void(db::ScratchDatabases &)>> m_seeds;
+        bool m_appFolder = false;
+        bool m_settings = false;
+        std::function<void(app::AppSettings &, const TempAppDir &)> m_editSettings;
+        bool m_user = false;
+        app::CurrentUser m_currentUser;
+        std::function<void(app::CurrentUser &)> m_editUser;
+        bool m_rights = false;
+    };
+
+    AppEnvironment();
+    explicit AppEnvironment(const Builder &builder);
+    ~AppEnvironment();
+    AppEnvironment(const AppEnvironment &) = delete;
+    AppEnvironment &operator=(const AppEnvironment &) = delete;
+
+    TempAppDir dir;
+    db::ScratchDatabases dbs;
+    MessageRecorder messages;
+    std::unique_ptr<app::TdmMMGroupAccess> rights;  // when the builder asked for it
+
+private:
+    bool m_appFolder = false;
+    bool m_settings = false;
+    bool m_user = false;
+};
+
+}  // namespace testing_support
