@@ -1,12 +1,11 @@
 #include "journals/quotation/dlg_QuotationFilter.h"
 
 #include "journals/dm_StockJournal.h"
+#include "platform/core/CurrentInstance.h"
 
 namespace journals {
 
 namespace {
-
-TdlgQuotationFilter *g_filter = nullptr;
 
 RangeDefinition dateRange(const QString &label, const QString &from, const QString &to, const QString &column,
                           const QString &criteriaLabel)
@@ -92,16 +91,15 @@ JournalReportDefinition quotationDetailsReport()
 
 TdlgQuotationFilter::TdlgQuotationFilter(QWidget *parent) : TdlgJournalFilter(quotationJournal(), parent)
 {
-    g_filter = this;
+    platform::CurrentInstance<TdlgQuotationFilter>::set(this);
 }
 
 TdlgQuotationFilter::~TdlgQuotationFilter()
 {
-    if (g_filter == this)
-        g_filter = nullptr;
+    platform::CurrentInstance<TdlgQuotationFilter>::release(this);
 }
 
-TdlgQuotationFilter *dlgQuotationFilter() { return g_filter; }
+TdlgQuotationFilter *dlgQuotationFilter() { return platform::CurrentInstance<TdlgQuotationFilter>::get(); }
 
 TdlgQuotationRpt::TdlgQuotationRpt(const TdlgJournalFilter &filter)
     : TdlgJournalReport(quotationReport(), filter, QStringLiteral("dlgQuotationRpt"))
