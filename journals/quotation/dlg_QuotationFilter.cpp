@@ -1,3 +1,5 @@
+// The quotation journal as data: its ranges, sorts, report types and report dialogs.
+
 #include "journals/quotation/dlg_QuotationFilter.h"
 
 #include "journals/dm_StockJournal.h"
@@ -5,8 +7,6 @@
 namespace journals {
 
 namespace {
-
-TdlgQuotationFilter *g_filter = nullptr;
 
 RangeDefinition dateRange(const QString &label, const QString &from, const QString &to, const QString &column,
                           const QString &criteriaLabel)
@@ -54,9 +54,9 @@ JournalDefinition quotationJournal()
     };
     j.reportTypes = {
         {"1. Quotation Journal Without Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationRpt(f); }},
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationRpt(f); }, {}},
         {"2. Quotation Journal With Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationDRpt(f); }},
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationDRpt(f); }, {}},
     };
     j.hasOutstanding = true;
     j.personRange = 4;  // sales person
@@ -90,18 +90,7 @@ JournalReportDefinition quotationDetailsReport()
     return d;
 }
 
-TdlgQuotationFilter::TdlgQuotationFilter(QWidget *parent) : TdlgJournalFilter(quotationJournal(), parent)
-{
-    g_filter = this;
-}
-
-TdlgQuotationFilter::~TdlgQuotationFilter()
-{
-    if (g_filter == this)
-        g_filter = nullptr;
-}
-
-TdlgQuotationFilter *dlgQuotationFilter() { return g_filter; }
+TdlgQuotationFilter::TdlgQuotationFilter(QWidget *parent) : TdlgJournalFilter(quotationJournal(), parent) {}
 
 TdlgQuotationRpt::TdlgQuotationRpt(const TdlgJournalFilter &filter)
     : TdlgJournalReport(quotationReport(), filter, QStringLiteral("dlgQuotationRpt"))
