@@ -64,6 +64,10 @@ struct ReportTypeDefinition {
     std::function<bool()> available;
 };
 
+// The `available` of a serial-number report type: the serial-number
+// setting (SERIAL_NUMBER) is "T".
+bool serialNumberTypeAvailable();
+
 // What the user chose, as the builder reads it.
 struct JournalChoices {
     bool filter = false;            // "Filter" ticked: the ranges apply

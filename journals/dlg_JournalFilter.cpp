@@ -43,6 +43,11 @@ QGroupBox *makeRadioGroup(QWidget *parent, const QString &name, const QString &t
 
 }  // namespace
 
+bool serialNumberTypeAvailable()
+{
+    return app::appSettings().SerialNumberTracking == u"T";
+}
+
 TdlgJournalFilter::TdlgJournalFilter(JournalDefinition journal, QWidget *parent)
     : QDialog(parent), m_journal(std::move(journal))
 {
@@ -173,8 +178,9 @@ void TdlgJournalFilter::setRangeCode(int i, const QString &from, const QString &
 int TdlgJournalFilter::ShowFilter(const QString &mode)
 {
     ReportMode = mode;
-    if (mode == u"OUT" && m_journal.hasOutstanding) {
-        setWindowTitle(QStringLiteral("Outstanding ") + m_journal.caption);
+    const OutstandingMode *outstanding = mode == u"OUT" ? findOutstandingMode(mode) : nullptr;
+    if (outstanding && m_journal.hasOutstanding) {
+        setWindowTitle(outstanding->captionPrefix + m_journal.caption);
         Label16->show();
         ComboBox2->show();
         ComboBox2->setCurrentIndex(0);

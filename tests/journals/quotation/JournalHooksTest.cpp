@@ -121,8 +121,7 @@ TEST(JournalHooks, ReportTypesListedBySettingAndTheOutstandingItemsByTheTable)
 {
     quotation_test::QuotationEnv env;
     JournalDefinition j = quotationJournal();
-    j.reportTypes << ReportTypeDefinition{"3. Quotation Journal With Serial Number", {},
-                                          [] { return app::appSettings().SerialNumberTracking == u"T"; }};
+    j.reportTypes << ReportTypeDefinition{"3. Quotation Journal With Serial Number", {}, serialNumberTypeAvailable};
     for (const char *setting : {"F", "T"}) {
         app::AppSettings s = app::appSettings();
         s.SerialNumberTracking = setting;
