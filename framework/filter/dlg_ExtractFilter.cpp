@@ -155,11 +155,22 @@ void TdlgExtractFilter::ExtractData()
 
 void TdlgExtractFilter::ApplyFilterCriteria()
 {
+    QList<int> active;
+    if (m_def.activeRanges)
+        active = m_def.activeRanges(*this);
+    else
+        for (int i = 0; i < m_def.ranges.size(); ++i)
+            active << i;
+    const QList<RangeValue> all = m_ranges->values();
     QList<RangePair> pairs;
-    for (const ExtractRange &r : m_def.ranges)
-        pairs << r.pair;
+    QList<RangeValue> values;
+    for (int i : active) {
+        if (i < 0 || i >= m_def.ranges.size())
+            continue;
+        pairs << m_def.ranges.at(i).pair;
+        values << all.value(i);
+    }
     const bool filter = cbFilter->isChecked();
-    const QList<RangeValue> values = m_ranges->values();
     if (filter) {
         const QString errors = rangeErrors(pairs, values);
         if (!errors.isEmpty()) {
@@ -170,9 +181,13 @@ void TdlgExtractFilter::ApplyFilterCriteria()
     QStringList lines;
     if (filter)
         for (qsizetype i = 0; i < pairs.size(); ++i)
-            lines << criteriaLine(pairs.at(i), values.value(i));
+            lines << criteriaLine(pairs.at(i), values.at(i));
     FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? criteriaText(lines) : QString();
-    ClientFilter = clientFilterText(m_def.fixedFilter, pairs, values, filter);
+    TermList terms;
+    terms.add(clientFilterText(m_def.fixedFilter, pairs, values, filter));
+    if (m_def.extraFilterTerms)
+        terms.add(m_def.extraFilterTerms(*this));
+    ClientFilter = terms.text();
     if (!ClientFilter.isEmpty() && app::appSettings().ShowSqlMessage == u"T")
         platform::Messages::plain(ClientFilter);
     m_extracted->setFilter(ClientFilter);

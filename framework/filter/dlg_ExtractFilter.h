@@ -69,7 +69,12 @@ struct ExtractFilterDefinition {
     std::function<void(TdlgExtractFilter &filter, QWidget *box)> addChoices;
     std::function<Extraction(TdlgExtractFilter &filter, const ExtractChoices &choices)> extract;
     QList<ExtractRange> ranges;
+    // The ranges (indexes, in definition order) that OK checks, filters on
+    // and lists, by the family's choices (a grouping uses only some); unset: all.
+    std::function<QList<int>(const TdlgExtractFilter &filter)> activeRanges;
     QString fixedFilter;  // applied on every OK, ranges or not
+    // Client terms after the ranges (a restricted user's "All" term and the like).
+    std::function<QStringList(const TdlgExtractFilter &filter)> extraFilterTerms;
     RestrictedRanges restricted;
     std::function<QDialog *(TdlgExtractFilter &filter)> createReport;  // no owner
 };

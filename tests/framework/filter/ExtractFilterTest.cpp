@@ -15,6 +15,7 @@
 #include "platform/data/Dataset.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,7 +67,19 @@ ExtractFilterDefinition movementFamily(QStringList *extractedSql = nullptr)
         return Extraction{movement(f.module()).qryMove, sql};
     };
     d.ranges = {{"Item", "edtItemFrom", "edtItemTo",
-                 {RangeKind::Code, "S_PLULINKID", "S_PLULINKID", "Item : Error !", "Item       : "}, {}}};
+                 {RangeKind::Code, "S_PLULINKID", "S_PLULINKID", "Item : Error !", "Item       : "}, {}},
+                {"Store", "edtStoreFrom", "edtStoreTo",
+                 {RangeKind::Code, "S_STORE", "S_STORE", "Store : Error !", "Store      : "},
+                 [](QObject &m) { return movement(m).tblStore; }}};
+    // "Items only" (a choice of the family) leaves the store range out of OK.
+    d.addChoices = [](TdlgExtractFilter &, QWidget *box) {
+        auto *itemsOnly = new QCheckBox("Items only", box);
+        itemsOnly->setObjectName("cbItemsOnly");
+        box->layout()->addWidget(itemsOnly);
+    };
+    d.activeRanges = [](const TdlgExtractFilter &f) {
+        return f.findChild<QCheckBox *>("cbItemsOnly")->isChecked() ? QList<int>{0} : QList<int>{0, 1};
+    };
     d.fixedFilter = "(S_BALANCE <> 0)";
     d.restricted.supplierRange = 0;  // the item range stands in for a supplier range
     d.createReport = [](TdlgExtractFilter &) {
@@ -153,9 +166,11 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
     EXPECT_FALSE(f.ranges()->isHidden());
     edit(f, "edtItemFrom")->setText("L2");
     edit(f, "edtItemTo")->setText("L9");
+    edit(f, "edtStoreTo")->setText("S9");
     f.BitBtn1->click();
-    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= 'L2') and (S_PLULINKID <= 'L9')");
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nItem       : L2 To L9");
+    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= 'L2') and (S_PLULINKID <= 'L9') and \r\n"
+                              "(S_STORE >= '') and (S_STORE <= 'S9')");
+    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nItem       : L2 To L9\r\nStore      :  To S9");
     EXPECT_EQ(f.extracted()->recordCount(), 1) << "L3 only";
     EXPECT_EQ(sql.size(), 1) << "OK never extracts again";
     EXPECT_TRUE(env.messages.texts().isEmpty());
@@ -188,6 +203,32 @@ TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
     EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false}));
 }
 
+TEST(ExtractFilter, TheFamilysChoicesLockOnExtractAndChooseTheRangesOkUses)
+{
+    MovementEnv env;
+    TdlgExtractFilter f(movementFamily());
+    auto *itemsOnly = f.findChild<QCheckBox *>("cbItemsOnly");
+    ASSERT_NE(itemsOnly, nullptr);
+    itemsOnly->setChecked(true);
+    f.BitBtn3->click();
+    EXPECT_FALSE(itemsOnly->isEnabled()) << "the choices lock once extracted";
+    f.cbFilter->click();
+    edit(f, "edtStoreFrom")->setText("S9");  // reversed, but not in use
+    edit(f, "edtStoreTo")->setText("S1");
+    f.BitBtn1->click();
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
+    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= '') and (S_PLULINKID <= '')");
+
+    f.BitBtn4->click();
+    EXPECT_TRUE(itemsOnly->isEnabled());
+    itemsOnly->setChecked(false);
+    f.BitBtn3->click();
+    f.cbFilter->click();
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.lastText(), "Filter Range Defined Error !\r\nPlease re-define the filter range again."
+                                       "\r\n\r\nStore : Error !\r\n");
+}
+
 TEST(ExtractFilter, RegionsExtractTheirStoresAndARegionWithoutStoresSaysSo)
 {
     MovementEnv env;
@@ -218,6 +259,7 @@ TEST(ExtractFilter, SupplierLoginHasItsRangeFixedAndTheFilterLocked)
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "locked once extracted too";
+    edit(f, "edtStoreTo")->setText("S9");
     f.BitBtn1->click();
     EXPECT_EQ(f.extracted()->recordCount(), 2) << "L1 in S1 and S2";
     f.BitBtn4->click();
