@@ -201,6 +201,11 @@ TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
     EXPECT_FALSE(f.cbFilter->isChecked());
     EXPECT_EQ(f.ClientFilter, "");
     EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false}));
+
+    f.BitBtn3->click();
+    f.BitBtn2->click();  // Close frees the data module with the extracted rows
+    EXPECT_EQ(f.extracted(), nullptr);
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
 }
 
 TEST(ExtractFilter, TheFamilysChoicesLockOnExtractAndChooseTheRangesOkUses)
