@@ -4,7 +4,7 @@
 // its WHERE text in their order, its extra controls, report types and locks.
 // The filter base (dlg_JournalFilter.h) builds its controls and its SQL from
 // one of these; each journal is one definition. The range, store and
-// restriction pieces are the shared filter parts of framework/filter.
+// restriction parts are the shared ones of framework/filter.
 
 #include "framework/filter/RangePair.h"
 #include "framework/filter/Restriction.h"

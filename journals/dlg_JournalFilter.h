@@ -4,7 +4,7 @@
 // the "Outstanding Document" choice, the ranges, sorts, stores and status of
 // its JournalDefinition, creates the journal data module, and on OK checks
 // the ranges, replaces and opens the header SQL and shows the report dialog
-// of the chosen type. The range, store and restriction pieces are the
+// of the chosen type. The range, store and restriction parts are the
 // shared filter parts (framework/filter). Every handler runs through
 // platform::runHandler.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The texts a filter builds from its pieces: the criteria printed under a
+// The texts a filter builds from its parts: the criteria printed under a
 // report and the client-side filter of the Extract-then-filter families.
 
 #include <QString>
