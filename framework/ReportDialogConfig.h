@@ -65,6 +65,9 @@ struct ReportDialogConfig {
     QString docName;                              // Report.ini section and the rgDocument item
     QString templateBaseName;                     // "<folder>/<base>.rtm", saved n: "<folder>/<base> n.rtm"
     TemplateFolder templateFolder = TemplateFolder::Listing;
+    // Base name of the saved layouts ("<folder>/<base> n.rtm") where a
+    // document's differs from its template's; empty: templateBaseName.
+    QString layoutBaseName;
 
     std::vector<ReportComponentConfig> reports;
     // The report that Preview and Print use; empty: the first. Read at every

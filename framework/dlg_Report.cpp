@@ -123,7 +123,8 @@ void TdlgReport::FormCreate()
     const QString folder = templateFolderPath(m_config.templateFolder);
     m_docName = m_config.docName;
     m_defaultTemplate = platform::joinPath(folder, m_config.templateBaseName + QStringLiteral(".rtm"));
-    m_layoutPrefix = platform::joinPath(folder, m_config.templateBaseName + u' ');
+    const QString layoutBase = m_config.layoutBaseName.isEmpty() ? m_config.templateBaseName : m_config.layoutBaseName;
+    m_layoutPrefix = platform::joinPath(folder, layoutBase + u' ');
     setDocumentItems({m_docName});
     LoadReportList(QStringLiteral("D"));
 }

@@ -1,3 +1,5 @@
+// The journals' catalogue entries.
+
 #include "journals/JournalCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"

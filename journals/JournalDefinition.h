@@ -1,14 +1,22 @@
 #pragma once
 
-// A document journal as data: its ranges, sorts, document term, report types
-// and locks. The filter base (dlg_JournalFilter.h) builds its controls and
-// its SQL from one of these; each journal is one definition.
+// A document journal as data: its ranges, sorts, document term, the terms of
+// its WHERE text in their order, its extra controls, report types and locks.
+// The filter base (dlg_JournalFilter.h) builds its controls and its SQL from
+// one of these; each journal is one definition. The range, store and
+// restriction parts are the shared ones of framework/filter.
+
+#include "framework/filter/RangePair.h"
+#include "framework/filter/Restriction.h"
+#include "framework/filter/StoreScope.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace data {
 class Dataset;
@@ -18,8 +26,11 @@ namespace journals {
 
 class TdmStockJournal;
 class TdlgJournalFilter;
+struct JournalDefinition;
 
-enum class RangeKind { Date, RefNo, Code };
+using RangeKind = framework::filter::RangeKind;
+using RangeChoice = framework::filter::RangeValue;
+using StoreScope = framework::filter::StoreScope;
 
 struct RangeDefinition {
     RangeKind kind;
@@ -34,6 +45,8 @@ struct RangeDefinition {
     // starts at its last code when the ranges are first shown.
     std::function<data::Dataset *(TdmStockJournal &)> lookup;
     bool toDefaultsToLastCode = false;
+
+    framework::filter::RangePair pair() const { return {kind, fromColumn, toColumn, errorLine, criteriaLabel}; }
 };
 
 struct SortDefinition {
@@ -46,6 +59,43 @@ struct SortDefinition {
 struct ReportTypeDefinition {
     QString text;
     std::function<QDialog *(TdlgJournalFilter &filter)> create;  // the report dialog (no owner)
+    // Whether the type is listed (the serial-number type only with the
+    // serial-number setting); unset: always.
+    std::function<bool()> available;
+};
+
+// The `available` of a serial-number report type: the serial-number
+// setting (SERIAL_NUMBER) is "T".
+bool serialNumberTypeAvailable();
+
+// What the user chose, as the builder reads it.
+struct JournalChoices {
+    bool filter = false;            // "Filter" ticked: the ranges apply
+    QList<RangeChoice> ranges;      // one per range of the definition, in its order
+    int sort = 0;                   // index into the definition's sorts
+    int status = 2;                 // Inbox, Hold, Post, Trash
+    StoreScope scope = StoreScope::All;
+    QString storeCode;              // Store: the store; Region: the region
+    QStringList regionStores;       // Region: the stores of the region
+    QString reportMode = QStringLiteral("NORM");
+    QVariantMap extras;             // values of the extra controls, by key
+};
+
+// A term of the WHERE text; an empty result adds nothing.
+using JournalTerm = std::function<QString(const JournalDefinition &, const JournalChoices &)>;
+
+// The terms every journal has, in their usual order: store, ranges with the
+// document term, settlement of an outstanding mode (JournalSql.cpp).
+QList<JournalTerm> standardTerms();
+
+// A control the base does not know, added under the ranges; its value goes
+// into JournalChoices::extras under `key` for the journal's terms to read.
+struct ExtraControl {
+    QString key;
+    std::function<QWidget *(QWidget *parent, TdmStockJournal &dm)> create;
+    std::function<QVariant(const QWidget *control)> value;
+    // Its criteria line, when the criteria are printed; unset: none.
+    std::function<QString(const QVariant &value)> criteriaLine;
 };
 
 struct JournalDefinition {
@@ -55,9 +105,14 @@ struct JournalDefinition {
     QList<RangeDefinition> ranges;
     QList<SortDefinition> sorts;
     QList<ReportTypeDefinition> reportTypes;
+    // The WHERE terms in their order; a journal adds its own or reorders.
+    QList<JournalTerm> terms = standardTerms();
+    QList<ExtraControl> extraControls;
     bool hasOutstanding = false;  // the "OUT" mode and its settle choices
     int personRange = -1;         // fixed to the user's code for a link-restricted user
     int supplierRange = -1;       // fixed to the user's code for a supplier login
+
+    framework::filter::RestrictedRanges restrictedRanges() const { return {personRange, supplierRange}; }
 };
 
 }  // namespace journals

@@ -1,6 +1,9 @@
+// The journal report dialogs configured from a JournalReportDefinition and the filter's mode.
+
 #include "journals/JournalReport.h"
 
 #include "journals/JournalSql.h"
+#include "journals/OutstandingModes.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/data/Dataset.h"
@@ -11,15 +14,8 @@ namespace journals {
 
 ModeNames modeNames(const QString &reportMode)
 {
-    if (reportMode == u"OUT")
-        return {QStringLiteral("Outstanding "), QStringLiteral("OS ")};
-    if (reportMode == u"OUT_UN-RETRIEVE")
-        return {QStringLiteral("Un-Retrieve Outstanding "), QStringLiteral("Un-Retrieve OS ")};
-    if (reportMode == u"OUT_PARTIAL")
-        return {QStringLiteral("Partial Outstanding "), QStringLiteral("Partial OS ")};
-    if (reportMode == u"OUT_CANCELLED")
-        return {QStringLiteral("Cancelled Outstanding "), QStringLiteral("Cancelled OS ")};
-    return {};
+    const OutstandingMode *mode = findOutstandingMode(reportMode);
+    return mode ? ModeNames{mode->captionPrefix, mode->namePrefix} : ModeNames{};
 }
 
 namespace {
@@ -61,6 +57,8 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     c.caption = names.captionPrefix + QStringLiteral("Journal");
     c.docName = names.namePrefix + d.docName;
     c.templateBaseName = names.namePrefix + d.templateBase;
+    if (d.layoutBase)
+        c.layoutBaseName = d.layoutBase(mode, c.templateBaseName);
     c.templateFolder = framework::TemplateFolder::Journal;
     c.reports = {reportConfig(d.journal, filter.dm()), reportConfig(d.outstanding, filter.dm())};
     const TdlgJournalFilter *f = &filter;
@@ -69,6 +67,8 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     c.chosenReport = [name = chosen.report] { return name; };
     c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [f] { return f->SortCaption; }},
                       {QStringLiteral("ppVStoreFromCalc"), [f] { return f->StoreCaption; }}};
+    for (const JournalCalcHandler &h : d.calcHandlers)
+        c.calcHandlers << framework::TextBinding{h.name, [f, text = h.text] { return text(*f); }};
     c.filterCriteria = [f] { return f->FilterCriteria; };
     c.customise = [amounts = d.amountFields, quantities = chosen.quantityFields](report::Report &r) {
         applyPictures(r, amounts, quantities);

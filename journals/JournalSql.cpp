@@ -1,76 +1,52 @@
+// The journal's WHERE, ORDER BY and criteria texts over the shared filter parts.
+
 #include "journals/JournalSql.h"
 
-#include "platform/data/SqlText.h"
+#include "framework/filter/FilterTexts.h"
+#include "journals/OutstandingModes.h"
 
 namespace journals {
+
+namespace fl = framework::filter;
 
 namespace {
 
 const QString lineEnd = QStringLiteral("\r\n");
-const QString andLine = QStringLiteral(" and \r\n");
 
-QString refNoText(const QVariant &value)
+QList<fl::RangePair> pairs(const JournalDefinition &journal)
 {
-    return QStringLiteral("%1").arg(value.toLongLong(), 10, 10, QLatin1Char('0'));
+    QList<fl::RangePair> out;
+    for (const RangeDefinition &r : journal.ranges)
+        out << r.pair();
+    return out;
 }
 
-// A range end as the criteria text shows it (not quoted).
-QString shownValue(RangeKind kind, const QVariant &value)
+fl::StoreChoice storeChoice(const JournalChoices &c)
 {
-    switch (kind) {
-    case RangeKind::Date:
-        return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-    case RangeKind::RefNo:
-        return refNoText(value);
-    case RangeKind::Code:
-        break;
-    }
-    return value.toString();
-}
-
-// A range end as an SQL literal: every value goes through the quoting function.
-QString sqlValue(RangeKind kind, const QVariant &value)
-{
-    if (kind == RangeKind::Date)
-        return data::sqlDate(value.toDate());
-    return data::quotedStr(shownValue(kind, value));
-}
-
-bool rangeFails(RangeKind kind, const RangeChoice &r)
-{
-    switch (kind) {
-    case RangeKind::Date:
-        return r.from.toDate() > r.to.toDate();
-    case RangeKind::RefNo:
-        return r.to.toLongLong() < r.from.toLongLong();
-    case RangeKind::Code:
-        break;
-    }
-    return QString::compare(r.to.toString(), r.from.toString(), Qt::CaseSensitive) < 0;
-}
-
-RangeChoice rangeAt(const JournalChoices &choices, qsizetype i)
-{
-    return i < choices.ranges.size() ? choices.ranges.at(i) : RangeChoice{};
+    return {c.scope, c.storeCode, c.regionStores};
 }
 
 }  // namespace
 
+QList<JournalTerm> standardTerms()
+{
+    return {
+        [](const JournalDefinition &, const JournalChoices &c) { return storeTerm(c); },
+        [](const JournalDefinition &j, const JournalChoices &c) { return rangeTerm(j, c); },
+        [](const JournalDefinition &, const JournalChoices &c) { return settleTerm(c.reportMode); },
+    };
+}
+
 QString rangeErrors(const JournalDefinition &journal, const JournalChoices &choices)
 {
-    QString errors;
     if (!choices.filter)
-        return errors;
-    for (qsizetype i = 0; i < journal.ranges.size(); ++i) {
-        if (rangeFails(journal.ranges.at(i).kind, rangeAt(choices, i)))
-            errors += journal.ranges.at(i).errorLine + lineEnd;
-    }
-    return errors;
+        return {};
+    return fl::rangeErrors(pairs(journal), choices.ranges);
 }
 
 QString rangeErrorMessage(const QString &errors)
 {
-    return QStringLiteral("Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\n") + errors;
+    return fl::rangeErrorMessage(errors);
 }
 
 QString statusTerm(int status)
@@ -89,60 +65,30 @@ QString statusTerm(int status)
 
 QString settleTerm(const QString &reportMode)
 {
-    if (reportMode == u"OUT")
-        return QStringLiteral("(S_Settle <> 'Y')");
-    if (reportMode == u"OUT_UN-RETRIEVE")
-        return QStringLiteral("(S_Settle = 'N')");
-    if (reportMode == u"OUT_PARTIAL")
-        return QStringLiteral("(S_Settle = 'K')");
-    if (reportMode == u"OUT_CANCELLED")
-        return QStringLiteral("(S_Settle = 'C')");
-    return {};
+    const OutstandingMode *mode = findOutstandingMode(reportMode);
+    return mode ? mode->settleTerm : QString();
 }
 
 QString storeTerm(const JournalChoices &choices)
 {
-    switch (choices.scope) {
-    case StoreScope::All:
-        break;
-    case StoreScope::Store:
-        return QStringLiteral("(S_Store_From = ") + data::quotedStr(choices.storeCode) + u')';
-    case StoreScope::Region: {
-        QStringList quoted;
-        for (const QString &store : choices.regionStores)
-            quoted << data::quotedStr(store);
-        return QStringLiteral("(S_Store_From In (") + quoted.join(u',') + QStringLiteral("))");
-    }
-    }
-    return {};
+    return fl::storeTerm(QStringLiteral("S_Store_From"), storeChoice(choices));
 }
 
 QString rangeTerm(const JournalDefinition &journal, const JournalChoices &choices)
 {
-    QString term;
-    if (choices.filter) {
-        for (qsizetype i = 0; i < journal.ranges.size(); ++i) {
-            const RangeDefinition &r = journal.ranges.at(i);
-            const RangeChoice c = rangeAt(choices, i);
-            term += u'(' + r.fromColumn + QStringLiteral(" >= ") + sqlValue(r.kind, c.from) + QStringLiteral(") and (") +
-                    r.toColumn + QStringLiteral(" <= ") + sqlValue(r.kind, c.to) + QStringLiteral(") and ") + lineEnd;
-        }
-    }
-    return term + journal.documentTerm;
+    fl::TermList terms;
+    if (choices.filter)
+        for (qsizetype i = 0; i < journal.ranges.size(); ++i)
+            terms.add(fl::sqlTerm(journal.ranges.at(i).pair(), choices.ranges.value(i)));
+    return terms.add(journal.documentTerm).text();
 }
 
 QString whereText(const JournalDefinition &journal, const JournalChoices &choices)
 {
-    QString where;
-    const QString store = storeTerm(choices);
-    if (!store.isEmpty())
-        where += store + andLine;
-    where += rangeTerm(journal, choices) + andLine;
-    const QString settle = settleTerm(choices.reportMode);
-    if (!settle.isEmpty())
-        where += settle + andLine;
-    where.chop(andLine.size());
-    return QStringLiteral("Where \r\n") + where;
+    fl::TermList terms;
+    for (const JournalTerm &term : journal.terms)
+        terms.add(term(journal, choices));
+    return QStringLiteral("Where \r\n") + terms.text();
 }
 
 QString orderByText(const JournalDefinition &journal, const JournalChoices &choices)
@@ -162,26 +108,27 @@ QString filterCriteria(const JournalDefinition &journal, const JournalChoices &c
 {
     if (!choices.filter)
         return {};
-    QStringList lines{QStringLiteral("Filter Criteria :-")};
-    for (qsizetype i = 0; i < journal.ranges.size(); ++i) {
-        const RangeDefinition &r = journal.ranges.at(i);
-        const RangeChoice c = rangeAt(choices, i);
-        lines << r.criteriaLabel + shownValue(r.kind, c.from) + QStringLiteral(" To ") + shownValue(r.kind, c.to);
-    }
-    return lines.join(lineEnd);
+    QStringList lines;
+    for (qsizetype i = 0; i < journal.ranges.size(); ++i)
+        lines << fl::criteriaLine(journal.ranges.at(i).pair(), choices.ranges.value(i));
+    for (const ExtraControl &extra : journal.extraControls)
+        if (extra.criteriaLine)
+            lines << extra.criteriaLine(choices.extras.value(extra.key));
+    // Without any range the header line stands alone, as with ranges it leads.
+    return lines.isEmpty() ? QStringLiteral("Filter Criteria :-") : fl::criteriaText(lines);
 }
 
 QString outstandingMode(int item, const QString &current)
 {
-    static const char *const modes[] = {"OUT", "OUT_UN-RETRIEVE", "OUT_PARTIAL", "OUT_CANCELLED"};
-    if (item < 0 || item > 3)
+    const QList<OutstandingMode> &modes = outstandingModes();
+    if (item < 0 || item >= modes.size())
         return current;
-    return QLatin1String(modes[item]);
+    return modes.at(item).code;
 }
 
 bool isOutstandingMode(const QString &reportMode)
 {
-    return !settleTerm(reportMode).isEmpty();
+    return findOutstandingMode(reportMode) != nullptr;
 }
 
 }  // namespace journals

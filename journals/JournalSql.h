@@ -1,8 +1,9 @@
 #pragma once
 
-// What a journal filter builds from its choices, as plain functions: the
-// range check, the WHERE and ORDER BY texts, the criteria and the captions.
-// A journal is described by a JournalDefinition (JournalDefinition.h).
+// What a journal filter builds from its choices, as plain functions over the
+// shared filter parts: the range check, the WHERE and ORDER BY texts, the
+// criteria and the outstanding modes. A journal is described by a
+// JournalDefinition (JournalDefinition.h).
 
 #include "journals/JournalDefinition.h"
 
@@ -12,26 +13,6 @@
 #include <QVariant>
 
 namespace journals {
-
-// One range as the user set it: dates for Date ranges, numbers for RefNo
-// ranges, the combo texts for Code ranges.
-struct RangeChoice {
-    QVariant from;
-    QVariant to;
-};
-
-enum class StoreScope { All, Store, Region };
-
-struct JournalChoices {
-    bool filter = false;            // "Filter" ticked: the ranges apply
-    QList<RangeChoice> ranges;      // one per range of the definition, in its order
-    int sort = 0;                   // index into the definition's sorts
-    int status = 2;                 // Inbox, Hold, Post, Trash
-    StoreScope scope = StoreScope::All;
-    QString storeCode;              // Store: the store; Region: the region
-    QStringList regionStores;       // Region: the stores of the region
-    QString reportMode = QStringLiteral("NORM");
-};
 
 // The error list of the failing ranges, each line ended by "\r\n"; empty
 // when every range holds (or "Filter" is unticked).

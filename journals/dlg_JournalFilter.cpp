@@ -1,13 +1,16 @@
+// The journal filter base: controls from the definition, OK through the shared filter parts.
+
 #include "journals/dlg_JournalFilter.h"
 
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
-#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "framework/filter/Restriction.h"
+#include "journals/OutstandingModes.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
-#include "platform/data/SqlText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +18,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace journals {
@@ -27,51 +28,7 @@ namespace {
 
 const QStringList statusItems = {QStringLiteral("Inbox"), QStringLiteral("Hold"), QStringLiteral("Post"),
                                  QStringLiteral("Trash")};
-const QStringList outstandingItems = {QStringLiteral("All"), QStringLiteral("Un-Retrieve"), QStringLiteral("Partial"),
-                                      QStringLiteral("Cancelled")};
-
-framework::TLookupComboDg *makeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list)
-{
-    auto *combo = new framework::TLookupComboDg(parent);
-    combo->setObjectName(name);
-    combo->setLookupTable(list);
-    combo->setLookupField(QStringLiteral("M_CODE"));
-    combo->setSelected({QStringLiteral("M_CODE\t10\tCode"), QStringLiteral("M_DESC\t30\tDescription"),
-                        QStringLiteral("M_ODESC\t30\tOther Description")});
-    combo->SetDefaultMatch(app::appSettings().DefaultSearchMatch);
-    return combo;
-}
-
-QWidget *makeRangeControl(QWidget *parent, const RangeDefinition &range, const QString &name, bool isTo,
-                          TdmStockJournal &dm)
-{
-    switch (range.kind) {
-    case RangeKind::Date: {
-        auto *edit = new QDateEdit(QDate::currentDate(), parent);
-        edit->setObjectName(name);
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
-        return edit;
-    }
-    case RangeKind::RefNo: {
-        auto *edit = new QLineEdit(isTo ? QStringLiteral("9999999999") : QStringLiteral("0000000000"), parent);
-        edit->setObjectName(name);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), edit));
-        return edit;
-    }
-    case RangeKind::Code:
-        break;
-    }
-    return makeLookupCombo(parent, name, range.lookup ? range.lookup(dm) : nullptr);
-}
-
-QVariant rangeValue(const QWidget *w)
-{
-    if (auto *date = qobject_cast<const QDateEdit *>(w))
-        return date->date();
-    auto *edit = qobject_cast<const QLineEdit *>(w);
-    return edit ? QVariant(edit->text()) : QVariant();
-}
+namespace fl = framework::filter;
 
 QGroupBox *makeRadioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &items,
                           int columns)
@@ -85,6 +42,11 @@ QGroupBox *makeRadioGroup(QWidget *parent, const QString &name, const QString &t
 }
 
 }  // namespace
+
+bool serialNumberTypeAvailable()
+{
+    return app::appSettings().SerialNumberTracking == u"T";
+}
 
 TdlgJournalFilter::TdlgJournalFilter(JournalDefinition journal, QWidget *parent)
     : QDialog(parent), m_journal(std::move(journal))
@@ -107,13 +69,15 @@ void TdlgJournalFilter::buildControls()
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const ReportTypeDefinition &t : m_journal.reportTypes)
-        ComboBox1->addItem(t.text);
+        if (!t.available || t.available())
+            ComboBox1->addItem(t.text);
     top->addWidget(ComboBox1, 0, 1);
     Label16 = new QLabel(QStringLiteral("Outstanding Document"), this);
     Label16->setObjectName(QStringLiteral("Label16"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(outstandingItems);
+    for (const OutstandingMode &mode : outstandingModes())
+        ComboBox2->addItem(mode.item);
     ComboBox2->setCurrentIndex(-1);
     Label16->hide();
     ComboBox2->hide();
@@ -125,18 +89,10 @@ void TdlgJournalFilter::buildControls()
     cbFilter = new QCheckBox(QStringLiteral("Filter"), filterBox);
     cbFilter->setObjectName(QStringLiteral("cbFilter"));
     filterLayout->addWidget(cbFilter);
-    Panel1 = new QWidget(filterBox);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *ranges = new QGridLayout(Panel1);
-    for (int i = 0; i < m_journal.ranges.size(); ++i) {
-        const RangeDefinition &r = m_journal.ranges.at(i);
-        ranges->addWidget(new QLabel(r.label, Panel1), i, 0);
-        m_from << makeRangeControl(Panel1, r, r.fromControl, false, *m_dm);
-        ranges->addWidget(m_from.last(), i, 1);
-        ranges->addWidget(new QLabel(QStringLiteral("To"), Panel1), i, 2);
-        m_to << makeRangeControl(Panel1, r, r.toControl, true, *m_dm);
-        ranges->addWidget(m_to.last(), i, 3);
-    }
+    m_ranges = new fl::RangePanel(filterBox);
+    Panel1 = m_ranges;
+    for (const RangeDefinition &r : m_journal.ranges)
+        m_ranges->addRange(r.label, r.kind, r.fromControl, r.toControl, r.lookup ? r.lookup(*m_dm) : nullptr);
     Panel1->hide();
     filterLayout->addWidget(Panel1);
     layout->addWidget(filterBox);
@@ -149,24 +105,22 @@ void TdlgJournalFilter::buildControls()
         first->setChecked(true);
     layout->addWidget(rgSort);
 
-    auto *storeBox = new QGroupBox(QStringLiteral("Store"), this);
-    auto *storeLayout = new QGridLayout(storeBox);
-    RadioButton1 = new QRadioButton(QStringLiteral("All Store"), storeBox);
-    RadioButton2 = new QRadioButton(QStringLiteral("Select By Store"), storeBox);
-    RadioButton3 = new QRadioButton(QStringLiteral("Select By Region"), storeBox);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton2->setChecked(true);
-    wwDBLookupCombo17 = makeLookupCombo(storeBox, QStringLiteral("wwDBLookupCombo17"), m_dm->tblStore);
-    wwDBLookupCombo18 = makeLookupCombo(storeBox, QStringLiteral("wwDBLookupCombo18"), m_dm->tblRegion);
-    wwDBLookupCombo18->setEnabled(false);
-    storeLayout->addWidget(RadioButton1, 0, 0);
-    storeLayout->addWidget(RadioButton2, 1, 0);
-    storeLayout->addWidget(wwDBLookupCombo17, 1, 1);
-    storeLayout->addWidget(RadioButton3, 2, 0);
-    storeLayout->addWidget(wwDBLookupCombo18, 2, 1);
-    layout->addWidget(storeBox);
+    if (!m_journal.extraControls.isEmpty()) {
+        auto *extras = new QVBoxLayout;
+        for (const ExtraControl &extra : m_journal.extraControls) {
+            m_extras << extra.create(this, *m_dm);
+            extras->addWidget(m_extras.last());
+        }
+        layout->addLayout(extras);
+    }
+
+    m_storeBox = new fl::StoreBox(this, m_dm->tblStore, m_dm->tblRegion);
+    RadioButton1 = m_storeBox->RadioButton1;
+    RadioButton2 = m_storeBox->RadioButton2;
+    RadioButton3 = m_storeBox->RadioButton3;
+    wwDBLookupCombo17 = m_storeBox->wwDBLookupCombo17;
+    wwDBLookupCombo18 = m_storeBox->wwDBLookupCombo18;
+    layout->addWidget(m_storeBox);
 
     rgStatus = makeRadioGroup(this, QStringLiteral("rgStatus"), QStringLiteral("Status"), statusItems, 4);
     rgStatus->findChildren<QRadioButton *>().at(2)->setChecked(true);
@@ -185,9 +139,6 @@ void TdlgJournalFilter::buildControls()
     layout->addLayout(buttons);
 
     connect(cbFilter, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbFilterClick(); }); });
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1Click(); });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2Click(); });
-    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton3Click(); });
     connect(cxButton1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
     connect(cxButton2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
@@ -195,11 +146,7 @@ void TdlgJournalFilter::buildControls()
 void TdlgJournalFilter::FormCreate()
 {
     // C2: the default store and its region.
-    data::Dataset &stores = *m_dm->tblStore;
-    if (stores.locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore)) {
-        wwDBLookupCombo17->setText(stores.fieldByName(QStringLiteral("M_CODE")).asString());
-        wwDBLookupCombo18->setText(stores.fieldByName(QStringLiteral("M_REGION")).asString());
-    }
+    m_storeBox->selectDefaultStore(app::appSettings().DefaultStore);
     // C3: the date ranges from the first of the month; a valid-date "to"
     // end (the second date range) at today plus the valid days.
     const QDate today = QDate::currentDate();
@@ -210,8 +157,8 @@ void TdlgJournalFilter::FormCreate()
     for (int i = 0; i < m_journal.ranges.size(); ++i) {
         if (m_journal.ranges.at(i).kind != RangeKind::Date)
             continue;
-        static_cast<QDateEdit *>(m_from.at(i))->setDate(firstOfMonth);
-        static_cast<QDateEdit *>(m_to.at(i))->setDate(dateRange == 1 ? today.addDays(ok ? validDays : 0) : today);
+        static_cast<QDateEdit *>(m_ranges->from(i))->setDate(firstOfMonth);
+        static_cast<QDateEdit *>(m_ranges->to(i))->setDate(dateRange == 1 ? today.addDays(ok ? validDays : 0) : today);
         ++dateRange;
     }
     // C4, C5, C6.
@@ -220,22 +167,20 @@ void TdlgJournalFilter::FormCreate()
     ApplyUserRestriction();
 }
 
-QWidget *TdlgJournalFilter::rangeFrom(int i) const { return m_from.value(i); }
-QWidget *TdlgJournalFilter::rangeTo(int i) const { return m_to.value(i); }
+QWidget *TdlgJournalFilter::rangeFrom(int i) const { return m_ranges->from(i); }
+QWidget *TdlgJournalFilter::rangeTo(int i) const { return m_ranges->to(i); }
 
 void TdlgJournalFilter::setRangeCode(int i, const QString &from, const QString &to)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(m_from.value(i)))
-        edit->setText(from);
-    if (auto *edit = qobject_cast<QLineEdit *>(m_to.value(i)))
-        edit->setText(to);
+    m_ranges->setCodes(i, from, to);
 }
 
 int TdlgJournalFilter::ShowFilter(const QString &mode)
 {
     ReportMode = mode;
-    if (mode == u"OUT" && m_journal.hasOutstanding) {
-        setWindowTitle(QStringLiteral("Outstanding ") + m_journal.caption);
+    const OutstandingMode *outstanding = mode == u"OUT" ? findOutstandingMode(mode) : nullptr;
+    if (outstanding && m_journal.hasOutstanding) {
+        setWindowTitle(outstanding->captionPrefix + m_journal.caption);
         Label16->show();
         ComboBox2->show();
         ComboBox2->setCurrentIndex(0);
@@ -267,57 +212,27 @@ void TdlgJournalFilter::LoadRangeDefaults()
             continue;
         list->last();
         if (!list->isEmpty())
-            static_cast<QLineEdit *>(m_to.at(i))->setText(list->fieldByName(QStringLiteral("M_CODE")).asString());
+            fl::setRangeControlText(m_ranges->to(i), list->fieldByName(QStringLiteral("M_CODE")).asString());
     }
-}
-
-void TdlgJournalFilter::RadioButton1Click()
-{
-    wwDBLookupCombo17->setEnabled(false);
-    wwDBLookupCombo18->setEnabled(false);
-}
-
-void TdlgJournalFilter::RadioButton2Click()
-{
-    wwDBLookupCombo17->setEnabled(true);
-    wwDBLookupCombo18->setEnabled(false);
-}
-
-void TdlgJournalFilter::RadioButton3Click()
-{
-    wwDBLookupCombo17->setEnabled(false);
-    wwDBLookupCombo18->setEnabled(true);
 }
 
 void TdlgJournalFilter::ApplyUserRestriction()
 {
-    const app::CurrentUser &user = app::currentUser();
-    if (user.UserLinkType != 0 && m_journal.personRange >= 0) {
-        LockRestrictedFilter();
-        setRangeCode(m_journal.personRange, user.UserCode, user.UserCode);
-    }
-    if (user.isSupplierLogin() && m_journal.supplierRange >= 0) {
-        LockRestrictedFilter();
-        setRangeCode(m_journal.supplierRange, user.UserCode, user.UserCode);
-    }
+    const QList<fl::RangeLock> locks = fl::restrictionLocks(m_journal.restrictedRanges());
+    if (locks.isEmpty())
+        return;
+    LockRestrictedFilter();
+    for (const fl::RangeLock &lock : locks)
+        setRangeCode(lock.range, lock.code, lock.code);
 }
 
 void TdlgJournalFilter::LockRestrictedFilter()
 {
-    const app::CurrentUser &user = app::currentUser();
     cbFilter->setChecked(true);
     cbFilterClick();
     cbFilter->setEnabled(false);
-    auto lock = [this](int range) {
-        if (range < 0)
-            return;
-        m_from.at(range)->setEnabled(false);
-        m_to.at(range)->setEnabled(false);
-    };
-    if (user.UserLinkType != 0)
-        lock(m_journal.personRange);
-    if (user.isSupplierLogin())
-        lock(m_journal.supplierRange);
+    for (const fl::RangeLock &lock : fl::restrictionLocks(m_journal.restrictedRanges()))
+        m_ranges->setRangeEnabled(lock.range, false);
 }
 
 int TdlgJournalFilter::checkedIndex(QGroupBox *group) const
@@ -333,47 +248,18 @@ JournalChoices TdlgJournalFilter::choices() const
 {
     JournalChoices c;
     c.filter = cbFilter->isChecked();
-    for (int i = 0; i < m_journal.ranges.size(); ++i)
-        c.ranges << RangeChoice{rangeValue(m_from.at(i)), rangeValue(m_to.at(i))};
+    c.ranges = m_ranges->values();
     c.sort = checkedIndex(rgSort);
     c.status = checkedIndex(rgStatus);
-    c.scope = RadioButton1->isChecked()   ? StoreScope::All
-              : RadioButton3->isChecked() ? StoreScope::Region
-                                          : StoreScope::Store;
-    c.storeCode = c.scope == StoreScope::Region ? wwDBLookupCombo18->text() : wwDBLookupCombo17->text();
+    const fl::StoreChoice store = m_storeBox->choice();
+    c.scope = store.scope;
+    c.storeCode = store.code;
     c.reportMode = ReportMode;
-    return c;
-}
-
-QStringList TdlgJournalFilter::regionStores(const QString &region)
-{
-    data::Dataset &q = *m_dm->qryStore;
-    q.close();
-    q.setSql(QStringLiteral("Select M_Code From Mas_Store Where M_Region = ") + data::quotedStr(region));
-    q.open();
-    QStringList stores;
-    for (q.first(); !q.eof(); q.next())
-        stores << q.fieldByName(QStringLiteral("M_CODE")).asString();
-    return stores;
-}
-
-QString TdlgJournalFilter::storeCaption(const JournalChoices &c) const
-{
-    auto describe = [](data::Dataset *list, const QString &code) {
-        return list->locate(QStringLiteral("M_CODE"), code)
-                   ? list->fieldByName(QStringLiteral("M_DESC")).asString()
-                   : QString();
-    };
-    switch (c.scope) {
-    case StoreScope::All:
-        break;
-    case StoreScope::Store:
-        return c.storeCode + QStringLiteral(" (") + describe(m_dm->tblStore, c.storeCode) + u')';
-    case StoreScope::Region:
-        return QStringLiteral("All Store In ") + c.storeCode + QStringLiteral(" (") +
-               describe(m_dm->tblRegion, c.storeCode) + u')';
+    for (int i = 0; i < m_journal.extraControls.size(); ++i) {
+        const ExtraControl &extra = m_journal.extraControls.at(i);
+        c.extras.insert(extra.key, extra.value(m_extras.at(i)));
     }
-    return QStringLiteral("All Store");
+    return c;
 }
 
 void TdlgJournalFilter::BitBtn1Click()
@@ -391,9 +277,15 @@ void TdlgJournalFilter::BitBtn1Click()
     }
     // 4, 5, 7: captions and the region's stores.
     SortCaption = c.sort >= 0 && c.sort < m_journal.sorts.size() ? m_journal.sorts.at(c.sort).caption : QString();
-    StoreCaption = storeCaption(c);
-    if (c.scope == StoreScope::Region)
-        c.regionStores = regionStores(c.storeCode);
+    StoreCaption = m_storeBox->caption({c.scope, c.storeCode, {}});
+    if (c.scope == StoreScope::Region) {
+        c.regionStores = fl::readRegionStores(*m_dm->qryStore, c.storeCode);
+        const QString noStore = fl::storeChoiceError({c.scope, c.storeCode, c.regionStores});
+        if (!noStore.isEmpty()) {
+            platform::Messages::information(noStore);
+            platform::abortSilently();
+        }
+    }
     // 9, 10: criteria.
     FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? filterCriteria(m_journal, c) : QString();
     // 11, 12: the header SQL.

@@ -4,7 +4,9 @@
 // the "Outstanding Document" choice, the ranges, sorts, stores and status of
 // its JournalDefinition, creates the journal data module, and on OK checks
 // the ranges, replaces and opens the header SQL and shows the report dialog
-// of the chosen type. Every handler runs through platform::runHandler.
+// of the chosen type. The range, store and restriction parts are the
+// shared filter parts (framework/filter). Every handler runs through
+// platform::runHandler.
 
 #include "journals/JournalDefinition.h"
 #include "journals/JournalSql.h"
@@ -22,6 +24,10 @@ class QWidget;
 
 namespace framework {
 class TLookupComboDg;
+}
+namespace framework::filter {
+class RangePanel;
+class StoreBox;
 }
 
 namespace journals {
@@ -55,9 +61,6 @@ public:
     void BitBtn1Click();  // OK
     void BitBtn2Click();  // Close
     void cbFilterClick();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
     void LoadRangeDefaults();
     void ApplyUserRestriction();
     void LockRestrictedFilter();
@@ -91,13 +94,13 @@ private:
     void FormCreate();
     void FormClose();
     int checkedIndex(QGroupBox *group) const;
-    QString storeCaption(const JournalChoices &c) const;
-    QStringList regionStores(const QString &region);
     void showReport();
 
     JournalDefinition m_journal;
     std::unique_ptr<TdmStockJournal> m_dm;
-    QList<QWidget *> m_from, m_to;
+    framework::filter::RangePanel *m_ranges = nullptr;
+    framework::filter::StoreBox *m_storeBox = nullptr;
+    QList<QWidget *> m_extras;  // one per extra control of the definition
     bool m_closed = false;
 };
 

@@ -1,7 +1,8 @@
+// The quotation journal as data: its ranges, sorts, report types and report dialogs.
+
 #include "journals/quotation/dlg_QuotationFilter.h"
 
 #include "journals/dm_StockJournal.h"
-#include "platform/core/CurrentInstance.h"
 
 namespace journals {
 
@@ -53,9 +54,9 @@ JournalDefinition quotationJournal()
     };
     j.reportTypes = {
         {"1. Quotation Journal Without Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationRpt(f); }},
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationRpt(f); }, {}},
         {"2. Quotation Journal With Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationDRpt(f); }},
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationDRpt(f); }, {}},
     };
     j.hasOutstanding = true;
     j.personRange = 4;  // sales person
@@ -89,17 +90,7 @@ JournalReportDefinition quotationDetailsReport()
     return d;
 }
 
-TdlgQuotationFilter::TdlgQuotationFilter(QWidget *parent) : TdlgJournalFilter(quotationJournal(), parent)
-{
-    platform::CurrentInstance<TdlgQuotationFilter>::set(this);
-}
-
-TdlgQuotationFilter::~TdlgQuotationFilter()
-{
-    platform::CurrentInstance<TdlgQuotationFilter>::release(this);
-}
-
-TdlgQuotationFilter *dlgQuotationFilter() { return platform::CurrentInstance<TdlgQuotationFilter>::get(); }
+TdlgQuotationFilter::TdlgQuotationFilter(QWidget *parent) : TdlgJournalFilter(quotationJournal(), parent) {}
 
 TdlgQuotationRpt::TdlgQuotationRpt(const TdlgJournalFilter &filter)
     : TdlgJournalReport(quotationReport(), filter, QStringLiteral("dlgQuotationRpt"))

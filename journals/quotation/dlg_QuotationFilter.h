@@ -16,11 +16,7 @@ class TdlgQuotationFilter : public TdlgJournalFilter {
     Q_OBJECT
 public:
     explicit TdlgQuotationFilter(QWidget *parent = nullptr);
-    ~TdlgQuotationFilter() override;
 };
-
-// The open quotation filter, read by its report dialogs; nullptr otherwise.
-TdlgQuotationFilter *dlgQuotationFilter();
 
 class TdlgQuotationRpt : public TdlgJournalReport {
     Q_OBJECT

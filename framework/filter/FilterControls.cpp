@@ -1,0 +1,177 @@
+// Range controls, code lookup combos and the store box of the filter dialogs.
+
+#include "framework/filter/FilterControls.h"
+
+#include "app/session/AppSettings.h"
+#include "framework/LookCboDlg2.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace framework::filter {
+
+TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list)
+{
+    auto *combo = new TLookupComboDg(parent);
+    combo->setObjectName(name);
+    combo->setLookupTable(list);
+    combo->setLookupField(QStringLiteral("M_CODE"));
+    combo->setSelected({QStringLiteral("M_CODE\t10\tCode"), QStringLiteral("M_DESC\t30\tDescription"),
+                        QStringLiteral("M_ODESC\t30\tOther Description")});
+    combo->SetDefaultMatch(app::appSettings().DefaultSearchMatch);
+    return combo;
+}
+
+QWidget *rangeControl(QWidget *parent, RangeKind kind, const QString &name, bool isTo, data::Dataset *list)
+{
+    switch (kind) {
+    case RangeKind::Date: {
+        auto *edit = new QDateEdit(QDate::currentDate(), parent);
+        edit->setObjectName(name);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setCalendarPopup(true);
+        return edit;
+    }
+    case RangeKind::RefNo: {
+        auto *edit = new QLineEdit(isTo ? QStringLiteral("9999999999") : QStringLiteral("0000000000"), parent);
+        edit->setObjectName(name);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), edit));
+        return edit;
+    }
+    case RangeKind::Code:
+        break;
+    }
+    return codeLookupCombo(parent, name, list);
+}
+
+QVariant rangeControlValue(const QWidget *control)
+{
+    if (auto *date = qobject_cast<const QDateEdit *>(control))
+        return date->date();
+    auto *edit = qobject_cast<const QLineEdit *>(control);
+    return edit ? QVariant(edit->text()) : QVariant();
+}
+
+void setRangeControlText(QWidget *control, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(text);
+}
+
+QStringList readRegionStores(data::Dataset &query, const QString &region)
+{
+    query.close();
+    query.setSql(regionStoresSql(region));
+    query.open();
+    QStringList stores;
+    for (query.first(); !query.eof(); query.next())
+        stores << query.fieldByName(QStringLiteral("M_CODE")).asString();
+    return stores;
+}
+
+RangePanel::RangePanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel1"));
+    new QGridLayout(this);
+}
+
+void RangePanel::addRange(const QString &label, RangeKind kind, const QString &fromName, const QString &toName,
+                          data::Dataset *list)
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const int row = count();
+    grid->addWidget(new QLabel(label, this), row, 0);
+    m_from << rangeControl(this, kind, fromName, false, list);
+    grid->addWidget(m_from.last(), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("To"), this), row, 2);
+    m_to << rangeControl(this, kind, toName, true, list);
+    grid->addWidget(m_to.last(), row, 3);
+}
+
+QList<RangeValue> RangePanel::values() const
+{
+    QList<RangeValue> out;
+    for (int i = 0; i < count(); ++i)
+        out << RangeValue{rangeControlValue(m_from.at(i)), rangeControlValue(m_to.at(i))};
+    return out;
+}
+
+void RangePanel::setCodes(int i, const QString &from, const QString &to)
+{
+    setRangeControlText(m_from.value(i), from);
+    setRangeControlText(m_to.value(i), to);
+}
+
+void RangePanel::setRangeEnabled(int i, bool enabled)
+{
+    if (i < 0 || i >= count())
+        return;
+    m_from.at(i)->setEnabled(enabled);
+    m_to.at(i)->setEnabled(enabled);
+}
+
+StoreBox::StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions)
+    : QGroupBox(QStringLiteral("Store"), parent), m_stores(stores), m_regions(regions)
+{
+    setObjectName(QStringLiteral("GroupBox2"));
+    auto *layout = new QGridLayout(this);
+    RadioButton1 = new QRadioButton(QStringLiteral("All Store"), this);
+    RadioButton2 = new QRadioButton(QStringLiteral("Select By Store"), this);
+    RadioButton3 = new QRadioButton(QStringLiteral("Select By Region"), this);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton2->setChecked(true);
+    wwDBLookupCombo17 = codeLookupCombo(this, QStringLiteral("wwDBLookupCombo17"), stores);
+    wwDBLookupCombo18 = codeLookupCombo(this, QStringLiteral("wwDBLookupCombo18"), regions);
+    wwDBLookupCombo18->setEnabled(false);
+    layout->addWidget(RadioButton1, 0, 0);
+    layout->addWidget(RadioButton2, 1, 0);
+    layout->addWidget(wwDBLookupCombo17, 1, 1);
+    layout->addWidget(RadioButton3, 2, 0);
+    layout->addWidget(wwDBLookupCombo18, 2, 1);
+    auto follow = [this](QRadioButton *button, bool store, bool region) {
+        connect(button, &QRadioButton::toggled, this, [this, store, region](bool on) {
+            if (!on)
+                return;
+            wwDBLookupCombo17->setEnabled(store);
+            wwDBLookupCombo18->setEnabled(region);
+        });
+    };
+    follow(RadioButton1, false, false);
+    follow(RadioButton2, true, false);
+    follow(RadioButton3, false, true);
+}
+
+void StoreBox::selectDefaultStore(const QString &store)
+{
+    if (!m_stores || !m_stores->locate(QStringLiteral("M_CODE"), store))
+        return;
+    wwDBLookupCombo17->setText(m_stores->fieldByName(QStringLiteral("M_CODE")).asString());
+    wwDBLookupCombo18->setText(m_stores->fieldByName(QStringLiteral("M_REGION")).asString());
+}
+
+StoreChoice StoreBox::choice() const
+{
+    StoreChoice c;
+    c.scope = RadioButton1->isChecked()   ? StoreScope::All
+              : RadioButton3->isChecked() ? StoreScope::Region
+                                          : StoreScope::Store;
+    c.code = c.scope == StoreScope::Region ? wwDBLookupCombo18->text() : wwDBLookupCombo17->text();
+    return c;
+}
+
+QString StoreBox::caption(const StoreChoice &choice) const
+{
+    data::Dataset *list = choice.scope == StoreScope::Region ? m_regions : m_stores;
+    const bool found = choice.scope != StoreScope::All && list && list->locate(QStringLiteral("M_CODE"), choice.code);
+    return storeCaption(choice, found ? list->fieldByName(QStringLiteral("M_DESC")).asString() : QString());
+}
+
+}  // namespace framework::filter

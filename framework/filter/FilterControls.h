@@ -1,0 +1,86 @@
+#pragma once
+
+// The controls every filter dialog shares: a range's from/to controls by
+// kind, the code lookup combo, and the store box (all stores, one store or
+// a region) with its default store, choice and caption.
+
+#include "framework/filter/RangePair.h"
+#include "framework/filter/StoreScope.h"
+
+#include <QGroupBox>
+
+class QRadioButton;
+
+namespace data {
+class Dataset;
+}
+
+namespace framework {
+class TLookupComboDg;
+}
+
+namespace framework::filter {
+
+// A lookup combo on the M_CODE of `list` showing code and descriptions.
+TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list);
+
+// The from (isTo false) or to control of a range: a date edit, a ten-digit
+// reference edit ("0000000000" / "9999999999") or a code lookup combo on `list`.
+QWidget *rangeControl(QWidget *parent, RangeKind kind, const QString &name, bool isTo, data::Dataset *list);
+// The value a range control holds (a date or a text).
+QVariant rangeControlValue(const QWidget *control);
+// Sets the text of a reference or code control; a date control is left alone.
+void setRangeControlText(QWidget *control, const QString &text);
+
+// Reads the store codes of a region into a list through `query`, whose text
+// it replaces (regionStoresSql).
+QStringList readRegionStores(data::Dataset &query, const QString &region);
+
+// Panel1: the from/to controls of a filter's ranges, a row per range.
+class RangePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit RangePanel(QWidget *parent);
+
+    // Adds a row "<label> [from] To [to]"; `list` is the code list of a Code range.
+    void addRange(const QString &label, RangeKind kind, const QString &fromName, const QString &toName,
+                  data::Dataset *list);
+    int count() const { return int(m_from.size()); }
+    QWidget *from(int i) const { return m_from.value(i); }
+    QWidget *to(int i) const { return m_to.value(i); }
+    QList<RangeValue> values() const;
+    // Fixes range i to from/to (reference and code ranges).
+    void setCodes(int i, const QString &from, const QString &to);
+    void setRangeEnabled(int i, bool enabled);
+
+private:
+    QList<QWidget *> m_from, m_to;
+};
+
+// "Store": RadioButton1 "All Store", RadioButton2 "Select By Store" (ticked),
+// RadioButton3 "Select By Region", with the store combo wwDBLookupCombo17 and
+// the region combo wwDBLookupCombo18, each enabled with its button.
+class StoreBox : public QGroupBox {
+    Q_OBJECT
+public:
+    StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions);
+
+    // The store and its region, when the store is listed.
+    void selectDefaultStore(const QString &store);
+    // The scope and code as the controls hold them (region stores unread).
+    StoreChoice choice() const;
+    // The caption with the store's or region's description.
+    QString caption(const StoreChoice &choice) const;
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr;
+    TLookupComboDg *wwDBLookupCombo17 = nullptr;  // store
+    TLookupComboDg *wwDBLookupCombo18 = nullptr;  // region
+
+private:
+    data::Dataset *m_stores;
+    data::Dataset *m_regions;
+};
+
+}  // namespace framework::filter

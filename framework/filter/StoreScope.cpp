@@ -1,0 +1,54 @@
+// Store choice texts shared by every filter.
+
+#include "framework/filter/StoreScope.h"
+
+#include "platform/data/SqlText.h"
+
+namespace framework::filter {
+
+QString storeCaption(const StoreChoice &choice, const QString &description)
+{
+    switch (choice.scope) {
+    case StoreScope::All:
+        break;
+    case StoreScope::Store:
+        return choice.code + QStringLiteral(" (") + description + u')';
+    case StoreScope::Region:
+        return QStringLiteral("All Store In ") + choice.code + QStringLiteral(" (") + description + u')';
+    }
+    return QStringLiteral("All Store");
+}
+
+QString regionStoresSql(const QString &region)
+{
+    return QStringLiteral("Select M_Code From Mas_Store Where M_Region = ") + data::quotedStr(region) +
+           QStringLiteral("\r\nOrder By M_Code");
+}
+
+QString storeChoiceError(const StoreChoice &choice)
+{
+    if (choice.scope == StoreScope::Region && choice.regionStores.isEmpty())
+        return QStringLiteral("No Store Specified !\r\nPlease select at least one store.");
+    return {};
+}
+
+QString storeTerm(const QString &column, const StoreChoice &choice)
+{
+    switch (choice.scope) {
+    case StoreScope::All:
+        break;
+    case StoreScope::Store:
+        return u'(' + column + QStringLiteral(" = ") + data::quotedStr(choice.code) + u')';
+    case StoreScope::Region: {
+        if (choice.regionStores.isEmpty())
+            return {};
+        QStringList quoted;
+        for (const QString &store : choice.regionStores)
+            quoted << data::quotedStr(store);
+        return u'(' + column + QStringLiteral(" In (") + quoted.join(u',') + QStringLiteral("))");
+    }
+    }
+    return {};
+}
+
+}  // namespace framework::filter

@@ -1,0 +1,233 @@
+// The Extract / OK / Reset filter base over the shared filter parts.
+
+#include "framework/filter/dlg_ExtractFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "framework/filter/FilterControls.h"
+#include "framework/filter/FilterTexts.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace framework::filter {
+
+QString clientFilterText(const QString &fixedFilter, const QList<RangePair> &pairs,
+                         const QList<RangeValue> &values, bool filter)
+{
+    TermList terms;
+    terms.add(fixedFilter);
+    if (filter)
+        for (qsizetype i = 0; i < pairs.size(); ++i)
+            terms.add(clientTerm(pairs.at(i), values.value(i)));
+    return terms.text();
+}
+
+TdlgExtractFilter::TdlgExtractFilter(ExtractFilterDefinition definition, QWidget *parent)
+    : QDialog(parent), m_def(std::move(definition))
+{
+    setObjectName(m_def.formName);
+    setWindowTitle(m_def.caption);
+    m_module = m_def.createModule();
+    m_lists = m_def.lists(*m_module);
+    buildControls();
+    m_storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    setPhase(ExtractPhase::Choosing);
+    applyRestriction();
+}
+
+TdlgExtractFilter::~TdlgExtractFilter() = default;
+
+void TdlgExtractFilter::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_choices = new QWidget(this);
+    m_choices->setObjectName(QStringLiteral("pnlChoices"));
+    auto *choices = new QVBoxLayout(m_choices);
+    choices->setContentsMargins(0, 0, 0, 0);
+    if (m_def.addChoices)
+        m_def.addChoices(*this, m_choices);
+    m_storeBox = new StoreBox(m_choices, m_lists.stores, m_lists.regions);
+    choices->addWidget(m_storeBox);
+    layout->addWidget(m_choices);
+
+    auto *filterBox = new QGroupBox(QStringLiteral("Filter"), this);
+    filterBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto *filterLayout = new QVBoxLayout(filterBox);
+    cbFilter = new QCheckBox(QStringLiteral("Filter"), filterBox);
+    cbFilter->setObjectName(QStringLiteral("cbFilter"));
+    filterLayout->addWidget(cbFilter);
+    m_ranges = new RangePanel(filterBox);
+    for (const ExtractRange &r : m_def.ranges)
+        m_ranges->addRange(r.label, r.pair.kind, r.fromControl, r.toControl,
+                           r.lookup ? r.lookup(*m_module) : nullptr);
+    m_ranges->hide();
+    filterLayout->addWidget(m_ranges);
+    layout->addWidget(filterBox);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [this, buttons](QPushButton *&member, const char *name, const QString &text) {
+        member = new QPushButton(text, this);
+        member->setObjectName(QLatin1String(name));
+        member->setAutoDefault(false);
+        buttons->addWidget(member);
+    };
+    buttons->addStretch();
+    button(BitBtn4, "BitBtn4", QStringLiteral("Reset"));
+    button(BitBtn3, "BitBtn3", QStringLiteral("Extract"));
+    button(BitBtn1, "BitBtn1", QStringLiteral("OK"));
+    button(BitBtn2, "BitBtn2", QStringLiteral("Close"));
+    layout->addLayout(buttons);
+
+    connect(cbFilter, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbFilterClick(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ExtractData(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ResetClick(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+bool TdlgExtractFilter::filterLocked() const
+{
+    return !restrictionLocks(m_def.restricted).isEmpty();
+}
+
+// A restricted user's ranges are fixed to the user's code, the filter ticked
+// and its box locked.
+void TdlgExtractFilter::applyRestriction()
+{
+    const QList<RangeLock> locks = restrictionLocks(m_def.restricted);
+    if (locks.isEmpty())
+        return;
+    cbFilter->setChecked(true);
+    cbFilterClick();
+    for (const RangeLock &lock : locks) {
+        m_ranges->setCodes(lock.range, lock.code, lock.code);
+        m_ranges->setRangeEnabled(lock.range, false);
+    }
+}
+
+void TdlgExtractFilter::setPhase(ExtractPhase phase)
+{
+    m_phase = phase;
+    const ExtractControls c = extractControls(phase, filterLocked());
+    BitBtn3->setEnabled(c.extract);
+    BitBtn1->setEnabled(c.ok);
+    BitBtn4->setEnabled(c.reset);
+    m_choices->setEnabled(c.choices);
+    cbFilter->setEnabled(c.filterBox);
+}
+
+void TdlgExtractFilter::cbFilterClick()
+{
+    m_ranges->setVisible(cbFilter->isChecked());
+}
+
+void TdlgExtractFilter::ExtractData()
+{
+    ClientFilter.clear();
+    ExtractChoices choices;
+    choices.store = m_storeBox->choice();
+    StoreCaption = m_storeBox->caption(choices.store);
+    if (choices.store.scope == StoreScope::Region && m_lists.regionStores)
+        choices.store.regionStores = readRegionStores(*m_lists.regionStores, choices.store.code);
+    const QString noStore = storeChoiceError(choices.store);
+    if (!noStore.isEmpty()) {
+        platform::Messages::information(noStore);
+        platform::abortSilently();
+    }
+    choices.restriction = app::userRestriction();
+    const Extraction extraction = m_def.extract(*this, choices);
+    if (!extraction.dataset)
+        platform::abortSilently();  // the family has said why
+    if (m_extracted && m_extracted != extraction.dataset)
+        m_extracted->close();
+    m_extracted = extraction.dataset;
+    m_extracted->close();
+    m_extracted->setFiltered(false);
+    m_extracted->setSql(extraction.sql);
+    m_extracted->open();
+    setPhase(ExtractPhase::Extracted);
+}
+
+void TdlgExtractFilter::ApplyFilterCriteria()
+{
+    QList<int> active;
+    if (m_def.activeRanges)
+        active = m_def.activeRanges(*this);
+    else
+        for (int i = 0; i < m_def.ranges.size(); ++i)
+            active << i;
+    const QList<RangeValue> all = m_ranges->values();
+    QList<RangePair> pairs;
+    QList<RangeValue> values;
+    for (int i : active) {
+        if (i < 0 || i >= m_def.ranges.size())
+            continue;
+        pairs << m_def.ranges.at(i).pair;
+        values << all.value(i);
+    }
+    const bool filter = cbFilter->isChecked();
+    if (filter) {
+        const QString errors = rangeErrors(pairs, values);
+        if (!errors.isEmpty()) {
+            platform::Messages::error(rangeErrorMessage(errors));
+            platform::abortSilently();
+        }
+    }
+    QStringList lines;
+    if (filter)
+        for (qsizetype i = 0; i < pairs.size(); ++i)
+            lines << criteriaLine(pairs.at(i), values.at(i));
+    FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? criteriaText(lines) : QString();
+    TermList terms;
+    terms.add(clientFilterText(m_def.fixedFilter, pairs, values, filter));
+    if (m_def.extraFilterTerms)
+        terms.add(m_def.extraFilterTerms(*this));
+    ClientFilter = terms.text();
+    if (!ClientFilter.isEmpty() && app::appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(ClientFilter);
+    m_extracted->setFilter(ClientFilter);
+    m_extracted->setFiltered(!ClientFilter.isEmpty());
+}
+
+void TdlgExtractFilter::BitBtn1Click()
+{
+    if (m_phase != ExtractPhase::Extracted || !m_extracted)
+        return;
+    ApplyFilterCriteria();
+    if (!m_def.createReport)
+        return;
+    std::unique_ptr<QDialog> report(m_def.createReport(*this));
+    if (report)
+        platform::Modal::exec(report.get());
+}
+
+void TdlgExtractFilter::ResetClick()
+{
+    if (m_extracted) {
+        m_extracted->setFiltered(false);
+        m_extracted->setFilter(QString());
+        m_extracted->close();
+    }
+    m_extracted = nullptr;
+    ClientFilter.clear();
+    FilterCriteria.clear();
+    cbFilter->setChecked(false);
+    cbFilterClick();
+    setPhase(ExtractPhase::Choosing);
+    applyRestriction();
+}
+
+void TdlgExtractFilter::done(int result)
+{
+    // The data module ends with the filter that created it.
+    m_extracted = nullptr;
+    m_module.reset();
+    QDialog::done(result);
+}
+
+}  // namespace framework::filter

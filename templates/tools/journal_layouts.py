@@ -1,0 +1,178 @@
+"""The two layouts of a document journal, built from a family's table.
+
+Without item details: A4 landscape, one line per document (the table's
+header columns), totals of the amount columns. With item details: A4
+portrait, a block per document (the table's document block), its lines in a
+sub-report (the table's line columns) and its totals. Each has a plain and an
+outstanding form; the outstanding form's report and pipelines carry "Out".
+Component names are those the journal dialogs set (docs/templates.md).
+"""
+
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, sysvar, variable
+
+NAVY = "#000080"
+GREY = "#808080"
+AMOUNT = "#,0.00;-#,0.00"  # replaced by the amount picture of the settings at print time
+QUANTITY = "#,0.000;-#,0.000"  # replaced by the quantity picture
+DATE = "dd/mm/yyyy"
+
+SMALL = {"fontSize": 8}
+HEAD = {"fontSize": 8, "bold": True}
+CAPTION = {"fontSize": 9, "bold": True, "underline": True, "fontColor": NAVY}
+
+HEADER_WIDTH = 11.19  # A4 landscape within its margins
+LINES_WIDTH = 7.5     # A4 portrait within its margins
+
+
+def names(family, outstanding, kind):
+    """Report and pipeline names: ppR<Out><Name><ML|SL>, ppDB<Out><Name>ML / SL."""
+    out = "Out" if outstanding else ""
+    return {
+        "report": f"ppR{out}{family.name}{kind}",
+        "headers": f"ppDB{out}{family.name}ML",
+        "lines": f"ppDB{out}{family.name}SL",
+    }
+
+
+def data_props(kind):
+    if kind == "amount":
+        return {**SMALL, "alignment": "right", "format": AMOUNT}
+    if kind == "quantity":
+        return {**SMALL, "alignment": "right", "format": QUANTITY}
+    if kind == "date":
+        return {**SMALL, "format": DATE}
+    return dict(SMALL)
+
+
+def heading(title, width, sort_left):
+    """Company heading, title, and the store and sort captions."""
+    return [
+        label("ppLblName", "Company Name", 0, 0, width, 0.22,
+              fontSize=12, bold=True, fontColor=NAVY, alignment="center"),
+        label("ppLblTitle", title, 0, 0.25, width, 0.26,
+              fontSize=14, bold=True, fontColor=NAVY, alignment="center"),
+        label("ppLblStore", "STORE :", 0, 0.58, 0.6, 0.18, **CAPTION),
+        variable("ppVStoreFrom", "ppVStoreFromCalc", 0.62, 0.58, sort_left - 0.7, 0.18, **CAPTION),
+        label("ppLblSort", "SORT BY :", sort_left, 0.58, 0.75, 0.18, **CAPTION),
+        variable("ppVPeriod", "ppVPeriodCalc", sort_left + 0.77, 0.58, width - sort_left - 0.77, 0.18, **CAPTION),
+        rule("ppLineHeader", 0, 0.8, width),
+    ]
+
+
+def footer(width):
+    """Print date and time, the user label and page n of m below a grey rule."""
+    return band("footer", 0.3, [
+        rule("ppLineFooter", 0, 0, width, color=GREY),
+        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
+        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
+        label("ppLblUser", "User", width / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
+        sysvar("ppSysPageNo", None, width - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
+    ])
+
+
+def criteria_memo(top, width):
+    return memo("ppMemo1", 0, top, width, 0.2, fontName="Courier New", fontSize=9, stretch=True)
+
+
+def title_of(family, details, outstanding):
+    return ("Outstanding " if outstanding else "") + family.titles[details]
+
+
+# --- without item details ------------------------------------------------------
+
+def journal_without_details(family, outstanding):
+    n = names(family, outstanding, "ML")
+    columns = family.header_columns
+    heads = []
+    for key, head, _, left, width, kind in columns:
+        for row, text in enumerate(head or ()):
+            align = {"alignment": "right"} if kind == "amount" else {}
+            heads.append(label(f"ppLblHead{key}" + ("2" if row else ""), text, left, 0.84 + row * 0.15, width, 0.15,
+                               **HEAD, **align))
+    header = band("header", 1.2, heading(title_of(family, False, outstanding), HEADER_WIDTH, family.header_sort_left)
+                  + heads + [rule("ppLineHeads", 0, 1.17, HEADER_WIDTH)])
+    detail = band("detail", 0.18, [dbtext(f"ppDBText{key}", field, left, 0.01, width, 0.16, **data_props(kind))
+                                   for key, _, field, left, width, kind in columns])
+    amounts = [c for c in columns if c[5] == "amount"]
+    # "TOTAL :" stands in the column before the first amount.
+    before = columns[columns.index(amounts[0]) - 1]
+    sums = [calc(f"ppDBCalc{key}", field, left, 0.06, width, 0.17, **data_props(kind), bold=True)
+            for key, _, field, left, width, kind in amounts]
+    first_amount = amounts[0][3]
+    summary = band("summary", 0.6, [
+        label("ppLblTotal", "TOTAL :", before[3], 0.06, before[4], 0.17, **HEAD, alignment="right"),
+        *sums,
+        rule("ppLineTotal", first_amount, 0.27, HEADER_WIDTH - first_amount, height=0.05, style="double"),
+        criteria_memo(0.38, HEADER_WIDTH),
+    ], stretch=True)
+    return report(n["report"], n["headers"], [header, detail, summary, footer(HEADER_WIDTH)], landscape=True,
+                  margins={"marginTop": 0.5})
+
+
+# --- with item details ---------------------------------------------------------
+
+def document_block(family):
+    """The columns of captions and header fields of one document."""
+    out = []
+    for cap_left, cap_width, data_left, data_width, rows in family.document_block:
+        for row, (caption, key, field) in enumerate(rows):
+            top = 0.06 + row * 0.17
+            out.append(label(f"ppLblCap{key}", caption, cap_left, top, cap_width, 0.16, **HEAD))
+            kind = "date" if field in family.date_fields else "text"
+            out.append(dbtext(f"ppDBText{key}", field, data_left, top, data_width, 0.16, **data_props(kind)))
+    return out
+
+
+def totals(family, prefix, top):
+    """The total lines: a document's header amounts, or the report's sums."""
+    out = []
+    left = family.totals_left
+    for row, (label_name, caption, figures) in enumerate(family.totals):
+        y = top + row * 0.17
+        out.append(label(label_name + ("Sum" if prefix == "ppDBCalc" else ""), caption, left, y, 2.15, 0.16,
+                         **HEAD, alignment="right"))
+        for key, field, (fig_left, width) in figures:
+            make = calc if prefix == "ppDBCalc" else dbtext
+            out.append(make(f"{prefix}{key}", field, fig_left, y, width, 0.16, **data_props("amount"), bold=True))
+    return out
+
+
+def journal_with_details(family, outstanding):
+    n = names(family, outstanding, "SL")
+    columns = family.line_columns[outstanding]
+    heads = [label(f"ppLblHead{key}", head, left, 0.02, width, 0.16, **HEAD,
+                   **({"alignment": "right"} if kind in ("amount", "quantity") else {}),
+                   **({"visible": False} if key in family.hidden_line_heads else {}))
+             for key, head, _, left, width, kind in columns]
+    lines = subreport("ppSubReport1", n["lines"], 0, 0.76, LINES_WIDTH, 0.4, [
+        band("title", 0.22, heads + [rule("ppLineLineHeads", 0, 0.19, LINES_WIDTH)]),
+        band("detail", 0.17, [dbtext(f"ppDBText{key}", field, left, 0, width, 0.16, **data_props(kind))
+                              for key, _, field, left, width, kind in columns]),
+    ])
+    left = family.totals_left
+    detail = band("detail", 1.9, [
+        *document_block(family),
+        lines,
+        rule("ppLineDocTotals", left, 1.2, LINES_WIDTH - left),
+        *totals(family, "ppDBText", 1.24),
+    ], stretch=True)
+    summary = band("summary", 1.0, [
+        rule("ppLineSummary", 0, 0.02, LINES_WIDTH),
+        *totals(family, "ppDBCalc", 0.06),
+        rule("ppLineTotal", left, 0.6, LINES_WIDTH - left, height=0.05, style="double"),
+        criteria_memo(0.72, LINES_WIDTH),
+    ], stretch=True)
+    header = band("header", 0.85, heading(title_of(family, True, outstanding), LINES_WIDTH, left))
+    return report(n["report"], n["headers"], [header, detail, summary, footer(LINES_WIDTH)],
+                  margins={"marginLeft": 0.5})
+
+
+def journal_templates(family, outstanding_modes):
+    """(file name, layout) of every template of the family: each kind in its
+    plain form and, under each outstanding mode's name prefix, its
+    outstanding form (the modes share one layout)."""
+    for details, build in ((False, journal_without_details), (True, journal_with_details)):
+        base = family.file_bases[details] + ".rtm"
+        yield base, build(family, False)
+        for mode in outstanding_modes:
+            yield mode["namePrefix"] + base, build(family, True)

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The template writer: objects of the report-template format and the files.
+
+Every default-template generator builds its layouts from these objects and
+hands them to write_family(). The text is the engine's canonical form
+(properties in the order and with the defaults of docs/report-templates.md),
+so a generated file loads and saves back byte for byte, and a template saved
+back by the designer differs only where the user changed it.
+"""
+
+import argparse
+import json
+from pathlib import Path
+
+TEMPLATES_DIR = Path(__file__).resolve().parent.parent
+REPO_DIR = TEMPLATES_DIR.parent
+HEADER = "report-template 1"
+END_MARK = "end report-template"  # the last line of every template
+
+# Property order of each object, as the engine writes it.
+COMPONENT_ORDER = [
+    "left", "top", "width", "height", "visible", "fontName", "fontSize", "bold", "italic", "underline",
+    "strikeOut", "fontColor", "alignment", "wordWrap", "transparent", "background", "format", "pipeline",
+    "field", "caption", "function", "resetGroup", "lookAhead", "onCalc", "calcOn", "calcGroup", "resetOn",
+    "show", "stretch", "line", "position", "style", "weight", "color",
+]
+REPORT_ORDER = [
+    "paperWidth", "paperHeight", "orientation", "marginLeft", "marginRight", "marginTop", "marginBottom",
+    "onPreviewFormCreate", "pipeline",
+]
+BAND_ORDER = ["height", "stretch", "visible", "beforePrint"]
+QUOTED = {"caption", "format", "fontName", "line"}
+
+
+class Obj:
+    def __init__(self, kind, name, props=None, children=None, order=COMPONENT_ORDER):
+        self.kind, self.name = kind, name
+        self.props = dict(props or {})
+        self.children = list(children or [])
+        self.order = order
+
+    def lines(self, depth=0):
+        pad = "  " * depth
+        out = [f"{pad}{self.kind} {self.name}"]
+        for key in sorted(self.props, key=self.order.index):
+            out.append(f"{pad}  {key} = {value_text(key, self.props[key])}")
+        for child in self.children:
+            out += child.lines(depth + 1)
+        return out
+
+
+def value_text(key, value):
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, (int, float)):
+        text = f"{value:.3f}".rstrip("0").rstrip(".")
+        return text if text != "-0" else "0"
+    if key in QUOTED:
+        return '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return value
+
+
+# --- components --------------------------------------------------------------
+
+def geometry(left, top, width, height):
+    props = {"width": width, "height": height}
+    if left:
+        props["left"] = left
+    if top:
+        props["top"] = top
+    return props
+
+
+def label(name, caption, left, top, width, height, **extra):
+    return Obj("label", name, {**geometry(left, top, width, height), "caption": caption, **extra})
+
+
+def dbtext(name, field, left, top, width, height, **extra):
+    return Obj("dbtext", name, {**geometry(left, top, width, height), "field": field, **extra})
+
+
+def calc(name, field, left, top, width, height, **extra):
+    return Obj("calc", name, {**geometry(left, top, width, height), "field": field, **extra})
+
+
+def variable(name, on_calc, left, top, width, height, **extra):
+    return Obj("variable", name, {**geometry(left, top, width, height), **extra, "onCalc": on_calc})
+
+
+def sysvar(name, show, left, top, width, height, **extra):
+    props = {**geometry(left, top, width, height), **extra}
+    if show:
+        props["show"] = show
+    return Obj("sysvar", name, props)
+
+
+def memo(name, left, top, width, height, **extra):
+    return Obj("memo", name, {**geometry(left, top, width, height), **extra})
+
+
+def rule(name, left, top, width, **extra):
+    return Obj("line", name, {**geometry(left, top, width, 0.02), **extra})
+
+
+def subreport(name, pipeline, left, top, width, height, bands):
+    return Obj("subreport", name, {**geometry(left, top, width, height), "pipeline": pipeline}, bands)
+
+
+def band(kind, height, components, **extra):
+    return Obj("band", kind, {"height": height, **extra}, components, order=BAND_ORDER)
+
+
+def report(name, pipeline, bands, landscape=False, margins=None):
+    props = {"onPreviewFormCreate": name + "PreviewFormCreate", "pipeline": pipeline}
+    if landscape:
+        props["orientation"] = "landscape"
+    props.update(margins or {})
+    return Obj("report", name, props, bands, order=REPORT_ORDER)
+
+
+# --- files -------------------------------------------------------------------
+
+def template_text(layout):
+    return "\n".join([HEADER, *layout.lines(), END_MARK]) + "\n"
+
+
+def without_end_mark(text):
+    """The text without its end mark, to compare with files written before it."""
+    lines = text.split("\n")
+    while lines and lines[-1] == "":
+        lines.pop()
+    if lines and lines[-1] == END_MARK:
+        lines.pop()
+    return "\n".join(lines) + "\n"
+
+
+def read_json(relative):
+    """A table shared with the program (a JSON file of the repository)."""
+    return json.loads((REPO_DIR / relative).read_text(encoding="utf-8"))
+
+
+def write_family(folder, templates, argv=None):
+    """Writes (file name, layout) pairs into templates/<folder>/, or with
+    --check compares them with the committed files (ignoring the end mark)
+    and exits non-zero on a difference."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--check", action="store_true", help="compare with the committed files, write nothing")
+    args = parser.parse_args(argv)
+    out_dir = TEMPLATES_DIR / folder
+    different = []
+    for file_name, layout in templates:
+        path = out_dir / file_name
+        text = template_text(layout)
+        if args.check:
+            committed = path.read_text(encoding="utf-8") if path.exists() else ""
+            if without_end_mark(committed) != without_end_mark(text):
+                different.append(path)
+            continue
+        out_dir.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+        print(path)
+    for path in different:
+        print(f"differs: {path}")
+    if different:
+        raise SystemExit(1)

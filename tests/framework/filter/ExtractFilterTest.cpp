@@ -1,0 +1,284 @@
+// The Extract-then-filter base over a small family: stock movement rows of
+// the chosen stores, narrowed by an item range on the client.
+
+#include "MessageRecorder.h"
+#include "TempAppDir.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "db/ScratchDatabases.h"
+#include "framework/filter/FilterControls.h"
+#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/LookCboDlg2.h"
+#include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+
+#include <QCheckBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace framework::filter;
+
+namespace {
+
+// The family's data module: the store lists and the movement query.
+class MovementModule : public QObject {
+public:
+    MovementModule()
+    {
+        (new data::Connection("CoMoveSysDB", "POSSYS", true, true, this))->setObjectName("dbSys");
+        (new data::Connection("CoMoveStkDB", "POSSTK", true, true, this))->setObjectName("dbStk");
+        tblStore = data::makeDataset(this, "tblStore", "CoMoveSysDB", {"Select * From Mas_Store Order By M_Code"});
+        tblRegion = data::makeDataset(this, "tblRegion", "CoMoveSysDB", {"Select * From Mas_Region Order By M_Code"});
+        qryStore = data::makeDataset(this, "qryStore", "CoMoveSysDB");
+        qryMove = data::makeDataset(this, "qryMove", "CoMoveStkDB");
+        tblStore->open();
+        tblRegion->open();
+    }
+    data::Dataset *tblStore, *tblRegion, *qryStore, *qryMove;
+};
+
+MovementModule &movement(QObject &module)
+{
+    return static_cast<MovementModule &>(module);
+}
+
+ExtractFilterDefinition movementFamily(QStringList *extractedSql = nullptr)
+{
+    ExtractFilterDefinition d;
+    d.formName = "dlgMoveFilter";
+    d.caption = "Movement Filter";
+    d.createModule = [] { return std::make_unique<MovementModule>(); };
+    d.lists = [](QObject &m) {
+        return ExtractLists{movement(m).tblStore, movement(m).tblRegion, movement(m).qryStore};
+    };
+    d.extract = [extractedSql](TdlgExtractFilter &f, const ExtractChoices &c) {
+        QString sql = "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement";
+        const QString store = storeTerm("S_Store", c.store);
+        if (!store.isEmpty())
+            sql += " Where " + store;
+        sql += " Order By S_Store, S_PluLinkID";
+        if (extractedSql)
+            *extractedSql << sql;
+        return Extraction{movement(f.module()).qryMove, sql};
+    };
+    d.ranges = {{"Item", "edtItemFrom", "edtItemTo",
+                 {RangeKind::Code, "S_PLULINKID", "S_PLULINKID", "Item : Error !", "Item       : "}, {}},
+                {"Store", "edtStoreFrom", "edtStoreTo",
+                 {RangeKind::Code, "S_STORE", "S_STORE", "Store : Error !", "Store      : "},
+                 [](QObject &m) { return movement(m).tblStore; }}};
+    // "Items only" (a choice of the family) leaves the store range out of OK.
+    d.addChoices = [](TdlgExtractFilter &, QWidget *box) {
+        auto *itemsOnly = new QCheckBox("Items only", box);
+        itemsOnly->setObjectName("cbItemsOnly");
+        box->layout()->addWidget(itemsOnly);
+    };
+    d.activeRanges = [](const TdlgExtractFilter &f) {
+        return f.findChild<QCheckBox *>("cbItemsOnly")->isChecked() ? QList<int>{0} : QList<int>{0, 1};
+    };
+    d.fixedFilter = "(S_BALANCE <> 0)";
+    d.restricted.supplierRange = 0;  // the item range stands in for a supplier range
+    d.createReport = [](TdlgExtractFilter &) {
+        auto *report = new QDialog;
+        report->setObjectName("dlgMoveRpt");
+        return report;
+    };
+    return d;
+}
+
+struct MovementEnv {
+    explicit MovementEnv(bool supplier = false)
+    {
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S1', 'Harbour', 'NORTH')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S2', 'Hill', 'NORTH')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S3', 'Bay', '')");
+        const char *rows[] = {"('S1', 'L1', 5)", "('S1', 'L2', 0)", "('S1', 'L3', 2)", "('S2', 'L1', 1)",
+                              "('S3', 'L4', 9)"};
+        for (const char *r : rows)
+            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ") + r);
+        platform::setAppDir(dir.path());
+        app::AppSettings settings;
+        settings.AppDir = dir.path();
+        settings.DefaultStore = "S1";
+        settings.ReportWithFilterCriteria = "T";
+        app::setAppSettings(settings);
+        app::CurrentUser user;
+        user.UserCode = "L1";
+        user.GroupIsSupplier = supplier ? "T" : "F";
+        app::setCurrentUser(user);
+    }
+    ~MovementEnv()
+    {
+        app::setCurrentUser({});
+        app::setAppSettings({});
+        platform::setAppDir({});
+    }
+    testing_support::TempAppDir dir;
+    db::ScratchDatabases dbs{dir.path(), {"POSSYS", "POSSTK"}};
+    testing_support::MessageRecorder messages;
+};
+
+// Extract, OK, Reset, choices and "Filter" enabled, in that order.
+std::vector<bool> enabled(const TdlgExtractFilter &f)
+{
+    return {f.BitBtn3->isEnabled(), f.BitBtn1->isEnabled(), f.BitBtn4->isEnabled(), f.choicesBox()->isEnabled(),
+            f.cbFilter->isEnabled()};
+}
+
+QLineEdit *edit(TdlgExtractFilter &f, const char *name)
+{
+    return f.findChild<QLineEdit *>(name);
+}
+
+}  // namespace
+
+TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges)
+{
+    MovementEnv env;
+    QStringList sql;
+    TdlgExtractFilter f(movementFamily(&sql));
+    EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S1");
+    EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false})) << "choosing";
+    f.BitBtn1->click();  // disabled: nothing happens
+    EXPECT_EQ(f.extracted(), nullptr);
+
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr);
+    EXPECT_EQ(sql.value(0), "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement Where (S_Store = 'S1') "
+                            "Order By S_Store, S_PluLinkID");
+    EXPECT_EQ(f.StoreCaption, "S1 (Harbour)");
+    EXPECT_EQ(f.extracted()->recordCount(), 3);
+    EXPECT_EQ(enabled(f), (std::vector<bool>{false, true, true, false, true})) << "extracted";
+
+    f.BitBtn1->click();  // no ranges: the fixed part only
+    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0)");
+    EXPECT_EQ(f.FilterCriteria, "");
+    EXPECT_EQ(f.extracted()->recordCount(), 2) << "L2 has no balance";
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"});
+
+    f.cbFilter->click();
+    EXPECT_FALSE(f.ranges()->isHidden());
+    edit(f, "edtItemFrom")->setText("L2");
+    edit(f, "edtItemTo")->setText("L9");
+    edit(f, "edtStoreTo")->setText("S9");
+    f.BitBtn1->click();
+    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= 'L2') and (S_PLULINKID <= 'L9') and \r\n"
+                              "(S_STORE >= '') and (S_STORE <= 'S9')");
+    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nItem       : L2 To L9\r\nStore      :  To S9");
+    EXPECT_EQ(f.extracted()->recordCount(), 1) << "L3 only";
+    EXPECT_EQ(sql.size(), 1) << "OK never extracts again";
+    EXPECT_TRUE(env.messages.texts().isEmpty());
+}
+
+TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
+{
+    MovementEnv env;
+    TdlgExtractFilter f(movementFamily());
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.BitBtn3->click();
+    EXPECT_EQ(f.StoreCaption, "All Store");
+    EXPECT_EQ(f.extracted()->recordCount(), 5);
+
+    f.cbFilter->click();
+    edit(f, "edtItemFrom")->setText("L3");
+    edit(f, "edtItemTo")->setText("L1");
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.texts(), QStringList{"Filter Range Defined Error !\r\nPlease re-define the filter range "
+                                                "again.\r\n\r\nItem : Error !\r\n"});
+    EXPECT_TRUE(env.messages.modalNames().isEmpty());
+    EXPECT_EQ(f.extracted()->recordCount(), 5) << "the filter is not applied";
+
+    data::Dataset *rows = f.extracted();
+    f.BitBtn4->click();
+    EXPECT_EQ(f.extracted(), nullptr);
+    EXPECT_FALSE(rows->isOpen());
+    EXPECT_FALSE(f.cbFilter->isChecked());
+    EXPECT_EQ(f.ClientFilter, "");
+    EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false}));
+
+    f.BitBtn3->click();
+    f.BitBtn2->click();  // Close frees the data module with the extracted rows
+    EXPECT_EQ(f.extracted(), nullptr);
+    EXPECT_EQ(f.result(), int(QDialog::Rejected));
+}
+
+TEST(ExtractFilter, TheFamilysChoicesLockOnExtractAndChooseTheRangesOkUses)
+{
+    MovementEnv env;
+    TdlgExtractFilter f(movementFamily());
+    auto *itemsOnly = f.findChild<QCheckBox *>("cbItemsOnly");
+    ASSERT_NE(itemsOnly, nullptr);
+    itemsOnly->setChecked(true);
+    f.BitBtn3->click();
+    EXPECT_FALSE(itemsOnly->isEnabled()) << "the choices lock once extracted";
+    f.cbFilter->click();
+    edit(f, "edtStoreFrom")->setText("S9");  // reversed, but not in use
+    edit(f, "edtStoreTo")->setText("S1");
+    f.BitBtn1->click();
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
+    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= '') and (S_PLULINKID <= '')");
+
+    f.BitBtn4->click();
+    EXPECT_TRUE(itemsOnly->isEnabled());
+    itemsOnly->setChecked(false);
+    f.BitBtn3->click();
+    f.cbFilter->click();
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.lastText(), "Filter Range Defined Error !\r\nPlease re-define the filter range again."
+                                       "\r\n\r\nStore : Error !\r\n");
+}
+
+TEST(ExtractFilter, RegionsExtractTheirStoresAndARegionWithoutStoresSaysSo)
+{
+    MovementEnv env;
+    QStringList sql;
+    TdlgExtractFilter f(movementFamily(&sql));
+    f.storeBox()->RadioButton3->setChecked(true);
+    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.BitBtn3->click();
+    EXPECT_TRUE(sql.value(0).contains("Where (S_Store In ('S1','S2'))")) << sql.value(0).toStdString();
+    EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.extracted()->recordCount(), 4);
+
+    f.BitBtn4->click();
+    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
+    f.BitBtn3->click();
+    EXPECT_EQ(env.messages.texts(), QStringList{"No Store Specified !\r\nPlease select at least one store."});
+    EXPECT_EQ(sql.size(), 1) << "nothing extracted";
+    EXPECT_EQ(f.phase(), ExtractPhase::Choosing);
+}
+
+TEST(ExtractFilter, SupplierLoginHasItsRangeFixedAndTheFilterLocked)
+{
+    MovementEnv env(/*supplier*/ true);
+    TdlgExtractFilter f(movementFamily());
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_EQ(edit(f, "edtItemFrom")->text(), "L1");
+    EXPECT_FALSE(edit(f, "edtItemTo")->isEnabled());
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.BitBtn3->click();
+    EXPECT_FALSE(f.cbFilter->isEnabled()) << "locked once extracted too";
+    edit(f, "edtStoreTo")->setText("S9");
+    f.BitBtn1->click();
+    EXPECT_EQ(f.extracted()->recordCount(), 2) << "L1 in S1 and S2";
+    f.BitBtn4->click();
+    EXPECT_TRUE(f.cbFilter->isChecked()) << "Reset keeps the restriction";
+    EXPECT_EQ(edit(f, "edtItemTo")->text(), "L1");
+}
+
+TEST(ExtractFilter, ClientFilterTextJoinsTheFixedPartAndTheRanges)
+{
+    const QList<RangePair> pairs{{RangeKind::Code, "M_Brand", "M_Brand", "", ""},
+                                 {RangeKind::Date, "S_Date", "S_Date", "", ""}};
+    const QList<RangeValue> values{{QString("A"), QString("O'K")}, {QDate(2026, 3, 1), QDate(2026, 3, 31)}};
+    EXPECT_EQ(clientFilterText("", pairs, values, false), "");
+    EXPECT_EQ(clientFilterText("(M_Type <> 'SI')", pairs, values, false), "(M_Type <> 'SI')");
+    EXPECT_EQ(clientFilterText("", pairs, values, true),
+              "(M_Brand >= 'A') and (M_Brand <= 'O''K') and \r\n(S_Date >= '01/03/2026') and (S_Date <= '31/03/2026')");
+}
