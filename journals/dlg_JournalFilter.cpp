@@ -39,6 +39,7 @@ framework::TLookupComboDg *makeLookupCombo(QWidget *parent, const QString &name,
     combo->setSelected({QStringLiteral("M_CODE\t10\tCode"), QStringLiteral("M_DESC\t30\tDescription"),
                         QStringLiteral("M_ODESC\t30\tOther Description")});
     combo->SetDefaultMatch(app::appSettings().DefaultSearchMatch);
+    combo->setAutoDropDown(true);  // typing drops the list down
     return combo;
 }
 
