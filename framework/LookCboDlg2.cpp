@@ -8,8 +8,26 @@
 namespace framework {
 
 namespace {
+
 const QString NoLookup = QStringLiteral("No lookup table/lookup field specified !");
-}
+
+// Leaves the caret after the text the first time the edit gets the focus,
+// where a line edit would select it all: the user types on.
+class CaretAtEndOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            QMetaObject::invokeMethod(edit, [edit] { edit->end(false); }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 TLookupComboDg::TLookupComboDg(QWidget *parent) : ui::DropDownEdit(parent)
 {
@@ -104,8 +122,10 @@ void TLookupComboDg::DropDown(const QString &searchText)
         settings.OnInitDialog = [init = m_settings.OnInitDialog, searchText](TfrmLookupDlg *window) {
             if (init)
                 init(window);
-            if (auto *chars = window->findChild<QLineEdit *>(QStringLiteral("edtSearchChr")))
+            if (auto *chars = window->findChild<QLineEdit *>(QStringLiteral("edtSearchChr"))) {
                 chars->setText(searchText);
+                chars->installEventFilter(new CaretAtEndOnFocus(chars));
+            }
         };
     }
     const bool chosen = ShowLookupDialog(settings, m_result);
