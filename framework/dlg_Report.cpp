@@ -50,7 +50,9 @@ QToolButton *layoutButton(QWidget *parent, const char *name, const QString &hint
 TdlgReport::TdlgReport(ReportDialogConfig config, QWidget *parent) : QDialog(parent), m_config(std::move(config))
 {
     setObjectName(QStringLiteral("dlgReport"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A dialog border: a caption and a close box, no resizing, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(m_config.caption);
     buildControls();
     buildReports();
