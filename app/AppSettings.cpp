@@ -65,6 +65,26 @@ int SettingNumber(const QString &text, const QString &file, const QString &secti
     return number;
 }
 
+QString ReadCheckedNumber(const platform::IniFile &file, const QString &section, const QString &key,
+                          const QString &def, int min, int max, QStringList &wrong)
+{
+    const QString text = file.readString(section, key, def);
+    try {
+        SettingNumber(text, file.path(), section, key, min, max);
+        return text;
+    } catch (const platform::IniValueError &e) {
+        wrong << QString::fromStdString(e.what());
+        return def;
+    }
+}
+
+void ReportWrongSettings(const QStringList &wrong)
+{
+    if (!wrong.isEmpty())
+        platform::Messages::error(QStringLiteral("Settings not valid, their defaults are used:\r\n") +
+                                  wrong.join(QStringLiteral("\r\n")));
+}
+
 bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath)
 {
     if (masterPath.isEmpty() || !QFileInfo(masterPath).isFile())
@@ -118,21 +138,12 @@ void LoadSetup(AppSettings &s)
     };
     // A wrong numeric value keeps its default; the user learns of every one.
     QStringList wrong;
-    auto checked = [&](const QString &value, const QString &def, const platform::IniFile &file, const char *section,
-                       const char *key, int min, int max) {
-        try {
-            SettingNumber(value, file.path(), QLatin1String(section), QLatin1String(key), min, max);
-            return value;
-        } catch (const platform::IniValueError &e) {
-            wrong << QString::fromStdString(e.what());
-            return def;
-        }
-    };
     auto regNumber = [&](const char *section, const char *key, const char *def, int min, int max) {
-        return checked(regValue(section, key, QLatin1String(def)), QLatin1String(def), reg, section, key, min, max);
+        return ReadCheckedNumber(reg, QLatin1String(section), QLatin1String(key), QLatin1String(def), min, max, wrong);
     };
     auto generalNumber = [&](const char *key, const char *def, int min, int max) {
-        return checked(general(key, def), QLatin1String(def), setup, "GENERAL", key, min, max);
+        return ReadCheckedNumber(setup, QStringLiteral("GENERAL"), QLatin1String(key), QLatin1String(def), min, max,
+                                 wrong);
     };
     auto picture = [&](const char *key, const char *def) {
         const QString value = general(key, def);
@@ -176,9 +187,7 @@ void LoadSetup(AppSettings &s)
     s.JournalFolder = regValue("REPORT", "JOURNAL").trimmed();
     s.AnalysisFolder = regValue("REPORT", "ANALYSIS").trimmed();
     s.MiscFolder = regValue("REPORT", "MISC").trimmed();
-    if (!wrong.isEmpty())
-        platform::Messages::error(QStringLiteral("Settings not valid, their defaults are used:\r\n") +
-                                  wrong.join(QStringLiteral("\r\n")));
+    ReportWrongSettings(wrong);
 }
 
 }  // namespace app

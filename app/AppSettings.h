@@ -4,6 +4,11 @@
 // Register.ini and Setup.ini, read-only afterwards.
 
 #include <QString>
+#include <QStringList>
+
+namespace platform {
+class IniFile;
+}
 
 namespace app {
 
@@ -73,6 +78,13 @@ inline constexpr int MaxPictureDecimals = 10;
 // "'<text>' is out of the range <min> to <max> (<file> [<section>] <key>)".
 int SettingNumber(const QString &text, const QString &file, const QString &section, const QString &key, int min,
                   int max);
+
+// A numeric value of `file` checked by SettingNumber: the text as stored when
+// it is right; else `def`, with the error's text added to `wrong`.
+QString ReadCheckedNumber(const platform::IniFile &file, const QString &section, const QString &key,
+                          const QString &def, int min, int max, QStringList &wrong);
+// One error message naming every wrong value; nothing when there is none.
+void ReportWrongSettings(const QStringList &wrong);
 
 // When the master settings file exists and its file time differs from the
 // local Setup.ini, asks whether to reload it; on Yes keeps the local file as

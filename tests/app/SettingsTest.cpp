@@ -1,4 +1,5 @@
 #include "app/AppSettings.h"
+#include "app/dm_MMGroupAccess.h"
 #include "platform/core/IniFile.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"
@@ -122,8 +123,23 @@ TEST(Settings, WrongNumbersKeepTheirDefaultsAndAreNamed)
                            "'500' is out of the range 0 to 99 (" + reg + " [GENERAL] SN_LENGTH)",
                            "'0.000000000000000000...' has 128 decimals, more than 10 (" + setup +
                                " [GENERAL] AMT_PICTURE)",
-                           "'7X' is not a valid integer value (" + setup + " [GENERAL] VALID_DAYS)",
+                           "'7x' is not a valid integer value (" + setup + " [GENERAL] VALID_DAYS)",
                            "'-1' is out of the range 0 to 3650 (" + setup + " [GENERAL] CUST_SHIP_DAYS)"}));
+}
+
+TEST(Settings, LogOptionsAreCheckedTheSameWay)
+{
+    TempAppDir dir;
+    dir.write("Register.ini", "[REPORT]\r\nLOG_EXT=abc\r\nPOSW_LOG=1\r\nREPORTW_LOG=on\r\n");
+    MessageRecorder messages;
+    const LogSettings s = ReadLogSettings(dir.file("Register.ini"));
+    EXPECT_EQ(s.LogExt, "000");
+    EXPECT_TRUE(s.PosWLog);
+    EXPECT_FALSE(s.ReportWLog);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.lastText().contains("'abc' is not a valid integer value (" + dir.file("Register.ini") +
+                                             " [REPORT] LOG_EXT)"));
+    EXPECT_TRUE(messages.lastText().contains("'on' is not a valid integer value"));
 }
 
 TEST(Settings, SettingNumberChecksWholeNumbersInTheirRange)
