@@ -21,6 +21,7 @@ TEST(QuotationFilterLookups, EveryListWindowShowsRowsAndSearchesWithoutAnError)
     ASSERT_GE(combos.size(), 8);  // three ranges of two ends, the store and the region
     for (framework::TLookupComboDg *combo : combos) {
         SCOPED_TRACE(combo->objectName().toStdString());
+        EXPECT_TRUE(combo->AutoDropDown());  // typing into it drops the list down
         env.messages.clear();
         int shown = -1;
         int found = -1;
