@@ -48,7 +48,10 @@ TfrmSystem::TfrmSystem(const QString &appDir, const QStringList &arguments, QWid
     if (const QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    platform::runHandler([this] { FormCreate(); });
+    // A failed creation has shown its message; the program then ends without
+    // the checks of FormShow, whose messages would only follow from it.
+    if (!platform::runHandler([this] { FormCreate(); }))
+        m_terminate = true;
     // What was loaded before an error stays in force.
     setAppSettings(m_settings);
     setCurrentUser(m_user);
@@ -70,6 +73,10 @@ void TfrmSystem::FormCreate()
 
     m_module = new TdmMMGroupAccess;
     setDmMMGroupAccess(m_module);
+    // The module shows its own error; without its connections and user
+    // queries nothing further can be checked.
+    if (!moduleReady())
+        stop();
 
     m_user.UserCode = UserCodeFromArguments(m_arguments);
     data::Dataset *users = m_module->qryUser;
@@ -90,10 +97,22 @@ void TfrmSystem::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    if (m_terminate) {
+        if (TfrmStartLoad *splash = frmStartLoad())
+            splash->hide();
+        return;
+    }
     // Without its user, rights and restrictions the program must not run on:
     // any failure here ends it.
     if (!platform::runHandler([this] { FormShow(); }))
         m_terminate = true;
+}
+
+bool TfrmSystem::moduleReady() const
+{
+    const TdmMMGroupAccess *m = m_module;
+    return m->dbMainMenu && m->dbMainMenuApp && m->dbMainMenuStk && m->qryUser->isOpen() &&
+           m->qryUserLink->isOpen() && m->qryUserGroup->isOpen() && m->tblAccessLevel->isOpen();
 }
 
 void TfrmSystem::stop()

@@ -56,6 +56,7 @@ protected:
 
 private:
     [[noreturn]] void stop();
+    bool moduleReady() const;  // its connections made and its user queries open
 
     QString m_appDir;
     QStringList m_arguments;

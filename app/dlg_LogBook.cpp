@@ -6,7 +6,9 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,6 +22,9 @@
 namespace app {
 
 namespace {
+
+// The title bar's icon and its minimise, maximise and close buttons.
+constexpr int TitleBarButtonsWidth = 140;
 
 QString threeDigits(int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); }
 
@@ -135,6 +140,11 @@ int TdlgLogBook::Execute(const QString &kind, const QString &caption)
 {
     m_kind = kind;
     setWindowTitle(caption);
+    // The small form would cut its caption; room is left for the title
+    // bar's icon and buttons, whose font is often larger than the form's.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    setMinimumWidth(qMax(title.horizontalAdvance(caption), fontMetrics().horizontalAdvance(caption)) * 5 / 4 +
+                     TitleBarButtonsWidth);
     return platform::Modal::exec(this);
 }
 

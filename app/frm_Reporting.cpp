@@ -16,10 +16,12 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -220,8 +222,9 @@ void TfrmReporting::tvReportingClick()
     const QStringList titles = VisibleEntries(folder, currentUser(), [](const QString &code) {
         return UserHasAccess(code);
     });
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (const QString &title : titles)
-        new QTreeWidgetItem(tvSubReporting, {title});
+        (new QTreeWidgetItem(tvSubReporting, {title}))->setIcon(0, icon);
 }
 
 void TfrmReporting::openSelected()

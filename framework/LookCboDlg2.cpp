@@ -8,8 +8,26 @@
 namespace framework {
 
 namespace {
+
 const QString NoLookup = QStringLiteral("No lookup table/lookup field specified !");
-}
+
+// Leaves the caret after the text the first time the edit gets the focus,
+// where a line edit would select it all: the user types on.
+class CaretAtEndOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            QMetaObject::invokeMethod(edit, [edit] { edit->end(false); }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 TLookupComboDg::TLookupComboDg(QWidget *parent) : ui::DropDownEdit(parent)
 {
@@ -81,7 +99,7 @@ void TLookupComboDg::changeEvent(QEvent *event)
     ui::DropDownEdit::changeEvent(event);
 }
 
-void TLookupComboDg::DropDown()
+void TLookupComboDg::DropDown(const QString &searchText)
 {
     if (!hasLookup()) {
         platform::Messages::error(NoLookup);
@@ -99,7 +117,18 @@ void TLookupComboDg::DropDown()
         combo->update();
     });
 
-    const bool chosen = ShowLookupDialog(m_settings, m_result);
+    LookupSettings settings = m_settings;
+    if (!searchText.isEmpty()) {
+        settings.OnInitDialog = [init = m_settings.OnInitDialog, searchText](TfrmLookupDlg *window) {
+            if (init)
+                init(window);
+            if (auto *chars = window->findChild<QLineEdit *>(QStringLiteral("edtSearchChr"))) {
+                chars->setText(searchText);
+                chars->installEventFilter(new CaretAtEndOnFocus(chars));
+            }
+        };
+    }
+    const bool chosen = ShowLookupDialog(settings, m_result);
     if (chosen) {
         m_settingText = true;
         setText(m_result.fieldValue(m_lookupField).toString());
@@ -150,7 +179,12 @@ void TLookupComboDg::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         m_typed = false;
+    const QString typedText = event->text();
+    const bool printable = !typedText.isEmpty() && typedText.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     ui::DropDownEdit::keyPressEvent(event);
+    if (m_autoDropDown && printable && !isReadOnly() && m_typed)
+        platform::runHandler([this] { DropDown(text().trimmed()); });
 }
 
 }  // namespace framework

@@ -42,11 +42,17 @@ public:
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
+    // Typing into the combo drops its list down with the typed text as the
+    // window's search characters (off by default: the text is typed).
+    bool AutoDropDown() const { return m_autoDropDown; }
+    void setAutoDropDown(bool on) { m_autoDropDown = on; }
+
     bool typed() const { return m_typed; }
     bool dropped() const { return m_dropped; }
 
-    // The drop-down: opens the window and takes the chosen row's lookup field.
-    void DropDown();
+    // The drop-down: opens the window and takes the chosen row's lookup
+    // field. A non-empty `searchText` is put into the search characters.
+    void DropDown(const QString &searchText = {});
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -68,6 +74,7 @@ private:
     QString m_dataField;
     QMetaObject::Connection m_sourceCurrent, m_sourceOpened;
     bool m_showButton = true;
+    bool m_autoDropDown = false;
     int m_maxLength = 0;
     bool m_typed = false;
     bool m_dropped = false;

@@ -45,18 +45,104 @@ QString searchCondition(const QString &field, const QString &text, LookupMatch m
     return column + QStringLiteral(" LIKE  ") + data::quotedStr(QLatin1Char('%') + t + QLatin1Char('%'));
 }
 
+namespace {
+
+struct SqlToken {
+    qsizetype pos;
+    QString text;  // a word upper-cased, or one other character
+};
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// The outer tokens of the text: quoted texts, comments and whatever lies
+// inside parentheses are skipped; an opening parenthesis is a token itself.
+QList<SqlToken> outerTokens(const QString &sql)
+{
+    QList<SqlToken> tokens;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {  // a doubled quote reads as two quoted texts
+            const qsizetype close = sql.indexOf(c, i + 1);
+            i = close < 0 ? n : close + 1;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            const qsizetype eol = sql.indexOf(u'\n', i);
+            i = eol < 0 ? n : eol + 1;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+        } else if (c == u'(') {
+            if (depth++ == 0)
+                tokens.append({i, QStringLiteral("(")});
+            ++i;
+        } else if (c == u')') {
+            depth = qMax(0, depth - 1);
+            ++i;
+        } else if (c.isSpace()) {
+            ++i;
+        } else if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < n && isWordChar(sql.at(end)))
+                ++end;
+            if (depth == 0)
+                tokens.append({i, sql.mid(i, end - i).toUpper()});
+            i = end;
+        } else {
+            if (depth == 0)
+                tokens.append({i, QString(c)});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+}  // namespace
+
+qsizetype OuterKeywordPos(const QString &sql, const QString &keyword, bool last)
+{
+    const QStringList words = keyword.toUpper().split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return -1;
+    const QList<SqlToken> tokens = outerTokens(sql);
+    qsizetype found = -1;
+    for (qsizetype t = 0; t + words.size() <= tokens.size(); ++t) {
+        bool match = true;
+        for (qsizetype w = 0; match && w < words.size(); ++w)
+            match = tokens[t + w].text == words[w];
+        if (!match)
+            continue;
+        found = tokens[t].pos;
+        if (!last)
+            break;
+    }
+    return found;
+}
+
+QString WithoutOrderBy(const QString &sql)
+{
+    qsizetype p = OuterKeywordPos(sql, QStringLiteral("ORDER BY"), true);
+    if (p < 0)
+        return sql;
+    while (p > 0 && sql.at(p - 1).isSpace())
+        --p;
+    return sql.left(p);
+}
+
 QString BuildLookupSql(const QString &baseSql, const QString &condition, const QString &orderField)
 {
+    // The search orders by its column; a second ORDER BY would be refused.
+    const QString base = WithoutOrderBy(baseSql);
     const QString orderBy = QStringLiteral(" Order by ") + orderField;
-    const int p = app::PosOf(QStringLiteral("WHERE"), baseSql.toUpper());
-    if (p == 0) {
+    const qsizetype p = OuterKeywordPos(base, QStringLiteral("WHERE"));
+    if (p < 0) {
         const QString where = condition.trimmed().isEmpty() ? condition : QStringLiteral(" Where ") + condition;
-        return baseSql + where + orderBy;
+        return base + where + orderBy;
     }
     const QString where = QStringLiteral(" Where ") + condition +
-                          (condition.isEmpty() ? QString() : QStringLiteral(" and ")) +
-                          app::CopyFrom(baseSql, p + 5) + QLatin1Char(' ');
-    return app::CopyLeft(baseSql, p - 1) + QLatin1Char(' ') + where + orderBy;
+                          (condition.isEmpty() ? QString() : QStringLiteral(" and ")) + base.mid(p + 5) +
+                          QLatin1Char(' ');
+    return base.left(p) + QLatin1Char(' ') + where + orderBy;
 }
 
 bool LocateByFieldList(data::Dataset &dataset, const QString &fieldList, const QVariantList &values,

@@ -26,8 +26,18 @@ QString matchText(LookupMatch match);  // "E", "B" or "P"
 QString searchCondition(const QString &field, const QString &text, LookupMatch match);
 
 // The base query with the search condition in front of its own condition and
-// ordered by the search column.
+// ordered by the search column. The base query's own outer ORDER BY gives way
+// to the search column's; its WHERE is the outer one (see OuterKeywordPos).
 QString BuildLookupSql(const QString &baseSql, const QString &condition, const QString &orderField);
+
+// Position (from 0) of the first or last outer occurrence of a keyword of one
+// or more words ("WHERE", "ORDER BY"): whole words matched case-insensitively,
+// any blanks, line breaks or comments between them, and none inside quotes,
+// comments or parentheses (a sub-select). -1 when there is none.
+qsizetype OuterKeywordPos(const QString &sql, const QString &keyword, bool last = false);
+
+// The query without its outer ORDER BY clause and the blanks in front of it.
+QString WithoutOrderBy(const QString &sql);
 
 // Locates the row whose fields (a "," or ";" list) hold the values, using
 // only the fields with a non-null value that are plain data fields of the

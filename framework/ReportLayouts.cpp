@@ -1,5 +1,6 @@
 #include "framework/ReportLayouts.h"
 
+#include "app/session/AppSettings.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
@@ -54,15 +55,9 @@ QString LayoutNameForIni(const QString &typedName)
     return name;
 }
 
-int ReportIniNumber(const QString &text, const QString &section, const QString &key)
+int ReportIniNumber(const QString &text, const QString &section, const QString &key, int min, int max)
 {
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value (Report.ini [%2] %3)")
-                                     .arg(text, section, key)
-                                     .toStdString());
-    return number;
+    return app::SettingNumber(text, QStringLiteral("Report.ini"), section, key, min, max);
 }
 
 bool CopyDefaultReport(const QString &source, const QString &target)

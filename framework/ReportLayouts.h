@@ -5,6 +5,7 @@
 // the default template.
 
 #include <QString>
+#include <limits>
 
 namespace framework {
 
@@ -27,9 +28,14 @@ QString ReportIniReadWrite(const QString &appFolder, const QString &section, con
 // its line nor start a section of its own.
 QString LayoutNameForIni(const QString &typedName);
 
-// A whole number read from Report.ini (REPORT_COUNT, DEFAULT_REPORT).
-// Raises std::runtime_error naming the key and the text when it is not one.
-int ReportIniNumber(const QString &text, const QString &section, const QString &key);
+// The most saved layouts one document may register.
+inline constexpr int MaxReportCount = 999;
+
+// A whole number in min..max read from Report.ini (REPORT_COUNT,
+// DEFAULT_REPORT), checked by app::SettingNumber: raises
+// platform::IniValueError naming the key and the text when it is not one.
+int ReportIniNumber(const QString &text, const QString &section, const QString &key,
+                    int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
 
 // Makes a saved layout's file available at `target`: false (after the error
 // message) when `source` is missing; true when `target` already exists (after

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace framework {
 
@@ -49,11 +50,32 @@ QToolButton *layoutButton(QWidget *parent, const char *name, const QString &hint
 TdlgReport::TdlgReport(ReportDialogConfig config, QWidget *parent) : QDialog(parent), m_config(std::move(config))
 {
     setObjectName(QStringLiteral("dlgReport"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // A dialog border: a caption and a close box, no resizing, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(m_config.caption);
     buildControls();
     buildReports();
-    platform::runHandler([this] { FormCreate(); });
+    m_created = platform::runHandler([this] { FormCreate(); });
+    if (!m_created) {
+        // After its message the dialog must not open: with its layout list
+        // unread, New Report would register over saved layout 1.
+        for (QWidget *w : std::initializer_list<QWidget *>{CBoxReport, edtReport, SBtnSave, SBtnCancel, SBtnDefault,
+                                                           SBtnRename, SBtnNew, BitBtn1, BitBtn3, cbDesign})
+            w->setEnabled(false);
+    }
+}
+
+int TdlgReport::exec()
+{
+    return m_created ? QDialog::exec() : int(QDialog::Rejected);
+}
+
+void TdlgReport::setVisible(bool visible)
+{
+    if (visible && !m_created)
+        return;
+    QDialog::setVisible(visible);
 }
 
 TdlgReport::~TdlgReport()
@@ -70,7 +92,9 @@ void TdlgReport::buildControls()
 
     CBoxReport = named(new QComboBox(this), "CBoxReport");
     CBoxReport->setEditable(false);  // a layout is chosen, never typed
+    // The width comes from 30 characters, never from the layout names.
     CBoxReport->setMinimumContentsLength(30);
+    CBoxReport->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     edtReport = named(new QLineEdit(this), "edtReport");
     edtReport->setVisible(false);
 
@@ -100,6 +124,7 @@ void TdlgReport::buildControls()
     form->addWidget(rgDocument);
     form->addLayout(layouts);
     form->addLayout(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);  // a dialog border: not sizeable
 
     const auto handle = [this](QAbstractButton *button, std::function<void()> handler) {
         connect(button, &QAbstractButton::clicked, this, [handler] { platform::runHandler(handler); });
@@ -169,7 +194,8 @@ void TdlgReport::LoadReportList(const QString &selector)
 {
     CBoxReport->clear();
     CBoxReport->addItem(DefaultFormatItem);
-    const int count = ReportIniNumber(readIni(ReportCountKey, QStringLiteral("RC")), m_docName, ReportCountKey);
+    const int count =
+        ReportIniNumber(readIni(ReportCountKey, QStringLiteral("RC")), m_docName, ReportCountKey, 0, MaxReportCount);
     for (int i = 1; i <= count; ++i)
         CBoxReport->addItem(readIni(QString::number(i), QStringLiteral("R")));
 
@@ -229,7 +255,11 @@ void TdlgReport::SBtnNewClick(QObject *sender)
         switchToBrowse();
         const QString name = LayoutNameForIni(edtReport->text());
         if (m_editMode == u"N") {
-            const int number = CBoxReport->count();
+            // Numbered after the registry itself, not after a list that a
+            // broken value may have left short.
+            const int number = ReportIniNumber(readIni(ReportCountKey, QStringLiteral("RC")), m_docName,
+                                               ReportCountKey, 0, MaxReportCount - 1) +
+                               1;
             const QString target = m_layoutPrefix + QString::number(number) + QStringLiteral(".rtm");
             if (!CopyDefaultReport(m_defaultTemplate, target))
                 return;

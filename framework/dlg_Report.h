@@ -47,9 +47,15 @@ class TdlgReport : public QDialog {
     Q_OBJECT
 public:
     // Builds the controls and the reports, then runs FormCreate; an error
-    // there is shown and the dialog opens with the rest of it skipped.
+    // there is shown and the dialog then never opens (see created()).
     explicit TdlgReport(ReportDialogConfig config, QWidget *parent = nullptr);
     ~TdlgReport() override;
+
+    // False when FormCreate failed (a broken Report.ini value): exec() then
+    // returns Rejected at once and the dialog is never shown.
+    bool created() const { return m_created; }
+    int exec() override;
+    void setVisible(bool visible) override;
 
     // --- controls (objectName = member name) ------------------------------
     QGroupBox *rgDocument;  // "Document Type": one radio item, the document name
@@ -118,6 +124,7 @@ private:
     std::vector<std::unique_ptr<report::Report>> m_reports;
     bool m_canDesign = false;  // the design right, looked up at creation
     bool m_closeLogged = false;
+    bool m_created = false;
 };
 
 }  // namespace framework

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -62,6 +63,7 @@ TdlgSelctStore::TdlgSelctStore(QWidget *parent) : QDialog(parent)
     cboRegion = new QComboBox(this);
     cboRegion->setObjectName(QStringLiteral("cboRegion"));
     cboRegion->setEditable(false);  // no typing
+    cboRegion->installEventFilter(this);
     SBtnDefault = button(this, "SBtnDefault", QStringLiteral("..."));
     SBtnDefault->setToolTip(QStringLiteral("Default"));
     SBtnOK = button(this, "SBtnOK", QStringLiteral("OK"));
@@ -99,6 +101,16 @@ TdlgSelctStore::TdlgSelctStore(QWidget *parent) : QDialog(parent)
     });
     cboRegion->setCurrentIndex(0);
     listStores(QStringLiteral("SELECT * FROM MAS_STORE ORDER BY M_CODE"), true);
+}
+
+bool TdlgSelctStore::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cboRegion && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TdlgSelctStore::listStores(const QString &sql, bool onlyDefault)

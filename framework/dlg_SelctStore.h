@@ -38,6 +38,11 @@ public:
     QPushButton *SBtnOK = nullptr;
     QPushButton *SBtnCancel = nullptr;
 
+protected:
+    // Typed characters never reach the region list: a region is chosen, not
+    // searched by its first letters.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Runs `sql` on the system database and lists its stores; `onlyDefault`
     // keeps the rows whose M_DEFAULT is "T". A database error is shown and

@@ -29,7 +29,7 @@ double sumOf(const data::Dataset &d, std::initializer_list<const char *> fields)
 
 double roundAmount(double value)
 {
-    return app::RoundValue(value, qint8(app::appSettings().AmtRoundDigits), 0, true);
+    return app::RoundValue(value, app::appSettings().AmtRoundDigits, 0, true);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ AppSettings &settingsInstance()
     return settings;
 }
 
+// Default valid-until and ship dates lie at most ten years ahead.
+constexpr int MaxSettingDays = 3650;
+
 // File times are compared to the second: copies made by other tools or on
 // other file systems keep no finer time.
 qint64 fileTime(const QString &path)
@@ -45,6 +48,41 @@ int PictureDecimals(const QString &picture)
 {
     const qsizetype dot = picture.lastIndexOf(u'.');
     return dot < 0 ? 0 : int(picture.size() - dot - 1);
+}
+
+int SettingNumber(const QString &text, const QString &file, const QString &section, const QString &key, int min,
+                  int max)
+{
+    const QString where = QStringLiteral(" (%1 [%2] %3)").arg(file, section, key);
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::IniValueError(
+            (QStringLiteral("'%1' is not a valid integer value").arg(text) + where).toStdString());
+    if (number < min || number > max)
+        throw platform::IniValueError(
+            (QStringLiteral("'%1' is out of the range %2 to %3").arg(text).arg(min).arg(max) + where).toStdString());
+    return number;
+}
+
+QString ReadCheckedNumber(const platform::IniFile &file, const QString &section, const QString &key,
+                          const QString &def, int min, int max, QStringList &wrong)
+{
+    const QString text = file.readString(section, key, def);
+    try {
+        SettingNumber(text, file.path(), section, key, min, max);
+        return text;
+    } catch (const platform::IniValueError &e) {
+        wrong << QString::fromStdString(e.what());
+        return def;
+    }
+}
+
+void ReportWrongSettings(const QStringList &wrong)
+{
+    if (!wrong.isEmpty())
+        platform::Messages::error(QStringLiteral("Settings not valid, their defaults are used:\r\n") +
+                                  wrong.join(QStringLiteral("\r\n")));
 }
 
 bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath)
@@ -98,26 +136,48 @@ void LoadSetup(AppSettings &s)
     auto general = [&](const char *key, const char *def) {
         return setup.readString(QStringLiteral("GENERAL"), QLatin1String(key), QLatin1String(def)).toUpper();
     };
+    // A wrong numeric value keeps its default; the user learns of every one.
+    QStringList wrong;
+    auto regNumber = [&](const char *section, const char *key, const char *def, int min, int max) {
+        return ReadCheckedNumber(reg, QLatin1String(section), QLatin1String(key), QLatin1String(def), min, max, wrong);
+    };
+    auto generalNumber = [&](const char *key, const char *def, int min, int max) {
+        return ReadCheckedNumber(setup, QStringLiteral("GENERAL"), QLatin1String(key), QLatin1String(def), min, max,
+                                 wrong);
+    };
+    auto picture = [&](const char *key, const char *def) {
+        const QString value = general(key, def);
+        const int decimals = PictureDecimals(value);
+        if (decimals <= MaxPictureDecimals)
+            return value;
+        const QString shown = value.size() > 24 ? value.left(20) + QStringLiteral("...") : value;
+        wrong << QStringLiteral("'%1' has %2 decimals, more than %3 (%4 [GENERAL] %5)")
+                     .arg(shown)
+                     .arg(decimals)
+                     .arg(MaxPictureDecimals)
+                     .arg(setup.path(), QLatin1String(key));
+        return QString(QLatin1String(def));
+    };
 
     s.CompanyName = regValue("LICENSEE", "LICENSEE_NAME");
-    s.CompanyRegNo = regValue("REPORT", "TITLE", QStringLiteral("0")) == u"1" ? regValue("LICENSEE", "LICENSEE_REG")
-                                                                               : QString();
+    s.CompanyRegNo = regNumber("REPORT", "TITLE", "0", 0, 1).trimmed() == u"1" ? regValue("LICENSEE", "LICENSEE_REG")
+                                                                              : QString();
     s.SerialNumberTracking = general("SERIAL_NUMBER", "F");
-    s.SnColumn = regValue("GENERAL", "SN_COLUMN", QStringLiteral("4"));
-    s.SnLength = regValue("GENERAL", "SN_LENGTH", QStringLiteral("4"));
+    s.SnColumn = regNumber("GENERAL", "SN_COLUMN", "4", -99, 99);
+    s.SnLength = regNumber("GENERAL", "SN_LENGTH", "4", 0, 99);
     s.ShowFormCaption = general("SHOW_FORM_CAPTION", "F");
     s.ShowSqlMessage = general("SHOW_SQL_MESSAGE", "F");
     s.ShowSqlTime = general("SHOW_SQL_TIME", "F");
     s.AttributeSize = general("ATTRIBUTE_SIZE", "F");
-    s.Pictures.QtyPicture = general("QTY_PICTURE", "0.000");
-    s.Pictures.AmtPicture = general("AMT_PICTURE", "0.00");
-    s.Pictures.RatPicture = general("RAT_PICTURE", "0.00");
-    s.Pictures.VarPicture = general("VAR_PICTURE", "0.00");
-    s.Pictures.CosPicture = general("COS_PICTURE", "0.00");
+    s.Pictures.QtyPicture = picture("QTY_PICTURE", "0.000");
+    s.Pictures.AmtPicture = picture("AMT_PICTURE", "0.00");
+    s.Pictures.RatPicture = picture("RAT_PICTURE", "0.00");
+    s.Pictures.VarPicture = picture("VAR_PICTURE", "0.00");
+    s.Pictures.CosPicture = picture("COS_PICTURE", "0.00");
     s.AmtRoundDigits = -PictureDecimals(s.Pictures.AmtPicture);
     s.CostMethod = general("COST_METHOD", "AVERAGE");
-    s.ValidDays = general("VALID_DAYS", "0");
-    s.CustShipDays = general("CUST_SHIP_DAYS", "0");
+    s.ValidDays = generalNumber("VALID_DAYS", "0", 0, MaxSettingDays);
+    s.CustShipDays = generalNumber("CUST_SHIP_DAYS", "0", 0, MaxSettingDays);
     s.DefaultSearchMatch = general("DEFAULT_TRIMING_SEARCH_RECORD", "B");
     s.DefaultStore = regValue("STORE", "DEFAULT_STORE", QStringLiteral(" "));
     s.DefaultPrinter = regValue("PRINTER", "DEFAULT_PRINTER", QStringLiteral(" "));
@@ -127,6 +187,7 @@ void LoadSetup(AppSettings &s)
     s.JournalFolder = regValue("REPORT", "JOURNAL").trimmed();
     s.AnalysisFolder = regValue("REPORT", "ANALYSIS").trimmed();
     s.MiscFolder = regValue("REPORT", "MISC").trimmed();
+    ReportWrongSettings(wrong);
 }
 
 }  // namespace app

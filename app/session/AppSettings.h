@@ -4,6 +4,11 @@
 // Register.ini and Setup.ini, read-only afterwards.
 
 #include <QString>
+#include <QStringList>
+
+namespace platform {
+class IniFile;
+}
 
 namespace app {
 
@@ -63,6 +68,24 @@ void setAppSettings(const AppSettings &settings);
 // Characters after the last "." of a picture; 0 without one.
 int PictureDecimals(const QString &picture);
 
+// The most decimals a picture may show; more are refused when read, so that
+// the rounding position of amounts stays a sane small number.
+inline constexpr int MaxPictureDecimals = 10;
+
+// The one check of numeric settings: the whole number that `text` holds, when
+// it lies in min..max. Otherwise raises platform::IniValueError with
+// "'<text>' is not a valid integer value (<file> [<section>] <key>)" or
+// "'<text>' is out of the range <min> to <max> (<file> [<section>] <key>)".
+int SettingNumber(const QString &text, const QString &file, const QString &section, const QString &key, int min,
+                  int max);
+
+// A numeric value of `file` checked by SettingNumber: the text as stored when
+// it is right; else `def`, with the error's text added to `wrong`.
+QString ReadCheckedNumber(const platform::IniFile &file, const QString &section, const QString &key,
+                          const QString &def, int min, int max, QStringList &wrong);
+// One error message naming every wrong value; nothing when there is none.
+void ReportWrongSettings(const QStringList &wrong);
+
 // When the master settings file exists and its file time differs from the
 // local Setup.ini, asks whether to reload it; on Yes keeps the local file as
 // Setup_.ini and copies the master over Setup.ini with the master's file time
@@ -74,7 +97,9 @@ bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath);
 // Offers the master Setup.ini
 // reload (reporting a reload) and reads Register.ini and Setup.ini into
 // `settings`, whose AppDir must be set. Errors of the reload propagate with
-// the settings read so far.
+// the settings read so far. Numeric values (pictures, days, TITLE, SN_COLUMN,
+// SN_LENGTH) are range-checked: a wrong one keeps its default and all wrong
+// ones are named in one error message.
 void LoadSetup(AppSettings &settings);
 
 }  // namespace app

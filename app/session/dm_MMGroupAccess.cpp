@@ -9,6 +9,8 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 
+#include <climits>
+
 namespace app {
 
 using data::quotedStr;
@@ -30,9 +32,15 @@ LogSettings ReadLogSettings(const QString &registerIniPath)
     const QString section = QStringLiteral("REPORT");
     LogSettings s;
     s.LogPath = reg.readString(section, QStringLiteral("LOG"));
-    s.LogExt = reg.readString(section, QStringLiteral("LOG_EXT"), QStringLiteral("000"));
-    s.PosWLog = reg.readBool(section, QStringLiteral("POSW_LOG"), false);
-    s.ReportWLog = reg.readBool(section, QStringLiteral("REPORTW_LOG"), false);
+    // Numbers are checked as every numeric setting is; a wrong one keeps its default.
+    QStringList wrong;
+    const auto number = [&](const char *key, const char *def, int min, int max) {
+        return ReadCheckedNumber(reg, section, QLatin1String(key), QLatin1String(def), min, max, wrong);
+    };
+    s.LogExt = number("LOG_EXT", "000", 0, 999);
+    s.PosWLog = number("POSW_LOG", "0", INT_MIN, INT_MAX).toInt() != 0;
+    s.ReportWLog = number("REPORTW_LOG", "0", INT_MIN, INT_MAX).toInt() != 0;
+    ReportWrongSettings(wrong);
     return s;
 }
 

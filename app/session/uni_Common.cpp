@@ -74,7 +74,7 @@ QString GetDelimitedItem(const QString &text, const QString &separator, int inde
     return index < items.size() ? items.at(index) : QString();
 }
 
-double RoundValue(double value, qint8 digits, int mode, bool enabled)
+double RoundValue(double value, int digits, int mode, bool enabled)
 {
     if (value == 0 || !enabled)
         return value;

@@ -26,7 +26,7 @@ QString GetDelimitedItem(const QString &text, const QString &separator, int inde
 // Rounds at the digit position `digits` (negative for decimal places) in
 // `mode` after nudging the value by one millionth (down in mode 2, up
 // otherwise). 0, a disabled call or a failing rounding give the value as it is.
-double RoundValue(double value, qint8 digits, int mode, bool enabled);
+double RoundValue(double value, int digits, int mode, bool enabled);
 
 // The text without line feeds, carriage returns, double quotes, "&", commas
 // and full stops.

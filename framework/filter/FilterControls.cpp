@@ -25,6 +25,7 @@ TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Data
     combo->setSelected({QStringLiteral("M_CODE\t10\tCode"), QStringLiteral("M_DESC\t30\tDescription"),
                         QStringLiteral("M_ODESC\t30\tOther Description")});
     combo->SetDefaultMatch(app::appSettings().DefaultSearchMatch);
+    combo->setAutoDropDown(true);  // typing drops the list down
     return combo;
 }
 

@@ -4,9 +4,11 @@
 #include "platform/core/SingleInstance.h"
 #include "AppEnvironment.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -179,6 +181,29 @@ TEST_F(Startup, MissingDatabaseIsReportedAndStops)
     EXPECT_TRUE(messages.texts().first().contains("Alias")) << messages.texts().first().toStdString();
     EXPECT_TRUE(window->terminateRequested());
     EXPECT_FALSE(UserHasAccess("SDESIG"));
+}
+
+// A start-up error is the only message: the checks that would follow from it
+// (the user query, the default store) are not run.
+TEST_F(Startup, AStartupErrorIsTheOnlyMessage)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> breakIt;
+        const char *expected;  // part of the one message
+    } cases[] = {
+        {"application database missing", [this] { QFile::remove(dir.file("data/POSAPP.FDB")); }, "POSAPP"},
+        {"no Aliases.ini", [this] { QFile::remove(dir.file("Aliases.ini")); }, "Alias"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        messages.clear();
+        auto window = start({"-#UADMIN"});
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(messages.texts().first().contains(c.expected)) << messages.texts().first().toStdString();
+        EXPECT_TRUE(window->terminateRequested());
+    }
 }
 
 TEST_F(Startup, SecondLevelCodeTablesAreCreatedOnceWhenMissing)

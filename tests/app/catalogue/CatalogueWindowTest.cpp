@@ -132,6 +132,29 @@ TEST_F(CatalogueWindow, FoldersListWhatTheUsersGroupHolds)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
 
+// Every listed entry has its icon; the log viewer is wide enough for its
+// caption.
+TEST_F(CatalogueWindow, EntriesShowIconsAndTheLogViewerItsCaption)
+{
+    start("ADMIN");
+    ASSERT_TRUE(catalogue->selectFolder("Stock AP Journal"));
+    ASSERT_GT(catalogue->tvSubReporting->topLevelItemCount(), 0);
+    for (int i = 0; i < catalogue->tvSubReporting->topLevelItemCount(); ++i)
+        EXPECT_FALSE(catalogue->tvSubReporting->topLevelItem(i)->icon(0).isNull()) << i;
+
+    auto *viewer = new TdlgLogBook;
+    const QString caption = QStringLiteral("Stock Inventory Log Book");
+    int width = 0;
+    messages.onNextModal([&](QDialog *dialog) {
+        dialog->show();
+        width = dialog->width();
+        return 0;
+    });
+    viewer->Execute("STOCK", caption);
+    EXPECT_GT(width, viewer->fontMetrics().horizontalAdvance(caption) + 100);
+    delete viewer;
+}
+
 TEST_F(CatalogueWindow, OpeningAnEntryLogsAndSetsTheSelectedTitle)
 {
     QString seenTitle, seenMode;

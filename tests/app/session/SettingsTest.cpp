@@ -1,4 +1,6 @@
 #include "app/session/AppSettings.h"
+#include "app/session/dm_MMGroupAccess.h"
+#include "platform/core/IniFile.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"
 
@@ -90,6 +92,62 @@ TEST(Settings, MissingFilesGiveTheDefaults)
     EXPECT_EQ(s.CachePage, "");
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.file("Setup.ini")));  // reading creates nothing
+}
+
+// Numeric values are range-checked when read: each wrong one keeps its
+// default and is named, with its file, section and key, in one message.
+TEST(Settings, WrongNumbersKeepTheirDefaultsAndAreNamed)
+{
+    TempAppDir dir;
+    const QByteArray longPicture = "0." + QByteArray(128, '0');  // 128 decimals once wrapped an 8-bit count
+    dir.write("Register.ini", "[REPORT]\r\nTITLE=yes\r\n[LICENSEE]\r\nLICENSEE_REG=R1\r\n"
+                              "[GENERAL]\r\nSN_COLUMN=4\r\nSN_LENGTH=500\r\n");
+    dir.write("Setup.ini", "[GENERAL]\r\nAMT_PICTURE=" + longPicture + "\r\nQTY_PICTURE=0.0000000000\r\n"
+                           "VALID_DAYS=7x\r\nCUST_SHIP_DAYS=-1\r\n");
+    MessageRecorder messages;
+    const AppSettings s = loaded(dir);
+    EXPECT_EQ(s.Pictures.AmtPicture, "0.00");
+    EXPECT_EQ(s.AmtRoundDigits, -2);
+    EXPECT_EQ(s.Pictures.QtyPicture, "0.0000000000");  // ten decimals are allowed
+    EXPECT_EQ(s.ValidDays, "0");
+    EXPECT_EQ(s.CustShipDays, "0");
+    EXPECT_EQ(s.CompanyRegNo, "");
+    EXPECT_EQ(s.SnColumn, "4");
+    EXPECT_EQ(s.SnLength, "4");
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QString setup = dir.file("Setup.ini");
+    const QString reg = dir.file("Register.ini");
+    EXPECT_EQ(messages.lastText().split("\r\n"),
+              (QStringList{"Settings not valid, their defaults are used:",
+                           "'yes' is not a valid integer value (" + reg + " [REPORT] TITLE)",
+                           "'500' is out of the range 0 to 99 (" + reg + " [GENERAL] SN_LENGTH)",
+                           "'0.000000000000000000...' has 128 decimals, more than 10 (" + setup +
+                               " [GENERAL] AMT_PICTURE)",
+                           "'7x' is not a valid integer value (" + setup + " [GENERAL] VALID_DAYS)",
+                           "'-1' is out of the range 0 to 3650 (" + setup + " [GENERAL] CUST_SHIP_DAYS)"}));
+}
+
+TEST(Settings, LogOptionsAreCheckedTheSameWay)
+{
+    TempAppDir dir;
+    dir.write("Register.ini", "[REPORT]\r\nLOG_EXT=abc\r\nPOSW_LOG=1\r\nREPORTW_LOG=on\r\n");
+    MessageRecorder messages;
+    const LogSettings s = ReadLogSettings(dir.file("Register.ini"));
+    EXPECT_EQ(s.LogExt, "000");
+    EXPECT_TRUE(s.PosWLog);
+    EXPECT_FALSE(s.ReportWLog);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.lastText().contains("'abc' is not a valid integer value (" + dir.file("Register.ini") +
+                                             " [REPORT] LOG_EXT)"));
+    EXPECT_TRUE(messages.lastText().contains("'on' is not a valid integer value"));
+}
+
+TEST(Settings, SettingNumberChecksWholeNumbersInTheirRange)
+{
+    EXPECT_EQ(SettingNumber(" 12 ", "f.ini", "S", "K", 0, 12), 12);
+    EXPECT_EQ(SettingNumber("-3", "f.ini", "S", "K", -3, 3), -3);
+    for (const char *bad : {"", "1.5", "x", "13", "-1", "99999999999"})
+        EXPECT_THROW(SettingNumber(bad, "f.ini", "S", "K", 0, 12), platform::IniValueError) << bad;
 }
 
 TEST(Settings, PictureDecimals)

@@ -250,3 +250,56 @@ TEST(ReportDialogRights, TheDesignerOpensOnTheChosenLayoutForPreviewAndPrint)
     EXPECT_EQ(opened, (QStringList{"ppRStoreJournal Store Journal.rtm", "ppRStoreJournal Store Journal 1.rtm"}));
     EXPECT_TRUE(env.messages.modalNames().isEmpty());  // nothing previewed or printed
 }
+
+// A broken REPORT_COUNT or DEFAULT_REPORT stops the dialog after its message:
+// it never opens, so New Report cannot register over saved layout 1.
+TEST(ReportDialogLayouts, ABrokenNumberInReportIniStopsTheDialog)
+{
+    ReportDialogEnv env;
+    StoreFilter filter;
+    const QByteArray layouts = "REPORT_COUNT=1\r\n1=Monthly\r\n";
+    struct Case {
+        const char *name;
+        QByteArray ini;
+        QString message;
+    } cases[] = {
+        {"count not a number", section + "REPORT_COUNT=1x\r\n1=Monthly\r\n",
+         "'1x' is not a valid integer value (Report.ini [Store Journal Without Sku Details] REPORT_COUNT)"},
+        {"default not a number", section + layouts + "DEFAULT_REPORT=one\r\n",
+         "'one' is not a valid integer value (Report.ini [Store Journal Without Sku Details] DEFAULT_REPORT)"},
+        {"count out of range", section + "REPORT_COUNT=100000000\r\n1=Monthly\r\n",
+         "'100000000' is out of the range 0 to 999 (Report.ini [Store Journal Without Sku Details] REPORT_COUNT)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.writeReportIni(c.ini);
+        env.messages.clear();
+        TdlgStoreJournalRpt dlg(filter);
+        EXPECT_EQ(env.messages.texts(), QStringList{c.message});
+        EXPECT_FALSE(dlg.created());
+        EXPECT_EQ(dlg.exec(), QDialog::Rejected);  // returns at once, never shown
+        EXPECT_FALSE(dlg.isVisible());
+        dlg.SBtnNew->click();
+        dlg.edtReport->setText("Other");
+        dlg.SBtnSave->click();
+        EXPECT_FALSE(dlg.SBtnNew->isEnabled());
+        EXPECT_FALSE(dlg.BitBtn1->isEnabled());
+        EXPECT_EQ(env.dir.read("Report.ini"), c.ini);
+    }
+}
+
+// The dialog keeps one size: a long layout name neither widens it nor can
+// the user resize it.
+TEST(ReportDialogLayouts, FixedSizeWhateverTheLayoutNames)
+{
+    ReportDialogEnv env;
+    StoreFilter filter;
+    env.writeReportIni(section + "REPORT_COUNT=1\r\n1=A\r\n");
+    TdlgStoreJournalRpt shortNames(filter);
+    shortNames.show();
+    env.writeReportIni(section + "REPORT_COUNT=1\r\n1=" + QByteArray(200, 'W') + "\r\n");
+    TdlgStoreJournalRpt longNames(filter);
+    longNames.show();
+    EXPECT_EQ(longNames.width(), shortNames.width());
+    EXPECT_EQ(longNames.minimumSize(), longNames.maximumSize());
+}

@@ -88,6 +88,22 @@ TEST(ReportIniNumber, WholeNumbersOrANamedError)
     }
 }
 
+TEST(ReportIniNumber, ANumberOutsideItsRangeIsNamed)
+{
+    EXPECT_EQ(ReportIniNumber("999", "Doc", "REPORT_COUNT", 0, MaxReportCount), 999);
+    for (const char *bad : {"-1", "1000", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        try {
+            ReportIniNumber(bad, "Doc", "REPORT_COUNT", 0, MaxReportCount);
+            FAIL();
+        } catch (const std::runtime_error &e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.startsWith(QStringLiteral("'%1' is ").arg(bad))) << e.what();
+            EXPECT_TRUE(text.endsWith("(Report.ini [Doc] REPORT_COUNT)")) << e.what();
+        }
+    }
+}
+
 TEST(CopyDefaultReport, CopiesOnlyWhatIsMissingAndSaysWhy)
 {
     const QString notExists = QStringLiteral("Default Report Not Exists !\r\nNo additional report to be create.\r\n");

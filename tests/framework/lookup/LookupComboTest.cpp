@@ -169,3 +169,33 @@ TEST_F(LookupCombo, BoundFieldShowsAndTakesTheChoice)
     EXPECT_EQ(filter.fieldByName("SUPP_FROM").asString(), "S03");
     EXPECT_EQ(fill, &filter);
 }
+
+// With AutoDropDown a typed character drops the list down at once, the text
+// typed so far in the search characters; without it the text is just typed.
+TEST_F(LookupCombo, TypingDropsTheListDownWhenAsked)
+{
+    QTest::keyClicks(combo, "S0");
+    EXPECT_TRUE(messages.modalNames().isEmpty());
+
+    combo->clear();
+    combo->setAutoDropDown(true);
+    QString searchChars;
+    messages.onNextModal([&](QDialog *d) -> int {
+        searchChars = d->findChild<QLineEdit *>("edtSearchChr")->text();
+        TfrmLookupDlg *form = activate(d);
+        form->dataset()->setRecNo(3);
+        form->btnOkClick();
+        return d->result();
+    });
+    QTest::keyClick(combo, Qt::Key_S);
+    EXPECT_EQ(messages.modalNames().size(), 1);
+    EXPECT_EQ(searchChars, "s");
+    EXPECT_EQ(combo->text(), "S03");
+
+    QTest::keyClick(combo, Qt::Key_Left);  // keys that type nothing do not drop it
+    QTest::keyClick(combo, Qt::Key_Backspace);
+    EXPECT_EQ(messages.modalNames().size(), 1);
+    combo->setReadOnly(true);
+    QTest::keyClick(combo, Qt::Key_X);
+    EXPECT_EQ(messages.modalNames().size(), 1);
+}

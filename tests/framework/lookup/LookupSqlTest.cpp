@@ -116,3 +116,52 @@ TEST(LookupSql, LocateByFieldListSkipsNullsAndUnknownFields)
     EXPECT_FALSE(LocateByFieldList(ds, "CODE", {"zz"}, ci));
     EXPECT_EQ(ds.recNo(), 1);
 }
+
+// A list that keeps its own ORDER BY (the code lists of the data modules end
+// in "Order By M_Code") is searched with the search column's order in its
+// place; only the outer ORDER BY and WHERE count.
+TEST(LookupSql, TheSearchOrderReplacesTheOuterOrderBy)
+{
+    struct Case {
+        const char *name;
+        QString baseSql;
+        QString withoutOrder;  // WithoutOrderBy
+        QString searched;      // BuildLookupSql with M_CODE LIKE 'A%', ordered by M_DESC
+    };
+    const QString cond = QStringLiteral("M_CODE LIKE 'A%'");
+    const QList<Case> cases{
+        {"order by at the end", "Select M_Code From Mas_Region Order By M_Code", "Select M_Code From Mas_Region",
+         "Select M_Code From Mas_Region Where M_CODE LIKE 'A%' Order by M_DESC"},
+        {"lines of a code list", "Select\r\nM_Code, M_Desc\r\nFrom\r\nMas_Store\r\nOrder By\r\nM_Code\r\n",
+         "Select\r\nM_Code, M_Desc\r\nFrom\r\nMas_Store",
+         "Select\r\nM_Code, M_Desc\r\nFrom\r\nMas_Store Where M_CODE LIKE 'A%' Order by M_DESC"},
+        {"lower case, blanks and a line break inside", "select * from t where a = 1 order  \n by b desc, c",
+         "select * from t where a = 1", "select * from t   Where M_CODE LIKE 'A%' and  a = 1  Order by M_DESC"},
+        {"no order by", "Select * From Mas_Stock", "Select * From Mas_Stock",
+         "Select * From Mas_Stock Where M_CODE LIKE 'A%' Order by M_DESC"},
+        {"order by in a sub-select only", "Select * From T Where K In (Select K From U Order By K)",
+         "Select * From T Where K In (Select K From U Order By K)",
+         "Select * From T   Where M_CODE LIKE 'A%' and  K In (Select K From U Order By K)  Order by M_DESC"},
+        {"sub-select and outer order by",
+         "Select (Select First 1 X From U Where U.K = T.K Order By X) As X From T Order By 1",
+         "Select (Select First 1 X From U Where U.K = T.K Order By X) As X From T",
+         "Select (Select First 1 X From U Where U.K = T.K Order By X) As X From T Where M_CODE LIKE 'A%' Order by "
+         "M_DESC"},
+        {"order by and where in quoted texts", "Select * From T Where D <> ' where x order by y' And E = 'it''s'",
+         "Select * From T Where D <> ' where x order by y' And E = 'it''s'",
+         "Select * From T   Where M_CODE LIKE 'A%' and  D <> ' where x order by y' And E = 'it''s'  Order by M_DESC"},
+        {"names that only contain the words", "Select NOWHERE, ORDERBY From T", "Select NOWHERE, ORDERBY From T",
+         "Select NOWHERE, ORDERBY From T Where M_CODE LIKE 'A%' Order by M_DESC"},
+        {"quoted identifier and comment", "Select \"ORDER BY\" From T -- order by x\n",
+         "Select \"ORDER BY\" From T -- order by x\n",
+         "Select \"ORDER BY\" From T -- order by x\n Where M_CODE LIKE 'A%' Order by M_DESC"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WithoutOrderBy(c.baseSql).toStdString(), c.withoutOrder.toStdString());
+        EXPECT_EQ(BuildLookupSql(c.baseSql, cond, QStringLiteral("M_DESC")).toStdString(), c.searched.toStdString());
+    }
+    EXPECT_EQ(OuterKeywordPos("a ORDER BY b ORDER BY c", "order by"), 2);
+    EXPECT_EQ(OuterKeywordPos("a ORDER BY b ORDER BY c", "order by", true), 13);
+    EXPECT_EQ(OuterKeywordPos("a ORDER /* x */ BY b", "order by"), 2);
+}

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -102,6 +103,22 @@ TEST_F(SelectStore, OkNeedsListedRowsAndNoneTickedGivesAnEmptyList)
     dialog.SBtnOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.stores().isEmpty());
+}
+
+// The region is chosen from the list; typed letters do not search it.
+TEST_F(SelectStore, TheRegionListIgnoresTypedKeys)
+{
+    MessageRecorder messages;
+    TdlgSelctStore dialog;
+    ASSERT_EQ(dialog.cboRegion->currentText(), "ALL");
+    for (const char *typed : {"S", "n", "O", " "}) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+        QCoreApplication::sendEvent(dialog.cboRegion, &key);
+        EXPECT_EQ(dialog.cboRegion->currentText(), "ALL") << typed;
+    }
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.cboRegion, &down);
+    EXPECT_NE(dialog.cboRegion->currentText(), "ALL");  // choosing with the arrows still works
 }
 
 TEST(SmallDialogs, WaitBoxAndProgressWindowFreeThemselves)
