@@ -325,7 +325,7 @@ def templates():
 def main():
     OUT_DIR.mkdir(parents=True, exist_ok=True)
     for file_name, layout in templates():
-        text = "\n".join(["report-template 1", *layout.lines()]) + "\n"
+        text = "\n".join(["report-template 1", *layout.lines(), "end report-template"]) + "\n"
         (OUT_DIR / file_name).write_text(text, encoding="utf-8")
         print(OUT_DIR / file_name)
 
