@@ -3,7 +3,9 @@
 #include "FuzzSupport.h"
 #include "platform/core/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir *dir = (fuzz::quietQt(), new QTemporaryDir);
-    const QString path = dir->filePath(QStringLiteral("Fuzz.ini"));
+    // In memory where the system has it: every write syncs to disk. A static
+    // object, so that the folder goes when the fuzzer exits.
+    static QTemporaryDir dir((fuzz::quietQt(), QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+                                 ? QStringLiteral("/dev/shm/fuzz-ini-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz-ini-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("Fuzz.ini"));
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
