@@ -1,9 +1,10 @@
 #include "platform/core/IniFile.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace platform {
@@ -101,9 +102,6 @@ void IniFile::save(const Content &content)
 {
     const QFileInfo info(m_path);
     QDir().mkpath(info.absolutePath());
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("Cannot write " + m_path).toStdString());
     QByteArray out;
     if (content.bom)
         out += "\xEF\xBB\xBF";
@@ -111,9 +109,7 @@ void IniFile::save(const Content &content)
         out += content.latin1 ? l.toLatin1() : l.toUtf8();
         out += "\r\n";
     }
-    f.write(out);
-    if (!f.commit())
-        throw std::runtime_error(("Cannot write " + m_path).toStdString());
+    writeFileAtomically(m_path, out);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const

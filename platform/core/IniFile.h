@@ -36,6 +36,7 @@ public:
 
     // Raises std::invalid_argument for a line break in any of the three texts
     // or an "=" in the key: either would change other entries of the file.
+    // A failed write raises FileWriteError and leaves the file as it was.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace data {
 
@@ -73,6 +74,12 @@ AliasSettings readAlias(const QString &alias)
     s.charset = ini.readString(alias, QStringLiteral("CHARSET")).trimmed();
     if (s.charset.isEmpty())
         s.charset = QStringLiteral("UTF8");
+    // The name goes into the driver's option list, where a ";" or "=" would
+    // add options of its own: only a character-set name is taken.
+    static const QRegularExpression charsetName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,30}$"));
+    if (!charsetName.match(s.charset).hasMatch())
+        fail(alias, QStringLiteral("CHARSET \"%1\" in %2 is not a character set name")
+                        .arg(s.charset, QDir::toNativeSeparators(file)));
 
     // Credentials: the alias section, then [DEFAULT], then Firebird's own
     // environment, then the embedded engine's default user.

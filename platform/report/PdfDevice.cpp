@@ -1,14 +1,13 @@
 #include "platform/report/PdfDevice.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/report/PagePainter.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 namespace report {
 
@@ -90,13 +89,12 @@ void PdfDevice::write(const PageList &pages, const QString &fileName, const File
     const int from = pageFrom > 0 ? pageFrom : 1;
     const int to = pageTo > 0 ? qMin(pageTo, count) : count;
 
-    // Qt writes the document; the author goes in by a small update after it.
-    QTemporaryFile raw;
-    if (!raw.open())
-        throw DeviceError(QStringLiteral("Cannot create a temporary file for \"%1\".").arg(fileName).toStdString());
-    raw.close();
+    // Qt writes the document into memory and the author goes in by a small
+    // update after it; the file is written whole or not at all.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(raw.fileName());
+        QPdfWriter writer(&document);
         writer.setCreator(options.creator);
         writer.setTitle(pages.documentName);
         writer.setResolution(kPdfResolution);
@@ -119,14 +117,12 @@ void PdfDevice::write(const PageList &pages, const QString &fileName, const File
         }
         painter.end();
     }
-    QFile in(raw.fileName());
-    if (!in.open(QIODevice::ReadOnly))
-        throw DeviceError(QStringLiteral("Cannot write the PDF file \"%1\".").arg(fileName).toStdString());
-    const QByteArray pdf = withPdfAuthor(in.readAll(), options.author);
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
-        throw DeviceError(
-            QStringLiteral("Cannot write the PDF file \"%1\": %2").arg(fileName, out.errorString()).toStdString());
+    document.close();
+    try {
+        platform::writeFileAtomically(fileName, withPdfAuthor(document.data(), options.author));
+    } catch (const platform::FileWriteError &e) {
+        throw DeviceError(e.what());
+    }
 }
 
 }  // namespace report

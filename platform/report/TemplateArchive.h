@@ -53,11 +53,15 @@ public:
             put(key, isBareName(v) ? v : quote(v));
     }
 
-    void mils(const char *key, Mils &v, Mils def)
+    // Lengths and positions in inches. The bounds keep absurd figures of a
+    // broken file (1e100, nan) away from layout and painting.
+    static constexpr double kMaxInches = 1000;
+
+    void mils(const char *key, Mils &v, Mils def, double minInches = -kMaxInches)
     {
         if (m_reading) {
             if (auto raw = value(key))
-                v = inchesToMils(toNumber(key, *raw));
+                v = inchesToMils(inRange(key, toNumber(key, *raw), minInches, kMaxInches));
             else
                 v = def;
         } else if (v != def) {
@@ -70,10 +74,10 @@ public:
         }
     }
 
-    void number(const char *key, double &v, double def)
+    void number(const char *key, double &v, double def, double min, double max)
     {
         if (m_reading)
-            v = value(key) ? toNumber(key, *value(key)) : def;
+            v = value(key) ? inRange(key, toNumber(key, *value(key)), min, max) : def;
         else if (v != def)
             m_node.props.append({QString::fromLatin1(key), QString::number(v, 'g', QLocale::FloatingPointShortest), 0});
     }
@@ -180,6 +184,14 @@ private:
         const double d = raw.toDouble(&ok);
         if (!ok)
             fail(QStringLiteral("\"%1\" is not a number: %2").arg(QLatin1String(key), raw));
+        return d;
+    }
+
+    double inRange(const char *key, double d, double min, double max) const
+    {
+        if (!(d >= min && d <= max))  // false for nan too
+            fail(QStringLiteral("\"%1\" is out of range: %2 (allowed %3 to %4)")
+                     .arg(QLatin1String(key), QString::number(d), QString::number(min), QString::number(max)));
         return d;
     }
 

@@ -1,10 +1,10 @@
 #include "platform/report/TemplateFile.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/report/TemplateArchive.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 
 namespace report {
@@ -13,6 +13,11 @@ namespace {
 
 using template_detail::Archive;
 using template_detail::Node;
+
+// Bounds of the figures that are not lengths in general (see Archive::mils).
+constexpr double kMinPaperInches = 0.1;
+constexpr double kMinFontPoints = 1;
+constexpr double kMaxFontPoints = 1000;
 
 const QStringList kAlign = {"left", "center", "right", "justify"};
 const QStringList kCalcFunction = {"sum", "count", "min", "max", "average"};
@@ -57,8 +62,8 @@ public:
         const Layout d;
         {
             Archive a(node, m_reading, m_source, m_warnings);
-            a.mils("paperWidth", l.page.paperWidth, d.page.paperWidth);
-            a.mils("paperHeight", l.page.paperHeight, d.page.paperHeight);
+            a.mils("paperWidth", l.page.paperWidth, d.page.paperWidth, kMinPaperInches);
+            a.mils("paperHeight", l.page.paperHeight, d.page.paperHeight, kMinPaperInches);
             a.choice("orientation", l.page.orientation, d.page.orientation, kOrientation);
             a.mils("marginLeft", l.page.marginLeft, d.page.marginLeft);
             a.mils("marginRight", l.page.marginRight, d.page.marginRight);
@@ -159,7 +164,7 @@ private:
     void bandProps(Node &node, Band &b)
     {
         Archive a(node, m_reading, m_source, m_warnings);
-        a.mils("height", b.height, 0);
+        a.mils("height", b.height, 0, 0);
         a.flag("stretch", b.stretch, false);
         a.flag("visible", b.visible, true);
         a.name("beforePrint", b.beforePrint);
@@ -175,7 +180,7 @@ private:
         a.mils("height", c.height, d->height);
         a.flag("visible", c.visible, d->visible);
         a.text("fontName", c.font.family, d->font.family);
-        a.number("fontSize", c.font.pointSize, d->font.pointSize);
+        a.number("fontSize", c.font.pointSize, d->font.pointSize, kMinFontPoints, kMaxFontPoints);
         a.flag("bold", c.font.bold, d->font.bold);
         a.flag("italic", c.font.italic, d->font.italic);
         a.flag("underline", c.font.underline, d->font.underline);
@@ -221,14 +226,14 @@ private:
             auto &x = static_cast<Line &>(c);
             a.choice("position", x.position, LinePosition::Top, kLinePosition);
             a.choice("style", x.style, LineStyle::Single, kLineStyle);
-            a.mils("weight", x.weight, 10);
+            a.mils("weight", x.weight, 10, 0);
             a.color("color", x.color, Qt::black);
             break;
         }
         case ComponentKind::Shape: {
             auto &x = static_cast<Shape &>(c);
             a.choice("shape", x.shape, ShapeKind::Rectangle, kShapeKind);
-            a.mils("penWidth", x.penWidth, 10);
+            a.mils("penWidth", x.penWidth, 10, 0);
             a.color("penColor", x.penColor, Qt::black);
             a.flag("filled", x.filled, false);
             a.color("brushColor", x.brushColor, Qt::white);
@@ -317,11 +322,8 @@ private:
     QStringList *m_warnings;
 };
 
-}  // namespace
-
-Layout parseTemplate(const QByteArray &text, const QString &source, QStringList *warnings)
+Layout layoutOf(Node root, const QString &source, QStringList *warnings)
 {
-    Node root = template_detail::parseNodes(text, source);
     Layout layout;
     layout.name = root.name;
     Mapper(true, source, warnings).layout(root, layout);
@@ -342,6 +344,13 @@ Layout parseTemplate(const QByteArray &text, const QString &source, QStringList 
     return layout;
 }
 
+}  // namespace
+
+Layout parseTemplate(const QByteArray &text, const QString &source, QStringList *warnings)
+{
+    return layoutOf(template_detail::parseNodes(text, source), source, warnings);
+}
+
 Layout loadTemplate(const QString &fileName, QStringList *warnings)
 {
     QFile file(fileName);
@@ -349,7 +358,8 @@ Layout loadTemplate(const QString &fileName, QStringList *warnings)
         throw TemplateError(QStringLiteral("Cannot open the report template \"%1\": %2")
                                 .arg(fileName, file.errorString())
                                 .toStdString());
-    return parseTemplate(file.readAll(), fileName, warnings);
+    return layoutOf(template_detail::parseNodes(file.readAll(), fileName, template_detail::EndMark::Required), fileName,
+                    warnings);
 }
 
 QByteArray writeTemplate(const Layout &layout)
@@ -364,11 +374,11 @@ QByteArray writeTemplate(const Layout &layout)
 
 void saveTemplate(const Layout &layout, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeTemplate(layout)) < 0 || !file.commit())
-        throw TemplateError(QStringLiteral("Cannot write the report template \"%1\": %2")
-                                .arg(fileName, file.errorString())
-                                .toStdString());
+    try {
+        platform::writeFileAtomically(fileName, writeTemplate(layout));
+    } catch (const platform::FileWriteError &e) {
+        throw TemplateError(e.what());
+    }
 }
 
 }  // namespace report

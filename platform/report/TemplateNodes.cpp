@@ -28,6 +28,18 @@ void writeNode(const Node &node, int depth, QByteArray &out)
         writeNode(child, depth + 1, out);
 }
 
+bool endsWithMark(const QStringList &lines)
+{
+    for (qsizetype n = lines.size() - 1; n >= 0; --n) {
+        QString line = lines.at(n);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            return line == QLatin1String(kEndMark);
+    }
+    return false;
+}
+
 }  // namespace
 
 bool isBareName(const QString &name)
@@ -83,15 +95,19 @@ QString unquote(const QString &raw, const QString &source, int line)
     return out;
 }
 
-Node parseNodes(const QByteArray &bytes, const QString &source)
+Node parseNodes(const QByteArray &bytes, const QString &source, EndMark endMark)
 {
     const QString text = QString::fromUtf8(bytes);
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.isEmpty() || lines.first().trimmed() != QLatin1String(kHeader))
         fail(source, 1, QStringLiteral("not a report template (the first line must be \"%1\")")
                             .arg(QLatin1String(kHeader)));
+    if (endMark == EndMark::Required && !endsWithMark(lines))
+        throw TemplateError(
+            QStringLiteral("Report template \"%1\" is incomplete: it has no end mark.").arg(source).toStdString());
 
     Node root;
+    bool ended = false;
     std::vector<Node *> stack;  // stack[d] = the open object at depth d
     for (qsizetype n = 1; n < lines.size(); ++n) {
         const int lineNo = int(n + 1);
@@ -101,6 +117,12 @@ Node parseNodes(const QByteArray &bytes, const QString &source)
         const QString body = line.trimmed();
         if (body.isEmpty() || body.startsWith(QLatin1Char('#')))
             continue;
+        if (ended)
+            fail(source, lineNo, QStringLiteral("text after the end mark"));
+        if (line == QLatin1String(kEndMark)) {
+            ended = true;
+            continue;
+        }
         qsizetype indent = 0;
         while (indent < line.size() && line.at(indent) == QLatin1Char(' '))
             ++indent;
@@ -148,7 +170,7 @@ QByteArray writeNodes(const Node &root)
 {
     QByteArray out = QByteArray(kHeader) + '\n';
     writeNode(root, 0, out);
-    return out;
+    return out + kEndMark + '\n';
 }
 
 }  // namespace report::template_detail

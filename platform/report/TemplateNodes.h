@@ -33,8 +33,15 @@ struct Node {
 
 // The first line of every template file.
 inline constexpr char kHeader[] = "report-template 1";
+// The last line of every template file, written after everything else, so
+// that a file cut short (a full disk, a copy broken off) is known as such.
+inline constexpr char kEndMark[] = "end report-template";
 
-Node parseNodes(const QByteArray &text, const QString &source);  // raises TemplateError
+enum class EndMark { Optional, Required };
+
+// Raises TemplateError; with EndMark::Required a text whose last non-blank
+// line is not the end mark is refused as incomplete.
+Node parseNodes(const QByteArray &text, const QString &source, EndMark endMark = EndMark::Optional);
 QByteArray writeNodes(const Node &root);
 
 QString quote(const QString &text);

@@ -124,16 +124,6 @@ def template_text(layout):
     return "\n".join([HEADER, *layout.lines(), END_MARK]) + "\n"
 
 
-def without_end_mark(text):
-    """The text without its end mark, to compare with files written before it."""
-    lines = text.split("\n")
-    while lines and lines[-1] == "":
-        lines.pop()
-    if lines and lines[-1] == END_MARK:
-        lines.pop()
-    return "\n".join(lines) + "\n"
-
-
 def read_json(relative):
     """A table shared with the program (a JSON file of the repository)."""
     return json.loads((REPO_DIR / relative).read_text(encoding="utf-8"))
@@ -141,8 +131,7 @@ def read_json(relative):
 
 def write_family(folder, templates, argv=None):
     """Writes (file name, layout) pairs into templates/<folder>/, or with
-    --check compares them with the committed files (ignoring the end mark)
-    and exits non-zero on a difference."""
+    --check compares them with the committed files and exits non-zero on a difference."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true", help="compare with the committed files, write nothing")
     args = parser.parse_args(argv)
@@ -153,7 +142,7 @@ def write_family(folder, templates, argv=None):
         text = template_text(layout)
         if args.check:
             committed = path.read_text(encoding="utf-8") if path.exists() else ""
-            if without_end_mark(committed) != without_end_mark(text):
+            if committed != text:
                 different.append(path)
             continue
         out_dir.mkdir(parents=True, exist_ok=True)

@@ -6,15 +6,53 @@
 
 namespace data::localsql::detail {
 
+Parser::NestingGuard::NestingGuard(Parser &p) : m_parser(p)
+{
+    if (++m_parser.m_nesting > kMaxNesting) {
+        --m_parser.m_nesting;
+        m_parser.fail(QStringLiteral("Expressions nested more than %1 levels deep are not supported").arg(kMaxNesting));
+    }
+}
+
+ExprPtr Parser::measured(ExprPtr e)
+{
+    int height = heightOf(e->sub.get());
+    for (const ExprPtr &arg : e->args)
+        height = qMax(height, heightOf(arg.get()));
+    if (++height > kMaxHeight)
+        fail(QStringLiteral("Expressions more than %1 operators deep are not supported").arg(kMaxHeight));
+    m_heights.insert(e.get(), height);
+    return e;
+}
+
+void Parser::measureSelect(const Select &s)
+{
+    int height = heightOf(s.where.get());
+    height = qMax(height, heightOf(s.having.get()));
+    height = qMax(height, heightOf(s.unionNext.get()));
+    for (const SelectItem &item : s.items)
+        height = qMax(height, heightOf(item.expr.get()));
+    for (const ExprPtr &g : s.groupBy)
+        height = qMax(height, heightOf(g.get()));
+    for (const OrderItem &o : s.orderBy)
+        height = qMax(height, heightOf(o.expr.get()));
+    for (const TableRef &ref : s.from)
+        height = qMax(height, heightOf(ref.on.get()));
+    if (++height > kMaxHeight)
+        fail(QStringLiteral("Queries more than %1 levels deep are not supported").arg(kMaxHeight));
+    m_heights.insert(&s, height);
+}
+
 ExprPtr Parser::binary(const QString &op, ExprPtr a, ExprPtr b)
 {
     auto e = makeExpr(Expr::Kind::Binary, op);
     e->args = {std::move(a), std::move(b)};
-    return e;
+    return measured(e);
 }
 
 ExprPtr Parser::parseOr()
 {
+    const NestingGuard nesting(*this);
     ExprPtr left = parseAnd();
     while (acceptWord("OR"))
         left = binary(QStringLiteral("OR"), left, parseAnd());
@@ -32,9 +70,10 @@ ExprPtr Parser::parseAnd()
 ExprPtr Parser::parseNot()
 {
     if (acceptWord("NOT")) {
+        const NestingGuard nesting(*this);
         auto e = makeExpr(Expr::Kind::Unary, QStringLiteral("NOT"));
         e->args = {parseNot()};
-        return e;
+        return measured(e);
     }
     return parsePredicate();
 }
@@ -63,7 +102,7 @@ ExprPtr Parser::parsePredicate()
         e->negated = acceptWord("NOT");
         expectWord("NULL");
         e->args = {left};
-        return e;
+        return measured(e);
     }
     const bool negated = acceptWord("NOT");
     if (acceptWord("IN")) {
@@ -72,7 +111,7 @@ ExprPtr Parser::parsePredicate()
             e->args = {left};
             e->sub = parseSubSelectInParens();
             e->negated = negated;
-            return e;
+            return measured(e);
         }
         auto e = makeExpr(Expr::Kind::InList);
         e->negated = negated;
@@ -82,7 +121,7 @@ ExprPtr Parser::parsePredicate()
             e->args.append(parseAdditive());
         while (acceptSymbol(","));
         expectSymbol(")");
-        return e;
+        return measured(e);
     }
     if (acceptWord("BETWEEN")) {
         auto e = makeExpr(Expr::Kind::Between);
@@ -90,7 +129,7 @@ ExprPtr Parser::parsePredicate()
         ExprPtr low = parseAdditive();
         expectWord("AND");
         e->args = {left, low, parseAdditive()};
-        return e;
+        return measured(e);
     }
     if (acceptWord("LIKE")) {
         auto e = makeExpr(Expr::Kind::Like);
@@ -98,7 +137,7 @@ ExprPtr Parser::parsePredicate()
         e->args = {left, parseAdditive()};
         if (acceptWord("ESCAPE"))
             e->args.append(parseAdditive());
-        return e;
+        return measured(e);
     }
     if (negated || peek().isWord("STARTING") || peek().isWord("CONTAINING") || peek().isWord("SIMILAR"))
         fail(QStringLiteral("Unsupported condition"));
@@ -136,11 +175,12 @@ ExprPtr Parser::parseMultiplicative()
 ExprPtr Parser::parseUnary()
 {
     if (peek().isSymbol("-") || peek().isSymbol("+")) {
+        const NestingGuard nesting(*this);
         auto e = makeExpr(Expr::Kind::Unary, next().text);
         e->args = {parseUnary()};
-        return e;
+        return measured(e);
     }
-    return parsePrimary();
+    return measured(parsePrimary());
 }
 
 ExprPtr Parser::parseCase()

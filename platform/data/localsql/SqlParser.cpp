@@ -86,6 +86,7 @@ bool Parser::isReserved(const Token &t) const
 
 SelectPtr Parser::parseUnion()
 {
+    const NestingGuard nesting(*this);
     SelectPtr first = parseSelectCore();
     Select *last = first.get();
     while (acceptWord("UNION")) {
@@ -100,6 +101,13 @@ SelectPtr Parser::parseUnion()
         expectWord("BY");
         first->orderBy = parseOrderList();
     }
+    // From the last member of a UNION chain back, so that each takes the
+    // height of the ones after it.
+    QList<const Select *> chain;
+    for (const Select *s = first.get(); s; s = s->unionNext.get())
+        chain.prepend(s);
+    for (const Select *s : chain)
+        measureSelect(*s);
     return first;
 }
 

@@ -1,3 +1,6 @@
+// Writes the parsed query back as SQL text, for the server or the local store;
+// texts are joined by concatenation, never by substituting into pasted text.
+
 #include "platform/data/localsql/SqlWriter.h"
 
 #include <QDate>
@@ -95,7 +98,7 @@ private:
                 stored = c.name;
         if (m_dialect == Dialect::Server)
             return QStringLiteral("T.") + stored;
-        return QStringLiteral("a%1.\"%2\"").arg(instance).arg(stored);
+        return u'a' + QString::number(instance) + QStringLiteral(".\"") + stored + u'"';
     }
 
     QString core(const Select &s)
@@ -104,7 +107,7 @@ private:
         int n = 0;
         for (const SelectItem &item : s.items) {
             if (!item.star) {
-                items << write(*item.expr) + QStringLiteral(" AS c%1").arg(n++);
+                items << write(*item.expr) + QStringLiteral(" AS c") + QString::number(n++);
                 continue;
             }
             for (const TableRef &ref : s.from) {
@@ -112,7 +115,7 @@ private:
                 if (!item.starQualifier.isEmpty() && name.compare(item.starQualifier, Qt::CaseInsensitive) != 0)
                     continue;
                 for (const SourceColumn &c : plan().tables[ref.instance].columns)
-                    items << column(ref.instance, c.name) + QStringLiteral(" AS c%1").arg(n++);
+                    items << column(ref.instance, c.name) + QStringLiteral(" AS c") + QString::number(n++);
             }
         }
         QString text = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString())
@@ -134,7 +137,7 @@ private:
                 text += QStringLiteral(" RIGHT JOIN ");
                 break;
             }
-            text += QStringLiteral("t%1 AS a%1").arg(ref.instance);
+            text += u't' + QString::number(ref.instance) + QStringLiteral(" AS a") + QString::number(ref.instance);
             if (ref.on)
                 text += QStringLiteral(" ON ") + write(*ref.on);
         }
@@ -170,7 +173,8 @@ private:
         if (e.kind == Expr::Kind::Column) {
             for (const SourceColumn &c : plan().tables[e.table].columns)
                 if (c.fixedChar && c.name.compare(e.text, Qt::CaseInsensitive) == 0)
-                    return QStringLiteral("printf('%-%1s', %2)").arg(c.size).arg(write(e));
+                    return QStringLiteral("printf('%-") + QString::number(c.size) + QStringLiteral("s', ") + write(e)
+                           + u')';
         }
         return write(e);
     }
@@ -219,9 +223,10 @@ private:
         if (m_dialect == Dialect::Local && f == QLatin1String("AVG") && !e.args.isEmpty()) {
             const ValueType t = typeOfExpr(*e.args[0]);
             if (t.type == QMetaType::Int || t.type == QMetaType::LongLong)
-                call = QStringLiteral("CAST(%1 AS INTEGER)").arg(call);  // the server averages integers as integers
+                call = QStringLiteral("CAST(") + call + QStringLiteral(" AS INTEGER)");  // the server averages integers as integers
             else if (t.exact)
-                call = QStringLiteral("fb_trunc(%1, %2)").arg(call).arg(t.precision);  // and decimals at their scale
+                call = QStringLiteral("fb_trunc(") + call + QStringLiteral(", ") + QString::number(t.precision)
+                       + u')';  // and decimals at their scale
         }
         return call;
     }
@@ -230,13 +235,14 @@ private:
     {
         const QString value = write(*e.args[0]);
         if (m_dialect == Dialect::Server)
-            return QStringLiteral("EXTRACT(%1 FROM %2)").arg(e.text, value);
+            return QStringLiteral("EXTRACT(") + e.text + QStringLiteral(" FROM ") + value + u')';
         static const QMap<QString, QString> formats = {{"YEAR", "%Y"},   {"MONTH", "%m"},  {"DAY", "%d"},
                                                        {"HOUR", "%H"},   {"MINUTE", "%M"}, {"SECOND", "%S"},
                                                        {"WEEKDAY", "%w"}, {"YEARDAY", "%j"}};
         if (!formats.contains(e.text))
             fail(m_ctx, QStringLiteral("EXTRACT of %1 is not supported").arg(e.text));
-        QString out = QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(formats[e.text], value);
+        QString out = QStringLiteral("CAST(strftime('") + formats[e.text] + QStringLiteral("', ") + value
+                      + QStringLiteral(") AS INTEGER)");
         if (e.text == QLatin1String("YEARDAY"))
             out = u'(' + out + QStringLiteral(" - 1)");
         return out;
@@ -245,7 +251,7 @@ private:
     QString cast(const Expr &e)
     {
         if (m_dialect == Dialect::Server)
-            return QStringLiteral("CAST(%1 AS %2)").arg(write(*e.args[0]), e.text);
+            return QStringLiteral("CAST(") + write(*e.args[0]) + QStringLiteral(" AS ") + e.text + u')';
         const Expr &value = *e.args[0];
         const QString &t = e.text;
         if (t.startsWith(QLatin1String("DATE")) || t.startsWith(QLatin1String("TIMESTAMP"))) {
@@ -256,20 +262,20 @@ private:
             if (from.type == target)
                 return write(value);
             if (from.type == QMetaType::QDateTime && target == QMetaType::QDate)
-                return QStringLiteral("substr(%1, 1, 10)").arg(write(value));
+                return QStringLiteral("substr(") + write(value) + QStringLiteral(", 1, 10)");
             if (from.type == QMetaType::QDate && target == QMetaType::QDateTime)
-                return QStringLiteral("(%1 || ' 00:00:00.000')").arg(write(value));
+                return u'(' + write(value) + QStringLiteral(" || ' 00:00:00.000')");
             fail(m_ctx, QStringLiteral("CAST to %1 is not supported").arg(t));
         }
         if (t.startsWith(QLatin1String("CHAR")) || t.startsWith(QLatin1String("VARCHAR"))) {
             if (typeOfExpr(value).type == QMetaType::Double)
                 fail(m_ctx, QStringLiteral("CAST of a decimal number to text is not supported"));
-            return QStringLiteral("CAST(%1 AS TEXT)").arg(write(value));
+            return QStringLiteral("CAST(") + write(value) + QStringLiteral(" AS TEXT)");
         }
         if (t.startsWith(QLatin1String("SMALLINT")) || t.startsWith(QLatin1String("INTEGER"))
             || t.startsWith(QLatin1String("BIGINT")))
-            return QStringLiteral("CAST(round(%1) AS INTEGER)").arg(write(value));
-        return QStringLiteral("CAST(%1 AS REAL)").arg(write(value));
+            return QStringLiteral("CAST(round(") + write(value) + QStringLiteral(") AS INTEGER)");
+        return QStringLiteral("CAST(") + write(value) + QStringLiteral(" AS REAL)");
     }
 
     QString write(const Expr &e)
@@ -303,7 +309,8 @@ private:
                 const ValueType ta = typeOfExpr(a), tb = typeOfExpr(b);
                 const bool integers = ta.exact && tb.exact && ta.type != QMetaType::Double && tb.type != QMetaType::Double;
                 const int mode = integers ? -1 : (ta.exact && tb.exact ? ta.precision + tb.precision : -2);
-                return QStringLiteral("fb_div(%1, %2, %3)").arg(write(a), write(b)).arg(mode);
+                return QStringLiteral("fb_div(") + write(a) + QStringLiteral(", ") + write(b) + QStringLiteral(", ")
+                       + QString::number(mode) + u')';
             }
             if (m_dialect == Dialect::Local && e.text == QLatin1String("||"))
                 return u'(' + padded(a) + QStringLiteral(" || ") + padded(b) + u')';
@@ -353,10 +360,9 @@ private:
             return extract(e);
         case K::Substring:
             if (m_dialect == Dialect::Server)
-                return QStringLiteral("SUBSTRING(%1 FROM %2%3)")
-                    .arg(write(*e.args[0]), write(*e.args[1]),
-                         e.args.size() > 2 ? QStringLiteral(" FOR ") + write(*e.args[2]) : QString());
-            return QStringLiteral("substr(%1)").arg(args(e));
+                return QStringLiteral("SUBSTRING(") + write(*e.args[0]) + QStringLiteral(" FROM ") + write(*e.args[1])
+                       + (e.args.size() > 2 ? QStringLiteral(" FOR ") + write(*e.args[2]) : QString()) + u')';
+            return QStringLiteral("substr(") + args(e) + u')';
         }
         fail(m_ctx, QStringLiteral("unsupported expression"));
     }

@@ -1,9 +1,9 @@
 #include "platform/report/devices/DeviceFiles.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/report/FileDevice.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace report {
 
@@ -43,11 +43,11 @@ void requireFileName(const QString &fileName)
 
 void writeWholeFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DeviceError(QStringLiteral("Cannot write the file \"%1\": %2").arg(path, file.errorString()).toStdString());
-    if (file.write(data) != data.size() || !file.commit())
-        throw DeviceError(QStringLiteral("Cannot write the file \"%1\": %2").arg(path, file.errorString()).toStdString());
+    try {
+        platform::writeFileAtomically(path, data);
+    } catch (const platform::FileWriteError &e) {
+        throw DeviceError(e.what());
+    }
 }
 
 }  // namespace report

@@ -113,6 +113,35 @@ TEST(Aliases, CredentialsComeFromAliasThenDefaultThenEnvironment)
     EXPECT_EQ(data::readAlias("POSSYS").password, "");
 }
 
+TEST(Aliases, CharsetTakesOnlyACharacterSetName)
+{
+    data_test::ScratchFolder dir;
+    const struct {
+        const char *charset;
+        bool taken;
+    } cases[] = {
+        {"WIN1252", true},
+        {"ISO8859_1", true},
+        {"UNICODE_FSS", true},
+        {"UTF8;ISC_DPB_SQL_ROLE_NAME=RDB$ADMIN", false},
+        {"UTF8 ISC_DPB_NO_GARBAGE_COLLECT", false},
+        {"UTF8=", false},
+        {"8BIT", false},
+        {"A2345678901234567890123456789012", false},  // longer than any name
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.charset);
+        dir.writeAliases(QStringLiteral("[POSAPP]\r\nDATABASE=dbhost:/srv/app.fdb\r\nCHARSET=%1\r\n").arg(c.charset));
+        const QString error = errorOf([] { data::readAlias("POSAPP"); });
+        if (c.taken)
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        else
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Alias POSAPP: CHARSET \"%1\" in ").arg(c.charset))
+                        && error.endsWith("is not a character set name"))
+                << error.toStdString();
+    }
+}
+
 TEST(Aliases, MissingFileAliasOrDatabaseNameTheAlias)
 {
     data_test::ScratchFolder dir;

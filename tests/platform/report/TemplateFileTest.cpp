@@ -182,3 +182,92 @@ TEST(TemplateFile, UnknownNamesAreWarnedAboutAndSkipped)
     EXPECT_TRUE(warnings[2].contains("used twice"));
     EXPECT_EQ(l.body->detail->components.size(), 2u);
 }
+
+TEST(TemplateFile, AFileCutShortIsRefusedNamingIt)
+{
+    testing_support::TempAppDir dir;
+    const QString path = dir.file(QStringLiteral("Journal.rtm"));
+    saveTemplate(everyKind(), path);
+    const QByteArray whole = readFile(path);
+    ASSERT_TRUE(whole.endsWith("\nend report-template\n"));
+    EXPECT_NO_THROW(loadTemplate(path));
+
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *expected;
+    } cases[] = {
+        {"end mark missing", whole.left(whole.lastIndexOf("end report-template")), "is incomplete: it has no end mark."},
+        {"cut inside a line", whole.left(whole.size() / 2), "is incomplete: it has no end mark."},
+        {"header only", "report-template 1\n", "is incomplete: it has no end mark."},
+        {"indented end mark", whole.left(whole.lastIndexOf("end report-template")) + "  end report-template\n",
+         "is incomplete"},
+        {"text after the end mark", whole + "report again\n", "is incomplete"},
+        {"not a template at all", "hello\n", "not a report template"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("Journal.rtm"), c.text);
+        try {
+            loadTemplate(path);
+            ADD_FAILURE() << "no error";
+        } catch (const TemplateError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(path) && message.contains(QLatin1String(c.expected))) << e.what();
+        }
+    }
+    // Windows line ends and blank lines after the end mark are fine.
+    QByteArray relaxed = whole;
+    relaxed.replace('\n', "\r\n");
+    dir.write(QStringLiteral("Journal.rtm"), relaxed + "\r\n  \r\n");
+    EXPECT_NO_THROW(loadTemplate(path));
+    EXPECT_THROW(
+        {
+            try {
+                parseTemplate(whole + "report again\n", QStringLiteral("mem"));
+            } catch (const TemplateError &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains("text after the end mark")) << e.what();
+                throw;
+            }
+        },
+        TemplateError);
+}
+
+TEST(TemplateFile, FiguresOutOfRangeAreRefusedBeforeTheyReachPainting)
+{
+    const auto withProperty = [](const char *object, const char *property) {
+        return QByteArray("report-template 1\nreport r\n") + object + "\n" + property + "\nend report-template\n";
+    };
+    const char *label = "  band detail\n    label a";
+    const struct {
+        QByteArray text;
+        const char *expected;
+    } cases[] = {
+        {withProperty(label, "      left = 1e100"), "\"left\" is out of range: 1e+100"},
+        {withProperty(label, "      width = nan"), "\"width\" is out of range"},
+        {withProperty(label, "      top = -inf"), "\"top\" is out of range"},
+        {withProperty(label, "      height = 1000.5"), "\"height\" is out of range"},
+        {withProperty(label, "      fontSize = 0"), "\"fontSize\" is out of range: 0 (allowed 1 to 1000)"},
+        {withProperty(label, "      fontSize = 1e9"), "\"fontSize\" is out of range"},
+        {withProperty(label, "      fontSize = nan"), "\"fontSize\" is out of range"},
+        {withProperty("  paperWidth = 0", ""), "\"paperWidth\" is out of range"},
+        {withProperty("  paperHeight = -11", ""), "\"paperHeight\" is out of range"},
+        {withProperty("  band detail", "    height = -1"), "\"height\" is out of range"},
+        {withProperty("  band detail\n    line l", "      weight = -0.01"), "\"weight\" is out of range"},
+    };
+    for (const auto &c : cases) {
+        try {
+            parseTemplate(c.text, QStringLiteral("range.rtm"));
+            ADD_FAILURE() << "no error for: " << c.text.toStdString();
+        } catch (const TemplateError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains("range.rtm") && message.contains(QLatin1String(c.expected)))
+                << message.toStdString() << "\nexpected: " << c.expected;
+        }
+    }
+    // The bounds themselves still load.
+    const Layout edge = parseTemplate(withProperty(label, "      left = -1000\n      width = 1000\n      fontSize = 1"),
+                                      QStringLiteral("edge.rtm"));
+    EXPECT_EQ(edge.body->detail->components.front()->left, -1000000);
+    EXPECT_EQ(edge.body->detail->components.front()->font.pointSize, 1);
+}

@@ -309,6 +309,13 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
         {"integer quotients",
          "Select M.M_PluCode, Sum(M.M_CS_Row + 7) / 2 Half, Avg(M.M_CS_Col + 3) AvgCol From " + app
              + " M Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID Group By M.M_PluCode"},
+        {"constants holding %1, %2 and %3 stay as written",
+         "Select M.M_PluCode, M.M_Desc || ' %1 %2 %3' Tag, "
+         "Sum(Case When M.M_Brand = '%1' Then S.S_Balance Else S.S_Balance End) / 2 Half, "
+         "Avg(Case When M.M_Brand = '%2%3' Then M.M_UnitCost Else M.M_UnitCost End) AvgCost, "
+         "Avg(M.M_UnitCost + Case When M.M_Brand = '%1' Then 1 Else 0 End) AvgPlus, "
+         "Count(*) N From " + app + " M Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID "
+               "Where M.M_Desc <> '100%1' Group By M.M_PluCode, M.M_Desc"},
         {"double-quoted constant column and padded codes",
          "Select \"All\" S_Store, M.M_PluCode, Sum(S.S_Balance) Bal From " + app + " M Inner Join " + stk
              + " S On M.M_PluLinkID = S.S_PluLinkID Where S.S_Store In ('S01', 'S02') Group By M.M_PluCode"},

@@ -233,7 +233,9 @@ TEST_F(DesignerWindowTest, UnreadableTemplateShowsTheLoadersMessage)
 
 TEST_F(DesignerWindowTest, UnknownSettingsOfANewerFileAreNamedBeforeItOpens)
 {
-    dir.write(QStringLiteral("Designed.rtm"), original + "      glow = true\n");
+    QByteArray newer = original;
+    newer.replace("end report-template\n", "      glow = true\nend report-template\n");
+    dir.write(QStringLiteral("Designed.rtm"), newer);
     withDesigner([](DesignerWindow &w) {
         w.reject();
         return 0;

@@ -1,0 +1,25 @@
+#pragma once
+
+// Writing a file whole or not at all: the one way a save reaches the disk.
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+// Raised when a file could not be written; the text names the file and the
+// reason. The file as it was before stays untouched.
+class FileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes `data` as the whole content of `path`: into a temporary file beside
+// it, put in its place only when the write and the final flush succeeded.
+// QSaveFile alone is not enough: data it buffered and failed to flush at
+// commit (a full disk, a file-size limit) still let the commit succeed and
+// replace a good file with a short one. Raises FileWriteError.
+void writeFileAtomically(const QString &path, const QByteArray &data);
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer in a separate
+# folder, runs every test there, then fuzzes each parser of outside text for
+# a short while. Too slow for CI: run it before resolving an issue that
+# touches a parser or the data layer (docs/sanitizers.md).
+#
+#   bash scripts/sanitize.sh                 # build, all tests, 30 s per fuzzer
+#   FUZZ_SECONDS=300 bash scripts/sanitize.sh
+#   SKIP_TESTS=1 bash scripts/sanitize.sh    # fuzz only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}
+JOBS=${JOBS:-4}
+FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+
+bash scripts/install-deps.sh
+# clang and its runtime libraries bring libFuzzer; the sanitizers need nothing else.
+if ! command -v clang++ >/dev/null || ! dpkg-query -W -f='${Status}' libclang-rt-dev 2>/dev/null | grep -q "ok installed"; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-dev
+fi
+
+# The build runs programs of its own (the schema templates), so the options
+# hold from here on.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF
+cmake --build "$BUILD" -j"$JOBS"
+
+if [ -z "${SKIP_TESTS:-}" ]; then
+  (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest -j"$JOBS" --output-on-failure)
+fi
+
+# Each fuzzer starts from its seeds in fuzz/corpus/<name>; what it finds goes
+# to a scratch corpus, and a crash leaves its input in $BUILD/fuzz-findings.
+FINDINGS="$BUILD/fuzz-findings"
+mkdir -p "$FINDINGS"
+status=0
+for name in filter_expression:filter local_sql:localsql template:template ini:ini; do
+  binary="$BUILD/fuzz/fuzz_${name%%:*}"
+  seeds="$ROOT/fuzz/corpus/${name##*:}"
+  scratch=$(mktemp -d)
+  echo "== fuzz_${name%%:*} for ${FUZZ_SECONDS}s"
+  if ! QT_QPA_PLATFORM=offscreen "$binary" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -timeout=10 \
+      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$FINDINGS/${name%%:*}-" \
+      "$scratch" "$seeds" 2>"$scratch.log"; then
+    tail -n 60 "$scratch.log"
+    status=1
+  else
+    grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$scratch.log" || true
+  fi
+  rm -rf "$scratch" "$scratch.log"
+done
+exit $status
