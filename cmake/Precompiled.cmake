@@ -1,0 +1,26 @@
+# Gives every C++ target of the tree the precompiled Qt header, so that the
+# growing number of families does not grow the build time with Qt's headers.
+function(_pos_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _pos_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(pos_precompile_qt_headers)
+  _pos_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE")
+      target_precompile_headers(${t} PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/PrecompiledQt.h>")
+      get_target_property(dir ${t} SOURCE_DIR)
+      if(dir MATCHES "^${CMAKE_SOURCE_DIR}/(tests|bench)(/|$)")
+        target_precompile_headers(${t} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h>>")
+      endif()
+    endif()
+  endforeach()
+endfunction()
