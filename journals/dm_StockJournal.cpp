@@ -135,6 +135,10 @@ TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent)
     dbApp = makeConnection(this, "dbApp", appDb, "POSAPP", true);
     dbStk = makeConnection(this, "dbStk", stkDb, "POSSTK", false);
 
+    // The item master and the price table are read when first used (a lookup
+    // window, an item detail report), not with the module.
+    tblStock->setOpenOnDemand(true);
+    tblPrice->setOpenOnDemand(true);
     for (data::Dataset *list : {tblRegion, tblStore, tblUser, tblSPerson, tblSupplier, qryBrand, qryCategory, qryGroup,
                                 qryDepartment, tblStock, tblPrice})
         list->open();
