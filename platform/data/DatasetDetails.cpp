@@ -12,9 +12,12 @@ namespace data {
 
 namespace {
 
-// Master rows whose details one statement reads; within the server's limit
-// on the length of an IN list.
-constexpr int kKeysPerRead = 1000;
+// Master rows whose details one statement reads. The server's time to plan a
+// key list grows faster than its length, so lists stay short; a grouped text
+// pays a walk of the key's index per statement, so it takes longer ones
+// (within the server's limit of 1500).
+constexpr int kKeysPerRead = 250;
+constexpr int kKeysPerGroupedRead = 1000;
 
 // Texts compare without trailing blanks (CHAR against VARCHAR), numbers by
 // value; a null key matches nothing.
@@ -120,10 +123,11 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
             }
         }
     };
+    const int batch = sql.grouped() ? kKeysPerGroupedRead : kKeysPerRead;
     const int visible = m_master->recordCount();
-    for (int pos = std::max(m_master->m_pos, 0); pos < visible && wanted.size() < kKeysPerRead; ++pos)
+    for (int pos = std::max(m_master->m_pos, 0); pos < visible && wanted.size() < batch; ++pos)
         want(m_master->storageRow(pos));
-    for (int row = 0; row < m_master->m_rowCount && wanted.size() < kKeysPerRead; ++row)
+    for (int row = 0; row < m_master->m_rowCount && wanted.size() < batch; ++row)
         want(row);
     if (wanted.isEmpty())
         return;

@@ -213,6 +213,7 @@ std::optional<KeyedDetailSql> keyedDetailSql(const QString &sql, const QStringLi
         out.m_columns.append(c.column);
     }
     out.m_pieces.append(sql.mid(from));
+    out.m_grouped = groupBy >= 0;
     return out;
 }
 

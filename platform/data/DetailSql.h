@@ -24,12 +24,16 @@ public:
     // named keyValueName(i, 0..counts[i]-1); other parameters stay as written.
     QString text(const std::vector<int> &counts) const;
     static QString keyValueName(int param, int index);
+    // True for a text with GROUP BY: the server then walks its index on the
+    // key in order, a cost per statement, so such texts read more keys at once.
+    bool grouped() const { return m_grouped; }
 
 private:
     friend std::optional<KeyedDetailSql> keyedDetailSql(const QString &, const QStringList &);
     QStringList m_pieces;  // text around the conditions: one more than m_params
     QStringList m_params;
     QStringList m_columns;
+    bool m_grouped = false;
 };
 
 // The keyed form of `sql` for the parameters in `masterParams` (matched

@@ -47,6 +47,7 @@ void ValueStore::ChunkedArray::swap(ChunkedArray &other)
     std::swap(elementSize, other.elementSize);
     std::swap(destroy, other.destroy);
     std::swap(capacity, other.capacity);
+    std::swap(next, other.next);
     std::swap(doubling, other.doubling);
     std::swap(firstFull, other.firstFull);
 }
@@ -81,8 +82,12 @@ void *ValueStore::ChunkedArray::grow()
         if (!block)
             throw std::bad_alloc();
         chunks.push_back(static_cast<char *>(block));
+        next = static_cast<char *>(block);
     }
-    return slot(count++);
+    void *at = next;
+    next += elementSize;
+    ++count;
+    return at;
 }
 
 void ValueStore::clear() { m_columns.clear(); }

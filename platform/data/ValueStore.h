@@ -50,6 +50,7 @@ private:
         void (*destroy)(void *) = nullptr;  // for QString and QVariant elements
 
         size_t capacity = 0;   // elements the chunks hold
+        char *next = nullptr;  // where the next element goes in the last chunk
         size_t doubling = 0;   // elements in the doubling chunks before the first full one
         size_t firstFull = 0;  // index of the first full chunk
 
