@@ -115,6 +115,10 @@ TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent), m_module(th
     dbApp = m_module.connect("dbApp", appDb, "POSAPP");
     dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadWrite);
 
+    // The item master and the price table are read when first used (a lookup
+    // window, an item detail report), not with the module.
+    tblStock->setOpenOnDemand(true);
+    tblPrice->setOpenOnDemand(true);
     for (data::Dataset *list : {tblRegion, tblStore, tblUser, tblSPerson, tblSupplier, qryBrand, qryCategory, qryGroup,
                                 qryDepartment, tblStock, tblPrice})
         list->open();

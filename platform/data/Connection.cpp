@@ -22,6 +22,7 @@ QHash<QString, Connection *> &registry()
 }
 
 QAtomicInteger<int> g_counter;
+QAtomicInteger<quint64> g_statements;
 
 QString errorText(const QSqlError &e)
 {
@@ -148,6 +149,7 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
     // Without parameters the text goes as written (":name" may be a
     // procedure variable of an EXECUTE BLOCK).
     const bool own = m_db.transaction();
+    countStatement();
     const bool ok = params.isEmpty() ? q.exec(sql) : (prepareAndBind(q, p, value) && q.exec());
     if (!ok) {
         const QString text = errorText(q.lastError());
@@ -159,6 +161,10 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
     if (own && !m_db.commit())
         throw DatabaseError(QStringLiteral("%1\n%2").arg(errorText(m_db.lastError()), sql).toStdString());
 }
+
+quint64 Connection::statementsSent() { return g_statements.loadRelaxed(); }
+
+void Connection::countStatement() { g_statements.fetchAndAddRelaxed(1); }
 
 void Connection::beginRead()
 {

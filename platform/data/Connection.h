@@ -48,6 +48,11 @@ public:
     // connection is read-only.
     void exec(const QString &sql, const QVariantMap &params = {});
 
+    // Statements sent to any database by this process (datasets and exec());
+    // tests read it to check how many statements a walk sends.
+    static quint64 statementsSent();
+    static void countStatement();
+
     // Brackets a read: a read-only connection reads inside its own
     // transaction, which endRead() rolls back (nothing was written).
     void beginRead();

@@ -113,12 +113,16 @@ void Dataset::appendRecord(const QVariantList &values)
     for (int c = 0; c < m_dataColumns; ++c)
         m_values.append(c, c < values.size() ? QVariant(values.at(c)) : QVariant());
     ++m_rowCount;
+    ++m_dataVersion;
     invalidateCaches();
-    rebuildView();
-    int pos = recordCount() - 1;
+    // The new row joins the view where its order puts it (after equal keys,
+    // as a stable sort of all rows would), so appending stays cheap.
+    const int row = m_rowCount - 1;
+    int pos = row;
     if (m_hasView) {
-        const auto it = std::find(m_view.begin(), m_view.end(), m_rowCount - 1);
-        pos = it == m_view.end() ? pos : int(it - m_view.begin());
+        pos = insertIntoView(row);
+        if (pos < 0)
+            pos = recordCount() - 1;  // filtered out: the last visible row becomes current
     }
     emit rowsChanged();
     setPosition(pos);
@@ -179,7 +183,7 @@ void Dataset::masterMoved()
 {
     if (!m_open || m_inMemory)
         return;
-    close();
+    closeRows(/*keepDetailRows*/ true);
     open();
 }
 
@@ -187,27 +191,47 @@ void Dataset::masterMoved()
 
 void Dataset::open()
 {
+    if (m_open || m_openPending)
+        return;
+    if (m_openOnDemand && !m_inMemory && !m_master) {
+        m_openPending = true;
+        return;
+    }
+    openNow();
+}
+
+void Dataset::openNow()
+{
+    m_openPending = false;
     if (m_open)
         return;
     if (m_inMemory) {
         afterOpen();
         return;
     }
-    fetchFromDatabase();
+    if (!openFromDetailCache())
+        fetchFromDatabase();
     afterOpen();
 }
 
-void Dataset::close()
+void Dataset::close() { closeRows(false); }
+
+void Dataset::closeRows(bool keepDetailRows)
 {
+    m_openPending = false;
     if (!m_open)
         return;
     m_open = false;
-    if (!m_inMemory) {
+    if (!keepDetailRows)
+        m_detailCache.reset();
+    if (!m_inMemory && !m_detailCache) {
         m_values.clear();
         m_rowCount = 0;
     }
     m_view.clear();
     m_hasView = false;
+    m_subset.clear();
+    m_hasSubset = false;
     m_pos = -1;
     m_bof = m_eof = true;
     invalidateCaches();
@@ -262,6 +286,14 @@ void Dataset::fetchFromDatabase()
     Connection *c = Connection::find(m_databaseName);
     if (!c)
         raiseDatabaseError(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
+    if (m_detailCache && m_detailCache->usable())
+        m_detailCache.reset();  // its rows are replaced; one that cannot serve is kept, so it is not tried again
+    readRows(c, text, [this](const QString &name) { return paramValue(name); }, false);
+}
+
+QList<Column> Dataset::readRows(Connection *c, const QString &text,
+                                const std::function<QVariant(const QString &)> &valueOf, bool append)
+{
     c->beginRead();
     struct ReadGuard {
         Connection *c;
@@ -271,7 +303,8 @@ void Dataset::fetchFromDatabase()
     QSqlQuery q(c->database());
     q.setForwardOnly(true);
     const PositionalSql p = toPositional(text);
-    if (!prepareAndBind(q, p, [this](const QString &name) { return paramValue(name); }) || !q.exec()) {
+    Connection::countStatement();
+    if (!prepareAndBind(q, p, valueOf) || !q.exec()) {
         QString message = q.lastError().databaseText().trimmed();
         if (message.isEmpty())
             message = q.lastError().text().trimmed();
@@ -297,38 +330,55 @@ void Dataset::fetchFromDatabase()
         columns.append(col);
         isChar.push_back(col.fixedChar);
     }
-    buildFields(columns);
-
-    ValueStore values;
-    values.reset(columnTypes(columns), true);
+    if (append && columns.size() != m_dataColumns)
+        raiseDatabaseError(QStringLiteral("%1: the rows read for the master differ in their columns.\n%2").arg(objectName(), text));
+    ValueStore fresh;
+    if (!append) {
+        buildFields(columns);
+        fresh.reset(columnTypes(columns), true);
+    }
+    ValueStore &values = append ? m_values : fresh;
     const int n = m_dataColumns;
     bool anyChar = false;
     for (bool b : isChar)
         anyChar = anyChar || b;
     // CHAR values are trimmed one row late: by then the driver has dropped
     // its own copy of them, so the text is trimmed in place.
-    const auto trimRow = [&](int row) {
+    const auto trimRow = [&](size_t row) {
         for (int i = 0; i < n; ++i)
             if (isChar[size_t(i)])
-                values.trimRight(size_t(row), i);
+                values.trimRight(row, i);
     };
-    int rows = 0;
+    size_t rows = values.rowCount();
+    const size_t firstRow = rows;
     while (q.next()) {
-        if (anyChar && rows > 0)
+        if (anyChar && rows > firstRow)
             trimRow(rows - 1);
         for (int i = 0; i < n; ++i)
             values.append(i, q.value(i));
         ++rows;
     }
-    if (anyChar && rows > 0)
+    if (anyChar && rows > firstRow)
         trimRow(rows - 1);
     if (q.lastError().isValid())
         raiseDatabaseError(q.lastError().databaseText().trimmed() + QStringLiteral("\n") + text);
-    m_values = std::move(values);
-    m_rowCount = rows;
+    if (!append)
+        m_values = std::move(fresh);
+    m_rowCount = int(rows);
+    m_hasSubset = false;
+    m_subset.clear();
+    if (!append)
+        ++m_dataVersion;
+    return columns;
 }
 
 void Dataset::fetchFromResult(const ResultSet &rows)
+{
+    ResultSet copy = rows;
+    fetchFromResult(std::move(copy));
+}
+
+void Dataset::fetchFromResult(ResultSet &&rows)
 {
     // CHAR columns of a result (the local engine marks them) read right-trimmed.
     std::vector<bool> trim;
@@ -337,16 +387,24 @@ void Dataset::fetchFromResult(const ResultSet &rows)
     buildFields(rows.columns);
     ValueStore values;
     values.reset(columnTypes(rows.columns), true);
-    for (const auto &row : rows.rows) {
+    // The result's values move into the store row by row, so the two are
+    // not held whole at the same time.
+    const int count = int(rows.rows.size());
+    for (auto &row : rows.rows) {
         for (int c = 0; c < m_dataColumns; ++c) {
-            QVariant v = c < row.size() ? row.at(c) : QVariant();
+            QVariant v = c < row.size() ? std::move(row[c]) : QVariant();
             if (trim[size_t(c)])
                 trimRight(v);
             values.append(c, std::move(v));
         }
+        row = {};
     }
     m_values = std::move(values);
-    m_rowCount = int(rows.rows.size());
+    m_rowCount = count;
+    m_detailCache.reset();
+    m_hasSubset = false;
+    m_subset.clear();
+    ++m_dataVersion;
 }
 
 }  // namespace data

@@ -4,6 +4,7 @@
 // order, or an in-memory result, with its rows fetched on open and kept.
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/DetailCache.h"
 #include "platform/data/Field.h"
 #include "platform/data/ValueStore.h"
 #include "platform/data/localsql/LocalSqlEngine.h"
@@ -76,15 +77,19 @@ public:
     // Raises DatabaseError with the server's message and the text.
     void open();
     void close();
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_open || m_openPending; }
+    // A list that may never be used (a lookup window's list, a lookup
+    // source): open() only arms it, and it reads its rows when first asked
+    // for its fields, rows or position.
+    void setOpenOnDemand(bool onDemand) { m_openOnDemand = onDemand; }
     // Re-reads the rows, staying on the same record number where possible.
     void refresh();
     // Runs a statement that returns no rows (committed on its own).
     void execSql();
 
     // --- Fields ---------------------------------------------------------------
-    int fieldCount() const { return int(m_fields.size()); }
-    Field &field(int index) const { return *m_fields.at(size_t(index)); }
+    int fieldCount() const { return openIfPending(), int(m_fields.size()); }
+    Field &field(int index) const { return openIfPending(), *m_fields.at(size_t(index)); }
     // The value of a field in the record at a 0-based position of the
     // dataset's order, without moving (grids, report pipelines).
     QVariant valueAtRecord(int position, int fieldIndex) const;
@@ -115,8 +120,8 @@ public:
     void next();
     void prior();
     int moveBy(int distance);  // returns the distance moved
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const { return openIfPending(), m_eof; }
+    bool bof() const { return openIfPending(), m_bof; }
 
     // --- Search --------------------------------------------------------------
     // Finds the first row (in the dataset's order) whose fields ("A;B") match
@@ -153,13 +158,36 @@ private:
     friend class FilterExpression;
 
     void fetchFromDatabase();
+    // Reads the rows of a dataset armed by open() on demand.
+    void openIfPending() const
+    {
+        if (m_openPending)
+            const_cast<Dataset *>(this)->openNow();
+    }
+    void openNow();
     void fetchFromResult(const ResultSet &rows);
+    void fetchFromResult(ResultSet &&rows);
+    // Runs a select on the connection and appends its rows to m_values
+    // (replacing them, and the fields, unless `append`). Returns the columns.
+    QList<Column> readRows(Connection *c, const QString &text, const std::function<QVariant(const QString &)> &valueOf,
+                           bool append);
+    // Serves the master's current row from the rows read for many master
+    // rows (reading the next batch of keys when needed); false when the
+    // detail reads per row.
+    bool openFromDetailCache();
+    void readDetailBatch(const std::vector<int> &masterFields);
+    QString masterKey(int masterRow, const std::vector<int> &masterFields) const;
+    void closeRows(bool keepDetailRows);
+    void lookupSourceChanged();
+    const QHash<QString, int> &exactIndex(const QString &name, const std::vector<int> &fields, bool caseInsensitive,
+                                          int depth = 0) const;
     void buildFields(const QList<Column> &columns);
     void afterOpen();
     QList<Column> dataColumns() const;
     int positionOfRow(int row) const;
     QString rowKey(int row, const std::vector<int> &fields, bool caseInsensitive, int depth = 0) const;
     void rebuildView();
+    int insertIntoView(int row);  // the new row's position, or -1 when filtered out
     std::unique_ptr<FilterExpression> parseFilter(const QString &text, bool filtered) const;
     void applyFilter(std::unique_ptr<FilterExpression> expr);
     void setPosition(int pos, bool notify = true);
@@ -198,8 +226,17 @@ private:
     int m_dataColumns = 0;
     ValueStore m_values;  // m_dataColumns columns of m_rowCount values
     int m_rowCount = 0;
+    quint64 m_dataVersion = 0;  // bumped whenever stored rows are replaced or edited
+
+    // A detail served from rows read for many master rows: m_values holds
+    // them all, m_subset the storage rows of the master's current row.
+    std::unique_ptr<DetailCache> m_detailCache;
+    std::vector<int> m_subset;
+    bool m_hasSubset = false;
 
     bool m_open = false;
+    bool m_openOnDemand = false;
+    bool m_openPending = false;  // armed by open(), rows not read yet
     bool m_hasView = false;
     std::vector<int> m_view;
     int m_pos = -1;
@@ -217,14 +254,11 @@ private:
     mutable bool m_inCalc = false;
     mutable int m_calcOverrideRow = -1;
 
-    struct LookupCache {
-        bool built = false;
-        QHash<QString, QVariant> values;
-    };
-    mutable QHash<const Field *, LookupCache> m_lookupCaches;
     QList<QMetaObject::Connection> m_lookupConnections;
-    // Exact-locate indexes: field list (and case option) -> first position
-    // per key, built on the first locate and dropped when the rows change.
+    // Exact-search indexes: field list (and case option) -> first position
+    // per key, built on the first locate or lookup into this dataset and
+    // dropped when its visible rows change. Lookup fields of other datasets
+    // probe them, so they last as long as this dataset's rows.
     mutable QHash<QString, QHash<QString, int>> m_locateIndexes;
     QSet<QString> m_locateScanned;  // field lists located once by a scan
     int m_generation = 0;  // bumped on every open: old bookmarks stop working

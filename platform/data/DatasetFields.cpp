@@ -57,6 +57,7 @@ void Dataset::buildFields(const QList<Column> &columns)
 
 Field *Dataset::findField(const QString &name) const
 {
+    openIfPending();
     // Report code asks for the same few names on every row.
     if (Field *known = m_fieldsAsWritten.value(name, nullptr))
         return known;
@@ -101,6 +102,7 @@ std::vector<int> Dataset::fieldIndexes(const QString &names) const
 
 QStringList Dataset::fieldNames() const
 {
+    openIfPending();
     QStringList names;
     for (const Field *f : m_fields)
         names.append(f->fieldName());
@@ -165,7 +167,9 @@ void Dataset::connectLookup(Dataset *lookup)
 {
     if (lookup == this)
         return;
-    const auto drop = [this] { invalidateCaches(); };
+    // The lookup values live in the lookup dataset's own index; what this
+    // dataset keeps that may have read them is dropped.
+    const auto drop = [this] { lookupSourceChanged(); };
     m_lookupConnections.append(connect(lookup, &Dataset::opened, this, drop));
     m_lookupConnections.append(connect(lookup, &Dataset::closed, this, drop));
     m_lookupConnections.append(connect(lookup, &Dataset::filterChanged, this, drop));
@@ -174,22 +178,28 @@ void Dataset::connectLookup(Dataset *lookup)
         for (auto &e : m_extraFields)
             if (e->m_lookupDataset == lookup)
                 e->m_lookupDataset = nullptr;
-        invalidateCaches();
+        lookupSourceChanged();
     }));
 }
 
 void Dataset::invalidateCaches()
 {
-    m_lookupCaches.clear();
     m_calcRow = -1;
     m_locateIndexes.clear();
     m_locateScanned.clear();
+}
+
+void Dataset::lookupSourceChanged()
+{
+    // Calculated values and search indexes may have read lookup values.
+    invalidateCaches();
 }
 
 // --- Values ----------------------------------------------------------------
 
 int Dataset::currentStorageRow() const
 {
+    openIfPending();
     if (m_calcOverrideRow >= 0)
         return m_calcOverrideRow;
     if (!m_open || m_pos < 0 || m_pos >= recordCount())
@@ -199,6 +209,7 @@ int Dataset::currentStorageRow() const
 
 QVariant Dataset::valueAtRecord(int position, int fieldIndex) const
 {
+    openIfPending();
     if (!m_open || position < 0 || position >= recordCount())
         return {};
     return valueAt(storageRow(position), fieldIndex);
@@ -240,30 +251,27 @@ QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
             return {};
         keys.push_back(idx);
     }
-    LookupCache &cache = m_lookupCaches[&f];
-    if (!cache.built) {
-        std::vector<int> sourceKeys;
-        for (const QString &k : f.m_lookupKeyFields) {
-            const int idx = source->indexOfField(k);
-            if (idx < 0)
-                raiseDatabaseError(QStringLiteral("%1: lookup key field '%2' not found in %3.").arg(objectName(), k, source->objectName()));
-            sourceKeys.push_back(idx);
-        }
-        const int result = source->indexOfField(f.m_lookupResultField);
-        if (result < 0)
-            raiseDatabaseError(QStringLiteral("%1: lookup result field '%2' not found in %3.")
-                      .arg(objectName(), f.m_lookupResultField, source->objectName()));
-        const int n = source->recordCount();
-        cache.values.reserve(n);
-        for (int pos = 0; pos < n; ++pos) {
-            const int r = source->storageRow(pos);
-            const QString key = source->rowKey(r, sourceKeys, false, depth + 1);
-            if (!cache.values.contains(key))  // the first match in the lookup dataset's order
-                cache.values.insert(key, source->valueAt(r, result, depth + 1));
-        }
-        cache.built = true;
+    std::vector<int> sourceKeys;
+    for (const QString &k : f.m_lookupKeyFields) {
+        const int idx = source->indexOfField(k);
+        if (idx < 0)
+            raiseDatabaseError(QStringLiteral("%1: lookup key field '%2' not found in %3.").arg(objectName(), k, source->objectName()));
+        sourceKeys.push_back(idx);
     }
-    return cache.values.value(rowKey(row, keys, false, depth + 1));
+    const int result = source->indexOfField(f.m_lookupResultField);
+    if (result < 0)
+        raiseDatabaseError(QStringLiteral("%1: lookup result field '%2' not found in %3.")
+                  .arg(objectName(), f.m_lookupResultField, source->objectName()));
+    // The key first: reading it may build other indexes of the lookup dataset.
+    const QString key = rowKey(row, keys, false, depth + 1);
+    // One index per key field list in the lookup dataset, shared by every
+    // lookup into it and kept until its visible rows change.
+    const QHash<QString, int> &index =
+        source->exactIndex(f.m_lookupKeyFields.join(QLatin1Char(';')).toLower(), sourceKeys, false, depth + 1);
+    const auto it = index.constFind(key);
+    if (it == index.constEnd())
+        return {};
+    return source->valueAt(source->storageRow(it.value()), result, depth + 1);
 }
 
 QVariant Dataset::calculatedValue(int row, int fieldIndex) const

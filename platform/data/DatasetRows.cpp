@@ -41,14 +41,23 @@ void Dataset::rebuildView()
     std::vector<int> sortFields;
     if (!m_indexFieldNames.isEmpty() && m_open)
         sortFields = fieldIndexes(m_indexFieldNames);
-    m_hasView = filter || !sortFields.empty();
+    m_hasView = filter || !sortFields.empty() || m_hasSubset;
     m_view.clear();
     if (!m_hasView)
         return;
-    m_view.reserve(size_t(m_rowCount));
-    for (int r = 0; r < m_rowCount; ++r)
+    const auto take = [&](int r) {
         if (!filter || m_filterExpr->matches(*this, r))
             m_view.push_back(r);
+    };
+    if (m_hasSubset) {
+        m_view.reserve(m_subset.size());
+        for (int r : m_subset)
+            take(r);
+    } else {
+        m_view.reserve(size_t(m_rowCount));
+        for (int r = 0; r < m_rowCount; ++r)
+            take(r);
+    }
     if (!sortFields.empty()) {
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (int idx : sortFields) {
@@ -61,8 +70,33 @@ void Dataset::rebuildView()
     }
 }
 
+int Dataset::insertIntoView(int row)
+{
+    m_locateIndexes.clear();
+    m_locateScanned.clear();
+    if (m_filtered && m_filterExpr && !m_filterExpr->matches(*this, row))
+        return -1;
+    std::vector<int> sortFields;
+    if (!m_indexFieldNames.isEmpty())
+        sortFields = fieldIndexes(m_indexFieldNames);
+    auto at = m_view.end();
+    if (!sortFields.empty()) {
+        // After every row that does not sort after it: a stable sort's place.
+        at = std::upper_bound(m_view.begin(), m_view.end(), row, [&](int a, int b) {
+            for (int idx : sortFields) {
+                const int c = rowkeys::compareValues(valueAt(a, idx), valueAt(b, idx));
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+    }
+    return int(m_view.insert(at, row) - m_view.begin());
+}
+
 int Dataset::recordCount() const
 {
+    openIfPending();
     if (!m_open)
         return 0;
     return m_hasView ? int(m_view.size()) : m_rowCount;
@@ -89,10 +123,11 @@ void Dataset::setPosition(int pos, bool notify)
     emit currentChanged();
 }
 
-int Dataset::recNo() const { return m_pos < 0 ? 0 : m_pos + 1; }
+int Dataset::recNo() const { return openIfPending(), m_pos < 0 ? 0 : m_pos + 1; }
 
 void Dataset::setRecNo(int recNo)
 {
+    openIfPending();
     const int n = recordCount();
     if (n == 0)
         return;
@@ -104,6 +139,7 @@ void Dataset::setRecNo(int recNo)
 
 void Dataset::first()
 {
+    openIfPending();
     const int n = recordCount();
     m_bof = true;
     m_eof = n == 0;
@@ -113,6 +149,7 @@ void Dataset::first()
 
 void Dataset::last()
 {
+    openIfPending();
     const int n = recordCount();
     m_eof = true;
     m_bof = n == 0;
@@ -126,6 +163,7 @@ void Dataset::prior() { moveBy(-1); }
 
 int Dataset::moveBy(int distance)
 {
+    openIfPending();
     const int n = recordCount();
     if (n == 0 || distance == 0)
         return 0;
@@ -141,6 +179,22 @@ int Dataset::moveBy(int distance)
 
 // --- Search ----------------------------------------------------------------------
 
+const QHash<QString, int> &Dataset::exactIndex(const QString &name, const std::vector<int> &fields,
+                                               bool caseInsensitive, int depth) const
+{
+    auto it = m_locateIndexes.find(name);
+    if (it == m_locateIndexes.end()) {
+        const int n = recordCount();
+        QHash<QString, int> index;
+        index.reserve(n);
+        // Walk backwards so that the first row of a key is the one kept.
+        for (int pos = n - 1; pos >= 0; --pos)
+            index.insert(rowKey(storageRow(pos), fields, caseInsensitive, depth), pos);
+        it = m_locateIndexes.insert(name, index);
+    }
+    return *it;
+}
+
 bool Dataset::locate(const QString &fieldName, const QVariant &value, LocateOptions options)
 {
     return locate(fieldName, QVariantList{value}, options);
@@ -148,6 +202,7 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, LocateOpti
 
 bool Dataset::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options)
 {
+    openIfPending();
     const std::vector<int> fields = fieldIndexes(fieldNames);
     if (fields.empty() || int(fields.size()) != values.size())
         raiseDatabaseError(QStringLiteral("%1: locate on %2 needs one value per field.").arg(objectName(), fieldNames));
@@ -174,15 +229,7 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
                 found = pos;
         }
     } else if (!options.testFlag(LocateOption::PartialKey)) {
-        auto it = m_locateIndexes.find(indexName);
-        if (it == m_locateIndexes.end()) {
-            QHash<QString, int> index;
-            index.reserve(n);
-            // Walk backwards so that the first row of a key is the one kept.
-            for (int pos = n - 1; pos >= 0; --pos)
-                index.insert(rowKey(storageRow(pos), fields, ci), pos);
-            it = m_locateIndexes.insert(indexName, index);
-        }
+        const QHash<QString, int> &index = exactIndex(indexName, fields, ci);
         QString key;
         if (wanted.size() == 1) {
             key = wanted.front();
@@ -190,7 +237,7 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
             for (const QString &w : wanted)
                 key += w + QChar(0x1f);
         }
-        found = it->value(key, -1);
+        found = index.value(key, -1);
     } else {
         const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
         for (int pos = 0; pos < n && found < 0; ++pos) {
@@ -212,6 +259,7 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values, Loca
 
 QString Dataset::bookmark() const
 {
+    openIfPending();
     const int row = currentStorageRow();
     if (row < 0)
         return {};
@@ -220,6 +268,7 @@ QString Dataset::bookmark() const
 
 bool Dataset::gotoBookmark(const QString &bookmark)
 {
+    openIfPending();
     const QStringList parts = bookmark.trimmed().split(QLatin1Char(':'));
     bool okGen = false, okRow = false;
     if (parts.size() != 2 || !m_open)
@@ -239,6 +288,7 @@ bool Dataset::gotoBookmark(const QString &bookmark)
 
 void Dataset::setIndexFieldNames(const QString &names)
 {
+    openIfPending();
     if (names == m_indexFieldNames)
         return;
     const QString previous = m_indexFieldNames;
@@ -270,6 +320,7 @@ bool Dataset::findKey(const QVariantList &keyValues)
 
 void Dataset::setFilter(const QString &text)
 {
+    openIfPending();
     if (text == m_filterText)
         return;
     std::unique_ptr<FilterExpression> expr = parseFilter(text, m_filtered);  // raises before anything changes
@@ -280,6 +331,7 @@ void Dataset::setFilter(const QString &text)
 
 void Dataset::setFiltered(bool filtered)
 {
+    openIfPending();
     if (filtered == m_filtered)
         return;
     std::unique_ptr<FilterExpression> expr = parseFilter(m_filterText, filtered);

@@ -1,5 +1,6 @@
 #include "platform/data/ValueStore.h"
 
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -28,18 +29,65 @@ ValueStore::ChunkedArray::~ChunkedArray()
         std::free(chunk);
 }
 
+void ValueStore::ChunkedArray::init(size_t size, void (*destroyElement)(void *))
+{
+    elementSize = size;
+    destroy = destroyElement;
+    // Chunks of 16, 32, 64 ... elements while they are smaller than a full one.
+    doubling = 0;
+    firstFull = 0;
+    for (size_t n = kFirstChunk; n < fullChunk(); n *= 2, ++firstFull)
+        doubling += n;
+}
+
+void ValueStore::ChunkedArray::swap(ChunkedArray &other)
+{
+    std::swap(chunks, other.chunks);
+    std::swap(count, other.count);
+    std::swap(elementSize, other.elementSize);
+    std::swap(destroy, other.destroy);
+    std::swap(capacity, other.capacity);
+    std::swap(next, other.next);
+    std::swap(doubling, other.doubling);
+    std::swap(firstFull, other.firstFull);
+}
+
+void *ValueStore::ChunkedArray::slot(size_t index) const
+{
+    if (index < doubling) {
+        const size_t k = size_t(std::bit_width(index / kFirstChunk + 1)) - 1;
+        return chunks[k] + (index - kFirstChunk * ((size_t(1) << k) - 1)) * elementSize;
+    }
+    const size_t rest = index - doubling;
+    const size_t full = fullChunk();
+    return chunks[firstFull + rest / full] + (rest % full) * elementSize;
+}
+
 void *ValueStore::ChunkedArray::grow()
 {
-    if (count % perChunk() == 0) {
-        void *block = std::aligned_alloc(kChunkBytes, kChunkBytes);
+    if (count == capacity) {
+        const size_t k = chunks.size();
+        void *block = nullptr;
+        if (k < firstFull) {
+            block = std::malloc((kFirstChunk << k) * elementSize);
+            capacity += kFirstChunk << k;
+        } else {
+            block = std::aligned_alloc(kChunkBytes, kChunkBytes);
+#ifdef MADV_HUGEPAGE
+            if (block)
+                madvise(block, kChunkBytes, MADV_HUGEPAGE);
+#endif
+            capacity += fullChunk();
+        }
         if (!block)
             throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        madvise(block, kChunkBytes, MADV_HUGEPAGE);
-#endif
         chunks.push_back(static_cast<char *>(block));
+        next = static_cast<char *>(block);
     }
-    return slot(count++);
+    void *at = next;
+    next += elementSize;
+    ++count;
+    return at;
 }
 
 void ValueStore::clear() { m_columns.clear(); }
@@ -61,18 +109,12 @@ void ValueStore::reset(const std::vector<QMetaType::Type> &types, bool plain)
             }
         }
         switch (c->kind) {
-        case Kind::Int: c->values.elementSize = sizeof(qint32); break;
+        case Kind::Int: c->values.init(sizeof(qint32), nullptr); break;
         case Kind::LongLong:
         case Kind::Double:
-        case Kind::Date: c->values.elementSize = sizeof(qint64); break;
-        case Kind::String:
-            c->values.elementSize = sizeof(QString);
-            c->values.destroy = &destroyAs<QString>;
-            break;
-        case Kind::Variant:
-            c->values.elementSize = sizeof(QVariant);
-            c->values.destroy = &destroyAs<QVariant>;
-            break;
+        case Kind::Date: c->values.init(sizeof(qint64), nullptr); break;
+        case Kind::String: c->values.init(sizeof(QString), &destroyAs<QString>); break;
+        case Kind::Variant: c->values.init(sizeof(QVariant), &destroyAs<QVariant>); break;
         }
         m_columns.push_back(std::move(c));
     }
@@ -163,14 +205,10 @@ void ValueStore::trimRight(size_t row, int column)
 void ValueStore::toVariants(Column &c)
 {
     auto variants = std::make_unique<ChunkedArray>();
-    variants->elementSize = sizeof(QVariant);
-    variants->destroy = &destroyAs<QVariant>;
+    variants->init(sizeof(QVariant), &destroyAs<QVariant>);
     for (size_t i = 0; i < c.values.count; ++i)
         new (variants->grow()) QVariant(valueOf(c, i));
-    std::swap(c.values.chunks, variants->chunks);
-    std::swap(c.values.count, variants->count);
-    std::swap(c.values.elementSize, variants->elementSize);
-    std::swap(c.values.destroy, variants->destroy);
+    c.values.swap(*variants);
     c.kind = Kind::Variant;
     c.nulls.clear();
 }

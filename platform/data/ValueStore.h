@@ -2,10 +2,11 @@
 
 // The values of a dataset's rows, column by column. Integer, floating,
 // date and text columns keep their plain values (a null flag beside them),
-// other columns keep QVariants. Each column grows in fixed-size chunks, so
-// growing never moves what is stored; a chunk is one 2 MB block offered to
-// the kernel as a huge page, so a million-row open touches little memory
-// and pays few page faults.
+// other columns keep QVariants. Each column grows in chunks, so growing
+// never moves what is stored: the first chunks are small and double in size
+// up to one 2 MB block offered to the kernel as a huge page. A column of a
+// few rows takes a few hundred bytes; a million-row open pays few page
+// faults.
 
 #include <QDate>
 #include <QMetaType>
@@ -48,9 +49,16 @@ private:
         size_t elementSize = 0;
         void (*destroy)(void *) = nullptr;  // for QString and QVariant elements
 
-        void *slot(size_t index) const { return chunks[index / perChunk()] + (index % perChunk()) * elementSize; }
+        size_t capacity = 0;   // elements the chunks hold
+        char *next = nullptr;  // where the next element goes in the last chunk
+        size_t doubling = 0;   // elements in the doubling chunks before the first full one
+        size_t firstFull = 0;  // index of the first full chunk
+
+        void init(size_t size, void (*destroyElement)(void *));
+        void swap(ChunkedArray &other);
+        void *slot(size_t index) const;
         void *grow();  // room for one more element
-        size_t perChunk() const { return kChunkBytes / elementSize; }
+        size_t fullChunk() const { return kChunkBytes / elementSize; }
     };
 
     struct Column {
@@ -61,6 +69,7 @@ private:
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;
+    static constexpr size_t kFirstChunk = 16;  // elements
 
     static QVariant valueOf(const Column &column, size_t row);
     void toVariants(Column &column);  // a value of another type arrived: fall back

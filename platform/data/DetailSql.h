@@ -1,0 +1,47 @@
+#pragma once
+
+// Turns a detail's text, whose conditions compare columns with parameters of
+// the master's row, into a text that reads the details of many master rows
+// in one statement.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace data {
+
+// A detail text keyed by its master's parameters. Each condition
+// "column = :P" of the text became "column IN (<values>)"; the rows of one
+// master row are those whose key columns hold that row's values.
+class KeyedDetailSql {
+public:
+    // The master parameters, in the order of keyColumns().
+    const QStringList &keyParams() const { return m_params; }
+    // The result column (unqualified name) compared with each parameter.
+    const QStringList &keyColumns() const { return m_columns; }
+    // The text with `counts[i]` parameters in the list of keyParams()[i],
+    // named keyValueName(i, 0..counts[i]-1); other parameters stay as written.
+    QString text(const std::vector<int> &counts) const;
+    static QString keyValueName(int param, int index);
+    // True for a text with GROUP BY: the server then walks its index on the
+    // key in order, a cost per statement, so such texts read more keys at once.
+    bool grouped() const { return m_grouped; }
+
+private:
+    friend std::optional<KeyedDetailSql> keyedDetailSql(const QString &, const QStringList &);
+    QStringList m_pieces;  // text around the conditions: one more than m_params
+    QStringList m_params;
+    QStringList m_columns;
+    bool m_grouped = false;
+};
+
+// The keyed form of `sql` for the parameters in `masterParams` (matched
+// case-insensitively), or nothing when the text cannot be read that way
+// safely: each such parameter must appear once, in a top-level WHERE
+// condition "column = :P" (or ":P = column") joined to the rest by AND only;
+// a text with UNION, FIRST, SKIP, ROWS or a WITH clause, with aggregates and
+// no GROUP BY, or grouping without the key column, stays per row.
+std::optional<KeyedDetailSql> keyedDetailSql(const QString &sql, const QStringList &masterParams);
+
+}  // namespace data

@@ -1,0 +1,161 @@
+// A detail under a master: its rows are read for many master rows at once
+// and served from memory, with the same rows, order, filters and lookups as
+// a per-row read; a two-pass walk sends a fixed number of statements.
+
+#include "DataFixture.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using data::Connection;
+using data::Dataset;
+
+namespace {
+
+const char *kDdl = R"(
+CREATE TABLE DOC (ID INTEGER NOT NULL PRIMARY KEY, CODE CHAR(6), STORE VARCHAR(4));
+CREATE TABLE LINE (ID INTEGER NOT NULL PRIMARY KEY, DOC_ID INTEGER, CODE VARCHAR(6), SEQ INTEGER, QTY INTEGER);
+CREATE TABLE ITEM (CODE CHAR(6) NOT NULL PRIMARY KEY, NAME VARCHAR(20));
+)";
+
+class DatasetDetailTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.addDatabase("POSSTK", kDdl);
+        conn = std::make_unique<Connection>("dbStk", "POSSTK");
+    }
+
+    // n documents; document d has d % 4 lines, numbered backwards so that
+    // the detail's ORDER BY decides their order; its code is a CHAR.
+    void fill(int n)
+    {
+        conn->exec(QStringLiteral("EXECUTE BLOCK AS DECLARE D INTEGER = 1; DECLARE L INTEGER; DECLARE K INTEGER = 0;"
+                                  " BEGIN WHILE (D <= %1) DO BEGIN"
+                                  " INSERT INTO DOC VALUES (:D, 'C' || MOD(:D, 7), 'S' || MOD(:D, 3)); L = MOD(:D, 4);"
+                                  " WHILE (L > 0) DO BEGIN K = K + 1;"
+                                  " INSERT INTO LINE VALUES (:K, :D, 'C' || MOD(:D, 7), :L, :D * 10 + :L); L = L - 1; END"
+                                  " D = D + 1; END END")
+                       .arg(n));
+        conn->exec("INSERT INTO ITEM VALUES ('C1', 'One')");
+        conn->exec("INSERT INTO ITEM VALUES ('C2', 'Two')");
+    }
+
+    std::unique_ptr<Dataset> query(const QString &sql)
+    {
+        auto ds = std::make_unique<Dataset>();
+        ds->setObjectName("qry");
+        ds->setDatabaseName("dbStk");
+        ds->setSql(sql);
+        return ds;
+    }
+
+    // Every master row with its details' values, as the walk sees them.
+    static QStringList walk(Dataset &master, Dataset &detail, const QString &field)
+    {
+        QStringList out;
+        for (master.first(); !master.eof(); master.next()) {
+            QStringList values;
+            for (detail.first(); !detail.eof(); detail.next())
+                values << detail.fieldByName(field).asString();
+            out << master.fieldByName("ID").asString() + ":" + values.join(',');
+        }
+        return out;
+    }
+
+    data_test::ScratchFolder dir;
+    std::unique_ptr<Connection> conn;
+};
+
+}  // namespace
+
+TEST_F(DatasetDetailTest, TwoPassWalkSendsAFixedNumberOfStatements)
+{
+    fill(300);
+    std::vector<quint64> sent;
+    for (int n : {20, 200}) {  // both within one batch of keys
+        auto master = query(QStringLiteral("select * from DOC where ID <= %1 order by ID desc").arg(n));
+        auto lines = query("select * from LINE where DOC_ID = :ID order by SEQ");
+        auto sums = query("select DOC_ID, count(*) N, sum(QTY) Q from LINE where DOC_ID = :ID group by DOC_ID");
+        lines->setMasterSource(master.get());
+        sums->setMasterSource(master.get());
+        const quint64 before = Connection::statementsSent();
+        master->open();
+        lines->open();
+        sums->open();
+        const QStringList first = walk(*master, *lines, "QTY");
+        EXPECT_EQ(walk(*master, *lines, "QTY"), first);
+        walk(*master, *sums, "Q");
+        sent.push_back(Connection::statementsSent() - before);
+        // Document n-1 has (n-1) % 4 = 3 lines, in the order of their number.
+        const int d = n - 1;
+        EXPECT_EQ(first.value(1), QStringLiteral("%1:%2,%3,%4").arg(d).arg(d * 10 + 1).arg(d * 10 + 2).arg(d * 10 + 3));
+        EXPECT_EQ(first.size(), n);
+    }
+    EXPECT_EQ(sent, std::vector<quint64>({3, 3}));  // the master and one read per detail
+}
+
+TEST_F(DatasetDetailTest, ServedRowsMatchAPerRowRead)
+{
+    fill(40);
+    auto master = query("select * from DOC order by STORE, ID");
+    auto keyed = query("select * from LINE where DOC_ID = :ID and CODE = :CODE order by SEQ desc");
+    // The same text written so that it cannot be keyed: read per master row.
+    auto perRow = query("select * from LINE where (DOC_ID = :ID and CODE = :CODE) order by SEQ desc");
+    auto items = query("select * from ITEM");
+    items->open();
+    for (Dataset *d : {keyed.get(), perRow.get()}) {
+        d->addLookupField("ItemName", "CODE", items.get(), "CODE", "NAME");
+        d->setMasterSource(master.get());
+    }
+    master->open();
+    keyed->open();
+    perRow->open();
+    EXPECT_EQ(walk(*master, *keyed, "ID"), walk(*master, *perRow, "ID"));
+    EXPECT_EQ(walk(*master, *keyed, "ItemName"), walk(*master, *perRow, "ItemName"));
+
+    // A filter and an index order on the detail apply to each master row's rows.
+    for (Dataset *d : {keyed.get(), perRow.get()}) {
+        d->setIndexFieldNames("QTY");
+        d->setFilter("QTY > 100");
+        d->setFiltered(true);
+    }
+    EXPECT_EQ(walk(*master, *keyed, "QTY"), walk(*master, *perRow, "QTY"));
+
+    // Each move re-opens the detail as before; bookmarks of an earlier row stop working.
+    master->first();
+    const QString mark = keyed->bookmark();
+    QSignalSpy opened(keyed.get(), &Dataset::opened);
+    master->next();
+    EXPECT_EQ(opened.count(), 1);
+    master->prior();
+    EXPECT_FALSE(keyed->gotoBookmark(mark));
+}
+
+TEST_F(DatasetDetailTest, NewMasterRowsOrChangedParametersAreReadAgain)
+{
+    fill(12);
+    auto master = query("select * from DOC where ID <= :top order by ID");
+    master->setParam("top", 5);
+    auto lines = query("select * from LINE where DOC_ID = :ID and QTY > :min order by SEQ");
+    lines->setParam("min", 0);
+    lines->setMasterSource(master.get());
+    master->open();
+    lines->open();
+    master->last();  // document 5: one line
+    EXPECT_EQ(lines->recordCount(), 1);
+
+    lines->setParam("min", 52);  // another parameter: the rows read before no longer apply
+    lines->refresh();
+    EXPECT_EQ(lines->recordCount(), 0);
+
+    conn->exec("INSERT INTO LINE VALUES (999, 11, 'C4', 9, 500)");
+    master->setParam("top", 12);
+    master->refresh();  // the master re-read: so are its details
+    master->setRecNo(11);
+    EXPECT_EQ(lines->recordCount(), 4);
+    EXPECT_EQ(lines->fieldByName("QTY").asInteger(), 111);
+}

@@ -1,0 +1,60 @@
+// The keyed form of a detail's text: which texts are read for many master
+// rows at once, and how their conditions become key lists.
+
+#include "platform/data/DetailSql.h"
+
+#include <gtest/gtest.h>
+
+using data::keyedDetailSql;
+
+TEST(DetailSql, ConditionsOnMasterParametersBecomeKeyLists)
+{
+    const struct {
+        const char *sql;
+        QStringList master;
+        const char *keyed;  // with one value per list; nullptr: read per master row
+        QStringList columns;
+    } cases[] = {
+        {"Select * From Stk_SLedger Where S_ID=:S_ID Order By S_SeqNo", {"S_ID"},
+         "Select * From Stk_SLedger Where S_ID IN (:dtl__key0_0) Order By S_SeqNo", {"S_ID"}},
+        {"select ID from SALE where :CODE = s.CODE and QTY > :min", {"CODE"},
+         "select ID from SALE where s.CODE IN (:dtl__key0_0) and QTY > :min", {"CODE"}},
+        {"Select S_ID, Count(S_PluCode) N From L WHERE S_ID=:S_ID Group by S_ID", {"S_ID"},
+         "Select S_ID, Count(S_PluCode) N From L WHERE S_ID IN (:dtl__key0_0) Group by S_ID", {"S_ID"}},
+        {"select * from T where A = :A and B = :B -- :A in a comment", {"A", "B"},
+         "select * from T where A IN (:dtl__key0_0) and B IN (:dtl__key1_0) -- :A in a comment", {"A", "B"}},
+        // Aggregates over each master row's rows without GROUP BY.
+        {"select sum(S_Total) from L where S_ID=:S_ID", {"S_ID"}, nullptr, {}},
+        // Grouped without the key: groups would merge across master rows.
+        {"select S_PLU, count(*) from L where S_ID=:S_ID group by S_PLU", {"S_ID"}, nullptr, {}},
+        // An OR beside the condition, a comparison other than equality, a
+        // condition inside parentheses, a parameter used twice, row limits.
+        {"select * from L where S_ID=:S_ID or X = 1", {"S_ID"}, nullptr, {}},
+        {"select * from L where S_ID>=:S_ID", {"S_ID"}, nullptr, {}},
+        {"select * from L where (S_ID=:S_ID)", {"S_ID"}, nullptr, {}},
+        {"select * from L where S_ID=:S_ID and T=:S_ID", {"S_ID"}, nullptr, {}},
+        {"select first 5 * from L where S_ID=:S_ID", {"S_ID"}, nullptr, {}},
+        {"select * from L where S_ID=:S_ID union select * from M where S_ID=1", {"S_ID"}, nullptr, {}},
+        {"select * from L where not S_ID=:S_ID", {"S_ID"}, nullptr, {}},
+        // No parameter of the master at all.
+        {"select * from L where S_ID=:other", {"S_ID"}, nullptr, {}},
+    };
+    for (const auto &c : cases) {
+        const auto keyed = keyedDetailSql(QString::fromLatin1(c.sql), c.master);
+        if (!c.keyed) {
+            EXPECT_FALSE(keyed.has_value()) << c.sql;
+            continue;
+        }
+        ASSERT_TRUE(keyed.has_value()) << c.sql;
+        EXPECT_EQ(keyed->text(std::vector<int>(size_t(c.master.size()), 1)).toStdString(), c.keyed);
+        EXPECT_EQ(keyed->keyColumns(), c.columns) << c.sql;
+    }
+}
+
+TEST(DetailSql, KeyListsHoldAsManyValuesAsAsked)
+{
+    const auto keyed = keyedDetailSql("select * from L where L.S_ID = :S_ID order by 1", {"s_id"});
+    ASSERT_TRUE(keyed.has_value());
+    EXPECT_EQ(keyed->text({3}), "select * from L where L.S_ID IN (:dtl__key0_0, :dtl__key0_1, :dtl__key0_2) order by 1");
+    EXPECT_EQ(keyed->keyParams(), QStringList({"S_ID"}));
+}
