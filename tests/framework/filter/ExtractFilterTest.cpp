@@ -1,8 +1,7 @@
 // The Extract-then-filter base over a small family: stock movement rows of
 // the chosen stores, narrowed by an item range on the client.
 
-#include "MessageRecorder.h"
-#include "TempAppDir.h"
+#include "AppEnvironment.h"
 
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
@@ -10,7 +9,6 @@
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "framework/LookCboDlg2.h"
-#include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 
@@ -90,38 +88,31 @@ ExtractFilterDefinition movementFamily(QStringList *extractedSql = nullptr)
     return d;
 }
 
-struct MovementEnv {
-    explicit MovementEnv(bool supplier = false)
-    {
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S1', 'Harbour', 'NORTH')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S2', 'Hill', 'NORTH')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S3', 'Bay', '')");
-        const char *rows[] = {"('S1', 'L1', 5)", "('S1', 'L2', 0)", "('S1', 'L3', 2)", "('S2', 'L1', 1)",
-                              "('S3', 'L4', 9)"};
-        for (const char *r : rows)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ") + r);
-        platform::setAppDir(dir.path());
-        app::AppSettings settings;
-        settings.AppDir = dir.path();
-        settings.DefaultStore = "S1";
-        settings.ReportWithFilterCriteria = "T";
-        app::setAppSettings(settings);
-        app::CurrentUser user;
-        user.UserCode = "L1";
-        user.GroupIsSupplier = supplier ? "T" : "F";
-        app::setCurrentUser(user);
-    }
-    ~MovementEnv()
-    {
-        app::setCurrentUser({});
-        app::setAppSettings({});
-        platform::setAppDir({});
-    }
-    testing_support::TempAppDir dir;
-    db::ScratchDatabases dbs{dir.path(), {"POSSYS", "POSSTK"}};
-    testing_support::MessageRecorder messages;
+testing_support::AppEnvironment::Builder movementEnvironment(bool supplier)
+{
+    testing_support::AppEnvironment::Builder b;
+    b.databases({"POSSYS", "POSSTK"})
+        .seed([](db::ScratchDatabases &dbs) {
+            dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
+            dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
+            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S1', 'Harbour', 'NORTH')");
+            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S2', 'Hill', 'NORTH')");
+            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S3', 'Bay', '')");
+            const char *rows[] = {"('S1', 'L1', 5)", "('S1', 'L2', 0)", "('S1', 'L3', 2)", "('S2', 'L1', 1)",
+                                  "('S3', 'L4', 9)"};
+            for (const char *r : rows)
+                dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ") + r);
+        })
+        .settings([](app::AppSettings &settings, const testing_support::TempAppDir &) {
+            settings.DefaultStore = "S1";
+            settings.ReportWithFilterCriteria = "T";
+        })
+        .user("L1", {}, {}, [supplier](app::CurrentUser &user) { user.GroupIsSupplier = supplier ? "T" : "F"; });
+    return b;
+}
+
+struct MovementEnv : testing_support::AppEnvironment {
+    explicit MovementEnv(bool supplier = false) : AppEnvironment(movementEnvironment(supplier)) {}
 };
 
 // Extract, OK, Reset, choices and "Filter" enabled, in that order.
