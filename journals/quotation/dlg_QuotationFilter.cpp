@@ -2,28 +2,16 @@
 
 #include "journals/quotation/dlg_QuotationFilter.h"
 
+#include "app/session/AppSettings.h"
 #include "journals/dm_StockJournal.h"
 
 namespace journals {
 
-namespace {
-
-RangeDefinition dateRange(const QString &label, const QString &from, const QString &to, const QString &column,
-                          const QString &criteriaLabel)
+int validDays()
 {
-    return {RangeKind::Date, label, from, to, column, column, label + QStringLiteral(" : Error !"), criteriaLabel,
-            {}, false};
+    // A VALID_DAYS value that is not a whole number counts as 0 days.
+    return app::appSettings().ValidDays.trimmed().toInt();
 }
-
-RangeDefinition codeRange(const QString &label, const QString &from, const QString &to, const QString &fromColumn,
-                          const QString &toColumn, const QString &criteriaLabel,
-                          std::function<data::Dataset *(TdmStockJournal &)> lookup)
-{
-    return {RangeKind::Code, label, from, to, fromColumn, toColumn, label + QStringLiteral(" : Error !"),
-            criteriaLabel, std::move(lookup), true};
-}
-
-}  // namespace
 
 JournalDefinition quotationJournal()
 {
@@ -33,9 +21,9 @@ JournalDefinition quotationJournal()
     j.documentTerm = QStringLiteral("(S_Document = 'Q')");
     j.ranges = {
         dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
-        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : "),
-        {RangeKind::RefNo, "Reference No.", "CEdit5", "CEdit6", "S_RefNo", "S_RefNo", "Reference No. : Error !",
-         "Reference No. : ", {}, false},
+        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
+                  validDays),
+        refNoRange(),
         codeRange("Customer", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Customer", "S_Customer", "Customer      : ",
                   [](TdmStockJournal &dm) { return dm.tblCustomer; }),
         codeRange("Sales Person", "wwDBLookupCombo3", "wwDBLookupCombo4", "S_SalesPErson", "S_SalesPerson",
