@@ -73,7 +73,7 @@ JournalReportDefinition documentJournalReport(const QString &title, const QStrin
     if (details == ItemDetails::None) {
         d.docName = title + QStringLiteral(" Without Sku Details");
         d.templateBase = title + QStringLiteral(" Without PLU Details");
-        d.journal = {QStringLiteral("ppR") + name + QStringLiteral("ML"), {{headers, JournalData::Headers}}, {}};
+        d.journal = {QStringLiteral("ppR") + name + QStringLiteral("ML"), {{headers, JournalData::Headers}}, {}, {}};
         return d;
     }
     d.docName = title + (details == ItemDetails::Serials ? QStringLiteral(" With Serial Number")
@@ -81,7 +81,7 @@ JournalReportDefinition documentJournalReport(const QString &title, const QStrin
     d.templateBase = details == ItemDetails::Serials ? d.docName : title + QStringLiteral(" With PLU Details");
     d.journal = {QStringLiteral("ppR") + name + QStringLiteral("SL"),
                  {{headers, JournalData::Headers}, {QStringLiteral("ppDB") + name + QStringLiteral("SL"), JournalData::Lines}},
-                 {QStringLiteral("S_QTY")}};
+                 {QStringLiteral("S_QTY")}, {}};
     d.serialNumbers = details == ItemDetails::Serials;
     shown << (figures == Figures::Price ? QStringLiteral("S_PRICE") : QStringLiteral("S_COST"));
     return d;
@@ -128,10 +128,11 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     c.filterCriteria = [f] { return f->FilterCriteria; };
     // The serial lookups of one preview or print start afresh.
     auto serials = d.serialNumbers ? std::make_shared<DocumentSerials>() : nullptr;
-    c.customise = [d, quantities = chosen.quantityFields, f, serials](report::Report &r) {
+    c.customise = [d, quantities = chosen.quantityFields, used = chosen.amountHandlers, f, serials](report::Report &r) {
         applyPictures(r, d, quantities);
         for (const JournalAmountHandler &h : d.amountHandlers)
-            r.registerCalcHandler(h.name, [f, value = h.value](report::Variable &, QVariant &v) { v = value(*f); });
+            if (used.contains(h.name))
+                r.registerCalcHandler(h.name, [f, value = h.value](report::Variable &, QVariant &v) { v = value(*f); });
         if (serials) {
             serials->clear();
             installSerialMemo(r, f->dm(), *serials);

@@ -25,6 +25,7 @@ struct JournalReportVariant {
     QString report;  // "ppRQuotationML"
     QList<JournalPipeline> pipelines;
     QStringList quantityFields;  // fields shown in the quantity picture
+    QStringList amountHandlers;  // the definition's amount handlers its template uses
 };
 
 // A report variable's OnCalc handler of one journal, with its text taken

@@ -56,8 +56,8 @@ JournalReportDefinition quotationReport()
     JournalReportDefinition d;
     d.docName = QStringLiteral("Quotation Journal Without Sku Details");
     d.templateBase = QStringLiteral("Quotation Journal Without PLU Details");
-    d.journal = {"ppRQuotationML", {{"ppDBQuotationML", JournalData::Headers}}, {}};
-    d.outstanding = {"ppROutQuotationML", {{"ppDBOutQuotationML", JournalData::Headers}}, {}};
+    d.journal = {"ppRQuotationML", {{"ppDBQuotationML", JournalData::Headers}}, {}, {}};
+    d.outstanding = {"ppROutQuotationML", {{"ppDBOutQuotationML", JournalData::Headers}}, {}, {}};
     d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL"};
     return d;
 }
@@ -69,10 +69,10 @@ JournalReportDefinition quotationDetailsReport()
     d.templateBase = QStringLiteral("Quotation Journal With PLU Details");
     d.journal = {"ppRQuotationSL",
                  {{"ppDBQuotationML", JournalData::Headers}, {"ppDBQuotationSL", JournalData::Lines}},
-                 {"S_QTY"}};
+                 {"S_QTY"}, {}};
     d.outstanding = {"ppROutQuotationSL",
                      {{"ppDBOutQuotationML", JournalData::Headers}, {"ppDBOutQuotationSL", JournalData::Lines}},
-                     {"S_QTY", "S_DUEQTY"}};
+                     {"S_QTY", "S_DUEQTY"}, {}};
     // Header amounts, their sums and the line price, discount and total.
     d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL", "S_PRICE"};
     return d;

@@ -107,8 +107,10 @@ JournalReportDefinition salesOrderReport()
     JournalReportDefinition d;
     d.docName = QStringLiteral("Sales Order Journal Without Sku Details");
     d.templateBase = QStringLiteral("Sales Order Journal Without PLU Details");
-    d.journal = {"ppRSalesOrderML", {{"ppDBSalesOrderML", JournalData::Headers}}, {}};
-    d.outstanding = {"ppROutSalesOrderML", {{"ppDBOutSalesOrderML", JournalData::Headers}}, {}};
+    d.journal = {"ppRSalesOrderML", {{"ppDBSalesOrderML", JournalData::Headers}}, {}, {"ppVBalanceCalc", "ppVariable1Calc"}};
+    // The outstanding grand balance from that report's own rows, as ppVariable5Calc gives it.
+    d.outstanding = {"ppROutSalesOrderML", {{"ppDBOutSalesOrderML", JournalData::Headers}}, {},
+                     {"ppVBalanceCalc", "ppVariable5Calc"}};
     d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL", "S_DEPOSIT"};
     d.amountHandlers = balanceHandlers();
     // The journal's saved layouts keep their historical spelling.
@@ -125,10 +127,12 @@ JournalReportDefinition salesOrderDetailsReport()
     d.templateBase = QStringLiteral("Sales Order Journal With PLU Details");
     d.journal = {"ppRSalesOrderSL",
                  {{"ppDBSalesOrderML", JournalData::Headers}, {"ppDBSalesOrderSL", JournalData::Lines}},
-                 {"S_QTY"}};
+                 {"S_QTY"},
+                 {"ppVBalanceCalc", "ppVariable1Calc"}};
     d.outstanding = {"ppROutSalesOrderSL",
                      {{"ppDBOutSalesOrderML", JournalData::Headers}, {"ppDBOutSalesOrderSL", JournalData::Lines}},
-                     {"S_QTY", "S_DUEQTY"}};
+                     {"S_QTY", "S_DUEQTY"},
+                     {"ppVariable4Calc", "ppVariable5Calc"}};
     d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL", "S_DEPOSIT", "S_PRICE"};
     d.amountHandlers = balanceHandlers();
     return d;

@@ -38,12 +38,13 @@ def names(family, outstanding, kind):
     }
 
 
-def figure(make, name, field, family, outstanding, sums, left, top, width, height, **props):
+def figure(make, name, field, family, form, sums, left, top, width, height, **props):
     """A data field, or for "@balance" the variable of the balance handler
-    (the document's, or with `sums` the grand balance)."""
+    (the document's, or with `sums` the grand balance) of the form
+    (details, outstanding)."""
     if field == "@balance":
         handlers = family.grand_balance if sums else family.balance
-        return variable(name.replace("ppDBCalc", "ppVSum").replace("ppDBText", "ppV"), handlers[outstanding],
+        return variable(name.replace("ppDBCalc", "ppVSum").replace("ppDBText", "ppV"), handlers[form],
                         left, top, width, height, **props)
     return make(name, field, left, top, width, height, **props)
 
@@ -113,13 +114,13 @@ def journal_without_details(family, outstanding):
                                **HEAD, **align))
     header = band("header", 1.2, heading(title_of(family, False, outstanding), HEADER_WIDTH, family.header_sort_left)
                   + heads + [rule("ppLineHeads", 0, 1.17, HEADER_WIDTH)])
-    detail = band("detail", 0.18, [figure(dbtext, f"ppDBText{key}", field, family, outstanding, False,
+    detail = band("detail", 0.18, [figure(dbtext, f"ppDBText{key}", field, family, (False, outstanding), False,
                                           left, 0.01, width, 0.16, **data_props(kind))
                                    for key, _, field, left, width, kind in columns])
     amounts = [c for c in columns if c[5] == "amount"]
     # "TOTAL :" stands in the column before the first amount.
     before = columns[columns.index(amounts[0]) - 1]
-    sums = [figure(calc, f"ppDBCalc{key}", field, family, outstanding, True, left, 0.06, width, 0.17,
+    sums = [figure(calc, f"ppDBCalc{key}", field, family, (False, outstanding), True, left, 0.06, width, 0.17,
                    **data_props(kind), bold=True)
             for key, _, field, left, width, kind in amounts]
     first_amount = amounts[0][3]
@@ -157,7 +158,7 @@ def totals(family, prefix, top, outstanding=False):
                          **HEAD, alignment="right"))
         for key, field, (fig_left, width) in figures:
             make = calc if prefix == "ppDBCalc" else dbtext
-            out.append(figure(make, f"{prefix}{key}", field, family, outstanding, prefix == "ppDBCalc",
+            out.append(figure(make, f"{prefix}{key}", field, family, (True, outstanding), prefix == "ppDBCalc",
                               fig_left, y, width, 0.16, **data_props("amount"), bold=True))
     return out
 

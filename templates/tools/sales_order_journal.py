@@ -54,9 +54,11 @@ SALES_ORDER = SimpleNamespace(
         ("ppLblDeposit", "DEPOSIT :", [("Deposit", "S_DEPOSIT", (6.8, 0.7))]),
         ("ppLblBalance", "BALANCE :", [("Balance", "@balance", (6.8, 0.7))]),
     ],
-    # The balance handlers of the journal and of the outstanding form.
-    balance={False: "ppVBalanceCalc", True: "ppVariable4Calc"},
-    grand_balance={False: "ppVariable1Calc", True: "ppVariable5Calc"},
+    # The balance handlers by form (with item details, outstanding).
+    balance={(False, False): "ppVBalanceCalc", (False, True): "ppVBalanceCalc",
+             (True, False): "ppVBalanceCalc", (True, True): "ppVariable4Calc"},
+    grand_balance={(False, False): "ppVariable1Calc", (False, True): "ppVariable5Calc",
+                   (True, False): "ppVariable1Calc", (True, True): "ppVariable5Calc"},
 )
 
 if __name__ == "__main__":
