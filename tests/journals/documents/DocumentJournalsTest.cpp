@@ -303,3 +303,32 @@ TEST(DocumentJournals, SalesOrderFilterOpensWithTheShipDaysAndItsBalancesAreCurr
     EXPECT_DOUBLE_EQ(journals::documentBalance(headers).toDouble(), 70.0);
     EXPECT_DOUBLE_EQ(journals::grandBalance(headers).toDouble(), 120.0);
 }
+
+TEST(DocumentJournals, ReportDialogNamesAndSavedLayoutPrefixes)
+{
+    DocumentsEnv env;
+    auto filter = std::make_unique<journals::TdlgJournalFilter>(journals::salesOrderJournal());
+    filter->ReportMode = "NORM";
+    {
+        journals::TdlgJournalReport rpt(journals::salesOrderReport(), *filter, "dlgSalesOrderRpt");
+        EXPECT_EQ(rpt.DocName(), "Sales Order Journal Without Sku Details");
+        EXPECT_TRUE(rpt.DefaultTemplate().endsWith("/Sales Order Journal Without PLU Details.rtm"));
+        EXPECT_TRUE(rpt.LayoutPrefix().endsWith("/Sales ORder Journal Without PLU Details "))
+            << rpt.LayoutPrefix().toStdString();
+    }
+    filter->ReportMode = "OUT_PARTIAL";
+    {
+        journals::TdlgJournalReport rpt(journals::salesOrderReport(), *filter, "dlgSalesOrderRpt");
+        EXPECT_EQ(rpt.windowTitle(), "Partial Outstanding Journal");
+        EXPECT_TRUE(rpt.LayoutPrefix().endsWith("/Partial OS Sales Order Journal Without PLU Details "));
+    }
+    filter.reset();  // one journal data module at a time
+    journals::TdlgJournalFilter delivery(journals::deliveryJournal());
+    const journals::JournalReportDefinition serials = journals::documentJournalReport(
+        "Delivery Order Journal", "Delivery", journals::ItemDetails::Serials, journals::Figures::Price);
+    journals::TdlgJournalReport srpt(serials, delivery, "dlgDeliverySRpt");
+    EXPECT_EQ(srpt.windowTitle(), "Journal");
+    EXPECT_EQ(srpt.DocName(), "Delivery Order Journal With Serial Number");
+    EXPECT_TRUE(srpt.DefaultTemplate().endsWith("/Delivery Order Journal With Serial Number.rtm"));
+    EXPECT_TRUE(srpt.LayoutPrefix().endsWith("/Delivery Order Journal With Serial Number "));
+}
