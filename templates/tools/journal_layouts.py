@@ -175,7 +175,7 @@ def journal_with_details(family, outstanding, serials=False):
     if serials:
         # The serials under the line, from the column after the item code.
         after_code = columns[1][3]
-        line_band = band("detail", 0.34, line_fields + [
+        line_band = band("detail", 0.17, line_fields + [
             memo("ppMemoSN", after_code, 0.17, LINES_WIDTH - after_code, 0.15, fontSize=8,  # Arial: the default font
                  stretch=True)], stretch=True, beforePrint="ppDetailBand2BeforePrint")
     else:
