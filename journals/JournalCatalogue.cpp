@@ -3,7 +3,13 @@
 #include "journals/JournalCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "journals/delivery/dlg_DeliveryFilter.h"
+#include "journals/dlg_JournalFilter.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
+#include "journals/receive/dlg_ReceiveFilter.h"
+#include "journals/return/dlg_ReturnFilter.h"
+#include "journals/salesorder/dlg_SalesOrderFilter.h"
+#include "platform/core/Messages.h"
 
 #include <memory>
 
@@ -22,6 +28,19 @@ app::CatalogueOpener showFilterEntry()
     };
 }
 
+// A journal's filter from its definition: a journal with outstanding modes
+// is shown with the entry's mode, the others as they are.
+app::CatalogueOpener journalEntry(JournalDefinition (*definition)())
+{
+    return [definition](const app::CatalogueContext &context) {
+        auto filter = std::make_unique<TdlgJournalFilter>(definition());
+        if (filter->definition().hasOutstanding)
+            filter->ShowFilter(context.mode);
+        else
+            platform::Modal::exec(filter.get());
+    };
+}
+
 }  // namespace
 
 void RegisterCatalogueEntries()
@@ -29,6 +48,11 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Quotation Journal"), showFilterEntry<TdlgQuotationFilter>());
     app::registerCatalogueEntry(QStringLiteral("Outstanding Quotation Journal"),
                                 showFilterEntry<TdlgQuotationFilter>());
+    app::registerCatalogueEntry(QStringLiteral("Sales Order Journal"), journalEntry(salesOrderJournal));
+    app::registerCatalogueEntry(QStringLiteral("Outstanding Sales Order Journal"), journalEntry(salesOrderJournal));
+    app::registerCatalogueEntry(QStringLiteral("Delivery Order Journal"), journalEntry(deliveryJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal"), journalEntry(receiveJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Return Journal"), journalEntry(returnJournal));
 }
 
 }  // namespace journals

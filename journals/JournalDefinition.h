@@ -45,6 +45,9 @@ struct RangeDefinition {
     // starts at its last code when the ranges are first shown.
     std::function<data::Dataset *(TdmStockJournal &)> lookup;
     bool toDefaultsToLastCode = false;
+    // Date ranges: days after today of the "to" end when the filter opens
+    // (a setting such as the valid or ship days); unset: today.
+    std::function<int()> toDaysAhead;
 
     framework::filter::RangePair pair() const { return {kind, fromColumn, toColumn, errorLine, criteriaLabel}; }
 };
@@ -63,6 +66,16 @@ struct ReportTypeDefinition {
     // serial-number setting); unset: always.
     std::function<bool()> available;
 };
+
+// A date range from the first of the month (to today, or `toDaysAhead`
+// days on), and a code range whose "to" end starts at the list's last code.
+RangeDefinition dateRange(const QString &label, const QString &from, const QString &to, const QString &column,
+                          const QString &criteriaLabel, std::function<int()> toDaysAhead = {});
+RangeDefinition codeRange(const QString &label, const QString &from, const QString &to, const QString &fromColumn,
+                          const QString &toColumn, const QString &criteriaLabel,
+                          std::function<data::Dataset *(TdmStockJournal &)> lookup);
+// The reference number range every journal has (CEdit5 / CEdit6).
+RangeDefinition refNoRange();
 
 // The `available` of a serial-number report type: the serial-number
 // setting (SERIAL_NUMBER) is "T".
@@ -108,6 +121,14 @@ struct JournalDefinition {
     // The WHERE terms in their order; a journal adds its own or reorders.
     QList<JournalTerm> terms = standardTerms();
     QList<ExtraControl> extraControls;
+    // Appended at once, with no blank, to the document term (a journal that
+    // narrows the sub-document); unset: nothing.
+    std::function<QString(const JournalChoices &)> documentSuffix;
+    // The status condition stands in the WHERE text (statusStoreTerm among
+    // the terms) instead of after it.
+    bool statusInWhere = false;
+    // Run once the header query is open (a filter on the line dataset).
+    std::function<void(TdmStockJournal &, const JournalChoices &)> afterOpen;
     bool hasOutstanding = false;  // the "OUT" mode and its settle choices
     int personRange = -1;         // fixed to the user's code for a link-restricted user
     int supplierRange = -1;       // fixed to the user's code for a supplier login

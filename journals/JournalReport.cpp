@@ -4,11 +4,14 @@
 
 #include "journals/JournalSql.h"
 #include "journals/OutstandingModes.h"
+#include "journals/SerialNumbers.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/Model.h"
 #include "platform/report/Report.h"
+
+#include <memory>
 
 namespace journals {
 
@@ -32,22 +35,73 @@ framework::ReportComponentConfig reportConfig(const JournalReportVariant &varian
 
 // The pictures go on every field text and total of the listed fields,
 // whatever the template names the components.
-void applyPictures(report::Report &r, const QStringList &amounts, const QStringList &quantities)
+// The amount handlers' variables take the amount picture too.
+void applyPictures(report::Report &r, const JournalReportDefinition &d, const QStringList &quantities)
 {
     const QString amt = framework::pictureFormat(framework::Picture::Amt);
+    const QString cos = framework::pictureFormat(framework::Picture::Cos);
     const QString qty = framework::pictureFormat(framework::Picture::Qty);
     for (report::Component *c : r.layout().allComponents()) {
+        if (auto *variable = dynamic_cast<report::Variable *>(c)) {
+            for (const JournalAmountHandler &h : d.amountHandlers)
+                if (variable->onCalc.compare(h.name, Qt::CaseInsensitive) == 0)
+                    variable->displayFormat = amt;
+            continue;
+        }
         auto *data = dynamic_cast<report::DataComponent *>(c);
         if (!data)
             continue;
-        if (amounts.contains(data->field, Qt::CaseInsensitive))
+        if (d.amountFields.contains(data->field, Qt::CaseInsensitive))
             data->displayFormat = amt;
+        else if (d.costFields.contains(data->field, Qt::CaseInsensitive))
+            data->displayFormat = cos;
         else if (quantities.contains(data->field, Qt::CaseInsensitive))
             data->displayFormat = qty;
     }
 }
 
 }  // namespace
+
+JournalReportDefinition documentJournalReport(const QString &title, const QString &name, ItemDetails details,
+                                              Figures figures)
+{
+    JournalReportDefinition d;
+    QStringList &shown = figures == Figures::Price ? d.amountFields : d.costFields;
+    shown = figures == Figures::Price ? QStringList{"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL"}
+                                      : QStringList{"S_COSTDISC", "S_COSTTOTAL", "S_COSTTTLDISC", "S_COSTNETTTL"};
+    const QString headers = QStringLiteral("ppDB") + name + QStringLiteral("ML");
+    if (details == ItemDetails::None) {
+        d.docName = title + QStringLiteral(" Without Sku Details");
+        d.templateBase = title + QStringLiteral(" Without PLU Details");
+        d.journal = {QStringLiteral("ppR") + name + QStringLiteral("ML"), {{headers, JournalData::Headers}}, {}, {}};
+        return d;
+    }
+    d.docName = title + (details == ItemDetails::Serials ? QStringLiteral(" With Serial Number")
+                                                         : QStringLiteral(" With Sku Details"));
+    d.templateBase = details == ItemDetails::Serials ? d.docName : title + QStringLiteral(" With PLU Details");
+    d.journal = {QStringLiteral("ppR") + name + QStringLiteral("SL"),
+                 {{headers, JournalData::Headers}, {QStringLiteral("ppDB") + name + QStringLiteral("SL"), JournalData::Lines}},
+                 {QStringLiteral("S_QTY")}, {}};
+    d.serialNumbers = details == ItemDetails::Serials;
+    shown << (figures == Figures::Price ? QStringLiteral("S_PRICE") : QStringLiteral("S_COST"));
+    return d;
+}
+
+QList<ReportTypeDefinition> documentReportTypes(const QString &title, const QString &name, Figures figures)
+{
+    auto type = [&](const QString &text, ItemDetails details, const QString &form,
+                    std::function<bool()> available) -> ReportTypeDefinition {
+        return {text,
+                [title, name, details, figures, form](TdlgJournalFilter &f) -> QDialog * {
+                    return new TdlgJournalReport(documentJournalReport(title, name, details, figures), f, form);
+                },
+                std::move(available)};
+    };
+    return {type("1. " + title + " Without Sku Details", ItemDetails::None, "dlg" + name + "Rpt", {}),
+            type("2. " + title + " With Sku Details", ItemDetails::Lines, "dlg" + name + "DRpt", {}),
+            type("3. " + title + " With Serial Number", ItemDetails::Serials, "dlg" + name + "SRpt",
+                 serialNumberTypeAvailable)};
+}
 
 framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition &d, const TdlgJournalFilter &filter)
 {
@@ -60,18 +114,29 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     if (d.layoutBase)
         c.layoutBaseName = d.layoutBase(mode, c.templateBaseName);
     c.templateFolder = framework::TemplateFolder::Journal;
-    c.reports = {reportConfig(d.journal, filter.dm()), reportConfig(d.outstanding, filter.dm())};
+    c.reports = {reportConfig(d.journal, filter.dm())};
+    if (!d.outstanding.report.isEmpty())
+        c.reports.push_back(reportConfig(d.outstanding, filter.dm()));
     const TdlgJournalFilter *f = &filter;
     const bool outstanding = isOutstandingMode(mode);
-    const JournalReportVariant &chosen = outstanding ? d.outstanding : d.journal;
+    const JournalReportVariant &chosen = outstanding && !d.outstanding.report.isEmpty() ? d.outstanding : d.journal;
     c.chosenReport = [name = chosen.report] { return name; };
     c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [f] { return f->SortCaption; }},
                       {QStringLiteral("ppVStoreFromCalc"), [f] { return f->StoreCaption; }}};
     for (const JournalCalcHandler &h : d.calcHandlers)
         c.calcHandlers << framework::TextBinding{h.name, [f, text = h.text] { return text(*f); }};
     c.filterCriteria = [f] { return f->FilterCriteria; };
-    c.customise = [amounts = d.amountFields, quantities = chosen.quantityFields](report::Report &r) {
-        applyPictures(r, amounts, quantities);
+    // The serial lookups of one preview or print start afresh.
+    auto serials = d.serialNumbers ? std::make_shared<DocumentSerials>() : nullptr;
+    c.customise = [d, quantities = chosen.quantityFields, used = chosen.amountHandlers, f, serials](report::Report &r) {
+        applyPictures(r, d, quantities);
+        for (const JournalAmountHandler &h : d.amountHandlers)
+            if (used.contains(h.name))
+                r.registerCalcHandler(h.name, [f, value = h.value](report::Variable &, QVariant &v) { v = value(*f); });
+        if (serials) {
+            serials->clear();
+            installSerialMemo(r, f->dm(), *serials);
+        }
     };
     return c;
 }

@@ -5,6 +5,7 @@
 // them, their document names and templates by the filter's ReportMode.
 
 #include "framework/dlg_Report.h"
+#include "journals/JournalDefinition.h"
 
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,7 @@ struct JournalReportVariant {
     QString report;  // "ppRQuotationML"
     QList<JournalPipeline> pipelines;
     QStringList quantityFields;  // fields shown in the quantity picture
+    QStringList amountHandlers;  // the definition's amount handlers its template uses
 };
 
 // A report variable's OnCalc handler of one journal, with its text taken
@@ -33,12 +35,24 @@ struct JournalCalcHandler {
     std::function<QString(const TdlgJournalFilter &filter)> text;
 };
 
+// A report variable's OnCalc handler whose value is an amount (shown in the
+// amount picture), computed from the filter's data when the report prints.
+struct JournalAmountHandler {
+    QString name;  // "ppVBalanceCalc"
+    std::function<QVariant(const TdlgJournalFilter &filter)> value;
+};
+
 struct JournalReportDefinition {
     QString docName;       // the journal's own: "Quotation Journal Without Sku Details"
     QString templateBase;  // "Quotation Journal Without PLU Details"
     JournalReportVariant journal;
-    JournalReportVariant outstanding;
+    JournalReportVariant outstanding;  // report name empty: the journal has no outstanding form
     QStringList amountFields;  // fields (and their sums) shown in the amount picture
+    QStringList costFields;    // fields (and their sums) shown in the cost picture
+    QList<JournalAmountHandler> amountHandlers;
+    // The line band prints the line's serial numbers (ppMemoSN, filled by
+    // ppDetailBand2BeforePrint; SerialNumbers.h).
+    bool serialNumbers = false;
     // Handlers besides the sort and store captions every journal sets.
     QList<JournalCalcHandler> calcHandlers;
     // The saved layouts' base name by the mode's template base where it is
@@ -54,6 +68,19 @@ struct ModeNames {
     QString namePrefix;
 };
 ModeNames modeNames(const QString &reportMode);
+
+// The report dialogs of a journal without outstanding form, by the journal's
+// title ("Delivery Order Journal") and component name ("Delivery"): without
+// item details (ppR<name>ML), with them (ppR<name>SL) and with the lines'
+// serial numbers (the details report, named "<title> With Serial Number").
+enum class ItemDetails { None, Lines, Serials };
+enum class Figures { Price, Cost };  // price figures in the amount picture, cost figures in the cost picture
+JournalReportDefinition documentJournalReport(const QString &title, const QString &name, ItemDetails details,
+                                              Figures figures);
+// The report types of such a journal: "1. <title> Without Sku Details",
+// "2. … With Sku Details" and, with the serial-number setting, "3. … With
+// Serial Number"; their dialogs are dlg<name>Rpt, dlg<name>DRpt, dlg<name>SRpt.
+QList<ReportTypeDefinition> documentReportTypes(const QString &title, const QString &name, Figures figures);
 
 framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition &definition,
                                                   const TdlgJournalFilter &filter);

@@ -4,6 +4,7 @@
 
 #include "framework/filter/FilterTexts.h"
 #include "journals/OutstandingModes.h"
+#include "journals/dm_StockJournal.h"
 
 namespace journals {
 
@@ -27,6 +28,28 @@ fl::StoreChoice storeChoice(const JournalChoices &c)
 }
 
 }  // namespace
+
+RangeDefinition dateRange(const QString &label, const QString &from, const QString &to, const QString &column,
+                          const QString &criteriaLabel, std::function<int()> toDaysAhead)
+{
+    return {RangeKind::Date, label, from, to, column, column, label + QStringLiteral(" : Error !"), criteriaLabel,
+            {}, false, std::move(toDaysAhead)};
+}
+
+RangeDefinition codeRange(const QString &label, const QString &from, const QString &to, const QString &fromColumn,
+                          const QString &toColumn, const QString &criteriaLabel,
+                          std::function<data::Dataset *(TdmStockJournal &)> lookup)
+{
+    return {RangeKind::Code, label, from, to, fromColumn, toColumn, label + QStringLiteral(" : Error !"),
+            criteriaLabel, std::move(lookup), true, {}};
+}
+
+RangeDefinition refNoRange()
+{
+    return {RangeKind::RefNo, QStringLiteral("Reference No."), QStringLiteral("CEdit5"), QStringLiteral("CEdit6"),
+            QStringLiteral("S_RefNo"), QStringLiteral("S_RefNo"), QStringLiteral("Reference No. : Error !"),
+            QStringLiteral("Reference No. : "), {}, false, {}};
+}
 
 QList<JournalTerm> standardTerms()
 {
@@ -74,13 +97,23 @@ QString storeTerm(const JournalChoices &choices)
     return fl::storeTerm(QStringLiteral("S_Store_From"), storeChoice(choices));
 }
 
+QString statusStoreTerm(const JournalChoices &choices)
+{
+    const QString status = statusTerm(choices.status).trimmed();
+    const QString prefix = status.startsWith(QStringLiteral("AND ")) ? status.mid(4) + QStringLiteral(" and ") : QString();
+    const QString store = storeTerm(choices);
+    // All stores: the status alone, without its trailing " and ".
+    return store.isEmpty() ? prefix.chopped(qMin<qsizetype>(5, prefix.size())) : prefix + store;
+}
+
 QString rangeTerm(const JournalDefinition &journal, const JournalChoices &choices)
 {
     fl::TermList terms;
     if (choices.filter)
         for (qsizetype i = 0; i < journal.ranges.size(); ++i)
             terms.add(fl::sqlTerm(journal.ranges.at(i).pair(), choices.ranges.value(i)));
-    return terms.add(journal.documentTerm).text();
+    const QString suffix = journal.documentSuffix ? journal.documentSuffix(choices) : QString();
+    return terms.add(journal.documentTerm + suffix).text();
 }
 
 QString whereText(const JournalDefinition &journal, const JournalChoices &choices)
@@ -100,8 +133,8 @@ QString orderByText(const JournalDefinition &journal, const JournalChoices &choi
 
 QString journalSql(const QString &baseSql, const JournalDefinition &journal, const JournalChoices &choices)
 {
-    return baseSql + lineEnd + whereText(journal, choices) + lineEnd + statusTerm(choices.status) +
-           orderByText(journal, choices);
+    const QString status = journal.statusInWhere ? QString() : statusTerm(choices.status);
+    return baseSql + lineEnd + whereText(journal, choices) + lineEnd + status + orderByText(journal, choices);
 }
 
 QString filterCriteria(const JournalDefinition &journal, const JournalChoices &choices)

@@ -23,6 +23,10 @@ QString rangeErrorMessage(const QString &errors);
 QString statusTerm(int status);
 QString settleTerm(const QString &reportMode);
 QString storeTerm(const JournalChoices &choices);
+// The status condition written in front of the store condition, for a
+// journal with statusInWhere: "(S_STATUS='P')" alone for all stores, or
+// "(S_STATUS='P') and (S_Store_From = 'S1')"; Inbox adds no status.
+QString statusStoreTerm(const JournalChoices &choices);
 QString rangeTerm(const JournalDefinition &journal, const JournalChoices &choices);
 QString whereText(const JournalDefinition &journal, const JournalChoices &choices);
 QString orderByText(const JournalDefinition &journal, const JournalChoices &choices);

@@ -147,19 +147,16 @@ void TdlgJournalFilter::FormCreate()
 {
     // C2: the default store and its region.
     m_storeBox->selectDefaultStore(app::appSettings().DefaultStore);
-    // C3: the date ranges from the first of the month; a valid-date "to"
-    // end (the second date range) at today plus the valid days.
+    // C3: the date ranges from the first of the month to today, or to the
+    // range's days ahead (valid days, ship days).
     const QDate today = QDate::currentDate();
     const QDate firstOfMonth(today.year(), today.month(), 1);
-    bool ok = false;
-    const int validDays = app::appSettings().ValidDays.trimmed().toInt(&ok);
-    int dateRange = 0;
     for (int i = 0; i < m_journal.ranges.size(); ++i) {
-        if (m_journal.ranges.at(i).kind != RangeKind::Date)
+        const RangeDefinition &r = m_journal.ranges.at(i);
+        if (r.kind != RangeKind::Date)
             continue;
         static_cast<QDateEdit *>(m_ranges->from(i))->setDate(firstOfMonth);
-        static_cast<QDateEdit *>(m_ranges->to(i))->setDate(dateRange == 1 ? today.addDays(ok ? validDays : 0) : today);
-        ++dateRange;
+        static_cast<QDateEdit *>(m_ranges->to(i))->setDate(r.toDaysAhead ? today.addDays(r.toDaysAhead()) : today);
     }
     // C4, C5, C6.
     BaseSql = m_dm->tblMLedger->sql().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -295,6 +292,8 @@ void TdlgJournalFilter::BitBtn1Click()
     headers.clearSql();
     headers.setSql(sql);
     headers.open();
+    if (m_journal.afterOpen)
+        m_journal.afterOpen(*m_dm, c);
     showReport();
 }
 

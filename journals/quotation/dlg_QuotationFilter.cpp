@@ -2,28 +2,16 @@
 
 #include "journals/quotation/dlg_QuotationFilter.h"
 
+#include "app/session/AppSettings.h"
 #include "journals/dm_StockJournal.h"
 
 namespace journals {
 
-namespace {
-
-RangeDefinition dateRange(const QString &label, const QString &from, const QString &to, const QString &column,
-                          const QString &criteriaLabel)
+int validDays()
 {
-    return {RangeKind::Date, label, from, to, column, column, label + QStringLiteral(" : Error !"), criteriaLabel,
-            {}, false};
+    // A VALID_DAYS value that is not a whole number counts as 0 days.
+    return app::appSettings().ValidDays.trimmed().toInt();
 }
-
-RangeDefinition codeRange(const QString &label, const QString &from, const QString &to, const QString &fromColumn,
-                          const QString &toColumn, const QString &criteriaLabel,
-                          std::function<data::Dataset *(TdmStockJournal &)> lookup)
-{
-    return {RangeKind::Code, label, from, to, fromColumn, toColumn, label + QStringLiteral(" : Error !"),
-            criteriaLabel, std::move(lookup), true};
-}
-
-}  // namespace
 
 JournalDefinition quotationJournal()
 {
@@ -33,9 +21,9 @@ JournalDefinition quotationJournal()
     j.documentTerm = QStringLiteral("(S_Document = 'Q')");
     j.ranges = {
         dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
-        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : "),
-        {RangeKind::RefNo, "Reference No.", "CEdit5", "CEdit6", "S_RefNo", "S_RefNo", "Reference No. : Error !",
-         "Reference No. : ", {}, false},
+        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
+                  validDays),
+        refNoRange(),
         codeRange("Customer", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Customer", "S_Customer", "Customer      : ",
                   [](TdmStockJournal &dm) { return dm.tblCustomer; }),
         codeRange("Sales Person", "wwDBLookupCombo3", "wwDBLookupCombo4", "S_SalesPErson", "S_SalesPerson",
@@ -68,8 +56,8 @@ JournalReportDefinition quotationReport()
     JournalReportDefinition d;
     d.docName = QStringLiteral("Quotation Journal Without Sku Details");
     d.templateBase = QStringLiteral("Quotation Journal Without PLU Details");
-    d.journal = {"ppRQuotationML", {{"ppDBQuotationML", JournalData::Headers}}, {}};
-    d.outstanding = {"ppROutQuotationML", {{"ppDBOutQuotationML", JournalData::Headers}}, {}};
+    d.journal = {"ppRQuotationML", {{"ppDBQuotationML", JournalData::Headers}}, {}, {}};
+    d.outstanding = {"ppROutQuotationML", {{"ppDBOutQuotationML", JournalData::Headers}}, {}, {}};
     d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL"};
     return d;
 }
@@ -81,10 +69,10 @@ JournalReportDefinition quotationDetailsReport()
     d.templateBase = QStringLiteral("Quotation Journal With PLU Details");
     d.journal = {"ppRQuotationSL",
                  {{"ppDBQuotationML", JournalData::Headers}, {"ppDBQuotationSL", JournalData::Lines}},
-                 {"S_QTY"}};
+                 {"S_QTY"}, {}};
     d.outstanding = {"ppROutQuotationSL",
                      {{"ppDBOutQuotationML", JournalData::Headers}, {"ppDBOutQuotationSL", JournalData::Lines}},
-                     {"S_QTY", "S_DUEQTY"}};
+                     {"S_QTY", "S_DUEQTY"}, {}};
     // Header amounts, their sums and the line price, discount and total.
     d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL", "S_PRICE"};
     return d;

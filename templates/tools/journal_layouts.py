@@ -5,7 +5,11 @@ header columns), totals of the amount columns. With item details: A4
 portrait, a block per document (the table's document block), its lines in a
 sub-report (the table's line columns) and its totals. Each has a plain and an
 outstanding form; the outstanding form's report and pipelines carry "Out".
-Component names are those the journal dialogs set (docs/templates.md).
+Component names are those the journal dialogs set (docs/templates.md); a
+family's `renames` gives components the names its dialogs require. A field
+written "@balance" is a variable of the family's balance handlers, and a
+family with a `serial_base` has a third layout: the one with item details
+and each line's serial numbers (ppMemoSN) under it.
 """
 
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, sysvar, variable
@@ -32,6 +36,25 @@ def names(family, outstanding, kind):
         "headers": f"ppDB{out}{family.name}ML",
         "lines": f"ppDB{out}{family.name}SL",
     }
+
+
+def figure(make, name, field, family, form, sums, left, top, width, height, **props):
+    """A data field, or for "@balance" the variable of the balance handler
+    (the document's, or with `sums` the grand balance) of the form
+    (details, outstanding)."""
+    if field == "@balance":
+        handlers = family.grand_balance if sums else family.balance
+        return variable(name.replace("ppDBCalc", "ppVSum").replace("ppDBText", "ppV"), handlers[form],
+                        left, top, width, height, **props)
+    return make(name, field, left, top, width, height, **props)
+
+
+def renamed(obj, renames):
+    """The layout with the components named as the family's dialogs require."""
+    obj.name = renames.get(obj.name, obj.name)
+    for child in obj.children:
+        renamed(child, renames)
+    return obj
 
 
 def data_props(kind):
@@ -91,12 +114,14 @@ def journal_without_details(family, outstanding):
                                **HEAD, **align))
     header = band("header", 1.2, heading(title_of(family, False, outstanding), HEADER_WIDTH, family.header_sort_left)
                   + heads + [rule("ppLineHeads", 0, 1.17, HEADER_WIDTH)])
-    detail = band("detail", 0.18, [dbtext(f"ppDBText{key}", field, left, 0.01, width, 0.16, **data_props(kind))
+    detail = band("detail", 0.18, [figure(dbtext, f"ppDBText{key}", field, family, (False, outstanding), False,
+                                          left, 0.01, width, 0.16, **data_props(kind))
                                    for key, _, field, left, width, kind in columns])
     amounts = [c for c in columns if c[5] == "amount"]
     # "TOTAL :" stands in the column before the first amount.
     before = columns[columns.index(amounts[0]) - 1]
-    sums = [calc(f"ppDBCalc{key}", field, left, 0.06, width, 0.17, **data_props(kind), bold=True)
+    sums = [figure(calc, f"ppDBCalc{key}", field, family, (False, outstanding), True, left, 0.06, width, 0.17,
+                   **data_props(kind), bold=True)
             for key, _, field, left, width, kind in amounts]
     first_amount = amounts[0][3]
     summary = band("summary", 0.6, [
@@ -123,7 +148,7 @@ def document_block(family):
     return out
 
 
-def totals(family, prefix, top):
+def totals(family, prefix, top, outstanding=False):
     """The total lines: a document's header amounts, or the report's sums."""
     out = []
     left = family.totals_left
@@ -133,36 +158,48 @@ def totals(family, prefix, top):
                          **HEAD, alignment="right"))
         for key, field, (fig_left, width) in figures:
             make = calc if prefix == "ppDBCalc" else dbtext
-            out.append(make(f"{prefix}{key}", field, fig_left, y, width, 0.16, **data_props("amount"), bold=True))
+            out.append(figure(make, f"{prefix}{key}", field, family, (True, outstanding), prefix == "ppDBCalc",
+                              fig_left, y, width, 0.16, **data_props("amount"), bold=True))
     return out
 
 
-def journal_with_details(family, outstanding):
+def journal_with_details(family, outstanding, serials=False):
     n = names(family, outstanding, "SL")
     columns = family.line_columns[outstanding]
     heads = [label(f"ppLblHead{key}", head, left, 0.02, width, 0.16, **HEAD,
                    **({"alignment": "right"} if kind in ("amount", "quantity") else {}),
                    **({"visible": False} if key in family.hidden_line_heads else {}))
              for key, head, _, left, width, kind in columns]
+    line_fields = [dbtext(f"ppDBText{key}", field, left, 0, width, 0.16, **data_props(kind))
+                   for key, _, field, left, width, kind in columns]
+    if serials:
+        # The serials under the line, from the column after the item code.
+        after_code = columns[1][3]
+        line_band = band("detail", 0.17, line_fields + [
+            memo("ppMemoSN", after_code, 0.17, LINES_WIDTH - after_code, 0.15, fontSize=8,  # Arial: the default font
+                 stretch=True)], stretch=True, beforePrint="ppDetailBand2BeforePrint")
+    else:
+        line_band = band("detail", 0.17, line_fields)
     lines = subreport("ppSubReport1", n["lines"], 0, 0.76, LINES_WIDTH, 0.4, [
         band("title", 0.22, heads + [rule("ppLineLineHeads", 0, 0.19, LINES_WIDTH)]),
-        band("detail", 0.17, [dbtext(f"ppDBText{key}", field, left, 0, width, 0.16, **data_props(kind))
-                              for key, _, field, left, width, kind in columns]),
+        line_band,
     ])
     left = family.totals_left
-    detail = band("detail", 1.9, [
+    detail = band("detail", 1.39 + len(family.totals) * 0.17, [
         *document_block(family),
         lines,
         rule("ppLineDocTotals", left, 1.2, LINES_WIDTH - left),
-        *totals(family, "ppDBText", 1.24),
+        *totals(family, "ppDBText", 1.24, outstanding),
     ], stretch=True)
-    summary = band("summary", 1.0, [
+    after = 0.06 + len(family.totals) * 0.17
+    summary = band("summary", after + 0.43, [
         rule("ppLineSummary", 0, 0.02, LINES_WIDTH),
-        *totals(family, "ppDBCalc", 0.06),
-        rule("ppLineTotal", left, 0.6, LINES_WIDTH - left, height=0.05, style="double"),
-        criteria_memo(0.72, LINES_WIDTH),
+        *totals(family, "ppDBCalc", 0.06, outstanding),
+        rule("ppLineTotal", left, after + 0.03, LINES_WIDTH - left, height=0.05, style="double"),
+        criteria_memo(after + 0.15, LINES_WIDTH),
     ], stretch=True)
-    header = band("header", 0.85, heading(title_of(family, True, outstanding), LINES_WIDTH, left))
+    title = family.serial_base if serials else title_of(family, True, outstanding)
+    header = band("header", 0.85, heading(title, LINES_WIDTH, left))
     return report(n["report"], n["headers"], [header, detail, summary, footer(LINES_WIDTH)],
                   margins={"marginLeft": 0.5})
 
@@ -171,8 +208,11 @@ def journal_templates(family, outstanding_modes):
     """(file name, layout) of every template of the family: each kind in its
     plain form and, under each outstanding mode's name prefix, its
     outstanding form (the modes share one layout)."""
+    renames = getattr(family, "renames", {})
     for details, build in ((False, journal_without_details), (True, journal_with_details)):
         base = family.file_bases[details] + ".rtm"
-        yield base, build(family, False)
+        yield base, renamed(build(family, False), renames)
         for mode in outstanding_modes:
-            yield mode["namePrefix"] + base, build(family, True)
+            yield mode["namePrefix"] + base, renamed(build(family, True), renames)
+    if getattr(family, "serial_base", None):
+        yield family.serial_base + ".rtm", renamed(journal_with_details(family, False, serials=True), renames)

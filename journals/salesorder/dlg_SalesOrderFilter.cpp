@@ -1,0 +1,141 @@
+// The sales order journal as data: the quotation journal's filter with a ship
+// date range, and report dialogs with deposits and balances.
+
+#include "journals/salesorder/dlg_SalesOrderFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "journals/dm_StockJournal.h"
+#include "journals/quotation/dlg_QuotationFilter.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+
+#include <cmath>
+
+namespace journals {
+
+namespace {
+
+int shipDays()
+{
+    return app::appSettings().CustShipDays.trimmed().toInt();
+}
+
+// Currency values are held in ten-thousandths, as the database's numeric(18,4).
+qint64 currency(const QVariant &value)
+{
+    return qint64(std::llround(value.toDouble() * 10000.0));
+}
+
+QVariant fromCurrency(qint64 value)
+{
+    return double(value) / 10000.0;
+}
+
+QList<JournalAmountHandler> balanceHandlers()
+{
+    auto document = [](const TdlgJournalFilter &f) { return documentBalance(*f.dm().tblMLedger); };
+    auto grand = [](const TdlgJournalFilter &f) { return grandBalance(*f.dm().tblMLedger); };
+    return {{QStringLiteral("ppVBalanceCalc"), document},
+            {QStringLiteral("ppVariable4Calc"), document},
+            {QStringLiteral("ppVariable1Calc"), grand},
+            {QStringLiteral("ppVariable5Calc"), grand}};
+}
+
+}  // namespace
+
+QVariant documentBalance(const data::Dataset &headers)
+{
+    if (headers.isEmpty())
+        return fromCurrency(0);
+    return fromCurrency(currency(headers.fieldByName(QStringLiteral("S_NETTOTAL")).value()) -
+                        currency(headers.fieldByName(QStringLiteral("S_DEPOSIT")).value()));
+}
+
+QVariant grandBalance(const data::Dataset &headers)
+{
+    const int net = headers.fieldNames().indexOf(QStringLiteral("S_NETTOTAL"));
+    const int deposit = headers.fieldNames().indexOf(QStringLiteral("S_DEPOSIT"));
+    qint64 sum = 0;
+    for (int row = 0; net >= 0 && deposit >= 0 && row < headers.recordCount(); ++row)
+        sum += currency(headers.valueAtRecord(row, net)) - currency(headers.valueAtRecord(row, deposit));
+    return fromCurrency(sum);
+}
+
+JournalDefinition salesOrderJournal()
+{
+    JournalDefinition j;
+    j.formName = QStringLiteral("dlgSalesOrderFilter");
+    j.caption = QStringLiteral("Sales Order Filter");
+    j.documentTerm = QStringLiteral("(S_Document = 'S')");
+    j.ranges = {
+        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
+                  validDays),
+        dateRange("Ship Date", "wwDBDateTimePicker5", "wwDBDateTimePicker6", "S_ShipDate", "Ship Date     : ",
+                  shipDays),
+        refNoRange(),
+        codeRange("Customer", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Customer", "S_Customer", "Customer      : ",
+                  [](TdmStockJournal &dm) { return dm.tblCustomer; }),
+        codeRange("Sales Person", "wwDBLookupCombo3", "wwDBLookupCombo4", "S_SalesPErson", "S_SalesPerson",
+                  "Sales Person  : ", [](TdmStockJournal &dm) { return dm.tblUser; }),
+        codeRange("Prepare By", "wwDBLookupCombo1", "wwDBLookupCombo2", "S_User", "S_User", "Prepare By    : ",
+                  [](TdmStockJournal &dm) { return dm.tblUser; }),
+    };
+    j.sorts = {
+        {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Document Date", "Document Date", "ORDER BY S_DATE,S_STORE_FROM,S_REFNO"},
+        {"Valid Date", "Valid Date", "ORDER BY S_VALIDDATE,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Ship Date", "Ship Date", "ORDER BY S_SHIPDATE,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Reference No.", "Reference No", "ORDER BY S_REFNO,S_STORE_FROM,S_DATE"},
+        {"Customer", "Customer", "ORDER BY S_CUSTOMER,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Sales Person", "Salesperson", "ORDER BY S_SALESPERSON,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Prepare By", "Prepare By", "ORDER BY S_USER,S_STORE_FROM,S_DATE,S_REFNO"},
+    };
+    j.reportTypes = {
+        {"1. Sales Order Journal Without Sku Details",
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(salesOrderReport(), f, "dlgSalesOrderRpt"); }, {}},
+        {"2. Sales Order Journal With Sku Details",
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(salesOrderDetailsReport(), f, "dlgSalesOrderDRpt"); }, {}},
+    };
+    j.hasOutstanding = true;
+    j.personRange = 5;  // sales person
+    return j;
+}
+
+JournalReportDefinition salesOrderReport()
+{
+    JournalReportDefinition d;
+    d.docName = QStringLiteral("Sales Order Journal Without Sku Details");
+    d.templateBase = QStringLiteral("Sales Order Journal Without PLU Details");
+    d.journal = {"ppRSalesOrderML", {{"ppDBSalesOrderML", JournalData::Headers}}, {}, {"ppVBalanceCalc", "ppVariable1Calc"}};
+    // The outstanding grand balance from that report's own rows, as ppVariable5Calc gives it.
+    d.outstanding = {"ppROutSalesOrderML", {{"ppDBOutSalesOrderML", JournalData::Headers}}, {},
+                     {"ppVBalanceCalc", "ppVariable5Calc"}};
+    d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL", "S_DEPOSIT"};
+    d.amountHandlers = balanceHandlers();
+    // The journal's saved layouts keep their historical spelling.
+    d.layoutBase = [](const QString &mode, const QString &base) {
+        return mode == u"NORM" ? QStringLiteral("Sales ORder Journal Without PLU Details") : base;
+    };
+    return d;
+}
+
+JournalReportDefinition salesOrderDetailsReport()
+{
+    JournalReportDefinition d;
+    d.docName = QStringLiteral("Sales Order Journal With Sku Details");
+    d.templateBase = QStringLiteral("Sales Order Journal With PLU Details");
+    d.journal = {"ppRSalesOrderSL",
+                 {{"ppDBSalesOrderML", JournalData::Headers}, {"ppDBSalesOrderSL", JournalData::Lines}},
+                 {"S_QTY"},
+                 {"ppVBalanceCalc", "ppVariable1Calc"}};
+    d.outstanding = {"ppROutSalesOrderSL",
+                     {{"ppDBOutSalesOrderML", JournalData::Headers}, {"ppDBOutSalesOrderSL", JournalData::Lines}},
+                     {"S_QTY", "S_DUEQTY"},
+                     {"ppVariable4Calc", "ppVariable5Calc"}};
+    d.amountFields = {"S_DISCOUNT", "S_TOTAL", "S_TOTALDISC", "S_NETTOTAL", "S_DEPOSIT", "S_PRICE"};
+    d.amountHandlers = balanceHandlers();
+    return d;
+}
+
+}  // namespace journals
