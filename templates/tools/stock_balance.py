@@ -219,5 +219,15 @@ def templates():
     yield "Stock Take Listing By Shelf.rtm", stock_take_layout(DIALOGS["Shelf"], "ppRStkBalH", "ppDBStkBalH", TAKE_VARS)
 
 
+def strip_end_marks():
+    """The engine of this branch does not read the end mark yet: the files go without it."""
+    import rtm_writer
+    for path in (rtm_writer.TEMPLATES_DIR / "analysis").glob("*.rtm"):
+        text = path.read_text(encoding="utf-8")
+        path.write_text(rtm_writer.without_end_mark(text), encoding="utf-8")
+
+
 if __name__ == "__main__":
     write_family("analysis", templates(), sys.argv[1:])
+    if "--check" not in sys.argv[1:]:
+        strip_end_marks()
