@@ -272,3 +272,21 @@ TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
         << text.toStdString();
     EXPECT_FALSE(text.contains("Rice Bag"));
 }
+
+TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
+{
+    AppEnvironment env(fixture());
+    const char *serials[] = {"('L1', 'SN01', 'S1', 'F')", "('L1', 'SN02', 'S1', 'F')", "('L1', 'SN03', 'S1', 'T')",
+                             "('L1', 'SN04', 'S2', 'F')"};
+    for (const char *s : serials)
+        env.dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT_SN (S_PLULINKID, S_SN, S_STORE, S_STATUS) VALUES ") + s);
+    const QString pdf = env.dir.file("serials.pdf");
+    queuePreviewToPdf(env, pdf, [](TdlgStkBalFilter &f) { f.cbSNTracking->setChecked(true); });  // store S1
+    open("Stock Balance Report");
+    EXPECT_EQ(env.messages.modalNames().value(1), "dlgStkBalB");
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    // Available serials of the chosen store only; SN03 is not available, SN04 lies in S2.
+    EXPECT_TRUE(inOrder(text, {"With Serial Number", "Green Tea", "10.000", "SN01SN02", "Rice Bag"})) << text.toStdString();
+    EXPECT_FALSE(text.contains("SN03"));
+    EXPECT_FALSE(text.contains("SN04"));
+}
