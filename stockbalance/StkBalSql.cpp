@@ -376,6 +376,45 @@ ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const Balanc
     return t;
 }
 
+QStringList storeTotalBalanceItems()
+{
+    return balanceStatusItems().mid(0, 5);
+}
+
+QString storeTotalBalanceCaption(int status)
+{
+    static const char *captions[] = {"All Balance", "[+] Balance", "[0] Balance", "[-] Balance", "[0] & [-] Balance"};
+    return status >= 0 && status < 5 ? QLatin1String(captions[status]) : QString();
+}
+
+QString storeTotalSql(const StoreTotalChoices &c)
+{
+    static const char *columns[] = {"M_BRAND", "M_CATEGORY", "M_GROUP", "M_DEPARTMENT", "M_DEFAULT_SUPPLIER"};
+    static const char *conditions[] = {"", "(Stk.S_Balance > 0)", "(Stk.S_Balance = 0)", "(Stk.S_Balance < 0)",
+                                       "(Stk.S_Balance <= 0)"};
+    const QString column = QLatin1String(columns[qBound(0, int(c.grouping), 4)]);
+    QString sql = QStringLiteral("SELECT ") + column + QStringLiteral(" M_SUBGROUP,") +
+                  QStringLiteral("M_PLUCODE, M_BARCODE, M_ALU, M_DESC, M_COLOR, M_SIZE, M_UNITCOST, M_CS_ROW, M_CS_COL,") +
+                  QStringLiteral("M_BRAND,M_CATEGORY,M_DEPARTMENT,M_GROUP, M_DEFAULT_SUPPLIER,") +
+                  QStringLiteral("S_PLULINKID, Max(S_LPDATE) S_LPDATE, SUM(S_BALANCE) S_BALANCE ") +
+                  QStringLiteral("FROM ") + stkTable(periodTable(c.period)) + QStringLiteral(" STK ") +
+                  QStringLiteral("LEFT JOIN  ") + appTable(QStringLiteral("Mas_Stock")) +
+                  QStringLiteral(" MAS  ON M_PLULINKID=S_PLULINKID ") + QStringLiteral("WHERE S_PLULINKID<>'' ");
+    if (c.balanceStatus > 0 && c.balanceStatus < 5)
+        sql += QStringLiteral(" AND ") + QLatin1String(conditions[c.balanceStatus]);
+    if (!c.store.isEmpty())
+        sql += QStringLiteral(" AND S_STORE=") + quotedStr(c.store) + QStringLiteral(" ");
+    if (!c.restrictionTerm.isEmpty())
+        sql += QStringLiteral(" AND ") + c.restrictionTerm + QStringLiteral(" ");
+    sql += QStringLiteral("GROUP BY M_PLUCODE, M_BARCODE, M_ALU, M_DESC, M_SIZE, M_COLOR, M_UNITCOST, M_CS_ROW, M_CS_COL, "
+                          "S_PLULINKID, ") +
+           QStringLiteral("M_BRAND,M_CATEGORY,M_DEPARTMENT,M_GROUP, M_DEFAULT_SUPPLIER ") + QStringLiteral("ORDER BY ") +
+           column + QStringLiteral(",M_PLUCODE");
+    if (c.sortBySize)
+        sql += QStringLiteral(",M_SIZE, M_COLOR");
+    return sql;
+}
+
 QString serialNumbersSql(const StoreChoice &store)
 {
     QString sql = QStringLiteral("Select S_PluLinkID, S_Sn From Stk_Movement_Sn") + QStringLiteral("\n\r") +

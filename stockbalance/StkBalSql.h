@@ -104,6 +104,22 @@ inline constexpr const char *FixedExclusions =
 ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const BalanceRanges &ranges,
                                     const RestrictionState &restriction);
 
+// --- All-store total ----------------------------------------------------------
+
+struct StoreTotalChoices {
+    Grouping grouping = Grouping::Brand;  // brand .. supplier (the item's default supplier)
+    Period period = Period::MonthToDate;
+    int balanceStatus = 0;                // 0 .. 4, on each store row
+    QString store;                        // empty: all stores
+    bool sortBySize = true;
+    QString restrictionTerm;              // restrictionSqlTerm of a restricted user
+};
+
+QStringList storeTotalBalanceItems();                // "Show All Balance" .. "Show (0) & (-) Balance"
+QString storeTotalBalanceCaption(int status);        // "All Balance", "[+] Balance" ...
+// Per item, the balances of the chosen stores summed, with the last purchase date.
+QString storeTotalSql(const StoreTotalChoices &choices);
+
 // --- Serial numbers ----------------------------------------------------------
 
 // The available (status F) serials of every item in the chosen stores, in one

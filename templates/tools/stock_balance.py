@@ -204,6 +204,37 @@ TAKE_VARS = [("STORE :", "ppVariable8", "ppVStoreFromCalc"), ("SORT BY :", "ppVa
              ("STATUS :", "ppVariable9", "ppVariable9Calc")]
 
 
+def store_total_layout():
+    """The all-store total: items by the chosen classification (M_SUBGROUP), balances summed over the stores."""
+    name, pipeline = "ppRStkBalStoreTotal", "ppDBStkBalStoreTotal"
+    names = {"report": name, "heading": "ppLblName"}
+    variables = [("STORE :", "ppVStoreFrom", "ppVStoreFromCalc"), ("PERIOD :", "ppVPeriod", "ppVPeriodCalc"),
+                 ("BALANCE :", "ppVariable1", "ppVariable1Calc")]
+    columns = [("Plu", "PLU CODE", "M_PLUCODE", 0, 1.0, None), ("Barcode", "BARCODE", "M_BARCODE", 1.05, 1.2, None),
+               ("Desc", "DESCRIPTION", "M_DESC", 2.3, 2.3, None), ("Attr", "ATTR", "M_COLOR", 4.65, 0.5, None),
+               ("Size", "SIZE", "M_SIZE", 5.2, 0.5, None), ("Cost", "UNIT COST", "M_UNITCOST", 5.75, 0.75, "cost"),
+               ("Balance", "BALANCE", "S_BALANCE", 6.55, 1.2, "qty")]
+    heads = [label(f"ppLblHead{key}", head, left, 0.22, w, 0.16, **HEAD, **({"alignment": "right"} if k else {}))
+             for key, head, _, left, w, k in columns]
+    fields = [dbtext(f"ppDBText{key}", field, left, 0.01, w, 0.16, **(number(k) if k else SMALL))
+              for key, _, field, left, w, k in columns]
+    group_header = band("header", 0.42, [dbtext("ppDBTextGroupCode", "M_SUBGROUP", 0, 0.02, 1.5, 0.17, **HEAD), *heads,
+                                         rule("ppLineGroupHeads", 0, 0.39, PORTRAIT)])
+    group_footer = band("footer", 0.3, [
+        label("ppLblSubTotal", "SUBTOTAL :", 5.45, 0.06, 1.0, 0.17, **HEAD, alignment="right"),
+        calc("ppDBCalcGroupBalance", "S_BALANCE", 6.55, 0.06, 1.2, 0.17, **number("qty"), bold=True, resetGroup="ppGroup1")])
+    summary = band("summary", 0.62, [
+        label("ppLblTotal", "TOTAL :", 5.45, 0.06, 1.0, 0.17, **HEAD, alignment="right"),
+        calc("ppDBCalcBalance", "S_BALANCE", 6.55, 0.06, 1.2, 0.17, **number("qty"), bold=True),
+        rule("ppLineTotal", 6.55, 0.27, 1.2, height=0.05, style="double"),
+        memo("ppMemo1", 0, 0.38, PORTRAIT, 0.2, fontName="Courier New", fontSize=9, stretch=True)], stretch=True)
+    header = band("header", 1.0, heading(names, "Stock Balance - All Store (Total)", PORTRAIT, variables)
+                  + [rule("ppLineHeader", 0, 0.96, PORTRAIT)])
+    group = Obj("group", "ppGroup1", {"pipeline": pipeline, "field": "M_SUBGROUP"}, [group_header, group_footer],
+                order=GROUP_ORDER)
+    return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, footer("ppLblUser", PORTRAIT)])
+
+
 def templates():
     for key, d in DIALOGS.items():
         word = "DSupplier" if key == "DS" else d["word"]
@@ -217,6 +248,7 @@ def templates():
             yield f"Stock Take Listing By {word}.rtm", stock_take_layout(d, d["take"]["report"], d["take"]["pipeline"],
                                                                          TAKE_VARS)
     yield "Stock Take Listing By Shelf.rtm", stock_take_layout(DIALOGS["Shelf"], "ppRStkBalH", "ppDBStkBalH", TAKE_VARS)
+    yield "Stock Balance - All Store (Total).rtm", store_total_layout()
 
 
 def strip_end_marks():

@@ -335,3 +335,30 @@ TEST(StkBalSerials, MemoTextAndHeight)
     EXPECT_EQ(serialMemo({"ABCDEFG", " X "}, 4, 4).text, "ABCDX   ");
     EXPECT_EQ(padRight("  ab ", 4), "ab  ");
 }
+
+TEST(StkBalStoreTotalSql, StatementByChoice)
+{
+    StoreTotalChoices c;
+    EXPECT_EQ(storeTotalSql(c),
+              "SELECT M_BRAND M_SUBGROUP,M_PLUCODE, M_BARCODE, M_ALU, M_DESC, M_COLOR, M_SIZE, M_UNITCOST, M_CS_ROW, "
+              "M_CS_COL,M_BRAND,M_CATEGORY,M_DEPARTMENT,M_GROUP, M_DEFAULT_SUPPLIER,S_PLULINKID, Max(S_LPDATE) S_LPDATE, "
+              "SUM(S_BALANCE) S_BALANCE FROM \":CoStkBalFilterStk:Stk_Movement\" STK LEFT JOIN  "
+              "\":CoStkBalFilterApp:Mas_Stock\" MAS  ON M_PLULINKID=S_PLULINKID WHERE S_PLULINKID<>'' "
+              "GROUP BY M_PLUCODE, M_BARCODE, M_ALU, M_DESC, M_SIZE, M_COLOR, M_UNITCOST, M_CS_ROW, M_CS_COL, S_PLULINKID, "
+              "M_BRAND,M_CATEGORY,M_DEPARTMENT,M_GROUP, M_DEFAULT_SUPPLIER ORDER BY M_BRAND,M_PLUCODE,M_SIZE, M_COLOR");
+    c.grouping = Grouping::Supplier;
+    c.period = Period::LastMonth;
+    c.balanceStatus = 1;
+    c.store = "S'1";
+    c.sortBySize = false;
+    const QString sql = storeTotalSql(c);
+    EXPECT_TRUE(sql.startsWith("SELECT M_DEFAULT_SUPPLIER M_SUBGROUP,"));
+    EXPECT_TRUE(sql.contains("FROM \":CoStkBalFilterStk:Stk_Movement_LMth\" STK "));
+    EXPECT_TRUE(sql.contains("WHERE S_PLULINKID<>''  AND (Stk.S_Balance > 0) AND S_STORE='S''1' GROUP BY"));
+    EXPECT_TRUE(sql.endsWith("ORDER BY M_DEFAULT_SUPPLIER,M_PLUCODE"));
+    c.balanceStatus = 4;
+    c.store.clear();
+    c.restrictionTerm = "(Mas.M_Brand In ('B1'))";
+    EXPECT_TRUE(storeTotalSql(c).contains("WHERE S_PLULINKID<>''  AND (Stk.S_Balance <= 0) AND (Mas.M_Brand In ('B1')) GROUP BY"));
+    EXPECT_EQ(storeTotalBalanceCaption(4), "[0] & [-] Balance");
+}

@@ -13,6 +13,7 @@
 #include "platform/data/Field.h"
 #include "stockbalance/BalanceCatalogue.h"
 #include "stockbalance/dlg_StkBalFilter.h"
+#include "stockbalance/dlg_StkBalStoreTotal.h"
 #include "stockbalance/dm_StkBalFilter.h"
 
 #include <QCheckBox>
@@ -289,4 +290,41 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
     EXPECT_TRUE(inOrder(text, {"With Serial Number", "Green Tea", "10.000", "SN01SN02", "Rice Bag"})) << text.toStdString();
     EXPECT_FALSE(text.contains("SN03"));
     EXPECT_FALSE(text.contains("SN04"));
+}
+
+TEST(StockBalanceFixture, AllStoreTotalPrintsTheSummedBalances)
+{
+    AppEnvironment env(fixture());
+    env.dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ('S2', 'L9', 6)");
+    TdlgStkBalFilterStoreTotal f;
+    EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
+    f.ComboBox3->setCurrentIndex(1);  // store rows above zero
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalStoreTotal);
+    // Green Tea 10 + 5; Rice Bag only its +4; the gift set counts too; L9 has no master row.
+    EXPECT_EQ(rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"}),
+              (QMap<QString, QVariantList>{{"L1", {15.0, "P1"}}, {"L2", {4.0, "P2"}}, {"L3", {7.0, "P3"}}, {"L9", {6.0, QString()}}}));
+    const QString pdf = env.dir.file("total.pdf");
+    env.messages.onNextModal([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>("BitBtn1")->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>("btnPrintToFile")->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([pdf](QDialog *dialog) {
+        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
+        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
+        dialog->accept();
+        return int(QDialog::Accepted);
+    });
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBal_StoreTotal", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    EXPECT_TRUE(inOrder(text, {"Stock Balance - All Store (Total)", "All Store", "Month To Date", "[+] Balance",
+                               "B1", "P1", "Green Tea", "15.000", "P3", "Gift Set", "7.000", "B2", "P2", "Rice Bag", "4.000",
+                               "TOTAL :", "32.000"}))
+        << text.toStdString();
 }
