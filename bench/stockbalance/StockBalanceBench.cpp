@@ -16,7 +16,6 @@
 #include "platform/report/Model.h"
 #include "platform/report/Report.h"
 #include "stockbalance/StkBalSql.h"
-#include "stockbalance/dm_StkBalFilter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,8 +89,16 @@ int main(int argc, char **argv)
         data::Connection app("dbItems", "POSAPP", true, true);
         copyItems(app, all.database());
     }
-    // The family's own data module: its connections, lists and lookups.
-    stockbalance::TdmStkBalFilter dm;
+    // The connections of the family's data module and the brand list its lookup reads.
+    data::Connection app("CoStkBalFilterApp", "POSAPP", true, true);
+    data::Connection stk("CoStkBalFilterStk", "POSSTK", true, true);
+    data::Dataset brands;
+    brands.setDatabaseName(QStringLiteral("CoStkBalFilterApp"));
+    brands.setSql(QStringLiteral("Select M_Code, M_Desc From Mas_Brand Order By M_Code"));
+    brands.open();
+    data::Dataset qryBal;
+    qryBal.addLookupField(QStringLiteral("BrandDesc"), QStringLiteral("M_BRAND"), &brands, QStringLiteral("M_CODE"),
+                          QStringLiteral("M_DESC"));
 
     stockbalance::BalanceChoices choices;  // by brand, all stores, unit cost
     const QString sql = stockbalance::balanceSql(choices);
@@ -123,7 +130,7 @@ int main(int argc, char **argv)
         bare();
         tBare = std::min(tBare, ms(t));
 
-        data::Dataset &balance = *dm.qryBal;
+        data::Dataset &balance = qryBal;
         balance.close();
         balance.setSql(sql);
         t.restart();
