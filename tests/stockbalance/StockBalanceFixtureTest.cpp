@@ -30,7 +30,7 @@ using testing_support::AppEnvironment;
 
 namespace {
 
-AppEnvironment::Builder fixture(int linkType = 0)
+AppEnvironment::Builder fixture(int linkType = 0, const QString &supplierLogin = {})
 {
     AppEnvironment::Builder b;
     b.file("Register.ini", "[REPORT]\r\n");
@@ -74,7 +74,10 @@ AppEnvironment::Builder fixture(int linkType = 0)
         s.DefaultStore = "S1";
         s.ReportWithFilterCriteria = "T";
     });
-    b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
+    if (!supplierLogin.isEmpty())
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+    else
+        b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
     return b.rights();
 }
 
@@ -257,6 +260,28 @@ TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestrict
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
+    app::setUserRestriction({});
+}
+
+TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
+{
+    AppEnvironment env(fixture(0, "SUP2"));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    EXPECT_EQ(f.grouping(), Grouping::Supplier);
+    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    allStoresAverage(f);
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalS);
+    EXPECT_FALSE(f.cbFilter->isEnabled()) << "the filter stays on";
+    f.ApplyFilterCriteria();
+    EXPECT_EQ(f.ClientFilter, QString(FixedExclusions) + " and \r\n(M_Supplier = 'SUP2')");
+    f.extracted()->setFiltered(false);  // the extracted rows themselves hold only SUP2
+    QStringList suppliers;
+    for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
+        suppliers << f.extracted()->fieldByName("M_SUPPLIER").asString().trimmed();
+    EXPECT_EQ(suppliers, (QStringList{"SUP2", "SUP2"}));
     app::setUserRestriction({});
 }
 
