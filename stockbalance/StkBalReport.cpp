@@ -54,24 +54,21 @@ QList<BalanceDocument> balanceDocuments(const QString &w, bool withStockTake)
     return d;
 }
 
-QList<BalanceCalc> standardCalcs(bool priceVariable3, bool defaultSupplier)
+QList<BalanceCalc> standardCalcs(bool defaultSupplier)
 {
     using C = BalanceCalc;
-    QList<C> c{{"ppVStoreFromCalc", "ppVStoreFrom", C::Store},   {"ppVStoreFromCalc", "ppVariable3", C::Store},
-               {"ppVStoreFromCalc", "ppVariable8", C::Store},    {"ppVPeriodCalc", "ppVPeriod", C::Period},
-               {"ppVPeriodCalc", "ppVariable4", C::Period},      {"ppVariable1Calc", "ppVariable1", C::Balance},
-               {"ppVariable1Calc", "ppVariable5", C::Balance},   {"ppVariable2Calc", "ppVariable2", C::Sort},
-               {"ppVariable2Calc", "ppVariable6", C::Sort},      {"ppVariable2Calc", "ppVariable11", C::Sort},
-               {"ppVariable10Calc", "ppVariable10", C::CostBase}};
-    if (defaultSupplier) {
-        c << C{"ppVariable10Calc", "ppVariable12", C::CostBase} << C{"ppVariable12Calc", "ppVariable7", C::PriceLevel};
-        return c;
-    }
-    c << C{"ppVariable12Calc", "ppVariable12", C::CostBase} << C{"ppVariable7Calc", "ppVariable7", C::PriceLevel}
-      << C{"ppVariable9Calc", "ppVariable9", C::StkTakeStatus};
-    if (priceVariable3)
-        c << C{"ppVariable3Calc", {}, C::PriceLevel};
-    return c;
+    const Kind P = Kind::Plain, R = Kind::Price, T = Kind::StockTake;
+    QList<C> c{{"ppVStoreFromCalc", "ppVStoreFrom", C::Store, P}, {"ppVPeriodCalc", "ppVPeriod", C::Period, P},
+               {"ppVariable1Calc", "ppVariable1", C::Balance, P},  {"ppVariable2Calc", "ppVariable2", C::Sort, P},
+               {"ppVariable10Calc", "ppVariable10", C::CostBase, P},
+               {"ppVStoreFromCalc", "ppVariable3", C::Store, R},   {"ppVPeriodCalc", "ppVariable4", C::Period, R},
+               {"ppVariable1Calc", "ppVariable5", C::Balance, R},  {"ppVariable2Calc", "ppVariable6", C::Sort, R}};
+    if (defaultSupplier)
+        return c << C{"ppVariable10Calc", "ppVariable12", C::CostBase, R}
+                 << C{"ppVariable12Calc", "ppVariable7", C::PriceLevel, R};
+    return c << C{"ppVariable12Calc", "ppVariable12", C::CostBase, R} << C{"ppVariable7Calc", "ppVariable7", C::PriceLevel, R}
+             << C{"ppVStoreFromCalc", "ppVariable8", C::Store, T} << C{"ppVariable2Calc", "ppVariable11", C::Sort, T}
+             << C{"ppVariable9Calc", "ppVariable9", C::StkTakeStatus, T};
 }
 
 QList<BalanceCalc> shelfCalcs()
@@ -83,10 +80,11 @@ QList<BalanceCalc> shelfCalcs()
         C::What what;
     } stems[] = {{"STORE", C::Store}, {"PERIOD", C::Period}, {"SORT", C::Sort}, {"BAL", C::Balance}, {"VALUE", C::CostBase}};
     for (const auto &s : stems)
-        for (const char *suffix : {"", "P"})
-            c << C{"ppVariable" + QLatin1String(s.stem) + QLatin1String(suffix) + "Calc",
-                   "ppVariable" + QLatin1String(s.stem) + QLatin1String(suffix), s.what};
-    c << C{"ppVariablePRICEPCalc", "ppVariablePRICEP", C::PriceLevel};
+        for (const Kind kind : {Kind::Plain, Kind::Price}) {
+            const QString name = "ppVariable" + QLatin1String(s.stem) + (kind == Kind::Price ? "P" : "");
+            c << C{name + "Calc", name, s.what, kind};
+        }
+    c << C{"ppVariablePRICEPCalc", "ppVariablePRICEP", C::PriceLevel, Kind::Price};
     return c;
 }
 
@@ -97,8 +95,7 @@ BalanceDialogSpec grouped(const char *x, const char *word, const char *field, co
                         {plain(x, q, false), price(x, q + "P", false),
                          stockTake("ppRStkBal" + QLatin1String(x) + "T", "ppDBStkBal" + QLatin1String(x) + "T",
                                    supplier ? "qryBalST" : "qryBalT")},
-                        balanceDocuments(QLatin1String(word), true),
-                        standardCalcs(QLatin1String(x) != u"B", false)};
+                        balanceDocuments(QLatin1String(word), true), standardCalcs(false)};
     return d;
 }
 
@@ -116,15 +113,15 @@ QList<BalanceDialogSpec> makeDialogs()
     d << BalanceDialogSpec{"dlgStkBalH", "Shelf", "M_Shelf", "ShelfDesc",
                            {stockTake("ppRStkBalH", "ppDBStkBalH", "qryBalT")},
                            {{BalanceMode::StockTake, false, false, "Stock Take Listing By Shelf", "Stock Take Listing By Shelf"}},
-                           {{"ppVStoreFromCalc", "ppVariable8", C::Store},
-                            {"ppVariable2Calc", "ppVariable11", C::Sort},
-                            {"ppVariable9Calc", "ppVariable9", C::StkTakeStatus}}};
+                           {{"ppVStoreFromCalc", "ppVariable8", C::Store, Kind::StockTake},
+                            {"ppVariable2Calc", "ppVariable11", C::Sort, Kind::StockTake},
+                            {"ppVariable9Calc", "ppVariable9", C::StkTakeStatus, Kind::StockTake}}};
     d << BalanceDialogSpec{"dlgStkBalDS", "Default Supplier", "M_Default_Supplier", "SupplierDesc",
                            {plain("DS", "qryBal", false), price("DS", "qryBalP", false)},
                            {{BalanceMode::Balance, false, false, "Stock Balance By Default Supplier", "Stock Balance By DSupplier"},
                             {BalanceMode::Balance, true, false, "Stock Balance By Default Supplier With Price",
                              "Stock Balance By DSupplier With Price"}},
-                           standardCalcs(false, true)};
+                           standardCalcs(true)};
     return d;
 }
 
@@ -260,8 +257,13 @@ QDialog *createBalanceReport(TdlgStkBalFilter &f)
     }
     c.chosenReport = [name = chosen->name] { return name; };
     const TdlgStkBalFilter *filter = &f;
+    // Only the handlers the chosen report's variables use: the base registers them on every report.
+    QStringList registered;
     for (const BalanceCalc &calc : dialog.calcs)
-        c.calcHandlers << framework::TextBinding{calc.handler, [filter, what = calc.what] { return calcText(*filter, what); }};
+        if (calc.report == chosen->kind && !registered.contains(calc.handler)) {
+            registered << calc.handler;
+            c.calcHandlers << framework::TextBinding{calc.handler, [filter, what = calc.what] { return calcText(*filter, what); }};
+        }
     c.filterCriteria = [filter] { return filter->FilterCriteria; };
     c.headingLabel = chosen->headingLabel;
     c.userLabel = chosen->userLabel;

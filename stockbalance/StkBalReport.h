@@ -39,10 +39,12 @@ struct BalanceDocument {
     QString baseName;
 };
 
+// A header variable of one report of the dialog and the handler that fills it.
 struct BalanceCalc {
     QString handler;
-    QString variable;  // the variable its templates bind (for the template writer)
+    QString variable;
     enum What { Store, Period, Balance, Sort, PriceLevel, StkTakeStatus, CostBase } what;
+    BalanceReportKind report;
 };
 
 struct BalanceDialogSpec {

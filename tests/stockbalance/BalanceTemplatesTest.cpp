@@ -33,14 +33,15 @@ TEST(BalanceTemplates, EveryDocumentsTemplateKeepsTheNamesItsDialogSets)
     int reports = 0;
     for (const BalanceDialogSpec &dialog : balanceDialogs()) {
         reports += int(dialog.reports.size());
-        QSet<QString> handlers;
-        for (const BalanceCalc &c : dialog.calcs)
-            handlers << c.handler;
         for (const BalanceDocument &doc : dialog.documents) {
             SCOPED_TRACE((dialog.formName + ": " + doc.docName).toStdString());
             files << doc.baseName;
             const BalanceReportSpec *r = chooseReport(dialog, doc.mode, doc.price);
             ASSERT_NE(r, nullptr);
+            QSet<QString> handlers;  // what the dialog registers for this report, by variable
+            for (const BalanceCalc &c : dialog.calcs)
+                if (c.report == r->kind)
+                    handlers << c.variable + "=" + c.handler;
             report::Layout layout;
             ASSERT_NO_THROW(layout = load(doc.baseName));
             EXPECT_EQ(layout.name, r->name);
@@ -59,9 +60,10 @@ TEST(BalanceTemplates, EveryDocumentsTemplateKeepsTheNamesItsDialogSets)
             }
             for (report::Component *c : layout.allComponents()) {
                 if (auto *v = dynamic_cast<report::Variable *>(c)) {
-                    EXPECT_TRUE(handlers.contains(v->onCalc)) << v->onCalc.toStdString();
+                    EXPECT_TRUE(handlers.remove(v->name + "=" + v->onCalc)) << v->name.toStdString();
                 }
             }
+            EXPECT_TRUE(handlers.isEmpty()) << "every variable of the table is in the template";
         }
     }
     EXPECT_EQ(files.size(), 32);
