@@ -8,6 +8,7 @@
 #include "framework/dlg_Report.h"
 #include "journals/JournalCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
+#include "stockbalance/BalanceCatalogue.h"
 #include "platform/report/designer/DesignerEntry.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     app::RegisterCatalogueEntries();
     journals::RegisterCatalogueEntries();
     stockanalysis::RegisterCatalogueEntries();
+    stockbalance::RegisterCatalogueEntries();
 
     // No owner: it deletes itself on close and then closes the main window.
     auto *frmReporting = new app::TfrmReporting(&frmSystem);

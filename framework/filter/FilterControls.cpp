@@ -117,6 +117,21 @@ void RangePanel::setRangeEnabled(int i, bool enabled)
     m_to.at(i)->setEnabled(enabled);
 }
 
+void RangePanel::setRangeVisible(int i, bool visible)
+{
+    if (i < 0 || i >= count())
+        return;
+    auto *grid = static_cast<QGridLayout *>(layout());
+    for (int column = 0; column < 4; ++column)
+        if (QLayoutItem *item = grid->itemAtPosition(i, column); item && item->widget())
+            item->widget()->setVisible(visible);
+}
+
+bool RangePanel::isRangeVisible(int i) const
+{
+    return i >= 0 && i < count() && !m_from.at(i)->isHidden();
+}
+
 StoreBox::StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions)
     : QGroupBox(QStringLiteral("Store"), parent), m_stores(stores), m_regions(regions)
 {

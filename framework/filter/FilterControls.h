@@ -52,6 +52,9 @@ public:
     // Fixes range i to from/to (reference and code ranges).
     void setCodes(int i, const QString &from, const QString &to);
     void setRangeEnabled(int i, bool enabled);
+    // Shows or hides range i's row (labels and controls).
+    void setRangeVisible(int i, bool visible);
+    bool isRangeVisible(int i) const;
 
 private:
     QList<QWidget *> m_from, m_to;

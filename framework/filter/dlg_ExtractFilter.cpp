@@ -155,6 +155,16 @@ void TdlgExtractFilter::ExtractData()
 
 void TdlgExtractFilter::ApplyFilterCriteria()
 {
+    if (m_def.filterTexts) {
+        const FilterTexts t = m_def.filterTexts(*this);
+        if (!t.errors.isEmpty()) {
+            platform::Messages::error(rangeErrorMessage(t.errors));
+            platform::abortSilently();
+        }
+        FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
+        applyClientFilter(t.clientFilter);
+        return;
+    }
     QList<int> active;
     if (m_def.activeRanges)
         active = m_def.activeRanges(*this);
@@ -187,7 +197,12 @@ void TdlgExtractFilter::ApplyFilterCriteria()
     terms.add(clientFilterText(m_def.fixedFilter, pairs, values, filter));
     if (m_def.extraFilterTerms)
         terms.add(m_def.extraFilterTerms(*this));
-    ClientFilter = terms.text();
+    applyClientFilter(terms.text());
+}
+
+void TdlgExtractFilter::applyClientFilter(const QString &text)
+{
+    ClientFilter = text;
     if (!ClientFilter.isEmpty() && app::appSettings().ShowSqlMessage == u"T")
         platform::Messages::plain(ClientFilter);
     m_extracted->setFilter(ClientFilter);

@@ -59,6 +59,15 @@ struct Extraction {
     QString sql;
 };
 
+// The texts of OK when a family writes them itself (its own spacing and
+// grouping rules): the client filter, the whole criteria text and the range
+// error lines (non-empty stops OK with the range error message).
+struct FilterTexts {
+    QString clientFilter;
+    QString criteria;
+    QString errors;
+};
+
 struct ExtractFilterDefinition {
     QString formName;
     QString caption;
@@ -75,6 +84,9 @@ struct ExtractFilterDefinition {
     QString fixedFilter;  // applied on every OK, ranges or not
     // Client terms after the ranges (a restricted user's "All" term and the like).
     std::function<QStringList(const TdlgExtractFilter &filter)> extraFilterTerms;
+    // Replaces the range checks, terms and criteria lines of OK; the base
+    // still applies REPORT_WITH_FILTER_CRITERIA and the filter.
+    std::function<FilterTexts(const TdlgExtractFilter &filter)> filterTexts;
     RestrictedRanges restricted;
     std::function<QDialog *(TdlgExtractFilter &filter)> createReport;  // no owner
 };
@@ -120,6 +132,7 @@ private:
     void buildControls();
     void applyRestriction();
     void setPhase(ExtractPhase phase);
+    void applyClientFilter(const QString &text);
     bool filterLocked() const;
 
     ExtractFilterDefinition m_def;

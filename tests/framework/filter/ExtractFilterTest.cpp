@@ -273,3 +273,42 @@ TEST(ExtractFilter, ClientFilterTextJoinsTheFixedPartAndTheRanges)
     EXPECT_EQ(clientFilterText("", pairs, values, true),
               "(M_Brand >= 'A') and (M_Brand <= 'O''K') and \r\n(S_Date >= '01/03/2026') and (S_Date <= '31/03/2026')");
 }
+
+TEST(ExtractFilter, AFamilysOwnFilterTextsReplaceTheRangeTermsAndTheirErrorsStopOk)
+{
+    MovementEnv env;
+    framework::filter::ExtractFilterDefinition d = movementFamily();
+    QString errors;
+    d.filterTexts = [&errors](const TdlgExtractFilter &) {
+        return FilterTexts{"(S_PLULINKID = 'L3')", "Filter Criteria :-\r\nItem : L3", errors};
+    };
+    TdlgExtractFilter f(d);
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.BitBtn3->click();
+    f.BitBtn1->click();
+    EXPECT_EQ(f.ClientFilter, "(S_PLULINKID = 'L3')");
+    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nItem : L3");
+    EXPECT_EQ(f.extracted()->recordCount(), 1);
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"});
+
+    errors = "Item : Error !\r\n";
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.texts(), QStringList{"Filter Range Defined Error !\r\nPlease re-define the filter range "
+                                                "again.\r\n\r\nItem : Error !\r\n"});
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"}) << "no second report";
+}
+
+TEST(ExtractFilter, RangeRowsHideAndShowWhole)
+{
+    MovementEnv env;
+    TdlgExtractFilter f(movementFamily());
+    f.cbFilter->setChecked(true);
+    f.cbFilterClick();
+    f.ranges()->setRangeVisible(1, false);
+    EXPECT_FALSE(f.ranges()->isRangeVisible(1));
+    EXPECT_TRUE(f.ranges()->from(1)->isHidden());
+    EXPECT_TRUE(f.ranges()->to(1)->isHidden());
+    EXPECT_TRUE(f.ranges()->isRangeVisible(0));
+    f.ranges()->setRangeVisible(1, true);
+    EXPECT_TRUE(f.ranges()->isRangeVisible(1));
+}

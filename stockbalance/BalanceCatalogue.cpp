@@ -1,0 +1,25 @@
+// The stock balance family's catalogue entries.
+
+#include "stockbalance/BalanceCatalogue.h"
+
+#include "app/session/ReportCatalogue.h"
+#include "platform/core/Messages.h"
+#include "stockbalance/dlg_StkBalFilter.h"
+
+namespace stockbalance {
+
+void RegisterCatalogueEntries()
+{
+    // The entry's title is the filter's mode; it is created without owner and freed when it closes.
+    const app::CatalogueOpener open = [](const app::CatalogueContext &context) {
+        BalanceMode mode;
+        if (!modeOfTitle(context.title, &mode))
+            return;
+        TdlgStkBalFilter filter(mode);
+        platform::Modal::exec(&filter);
+    };
+    app::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
+    app::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
+}
+
+}  // namespace stockbalance

@@ -1,0 +1,385 @@
+// The stock balance filter: its choices, Extract, the client filter of OK
+// and the user's restriction.
+
+#include "stockbalance/dlg_StkBalFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockbalance/StkBalReport.h"
+#include "stockbalance/dm_StkBalFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QRadioButton>
+
+namespace stockbalance {
+
+using namespace framework::filter;
+
+namespace {
+
+TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m); }
+TdlgStkBalFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalFilter &>(f); }
+const TdlgStkBalFilter &self(const TdlgExtractFilter &f) { return static_cast<const TdlgStkBalFilter &>(f); }
+
+QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QGroupBox(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    new QHBoxLayout(b);
+    parent->layout()->addWidget(b);
+    return b;
+}
+
+QComboBox *comboIn(QGroupBox *b, const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox(b);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    b->layout()->addWidget(c);
+    return c;
+}
+
+QCheckBox *tick(QWidget *parent, const char *name, const QString &caption, bool checked)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(checked);
+    parent->layout()->addWidget(c);
+    return c;
+}
+
+void addChoices(QWidget *choices)
+{
+    comboIn(box(choices, "Period", QStringLiteral("Group By")), "ComboBox1",
+            {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Supplier"});
+    QGroupBox *price = box(choices, "GroupBox3", QStringLiteral("Price Level"));
+    price->layout()->addWidget(codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr));
+    tick(price, "CheckBox1", QStringLiteral("With Unit Price"), false);
+    comboIn(box(choices, "gbPeriod", QStringLiteral("Period")), "ComboBox2", {"Month To Date", "Last Month", "Last Year"});
+    comboIn(box(choices, "gbZero", QStringLiteral("Balance Status")), "ComboBox3", balanceStatusItems());
+    comboIn(box(choices, "gbSort", QStringLiteral("Stock Sort By")), "ComboBox4", sortItems());
+    QGroupBox *selection = box(choices, "gbPrintBalance", QStringLiteral("Selection"));
+    tick(selection, "CheckBox2", QStringLiteral("Print With Quantity Balance"), true)->hide();
+    tick(selection, "CheckBox4", QStringLiteral("Include Keyed Item"), true)->hide();
+    tick(selection, "cbSNTracking", QStringLiteral("SN Tracking"), false);
+    const bool latest = app::appSettings().CostMethod == u"LATEST";
+    comboIn(box(choices, "GroupBox4", QStringLiteral("Balance Value Base On")), "ComboBox6",
+            {"Unit Cost", latest ? "Latest Cost" : "Average Cost"});
+}
+
+ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
+                       const char *criteria, data::Dataset *TdmStkBalFilter::*list)
+{
+    return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
+            {RangeKind::Code, QLatin1String(column), QLatin1String(column), QLatin1String(error), QLatin1String(criteria)},
+            [list](QObject &m) { return moduleOf(m).*list; }};
+}
+
+ExtractFilterDefinition balanceDefinition(BalanceMode mode)
+{
+    ExtractFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkBalFilter");
+    d.caption = mode == BalanceMode::Balance ? QStringLiteral("Stock Balance Filter") : QStringLiteral("Stock Take Listing Filter");
+    d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
+    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
+    d.addChoices = [](TdlgExtractFilter &, QWidget *choices) { addChoices(choices); };
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractBalance(c); };
+    using M = TdmStkBalFilter;
+    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code   : ", &M::qqryStock),
+                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !", "Brand      : ", &M::tblBrand),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", "Category : Error !", "Category   : ", &M::tblCategory),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", "Group : Error !", "Group      : ", &M::tblGroup),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", "Department : Error !", "Department : ", &M::tblDepartment),
+                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_Supplier", "Supplier : Error !", "Supplier   : ", &M::tblSupplier),
+                codeRange("Shelf", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Shelf", "Shelf : Error !", "Shelf      : ", &M::tblShelf),
+                codeRange("Sub Brand", "wwDBLookupCombo14", "wwDBLookupCombo15", "M_Sub_Brand", "", "Sub Brand  : ", &M::tblSubBrand),
+                codeRange("Sub Category", "wwDBLookupCombo16", "wwDBLookupCombo19", "M_Sub_Category", "", "Sub Catg   : ", &M::tblSubCategory),
+                codeRange("Sub Group", "wwDBLookupCombo20", "wwDBLookupCombo21", "M_Sub_Group", "", "Sub Group  : ", &M::tblSubGroup),
+                codeRange("Sub Dept", "wwDBLookupCombo22", "wwDBLookupCombo23", "M_Sub_Department", "", "Sub Dept   : ", &M::tblSubDepartment)};
+    d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).balanceFilterTexts(); };
+    d.restricted.supplierRange = SupplierRange;  // a supplier login's own code, locked
+    d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createBalanceReport(self(f)); };
+    return d;
+}
+
+QString comboText(const QWidget *w)
+{
+    return rangeControlValue(w).toString();
+}
+
+}  // namespace
+
+TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
+    : TdlgExtractFilter(balanceDefinition(mode), parent), m_mode(mode)
+{
+    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
+    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
+    ComboBox6 = findChild<QComboBox *>(QStringLiteral("ComboBox6"));
+    wwDBLookupCombo13 = findChild<framework::TLookupComboDg *>(QStringLiteral("wwDBLookupCombo13"));
+    wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
+    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
+    CheckBox4 = findChild<QCheckBox *>(QStringLiteral("CheckBox4"));
+    cbSNTracking = findChild<QCheckBox *>(QStringLiteral("cbSNTracking"));
+
+    // "Sku Code" and the "All" box sit with the ranges: they stay usable after Extract.
+    cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
+    cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
+    cbAll = new QCheckBox(QStringLiteral("All"), ranges());
+    cbAll->setObjectName(QStringLiteral("cbAll"));
+    cbAll->hide();
+    auto *grid = static_cast<QGridLayout *>(ranges()->layout());
+    grid->addWidget(cbPluOnly, PluRange, 4);
+    grid->addWidget(cbAll, BrandRange, 4);
+
+    if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+        wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+
+    const platform::IniFile setup(app::SettingsFilePath(app::appSettings().AppDir, QStringLiteral("Setup.ini")));
+    const struct {
+        const char *key;
+        BalanceRange range;
+    } subs[] = {{"DISABLE_SUB_BRAND", SubBrandRange}, {"DISABLE_SUB_CATEGORY", SubCategoryRange},
+                {"DISABLE_SUB_GROUP", SubGroupRange}, {"DISABLE_SUB_DEPARTMENT", SubDepartmentRange}};
+    for (const auto &s : subs)
+        ranges()->setRangeVisible(s.range, setup.readString(QStringLiteral("GENERAL"), QLatin1String(s.key),
+                                                            QStringLiteral("T")) != u"T");
+    applyMode();
+    applyUserRestriction();
+    ComboBox1Change();
+
+    auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalFilter::ComboBox1Change));
+    connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStkBalFilter::ComboBox1Change));
+    connect(cbFilter, &QCheckBox::clicked, this, [this] {
+        platform::runHandler([this] {
+            if (cbFilter->isChecked() && RangesLoaded != u"Y")
+                LoadRangeDefaults();
+        });
+    });
+}
+
+TdmStkBalFilter &TdlgStkBalFilter::dm() const { return moduleOf(TdlgExtractFilter::module()); }
+
+Grouping TdlgStkBalFilter::grouping() const { return Grouping(qBound(0, ComboBox1->currentIndex(), 6)); }
+
+bool TdlgStkBalFilter::linkRestricted() const
+{
+    const app::CurrentUser &user = app::currentUser();
+    return !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4 &&
+           !app::userRestriction().LinkMasCondition.isEmpty();
+}
+
+void TdlgStkBalFilter::applyMode()
+{
+    if (m_mode == BalanceMode::Balance) {
+        ComboBox1->addItems({QStringLiteral("Group By Shelf"), QStringLiteral("Group By Default Supplier")});
+        return;
+    }
+    ComboBox1->addItem(QStringLiteral("Group By Shelf"));
+    for (const char *name : {"GroupBox3", "gbPeriod", "gbZero"})
+        findChild<QWidget *>(QLatin1String(name))->hide();
+    cbSNTracking->hide();
+    storeBox()->RadioButton2->setChecked(true);
+    storeBox()->RadioButton1->hide();
+    storeBox()->RadioButton3->hide();
+    storeBox()->wwDBLookupCombo18->hide();
+}
+
+void TdlgStkBalFilter::ComboBox1Change()
+{
+    const Grouping g = grouping();
+    RangePanel *r = ranges();
+    const bool restricted = app::currentUser().isSupplierLogin() || linkRestricted();
+    if (g == Grouping::Supplier) {
+        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
+                      SubGroupRange, SubDepartmentRange, PluRange})
+            r->setRangeEnabled(i, false);
+        r->setRangeEnabled(SupplierRange, !app::currentUser().isSupplierLogin());
+        ComboBox4->setCurrentIndex(0);
+        ComboBox4->setEnabled(false);
+        cbPluOnly->setChecked(false);
+        cbPluOnly->setEnabled(false);
+    } else {
+        cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restricted);
+        const bool sku = cbPluOnly->isChecked();
+        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
+                      SubGroupRange, SubDepartmentRange})
+            r->setRangeEnabled(i, !sku && !restricted);
+        r->setRangeEnabled(PluRange, sku);
+        r->setRangeEnabled(SupplierRange, g == Grouping::DefaultSupplier);
+        ComboBox4->setEnabled(true);
+        if (linkRestricted())
+            r->setRangeEnabled(app::currentUser().UserLinkType, true);
+    }
+    r->setRangeVisible(ShelfRange, g == Grouping::Shelf);
+}
+
+// A restricted user's lists hold only the user's codes; the extraction
+// keeps to them as well (restrictionSqlTerm), whatever the ranges say.
+void TdlgStkBalFilter::applyUserRestriction()
+{
+    const app::CurrentUser &user = app::currentUser();
+    const app::UserRestriction &restriction = app::userRestriction();
+    data::Dataset *list = nullptr;
+    int range = -1;
+    if (user.isSupplierLogin()) {
+        ComboBox1->setCurrentIndex(int(Grouping::Supplier));
+        list = dm().tblSupplier;
+        range = SupplierRange;
+    } else if (linkRestricted()) {
+        ComboBox1->setCurrentIndex(user.UserLinkType - 1);
+        data::Dataset *lists[] = {dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment};
+        list = lists[user.UserLinkType - 1];
+        range = user.UserLinkType;  // BrandRange .. DepartmentRange
+        auto *grid = static_cast<QGridLayout *>(ranges()->layout());
+        grid->addWidget(cbAll, range, 4);
+        cbAll->show();
+        ranges()->to(range)->hide();
+    } else {
+        return;
+    }
+    ComboBox1->setEnabled(false);
+    if (!restriction.RestrictionMasterSql.isEmpty()) {
+        const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
+        if (app::appSettings().ShowSqlMessage == u"T")
+            platform::Messages::plain(sql);
+        list->close();
+        list->setSql(sql);
+        list->open();
+    }
+    cbFilter->setChecked(true);
+    cbFilterClick();
+    LoadRangeDefaults();
+    list->first();
+    if (!list->isEmpty())
+        setRangeControlText(ranges()->from(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
+    ranges()->setRangeEnabled(ShelfRange, false);
+}
+
+void TdlgStkBalFilter::LoadRangeDefaults()
+{
+    RangesLoaded = QStringLiteral("Y");
+    data::Dataset maxPlu;
+    maxPlu.setDatabaseName(QStringLiteral("CoStkBalFilterApp"));
+    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
+    maxPlu.open();
+    if (!maxPlu.isEmpty())
+        setRangeControlText(ranges()->to(PluRange), maxPlu.field(0).asString());
+    const struct {
+        data::Dataset *list;
+        BalanceRange range;
+    } lists[] = {{dm().tblBrand, BrandRange},         {dm().tblCategory, CategoryRange},
+                 {dm().tblGroup, GroupRange},         {dm().tblDepartment, DepartmentRange},
+                 {dm().tblSupplier, SupplierRange},   {dm().tblShelf, ShelfRange},
+                 {dm().tblSubBrand, SubBrandRange},   {dm().tblSubCategory, SubCategoryRange},
+                 {dm().tblSubGroup, SubGroupRange},   {dm().tblSubDepartment, SubDepartmentRange}};
+    for (const auto &l : lists) {
+        l.list->last();
+        if (!l.list->isEmpty())
+            setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
+    }
+    if (app::currentUser().isSupplierLogin())  // the locked supplier range stays on the user's code
+        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
+}
+
+BalanceChoices TdlgStkBalFilter::choices() const
+{
+    BalanceChoices c;
+    c.mode = m_mode;
+    c.grouping = grouping();
+    const bool balance = m_mode == BalanceMode::Balance;
+    c.withPrice = balance && CheckBox1->isChecked();
+    c.period = balance ? Period(qBound(0, ComboBox2->currentIndex(), 2)) : Period::MonthToDate;
+    c.balanceStatus = balance ? ComboBox3->currentIndex() : 0;
+    c.sort = c.grouping == Grouping::Supplier ? 0 : ComboBox4->currentIndex();
+    c.cost = ComboBox6->currentIndex() == 1 ? CostBase::Average : CostBase::Unit;
+    c.priceLevel = wwDBLookupCombo13->text();
+    return c;
+}
+
+Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
+{
+    for (data::Dataset *q : dm().balanceQueries()) {
+        q->close();
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
+    BalanceChoices c = choices();
+    c.store = extract.store;
+    const app::CurrentUser &user = app::currentUser();
+    c.restrictionTerm = restrictionSqlTerm(c.grouping, user.isSupplierLogin(), user.UserCode,
+                                           linkRestricted() ? extract.restriction.LinkMasCondition : QString());
+    StkTakeStatusCaption = CheckBox4->text();
+    PeriodCaption = periodCaption(c.period);
+    BalanceCaption = ComboBox3->itemText(c.balanceStatus);
+    SortCaption = sortCaption(c.sort);
+
+    data::Dataset &check = *dm().qryCheckStk;
+    check.close();
+    check.setSql(presenceCheckSql(c.period, c.store));
+    check.open();
+    const bool found = !check.isEmpty();
+    check.close();
+    if (!found) {
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        return {};
+    }
+    const bool level = dm().tblPriceLevel->locate(QStringLiteral("M_CODE"), c.priceLevel);
+    PriceLevelCaption = c.priceLevel + QStringLiteral(" (") +
+                        (level ? dm().tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString() : QString()) +
+                        QStringLiteral(")");
+    const QString sql = balanceSql(c);
+    if (app::appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(sql);
+    return {dm().balanceQuery(balanceQueryName(c)), sql};
+}
+
+FilterTexts TdlgStkBalFilter::balanceFilterTexts() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    BalanceRanges r;
+    r.plu = range(PluRange);
+    r.brand = range(BrandRange);
+    r.category = range(CategoryRange);
+    r.group = range(GroupRange);
+    r.department = range(DepartmentRange);
+    r.supplier = range(SupplierRange);
+    r.shelf = range(ShelfRange);
+    r.subBrand = range(SubBrandRange);
+    r.subCategory = range(SubCategoryRange);
+    r.subGroup = range(SubGroupRange);
+    r.subDepartment = range(SubDepartmentRange);
+    // The stock-take rows carry no sub-level columns: their ranges stay out of the listing's filter.
+    const bool subs = m_mode == BalanceMode::Balance;
+    r.subBrandVisible = subs && ranges()->isRangeVisible(SubBrandRange);
+    r.subCategoryVisible = subs && ranges()->isRangeVisible(SubCategoryRange);
+    r.subGroupVisible = subs && ranges()->isRangeVisible(SubGroupRange);
+    r.subDepartmentVisible = subs && ranges()->isRangeVisible(SubDepartmentRange);
+    r.skuCode = cbPluOnly->isChecked();
+    r.supplierEnabled = grouping() == Grouping::DefaultSupplier;
+    RestrictionState s;
+    const app::CurrentUser &user = app::currentUser();
+    s.supplierLogin = user.isSupplierLogin();
+    s.linkRestricted = linkRestricted();
+    s.linkType = user.UserLinkType;
+    s.allTicked = cbAll->isChecked();
+    s.condition = app::userRestriction().RestrictionCondition;
+    s.caption = app::userRestriction().RestrictionCaption;
+    const ClientFilterTexts t = clientFilterTexts(grouping(), cbFilter->isChecked(), r, s);
+    return {t.clientFilter, t.criteria, t.errors};
+}
+
+}  // namespace stockbalance

@@ -1,0 +1,38 @@
+#pragma once
+
+// The all-store total balance: a filter that sums each item's balances over
+// all stores (or one store) of a period into qryBalStoreTotal, and a report
+// dialog that prints those rows grouped by the chosen classification.
+
+#include "framework/filter/dlg_ExtractFilter.h"
+#include "stockbalance/StkBalSql.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace stockbalance {
+
+class TdmStkBalFilter;
+
+class TdlgStkBalFilterStoreTotal : public framework::filter::TdlgExtractFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkBalFilterStoreTotal(QWidget *parent = nullptr);
+
+    TdmStkBalFilter &dm() const;
+    StoreTotalChoices choices() const;  // the store and restriction unread
+
+    QString PeriodCaption;
+    QString BalanceCaption;
+
+    QComboBox *ComboBox1 = nullptr;  // Group By
+    QComboBox *ComboBox2 = nullptr;  // Period
+    QComboBox *ComboBox3 = nullptr;  // Balance Status
+    QCheckBox *cbSort = nullptr;     // Sort By Size
+    QCheckBox *cbPluOnly = nullptr;  // Sku Code
+
+    framework::filter::Extraction extractTotal(const framework::filter::ExtractChoices &choices);
+    void cbPluOnlyClick();  // enables the ranges the grouping uses
+};
+
+}  // namespace stockbalance

@@ -1,0 +1,122 @@
+// The stock balance data module: connections, code lists and balance queries.
+
+#include "stockbalance/dm_StkBalFilter.h"
+
+#include "platform/core/CurrentInstance.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+
+#include <cmath>
+
+namespace stockbalance {
+
+namespace {
+
+const QString sysDb = QStringLiteral("CoStkBalFilterSys");
+const QString appDb = QStringLiteral("CoStkBalFilterApp");
+const QString stkDb = QStringLiteral("CoStkBalFilterStk");
+
+double currency(double v)
+{
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+}  // namespace
+
+double markDown(double price, double perCost)
+{
+    const double p = currency(price);
+    if (p == 0)
+        return 0;
+    return (p - currency(perCost)) / p * 100.0;
+}
+
+TdmStkBalFilter *dmStkBalFilter() { return platform::CurrentInstance<TdmStkBalFilter>::get(); }
+
+TdmStkBalFilter::TdmStkBalFilter(QObject *parent) : QObject(parent), m_module(this)
+{
+    setObjectName(QStringLiteral("dmStkBalFilter"));
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
+    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region, M_DefaultPrice"), "Mas_Store");
+    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
+    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
+    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
+    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
+    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
+    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
+    tblShelf = m_module.codeList("tblShelf", appDb, codes, "Mas_Shelf");
+    tblCS = m_module.codeList("tblCS", appDb, codes, "Mas_ColorSize");
+    tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
+    tblSubBrand = m_module.codeList("tblSubBrand", appDb, codes, "Mas_Sub_Brand");
+    tblSubCategory = m_module.codeList("tblSubCategory", appDb, codes, "Mas_Sub_Category");
+    tblSubGroup = m_module.codeList("tblSubGroup", appDb, codes, "Mas_Sub_Group");
+    tblSubDepartment = m_module.codeList("tblSubDepartment", appDb, codes, "Mas_Sub_Department");
+    qqryStock = m_module.dataset("qqryStock", appDb,
+                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
+                                  "Order By M_PluCode"});
+    qryStore = m_module.dataset("qryStore", sysDb);
+    qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
+    qrySLedSN = m_module.dataset("qrySLedSN", stkDb);
+
+    // The balance statements name their tables by connection; they have no database of their own.
+    qryBal = m_module.dataset("qryBal", QString());
+    qryBalP = m_module.dataset("qryBalP", QString());
+    qryBalS = m_module.dataset("qryBalS", QString());
+    qryBalSP = m_module.dataset("qryBalSP", QString());
+    qryBalT = m_module.dataset("qryBalT", QString());
+    qryBalST = m_module.dataset("qryBalST", QString());
+    qryBalStoreTotal = m_module.dataset("qryBalStoreTotal", QString());
+
+    // Descriptions come from the lists in memory, not from joins.
+    for (data::Dataset *q : {qryBal, qryBalP, qryBalT})
+        app::DataModule::addLookups(q, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+                                        {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
+                                        {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
+                                        {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"}});
+    for (data::Dataset *q : {qryBal, qryBalP, qryBalS, qryBalSP, qryBalT})
+        app::DataModule::addLookups(q, {{"ShelfDesc", "M_SHELF", tblShelf, "M_CODE", "M_DESC"}});
+    for (data::Dataset *q : {qryBal, qryBalP})
+        app::DataModule::addLookups(q, {{"SupplierDesc", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    for (data::Dataset *q : {qryBalS, qryBalSP, qryBalST})
+        app::DataModule::addLookups(q, {{"SupplierDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    for (data::Dataset *q : {qryBalP, qryBalSP}) {
+        q->addCalculatedField(QStringLiteral("MarkDown"), QMetaType::Double);
+        q->setOnCalcFields(&TdmStkBalFilter::qryBalPCalcFields);
+    }
+
+    dbSys = m_module.connect("dbSys", sysDb, "POSSYS");
+    dbApp = m_module.connect("dbApp", appDb, "POSAPP");
+    dbStk = m_module.connect("dbStk", stkDb, "POSSTK");
+    for (data::Dataset *list : {tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier,
+                                tblShelf, tblCS, tblPriceLevel, tblSubGroup, tblSubBrand, tblSubCategory,
+                                tblSubDepartment})
+        list->open();
+    platform::CurrentInstance<TdmStkBalFilter>::set(this);
+}
+
+TdmStkBalFilter::~TdmStkBalFilter()
+{
+    platform::CurrentInstance<TdmStkBalFilter>::release(this);
+}
+
+data::Dataset *TdmStkBalFilter::balanceQuery(const QString &name) const
+{
+    for (data::Dataset *q : balanceQueries())
+        if (q->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return q;
+    return nullptr;
+}
+
+QList<data::Dataset *> TdmStkBalFilter::balanceQueries() const
+{
+    return {qryBal, qryBalP, qryBalT, qryBalS, qryBalST, qryBalSP};
+}
+
+void TdmStkBalFilter::qryBalPCalcFields(data::Dataset &d)
+{
+    d.fieldByName(QStringLiteral("MarkDown"))
+        .setValue(markDown(d.fieldByName(QStringLiteral("M_Price")).asFloat(),
+                           d.fieldByName(QStringLiteral("PerCost")).asFloat()));
+}
+
+}  // namespace stockbalance

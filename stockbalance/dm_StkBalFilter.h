@@ -1,0 +1,82 @@
+#pragma once
+
+// The stock balance data module: three read-only connections, the code
+// lists of the balance filters' combos, scratch queries, and the balance
+// queries whose SQL the filters replace, with their lookup descriptions and
+// the mark-down of the price queries. It builds no SQL of its own.
+
+#include "app/session/DataModule.h"
+
+#include <QObject>
+
+namespace data {
+class Connection;
+class Dataset;
+}  // namespace data
+
+namespace stockbalance {
+
+class TdmStkBalFilter : public QObject {
+    Q_OBJECT
+public:
+    // Connects the databases and opens the lists; a database error
+    // propagates. The new module becomes dmStkBalFilter().
+    explicit TdmStkBalFilter(QObject *parent = nullptr);
+    ~TdmStkBalFilter() override;
+
+    data::Connection *dbSys = nullptr;  // CoStkBalFilterSys, POSSYS
+    data::Connection *dbApp = nullptr;  // CoStkBalFilterApp, POSAPP
+    data::Connection *dbStk = nullptr;  // CoStkBalFilterStk, POSSTK
+
+    // Code lists (M_Code, M_Desc, M_ODesc), open from creation.
+    data::Dataset *tblStore = nullptr;  // also M_Region, M_DefaultPrice
+    data::Dataset *tblRegion = nullptr;
+    data::Dataset *tblBrand = nullptr;
+    data::Dataset *tblCategory = nullptr;
+    data::Dataset *tblGroup = nullptr;
+    data::Dataset *tblDepartment = nullptr;
+    data::Dataset *tblSupplier = nullptr;
+    data::Dataset *tblShelf = nullptr;
+    data::Dataset *tblCS = nullptr;
+    data::Dataset *tblPriceLevel = nullptr;
+    data::Dataset *tblSubBrand = nullptr;
+    data::Dataset *tblSubCategory = nullptr;
+    data::Dataset *tblSubGroup = nullptr;
+    data::Dataset *tblSubDepartment = nullptr;
+
+    // The item list of the item-code lookups (M_CODE is the item code);
+    // their search dialog opens it.
+    data::Dataset *qqryStock = nullptr;
+
+    // Scratch queries.
+    data::Dataset *qryStore = nullptr;     // stores of a region
+    data::Dataset *qryCheckStk = nullptr;  // presence of the stores in the period table
+    data::Dataset *qrySLedSN = nullptr;    // available serial numbers
+
+    // Balance queries; a dataset is its own data source (dsBal is qryBal ...).
+    data::Dataset *qryBal = nullptr;
+    data::Dataset *qryBalP = nullptr;
+    data::Dataset *qryBalS = nullptr;
+    data::Dataset *qryBalSP = nullptr;
+    data::Dataset *qryBalT = nullptr;
+    data::Dataset *qryBalST = nullptr;
+    data::Dataset *qryBalStoreTotal = nullptr;
+
+    // The balance query of a name ("qryBalP"), or nullptr.
+    data::Dataset *balanceQuery(const QString &name) const;
+    QList<data::Dataset *> balanceQueries() const;
+
+    // MarkDown of qryBalP and qryBalSP.
+    static void qryBalPCalcFields(data::Dataset &dataset);
+
+private:
+    app::DataModule m_module;
+};
+
+// (Price − cost) / price × 100 on values rounded to four places; 0 for a zero price.
+double markDown(double price, double perCost);
+
+// The open module, or nullptr.
+TdmStkBalFilter *dmStkBalFilter();
+
+}  // namespace stockbalance

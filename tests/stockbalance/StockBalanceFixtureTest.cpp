@@ -1,0 +1,355 @@
+// The balance filter and its report dialogs over a small fixture: two
+// stores, an item with two suppliers, a zero-balance item, average cost,
+// checked in the extracted rows and in the rendered PDF.
+
+#include "AppEnvironment.h"
+#include "PdfText.h"
+
+#include "app/session/CurrentUser.h"
+#include "app/session/ReportCatalogue.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockbalance/BalanceCatalogue.h"
+#include "stockbalance/dlg_StkBalFilter.h"
+#include "stockbalance/dlg_StkBalStoreTotal.h"
+#include "stockbalance/dm_StkBalFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace stockbalance;
+using testing_support::AppEnvironment;
+
+namespace {
+
+AppEnvironment::Builder fixture(int linkType = 0, const QString &supplierLogin = {})
+{
+    AppEnvironment::Builder b;
+    b.file("Register.ini", "[REPORT]\r\n");
+    const QDir source(testing_support::sourceDir() + "/templates/analysis");
+    for (const QString &name : source.entryList({"*.rtm"}, QDir::Files)) {
+        QFile file(source.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        b.file("Analysis/" + name, file.readAll());
+    }
+    b.seed([](db::ScratchDatabases &dbs) {
+        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULTPRICE) VALUES ('S1', 'Harbour', 'NORTH', 'P1')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULTPRICE) VALUES ('S2', 'Hill', 'NORTH', 'P1')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Teas')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Grains')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP2', 'Hill Farms')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('P1', 'Retail')");
+        const char *items[] = {"('L1', 'P1', 'Green Tea', 'B1', 'NM', 1.5, 'SUP1')",
+                               "('L2', 'P2', 'Rice Bag', 'B2', 'NM', 2, 'SUP2')",
+                               "('L3', 'P3', 'Gift Set', 'B1', 'SI', 1, 'SUP1')"};
+        for (const char *i : items)
+            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND, M_TYPE, "
+                                       "M_UNITCOST, M_DEFAULT_SUPPLIER) VALUES ") + i);
+        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('L1', 'SUP1')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('L1', 'SUP2')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('L2', 'SUP2')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) VALUES ('L1', 'P1', 1, 1, 4)");
+        // Green Tea: 10 at 2 and 5 at 5 (average 3); Rice Bag: 4 and -4 (no average).
+        const char *moves[] = {"('S1', 'L1', 10, 2)", "('S2', 'L1', 5, 5)", "('S1', 'L2', 4, 3)", "('S2', 'L2', -4, 3)",
+                               "('S1', 'L3', 7, 1)"};
+        for (const char *m : moves)
+            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ") + m);
+    });
+    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+        s.AnalysisFolder = dir.file("Analysis");
+        s.CompanyName = "Kivo Retail";
+        s.DefaultStore = "S1";
+        s.ReportWithFilterCriteria = "T";
+    });
+    if (!supplierLogin.isEmpty())
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+    else
+        b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
+    return b.rights();
+}
+
+void allStoresAverage(TdlgStkBalFilter &f)
+{
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.ComboBox6->setCurrentIndex(1);
+}
+
+// The filter (set up by `choose`, Extract, OK), the report dialog (Preview),
+// the preview window (print to file) and the print dialog (the PDF).
+void queuePreviewToPdf(AppEnvironment &env, const QString &pdf, std::function<void(TdlgStkBalFilter &)> choose)
+{
+    env.messages.onNextModal([choose](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgStkBalFilter *>(dialog);
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            choose(*f);
+            f->BitBtn3->click();
+            f->BitBtn1->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([](QDialog *dialog) {
+        if (auto *preview = dialog->findChild<QPushButton *>("BitBtn1"))
+            preview->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([](QDialog *dialog) {
+        if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
+            toFile->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([pdf](QDialog *dialog) {
+        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
+        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
+        dialog->accept();
+        return int(QDialog::Accepted);
+    });
+}
+
+void open(const QString &title)
+{
+    RegisterCatalogueEntries();
+    app::CatalogueOpener opener = app::catalogueOpener(title);
+    ASSERT_TRUE(bool(opener));
+    opener({title, {}});
+}
+
+bool inOrder(const QString &text, const QStringList &pieces)
+{
+    qsizetype at = 0;
+    for (const QString &piece : pieces) {
+        at = text.indexOf(piece, at);
+        if (at < 0)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+QMap<QString, QVariantList> rows(data::Dataset &d, const QString &key, const QStringList &fields)
+{
+    QMap<QString, QVariantList> out;
+    for (d.first(); !d.eof(); d.next()) {
+        QVariantList values;
+        for (const QString &f : fields)
+            values << d.fieldByName(f).value();
+        out.insert(d.fieldByName(key).asString(), values);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(StockBalanceFixture, BrandBalanceAtAverageCostInThePdf)
+{
+    AppEnvironment env(fixture());
+    const QString pdf = env.dir.file("brand.pdf");
+    queuePreviewToPdf(env, pdf, allStoresAverage);
+    open("Stock Balance Report");
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalB", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    // Green Tea 15 at an average of 3 (45); Rice Bag's balances sum to 0: no per-unit cost, value 0.
+    EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Balance Report By Brand", "All Store", "Average Cost",
+                               "B1", "Teas", "P1", "Green Tea", "3.00", "15.000", "45.00", "SUBTOTAL :",
+                               "B2", "Grains", "P2", "Rice Bag", "0.000", "TOTAL :", "15.000", "45.00",
+                               "* [ MGR ] Ann Lee *"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Gift Set")) << "only normal items";
+    EXPECT_EQ(dmStkBalFilter(), nullptr) << "the data module ends with its filter";
+}
+
+TEST(StockBalanceFixture, SupplierGroupingListsAnItemUnderEachSupplierWithItsFullBalance)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    f.ComboBox1->setCurrentIndex(int(Grouping::Supplier));
+    allStoresAverage(f);
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalS);
+    f.ApplyFilterCriteria();
+    QList<QStringList> seen;
+    for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
+        seen << QStringList{f.extracted()->fieldByName("M_SUPPLIER").asString().trimmed(),
+                            f.extracted()->fieldByName("M_PLUCODE").asString(),
+                            QString::number(f.extracted()->fieldByName("TOTALBAL").asFloat()),
+                            f.extracted()->fieldByName("SupplierDesc").asString()};
+    EXPECT_EQ(seen, (QList<QStringList>{{"SUP1", "P1", "15", "Leaf Co"},
+                                       {"SUP2", "P1", "15", "Hill Farms"},
+                                       {"SUP2", "P2", "0", "Hill Farms"}}));
+}
+
+TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    EXPECT_EQ(f.wwDBLookupCombo13->text(), "P1") << "the default store's price level";
+    f.CheckBox1->setChecked(true);
+    f.BitBtn3->click();  // store S1
+    ASSERT_EQ(f.extracted(), f.dm().qryBalP);
+    EXPECT_EQ(f.StoreCaption, "S1 (Harbour)");
+    EXPECT_EQ(f.PriceLevelCaption, "P1 (Retail)");
+    // Only Green Tea has a unit price at P1: 10 in S1 at 4, cost 1.5 → mark-down 62.5.
+    EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL", "TOTALPRICEVAL", "MarkDown"}),
+              (QMap<QString, QVariantList>{{"P1", {10.0, 40.0, 62.5}}}));
+
+    f.BitBtn4->click();
+    f.CheckBox1->setChecked(false);
+    f.storeBox()->RadioButton3->setChecked(true);
+    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.ComboBox3->setCurrentIndex(2);  // Show (0) Balance
+    f.BitBtn3->click();
+    EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.BalanceCaption, "Show (0) Balance");
+    EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL"}), (QMap<QString, QVariantList>{{"P2", {0.0}}}));
+}
+
+TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    f.storeBox()->RadioButton3->setChecked(true);
+    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
+    f.BitBtn3->click();
+    EXPECT_EQ(f.extracted(), nullptr);
+    f.ComboBox2->setCurrentIndex(1);  // Last Month: no rows
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.BitBtn3->click();
+    EXPECT_EQ(f.extracted(), nullptr);
+    EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store.",
+                                                 "Stock Inventory : No Data Found !"}));
+    env.messages.clear();
+    f.ComboBox2->setCurrentIndex(0);
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr);
+    f.cbFilter->click();
+    EXPECT_EQ(f.RangesLoaded, "Y");
+    framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B9");
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.texts(),
+              (QStringList{"Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\n"
+                           "Brand : Error !\r\n"}));
+    EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report dialog";
+}
+
+TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestriction)
+{
+    AppEnvironment env(fixture(1));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    allStoresAverage(f);
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr);
+    // Even with the filter box unticked the rows hold only the user's brand.
+    f.cbFilter->setChecked(false);
+    f.ApplyFilterCriteria();
+    EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
+    app::setUserRestriction({});
+}
+
+TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
+{
+    AppEnvironment env(fixture(0, "SUP2"));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    EXPECT_EQ(f.grouping(), Grouping::Supplier);
+    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    allStoresAverage(f);
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalS);
+    EXPECT_FALSE(f.cbFilter->isEnabled()) << "the filter stays on";
+    f.ApplyFilterCriteria();
+    EXPECT_EQ(f.ClientFilter, QString(FixedExclusions) + " and \r\n(M_Supplier = 'SUP2')");
+    f.extracted()->setFiltered(false);  // the extracted rows themselves hold only SUP2
+    QStringList suppliers;
+    for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
+        suppliers << f.extracted()->fieldByName("M_SUPPLIER").asString().trimmed();
+    EXPECT_EQ(suppliers, (QStringList{"SUP2", "SUP2"}));
+    app::setUserRestriction({});
+}
+
+TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
+{
+    AppEnvironment env(fixture());
+    env.dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_STKTAKE_FLAG = 'Y', S_BALANCE_PREV = 9 WHERE S_PLULINKID = 'L1'");
+    const QString pdf = env.dir.file("take.pdf");
+    queuePreviewToPdf(env, pdf, [](TdlgStkBalFilter &f) { f.ComboBox1->setCurrentIndex(int(Grouping::Shelf)); });
+    open("Stock Take Listing");
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalH", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    EXPECT_TRUE(inOrder(text, {"Stock Take Listing By Shelf", "S1 (Harbour)", "PREV QTY", "P1", "Green Tea", "9.000"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Rice Bag"));
+}
+
+TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
+{
+    AppEnvironment env(fixture());
+    const char *serials[] = {"('L1', 'SN01', 'S1', 'F')", "('L1', 'SN02', 'S1', 'F')", "('L1', 'SN03', 'S1', 'T')",
+                             "('L1', 'SN04', 'S2', 'F')"};
+    for (const char *s : serials)
+        env.dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT_SN (S_PLULINKID, S_SN, S_STORE, S_STATUS) VALUES ") + s);
+    const QString pdf = env.dir.file("serials.pdf");
+    queuePreviewToPdf(env, pdf, [](TdlgStkBalFilter &f) { f.cbSNTracking->setChecked(true); });  // store S1
+    open("Stock Balance Report");
+    EXPECT_EQ(env.messages.modalNames().value(1), "dlgStkBalB");
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    // Available serials of the chosen store only; SN03 is not available, SN04 lies in S2.
+    EXPECT_TRUE(inOrder(text, {"With Serial Number", "Green Tea", "10.000", "SN01SN02", "Rice Bag"})) << text.toStdString();
+    EXPECT_FALSE(text.contains("SN03"));
+    EXPECT_FALSE(text.contains("SN04"));
+}
+
+TEST(StockBalanceFixture, AllStoreTotalPrintsTheSummedBalances)
+{
+    AppEnvironment env(fixture());
+    env.dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ('S2', 'L9', 6)");
+    TdlgStkBalFilterStoreTotal f;
+    EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
+    f.ComboBox3->setCurrentIndex(1);  // store rows above zero
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalStoreTotal);
+    // Green Tea 10 + 5; Rice Bag only its +4; the gift set counts too; L9 has no master row.
+    EXPECT_EQ(rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"}),
+              (QMap<QString, QVariantList>{{"L1", {15.0, "P1"}}, {"L2", {4.0, "P2"}}, {"L3", {7.0, "P3"}}, {"L9", {6.0, QString()}}}));
+    const QString pdf = env.dir.file("total.pdf");
+    env.messages.onNextModal([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>("BitBtn1")->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>("btnPrintToFile")->click();
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([pdf](QDialog *dialog) {
+        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
+        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
+        dialog->accept();
+        return int(QDialog::Accepted);
+    });
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBal_StoreTotal", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    EXPECT_TRUE(inOrder(text, {"Stock Balance - All Store (Total)", "All Store", "Month To Date", "[+] Balance",
+                               "B1", "P1", "Green Tea", "15.000", "P3", "Gift Set", "7.000", "B2", "P2", "Rice Bag", "4.000",
+                               "TOTAL :", "32.000"}))
+        << text.toStdString();
+}
