@@ -223,6 +223,7 @@ int main(int argc, char **argv)
         headers.open();
         if (details)
             lines.open();
+        const double openSeconds = seconds(t);
         report::DatasetPipeline headerPipe(QStringLiteral("ppDBQuotationML"), &headers);
         report::DatasetPipeline linePipe(QStringLiteral("ppDBQuotationSL"), &lines);
         QList<report::Pipeline *> pipes{&headerPipe};
@@ -248,9 +249,9 @@ int main(int argc, char **argv)
             snaps.append(&lineSnap);
         const Run memory = renderToPdf(templateFile, snaps, dir.filePath(QStringLiteral("memory.pdf")));
         const double base = bareHeaders + (details ? bareLines : 0) + memory.seconds;
-        std::printf("%s: %lld pages in %.2f s (%.0f pages/s); base %.2f s (bare fetch %.2f s + render from memory "
+        std::printf("%s: opened in %.2f s; %lld pages in %.2f s (%.0f pages/s); base %.2f s (bare fetch %.2f s + render from memory "
                     "%.2f s, %lld pages)\n",
-                    details ? "with item details" : "headers", static_cast<long long>(ours.pages), oursSeconds,
+                    details ? "with item details" : "headers", openSeconds, static_cast<long long>(ours.pages), oursSeconds,
                     double(ours.pages) / oursSeconds, base, base - memory.seconds, memory.seconds,
                     static_cast<long long>(memory.pages));
         printFigure(details ? "journal with item details to PDF" : "journal to PDF", oursSeconds, base,
