@@ -115,6 +115,9 @@ TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent), m_mod
     dbApp = m_module.connect("dbApp", appDb, "POSAPP");
     dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
 
+    // The item lists serve only lookup windows: read when one first needs them.
+    qqryStock->setOpenOnDemand(true);
+    tblStkSearch->setOpenOnDemand(true);
     for (data::Dataset *lookup :
          {tblRegion, tblStore, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier, qqryStock, tblStkSearch})
         lookup->open();

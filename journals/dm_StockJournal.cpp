@@ -3,6 +3,7 @@
 #include "app/session/AppSettings.h"
 #include "app/session/uni_Common.h"
 #include "platform/core/CurrentInstance.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -113,12 +114,15 @@ TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent), m_module(th
 
     dbSys = m_module.connect("dbSys", sysDb, "POSSYS");
     dbApp = m_module.connect("dbApp", appDb, "POSAPP");
-    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadWrite);
+    // Nothing writes through the module: its reads roll back, never commit.
+    dbStk = m_module.connect("dbStk", stkDb, "POSSTK");
 
     // The item master and the price table are read when first used (a lookup
     // window, an item detail report), not with the module.
     tblStock->setOpenOnDemand(true);
     tblPrice->setOpenOnDemand(true);
+    // One read transaction per database for the lists opened here.
+    const data::ReadScope sysRead(dbSys), appRead(dbApp), stkRead(dbStk);
     for (data::Dataset *list : {tblRegion, tblStore, tblUser, tblSPerson, tblSupplier, qryBrand, qryCategory, qryGroup,
                                 qryDepartment, tblStock, tblPrice})
         list->open();

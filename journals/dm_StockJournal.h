@@ -29,7 +29,7 @@ public:
 
     data::Connection *dbSys = nullptr;  // CoStkJournalSysDB, POSSYS, read-only
     data::Connection *dbApp = nullptr;  // CoStkJournalAppDB, POSAPP, read-only
-    data::Connection *dbStk = nullptr;  // CoStkJournalStkDB, POSSTK
+    data::Connection *dbStk = nullptr;  // CoStkJournalStkDB, POSSTK, read-only
 
     // Lists, open from creation and ordered by their key.
     data::Dataset *tblRegion = nullptr;

@@ -1,15 +1,17 @@
-// Measures the quotation journal's data side on generated databases (the
-// generator's large scale), as ratios within one run:
+// Measures the quotation journal on generated databases (the generator's
+// large scale), as ratios within one run:
 //  1. the journal data module until ready (time, memory);
-//  2. the quotation journal for all stores and statuses walked twice, as
-//     the report engine does (a counting pass, then the printing pass),
-//     reading every header field with its lookups and calculated fields,
-//     against a bare QSqlQuery fetch of the same headers;
-//  3. the same with item details (every line's fields and lookups), against
-//     a bare fetch of the headers and their lines.
+//  2. the quotation journal for all stores and statuses to PDF through its
+//     report template (templates/journal) over the data module's datasets,
+//     against a bare QSqlQuery fetch of the same headers plus the engine
+//     rendering the same pages from rows held in memory;
+//  3. the same with item details, against a bare fetch of the headers and
+//     their lines plus rendering those pages from memory.
 // Statements sent and peak memory are printed beside each figure.
-// Usage: bench_journal_data FOLDER   (FOLDER holds POSSYS/POSAPP/POSSTK.FDB
-// as `posgen --scale large --out FOLDER` writes them)
+// Usage: bench_journal_data FOLDER [TEMPLATES]   (FOLDER holds
+// POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out FOLDER` writes
+// them; TEMPLATES is the journal template folder, templates/journal of the
+// source tree by default)
 
 #include "journals/JournalSql.h"
 #include "journals/dm_StockJournal.h"
@@ -17,6 +19,9 @@
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/PdfDevice.h"
+#include "platform/report/Report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,28 +47,83 @@ long peakKiB()
 
 double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
-// Every field of the current row, lookups and calculated ones included.
-qint64 readRow(data::Dataset &d)
-{
-    qint64 n = 0;
-    for (int i = 0; i < d.fieldCount(); ++i)
-        n += d.field(i).value().isNull() ? 0 : 1;
-    return n;
-}
-
-// A counting pass, then a printing pass over headers (and their lines).
-qint64 walk(data::Dataset &headers, data::Dataset *lines)
-{
-    qint64 n = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (headers.first(); !headers.eof(); headers.next()) {
-            n += readRow(headers);
-            if (lines)
-                for (lines->first(); !lines->eof(); lines->next())
-                    n += readRow(*lines);
-        }
+// The rows a report read, held in memory: the engine's side of the base.
+// A line snapshot follows the header snapshot's current row.
+class SnapshotPipeline : public report::Pipeline {
+public:
+    SnapshotPipeline(const QString &name, const data::Dataset &d, const SnapshotPipeline *master = nullptr)
+        : Pipeline(name), m_names(d.fieldNames()), m_master(master)
+    {
+        for (const data::Field *f : fieldsOf(d))
+            m_formats.append(f->displayFormat());
     }
-    return n;
+    void append(int group, const data::Dataset &d)
+    {
+        QVariantList row;
+        for (int i = 0; i < d.fieldCount(); ++i)
+            row.append(d.field(i).value());
+        if (size_t(group) >= m_groups.size())
+            m_groups.resize(size_t(group) + 1);
+        m_groups[size_t(group)].push_back(std::move(row));
+    }
+    QStringList fieldNames() const override { return m_names; }
+    void first() override { m_pos = 0; notifyMoved(); }
+    void next() override { ++m_pos; notifyMoved(); }
+    bool eof() const override { return m_pos >= qint64(rows().size()); }
+    QVariant value(const QString &field) const override
+    {
+        const qsizetype i = m_names.indexOf(field, 0);
+        const qsizetype j = i >= 0 ? i : indexOf(field);
+        return eof() || j < 0 ? QVariant() : rows()[size_t(m_pos)].at(j);
+    }
+    QString displayFormat(const QString &field) const override { return m_formats.value(indexOf(field)); }
+    Bookmark bookmark() const override { return m_pos; }
+    void gotoBookmark(Bookmark b) override { m_pos = b; notifyMoved(); }
+
+private:
+    static QList<const data::Field *> fieldsOf(const data::Dataset &d)
+    {
+        QList<const data::Field *> out;
+        for (int i = 0; i < d.fieldCount(); ++i)
+            out.append(&d.field(i));
+        return out;
+    }
+    qsizetype indexOf(const QString &field) const
+    {
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            if (m_names.at(i).compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    const std::vector<QVariantList> &rows() const
+    {
+        static const std::vector<QVariantList> none;
+        const size_t g = m_master ? size_t(m_master->m_pos) : 0;
+        return g < m_groups.size() ? m_groups[g] : none;
+    }
+    QStringList m_names;
+    QStringList m_formats;
+    const SnapshotPipeline *m_master;
+    std::vector<std::vector<QVariantList>> m_groups;
+    qint64 m_pos = 0;
+};
+
+struct Run {
+    double seconds = 0;
+    qsizetype pages = 0;
+};
+
+Run renderToPdf(const QString &templateFile, QList<report::Pipeline *> pipelines, const QString &pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    report::Report r(QStringLiteral("bench"));
+    for (report::Pipeline *p : pipelines)
+        r.registerPipeline(p);
+    r.loadFromFile(templateFile);
+    const report::PageList pages = r.render();
+    report::PdfDevice().write(pages, pdf, report::FileDeviceOptions());
+    return {seconds(t), pages.pages.size()};
 }
 
 qint64 bareFetch(QSqlDatabase db, const QString &sql, int *rows)
@@ -83,11 +143,11 @@ qint64 bareFetch(QSqlDatabase db, const QString &sql, int *rows)
     return sink;
 }
 
-void printFigure(const char *what, double ours, double base, double target, quint64 statements)
+void printFigure(const char *what, double ours, double base, double target, quint64 statements, long peakMiB)
 {
-    std::printf("%-44s %8.2f s vs %8.2f s  ratio %5.2f (target <= %.1f) %-4s  %llu statements, peak %ld MiB\n", what,
+    std::printf("%-36s %8.2f s vs %8.2f s  ratio %5.2f (target <= %.1f) %-4s  %llu statements, peak %ld MiB\n", what,
                 ours, base, ours / base, target, ours / base <= target ? "ok" : "OVER",
-                static_cast<unsigned long long>(statements), peakKiB() / 1024);
+                static_cast<unsigned long long>(statements), peakMiB);
 }
 
 }  // namespace
@@ -100,6 +160,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir data(QString::fromLocal8Bit(argv[1]));
+    const QDir templates(argc > 2 && QByteArray(argv[2]) != "module" ? QString::fromLocal8Bit(argv[2])
+                                                                     : QStringLiteral(JOURNAL_TEMPLATES));
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
     QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
@@ -148,23 +210,55 @@ int main(int argc, char **argv)
                 bareLines);
 
     data::Dataset &headers = *dm->tblMLedger;
-    quint64 sent = data::Connection::statementsSent();
-    t.restart();
-    headers.close();
-    headers.setSql(headerSql);
-    headers.open();
-    qint64 sink = walk(headers, nullptr);
-    printFigure("journal, two passes, headers", seconds(t), bareHeaders, 2.0, data::Connection::statementsSent() - sent);
+    data::Dataset &lines = *dm->tmpPluLinkID;
+    for (const bool details : {false, true}) {
+        const QString templateFile = templates.absoluteFilePath(
+            details ? QStringLiteral("Quotation Journal With PLU Details.rtm")
+                    : QStringLiteral("Quotation Journal Without PLU Details.rtm"));
+        // Ours: the report's open and run over the data module, end to end.
+        const quint64 sent = data::Connection::statementsSent();
+        t.restart();
+        headers.close();
+        headers.setSql(headerSql);
+        headers.open();
+        if (details)
+            lines.open();
+        const double openSeconds = seconds(t);
+        report::DatasetPipeline headerPipe(QStringLiteral("ppDBQuotationML"), &headers);
+        report::DatasetPipeline linePipe(QStringLiteral("ppDBQuotationSL"), &lines);
+        QList<report::Pipeline *> pipes{&headerPipe};
+        if (details)
+            pipes.append(&linePipe);
+        const Run ours = renderToPdf(templateFile, pipes, dir.filePath(QStringLiteral("journal.pdf")));
+        const double oursSeconds = seconds(t);
+        const quint64 statements = data::Connection::statementsSent() - sent;
+        const long oursPeak = peakKiB() / 1024;
 
-    sent = data::Connection::statementsSent();
-    t.restart();
-    headers.close();
-    headers.open();
-    dm->tmpPluLinkID->open();
-    sink += walk(headers, dm->tmpPluLinkID);
-    printFigure("journal with item details, two passes", seconds(t), bareHeaders + bareLines, 3.0,
-           data::Connection::statementsSent() - sent);
-    std::printf("rows read: %d headers, %d lines (%lld values)\n", headers.recordCount(), lineRows,
-                static_cast<long long>(sink));
+        // The base: the same rows held in memory, rendered to the same pages.
+        SnapshotPipeline headerSnap(QStringLiteral("ppDBQuotationML"), headers);
+        SnapshotPipeline lineSnap(QStringLiteral("ppDBQuotationSL"), lines, &headerSnap);
+        int row = 0;
+        for (headers.first(); !headers.eof(); headers.next(), ++row) {
+            headerSnap.append(0, headers);
+            if (details)
+                for (lines.first(); !lines.eof(); lines.next())
+                    lineSnap.append(row, lines);
+        }
+        QList<report::Pipeline *> snaps{&headerSnap};
+        if (details)
+            snaps.append(&lineSnap);
+        const Run memory = renderToPdf(templateFile, snaps, dir.filePath(QStringLiteral("memory.pdf")));
+        const double base = bareHeaders + (details ? bareLines : 0) + memory.seconds;
+        std::printf("%s: opened in %.2f s; %lld pages in %.2f s (%.0f pages/s); base %.2f s (bare fetch %.2f s + render from memory "
+                    "%.2f s, %lld pages)\n",
+                    details ? "with item details" : "headers", openSeconds, static_cast<long long>(ours.pages), oursSeconds,
+                    double(ours.pages) / oursSeconds, base, base - memory.seconds, memory.seconds,
+                    static_cast<long long>(memory.pages));
+        printFigure(details ? "journal with item details to PDF" : "journal to PDF", oursSeconds, base,
+                    details ? 3.0 : 2.0, statements, oursPeak);
+        if (details)
+            lines.close();
+    }
+    std::printf("rows: %d headers, %d lines\n", headerRows, lineRows);
     return 0;
 }

@@ -117,6 +117,7 @@ void Connection::close()
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
     m_inRead = false;
+    m_readDepth = 0;
 }
 
 QSqlDatabase Connection::database()
@@ -169,12 +170,14 @@ void Connection::countStatement() { g_statements.fetchAndAddRelaxed(1); }
 void Connection::beginRead()
 {
     open();
-    if (m_readOnly && !m_inRead)
+    if (m_readOnly && m_readDepth++ == 0)
         m_inRead = m_db.transaction();
 }
 
 void Connection::endRead()
 {
+    if (!m_readOnly || m_readDepth == 0 || --m_readDepth > 0)
+        return;
     if (m_inRead) {
         m_db.rollback();
         m_inRead = false;

@@ -54,7 +54,9 @@ public:
     static void countStatement();
 
     // Brackets a read: a read-only connection reads inside its own
-    // transaction, which endRead() rolls back (nothing was written).
+    // transaction, which the outermost endRead() rolls back (nothing was
+    // written, so nothing commits or syncs to disk). Reads nest: a list
+    // opened while another dataset fetches shares its transaction.
     void beginRead();
     void endRead();
 
@@ -65,7 +67,29 @@ private:
     QString m_physicalId;
     bool m_readOnly = false;
     bool m_inRead = false;
+    int m_readDepth = 0;
     QSqlDatabase m_db;
+};
+
+// Keeps one read transaction of a read-only connection across several
+// reads (a data module's lists, a report's open); no-op for others.
+class ReadScope {
+public:
+    explicit ReadScope(Connection *c) : m_c(c)
+    {
+        if (m_c)
+            m_c->beginRead();
+    }
+    ~ReadScope()
+    {
+        if (m_c)
+            m_c->endRead();
+    }
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    Connection *m_c;
 };
 
 }  // namespace data

@@ -15,7 +15,7 @@ namespace {
 // Master rows whose details one statement reads. The server's time to plan a
 // key list grows faster than its length, so lists stay short; a grouped text
 // pays a walk of the key's index per statement, so it takes longer ones
-// (within the server's limit of 1500).
+// (within the server's limit of 1500), and beyond one list reads all keys.
 constexpr int kKeysPerRead = 250;
 constexpr int kKeysPerGroupedRead = 1000;
 
@@ -123,7 +123,9 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
             }
         }
     };
-    const int batch = sql.grouped() ? kKeysPerGroupedRead : kKeysPerRead;
+    // A grouped text whose keys need more than one list is read once for
+    // all keys: each list costs a walk of the key's index anyway.
+    const int batch = sql.grouped() ? kKeysPerGroupedRead + 1 : kKeysPerRead;
     const int visible = m_master->recordCount();
     for (int pos = std::max(m_master->m_pos, 0); pos < visible && wanted.size() < batch; ++pos)
         want(m_master->storageRow(pos));
@@ -131,6 +133,10 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         want(row);
     if (wanted.isEmpty())
         return;
+    const bool allKeys = sql.grouped() && wanted.size() > kKeysPerGroupedRead;
+    if (allKeys)
+        for (int row = 0; row < m_master->m_rowCount; ++row)
+            want(row);
 
     Connection *c = Connection::find(m_databaseName);
     if (!c)
@@ -149,7 +155,7 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
     };
     const bool first = !cache.hasColumns() && m_rowCount == 0;
     const int firstRow = first ? 0 : m_rowCount;
-    const QList<Column> columns = readRows(c, sql.text(counts), valueOf, !first);
+    const QList<Column> columns = readRows(c, allKeys ? sql.allKeysText() : sql.text(counts), valueOf, !first);
     if (first) {
         for (const QString &name : sql.keyColumns()) {
             int found = -1, matches = 0;

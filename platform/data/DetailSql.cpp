@@ -115,12 +115,20 @@ QString KeyedDetailSql::text(const std::vector<int> &counts) const
 {
     QString out = m_pieces.front();
     for (int p = 0; p < m_params.size(); ++p) {
-        out += QStringLiteral(" IN (");
+        out += m_columnTexts.at(p) + QStringLiteral(" IN (");
         for (int i = 0; i < counts[size_t(p)]; ++i)
             out += (i ? QStringLiteral(", :") : QStringLiteral(":")) + keyValueName(p, i);
         out += QLatin1Char(')');
         out += m_pieces.at(p + 1);
     }
+    return out;
+}
+
+QString KeyedDetailSql::allKeysText() const
+{
+    QString out = m_pieces.front();
+    for (int p = 0; p < m_params.size(); ++p)
+        out += QStringLiteral("1 = 1") + m_pieces.at(p + 1);
     return out;
 }
 
@@ -207,7 +215,8 @@ std::optional<KeyedDetailSql> keyedDetailSql(const QString &sql, const QStringLi
         const bool paramFirst = t[size_t(c.first)].kind == Kind::Param;
         const qsizetype columnStart = paramFirst ? t[size_t(c.first + 2)].start : t[size_t(c.first)].start;
         const qsizetype columnEnd = paramFirst ? t[size_t(c.last)].end : t[size_t(c.last - 2)].end;
-        out.m_pieces.append(sql.mid(from, t[size_t(c.first)].start - from) + sql.mid(columnStart, columnEnd - columnStart));
+        out.m_pieces.append(sql.mid(from, t[size_t(c.first)].start - from));
+        out.m_columnTexts.append(sql.mid(columnStart, columnEnd - columnStart));
         from = t[size_t(c.last)].end;
         out.m_params.append(c.param);
         out.m_columns.append(c.column);

@@ -24,6 +24,10 @@ public:
     // named keyValueName(i, 0..counts[i]-1); other parameters stay as written.
     QString text(const std::vector<int> &counts) const;
     static QString keyValueName(int param, int index);
+    // The text with every key condition replaced by "1 = 1": the rows of
+    // all keys at once. For a grouped text each key's groups are the same
+    // as with its condition, since the key is among the grouping columns.
+    QString allKeysText() const;
     // True for a text with GROUP BY: the server then walks its index on the
     // key in order, a cost per statement, so such texts read more keys at once.
     bool grouped() const { return m_grouped; }
@@ -31,6 +35,7 @@ public:
 private:
     friend std::optional<KeyedDetailSql> keyedDetailSql(const QString &, const QStringList &);
     QStringList m_pieces;  // text around the conditions: one more than m_params
+    QStringList m_columnTexts;  // each condition's column as written
     QStringList m_params;
     QStringList m_columns;
     bool m_grouped = false;

@@ -159,3 +159,24 @@ TEST_F(DatasetDetailTest, NewMasterRowsOrChangedParametersAreReadAgain)
     EXPECT_EQ(lines->recordCount(), 4);
     EXPECT_EQ(lines->fieldByName("QTY").asInteger(), 111);
 }
+
+TEST_F(DatasetDetailTest, GroupedDetailOverManyMasterRowsIsReadOnceForAllKeys)
+{
+    fill(1100);
+    // More master rows than one key list holds; documents 1..30 are not in the master.
+    auto master = query("select * from DOC where ID > 30 order by ID desc");
+    auto keyed = query("select DOC_ID, count(*) N, sum(QTY) Q from LINE where DOC_ID = :ID and QTY > 5000 group by DOC_ID");
+    auto perRow = query("select DOC_ID, count(*) N, sum(QTY) Q from LINE where (DOC_ID = :ID and QTY > 5000) group by DOC_ID");
+    master->open();
+    const quint64 before = Connection::statementsSent();
+    keyed->setMasterSource(master.get());
+    keyed->open();
+    const QStringList sums = walk(*master, *keyed, "Q");
+    const QStringList counts = walk(*master, *keyed, "N");
+    EXPECT_EQ(Connection::statementsSent() - before, 1u);
+    perRow->setMasterSource(master.get());
+    perRow->open();
+    EXPECT_EQ(sums, walk(*master, *perRow, "Q"));
+    EXPECT_EQ(counts, walk(*master, *perRow, "N"));
+    EXPECT_EQ(sums.size(), 1070);
+}

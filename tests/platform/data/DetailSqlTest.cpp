@@ -58,3 +58,23 @@ TEST(DetailSql, KeyListsHoldAsManyValuesAsAsked)
     EXPECT_EQ(keyed->text({3}), "select * from L where L.S_ID IN (:dtl__key0_0, :dtl__key0_1, :dtl__key0_2) order by 1");
     EXPECT_EQ(keyed->keyParams(), QStringList({"S_ID"}));
 }
+
+TEST(DetailSql, AllKeysTextDropsOnlyTheKeyConditions)
+{
+    const struct {
+        const char *sql;
+        QStringList master;
+        const char *all;
+    } cases[] = {
+        {"Select S_ID, Count(*) N From L WHERE S_ID=:S_ID Group by S_ID", {"S_ID"},
+         "Select S_ID, Count(*) N From L WHERE 1 = 1 Group by S_ID"},
+        {"select A, B, sum(Q) from T where :A = t.A and Q > :min and B = :B group by A, B", {"A", "B"},
+         "select A, B, sum(Q) from T where 1 = 1 and Q > :min and 1 = 1 group by A, B"},
+    };
+    for (const auto &c : cases) {
+        const auto keyed = keyedDetailSql(QString::fromLatin1(c.sql), c.master);
+        ASSERT_TRUE(keyed.has_value()) << c.sql;
+        EXPECT_TRUE(keyed->grouped());
+        EXPECT_EQ(keyed->allKeysText().toStdString(), c.all);
+    }
+}
