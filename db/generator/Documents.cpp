@@ -252,8 +252,9 @@ QString weighted(Random &random, const QString &values, std::initializer_list<in
 // Posted documents of every code, settle code and sub-document at the default
 // store within this month, so that each journal opened with its default
 // choices (this month, status Post, the default store, every outstanding
-// mode and sub-document) lists some. Returns the number written.
-int writeThisMonth(DocumentTables &ledger, DocumentMaker &maker)
+// mode and sub-document) lists some, and the monthly statement has own-use
+// and damage returns. Returns the number written.
+int writeThisMonth(DocumentTables &ledger, DocumentMaker &maker, const Catalogue &c)
 {
     int made = 0;
     const QString posted = QStringLiteral("P");
@@ -276,6 +277,13 @@ int writeThisMonth(DocumentTables &ledger, DocumentMaker &maker)
                 if (code == QLatin1Char('O'))
                     write(maker.receivingFor(h));
             }
+        // The own-use and damage returns of the monthly statement.
+        if (code == QLatin1Char('E'))
+            for (const QString &supplier : c.returnSuppliers) {
+                Header h = maker.make(code, posted, QStringLiteral("Y"), true);
+                h.supplier = supplier;
+                write(h);
+            }
     }
     return made;
 }
@@ -293,7 +301,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
         for (QChar code : kCodes)
             for (int s = 0; s < kStatuses.size(); ++s, ++made)
                 ledger.write(maker.make(code, QString(kStatuses[s]), QString(kSettles[s])));
-        made += writeThisMonth(ledger, maker);
+        made += writeThisMonth(ledger, maker, c);
         const int weights[] = {5, 8, 20, 10, 20, 8, 5, 8, 4, 3, 9};  // per code of kCodes, in percent
         for (; made < scale.documents; ++made) {
             int roll = random.between(1, 100), k = 0;
