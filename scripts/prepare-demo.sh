@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lays out the demo application folder: the program, its settings files and
-# the template folders. Existing settings and databases are kept.
+# the template folders. Existing settings are kept; the demo databases are
+# kept unless this script made them in an earlier month.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
@@ -18,6 +19,19 @@ for kind in journal analysis misc listing; do
   mkdir -p "$demo/templates/$kind"
   cp -rn "$root/templates/$kind/." "$demo/templates/$kind/"
 done
-if [ -x "$build/db/posgen" ] && [ ! -e "$demo/data/POSSYS.FDB" ]; then
-  "$build/db/posgen" --scale demo --out "$demo/data"
+# The demo databases are made for the current month, so that every report's
+# default "this month" has rows. A stamp beside them holds the month they were
+# made for; databases this script made in an earlier month are made again.
+# Databases without the stamp were not made here and are kept.
+data="$demo/data"
+stamp="$data/.posgen-month"
+month=$(date +%Y-%m)
+if [ -x "$build/db/posgen" ]; then
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" != "$month" ]; then
+    rm -f "$data/POSSYS.FDB" "$data/POSAPP.FDB" "$data/POSSTK.FDB" "$stamp"
+  fi
+  if [ ! -e "$data/POSSYS.FDB" ] && [ ! -e "$data/POSAPP.FDB" ] && [ ! -e "$data/POSSTK.FDB" ]; then
+    "$build/db/posgen" --scale demo --out "$data" --today "$(date +%Y-%m-%d)"
+    echo "$month" > "$stamp"
+  fi
 fi

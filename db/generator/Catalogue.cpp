@@ -70,10 +70,11 @@ Item baseItem(const Catalogue &c, Random &random, const QString &plu, const QStr
 
 }  // namespace
 
-Catalogue buildCatalogue(const Scale &scale, Random &random)
+Catalogue buildCatalogue(const Scale &scale, Random &random, const QDate &today)
 {
     Catalogue c;
-    c.referenceDate = QDate(2026, 12, 1);
+    c.today = today;
+    c.referenceDate = today.addDays(1);
     c.regions = codes("R", scale.regions);
     for (int i = 1; i <= scale.stores; ++i)
         c.stores.push_back({i == 1 ? QStringLiteral("HQ01") : numbered("S", i, 3), c.regions[(i - 1) % scale.regions]});

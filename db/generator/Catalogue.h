@@ -28,7 +28,8 @@ struct Store {
 // The master data of a generated set, built in memory first so that every
 // later table refers to codes that exist.
 struct Catalogue {
-    QDate referenceDate;  // "today" of the data set; everything lies before it
+    QDate today;          // the day the data set is made for; documents reach it
+    QDate referenceDate;  // the day after today; everything lies before it
     std::vector<Store> stores;
     QStringList regions, brands, categories, groups, departments, shelves, matrices;
     QStringList priceLevels, suppliers, customers, customerClasses, customerTypes, terms;
@@ -43,15 +44,32 @@ struct Catalogue {
     {
         return items[std::size_t(tradedItems[std::size_t(random.between(0, int(tradedItems.size()) - 1))])];
     }
-    // A date within the last three years, more of them recent.
+    QDate monthStart() const { return QDate(today.year(), today.month(), 1); }
+    // A day from the first of this month to today, evenly spread.
+    QDate thisMonthDate(Random &random) const { return dayOfThisMonth(random.unit()); }
+    // A date within the last three years up to today, more of them recent. A
+    // share of them lies in this month, so that reports opened on their
+    // default "this month" find rows even on the 1st. One draw either way.
     QDate recentDate(Random &random) const
     {
+        constexpr double thisMonthShare = 0.05;
         const double u = random.unit();
-        return referenceDate.addDays(-1 - int(u * u * 1094));
+        if (u < thisMonthShare)
+            return dayOfThisMonth(u / thisMonthShare);
+        const double v = (u - thisMonthShare) / (1.0 - thisMonthShare);
+        return referenceDate.addDays(-1 - int(v * v * 1094));
+    }
+
+private:
+    QDate dayOfThisMonth(double unit) const
+    {
+        const qint64 days = monthStart().daysTo(today) + 1;
+        return monthStart().addDays(qMin(days - 1, qint64(unit * double(days))));
     }
 };
 
-Catalogue buildCatalogue(const Scale &scale, Random &random);
+// The master data for a set made on the given day.
+Catalogue buildCatalogue(const Scale &scale, Random &random, const QDate &today);
 
 // The six-letter access codes of the report catalogue, and the designer right.
 extern const char *const kAccessCodes[];

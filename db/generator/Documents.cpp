@@ -117,15 +117,18 @@ public:
     DocumentMaker(const Catalogue &c, const Scale &scale, Random &random)
         : m_c(c), m_scale(scale), m_random(random) {}
 
-    Header make(QChar code, const QString &status, const QString &settle)
+    // A document at a drawn store on a drawn date, or at the default store
+    // within this month.
+    Header make(QChar code, const QString &status, const QString &settle, bool thisMonth = false)
     {
         Header h;
-        const Store &store = m_c.stores[std::size_t(m_random.between(0, int(m_c.stores.size()) - 1))];
+        const Store &store = thisMonth ? m_c.stores.front()
+                                       : m_c.stores[std::size_t(m_random.between(0, int(m_c.stores.size()) - 1))];
         h.code = code;
         h.status = status;
         h.settle = settle;
         h.store = store.code;
-        h.date = m_c.recentDate(m_random);
+        h.date = thisMonth ? m_c.thisMonthDate(m_random) : m_c.recentDate(m_random);
         const int seq = ++m_sequence;
         h.id = QStringLiteral("%1%2%3").arg(store.code, QString(code)).arg(seq, 10, 10, QLatin1Char('0'));
         h.refNo = QStringLiteral("%1").arg(seq, 10, 10, QLatin1Char('0'));  // ten digits, as users key them
@@ -246,6 +249,45 @@ QString weighted(Random &random, const QString &values, std::initializer_list<in
     return QString(values[0]);
 }
 
+// Posted documents of every code, settle code and sub-document at the default
+// store within this month, so that each journal opened with its default
+// choices (this month, status Post, the default store, every outstanding
+// mode and sub-document) lists some, and the monthly statement has own-use
+// and damage returns. Returns the number written.
+int writeThisMonth(DocumentTables &ledger, DocumentMaker &maker, const Catalogue &c)
+{
+    int made = 0;
+    const QString posted = QStringLiteral("P");
+    const auto write = [&](const Header &h) {
+        ledger.write(h);
+        ++made;
+    };
+    for (QChar code : kCodes) {
+        const bool outstanding = QStringLiteral("QSP").contains(code);
+        QStringList subCodes = {QString()};
+        if (code == QLatin1Char('D'))
+            subCodes << QStringLiteral("DR");
+        if (code == QLatin1Char('A'))
+            subCodes = {QStringLiteral("AQ"), QStringLiteral("AC"), QStringLiteral("AT")};
+        for (int s = 0; s < (outstanding ? kSettles.size() : 1); ++s)
+            for (const QString &subCode : subCodes) {
+                Header h = maker.make(code, posted, outstanding ? QString(kSettles[s]) : QStringLiteral("Y"), true);
+                h.subCode = subCode;
+                write(h);
+                if (code == QLatin1Char('O'))
+                    write(maker.receivingFor(h));
+            }
+        // The own-use and damage returns of the monthly statement.
+        if (code == QLatin1Char('E'))
+            for (const QString &supplier : c.returnSuppliers) {
+                Header h = maker.make(code, posted, QStringLiteral("Y"), true);
+                h.supplier = supplier;
+                write(h);
+            }
+    }
+    return made;
+}
+
 }  // namespace
 
 void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts)
@@ -259,6 +301,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
         for (QChar code : kCodes)
             for (int s = 0; s < kStatuses.size(); ++s, ++made)
                 ledger.write(maker.make(code, QString(kStatuses[s]), QString(kSettles[s])));
+        made += writeThisMonth(ledger, maker, c);
         const int weights[] = {5, 8, 20, 10, 20, 8, 5, 8, 4, 3, 9};  // per code of kCodes, in percent
         for (; made < scale.documents; ++made) {
             int roll = random.between(1, 100), k = 0;
@@ -286,6 +329,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
                    {"AP_SRF", "AP_SRF_DETAIL", QLatin1Char('N')}};
     for (const auto &p : portals) {
         DocumentTables tables(stk, p.headers, p.lines, false);
+        tables.write(maker.make(p.code, QStringLiteral("P"), QStringLiteral("Y"), true));
         for (int i = 0; i < scale.portalDocuments; ++i)
             tables.write(maker.make(p.code, i < 4 ? QString(kStatuses[i]) : weighted(random, kStatuses, {10, 80, 5, 5}),
                                     QStringLiteral("Y")));

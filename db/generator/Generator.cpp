@@ -17,9 +17,12 @@ constexpr int kLoadPageBuffers = 32768;  // 256 MB of 8 KB pages
 
 }  // namespace
 
-RowCounts generateDataSet(const QString &outDir, const Scale &scale,
+RowCounts generateDataSet(const QString &outDir, const Scale &scale, const QDate &today,
                           const std::function<void(const QString &)> &progress)
 {
+    // Three years of history before it must stay within the database's dates.
+    if (!today.isValid() || today.year() < 1900 || today.year() > 2999)
+        throw std::runtime_error("The day the data set is made for must be a date from 1900 to 2999");
     const QDir dir(outDir);
     const QStringList aliases = {"POSSYS", "POSAPP", "POSSTK"};
     QStringList files;
@@ -53,7 +56,7 @@ RowCounts generateDataSet(const QString &outDir, const Scale &scale,
         Random root(kSeed);
         Random masters = root.fork(1), application = root.fork(2), documents = root.fork(3),
                figures = root.fork(4), sales = root.fork(5);
-        const Catalogue catalogue = buildCatalogue(scale, masters);
+        const Catalogue catalogue = buildCatalogue(scale, masters, today);
         {
             FbConnection sys(files[0], FbConnection::Writes::Async);
             writeSystemData(sys, catalogue, counts);

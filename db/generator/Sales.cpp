@@ -20,13 +20,17 @@ void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Rando
     int receipt = 0;
     while (lines.rows() < scale.salesLines) {
         ++receipt;
-        const Store &store = c.stores[std::size_t(random.between(0, int(c.stores.size()) - 1))];
-        const QDate day = c.recentDate(random);
+        // Each store's first receipt is a sale of this month, so that the
+        // sales reports' default period has rows at every store.
+        const bool thisMonth = receipt <= int(c.stores.size());
+        const Store &store = thisMonth ? c.stores[std::size_t(receipt - 1)]
+                                       : c.stores[std::size_t(random.between(0, int(c.stores.size()) - 1))];
+        const QDate day = thisMonth ? c.thisMonthDate(random) : c.recentDate(random);
         const QDateTime at(day, QTime(random.between(9, 21), random.between(0, 59)));
         const QString counter = QStringLiteral("C0%1").arg(random.between(1, 3));
         const QString link = QStringLiteral("%1%2%3").arg(store.code, counter).arg(receipt, 10, 10, QLatin1Char('0'));
         const QString promoter = c.staff[random.between(1, 3)];
-        const QString status = random.chance(0.96) ? QStringLiteral("NS") : QStringLiteral("VD");
+        const QString status = thisMonth || random.chance(0.96) ? QStringLiteral("NS") : QStringLiteral("VD");
         const int count = random.between(1, 4);
         for (int seq = 1; seq <= count; ++seq) {
             const Item &item = c.tradedItem(random);
@@ -39,7 +43,7 @@ void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Rando
                 .text(item.shortDesc).number(qty).number(item.price)
                 .number(cents(qty * item.price - discount - subtotalDiscount)).number(discount).number(subtotalDiscount)
                 .text(discounted ? "PD" : "").number(item.cost).number(0).text(c.priceLevels[0]).text(status)
-                .text(random.chance(0.95) ? "T" : "F").text(promoter).text(item.group).text(item.department)
+                .text(thisMonth || random.chance(0.95) ? "T" : "F").text(promoter).text(item.group).text(item.department)
                 .text(item.category).text(item.brand).text(item.supplier).text(item.color).text(item.size).insert();
             if (item.serial)
                 serials.text(link).integer(seq).integer(1).text(item.linkId).text(store.code).text(counter)

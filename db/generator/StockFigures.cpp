@@ -150,7 +150,7 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
                         serials.text(item.linkId)
                             .text(QStringLiteral("SN%1-%2").arg(item.pluCode).arg(number, 7, 10, QLatin1Char('0')))
                             .text(store).text(status).text(store).text(QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0')))
-                            .text("R").timestamp(in).timestamp(in.addDays(n * 10))
+                            .text("R").timestamp(in).timestamp(qMin(in.addDays(n * 10), QDateTime(c.today, QTime(18, 0))))
                             .text(n == 0 ? "" : "Sold").text("")
                             .text(status == QLatin1String("L") ? QStringLiteral("Written off: damaged") : QString())
                             .text("").insert();
@@ -179,8 +179,9 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
     }
     counts["STK_STOCK_SUPP"] = purchases.rows();
 
-    // Monthly statements of the last three years; each month opens at the
-    // previous month's closing value at cost.
+    // Monthly statements of the three years up to this month (the statement
+    // window opens on this month); each month opens at the previous month's
+    // closing value at cost.
     FbInsert months(stk, "STK_MOVEMENT_MONTH",
                     {"S_STORE", "S_CTRNO", "S_MONTH", "S_YEAR", "S_OPENBAL_COST", "S_RECEIVE", "S_RECEIVE_COST",
                      "S_RECEIVE_AMT", "S_DELIVERY", "S_DELIVERY_COST", "S_DELIVERY_AMT", "S_RETURN", "S_RETURN_COST",
@@ -191,8 +192,8 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
                      "S_BROKEN_STOCK", "S_UPDATE"});
     for (const Store &store : c.stores) {
         double open = cents(random.between(50000.0, 150000.0));
-        for (int back = 36; back >= 1; --back) {
-            const QDate month = c.referenceDate.addMonths(-back);
+        for (int back = 35; back >= 0; --back) {
+            const QDate month = c.monthStart().addMonths(-back);
             months.text(store.code).text("ALL").integer(month.month()).integer(month.year()).number(open);
             double in = 0, out = 0;
             // receive, delivery, return, adjust, transfer in/out, billing in/out
@@ -211,7 +212,7 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
             const double broken = cents(random.between(0.0, 200.0));
             out += saleCost + ownUse + broken;
             months.number(saleQty).number(0).number(saleCost).number(cents(saleCost * 1.4)).number(ownUse)
-                .number(broken).timestamp(QDateTime(month.addMonths(1), QTime(6, 0))).insert();
+                .number(broken).timestamp(QDateTime(back == 0 ? c.today : month.addMonths(1), QTime(6, 0))).insert();
             open = cents(open + in - out);
         }
     }

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The day the shared data set is made for: fixed, so that its data stay the same.
+const char *const kToday = "2026-11-30";
+
 struct PosgenRun {
     int exitCode = -1;
     QString output;
@@ -82,7 +85,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<testing_support::TempAppDir>();
-        const PosgenRun run = posgen({"--scale", "tiny", "--out", s_dir->file("data")});
+        const PosgenRun run = posgen({"--scale", "tiny", "--out", s_dir->file("data"), "--today", kToday});
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         s_sys = std::make_unique<Db>(s_dir->file("data/POSSYS.FDB"));
         s_app = std::make_unique<Db>(s_dir->file("data/POSAPP.FDB"));
@@ -289,10 +292,80 @@ TEST_F(GeneratorTest, ReportStatementsFindRows)
               0);
 }
 
+// Made on the 1st or the last of a month, the data still give each journal,
+// outstanding mode and sub-document posted documents at the default store from
+// the first of the month to today, sales lines and the month's statement; and
+// nothing is dated after today.
+TEST(GeneratorMonthTest, ThisMonthHasRowsOfEveryKindAndNothingLater)
+{
+    for (const QDate today : {QDate(2027, 3, 1), QDate(2027, 1, 31)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        testing_support::TempAppDir dir;
+        const PosgenRun run =
+            posgen({"--scale", "tiny", "--out", dir.file("data"), "--today", today.toString(Qt::ISODate)});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const Db stk(dir.file("data/POSSTK.FDB"));
+        const QString from = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
+        const QString to = today.toString(Qt::ISODate);
+
+        const char *const kinds[] = {
+            "S_DOCUMENT = 'Q'", "S_DOCUMENT = 'S'", "S_DOCUMENT = 'D'", "S_DOCUMENT = 'P'", "S_DOCUMENT = 'R'",
+            "S_DOCUMENT = 'A'", "S_DOCUMENT = 'E'", "S_DOCUMENT = 'O'", "S_DOCUMENT = 'T'", "S_DOCUMENT = 'C'",
+            "S_DOCUMENT = 'B'", "S_DOCUMENT = 'D' AND S_SUB_DOCUMENT = ''",
+            "S_DOCUMENT = 'D' AND S_SUB_DOCUMENT = 'DR'", "S_DOCUMENT = 'A' AND S_SUB_DOCUMENT = 'AQ'",
+            "S_DOCUMENT = 'A' AND S_SUB_DOCUMENT = 'AC'", "S_DOCUMENT = 'A' AND S_SUB_DOCUMENT = 'AT'",
+            "S_DOCUMENT IN ('Q', 'S', 'P') AND S_SETTLE = 'N'", "S_DOCUMENT IN ('Q', 'S', 'P') AND S_SETTLE = 'K'",
+            "S_DOCUMENT IN ('Q', 'S', 'P') AND S_SETTLE = 'C'"};
+        const QString posted = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND S_STATUS = 'P' AND "
+                                              "S_STORE_FROM = 'HQ01' AND S_DATE BETWEEN '%3' AND '%4'");
+        for (const char *kind : kinds)
+            EXPECT_GT(stk.scalar(posted.arg("STK_MLEDGER", kind, from, to)).toInt(), 0) << kind;
+        for (const char *headers : {"AP_SRC", "STK_ADJ", "AP_SRF"})
+            EXPECT_GT(stk.scalar(posted.arg(headers, "1 = 1", from, to)).toInt(), 0) << headers;
+        for (const char *lines : {"STK_SLEDGER", "AP_SRC_DETAIL", "STK_ADJ_DETAIL", "AP_SRF_DETAIL"})
+            EXPECT_GT(stk.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE S_STORE = 'HQ01' AND S_STATUS = 'P' "
+                                                "AND S_DATE BETWEEN '%2' AND '%3'")
+                                     .arg(lines, from, to))
+                          .toInt(),
+                      0)
+                << lines;
+        EXPECT_GT(stk.scalar(QStringLiteral("SELECT COUNT(*) FROM POS_SALESDTL WHERE SDTL_STORE = 'HQ01' AND "
+                                            "SDTL_STATUS = 'NS' AND SDTL_CLOSEDATE BETWEEN '%1' AND '%2'")
+                                 .arg(from, to))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(stk.scalar(QStringLiteral("SELECT COUNT(*) FROM STK_MOVEMENT_MONTH WHERE S_STORE = 'HQ01' AND "
+                                            "S_MONTH = %1 AND S_YEAR = %2")
+                                 .arg(today.month())
+                                 .arg(today.year()))
+                      .toInt(),
+                  1);
+
+        const struct {
+            const char *table, *date;
+        } dated[] = {{"STK_MLEDGER", "S_DATE"},       {"STK_SLEDGER", "S_DATE"},        {"AP_SRC", "S_DATE"},
+                     {"AP_SRC_DETAIL", "S_DATE"},     {"STK_ADJ", "S_DATE"},            {"STK_ADJ_DETAIL", "S_DATE"},
+                     {"AP_SRF", "S_DATE"},            {"AP_SRF_DETAIL", "S_DATE"},      {"POS_SALESDTL", "SDTL_CLOSEDATE"},
+                     {"POS_SALESDTL", "SDTL_DATETIME"}, {"POS_SUBDTL", "SD_CLOSEDATE"}, {"STK_STOCK_SUPP", "S_LPDATE"},
+                     {"STK_MOVEMENT_SN", "S_DATE_IN"}, {"STK_MOVEMENT_SN", "S_MODIFY_DATE"},
+                     {"STK_MOVEMENT", "S_LPDATE"}, {"STK_MOVEMENT", "S_LSDATE"}};
+        for (const auto &d : dated)
+            EXPECT_EQ(stk.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CAST(%2 AS DATE) > '%3'")
+                                     .arg(d.table, d.date, to))
+                          .toInt(),
+                      0)
+                << d.table << "." << d.date;
+        EXPECT_EQ(stk.scalar(QStringLiteral("SELECT COUNT(*) FROM STK_MOVEMENT_MONTH WHERE S_YEAR * 12 + S_MONTH > %1")
+                                 .arg(today.year() * 12 + today.month()))
+                      .toInt(),
+                  0);
+    }
+}
+
 TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
 {
     testing_support::TempAppDir again;
-    const PosgenRun run = posgen({"--scale", "tiny", "--out", again.file("data")});
+    const PosgenRun run = posgen({"--scale", "tiny", "--out", again.file("data"), "--today", kToday});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     {
         Db second(again.file("data/POSSTK.FDB"));
@@ -303,7 +376,7 @@ TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
     }
 
     const QFileInfo before(again.file("data/POSSTK.FDB"));
-    const PosgenRun repeat = posgen({"--scale", "tiny", "--out", again.file("data")});
+    const PosgenRun repeat = posgen({"--scale", "tiny", "--out", again.file("data"), "--today", kToday});
     EXPECT_EQ(repeat.exitCode, 1);
     EXPECT_TRUE(repeat.output.contains("exists")) << repeat.output.toStdString();
     EXPECT_EQ(QFileInfo(again.file("data/POSSTK.FDB")).size(), before.size());
@@ -311,6 +384,12 @@ TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
     const PosgenRun bad = posgen({"--scale", "huge", "--out", again.file("other")});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.output.contains("usage")) << bad.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(again.file("other")));
+    for (const char *day : {"2026-02-30", "30/11/2026", ""}) {
+        const PosgenRun badDay = posgen({"--scale", "tiny", "--out", again.file("other"), "--today", day});
+        EXPECT_EQ(badDay.exitCode, 2) << day;
+        EXPECT_TRUE(badDay.output.contains("--today")) << badDay.output.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(again.file("other")));
 }
 
