@@ -174,15 +174,15 @@ std::shared_ptr<QHash<QString, QStringList>> readSerials(TdlgStkBalFilter &f)
     return serials;
 }
 
-void installSerialBand(report::Report &r, const BalanceReportSpec &spec, TdlgStkBalFilter &f)
+void installSerialBand(report::Report &r, const BalanceReportSpec &entry, TdlgStkBalFilter &f)
 {
     auto serials = readSerials(f);
     report::Pipeline *pipeline = nullptr;
     for (report::Pipeline *p : r.pipelines())
-        if (p->name().compare(spec.pipeline, Qt::CaseInsensitive) == 0)
+        if (p->name().compare(entry.pipeline, Qt::CaseInsensitive) == 0)
             pipeline = p;
-    const QString memoName = spec.serialMemo;
-    r.registerBandHandler(spec.detailHandler, [&r, pipeline, serials, memoName] {
+    const QString memoName = entry.serialMemo;
+    r.registerBandHandler(entry.detailHandler, [&r, pipeline, serials, memoName] {
         auto *memo = r.component<report::Memo>(memoName);
         if (!memo || !pipeline)
             return;
@@ -268,15 +268,15 @@ QDialog *createBalanceReport(TdlgStkBalFilter &f)
     c.headingLabel = chosen->headingLabel;
     c.userLabel = chosen->userLabel;
     c.criteriaMemo = chosen->criteriaMemo;
-    const BalanceReportSpec spec = *chosen;
-    c.customise = [spec, serials, &f](report::Report &r) {
+    const BalanceReportSpec entry = *chosen;
+    c.customise = [entry, serials, &f](report::Report &r) {
         applyPictures(r);
-        if (spec.kind == Kind::StockTake && !f.CheckBox2->isChecked()) {
+        if (entry.kind == Kind::StockTake && !f.CheckBox2->isChecked()) {
             r.setVisible(QStringLiteral("ppLabel49"), false);
             r.setVisible(QStringLiteral("ppDBText30"), false);
         }
-        if (spec.kind != Kind::StockTake && serials)
-            installSerialBand(r, spec, f);
+        if (entry.kind != Kind::StockTake && serials)
+            installSerialBand(r, entry, f);
     };
     auto *dlg = new framework::TdlgReport(std::move(c));
     dlg->setObjectName(dialog.formName);
