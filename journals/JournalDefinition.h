@@ -76,6 +76,10 @@ RangeDefinition codeRange(const QString &label, const QString &from, const QStri
                           std::function<data::Dataset *(TdmStockJournal &)> lookup);
 // The reference number range every journal has (CEdit5 / CEdit6).
 RangeDefinition refNoRange();
+// The preparer range (wwDBLookupCombo1 / 2), and the customer journals'
+// customer, sales person and preparer ranges in that order.
+RangeDefinition prepareByRange();
+QList<RangeDefinition> customerRanges();
 
 // The `available` of a serial-number report type: the serial-number
 // setting (SERIAL_NUMBER) is "T".

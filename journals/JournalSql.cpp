@@ -51,6 +51,26 @@ RangeDefinition refNoRange()
             QStringLiteral("Reference No. : "), {}, false, {}};
 }
 
+RangeDefinition prepareByRange()
+{
+    return codeRange(QStringLiteral("Prepare By"), QStringLiteral("wwDBLookupCombo1"), QStringLiteral("wwDBLookupCombo2"),
+                     QStringLiteral("S_User"), QStringLiteral("S_User"), QStringLiteral("Prepare By    : "),
+                     [](TdmStockJournal &dm) { return dm.tblUser; });
+}
+
+QList<RangeDefinition> customerRanges()
+{
+    return {
+        codeRange(QStringLiteral("Customer"), QStringLiteral("wwDBLookupCombo7"), QStringLiteral("wwDBLookupCombo8"),
+                  QStringLiteral("S_Customer"), QStringLiteral("S_Customer"), QStringLiteral("Customer      : "),
+                  [](TdmStockJournal &dm) { return dm.tblCustomer; }),
+        codeRange(QStringLiteral("Sales Person"), QStringLiteral("wwDBLookupCombo3"), QStringLiteral("wwDBLookupCombo4"),
+                  QStringLiteral("S_SalesPErson"), QStringLiteral("S_SalesPerson"), QStringLiteral("Sales Person  : "),
+                  [](TdmStockJournal &dm) { return dm.tblUser; }),
+        prepareByRange(),
+    };
+}
+
 QList<JournalTerm> standardTerms()
 {
     return {

@@ -24,13 +24,8 @@ JournalDefinition quotationJournal()
         dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
                   validDays),
         refNoRange(),
-        codeRange("Customer", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Customer", "S_Customer", "Customer      : ",
-                  [](TdmStockJournal &dm) { return dm.tblCustomer; }),
-        codeRange("Sales Person", "wwDBLookupCombo3", "wwDBLookupCombo4", "S_SalesPErson", "S_SalesPerson",
-                  "Sales Person  : ", [](TdmStockJournal &dm) { return dm.tblUser; }),
-        codeRange("Prepare By", "wwDBLookupCombo1", "wwDBLookupCombo2", "S_User", "S_User", "Prepare By    : ",
-                  [](TdmStockJournal &dm) { return dm.tblUser; }),
     };
+    j.ranges += customerRanges();
     j.sorts = {
         {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},
         {"Document Date", "Document Date", "ORDER BY S_DATE,S_STORE_FROM,S_REFNO"},

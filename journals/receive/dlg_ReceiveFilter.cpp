@@ -37,8 +37,7 @@ QList<RangeDefinition> supplierDocumentRanges(const QString &personLabel, const 
                   [](TdmStockJournal &dm) { return dm.tblSupplier; }),
         codeRange(personLabel, "wwDBLookupCombo3", "wwDBLookupCombo4", "S_SalesPErson", "S_SalesPerson",
                   personCriteria, [](TdmStockJournal &dm) { return dm.tblUser; }),
-        codeRange("Prepare By", "wwDBLookupCombo1", "wwDBLookupCombo2", "S_User", "S_User", "Prepare By    : ",
-                  [](TdmStockJournal &dm) { return dm.tblUser; }),
+        prepareByRange(),
     };
 }
 
