@@ -2,6 +2,7 @@
 // stores, an item with two suppliers, a zero-balance item, average cost,
 // checked in the extracted rows and in the rendered PDF.
 
+#include "PreviewToPdf.h"
 #include "AppEnvironment.h"
 #include "PdfText.h"
 
@@ -101,23 +102,7 @@ void queuePreviewToPdf(AppEnvironment &env, const QString &pdf, std::function<vo
         }
         return int(QDialog::Rejected);
     });
-    env.messages.onNextModal([](QDialog *dialog) {
-        if (auto *preview = dialog->findChild<QPushButton *>("BitBtn1"))
-            preview->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([](QDialog *dialog) {
-        if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
-            toFile->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([pdf](QDialog *dialog) {
-        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
-        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
-        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
-        dialog->accept();
-        return int(QDialog::Accepted);
-    });
+    testing_support::queuePreviewToPdf(env.messages, pdf);
 }
 
 void open(const QString &title)

@@ -3,6 +3,7 @@
 // printed from the shipped default templates; the serial numbers under their
 // lines; the balance figures; the locks of restricted users.
 
+#include "PreviewToPdf.h"
 #include "QuotationJournalFixture.h"
 
 #include "app/session/AppSettings.h"
@@ -133,23 +134,7 @@ QString previewToPdf(DocumentsEnv &env, const QString &title, std::function<void
         }
         return int(QDialog::Rejected);
     });
-    env.messages.onNextModal([](QDialog *dialog) {
-        if (auto *preview = dialog->findChild<QPushButton *>("BitBtn1"))
-            preview->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([](QDialog *dialog) {
-        if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
-            toFile->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([pdf](QDialog *dialog) {
-        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
-        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
-        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
-        dialog->accept();
-        return int(QDialog::Accepted);
-    });
+    testing_support::queuePreviewToPdf(env.messages, pdf);
     const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
     EXPECT_NE(entry, nullptr);
     app::CatalogueOpener open = app::catalogueOpener(title);

@@ -1,3 +1,4 @@
+#include "PreviewToPdf.h"
 #include "QuotationJournalFixture.h"
 
 #include "app/session/AppSettings.h"
@@ -39,23 +40,7 @@ void queuePreviewToPdf(QuotationEnv &env, const QString &pdf, std::function<void
         }
         return int(QDialog::Rejected);
     });
-    env.messages.onNextModal([](QDialog *dialog) {
-        if (auto *preview = dialog->findChild<QPushButton *>("BitBtn1"))
-            preview->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([](QDialog *dialog) {
-        if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
-            toFile->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([pdf](QDialog *dialog) {
-        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
-        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
-        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
-        dialog->accept();
-        return int(QDialog::Accepted);
-    });
+    testing_support::queuePreviewToPdf(env.messages, pdf);
 }
 
 void openFromCatalogue(const QString &title)

@@ -1,0 +1,33 @@
+// Modal script from a report dialog's Preview to a PDF file.
+#include "PreviewToPdf.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace testing_support {
+
+void queuePreviewToPdf(MessageRecorder &messages, const QString &pdf)
+{
+    messages.onNextModal([](QDialog *dialog) {
+        if (auto *preview = dialog->findChild<QPushButton *>("BitBtn1"))
+            preview->click();
+        return int(QDialog::Rejected);
+    });
+    messages.onNextModal([](QDialog *dialog) {
+        if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
+            toFile->click();
+        return int(QDialog::Rejected);
+    });
+    messages.onNextModal([pdf](QDialog *dialog) {
+        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
+        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
+        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
+        dialog->accept();
+        return int(QDialog::Accepted);
+    });
+}
+
+}  // namespace testing_support

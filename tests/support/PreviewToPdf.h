@@ -1,0 +1,14 @@
+#pragma once
+
+// Scripts the modal steps after a filter's OK: the report dialog's Preview,
+// the preview window's Print to File and the print dialog writing a PDF file.
+
+#include "MessageRecorder.h"
+
+#include <QString>
+
+namespace testing_support {
+
+void queuePreviewToPdf(MessageRecorder &messages, const QString &pdf);
+
+}  // namespace testing_support
