@@ -3,12 +3,19 @@
 #include "journals/JournalCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "journals/adjust/dlg_AdjustFilter.h"
+#include "journals/adjust/dlg_AdjustFilterStkTake.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
 #include "journals/dlg_JournalFilter.h"
+#include "journals/pending/dlg_LockDocFilter.h"
+#include "journals/produce/dlg_ProduceFilter.h"
+#include "journals/purchase/dlg_PurchaseFilter.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
 #include "journals/receive/dlg_ReceiveFilter.h"
 #include "journals/return/dlg_ReturnFilter.h"
 #include "journals/salesorder/dlg_SalesOrderFilter.h"
+#include "journals/take/dlg_TakeFilter.h"
+#include "journals/transfer/dlg_TransferFilter.h"
 #include "platform/core/Messages.h"
 
 #include <memory>
@@ -29,12 +36,13 @@ app::CatalogueOpener showFilterEntry()
 }
 
 // A journal's filter from its definition: a journal with outstanding modes
-// is shown with the entry's mode, the others as they are.
+// or a mode in its caption is shown with the entry's mode, the others as
+// they are.
 app::CatalogueOpener journalEntry(JournalDefinition (*definition)())
 {
     return [definition](const app::CatalogueContext &context) {
         auto filter = std::make_unique<TdlgJournalFilter>(definition());
-        if (filter->definition().hasOutstanding)
+        if (filter->definition().hasOutstanding || filter->definition().modeInCaption)
             filter->ShowFilter(context.mode);
         else
             platform::Modal::exec(filter.get());
@@ -53,6 +61,16 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Delivery Order Journal"), journalEntry(deliveryJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal"), journalEntry(receiveJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Return Journal"), journalEntry(returnJournal));
+    app::registerCatalogueEntry(QStringLiteral("Purchase Order Journal"), journalEntry(purchaseJournal));
+    app::registerCatalogueEntry(QStringLiteral("Outstanding Purchase Order Journal"), journalEntry(purchaseJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal"), journalEntry(adjustJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal - Stock Take"),
+                                journalEntry(adjustStockTakeJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Production Journal"), journalEntry(produceJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Transfer Journal"), journalEntry(transferJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Take Journal"), journalEntry(takeJournal));
+    app::registerCatalogueEntry(QStringLiteral("Hold Journal"), journalEntry(pendingJournal));
+    app::registerCatalogueEntry(QStringLiteral("Lock Journal"), journalEntry(pendingJournal));
 }
 
 }  // namespace journals

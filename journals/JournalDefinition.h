@@ -39,7 +39,7 @@ struct RangeDefinition {
     QString toControl;
     QString fromColumn;     // "(<fromColumn> >= from) and (<toColumn> <= to)"
     QString toColumn;
-    QString errorLine;      // "Document Date : Error !"
+    QString errorLine;      // "Document Date : Error !"; empty: the range is never checked
     QString criteriaLabel;  // "Document Date : "
     // Code ranges: the list the combos look up, and whether the "to" end
     // starts at its last code when the ranges are first shown.
@@ -113,7 +113,15 @@ struct ExtraControl {
     std::function<QVariant(const QWidget *control)> value;
     // Its criteria line, when the criteria are printed; unset: none.
     std::function<QString(const QVariant &value)> criteriaLine;
+    // Shown only while the chosen report type (its index) is one of these;
+    // unset: always shown.
+    std::function<bool(int reportType)> shownFor;
 };
+
+// A radio group in one row whose value is the index of the checked item
+// (the first checked at creation), e.g. the "Sub Document" choice.
+ExtraControl radioChoice(const QString &key, const QString &objectName, const QString &title,
+                         const QStringList &items);
 
 struct JournalDefinition {
     QString formName;       // "dlgQuotationFilter"
@@ -133,6 +141,16 @@ struct JournalDefinition {
     bool statusInWhere = false;
     // Run once the header query is open (a filter on the line dataset).
     std::function<void(TdmStockJournal &, const JournalChoices &)> afterOpen;
+    // Run first on OK, before the range check (a choice that narrows a
+    // lookup of the module and holds even when the check then fails).
+    std::function<void(TdmStockJournal &, const JournalChoices &)> beforeCheck;
+    // The "Status" group and its term after the WHERE text; without it
+    // documents of every status are listed.
+    bool statusChoice = true;
+    // The "Report Type" list; without it OK shows the first type.
+    bool reportTypeChoice = true;
+    // ShowFilter puts its mode after the caption: "<caption> - <mode>".
+    bool modeInCaption = false;
     bool hasOutstanding = false;  // the "OUT" mode and its settle choices
     int personRange = -1;         // fixed to the user's code for a link-restricted user
     int supplierRange = -1;       // fixed to the user's code for a supplier login

@@ -28,7 +28,9 @@ framework::ReportComponentConfig reportConfig(const JournalReportVariant &varian
     framework::ReportComponentConfig rc;
     rc.name = variant.report;
     for (const JournalPipeline &p : variant.pipelines)
-        rc.pipelines << framework::PipelineBinding{p.name, p.data == JournalData::Headers ? dm.dsMLedger : dm.dsSLedger};
+        rc.pipelines << framework::PipelineBinding{p.name, p.data == JournalData::Headers ? dm.dsMLedger
+                                                           : p.data == JournalData::Lines ? dm.dsSLedger
+                                                                                          : dm.dsSumTotal};
     rc.previewHandler = variant.report + QStringLiteral("PreviewFormCreate");
     return rc;
 }
@@ -137,13 +139,23 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
             serials->clear();
             installSerialMemo(r, f->dm(), *serials);
         }
+        report::Report *report = &r;
+        for (const JournalBandHandler &h : d.bandHandlers) {
+            const bool withSerials = serials && h.name == u"ppDetailBand2BeforePrint";
+            r.registerBandHandler(h.name, [report, f, run = h.run, serials, withSerials] {
+                run(*report, *f);
+                if (withSerials)
+                    fillSerialMemo(*report, f->dm(), *serials);
+            });
+        }
     };
     return c;
 }
 
 TdlgJournalReport::TdlgJournalReport(const JournalReportDefinition &definition, const TdlgJournalFilter &filter,
                                      const QString &formName)
-    : TdlgReport(journalReportConfig(definition, filter))
+    : TdlgReport(journalReportConfig(definition, filter)),
+      m_captionSuffix(definition.captionSuffix ? definition.captionSuffix(filter) : QString())
 {
     setObjectName(formName);
     // The lines are read only by the reports with item details: they follow
@@ -152,6 +164,13 @@ TdlgJournalReport::TdlgJournalReport(const JournalReportDefinition &definition, 
         for (const JournalPipeline &p : v->pipelines)
             if (p.data == JournalData::Lines && !filter.dm().tmpPluLinkID->isOpen())
                 filter.dm().tmpPluLinkID->open();
+}
+
+void TdlgJournalReport::showEvent(QShowEvent *event)
+{
+    TdlgReport::showEvent(event);
+    if (!m_captionSuffix.isEmpty() && !windowTitle().endsWith(m_captionSuffix))
+        setWindowTitle(windowTitle() + m_captionSuffix);
 }
 
 }  // namespace journals

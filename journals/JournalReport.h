@@ -14,7 +14,7 @@ namespace journals {
 
 class TdlgJournalFilter;
 
-enum class JournalData { Headers, Lines };
+enum class JournalData { Headers, Lines, Sums };  // dsMLedger, dsSLedger, dsSumTotal
 
 struct JournalPipeline {
     QString name;  // "ppDBQuotationML"
@@ -42,6 +42,13 @@ struct JournalAmountHandler {
     std::function<QVariant(const TdlgJournalFilter &filter)> value;
 };
 
+// A band's BeforePrint handler of one journal (a column switched by the
+// current document), run before any serial memo of the same band.
+struct JournalBandHandler {
+    QString name;  // "ppDetailBand2BeforePrint"
+    std::function<void(report::Report &report, const TdlgJournalFilter &filter)> run;
+};
+
 struct JournalReportDefinition {
     QString docName;       // the journal's own: "Quotation Journal Without Sku Details"
     QString templateBase;  // "Quotation Journal Without PLU Details"
@@ -58,6 +65,9 @@ struct JournalReportDefinition {
     // The saved layouts' base name by the mode's template base where it is
     // not that base; unset: the template base.
     std::function<QString(const QString &reportMode, const QString &templateBase)> layoutBase;
+    QList<JournalBandHandler> bandHandlers;
+    // Put after the dialog's caption once it is shown (" - HOLD"); unset: nothing.
+    std::function<QString(const TdlgJournalFilter &filter)> captionSuffix;
 };
 
 // The caption prefix and the prefix of the document and template names of
@@ -90,6 +100,12 @@ class TdlgJournalReport : public framework::TdlgReport {
 public:
     TdlgJournalReport(const JournalReportDefinition &definition, const TdlgJournalFilter &filter,
                       const QString &formName);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString m_captionSuffix;
 };
 
 }  // namespace journals

@@ -14,14 +14,6 @@ namespace {
 
 const QString lineEnd = QStringLiteral("\r\n");
 
-QList<fl::RangePair> pairs(const JournalDefinition &journal)
-{
-    QList<fl::RangePair> out;
-    for (const RangeDefinition &r : journal.ranges)
-        out << r.pair();
-    return out;
-}
-
 fl::StoreChoice storeChoice(const JournalChoices &c)
 {
     return {c.scope, c.storeCode, c.regionStores};
@@ -84,7 +76,16 @@ QString rangeErrors(const JournalDefinition &journal, const JournalChoices &choi
 {
     if (!choices.filter)
         return {};
-    return fl::rangeErrors(pairs(journal), choices.ranges);
+    // A range without an error line passes whatever it holds.
+    QList<fl::RangePair> checked;
+    QList<RangeChoice> values;
+    for (qsizetype i = 0; i < journal.ranges.size(); ++i) {
+        if (journal.ranges.at(i).errorLine.isEmpty())
+            continue;
+        checked << journal.ranges.at(i).pair();
+        values << choices.ranges.value(i);
+    }
+    return fl::rangeErrors(checked, values);
 }
 
 QString rangeErrorMessage(const QString &errors)
@@ -153,7 +154,7 @@ QString orderByText(const JournalDefinition &journal, const JournalChoices &choi
 
 QString journalSql(const QString &baseSql, const JournalDefinition &journal, const JournalChoices &choices)
 {
-    const QString status = journal.statusInWhere ? QString() : statusTerm(choices.status);
+    const QString status = journal.statusInWhere || !journal.statusChoice ? QString() : statusTerm(choices.status);
     return baseSql + lineEnd + whereText(journal, choices) + lineEnd + status + orderByText(journal, choices);
 }
 

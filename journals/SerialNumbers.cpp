@@ -82,23 +82,27 @@ void DocumentSerials::clear()
     m_queries = 0;
 }
 
+void fillSerialMemo(report::Report &report, TdmStockJournal &dm, DocumentSerials &serials)
+{
+    auto *memo = report.component<report::Memo>(QStringLiteral("ppMemoSN"));
+    if (!memo)
+        return;
+    const data::Dataset &line = *dm.tmpPluLinkID;
+    const QStringList found =
+        serials.of(*dm.qrySLedSN, line.fieldByName(QStringLiteral("S_ID")).asString(),
+                   line.fieldByName(QStringLiteral("S_PLULINKID")).asString(),
+                   line.fieldByName(QStringLiteral("S_SEQNO")).asString());
+    const app::AppSettings &settings = app::appSettings();
+    const SerialMemo m = serialMemo(found, settings.SnLength.trimmed().toInt(), settings.SnColumn.trimmed().toInt());
+    memo->lines = m.lines;
+    memo->setHeightInches(m.heightInches);
+}
+
 void installSerialMemo(report::Report &report, TdmStockJournal &dm, DocumentSerials &serials)
 {
     report::Report *r = &report;
-    report.registerBandHandler(QStringLiteral("ppDetailBand2BeforePrint"), [r, &dm, &serials] {
-        auto *memo = r->component<report::Memo>(QStringLiteral("ppMemoSN"));
-        if (!memo)
-            return;
-        const data::Dataset &line = *dm.tmpPluLinkID;
-        const QStringList found =
-            serials.of(*dm.qrySLedSN, line.fieldByName(QStringLiteral("S_ID")).asString(),
-                       line.fieldByName(QStringLiteral("S_PLULINKID")).asString(),
-                       line.fieldByName(QStringLiteral("S_SEQNO")).asString());
-        const app::AppSettings &settings = app::appSettings();
-        const SerialMemo m = serialMemo(found, settings.SnLength.trimmed().toInt(), settings.SnColumn.trimmed().toInt());
-        memo->lines = m.lines;
-        memo->setHeightInches(m.heightInches);
-    });
+    report.registerBandHandler(QStringLiteral("ppDetailBand2BeforePrint"),
+                               [r, &dm, &serials] { fillSerialMemo(*r, dm, serials); });
 }
 
 }  // namespace journals

@@ -51,5 +51,7 @@ private:
 // serials of the current line of the module's line dataset (SN_LENGTH,
 // SN_COLUMN of the settings) and sets its height.
 void installSerialMemo(report::Report &report, TdmStockJournal &dm, DocumentSerials &serials);
+// The same step, for a dialog whose ppDetailBand2BeforePrint does more first.
+void fillSerialMemo(report::Report &report, TdmStockJournal &dm, DocumentSerials &serials);
 
 }  // namespace journals

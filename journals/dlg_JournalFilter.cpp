@@ -43,6 +43,26 @@ QGroupBox *makeRadioGroup(QWidget *parent, const QString &name, const QString &t
 
 }  // namespace
 
+ExtraControl radioChoice(const QString &key, const QString &objectName, const QString &title,
+                         const QStringList &items)
+{
+    ExtraControl c;
+    c.key = key;
+    c.create = [objectName, title, items](QWidget *parent, TdmStockJournal &) -> QWidget * {
+        QGroupBox *box = makeRadioGroup(parent, objectName, title, items, int(items.size()));
+        box->findChild<QRadioButton *>()->setChecked(true);
+        return box;
+    };
+    c.value = [](const QWidget *box) -> QVariant {
+        const QList<QRadioButton *> buttons = box->findChildren<QRadioButton *>();
+        for (int i = 0; i < buttons.size(); ++i)
+            if (buttons.at(i)->isChecked())
+                return i;
+        return 0;
+    };
+    return c;
+}
+
 bool serialNumberTypeAvailable()
 {
     return app::appSettings().SerialNumberTracking == u"T";
@@ -65,13 +85,16 @@ void TdlgJournalFilter::buildControls()
     auto *layout = new QVBoxLayout(this);
     auto *top = new QGridLayout;
     layout->addLayout(top);
-    top->addWidget(new QLabel(QStringLiteral("Report Type"), this), 0, 0);
+    auto *typeLabel = new QLabel(QStringLiteral("Report Type"), this);
+    top->addWidget(typeLabel, 0, 0);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const ReportTypeDefinition &t : m_journal.reportTypes)
         if (!t.available || t.available())
             ComboBox1->addItem(t.text);
     top->addWidget(ComboBox1, 0, 1);
+    typeLabel->setVisible(m_journal.reportTypeChoice);
+    ComboBox1->setVisible(m_journal.reportTypeChoice);
     Label16 = new QLabel(QStringLiteral("Outstanding Document"), this);
     Label16->setObjectName(QStringLiteral("Label16"));
     ComboBox2 = new QComboBox(this);
@@ -112,6 +135,7 @@ void TdlgJournalFilter::buildControls()
             extras->addWidget(m_extras.last());
         }
         layout->addLayout(extras);
+        connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { showExtrasOfReportType(); });
     }
 
     m_storeBox = new fl::StoreBox(this, m_dm->tblStore, m_dm->tblRegion);
@@ -124,6 +148,7 @@ void TdlgJournalFilter::buildControls()
 
     rgStatus = makeRadioGroup(this, QStringLiteral("rgStatus"), QStringLiteral("Status"), statusItems, 4);
     rgStatus->findChildren<QRadioButton *>().at(2)->setChecked(true);
+    rgStatus->setVisible(m_journal.statusChoice);
     layout->addWidget(rgStatus);
 
     auto *buttons = new QHBoxLayout;
@@ -161,7 +186,15 @@ void TdlgJournalFilter::FormCreate()
     // C4, C5, C6.
     BaseSql = m_dm->tblMLedger->sql().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     ComboBox1->setCurrentIndex(0);
+    showExtrasOfReportType();
     ApplyUserRestriction();
+}
+
+void TdlgJournalFilter::showExtrasOfReportType()
+{
+    for (int i = 0; i < m_journal.extraControls.size(); ++i)
+        if (m_journal.extraControls.at(i).shownFor)
+            m_extras.at(i)->setVisible(m_journal.extraControls.at(i).shownFor(ComboBox1->currentIndex()));
 }
 
 QWidget *TdlgJournalFilter::rangeFrom(int i) const { return m_ranges->from(i); }
@@ -175,6 +208,8 @@ void TdlgJournalFilter::setRangeCode(int i, const QString &from, const QString &
 int TdlgJournalFilter::ShowFilter(const QString &mode)
 {
     ReportMode = mode;
+    if (m_journal.modeInCaption)
+        setWindowTitle(m_journal.caption + QStringLiteral(" - ") + mode);
     const OutstandingMode *outstanding = mode == u"OUT" ? findOutstandingMode(mode) : nullptr;
     if (outstanding && m_journal.hasOutstanding) {
         setWindowTitle(outstanding->captionPrefix + m_journal.caption);
@@ -266,6 +301,8 @@ void TdlgJournalFilter::BitBtn1Click()
         ReportMode = outstandingMode(ComboBox2->currentIndex(), ReportMode);
     JournalChoices c = choices();
     c.reportMode = ReportMode;
+    if (m_journal.beforeCheck)
+        m_journal.beforeCheck(*m_dm, c);
     // 2. Every failing range in one message; nothing runs.
     const QString errors = rangeErrors(m_journal, c);
     if (!errors.isEmpty()) {

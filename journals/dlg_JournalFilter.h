@@ -95,6 +95,7 @@ private:
     void FormClose();
     int checkedIndex(QGroupBox *group) const;
     void showReport();
+    void showExtrasOfReportType();
 
     JournalDefinition m_journal;
     std::unique_ptr<TdmStockJournal> m_dm;

@@ -198,7 +198,7 @@ void TdmStockJournal::addLineFields(data::Dataset *lines, bool withPriceFigures)
     }
     lines->addLookupField(QStringLiteral("RSP"), QStringLiteral("S_LINKCODE"), tblPrice, QStringLiteral("M_LINKCODE"),
                           QStringLiteral("M_PRICE"));
-    for (const char *name : {"RSPTotal", "StkBalValue"})
+    for (const char *name : {"RSPTotal", "StkBalValue", "VariancePcn", "VarianceCost"})
         lines->addCalculatedField(QLatin1String(name), QMetaType::Double);
     lines->setOnCalcFields([this](data::Dataset &d) { tmpPluLinkIDCalcFields(d); });
 }
@@ -262,6 +262,10 @@ void TdmStockJournal::tmpPluLinkIDCalcFields(data::Dataset &d)
     auto set = [&d](const char *field, double value) { d.fieldByName(QLatin1String(field)).setValue(value); };
     set("RSPTotal", roundAmount(num(d, "S_FOC") * num(d, "RSP")));
     set("StkBalValue", roundAmount(num(d, "S_FOC") * num(d, "S_COST")));
+    // A stock take's variance (S_QTY) against the previous quantity, and at the average cost.
+    const double previous = num(d, "S_SENTQTY");
+    set("VariancePcn", previous != 0 ? num(d, "S_QTY") / previous * 100 : 0);
+    set("VarianceCost", roundAmount(num(d, "S_QTY") * num(d, "S_AVGCOST")));
 }
 
 }  // namespace journals

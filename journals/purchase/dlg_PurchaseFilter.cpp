@@ -1,0 +1,96 @@
+// The purchase order journal as data: the sales order journal's dates with a
+// supplier and the buyer ("Order By") in place of the customer and sales person.
+
+#include "journals/purchase/dlg_PurchaseFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "journals/dm_StockJournal.h"
+#include "journals/quotation/dlg_QuotationFilter.h"
+
+namespace journals {
+
+namespace {
+
+int shipDays()
+{
+    return app::appSettings().CustShipDays.trimmed().toInt();
+}
+
+const QStringList costFigures = {"S_COSTDISC", "S_COSTTOTAL", "S_COSTTTLDISC", "S_COSTNETTTL"};
+
+}  // namespace
+
+JournalDefinition purchaseJournal()
+{
+    JournalDefinition j;
+    j.formName = QStringLiteral("dlgPurchaseFilter");
+    j.caption = QStringLiteral("Purchase Order Filter");
+    j.documentTerm = QStringLiteral("(S_Document = 'P')");
+    j.ranges = {
+        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
+                  validDays),
+        dateRange("Ship Date", "wwDBDateTimePicker5", "wwDBDateTimePicker6", "S_ShipDate", "Ship Date     : ",
+                  shipDays),
+        refNoRange(),
+        codeRange("Supplier", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Supplier", "S_Supplier", "Supplier      : ",
+                  [](TdmStockJournal &dm) { return dm.tblSupplier; }),
+        codeRange("Order By", "wwDBLookupCombo3", "wwDBLookupCombo4", "S_SalesPErson", "S_SalesPerson",
+                  "Order By      : ", [](TdmStockJournal &dm) { return dm.tblUser; }),
+        prepareByRange(),
+    };
+    j.sorts = {
+        {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Document Date", "Document Date", "ORDER BY S_DATE,S_STORE_FROM,S_REFNO"},
+        {"Valid Date", "Valid Date", "ORDER BY S_VALIDDATE,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Ship Date", "Ship Date", "ORDER BY S_SHIPDATE,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Reference No.", "Reference No", "ORDER BY S_REFNO,S_STORE_FROM,S_DATE"},
+        {"Supplier", "Supplier", "ORDER BY S_SUPPLIER,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Order By", "Order By", "ORDER BY S_SALESPERSON,S_STORE_FROM,S_DATE,S_REFNO"},
+        {"Prepare By", "Prepare By", "ORDER BY S_USER,S_STORE_FROM,S_DATE,S_REFNO"},
+    };
+    j.reportTypes = {
+        {"1. Purchase Order Journal Without Sku Details",
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(purchaseReport(), f, "dlgPurchaseRpt"); }, {}},
+        {"2. Purchase Order Journal With Sku Details",
+         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(purchaseDetailsReport(), f, "dlgPurchaseDRpt"); }, {}},
+    };
+    j.hasOutstanding = true;
+    j.personRange = 5;    // order by
+    j.supplierRange = 4;  // supplier
+    return j;
+}
+
+JournalReportDefinition purchaseReport()
+{
+    JournalReportDefinition d;
+    d.docName = QStringLiteral("Purchase Order Journal Without Sku Details");
+    d.templateBase = QStringLiteral("Purchase Order Journal Without PLU Details");
+    d.journal = {"ppRPurchaseML", {{"ppDBPurchaseML", JournalData::Headers}}, {}, {}};
+    d.outstanding = {"ppROutPurchaseML", {{"ppDBOutPurchaseML", JournalData::Headers}}, {}, {}};
+    d.costFields = costFigures;
+    // The journal's saved layouts keep their historical spelling.
+    d.layoutBase = [](const QString &mode, const QString &base) {
+        return mode == u"NORM" ? QStringLiteral("Purchase ORder Journal Without PLU Details") : base;
+    };
+    return d;
+}
+
+JournalReportDefinition purchaseDetailsReport()
+{
+    JournalReportDefinition d;
+    d.docName = QStringLiteral("Purchase Order Journal With Sku Details");
+    d.templateBase = QStringLiteral("Purchase Order Journal With PLU Details");
+    d.journal = {"ppRPurchaseSL",
+                 {{"ppDBPurchaseML", JournalData::Headers}, {"ppDBPurchaseSL", JournalData::Lines}},
+                 {"S_QTY"},
+                 {}};
+    d.outstanding = {"ppROutPurchaseSL",
+                     {{"ppDBOutPurchaseML", JournalData::Headers}, {"ppDBOutPurchaseSL", JournalData::Lines}},
+                     {"S_QTY", "S_DUEQTY"},
+                     {}};
+    d.costFields = costFigures + QStringList{"S_COST"};
+    return d;
+}
+
+}  // namespace journals
