@@ -3,6 +3,7 @@
 #include "journals/JournalCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "journals/bysku/dlg_PluFilter.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
@@ -53,6 +54,8 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Delivery Order Journal"), journalEntry(deliveryJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal"), journalEntry(receiveJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Return Journal"), journalEntry(returnJournal));
+    for (const bysku::PluJournal &j : bysku::pluJournals())
+        app::registerCatalogueEntry(j.title, [j](const app::CatalogueContext &) { bysku::showPluFilter(j); });
 }
 
 }  // namespace journals

@@ -80,11 +80,14 @@ QString userWorkFolder(const QString &root, const QString &userCode)
     return root + QLatin1Char('/') + safe;
 }
 
-QString workTableDetailSql(const QString &table, const QStringList &columns, const QString &keyColumn,
-                           const QString &masterField, const QString &condition, const QString &orderBy)
+QString workTableDetailSql(const QString &table, const QStringList &columns, const QList<DetailKey> &keys,
+                           const QString &condition, const QString &orderBy)
 {
+    QStringList terms;
+    for (const DetailKey &k : keys)
+        terms << k.column + QStringLiteral(" = :") + k.masterField;
     QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
-                  QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = :") + masterField;
+                  QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral(" AND (") + condition.trimmed() + QLatin1Char(')');
     if (!orderBy.isEmpty())

@@ -45,11 +45,17 @@ struct WorkTableLayout {
 // code, so two users never share a folder and no code leaves `root`.
 QString userWorkFolder(const QString &root, const QString &userCode);
 
-// "SELECT <columns> FROM <table> WHERE <keyColumn> = :<masterField> AND (<condition>)
-// ORDER BY <orderBy>": a server table served as the detail of a work table's
-// rows (the master's field gives the parameter). An empty condition or order is left out.
-QString workTableDetailSql(const QString &table, const QStringList &columns, const QString &keyColumn,
-                           const QString &masterField, const QString &condition, const QString &orderBy);
+// A column of a server table that matches a field of the work table.
+struct DetailKey {
+    QString column;       // "S_PLULINKID"
+    QString masterField;  // "PLULINKID": the parameter the master's row gives
+};
+
+// "SELECT <columns> FROM <table> WHERE <column> = :<masterField> AND ... AND
+// (<condition>) ORDER BY <orderBy>": a server table served as the detail of a
+// work table's rows. An empty condition or order is left out.
+QString workTableDetailSql(const QString &table, const QStringList &columns, const QList<DetailKey> &keys,
+                           const QString &condition, const QString &orderBy);
 
 class WorkTable {
 public:

@@ -152,10 +152,13 @@ TEST(WorkTable, EachUserHasAFolderOfTheirOwnInsideTheRoot)
 
 TEST(WorkTable, DetailTextIsReadForManyItemsAtOnce)
 {
-    const QString sql = data::workTableDetailSql("STK_SLEDGER", {"S_REFNO", "S_QTY"}, "S_PLULINKID", "PLULINKID",
+    const QString sql = data::workTableDetailSql("STK_SLEDGER", {"S_REFNO", "S_QTY"},
+                                                 {{"S_PLULINKID", "PLULINKID"}, {"S_PLUCODE", "PLUCODE"}},
                                                  "S_DOCUMENT='R' AND S_STATUS='P'", "S_DATE, S_REFNO");
-    EXPECT_EQ(sql, "SELECT S_REFNO, S_QTY FROM STK_SLEDGER WHERE S_PLULINKID = :PLULINKID AND "
-                   "(S_DOCUMENT='R' AND S_STATUS='P') ORDER BY S_DATE, S_REFNO");
-    EXPECT_TRUE(data::keyedDetailSql(sql, {"PLULINKID"}).has_value());
-    EXPECT_EQ(data::workTableDetailSql("T", {"*"}, "K", "M", "", ""), "SELECT * FROM T WHERE K = :M");
+    EXPECT_EQ(sql, "SELECT S_REFNO, S_QTY FROM STK_SLEDGER WHERE S_PLULINKID = :PLULINKID AND S_PLUCODE = :PLUCODE "
+                   "AND (S_DOCUMENT='R' AND S_STATUS='P') ORDER BY S_DATE, S_REFNO");
+    const auto keyed = data::keyedDetailSql(sql, {"PLULINKID", "PLUCODE"});
+    ASSERT_TRUE(keyed.has_value());
+    EXPECT_EQ(keyed->keyParams().size(), 2);
+    EXPECT_EQ(data::workTableDetailSql("T", {"*"}, {{"K", "M"}}, "", ""), "SELECT * FROM T WHERE K = :M");
 }
