@@ -5,6 +5,7 @@
 #include "app/session/ReportCatalogue.h"
 #include "journals/adjust/dlg_AdjustFilter.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"
+#include "journals/bysku/dlg_PluFilter.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/pending/dlg_LockDocFilter.h"
@@ -71,6 +72,8 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Stock Take Journal"), journalEntry(takeJournal));
     app::registerCatalogueEntry(QStringLiteral("Hold Journal"), journalEntry(pendingJournal));
     app::registerCatalogueEntry(QStringLiteral("Lock Journal"), journalEntry(pendingJournal));
+    for (const bysku::PluJournal &j : bysku::pluJournals())
+        app::registerCatalogueEntry(j.title, [j](const app::CatalogueContext &) { bysku::showPluFilter(j); });
 }
 
 }  // namespace journals

@@ -1,0 +1,53 @@
+// The report dialog of the journals by SKU as a configuration of the report-dialog base.
+
+#include "journals/bysku/PluReport.h"
+
+#include "framework/dlg_Report.h"
+#include "journals/bysku/dlg_PluFilter.h"
+#include "platform/data/Dataset.h"
+
+#include <QComboBox>
+
+namespace journals::bysku {
+
+QString pluDocName(const TdlgPluFilter &filter)
+{
+    return filter.journal().docPrefix + groupByItems().at(filter.groupBy());
+}
+
+framework::ReportDialogConfig pluReportConfig(TdlgPluFilter &filter)
+{
+    using framework::Picture;
+    framework::ReportDialogConfig c;
+    c.caption = QStringLiteral("Reporting");
+    c.docName = pluDocName(filter);
+    c.templateBaseName = c.docName;
+    c.templateFolder = framework::TemplateFolder::Journal;
+    c.reports.push_back({QStringLiteral("ppReportSales"),
+                         {{QStringLiteral("ppDBPipelineSales"), filter.wwTablePdoxtbl},
+                          {QStringLiteral("ppDBPipelineLedger"), filter.wwTableSLedger}},
+                         {{QStringLiteral("ppDBTextQty"), Picture::Qty},
+                          {QStringLiteral("ppDBCalcQty"), Picture::Qty},
+                          {QStringLiteral("ppDBCalcQtyTtl"), Picture::Qty},
+                          {QStringLiteral("ppDBTextUnitCost"), Picture::Cos},
+                          {QStringLiteral("ppDBTextTotalCost"), Picture::Cos},
+                          {QStringLiteral("ppDBCalcTotalCost"), Picture::Cos},
+                          {QStringLiteral("ppDBCalcTotalCostTtl"), Picture::Cos}},
+                         {}});
+    TdlgPluFilter *f = &filter;
+    c.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [f] { return f->storeText(); }},
+                      {QStringLiteral("ppMemoDateCalc"), [f] { return f->dateText(); }},
+                      {QStringLiteral("ppMemoStatusCalc"), [f] { return f->statusText(); }}};
+    return c;
+}
+
+QDialog *createPluReport(TdlgPluFilter &filter)
+{
+    filter.wwTableSLedger->close();
+    filter.wwTableSLedger->open();
+    auto *dialog = new framework::TdlgReport(pluReportConfig(filter));
+    dialog->setObjectName(filter.journal().reportForm);
+    return dialog;
+}
+
+}  // namespace journals::bysku

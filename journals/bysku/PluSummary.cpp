@@ -1,0 +1,195 @@
+// The journals by SKU as data: definitions, work-table layout, SQL, range
+// filter and the copy into the work table.
+
+#include "journals/bysku/PluSummary.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlText.h"
+
+namespace journals::bysku {
+
+using data::quotedStr;
+
+PluJournal adjustPluJournal()
+{
+    PluJournal j{"Stock Adjustment Journal By Sku", "dlgAdjustPluFilter", "Stock Adjustment Journal By Sku Filter Criteria",
+                 "dlgChangePlu", "A", "changeplu.db", "Stock Change By Sku - "};
+    j.priceLevel = true;
+    j.nonZeroLines = true;
+    return j;
+}
+
+PluJournal receivePluJournal()
+{
+    PluJournal j{"Stock Receive Journal By Sku", "dlgReceivePluFilter", "Stock Receiving Journal By Sku Filter Criteria",
+                 "dlgReceivePlu", "R", "receiveplu.db", "Stock Receive By Sku - "};
+    j.extra = ExtraRange::Supplier;
+    return j;
+}
+
+PluJournal returnPluJournal()
+{
+    PluJournal j{"Stock Return Journal By Sku", "dlgReturnPluFilter", "Stock Return Journal By Sku Filter Criteria",
+                 "dlgReturnPlu", "E", "returnplu.db", "Stock Return By Sku - "};
+    j.extra = ExtraRange::Supplier;
+    return j;
+}
+
+PluJournal transferPluJournal()
+{
+    PluJournal j{"Stock Transfer Journal By Sku", "dlgTransferPLUFilter", "Stock Transfer Journal By Sku Filter Criteria",
+                 "dlgTransferPLU", "O", "transferplu.db", "Stock Transfer By Sku - "};
+    j.extra = ExtraRange::StoreTo;
+    return j;
+}
+
+QList<PluJournal> pluJournals() { return {adjustPluJournal(), receivePluJournal(), returnPluJournal(), transferPluJournal()}; }
+
+namespace {
+
+const char *const kGroups[][4] = {{"Brand", "ByBRANDCODE", "BRANDCODE", "BrandDesc"},
+                                  {"Category", "ByCATEGORYCODE", "CATEGORYCODE", "CategoryDesc"},
+                                  {"Group", "ByGROUPCODE", "GROUPCODE", "GroupDesc"},
+                                  {"Department", "ByDEPARTMENTCODE", "DEPARTMENTCODE", "DepartmentDesc"},
+                                  {"Default Supplier", "BySUPPLIERCODE", "SUPPLIERCODE", "SupplierDesc"}};
+
+const char *groupPart(int groupBy, int part) { return kGroups[qBound(0, groupBy, 4)][part]; }
+
+}  // namespace
+
+QStringList groupByItems()
+{
+    QStringList items;
+    for (const auto &g : kGroups)
+        items << QLatin1String(g[0]);
+    return items;
+}
+
+QString groupIndex(int groupBy) { return QLatin1String(groupPart(groupBy, 1)); }
+QString groupField(int groupBy) { return QLatin1String(groupPart(groupBy, 2)); }
+QString groupDescField(int groupBy) { return QLatin1String(groupPart(groupBy, 3)); }
+
+data::WorkTableLayout pluSummaryLayout()
+{
+    data::WorkTableLayout l;
+    const auto text = [](const char *name, int size) { return data::WorkTableField{QLatin1String(name), QMetaType::QString, size}; };
+    const auto number = [](const char *name) { return data::WorkTableField{QLatin1String(name), QMetaType::Double, 0}; };
+    l.fields = {text("PLUCODE", 16),      text("PLULINKID", 56),    text("DESCR", 40),       text("ODESC", 40),
+                text("SHORTDESC", 20),    text("COLOR", 10),        text("SIZEA", 10),       text("BARCODE", 40),
+                text("ALU", 40),          text("BRANDCODE", 10),    text("CATEGORYCODE", 10), text("GROUPCODE", 10),
+                text("DEPARTMENTCODE", 10), text("SUPPLIERCODE", 10), number("QTYSUM"),     number("COSTSUM"),
+                number("PRICESUM")};
+    l.indexes = {{"ByPLUCODE", "PLUCODE"}};
+    for (const auto &g : kGroups)
+        l.indexes << data::WorkTableIndex{QLatin1String(g[1]), QLatin1String(g[2])};
+    return l;
+}
+
+QString pluWorkFolder(const QString &appDir, const QString &userCode)
+{
+    return data::userWorkFolder(appDir + QStringLiteral("/Log/Pdoxtbl"), userCode);
+}
+
+QString pluCondition(const PluJournal &journal, const PluChoices &c)
+{
+    QString text = QStringLiteral(" S_DOCUMENT=") + quotedStr(journal.document) + QStringLiteral(" AND S_DATE>=") +
+                   data::sqlDate(c.from) + QStringLiteral(" AND S_DATE<=") + data::sqlDate(c.to);
+    if (c.status != u'I')
+        text += QStringLiteral(" AND S_STATUS=") + quotedStr(QString(c.status));
+    if (const QString store = framework::filter::storeTerm(QStringLiteral("S_STORE"), c.store); !store.isEmpty())
+        text += QStringLiteral(" AND ") + store;
+    if (c.extraRange && journal.extra != ExtraRange::None) {
+        const QString column = journal.extra == ExtraRange::Supplier ? QStringLiteral("S_SUPPLIER") : QStringLiteral("S_STORE_TO");
+        text += QStringLiteral(" AND ") + column + QStringLiteral(">=") + quotedStr(c.extraFrom) + QStringLiteral(" AND ") +
+                column + QStringLiteral("<=") + quotedStr(c.extraTo);
+    }
+    if (!c.supplierLogin.isEmpty() && journal.extra == ExtraRange::Supplier)
+        text += QStringLiteral(" AND S_SUPPLIER=") + quotedStr(c.supplierLogin);
+    return text;
+}
+
+QString pluAggregateSql(const PluJournal &journal, const PluChoices &choices)
+{
+    return QStringLiteral("SELECT S_PLUCODE, S_PLULINKID, SUM(S_QTY) S_QUANTITY, SUM(S_COSTTOTAL) S_COSTTOTAL, "
+                          "SUM(S_TOTAL) S_PRICETOTAL FROM STK_SLEDGER WHERE ") +
+           pluCondition(journal, choices) + QStringLiteral(" GROUP BY S_PLUCODE, S_PLULINKID");
+}
+
+QString pluLinesSql(const PluJournal &journal, const PluChoices &choices)
+{
+    QString condition = pluCondition(journal, choices);
+    if (journal.nonZeroLines)
+        condition += QStringLiteral(" AND S_QTY<>0");
+    return data::workTableDetailSql(QStringLiteral("STK_SLEDGER"),
+                                    {"S_ID", "S_SEQNO", "S_PLULINKID", "S_PLUCODE", "S_REFNO", "S_DATE", "S_STORE",
+                                     "S_STORE_TO", "S_SUPPLIER", "S_QTY", "S_COST", "S_COSTTOTAL", "S_PRICE"},
+                                    {{QStringLiteral("S_PLULINKID"), QStringLiteral("PLULINKID")},
+                                     {QStringLiteral("S_PLUCODE"), QStringLiteral("PLUCODE")}},
+                                    condition,
+                                    QStringLiteral("S_DATE, S_REFNO, S_ID, S_SEQNO"));
+}
+
+PluItems readPluItems(data::Dataset &items)
+{
+    PluItems out;
+    out.reserve(items.recordCount());
+    const auto f = [&items](const char *name) { return &items.fieldByName(QLatin1String(name)); };
+    data::Field *link = f("M_PLULINKID"), *desc = f("M_DESC"), *odesc = f("M_ODESC"), *color = f("M_COLOR"),
+                *size = f("M_SIZE"), *barcode = f("M_BARCODE"), *alu = f("M_ALU"), *brand = f("M_BRAND"),
+                *category = f("M_CATEGORY"), *group = f("M_GROUP"), *department = f("M_DEPARTMENT"),
+                *supplier = f("M_DEFAULT_SUPPLIER");
+    for (items.first(); !items.eof(); items.next()) {
+        const QString key = link->asString();
+        if (out.contains(key))
+            continue;  // the first row of a link id, as a locate finds it
+        out.insert(key, {desc->asString(), odesc->asString(), color->asString(), size->asString(), barcode->asString(),
+                         alu->asString(), brand->asString(), category->asString(), group->asString(),
+                         department->asString(), supplier->asString()});
+    }
+    return out;
+}
+
+QHash<QString, double> readPluPrices(data::Dataset &prices)
+{
+    QHash<QString, double> out;
+    data::Field &link = prices.fieldByName(QStringLiteral("M_PLULINKID"));
+    data::Field &price = prices.fieldByName(QStringLiteral("M_PRICE"));
+    for (prices.first(); !prices.eof(); prices.next())
+        if (!out.contains(link.asString()))
+            out.insert(link.asString(), price.asFloat());
+    return out;
+}
+
+bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluItems &items,
+                    const QHash<QString, double> *prices, const data::WorkTable::Progress &progress)
+{
+    data::Field &plu = aggregate.fieldByName(QStringLiteral("S_PLUCODE"));
+    data::Field &link = aggregate.fieldByName(QStringLiteral("S_PLULINKID"));
+    data::Field &qty = aggregate.fieldByName(QStringLiteral("S_QUANTITY"));
+    data::Field &cost = aggregate.fieldByName(QStringLiteral("S_COSTTOTAL"));
+    data::Field &total = aggregate.fieldByName(QStringLiteral("S_PRICETOTAL"));
+    aggregate.first();
+    const PluItem none;
+    return table.fill(
+        [&](QVariantList &row) {
+            if (aggregate.eof())
+                return false;
+            const QString key = link.asString();
+            const auto found = items.constFind(key);
+            const PluItem &i = found != items.cend() ? *found : none;
+            const double quantity = qty.asFloat();
+            double priceSum = total.asFloat();
+            if (prices)
+                if (const auto p = prices->constFind(key); p != prices->cend())
+                    priceSum = quantity * *p;
+            row = {plu.asString(), key,    i.desc,     i.odesc,      QString(),  i.color,  i.size,
+                   i.barcode,      i.alu,  i.brand,    i.category,   i.group,    i.department, i.supplier,
+                   quantity,       cost.asFloat(), priceSum};
+            aggregate.next();
+            return true;
+        },
+        progress);
+}
+
+}  // namespace journals::bysku

@@ -1,0 +1,92 @@
+#pragma once
+
+// The journals by SKU: the per-journal definition, the layout of their work
+// table (PluSummaryTable), the extraction's SQL and the range filter as plain
+// functions, and the copy of the summed lines into the work table.
+
+#include "framework/filter/StoreScope.h"
+#include "platform/data/worktable/WorkTable.h"
+
+#include <QChar>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace data {
+class Dataset;
+}
+
+namespace journals::bysku {
+
+// The range a journal narrows its extraction by besides store and status.
+enum class ExtraRange { None, Supplier, StoreTo };
+
+struct PluJournal {
+    QString title;        // the catalogue entry
+    QString formName;     // "dlgReceivePluFilter"
+    QString caption;      // "Stock Receiving Journal By Sku Filter Criteria"
+    QString reportForm;   // "dlgReceivePlu"
+    QString document;     // S_DOCUMENT: "A", "R", "E", "O"
+    QString tableFile;    // "receiveplu.db"
+    QString docPrefix;    // "Stock Receive By Sku - "
+    ExtraRange extra = ExtraRange::None;
+    bool priceLevel = false;    // the adjustment journal's price-level valuation
+    bool nonZeroLines = false;  // lines with a quantity of 0 are summed but not listed
+};
+
+PluJournal adjustPluJournal();
+PluJournal receivePluJournal();
+PluJournal returnPluJournal();
+PluJournal transferPluJournal();
+QList<PluJournal> pluJournals();
+
+// "Brand" ... "Default Supplier", the Group By items in their order.
+QStringList groupByItems();
+// The work-table index and the work-table field of a Group By item.
+QString groupIndex(int groupBy);
+QString groupField(int groupBy);
+// The description lookup field of a Group By item ("BrandDesc").
+QString groupDescField(int groupBy);
+
+data::WorkTableLayout pluSummaryLayout();
+
+// The folder of the user's work tables: <app folder>/Log/Pdoxtbl/<user>.
+QString pluWorkFolder(const QString &appDir, const QString &userCode);
+
+// Doc. Status: 'I' Inbox (no status term), 'H', 'P', 'T'.
+struct PluChoices {
+    QDate from, to;
+    QChar status = u'P';
+    framework::filter::StoreChoice store;  // a region with its stores read
+    bool extraRange = false;
+    QString extraFrom, extraTo;
+    QString supplierLogin;  // a supplier login's own code: only its lines
+};
+
+// " S_DOCUMENT='R' AND S_DATE>='mm/dd/yyyy' AND ...": every value quoted;
+// a supplier login's own code narrows the supplier journals whatever the range.
+QString pluCondition(const PluJournal &journal, const PluChoices &choices);
+// The sums per (S_PLUCODE, S_PLULINKID).
+QString pluAggregateSql(const PluJournal &journal, const PluChoices &choices);
+// The lines of the work table's current row: its link id under its SKU code
+// (the parameters PLULINKID and PLUCODE), so an item's lines add up to its sums.
+QString pluLinesSql(const PluJournal &journal, const PluChoices &choices);
+
+// An item's master data by M_PLULINKID.
+struct PluItem {
+    QString desc, odesc, color, size, barcode, alu, brand, category, group, department, supplier;
+};
+using PluItems = QHash<QString, PluItem>;
+PluItems readPluItems(data::Dataset &items);
+// The first M_PRICE per M_PLULINKID of the rows of one price level.
+QHash<QString, double> readPluPrices(data::Dataset &prices);
+
+// Copies the rows of the opened aggregate query into the work table in one
+// transaction; `progress` gets the rows copied and may cancel (false).
+// `prices` values PRICESUM as quantity × price where it has the item.
+bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluItems &items,
+                    const QHash<QString, double> *prices, const data::WorkTable::Progress &progress = {});
+
+}  // namespace journals::bysku

@@ -1,0 +1,468 @@
+// The filter of the journals by SKU: choices, the extraction into the work
+// table and the code ranges of OK.
+
+#include "journals/bysku/dlg_PluFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/dm_StkLedgerFilter.h"
+#include "framework/filter/FilterControls.h"
+#include "journals/bysku/PluReport.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace journals::bysku {
+
+using namespace framework::filter;
+using framework::TdmStkLedgerFilter;
+
+namespace {
+
+const QString kApp = QStringLiteral("CoStkLedgerFilterApp");
+const QString kStk = QStringLiteral("CoStkLedgerFilterStk");
+const QString kSys = QStringLiteral("CoStkLedgerFilterSys");
+
+TdmStkLedgerFilter &moduleOf(QObject &m) { return static_cast<TdmStkLedgerFilter &>(m); }
+TdlgPluFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgPluFilter &>(f); }
+
+QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QGroupBox(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    new QHBoxLayout(b);
+    parent->layout()->addWidget(b);
+    return b;
+}
+
+template <typename W>
+W *named(QWidget *parent, const char *name)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    parent->layout()->addWidget(w);
+    return w;
+}
+
+QRadioButton *radio(QWidget *parent, const char *name, const QString &text)
+{
+    auto *r = named<QRadioButton>(parent, name);
+    r->setText(text);
+    return r;
+}
+
+// The extra range's list: suppliers, or the stores other than the default store.
+data::Dataset *extraList(TdlgExtractFilter &f, const PluJournal &journal)
+{
+    TdmStkLedgerFilter &m = moduleOf(f.module());
+    if (journal.extra == ExtraRange::Supplier)
+        return m.tblSupplier;
+    auto *stores = data::makeDataset(&m, QStringLiteral("tblStoreTo"), kSys,
+                                     {QStringLiteral("Select M_CODE, M_DESC, M_SHORTDESC From MAS_STORE"),
+                                      QStringLiteral("Where M_CODE <> ") + data::quotedStr(app::appSettings().DefaultStore),
+                                      QStringLiteral("Order By M_CODE")});
+    stores->open();
+    return stores;
+}
+
+void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &journal)
+{
+    QGroupBox *dates = box(choices, "gbDateRange", QStringLiteral("Date Range"));
+    auto *from = named<QDateEdit>(dates, "wwDBDateTimePicker1");
+    dates->layout()->addWidget(new QLabel(QStringLiteral("To"), dates));
+    auto *to = named<QDateEdit>(dates, "wwDBDateTimePicker2");
+    const QDate today = QDate::currentDate();
+    for (QDateEdit *d : {from, to}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(today);
+
+    named<QComboBox>(box(choices, "gbGroupBy", QStringLiteral("Group By")), "wwDBComboBox1")->addItems(groupByItems());
+
+    QGroupBox *status = box(choices, "gbStatus", QStringLiteral("Doc. Status"));
+    radio(status, "rbInbox", QStringLiteral("Inbox"));
+    radio(status, "rbHold", QStringLiteral("Hold"));
+    radio(status, "rbPost", QStringLiteral("Post"))->setChecked(true);
+    radio(status, "rbTrash", QStringLiteral("Trash"));
+
+    if (journal.extra != ExtraRange::None) {
+        const bool supplier = journal.extra == ExtraRange::Supplier;
+        QGroupBox *extra = box(choices, "gbExtraRange", supplier ? QStringLiteral("Supplier") : QStringLiteral("Store To"));
+        auto *tick = named<QCheckBox>(extra, "CheckBox1");
+        tick->setText(supplier ? QStringLiteral("Select Supplier") : QStringLiteral("Select Store To Range "));
+        tick->setChecked(!supplier);
+        data::Dataset *list = extraList(f, journal);
+        const QString stem = supplier ? QStringLiteral("wwDBLookupComboSupplier") : QStringLiteral("wwDBLookupComboStoreTo");
+        list->first();
+        const QString first = list->isEmpty() ? QString() : list->fieldByName(QStringLiteral("M_CODE")).asString();
+        for (int end : {1, 2}) {
+            if (end == 2)
+                extra->layout()->addWidget(new QLabel(QStringLiteral("To"), extra));
+            auto *combo = framework::filter::codeLookupCombo(extra, stem + QString::number(end), list);
+            combo->setSelected({QStringLiteral("M_CODE\t4\tCode"), QStringLiteral("M_DESC\t20\tDescription"),
+                                QStringLiteral("M_SHORTDESC\t20\tShort Description")});
+            combo->setText(first);
+            extra->layout()->addWidget(combo);
+        }
+    }
+    if (journal.priceLevel)
+        named<QComboBox>(box(choices, "gbPriceLevel", QStringLiteral("Price Level")), "cbPriceLevel");
+}
+
+ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
+                       data::Dataset *TdmStkLedgerFilter::*list)
+{
+    const QString name = QLatin1String(label);
+    return {name, QLatin1String(from), QLatin1String(to),
+            {RangeKind::Code, QLatin1String(column), QLatin1String(column), name + QStringLiteral(" : Error !"),
+             name + QStringLiteral(" : ")},
+            [list](QObject &m) { return moduleOf(m).*list; }};
+}
+
+ExtractFilterDefinition pluDefinition(const PluJournal &journal)
+{
+    ExtractFilterDefinition d;
+    d.formName = journal.formName;
+    d.caption = journal.caption;
+    d.createModule = [] { return std::make_unique<TdmStkLedgerFilter>(); };
+    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
+    d.addChoices = [journal](TdlgExtractFilter &f, QWidget *choices) { addPluChoices(f, choices, journal); };
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).ExtractLedger(c); };
+    using M = TdmStkLedgerFilter;
+    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "PLUCODE", &M::qqryStock),
+                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "BRANDCODE", &M::tblBrand),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "CATEGORYCODE", &M::tblCategory),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "GROUPCODE", &M::tblGroup),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "DEPARTMENTCODE", &M::tblDepartment),
+                codeRange("Default Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "SUPPLIERCODE", &M::tblSupplier)};
+    // "Sku Code" ticked: the SKU range alone; else the five code ranges.
+    d.activeRanges = [](const TdlgExtractFilter &f) {
+        return static_cast<const TdlgPluFilter &>(f).CheckBox3->isChecked()
+                   ? QList<int>{SkuRange}
+                   : QList<int>{BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange};
+    };
+    d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createPluReport(self(f)); };
+    return d;
+}
+
+// Keeps the dialog's controls still while a copy runs, and gives them back.
+class CopyGuard {
+public:
+    explicit CopyGuard(TdlgPluFilter &f, bool &copying) : m_copying(copying)
+    {
+        m_copying = true;
+        for (QWidget *w : {static_cast<QWidget *>(f.BitBtn1), static_cast<QWidget *>(f.BitBtn2),
+                           static_cast<QWidget *>(f.BitBtn3), static_cast<QWidget *>(f.BitBtn4), f.choicesBox()}) {
+            m_states.append({w, w->isEnabled()});
+            w->setEnabled(false);
+        }
+        m_stop = f.btnStop;
+        m_stop->setEnabled(true);
+    }
+    ~CopyGuard()
+    {
+        for (const auto &[w, enabled] : m_states)
+            w->setEnabled(enabled);
+        m_stop->setEnabled(false);
+        m_copying = false;
+    }
+
+private:
+    bool &m_copying;
+    QList<std::pair<QWidget *, bool>> m_states;
+    QPushButton *m_stop = nullptr;
+};
+
+}  // namespace
+
+TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
+    : TdlgExtractFilter(pluDefinition(journal), parent), m_journal(std::move(journal))
+{
+    wwDBDateTimePicker1 = findChild<QDateEdit *>(QStringLiteral("wwDBDateTimePicker1"));
+    wwDBDateTimePicker2 = findChild<QDateEdit *>(QStringLiteral("wwDBDateTimePicker2"));
+    wwDBComboBox1 = findChild<QComboBox *>(QStringLiteral("wwDBComboBox1"));
+    rbInbox = findChild<QRadioButton *>(QStringLiteral("rbInbox"));
+    rbHold = findChild<QRadioButton *>(QStringLiteral("rbHold"));
+    rbPost = findChild<QRadioButton *>(QStringLiteral("rbPost"));
+    rbTrash = findChild<QRadioButton *>(QStringLiteral("rbTrash"));
+    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    const QString stem = m_journal.extra == ExtraRange::Supplier ? QStringLiteral("wwDBLookupComboSupplier")
+                                                                 : QStringLiteral("wwDBLookupComboStoreTo");
+    extraFrom = findChild<framework::TLookupComboDg *>(stem + QLatin1Char('1'));
+    extraTo = findChild<framework::TLookupComboDg *>(stem + QLatin1Char('2'));
+    cbPriceLevel = findChild<QComboBox *>(QStringLiteral("cbPriceLevel"));
+    // The base's store box offers "Store" with the default store already.
+
+    // "Sku Code" sits with the ranges: it stays usable after Extract.
+    CheckBox3 = new QCheckBox(QStringLiteral("Sku Code"), ranges());
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    static_cast<QGridLayout *>(ranges()->layout())->addWidget(CheckBox3, SkuRange, 4);
+    for (const char *name : {"LookupComboDg1", "LookupComboDg2"}) {
+        auto *combo = findChild<framework::TLookupComboDg *>(QLatin1String(name));
+        combo->setLookupField(QStringLiteral("M_PLUCODE"));
+        combo->setSelected({QStringLiteral("M_PLUCODE\t16\tSku Code"), QStringLiteral("M_DESC\t30\tDescription")});
+    }
+
+    auto *progress = new QHBoxLayout;
+    progress->addWidget(new QLabel(QStringLiteral("Copied"), this));
+    Edit1 = new QLineEdit(QStringLiteral("0"), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    progress->addWidget(Edit1);
+    progress->addWidget(new QLabel(QStringLiteral("Of"), this));
+    Edit2 = new QLineEdit(QStringLiteral("0"), this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    progress->addWidget(Edit2);
+    btnStop = new QPushButton(QStringLiteral("Stop"), this);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->setAutoDefault(false);
+    btnStop->setEnabled(false);
+    progress->addWidget(btnStop);
+    for (QLineEdit *e : {Edit1, Edit2})
+        e->setReadOnly(true);
+    static_cast<QVBoxLayout *>(layout())->insertLayout(layout()->count() - 1, progress);
+
+    openLists();
+    applySupplierLogin();
+    CheckBox1Click();
+    CheckBox3Click();
+    m_table = std::make_unique<data::WorkTable>(pluWorkFolder(app::appSettings().AppDir, app::currentUser().UserCode),
+                                                m_journal.tableFile, pluSummaryLayout());
+
+    auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
+    if (CheckBox1)
+        connect(CheckBox1, &QCheckBox::clicked, this, run(&TdlgPluFilter::CheckBox1Click));
+    connect(CheckBox3, &QCheckBox::clicked, this, run(&TdlgPluFilter::CheckBox3Click));
+    connect(btnStop, &QPushButton::clicked, this, [this] { m_stop = true; });
+}
+
+TdlgPluFilter::~TdlgPluFilter() = default;
+
+TdmStkLedgerFilter &TdlgPluFilter::dm() const { return moduleOf(module()); }
+
+// The datasets of the module's connections, the item master read once, the
+// price levels and the ranges' starting ends.
+void TdlgPluFilter::openLists()
+{
+    QObject *m = &module();
+    wwQueryPluCode = data::makeDataset(m, QStringLiteral("wwQueryPluCode"), kApp,
+                                       {QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu,"),
+                                        QStringLiteral("M_Brand, M_Category, M_Group, M_Department, M_Default_Supplier, "
+                                                       "M_PluLinkId From Mas_Stock")});
+    wwQueryPluCode->open();
+    m_items = readPluItems(*wwQueryPluCode);
+    wwQueryTmp = data::makeDataset(m, QStringLiteral("wwQueryTmp"), kStk);
+    wwQueryPluPrice = data::makeDataset(m, QStringLiteral("wwQueryPluPrice"), kApp);
+
+    wwTablePdoxtbl = new data::Dataset(m);
+    wwTablePdoxtbl->setObjectName(QStringLiteral("wwTablePdoxtbl"));
+    wwTablePdoxtbl->setRows({});
+    const TdmStkLedgerFilter &d = dm();
+    const struct {
+        const char *name, *key;
+        data::Dataset *source;
+    } lookups[] = {{"BrandDesc", "BRANDCODE", d.tblBrand},           {"CategoryDesc", "CATEGORYCODE", d.tblCategory},
+                   {"GroupDesc", "GROUPCODE", d.tblGroup},           {"DepartmentDesc", "DEPARTMENTCODE", d.tblDepartment},
+                   {"SupplierDesc", "SUPPLIERCODE", d.tblSupplier}};
+    for (const auto &l : lookups)
+        wwTablePdoxtbl->addLookupField(QLatin1String(l.name), QLatin1String(l.key), l.source, QStringLiteral("M_CODE"),
+                                       QStringLiteral("M_DESC"));
+    wwTableSLedger = data::makeDataset(m, QStringLiteral("wwTableSLedger"), kStk);
+    wwTableSLedger->setMasterSource(wwTablePdoxtbl);
+    if (m_journal.priceLevel) {
+        wwTableSLedger->addCalculatedField(QStringLiteral("Price"), QMetaType::Double);
+        wwTableSLedger->addCalculatedField(QStringLiteral("PriceTotal"), QMetaType::Double);
+        wwTableSLedger->setOnCalcFields([this](data::Dataset &lines) {
+            const QString link = lines.fieldByName(QStringLiteral("S_PLULINKID")).asString();
+            const double price = m_prices.value(link, lines.fieldByName(QStringLiteral("S_PRICE")).asFloat());
+            lines.fieldByName(QStringLiteral("Price")).setValue(price);
+            lines.fieldByName(QStringLiteral("PriceTotal")).setValue(lines.fieldByName(QStringLiteral("S_QTY")).asFloat() * price);
+        });
+        data::Dataset levels;
+        levels.setDatabaseName(kApp);
+        levels.setSql(QStringLiteral("SELECT M_CODE FROM MAS_PRICELEVEL ORDER BY M_CODE"));
+        levels.open();
+        for (levels.first(); !levels.eof(); levels.next())
+            cbPriceLevel->addItem(levels.field(0).asString());
+    }
+
+    wwQueryPluCode->last();
+    if (!wwQueryPluCode->isEmpty())
+        setRangeControlText(ranges()->to(SkuRange), wwQueryPluCode->fieldByName(QStringLiteral("M_PLUCODE")).asString());
+    const struct {
+        data::Dataset *list;
+        PluRange range;
+    } lists[] = {{d.tblBrand, BrandRange},           {d.tblCategory, CategoryRange},
+                 {d.tblGroup, GroupRange},           {d.tblDepartment, DepartmentRange},
+                 {d.tblSupplier, DefaultSupplierRange}};
+    for (const auto &l : lists) {
+        l.list->last();
+        if (!l.list->isEmpty())
+            setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
+    }
+}
+
+// A supplier login's supplier range is its own code, ticked and locked.
+void TdlgPluFilter::applySupplierLogin()
+{
+    const app::CurrentUser &user = app::currentUser();
+    if (m_journal.extra != ExtraRange::Supplier || !user.isSupplierLogin())
+        return;
+    CheckBox1->setChecked(true);
+    CheckBox1->setEnabled(false);
+    for (framework::TLookupComboDg *c : {extraFrom, extraTo}) {
+        c->setText(user.UserCode);
+        c->setEnabled(false);
+    }
+}
+
+void TdlgPluFilter::CheckBox1Click()
+{
+    if (!CheckBox1 || !CheckBox1->isEnabled())
+        return;
+    extraFrom->setEnabled(CheckBox1->isChecked());
+    extraTo->setEnabled(CheckBox1->isChecked());
+}
+
+void TdlgPluFilter::CheckBox3Click()
+{
+    const bool sku = CheckBox3->isChecked();
+    ranges()->setRangeEnabled(SkuRange, sku);
+    for (int r : {BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange})
+        ranges()->setRangeEnabled(r, !sku);
+}
+
+int TdlgPluFilter::groupBy() const { return qBound(0, wwDBComboBox1->currentIndex(), 4); }
+
+PluChoices TdlgPluFilter::choices() const
+{
+    PluChoices c;
+    c.from = wwDBDateTimePicker1->date();
+    c.to = wwDBDateTimePicker2->date();
+    c.status = rbInbox->isChecked() ? u'I' : rbHold->isChecked() ? u'H' : rbTrash->isChecked() ? u'T' : u'P';
+    c.store = storeBox()->choice();
+    if (CheckBox1) {
+        c.extraRange = CheckBox1->isChecked();
+        c.extraFrom = extraFrom->text();
+        c.extraTo = extraTo->text();
+    }
+    if (app::currentUser().isSupplierLogin())
+        c.supplierLogin = app::currentUser().UserCode;
+    return c;
+}
+
+Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
+{
+    // Whatever happens below, no rows of an earlier extraction stay behind.
+    m_table->clear();
+    m_table->load(*wwTablePdoxtbl);
+    wwTableSLedger->close();
+    Edit1->setText(QStringLiteral("0"));
+    Edit2->setText(QStringLiteral("0"));
+
+    PluChoices c = choices();
+    c.store = extract.store;
+    m_prices.clear();
+    if (m_journal.priceLevel && cbPriceLevel->currentIndex() >= 0) {
+        wwQueryPluPrice->close();
+        wwQueryPluPrice->setSql(QStringLiteral("Select M_PLULINKID, M_PRICE From MAS_STOCK_PRICE Where M_LEVEL = ") +
+                                data::quotedStr(cbPriceLevel->currentText()) +
+                                QStringLiteral(" Order By M_PLULINKID, M_QTY, M_OFQTY"));
+        wwQueryPluPrice->open();
+        m_prices = readPluPrices(*wwQueryPluPrice);
+    }
+    const QString sql = pluAggregateSql(m_journal, c);
+    if (app::appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(sql);
+    wwQueryTmp->close();
+    wwQueryTmp->setSql(sql);
+    wwQueryTmp->open();
+    Edit2->setText(QString::number(wwQueryTmp->recordCount()));
+
+    bool finished = false;
+    {
+        CopyGuard guard(*this, m_copying);
+        m_stop = false;
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        finished = copyPluSummary(*m_table, *wwQueryTmp, m_items, m_journal.priceLevel ? &m_prices : nullptr,
+                                  [this, &sinceEvents](int copied) {
+                                      // Repaint and take clicks a few times a second, not per row.
+                                      if (sinceEvents.elapsed() >= 50) {
+                                          Edit1->setText(QString::number(copied));
+                                          QCoreApplication::processEvents();
+                                          sinceEvents.restart();
+                                      }
+                                      return !m_stop;
+                                  });
+    }
+    wwQueryTmp->close();
+    if (!finished) {
+        Edit1->setText(QStringLiteral("0"));
+        platform::Messages::information(QStringLiteral("Extraction stopped: the work table is empty."));
+        return {};
+    }
+    Edit1->setText(Edit2->text());
+    m_table->load(*wwTablePdoxtbl, groupIndex(groupBy()));
+    wwTableSLedger->setSql(pluLinesSql(m_journal, c));
+    return {wwTablePdoxtbl, QString()};
+}
+
+QString TdlgPluFilter::storeText() const
+{
+    const StoreChoice c = storeBox()->choice();
+    if (c.scope == StoreScope::All)
+        return QStringLiteral("Store: All Store");
+    if (c.scope == StoreScope::Store)
+        return QStringLiteral("Store: ") + c.code;
+    return QStringLiteral("Store: ") + StoreCaption;
+}
+
+QString TdlgPluFilter::dateText() const
+{
+    const QString f = QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("Date Range: ") + wwDBDateTimePicker1->date().toString(f) + QStringLiteral(" to ") +
+           wwDBDateTimePicker2->date().toString(f);
+}
+
+QString TdlgPluFilter::statusText() const
+{
+    const QRadioButton *chosen = rbInbox->isChecked() ? rbInbox : rbHold->isChecked() ? rbHold
+                                                                  : rbTrash->isChecked() ? rbTrash : rbPost;
+    return QStringLiteral("Status: ") + chosen->text();
+}
+
+void TdlgPluFilter::done(int result)
+{
+    if (m_copying) {  // "Stop" ends a running copy first
+        m_stop = true;
+        return;
+    }
+    wwTablePdoxtbl = wwTableSLedger = wwQueryPluCode = wwQueryTmp = wwQueryPluPrice = nullptr;
+    TdlgExtractFilter::done(result);
+}
+
+void showPluFilter(const PluJournal &journal)
+{
+    auto filter = std::make_unique<TdlgPluFilter>(journal);
+    platform::Modal::exec(filter.get());
+}
+
+}  // namespace journals::bysku

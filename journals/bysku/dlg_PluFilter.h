@@ -1,0 +1,95 @@
+#pragma once
+
+// The filter of the four journals by SKU over the Extract-then-filter base:
+// "Extract" sums the period's lines per item into the user's work table (one
+// transaction, with progress and "Stop"), "OK" narrows the work table by the
+// code ranges and shows the report dialog of the Group By choice.
+
+#include "framework/filter/dlg_ExtractFilter.h"
+#include "journals/bysku/PluSummary.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace framework {
+class TdmStkLedgerFilter;
+class TLookupComboDg;
+}  // namespace framework
+
+namespace journals::bysku {
+
+// The ranges of the "Filter" panel, in panel order.
+enum PluRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange };
+
+class TdlgPluFilter : public framework::filter::TdlgExtractFilter {
+    Q_OBJECT
+public:
+    // Creates the lookup data module, reads the item master and builds the
+    // user's work table empty; a database or folder error propagates.
+    explicit TdlgPluFilter(PluJournal journal, QWidget *parent = nullptr);
+    ~TdlgPluFilter() override;
+
+    const PluJournal &journal() const { return m_journal; }
+    framework::TdmStkLedgerFilter &dm() const;
+    PluChoices choices() const;  // as the controls hold them (region stores unread)
+    int groupBy() const;
+    data::WorkTable &workTable() const { return *m_table; }
+
+    // --- header texts read by the report dialog ----------------------------
+    QString storeText() const;
+    QString dateText() const;
+    QString statusText() const;
+
+    // --- datasets ------------------------------------------------------------
+    data::Dataset *wwTablePdoxtbl = nullptr;  // the work table with its description lookups
+    data::Dataset *wwTableSLedger = nullptr;  // the lines of its current item
+    data::Dataset *wwQueryPluCode = nullptr;
+    data::Dataset *wwQueryTmp = nullptr;      // the sums per item
+    data::Dataset *wwQueryPluPrice = nullptr;  // adjustment: the chosen level's prices
+
+    // --- controls ------------------------------------------------------------
+    QDateEdit *wwDBDateTimePicker1 = nullptr;
+    QDateEdit *wwDBDateTimePicker2 = nullptr;
+    QComboBox *wwDBComboBox1 = nullptr;  // Group By
+    QRadioButton *rbInbox = nullptr, *rbHold = nullptr, *rbPost = nullptr, *rbTrash = nullptr;
+    QCheckBox *CheckBox1 = nullptr;  // the extra range
+    framework::TLookupComboDg *extraFrom = nullptr;
+    framework::TLookupComboDg *extraTo = nullptr;
+    QComboBox *cbPriceLevel = nullptr;
+    QCheckBox *CheckBox3 = nullptr;  // Sku Code
+    QLineEdit *Edit1 = nullptr;      // rows copied
+    QLineEdit *Edit2 = nullptr;      // rows to copy
+    QPushButton *btnStop = nullptr;  // stops a running copy
+
+    // --- handlers ------------------------------------------------------------
+    void CheckBox1Click();
+    void CheckBox3Click();
+    framework::filter::Extraction ExtractLedger(const framework::filter::ExtractChoices &choices);
+
+protected:
+    void done(int result) override;
+
+private:
+    void addChoices(QWidget *box);
+    void openLists();
+    void applySupplierLogin();
+
+    PluJournal m_journal;
+    std::unique_ptr<data::WorkTable> m_table;
+    PluItems m_items;
+    QHash<QString, double> m_prices;
+    data::Dataset *m_storeTo = nullptr;
+    bool m_copying = false;
+    bool m_stop = false;
+};
+
+// The catalogue's window factory of a journal by SKU (shown modally).
+void showPluFilter(const PluJournal &journal);
+
+}  // namespace journals::bysku

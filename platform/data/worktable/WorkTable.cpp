@@ -1,0 +1,252 @@
+// Local work tables on SQLite files.
+
+#include "platform/data/worktable/WorkTable.h"
+
+#include "platform/data/Dataset.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace data {
+
+namespace {
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+struct Statement {
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+void bind(sqlite3_stmt *stmt, int index, const QVariant &v, const WorkTableField &field)
+{
+    if (v.isNull() || !v.isValid()) {
+        if (field.type == QMetaType::QString)
+            sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+        else
+            sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (field.type) {
+    case QMetaType::Int:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    default: {
+        QString text = v.toString();
+        if (field.size > 0 && text.size() > field.size)
+            text.truncate(field.size);  // a CHAR field keeps its size
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type)
+{
+    if (sqlite3_column_type(stmt, i) == SQLITE_NULL)
+        return QVariant(QMetaType(type));
+    switch (type) {
+    case QMetaType::Int:
+        return int(sqlite3_column_int64(stmt, i));
+    case QMetaType::Double:
+        return sqlite3_column_double(stmt, i);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    }
+}
+
+}  // namespace
+
+QString userWorkFolder(const QString &root, const QString &userCode)
+{
+    QString safe;
+    for (const QChar c : userCode) {
+        const bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                           c == u'-';
+        safe += plain ? QString(c) : QStringLiteral("_%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    if (safe.isEmpty())
+        safe = QStringLiteral("_");
+    return root + QLatin1Char('/') + safe;
+}
+
+QString workTableDetailSql(const QString &table, const QStringList &columns, const QList<DetailKey> &keys,
+                           const QString &condition, const QString &orderBy)
+{
+    QStringList terms;
+    for (const DetailKey &k : keys)
+        terms << k.column + QStringLiteral(" = :") + k.masterField;
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
+                  QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    if (!condition.trimmed().isEmpty())
+        sql += QStringLiteral(" AND (") + condition.trimmed() + QLatin1Char(')');
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    return sql;
+}
+
+WorkTable::WorkTable(const QString &folder, const QString &fileName, WorkTableLayout layout)
+    : m_layout(std::move(layout))
+{
+    m_table = QFileInfo(fileName).completeBaseName();
+    bool valid = isIdentifier(m_table) && isIdentifier(m_layout.keyField);
+    for (const WorkTableField &f : m_layout.fields)
+        valid = valid && isIdentifier(f.name);
+    for (const WorkTableIndex &i : m_layout.indexes)
+        valid = valid && isIdentifier(i.name) && isIdentifier(i.field);
+    if (!valid)
+        throw DatabaseError(QStringLiteral("The work table %1 has an invalid name or field.").arg(fileName).toStdString());
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw DatabaseError((QStringLiteral("Cannot create ") + QDir::toNativeSeparators(folder)).toStdString());
+    m_path = QDir(folder).filePath(fileName);
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError(QStringLiteral("Cannot open the work table %1: %2").arg(m_path, why).toStdString());
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    // A scratch copy: a lost one is extracted again, so the file is not synced.
+    exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    QStringList columns{m_layout.keyField + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};
+    for (const WorkTableField &f : m_layout.fields) {
+        const char *type = f.type == QMetaType::Double ? " REAL" : f.type == QMetaType::Int ? " INTEGER" : " TEXT";
+        columns << f.name + QLatin1String(type);
+    }
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+         QLatin1Char(')'));
+    for (const WorkTableIndex &i : m_layout.indexes)
+        exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + i.name + QStringLiteral(" ON ") + m_table + QStringLiteral(" (") +
+             i.field + QStringLiteral(", ") + m_layout.keyField + QLatin1Char(')'));
+    clear();
+}
+
+WorkTable::~WorkTable() { sqlite3_close(m_db); }
+
+void WorkTable::fail(const QString &what) const
+{
+    throw DatabaseError(
+        QStringLiteral("Work table %1: %2: %3").arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))).toStdString());
+}
+
+void WorkTable::exec(const QString &sql) const
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sql);
+}
+
+void WorkTable::clear()
+{
+    // The key restarts at 1 with every extraction.
+    exec(QStringLiteral("DELETE FROM ") + m_table);
+    exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '") + m_table + QLatin1Char('\''));
+}
+
+int WorkTable::rowCount() const
+{
+    Statement s;
+    if (sqlite3_prepare_v2(m_db, ("SELECT COUNT(*) FROM " + m_table).toUtf8().constData(), -1, &s.stmt, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_step(s.stmt) != SQLITE_ROW)
+        fail(QStringLiteral("count"));
+    return int(sqlite3_column_int64(s.stmt, 0));
+}
+
+bool WorkTable::fill(const RowSource &next, const Progress &progress)
+{
+    clear();
+    QStringList names, marks;
+    for (const WorkTableField &f : m_layout.fields) {
+        names << f.name;
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    exec(QStringLiteral("BEGIN"));
+    bool done = false;
+    try {
+        Statement insert;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &insert.stmt, nullptr) != SQLITE_OK)
+            fail(sql);
+        QVariantList row;
+        int copied = 0;
+        for (;;) {
+            row.clear();
+            if (!next(row)) {
+                done = true;
+                break;
+            }
+            for (int i = 0; i < m_layout.fields.size(); ++i)
+                bind(insert.stmt, i + 1, row.value(i), m_layout.fields.at(i));
+            if (sqlite3_step(insert.stmt) != SQLITE_DONE)
+                fail(QStringLiteral("row %1").arg(copied + 1));
+            sqlite3_reset(insert.stmt);
+            ++copied;
+            if (progress && !progress(copied))
+                break;
+        }
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (!done) {
+        exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    exec(QStringLiteral("COMMIT"));
+    return true;
+}
+
+QString WorkTable::orderBy(const QString &indexName) const
+{
+    if (indexName.isEmpty())
+        return m_layout.keyField;
+    for (const WorkTableIndex &i : m_layout.indexes)
+        if (i.name.compare(indexName, Qt::CaseInsensitive) == 0)
+            return i.field + QStringLiteral(", ") + m_layout.keyField;
+    throw DatabaseError(QStringLiteral("The work table %1 has no index %2.").arg(m_path, indexName).toStdString());
+}
+
+localsql::ResultSet WorkTable::rows(const QString &indexName) const
+{
+    localsql::ResultSet result;
+    result.columns << localsql::Column{m_layout.keyField, QMetaType::Int};
+    QStringList names{m_layout.keyField};
+    for (const WorkTableField &f : m_layout.fields) {
+        localsql::Column c{f.name, f.type, f.size};
+        c.fixedChar = f.type == QMetaType::QString;
+        result.columns << c;
+        names << f.name;
+    }
+    const QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_table +
+                        QStringLiteral(" ORDER BY ") + orderBy(indexName);
+    Statement s;
+    if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s.stmt, nullptr) != SQLITE_OK)
+        fail(sql);
+    int step;
+    while ((step = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        QList<QVariant> row;
+        row.reserve(result.columns.size());
+        for (int i = 0; i < result.columns.size(); ++i)
+            row << readValue(s.stmt, i, result.columns.at(i).type);
+        result.rows << row;
+    }
+    if (step != SQLITE_DONE)
+        fail(sql);
+    return result;
+}
+
+void WorkTable::load(Dataset &target, const QString &indexName) const { target.setRows(rows(indexName)); }
+
+}  // namespace data

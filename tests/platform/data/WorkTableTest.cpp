@@ -1,0 +1,164 @@
+// Local work tables: building, index order, the one-transaction copy with
+// cancel and errors, reading through a dataset with a client filter, the
+// per-user folders and the detail text.
+
+#include "platform/data/Dataset.h"
+#include "platform/data/DetailSql.h"
+#include "platform/data/worktable/WorkTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using data::WorkTable;
+
+namespace {
+
+data::WorkTableLayout layout()
+{
+    data::WorkTableLayout l;
+    l.fields = {{"CODE", QMetaType::QString, 4}, {"BRAND", QMetaType::QString, 10}, {"QTY", QMetaType::Double}};
+    l.indexes = {{"ByCODE", "CODE"}, {"ByBRAND", "BRAND"}};
+    return l;
+}
+
+const QList<QVariantList> kRows{{"C1", "NIKE", 1.5}, {"A2", "ADIDAS", 2.0}, {"B3", "NIKE", -1.0}, {"D4", "ADIDAS", 0.0},
+                                {"E5", QVariant(), 3.0}};
+
+WorkTable::RowSource from(const QList<QVariantList> &rows)
+{
+    auto at = std::make_shared<int>(0);
+    return [rows, at](QVariantList &row) {
+        if (*at >= rows.size())
+            return false;
+        row = rows.at((*at)++);
+        return true;
+    };
+}
+
+QStringList column(const data::ResultSet &rs, int c)
+{
+    QStringList out;
+    for (const auto &row : rs.rows)
+        out << row.at(c).toString();
+    return out;
+}
+
+}  // namespace
+
+TEST(WorkTable, KeyInInsertOrderIndexesOrderByFieldThenKey)
+{
+    QTemporaryDir dir;
+    WorkTable t(dir.path() + "/Log/Pdoxtbl/U1", "receiveplu.db", layout());
+    ASSERT_TRUE(t.fill(from(kRows)));
+    EXPECT_EQ(t.rowCount(), 5);
+    const data::ResultSet byKey = t.rows();
+    ASSERT_EQ(byKey.columns.size(), 4);
+    EXPECT_EQ(byKey.columns.at(0).name, "ID");
+    EXPECT_EQ(column(byKey, 0), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(column(byKey, 1), QStringList({"C1", "A2", "B3", "D4", "E5"}));
+    EXPECT_EQ(column(t.rows("ByBRAND"), 1), QStringList({"E5", "A2", "D4", "C1", "B3"}));  // empty brand first
+    EXPECT_EQ(column(t.rows("bycode"), 1), QStringList({"A2", "B3", "C1", "D4", "E5"}));
+    EXPECT_THROW(t.rows("ByNothing"), data::DatabaseError);
+
+    // A new extraction empties the table and numbers from 1 again.
+    ASSERT_TRUE(t.fill(from({{"Z9", "PUMA", 1.0}})));
+    EXPECT_EQ(column(t.rows(), 0), QStringList({"1"}));
+}
+
+TEST(WorkTable, OpeningAgainKeepsTheFileAndEmptiesIt)
+{
+    QTemporaryDir dir;
+    {
+        WorkTable t(dir.path(), "changeplu.db", layout());
+        ASSERT_TRUE(t.fill(from(kRows)));
+    }
+    WorkTable again(dir.path(), "changeplu.db", layout());
+    EXPECT_EQ(again.rowCount(), 0);
+    ASSERT_TRUE(again.fill(from({{"LONGCODE", "X", 1.0}})));
+    EXPECT_EQ(again.rows().rows.at(0).at(1).toString(), "LONG");  // a CHAR field keeps its size
+}
+
+TEST(WorkTable, CancelOrAFailingSourceLeavesTheTableEmpty)
+{
+    QTemporaryDir dir;
+    WorkTable t(dir.path(), "returnplu.db", layout());
+    ASSERT_TRUE(t.fill(from(kRows)));
+    QList<int> seen;
+    EXPECT_FALSE(t.fill(from(kRows), [&](int copied) {
+        seen << copied;
+        return copied < 2;
+    }));
+    EXPECT_EQ(seen, QList<int>({1, 2}));
+    EXPECT_EQ(t.rowCount(), 0);
+
+    ASSERT_TRUE(t.fill(from(kRows)));
+    int n = 0;
+    EXPECT_THROW(t.fill([&](QVariantList &row) {
+                     if (++n == 3)
+                         throw data::DatabaseError("lost connection");
+                     row = kRows.at(0);
+                     return true;
+                 }),
+                 data::DatabaseError);
+    EXPECT_EQ(t.rowCount(), 0);
+}
+
+TEST(WorkTable, ReadThroughADatasetWithTheClientFilter)
+{
+    QTemporaryDir dir;
+    WorkTable t(dir.path(), "transferplu.db", layout());
+    ASSERT_TRUE(t.fill(from(kRows)));
+    data::Dataset ds;
+    t.load(ds, "ByBRAND");
+    ds.setFilter("BRAND>='N' AND BRAND<='NIKE'");
+    ds.setFiltered(true);
+    QStringList codes;
+    for (ds.first(); !ds.eof(); ds.next())
+        codes << ds.fieldByName("CODE").asString();
+    EXPECT_EQ(codes, QStringList({"C1", "B3"}));
+    EXPECT_EQ(ds.fieldByName("QTY").asFloat(), -1.0);
+}
+
+TEST(WorkTable, FolderThatCannotBeCreatedIsNamed)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.path() + "/Log");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        WorkTable t(dir.path() + "/Log/Pdoxtbl", "changeplu.db", layout());
+        FAIL() << "no error";
+    } catch (const data::DatabaseError &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Cannot create " + dir.path() + "/Log/Pdoxtbl");
+    }
+}
+
+TEST(WorkTable, EachUserHasAFolderOfTheirOwnInsideTheRoot)
+{
+    const struct {
+        const char *user;
+        const char *folder;
+    } cases[] = {{"ADMIN", "/r/ADMIN"},
+                 {"sup-01", "/r/sup-01"},
+                 {"../x", "/r/_002e_002e_002fx"},
+                 {"a_b", "/r/a_005fb"},
+                 {"a/b", "/r/a_002fb"},
+                 {"", "/r/_"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(data::userWorkFolder("/r", c.user), c.folder) << c.user;
+}
+
+TEST(WorkTable, DetailTextIsReadForManyItemsAtOnce)
+{
+    const QString sql = data::workTableDetailSql("STK_SLEDGER", {"S_REFNO", "S_QTY"},
+                                                 {{"S_PLULINKID", "PLULINKID"}, {"S_PLUCODE", "PLUCODE"}},
+                                                 "S_DOCUMENT='R' AND S_STATUS='P'", "S_DATE, S_REFNO");
+    EXPECT_EQ(sql, "SELECT S_REFNO, S_QTY FROM STK_SLEDGER WHERE S_PLULINKID = :PLULINKID AND S_PLUCODE = :PLUCODE "
+                   "AND (S_DOCUMENT='R' AND S_STATUS='P') ORDER BY S_DATE, S_REFNO");
+    const auto keyed = data::keyedDetailSql(sql, {"PLULINKID", "PLUCODE"});
+    ASSERT_TRUE(keyed.has_value());
+    EXPECT_EQ(keyed->keyParams().size(), 2);
+    EXPECT_EQ(data::workTableDetailSql("T", {"*"}, {{"K", "M"}}, "", ""), "SELECT * FROM T WHERE K = :M");
+}
