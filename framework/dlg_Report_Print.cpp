@@ -10,6 +10,7 @@
 #include "app/session/dm_MMGroupAccess.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/PreviewWindow.h"
@@ -174,7 +175,19 @@ void TdlgReport::BitBtn1Click(QObject *sender)
         r->setDevice(toPrinter ? report::Device::Printer : report::Device::Screen);
         r->setAllowPrintToFile(true);
     }
-    chosen.print();
+    // The report's reads (its rows, their details and lookup lists) share
+    // one read transaction per database, rolled back when the pages are
+    // made: nothing commits while it reads, and the preview holds none.
+    QList<data::Dataset *> datasets;
+    for (const ReportComponentConfig &rc : m_config.reports)
+        for (const PipelineBinding &p : rc.pipelines)
+            datasets.append(p.dataset);
+    report::PageList pages;
+    {
+        const data::ReadScope reading(data::Dataset::readOnlyConnectionsOf(datasets));
+        pages = chosen.render();
+    }
+    chosen.print(pages);
 }
 
 void TdlgReport::BitBtn3Click()

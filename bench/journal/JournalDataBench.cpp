@@ -7,6 +7,8 @@
 //     rendering the same pages from rows held in memory;
 //  3. the same with item details, against a bare fetch of the headers and
 //     their lines plus rendering those pages from memory.
+// Beside them, the per-document sums read bare for all keys against the
+// same read joined with the headers' text.
 // Statements sent and peak memory are printed beside each figure.
 // Usage: bench_journal_data FOLDER [TEMPLATES]   (FOLDER holds
 // POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out FOLDER` writes
@@ -19,6 +21,7 @@
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/DetailSql.h"
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
@@ -208,6 +211,19 @@ int main(int argc, char **argv)
     const double bareLines = seconds(t);
     std::printf("bare fetch: %d headers in %.2f s, %d lines in %.2f s\n", headerRows, bareHeaders, lineRows,
                 bareLines);
+    // The per-document sums (ItemCount, a grouped detail) for every header,
+    // bare: all keys grouped, as read before the join, against the text
+    // joined with the headers' own.
+    if (const auto keyed = data::keyedDetailSql(dm->tblLedgerSum->sqlText(), {QStringLiteral("S_ID")})) {
+        int allRows = 0, joinedRows = 0;
+        t.restart();
+        bareFetch(dm->dbStk->database(), keyed->allKeysText(), &allRows);
+        const double all = seconds(t);
+        t.restart();
+        bareFetch(dm->dbStk->database(), keyed->masterJoinText(headerSql, {QStringLiteral("S_ID")}), &joinedRows);
+        std::printf("grouped sums, bare: all keys %.2f s (%d groups), joined with the headers %.2f s (%d groups)\n", all,
+                    allRows, seconds(t), joinedRows);
+    }
 
     data::Dataset &headers = *dm->tblMLedger;
     data::Dataset &lines = *dm->tmpPluLinkID;
@@ -215,7 +231,8 @@ int main(int argc, char **argv)
         const QString templateFile = templates.absoluteFilePath(
             details ? QStringLiteral("Quotation Journal With PLU Details.rtm")
                     : QStringLiteral("Quotation Journal Without PLU Details.rtm"));
-        // Ours: the report's open and run over the data module, end to end.
+        // Ours: the report's open and run over the data module, end to end:
+        // the headers opened as the filter opens them, then rendered.
         const quint64 sent = data::Connection::statementsSent();
         t.restart();
         headers.close();
@@ -229,7 +246,12 @@ int main(int argc, char **argv)
         QList<report::Pipeline *> pipes{&headerPipe};
         if (details)
             pipes.append(&linePipe);
-        const Run ours = renderToPdf(templateFile, pipes, dir.filePath(QStringLiteral("journal.pdf")));
+        Run ours;
+        {
+            // As the report dialog renders: one read transaction per database.
+            const data::ReadScope reading(data::Dataset::readOnlyConnectionsOf({&headers, &lines}));
+            ours = renderToPdf(templateFile, pipes, dir.filePath(QStringLiteral("journal.pdf")));
+        }
         const double oursSeconds = seconds(t);
         const quint64 statements = data::Connection::statementsSent() - sent;
         const long oursPeak = peakKiB() / 1024;

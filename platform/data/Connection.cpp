@@ -23,6 +23,7 @@ QHash<QString, Connection *> &registry()
 
 QAtomicInteger<int> g_counter;
 QAtomicInteger<quint64> g_statements;
+QAtomicInteger<quint64> g_readTransactions;
 
 QString errorText(const QSqlError &e)
 {
@@ -170,8 +171,10 @@ void Connection::countStatement() { g_statements.fetchAndAddRelaxed(1); }
 void Connection::beginRead()
 {
     open();
-    if (m_readOnly && m_readDepth++ == 0)
+    if (m_readOnly && m_readDepth++ == 0) {
         m_inRead = m_db.transaction();
+        m_readId = g_readTransactions.fetchAndAddRelaxed(1) + 1;
+    }
 }
 
 void Connection::endRead()

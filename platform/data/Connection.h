@@ -4,6 +4,7 @@
 
 #include "platform/data/DatabaseError.h"
 
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -59,6 +60,9 @@ public:
     // opened while another dataset fetches shares its transaction.
     void beginRead();
     void endRead();
+    // The read transaction open now (a number never used again), 0 when
+    // none is: rows read under the same number saw the same data.
+    quint64 readTransaction() const { return m_inRead ? m_readId : 0; }
 
 private:
     QString m_name;
@@ -68,28 +72,34 @@ private:
     bool m_readOnly = false;
     bool m_inRead = false;
     int m_readDepth = 0;
+    quint64 m_readId = 0;
     QSqlDatabase m_db;
 };
 
-// Keeps one read transaction of a read-only connection across several
-// reads (a data module's lists, a report's open); no-op for others.
+// Keeps one read transaction of each read-only connection given across
+// several reads (a data module's lists, a report's run); no-op for others.
 class ReadScope {
 public:
-    explicit ReadScope(Connection *c) : m_c(c)
+    explicit ReadScope(Connection *c) : ReadScope(QList<Connection *>{c}) {}
+    explicit ReadScope(const QList<Connection *> &connections)
     {
-        if (m_c)
-            m_c->beginRead();
+        for (Connection *c : connections) {
+            if (!c)
+                continue;
+            c->beginRead();
+            m_connections.append(c);
+        }
     }
     ~ReadScope()
     {
-        if (m_c)
-            m_c->endRead();
+        for (Connection *c : std::as_const(m_connections))
+            c->endRead();
     }
     ReadScope(const ReadScope &) = delete;
     ReadScope &operator=(const ReadScope &) = delete;
 
 private:
-    Connection *m_c;
+    QList<Connection *> m_connections;
 };
 
 }  // namespace data

@@ -227,6 +227,7 @@ void Dataset::closeRows(bool keepDetailRows)
     if (!m_inMemory && !m_detailCache) {
         m_values.clear();
         m_rowCount = 0;
+        m_readText.clear();
     }
     m_view.clear();
     m_hasView = false;
@@ -245,6 +246,28 @@ void Dataset::refresh()
     open();
     if (rec > 1)
         setRecNo(rec);
+}
+
+QList<Connection *> Dataset::readOnlyConnectionsOf(const QList<Dataset *> &datasets)
+{
+    QList<Connection *> out;
+    QSet<const Dataset *> seen;
+    QList<const Dataset *> pending(datasets.cbegin(), datasets.cend());
+    while (!pending.isEmpty()) {
+        const Dataset *d = pending.takeLast();
+        if (!d || seen.contains(d))
+            continue;
+        seen.insert(d);
+        Connection *c = d->m_inMemory ? nullptr : Connection::find(d->m_databaseName);
+        if (c && c->isReadOnly() && !out.contains(c))
+            out.append(c);
+        pending.append(d->m_master);
+        for (const Dataset *detail : d->m_details)
+            pending.append(detail);
+        for (const auto &f : d->m_extraFields)  // lookup definitions, open or not
+            pending.append(f->m_lookupDataset);
+    }
+    return out;
 }
 
 void Dataset::execSql()
@@ -288,17 +311,31 @@ void Dataset::fetchFromDatabase()
         raiseDatabaseError(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
     if (m_detailCache && m_detailCache->usable())
         m_detailCache.reset();  // its rows are replaced; one that cannot serve is kept, so it is not tried again
-    readRows(c, text, [this](const QString &name) { return paramValue(name); }, false);
+    QList<QPair<QString, QVariant>> params;
+    for (const QString &name : parameterNames(text))
+        params.append({name, paramValue(name)});
+    readRows(c, text, [&params](const QString &name) {
+        for (const auto &p : std::as_const(params))
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+                return p.second;
+        return QVariant();
+    }, false);
+    m_readText = text;
+    m_readParams = std::move(params);
+    m_readVersion = m_dataVersion;
+    m_readTransaction = m_lastReadTransaction;
 }
 
 QList<Column> Dataset::readRows(Connection *c, const QString &text,
                                 const std::function<QVariant(const QString &)> &valueOf, bool append)
 {
+    m_readText.clear();
     c->beginRead();
     struct ReadGuard {
         Connection *c;
         ~ReadGuard() { c->endRead(); }
     } guard{c};
+    m_lastReadTransaction = c->readTransaction();
 
     QSqlQuery q(c->database());
     q.setForwardOnly(true);
@@ -401,6 +438,7 @@ void Dataset::fetchFromResult(ResultSet &&rows)
     }
     m_values = std::move(values);
     m_rowCount = count;
+    m_readText.clear();
     m_detailCache.reset();
     m_hasSubset = false;
     m_subset.clear();

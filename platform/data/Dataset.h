@@ -146,6 +146,10 @@ public:
     void setFiltered(bool filtered);
     bool isFiltered() const { return m_filtered; }
 
+    // The read-only connections that the datasets read through, with their
+    // masters, details and lookup sources (for a ReadScope over a report's run).
+    static QList<Connection *> readOnlyConnectionsOf(const QList<Dataset *> &datasets);
+
 signals:
     void opened();
     void closed();
@@ -176,6 +180,11 @@ private:
     // detail reads per row.
     bool openFromDetailCache();
     void readDetailBatch(const std::vector<int> &masterFields);
+    bool masterJoinable(Connection *c) const;
+    // The grouped detail text joined with the master's own text, when that
+    // reads the groups of exactly the master's keys; empty otherwise.
+    QString masterJoinText(Connection *c, const std::vector<int> &keyFields, const QHash<QString, int> &wanted);
+    QVariant masterReadParam(const QString &name) const;
     QString masterKey(int masterRow, const std::vector<int> &masterFields) const;
     void closeRows(bool keepDetailRows);
     void lookupSourceChanged();
@@ -233,6 +242,15 @@ private:
     std::unique_ptr<DetailCache> m_detailCache;
     std::vector<int> m_subset;
     bool m_hasSubset = false;
+
+    // What the rows were read from, while they are as read: the database
+    // text, its parameters' values, the data version the rows had and the
+    // read transaction they came in (a grouped detail joins the same text).
+    QString m_readText;
+    QList<QPair<QString, QVariant>> m_readParams;
+    quint64 m_readVersion = 0;
+    quint64 m_readTransaction = 0;
+    quint64 m_lastReadTransaction = 0;  // of the last readRows()
 
     bool m_open = false;
     bool m_openOnDemand = false;

@@ -7,6 +7,8 @@
 #include "platform/data/SqlParams.h"
 
 #include <QSet>
+#include <climits>
+#include <QSqlQuery>
 
 namespace data {
 
@@ -82,6 +84,7 @@ bool Dataset::openFromDetailCache()
                                                       keyedDetailSql(text, masterParams));
         m_values.clear();
         m_rowCount = 0;
+        m_readText.clear();
     }
     if (!m_detailCache->usable())
         return false;
@@ -123,9 +126,15 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
             }
         }
     };
-    // A grouped text whose keys need more than one list is read once for
-    // all keys: each list costs a walk of the key's index anyway.
-    const int batch = sql.grouped() ? kKeysPerGroupedRead + 1 : kKeysPerRead;
+    Connection *c = Connection::find(m_databaseName);
+    if (!c)
+        raiseDatabaseError(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
+    // A grouped text joined with the master's text reads the groups of all
+    // the master's keys at once. Otherwise one whose keys need more than one
+    // list is read once for all keys: each list costs a walk of the key's
+    // index anyway.
+    const bool joinable = sql.grouped() && masterJoinable(c);
+    const int batch = joinable ? INT_MAX : sql.grouped() ? kKeysPerGroupedRead + 1 : kKeysPerRead;
     const int visible = m_master->recordCount();
     for (int pos = std::max(m_master->m_pos, 0); pos < visible && wanted.size() < batch; ++pos)
         want(m_master->storageRow(pos));
@@ -138,9 +147,6 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         for (int row = 0; row < m_master->m_rowCount; ++row)
             want(row);
 
-    Connection *c = Connection::find(m_databaseName);
-    if (!c)
-        raiseDatabaseError(QStringLiteral("The database connection '%1' of %2 does not exist.").arg(m_databaseName, objectName()));
     std::vector<int> counts;
     for (const QVariantList &l : lists)
         counts.push_back(int(l.size()));
@@ -155,7 +161,26 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
     };
     const bool first = !cache.hasColumns() && m_rowCount == 0;
     const int firstRow = first ? 0 : m_rowCount;
-    const QList<Column> columns = readRows(c, allKeys ? sql.allKeysText() : sql.text(counts), valueOf, !first);
+    QList<Column> columns;
+    bool read = false;
+    if (joinable) {
+        // Check and read in one transaction: the keys the check finds are
+        // those the join reads.
+        const ReadScope scope(c);
+        const QString joined = masterJoinText(c, keyFields, wanted);
+        if (!joined.isEmpty()) {
+            try {
+                columns = readRows(c, joined, [this](const QString &name) { return masterReadParam(name); }, !first);
+                read = true;
+            } catch (const DatabaseError &) {
+                if (m_values.rowCount() != size_t(m_rowCount))
+                    throw;  // failed while fetching: the rows held are not whole
+                cache.masterJoinFailed = true;  // the master's text cannot be joined: read all keys
+            }
+        }
+    }
+    if (!read)
+        columns = readRows(c, allKeys ? sql.allKeysText() : sql.text(counts), valueOf, !first);
     if (first) {
         for (const QString &name : sql.keyColumns()) {
             int found = -1, matches = 0;
@@ -183,6 +208,66 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         if (!null && wanted.contains(key))
             cache.addRow(key, row);
     }
+}
+
+QVariant Dataset::masterReadParam(const QString &name) const
+{
+    const QString masterName = KeyedDetailSql::masterParamOf(name);
+    if (masterName.isEmpty())
+        return param(name);
+    for (const auto &p : m_master->m_readParams)
+        if (p.first.compare(masterName, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+bool Dataset::masterJoinable(Connection *c) const
+{
+    // The master's rows must be those its text read, through this
+    // connection, and the connection's reads must share a transaction.
+    const Dataset &m = *m_master;
+    return !m_detailCache->masterJoinFailed && c->isReadOnly() && !m.m_readText.isEmpty()
+           && m.m_readVersion == m.m_dataVersion && !m.m_hasSubset && Connection::find(m.m_databaseName) == c;
+}
+
+QString Dataset::masterJoinText(Connection *c, const std::vector<int> &keyFields, const QHash<QString, int> &wanted)
+{
+    const Dataset &m = *m_master;
+    QStringList columns;
+    for (int f : keyFields)
+        columns.append(m.m_fields[size_t(f)]->fieldName());
+    const KeyedDetailSql &sql = m_detailCache->sql();
+    const QString joined = sql.masterJoinText(m.m_readText, columns);
+    if (joined.isEmpty())
+        return {};
+    if (m.m_readTransaction != 0 && m.m_readTransaction == c->readTransaction())
+        return joined;  // the master was read in this transaction: its text returns its keys
+    // Read in another transaction: each key of the master's rows must still
+    // be among the keys its text returns now.
+    QSqlQuery q(c->database());
+    q.setForwardOnly(true);
+    const QString keysText = KeyedDetailSql::masterKeysText(m.m_readText, columns);
+    Connection::countStatement();
+    if (!prepareAndBind(q, toPositional(keysText), [this](const QString &name) { return masterReadParam(name); })
+        || !q.exec()) {
+        m_detailCache->masterJoinFailed = true;
+        return {};
+    }
+    QSet<QString> found;
+    while (q.next()) {
+        QString key;
+        bool null = false;
+        for (int i = 0; i < int(keyFields.size()); ++i) {
+            key += keyOf(q.value(i), &null);
+            key += QChar(0x1f);
+        }
+        if (!null)
+            found.insert(key);
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        if (!found.contains(it.key()))
+            return {};
+    return joined;
 }
 
 }  // namespace data

@@ -32,6 +32,10 @@ public:
     void giveUp() { m_sql.reset(); }
     const KeyedDetailSql &sql() const { return *m_sql; }
 
+    // Set when the master's text could not be joined to this one: the
+    // grouped text then reads all keys.
+    bool masterJoinFailed = false;
+
     // Result columns holding the keys; set after the first read.
     std::vector<int> keyColumns;
     bool hasColumns() const { return !keyColumns.empty(); }

@@ -104,7 +104,68 @@ qsizetype columnAfter(const std::vector<Token> &t, qsizetype first, QString *col
     return first;
 }
 
+const QString kMasterParamPrefix = QStringLiteral("dtl__m_");
+
+// "DTL__M."<column>"" for a result column of the master, by its exact name.
+QString masterColumn(const QString &name)
+{
+    return QStringLiteral("DTL__M.\"") + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The master's text as a derived table DTL__M, its parameters renamed; on
+// lines of its own, so that a comment at its end closes nothing.
+QString masterTable(const QString &masterText)
+{
+    QString text;
+    qsizetype from = 0;
+    for (const Token &k : tokenize(masterText)) {
+        if (k.kind != Kind::Param)
+            continue;
+        text += masterText.mid(from, k.start - from) + QLatin1Char(':') + KeyedDetailSql::masterParamName(k.word);
+        from = k.end;
+    }
+    text += masterText.mid(from);
+    return QStringLiteral("(\r\n") + text + QStringLiteral("\r\n) DTL__M");
+}
+
+QString keyAlias(int param) { return QStringLiteral("DTL__K%1").arg(param); }
+
 }  // namespace
+
+QString KeyedDetailSql::masterParamName(const QString &name) { return kMasterParamPrefix + name; }
+
+QString KeyedDetailSql::masterParamOf(const QString &renamed)
+{
+    return renamed.startsWith(kMasterParamPrefix, Qt::CaseInsensitive) ? renamed.mid(kMasterParamPrefix.size())
+                                                                       : QString();
+}
+
+QString KeyedDetailSql::masterKeysText(const QString &masterText, const QStringList &masterColumns)
+{
+    QString columns;
+    for (int p = 0; p < masterColumns.size(); ++p)
+        columns += (p ? QStringLiteral(", ") : QString()) + masterColumn(masterColumns.at(p)) + QLatin1Char(' ')
+                   + keyAlias(p);
+    return QStringLiteral("SELECT DISTINCT ") + columns + QStringLiteral(" FROM ") + masterTable(masterText);
+}
+
+QString KeyedDetailSql::masterJoinText(const QString &masterText, const QStringList &masterColumns) const
+{
+    if (!m_grouped || masterColumns.size() != m_params.size())
+        return {};
+    QString out = m_sql.left(m_whereStart) + QStringLiteral(", (") + masterKeysText(masterText, masterColumns)
+                  + QStringLiteral(") DTL__K ");
+    qsizetype from = m_whereStart;
+    for (int p = 0; p < m_params.size(); ++p) {
+        out += m_sql.mid(from, m_spans[size_t(p)].first - from) + m_columnTexts.at(p) + QStringLiteral(" = DTL__K.")
+               + keyAlias(p);
+        from = m_spans[size_t(p)].second;
+    }
+    out += m_sql.mid(from, m_groupListEnd - from);
+    for (int p = 0; p < m_params.size(); ++p)
+        out += QStringLiteral(", DTL__K.") + keyAlias(p);
+    return out + m_sql.mid(m_groupListEnd);
+}
 
 QString KeyedDetailSql::keyValueName(int param, int index)
 {
@@ -209,8 +270,12 @@ std::optional<KeyedDetailSql> keyedDetailSql(const QString &sql, const QStringLi
         return std::nullopt;
 
     KeyedDetailSql out;
+    out.m_sql = sql;
+    out.m_whereStart = t[size_t(where)].start;
+    out.m_groupListEnd = groupBy >= 0 && groupEnd > groupBy ? t[size_t(groupEnd - 1)].end : 0;
     qsizetype from = 0;
     for (const Condition &c : conditions) {
+        out.m_spans.emplace_back(t[size_t(c.first)].start, t[size_t(c.last)].end);
         // "column = :P" keeps the column; ":P = column" is written column-first.
         const bool paramFirst = t[size_t(c.first)].kind == Kind::Param;
         const qsizetype columnStart = paramFirst ? t[size_t(c.first + 2)].start : t[size_t(c.first)].start;

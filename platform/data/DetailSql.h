@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -32,6 +33,21 @@ public:
     // key in order, a cost per statement, so such texts read more keys at once.
     bool grouped() const { return m_grouped; }
 
+    // For a grouped text (empty otherwise): the groups of every row of the
+    // master's text, in one statement whose cost follows the master's rows.
+    // The master's distinct keys (its result columns `masterColumns`, in the
+    // order of keyColumns()) join the text's tables as a derived table in
+    // place of the key conditions, and also group, so that the server reads
+    // the key's index per master key instead of walking all of it in order;
+    // the groups, their values and their order per key stay those of the
+    // text. The master's parameters are renamed by masterParamName().
+    QString masterJoinText(const QString &masterText, const QStringList &masterColumns) const;
+    // The master text's distinct keys alone (the same columns).
+    static QString masterKeysText(const QString &masterText, const QStringList &masterColumns);
+    static QString masterParamName(const QString &name);
+    // The master parameter a renamed name stands for; empty for others.
+    static QString masterParamOf(const QString &renamed);
+
 private:
     friend std::optional<KeyedDetailSql> keyedDetailSql(const QString &, const QStringList &);
     QStringList m_pieces;  // text around the conditions: one more than m_params
@@ -39,6 +55,12 @@ private:
     QStringList m_params;
     QStringList m_columns;
     bool m_grouped = false;
+    // For the master join: the original text, each condition's span, where
+    // WHERE starts and where the GROUP BY list ends.
+    QString m_sql;
+    std::vector<std::pair<qsizetype, qsizetype>> m_spans;
+    qsizetype m_whereStart = 0;
+    qsizetype m_groupListEnd = 0;
 };
 
 // The keyed form of `sql` for the parameters in `masterParams` (matched

@@ -246,7 +246,15 @@ bool Report::print()
         platform::Messages::error(QStringLiteral("No report template is loaded."));
         return false;
     }
-    const PageList pages = render();
+    return print(render());
+}
+
+bool Report::print(const PageList &pages)
+{
+    if (!m_layout) {
+        platform::Messages::error(QStringLiteral("No report template is loaded."));
+        return false;
+    }
     if (m_device == Device::Screen)
         return preview(pages);
     return printWithDialog(pages, m_printerName, m_allowPrintToFile);

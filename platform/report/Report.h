@@ -91,6 +91,9 @@ public:
     // print dialog and the printer. Returns false when nothing was output
     // (no template, cancelled, an error already shown).
     bool print();
+    // The same for pages already rendered (a caller that reads its data in
+    // one transaction renders first, then ends it before the preview).
+    bool print(const PageList &pages);
 
     QStringList warnings() const { return m_warnings; }
     void clearWarnings() { m_warnings.clear(); }

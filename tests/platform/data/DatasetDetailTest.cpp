@@ -1,6 +1,7 @@
 // A detail under a master: its rows are read for many master rows at once
 // and served from memory, with the same rows, order, filters and lookups as
-// a per-row read; a two-pass walk sends a fixed number of statements.
+// a per-row read; a two-pass walk sends a fixed number of statements; a
+// report's read scope reaches the connections its datasets read through.
 
 #include "DataFixture.h"
 
@@ -8,6 +9,7 @@
 #include "platform/data/Dataset.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using data::Connection;
@@ -179,4 +181,79 @@ TEST_F(DatasetDetailTest, GroupedDetailOverManyMasterRowsIsReadOnceForAllKeys)
     EXPECT_EQ(sums, walk(*master, *perRow, "Q"));
     EXPECT_EQ(counts, walk(*master, *perRow, "N"));
     EXPECT_EQ(sums.size(), 1070);
+}
+
+TEST_F(DatasetDetailTest, GroupedDetailOnAReadOnlyConnectionJoinsTheMastersText)
+{
+    fill(60);
+    Connection ro("dbRo", "POSSTK", /*readOnly*/ true);
+    const auto onRo = [this](const QString &sql) {
+        auto ds = query(sql);
+        ds->setDatabaseName("dbRo");
+        return ds;
+    };
+    auto master = onRo("select * from DOC where STORE = :p order by ID desc");
+    master->setParam("p", "S1");
+    auto keyed = onRo("select DOC_ID, count(*) N, sum(QTY) Q from LINE where DOC_ID = :ID and QTY > :p group by DOC_ID");
+    auto perRow = onRo("select DOC_ID, count(*) N, sum(QTY) Q from LINE where (DOC_ID = :ID and QTY > :p) group by DOC_ID");
+    for (Dataset *d : {keyed.get(), perRow.get()}) {
+        d->setParam("p", 100);  // the same name as the master's parameter, another value
+        d->setMasterSource(master.get());
+    }
+    master->open();
+    perRow->open();
+    const QStringList q = walk(*master, *perRow, "Q"), n = walk(*master, *perRow, "N");
+    perRow->setMasterSource(nullptr);
+    perRow->close();
+    // The statements a fresh two-pass walk of the keyed detail sends; its
+    // values are those of the per-row read.
+    const auto statementsOfWalk = [&] {
+        const quint64 before = Connection::statementsSent();
+        keyed->close();
+        keyed->open();
+        EXPECT_EQ(walk(*master, *keyed, "Q"), q);
+        EXPECT_EQ(walk(*master, *keyed, "N"), n);
+        return Connection::statementsSent() - before;
+    };
+    // The master read in another transaction: its keys are checked first.
+    EXPECT_EQ(statementsOfWalk(), 2u);
+    {
+        // Master and groups read in one transaction: the join alone.
+        const data::ReadScope scope(&ro);
+        master->refresh();
+        EXPECT_EQ(statementsOfWalk(), 1u);
+    }
+    // A document leaves the master's text after the master was read: the
+    // groups are read by key, the same as per row.
+    conn->exec("UPDATE DOC SET STORE = 'S9' WHERE ID = 55");
+    EXPECT_EQ(statementsOfWalk(), 2u);
+    EXPECT_EQ(master->recordCount(), 20);
+}
+
+TEST_F(DatasetDetailTest, AReportsReadScopeCoversTheReadOnlyConnectionsItsDatasetsReachOnly)
+{
+    fill(3);
+    Connection lines("dbRo", "POSSTK", /*readOnly*/ true), items("dbItems", "POSSTK", /*readOnly*/ true);
+    Connection unused("dbUnused", "POSSTK", /*readOnly*/ true);
+    auto master = query("select * from DOC");  // the read-write connection: left alone
+    auto detail = query("select * from LINE where DOC_ID = :ID");
+    detail->setDatabaseName("dbRo");
+    auto itemList = query("select * from ITEM");
+    itemList->setDatabaseName("dbItems");
+    detail->addLookupField("ItemName", "CODE", itemList.get(), "CODE", "NAME");
+    detail->setMasterSource(master.get());
+    // Reached from the master: its detail, and the detail's lookup source.
+    QList<Connection *> found = Dataset::readOnlyConnectionsOf({master.get()});
+    std::sort(found.begin(), found.end());
+    QList<Connection *> expected{&lines, &items};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    {
+        const data::ReadScope scope(found);
+        EXPECT_NE(lines.readTransaction(), 0u);
+        EXPECT_NE(items.readTransaction(), 0u);
+        EXPECT_EQ(unused.readTransaction(), 0u);
+    }
+    EXPECT_EQ(lines.readTransaction(), 0u);
+    EXPECT_EQ(items.readTransaction(), 0u);
 }

@@ -78,3 +78,36 @@ TEST(DetailSql, AllKeysTextDropsOnlyTheKeyConditions)
         EXPECT_EQ(keyed->allKeysText().toStdString(), c.all);
     }
 }
+
+TEST(DetailSql, GroupedTextJoinsTheMastersTextInPlaceOfItsKeyConditions)
+{
+    const struct {
+        const char *sql;
+        QStringList master;
+        const char *masterText;
+        QStringList masterColumns;
+        const char *joined;  // nullptr: not joined (not grouped)
+    } cases[] = {
+        {"Select S_ID, Count(*) N From L WHERE S_ID=:S_ID Group by S_ID", {"S_ID"},
+         "Select * From M Where S_Document = :doc -- last", {"S_ID"},
+         "Select S_ID, Count(*) N From L , (SELECT DISTINCT DTL__M.\"S_ID\" DTL__K0 FROM (\r\n"
+         "Select * From M Where S_Document = :dtl__m_doc -- last\r\n) DTL__M) DTL__K "
+         "WHERE S_ID = DTL__K.DTL__K0 Group by S_ID, DTL__K.DTL__K0"},
+        // Two keys, one written parameter-first; the other conditions, HAVING
+        // and ORDER BY stay as written; a quoted master column.
+        {"select A, B, sum(Q) from T t where :A = t.A and Q > :min and B = :B group by A, B having sum(Q) > 0 order by 3",
+         {"A", "B"}, "select * from M", {"A", "b\"x"},
+         "select A, B, sum(Q) from T t , (SELECT DISTINCT DTL__M.\"A\" DTL__K0, DTL__M.\"b\"\"x\" DTL__K1 FROM (\r\n"
+         "select * from M\r\n) DTL__M) DTL__K where t.A = DTL__K.DTL__K0 and Q > :min and B = DTL__K.DTL__K1 "
+         "group by A, B, DTL__K.DTL__K0, DTL__K.DTL__K1 having sum(Q) > 0 order by 3"},
+        {"Select * From Stk_SLedger Where S_ID=:S_ID Order By S_SeqNo", {"S_ID"}, "select * from M", {"S_ID"}, nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto keyed = keyedDetailSql(QString::fromLatin1(c.sql), c.master);
+        ASSERT_TRUE(keyed.has_value()) << c.sql;
+        EXPECT_EQ(keyed->masterJoinText(QString::fromLatin1(c.masterText), c.masterColumns).toStdString(),
+                  c.joined ? c.joined : "");
+    }
+    EXPECT_EQ(data::KeyedDetailSql::masterParamOf("DTL__M_doc"), "doc");
+    EXPECT_EQ(data::KeyedDetailSql::masterParamOf("doc"), "");
+}
