@@ -14,11 +14,13 @@ for f in "$root"/demo-settings/*; do
   [ -e "$demo/$name" ] || cp "$f" "$demo/$name"
 done
 # The default templates of each kind; saved layouts already in the demo stay.
-for kind in journal analysis misc listing; do
+for kind in journal analysis misc listing pda; do
   [ -d "$root/templates/$kind" ] || continue
   mkdir -p "$demo/templates/$kind"
   cp -rn "$root/templates/$kind/." "$demo/templates/$kind/"
 done
+# The handheld export's target folder (PdaPalm.ini).
+mkdir -p "$demo/export"
 # The demo databases are made for the current month, so that every report's
 # default "this month" has rows. A stamp beside them holds the month they were
 # made for; databases this script made in an earlier month are made again.

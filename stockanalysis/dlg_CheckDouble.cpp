@@ -1,5 +1,6 @@
 // The duplicate-code listing (SKU code, barcode, ALU) of the stock error listings.
 #include "stockanalysis/dlg_CheckDouble.h"
+#include "stockanalysis/dlg_StkOrdFilter.h"
 #include "framework/ReportDialogConfig.h"
 
 #include "app/session/AppSettings.h"
@@ -225,6 +226,7 @@ void RegisterCatalogueEntries()
 {
     app::setPleaseWaitBox([](const QString &text) { framework::ShowWaitBox(text); });
     app::registerModalEntry(caption, [] { return new TdlgCheckDouble; });
+    registerStkOrdEntries();
 }
 
 }  // namespace stockanalysis

@@ -71,8 +71,9 @@ private:
     bool m_shown = false;
 };
 
-// Registers the stock error listings in the report catalogue and installs the
-// catalogue's "Please Wait..." box they open behind; main calls it once.
+// Registers the stock error listings and the reorder and alert reports in the
+// report catalogue and installs the catalogue's "Please Wait..." box the
+// listings open behind; main calls it once.
 void RegisterCatalogueEntries();
 
 }  // namespace stockanalysis

@@ -5,7 +5,9 @@
 #include "app/session/AppSettings.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/FilterTexts.h"
+#include "platform/core/DateFormat.h"
 #include "platform/core/Messages.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Dataset.h"
 
 #include <QCheckBox>
@@ -80,6 +82,19 @@ void TdlgExtractFilter::buildControls()
     button(BitBtn4, "BitBtn4", QStringLiteral("Reset"));
     button(BitBtn3, "BitBtn3", QStringLiteral("Extract"));
     button(BitBtn1, "BitBtn1", QStringLiteral("OK"));
+    for (const ExtraButton &extra : m_def.buttons) {
+        auto *b = new QPushButton(extra.caption, this);
+        b->setObjectName(extra.name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        m_extraButtons << b;
+        connect(b, &QPushButton::clicked, this, [this, click = extra.click] {
+            platform::runHandler([this, &click] {
+                if (m_phase == ExtractPhase::Extracted && m_extracted && click)
+                    click(*this);
+            });
+        });
+    }
     button(BitBtn2, "BitBtn2", QStringLiteral("Close"));
     layout->addLayout(buttons);
 
@@ -92,7 +107,7 @@ void TdlgExtractFilter::buildControls()
 
 bool TdlgExtractFilter::filterLocked() const
 {
-    return !restrictionLocks(m_def.restricted).isEmpty();
+    return !restrictionLocks(m_def.restricted).isEmpty() || (m_def.lockFilter && m_def.lockFilter(*this));
 }
 
 // A restricted user's ranges are fixed to the user's code, the filter ticked
@@ -117,6 +132,8 @@ void TdlgExtractFilter::setPhase(ExtractPhase phase)
     BitBtn3->setEnabled(c.extract);
     BitBtn1->setEnabled(c.ok);
     BitBtn4->setEnabled(c.reset);
+    for (QPushButton *b : m_extraButtons)
+        b->setEnabled(c.ok);
     m_choices->setEnabled(c.choices);
     cbFilter->setEnabled(c.filterBox);
 }
@@ -149,7 +166,21 @@ void TdlgExtractFilter::ExtractData()
     m_extracted->close();
     m_extracted->setFiltered(false);
     m_extracted->setSql(extraction.sql);
-    m_extracted->open();
+    const QDateTime started = QDateTime::currentDateTime();
+    try {
+        m_extracted->open();
+    } catch (const data::DatabaseError &e) {
+        // Nothing was extracted: OK and the family's buttons stay off.
+        m_extracted->close();
+        m_extracted = nullptr;
+        if (!m_def.openErrorText)
+            throw;
+        platform::Messages::plain(m_def.openErrorText(QString::fromUtf8(e.what()), extraction.sql));
+        platform::abortSilently();
+    }
+    if (app::appSettings().ShowSqlTime == u"T")
+        platform::Messages::plain(platform::formatDateTime(QStringLiteral("c"), started) + u'-' +
+                                  platform::formatDateTime(QStringLiteral("c"), QDateTime::currentDateTime()));
     setPhase(ExtractPhase::Extracted);
 }
 

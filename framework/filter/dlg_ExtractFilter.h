@@ -68,6 +68,14 @@ struct FilterTexts {
     QString errors;
 };
 
+// A family's button beside OK ("Export To..."): usable only once extracted,
+// like OK; its click runs through platform::runHandler.
+struct ExtraButton {
+    QString name;     // objectName ("BitBtn5")
+    QString caption;
+    std::function<void(TdlgExtractFilter &filter)> click;
+};
+
 struct ExtractFilterDefinition {
     QString formName;
     QString caption;
@@ -88,6 +96,14 @@ struct ExtractFilterDefinition {
     // still applies REPORT_WITH_FILTER_CRITERIA and the filter.
     std::function<FilterTexts(const TdlgExtractFilter &filter)> filterTexts;
     RestrictedRanges restricted;
+    // True when the user's restriction keeps "Filter" ticked and disabled
+    // (besides the ranges `restricted` locks).
+    std::function<bool(const TdlgExtractFilter &filter)> lockFilter;
+    // The text shown (plain box) when opening the extraction fails with a
+    // database error; the filter then stays with its choices. Unset: the
+    // error propagates to the handler's error box.
+    std::function<QString(const QString &error, const QString &sql)> openErrorText;
+    QList<ExtraButton> buttons;  // placed before "Close"
     std::function<QDialog *(TdlgExtractFilter &filter)> createReport;  // no owner
 };
 
@@ -142,6 +158,7 @@ private:
     StoreBox *m_storeBox = nullptr;
     RangePanel *m_ranges = nullptr;
     data::Dataset *m_extracted = nullptr;
+    QList<QPushButton *> m_extraButtons;
     ExtractPhase m_phase = ExtractPhase::Choosing;
 };
 

@@ -1,0 +1,93 @@
+// The client filter, criteria and range errors of the analysis filters' OK.
+
+#include "framework/analysis/AnalysisFilterTexts.h"
+
+#include "platform/data/SqlText.h"
+
+namespace framework::analysis {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString AndBreak = QStringLiteral(" and ") + CrLf;
+
+QString rangeTerm(const char *column, const CodeRange &r)
+{
+    const QString c = QLatin1String(column);
+    return QStringLiteral("(") + c + QStringLiteral(" >= ") + data::quotedStr(r.from) + QStringLiteral(") and (") + c +
+           QStringLiteral(" <= ") + data::quotedStr(r.to) + QStringLiteral(")") + AndBreak;
+}
+
+QString equalTerm(const char *column, const QString &code)
+{
+    return QStringLiteral("(") + QLatin1String(column) + QStringLiteral(" = ") + data::quotedStr(code) +
+           QStringLiteral(")") + AndBreak;
+}
+
+QString fromTo(const CodeRange &r)
+{
+    return r.from + QStringLiteral(" To ") + r.to;
+}
+
+// Codes compare by plain character order, as the database stores them.
+void check(QString &errors, const CodeRange &r, const char *line)
+{
+    if (r.to < r.from)
+        errors += QLatin1String(line) + CrLf;
+}
+
+}  // namespace
+
+filter::FilterTexts analysisFilterTexts(const AnalysisFilterInput &in)
+{
+    filter::FilterTexts t;
+    if (!in.filter) {
+        t.clientFilter = in.alwaysTerms;
+        return t;
+    }
+    const AnalysisRanges &r = in.ranges;
+    const AnalysisRestriction &u = in.restriction;
+    QString terms;
+    QString criteria = QStringLiteral("Filter Criteria :-") + CrLf;
+    if (in.supplierGrouping && u.supplierLogin) {
+        terms = equalTerm("M_Supplier", r.supplier.from);
+        criteria += QStringLiteral("Supplier : ") + r.supplier.from;
+    } else if (in.supplierGrouping) {
+        terms = rangeTerm("M_Supplier", r.supplier);
+        criteria += QStringLiteral("Supplier : ") + fromTo(r.supplier);
+        check(t.errors, r.supplier, "Supplier : Error !");
+    } else if (u.linkRestricted) {
+        static const char *columns[] = {"M_Brand", "M_Category", "M_Group", "M_Department"};
+        static const char *labels[] = {"Brand : ", "Category : ", "Group : ", "Department : "};
+        const CodeRange *own[] = {&r.brand, &r.category, &r.group, &r.department};
+        const int k = qBound(1, u.linkType, 4) - 1;
+        if (u.allTicked) {
+            terms = QStringLiteral("(") + u.condition + QStringLiteral(")") + AndBreak;
+            criteria += u.caption + QStringLiteral("All");
+        } else {
+            terms = equalTerm(columns[k], own[k]->from);
+            criteria += QLatin1String(labels[k]) + own[k]->from;
+        }
+    } else if (in.skuCode) {
+        terms = rangeTerm("M_PluCode", r.plu);
+        criteria += QStringLiteral("Plu Code    : ") + fromTo(r.plu);
+        check(t.errors, r.plu, "Plu Code : Error !");
+    } else {
+        terms = rangeTerm("M_Brand", r.brand) + rangeTerm("M_Category", r.category) + rangeTerm("M_Group", r.group) +
+                rangeTerm("M_Department", r.department);
+        criteria += QStringLiteral("Brand       : ") + fromTo(r.brand) + CrLf + QStringLiteral("Category    : ") +
+                    fromTo(r.category) + CrLf + QStringLiteral("Group       : ") + fromTo(r.group) + CrLf +
+                    QStringLiteral("Department  : ") + fromTo(r.department);
+        check(t.errors, r.brand, "Brand : Error !");
+        check(t.errors, r.category, "Category : Error !");
+        check(t.errors, r.group, "Group : Error !");
+        check(t.errors, r.department, "Department : Error !");
+    }
+    if (in.alwaysTerms.isEmpty())
+        terms.chop(AndBreak.size());
+    t.clientFilter = terms + in.alwaysTerms;
+    t.criteria = criteria;
+    return t;
+}
+
+}  // namespace framework::analysis

@@ -1,0 +1,48 @@
+#pragma once
+
+// The texts "OK" builds in the analysis filters: the client filter over the
+// extracted rows, the criteria printed under the report and the range error
+// lines, from the grouping, the ranges and the user's restriction.
+
+#include "framework/filter/dlg_ExtractFilter.h"
+
+#include <QString>
+
+namespace framework::analysis {
+
+struct CodeRange {
+    QString from;
+    QString to;
+};
+
+// The ranges of the "Filter" panel as the combos hold them.
+struct AnalysisRanges {
+    CodeRange plu, brand, category, group, department, supplier;
+};
+
+// What the current user's restriction makes of OK.
+struct AnalysisRestriction {
+    bool supplierLogin = false;
+    bool linkRestricted = false;  // link type 1..4 with linked codes
+    int linkType = 0;             // 1 brand .. 4 department
+    bool allTicked = false;       // the "All" box of the user's level
+    QString condition;            // RestrictionCondition
+    QString caption;              // RestrictionCaption
+};
+
+struct AnalysisFilterInput {
+    bool supplierGrouping = false;  // "Group By Supplier"
+    bool filter = false;            // "Filter" ticked
+    bool skuCode = false;           // "Sku Code" ticked
+    AnalysisRanges ranges;
+    AnalysisRestriction restriction;
+    QString alwaysTerms;  // the family's terms applied on every OK
+};
+
+// The client filter (range terms each followed by " and " + "\r\n", then the
+// always-applied terms), the criteria ("Filter Criteria :-\r\n" and the
+// lines; empty without "Filter") and the error lines of the ranges whose
+// "to" sorts before their "from". Codes are quoted with data::quotedStr.
+filter::FilterTexts analysisFilterTexts(const AnalysisFilterInput &input);
+
+}  // namespace framework::analysis

@@ -1,0 +1,112 @@
+#pragma once
+
+// The filter shape of the stock and sales analyses over the Extract-then-
+// filter base: "Group By" and "Stock Sort By" combos, the code ranges (brand,
+// category, group, department, supplier, Sku code) with "Sku Code" and the
+// "All" boxes of a link-restricted user, the ranges each grouping enables,
+// the To ends filled once, the user's restriction (grouping fixed, lists cut
+// to the user's codes, "Filter" ticked and locked) and OK's texts. A family
+// is an AnalysisFilterDefinition: its data module and lists, its own
+// choices, its Extract, its always-applied client terms, buttons and report.
+
+#include "framework/analysis/AnalysisFilterTexts.h"
+#include "framework/filter/dlg_ExtractFilter.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace framework::analysis {
+
+class TdlgAnalysisFilter;
+
+// The ranges of the panel, in panel order.
+enum AnalysisRange { BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, PluRange };
+
+// The lists of the family's data module the shape reads.
+struct AnalysisLists {
+    data::Dataset *stores = nullptr;        // M_CODE, M_DESC, M_REGION
+    data::Dataset *regions = nullptr;
+    data::Dataset *regionStores = nullptr;  // qryStore
+    data::Dataset *brands = nullptr;
+    data::Dataset *categories = nullptr;
+    data::Dataset *groups = nullptr;
+    data::Dataset *departments = nullptr;
+    data::Dataset *suppliers = nullptr;
+    data::Dataset *items = nullptr;  // qqryStock: M_CODE is the item code
+    QString appDatabase;             // the module's application connection (highest item code)
+};
+
+struct AnalysisFilterDefinition {
+    QString formName;        // "dlgStkOrdFilter"
+    QString caption;         // the design caption
+    QStringList titles;      // catalogue titles that become the caption (the mode)
+    std::function<std::unique_ptr<QObject>()> createModule;
+    std::function<AnalysisLists(QObject &module)> lists;
+    QStringList groupings{QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
+                          QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
+                          QStringLiteral("Group By Supplier")};
+    QStringList sorts{QStringLiteral("Sku Code"), QStringLiteral("Description"), QStringLiteral("Alu"),
+                      QStringLiteral("Barcode")};
+    // Further choice controls of the family, locked with the others (made
+    // while the filter is built: found afterwards by objectName).
+    std::function<void(QWidget *box)> addChoices;
+    // The query and its text; the shape has set SortCaption and StoreCaption.
+    std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
+    QString alwaysTerms;  // client terms of every OK
+    std::function<QString(const QString &error, const QString &sql)> openErrorText;
+    QList<filter::ExtraButton> buttons;
+    std::function<QDialog *(TdlgAnalysisFilter &filter)> createReport;  // by groupingIndex(); no owner
+};
+
+class TdlgAnalysisFilter : public filter::TdlgExtractFilter {
+    Q_OBJECT
+public:
+    // `title` is the catalogue entry's; one of the definition's titles becomes the caption.
+    TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title, QWidget *parent = nullptr);
+
+    const AnalysisFilterDefinition &analysis() const { return m_analysis; }
+    const AnalysisLists &lists() const { return m_lists; }
+    int groupingIndex() const;
+    bool supplierGrouping() const;
+    int sortIndex() const;
+
+    // The user's restriction: a supplier login, or link type 1..4 with linked codes.
+    static bool supplierLogin();
+    static bool linkRestricted();
+    static bool restricted() { return supplierLogin() || linkRestricted(); }
+    // The SQL term that keeps a restricted user's extraction inside the
+    // restriction, whatever the ranges hold: a supplier login's own code on
+    // `supplierColumn`, a link-restricted user's codes; empty otherwise.
+    static QString restrictionSqlTerm(const QString &supplierColumn);
+
+    // --- texts read by the report dialogs --------------------------------
+    QString SortCaption;
+    QString RangesLoaded;
+
+    // --- controls --------------------------------------------------------
+    QComboBox *ComboBox1 = nullptr;  // Group By
+    QComboBox *ComboBox2 = nullptr;  // Stock Sort By
+    QCheckBox *cbPluOnly = nullptr;  // Sku Code
+    QCheckBox *CheckBox3 = nullptr;  // "All" of brand, category, group, department
+    QCheckBox *CheckBox5 = nullptr;
+    QCheckBox *CheckBox7 = nullptr;
+    QCheckBox *CheckBox9 = nullptr;
+    QCheckBox *allBox(int linkType) const;  // 1..4
+
+    // --- handlers --------------------------------------------------------
+    void ComboBox1Change();
+    void LoadRangeDefaults();
+    void ApplyUserRestriction();
+    void LockRestrictedFilter();
+    filter::FilterTexts analysisFilterTexts() const;
+    // Extract's work: the sort caption, the family's query, a restricted user's Filter ticked.
+    filter::Extraction extractAnalysisFor(const filter::ExtractChoices &choices);
+
+private:
+    void placeRangeExtras();
+
+    AnalysisFilterDefinition m_analysis;
+    AnalysisLists m_lists;
+};
+
+}  // namespace framework::analysis

@@ -1,0 +1,120 @@
+// The reorder and alert filter: its definition, Extract and the handheld export.
+
+#include "stockanalysis/dlg_StkOrdFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/ReportCatalogue.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "stockanalysis/StkOrdReport.h"
+#include "stockanalysis/dlg_PdaPalmExport.h"
+#include "stockanalysis/dm_StkOrdFilter.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace stockanalysis {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+TdmStkOrdFilter &moduleOf(QObject &m) { return static_cast<TdmStkOrdFilter &>(m); }
+TdlgStkOrdFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgStkOrdFilter &>(f); }
+
+AnalysisFilterDefinition stkOrdDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkOrdFilter");
+    d.caption = QStringLiteral("Stock Reorder Filter");
+    d.titles = {QLatin1String(ReorderTitle), QLatin1String(AlertTitle)};
+    d.createModule = [] { return std::make_unique<TdmStkOrdFilter>(); };
+    d.lists = [](QObject &o) {
+        TdmStkOrdFilter &m = moduleOf(o);
+        return AnalysisLists{m.tblStore, m.tblRegion, m.qryStore,      m.tblBrand,  m.tblCategory,
+                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
+    };
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractStkOrd(c); };
+    d.alwaysTerms = QLatin1String(StkOrdAlwaysTerms);
+    d.openErrorText = [](const QString &error, const QString &sql) { return error + u'\r' + sql; };
+    d.buttons = {{QStringLiteral("BitBtn5"), QStringLiteral("Export To..."),
+                  [](TdlgExtractFilter &f) { self(f).ExportClick(); }}};
+    d.createReport = [](TdlgAnalysisFilter &f) { return createStkOrdReport(self(f)); };
+    return d;
+}
+
+}  // namespace
+
+TdlgStkOrdFilter::TdlgStkOrdFilter(const QString &title, QWidget *parent)
+    : TdlgAnalysisFilter(stkOrdDefinition(), title, parent)
+{
+    BitBtn5 = findChild<QPushButton *>(QStringLiteral("BitBtn5"));
+}
+
+StkOrdMode TdlgStkOrdFilter::mode() const
+{
+    StkOrdMode m = StkOrdMode::Reorder;
+    stkOrdModeOfTitle(windowTitle(), &m);
+    return m;
+}
+
+StkOrdGrouping TdlgStkOrdFilter::grouping() const { return StkOrdGrouping(qBound(0, groupingIndex(), 4)); }
+
+TdmStkOrdFilter &TdlgStkOrdFilter::dm() const { return moduleOf(module()); }
+
+data::Dataset *TdlgStkOrdFilter::reportQuery() const
+{
+    return grouping() == StkOrdGrouping::Supplier ? dm().qryIJStockSupp : dm().qryIJStock;
+}
+
+Extraction TdlgStkOrdFilter::extractStkOrd(const ExtractChoices &choices)
+{
+    for (data::Dataset *q : {dm().qryIJStock, dm().qryIJStockSupp}) {
+        q->close();
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
+    data::Dataset &check = *dm().qryCheckStk;
+    check.close();
+    check.setSql(stkOrdCheckSql(choices.store));
+    check.open();
+    const bool found = !check.isEmpty();
+    check.close();
+    if (!found) {
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        return {};
+    }
+    StkOrdChoices c;
+    c.mode = mode();
+    c.grouping = grouping();
+    c.sort = sortIndex();
+    c.store = choices.store;
+    c.restrictionTerm = restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
+    const QString sql = stkOrdSql(c);
+    if (c.grouping == StkOrdGrouping::Supplier && app::appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(sql);
+    return {reportQuery(), sql};
+}
+
+void TdlgStkOrdFilter::ExportClick()
+{
+    ApplyFilterCriteria();
+    TdlgPdaPalmExport dialog;
+    dialog.ShowForStore(app::appSettings().DefaultStore,
+                        grouping() == StkOrdGrouping::Supplier ? QStringLiteral("SUPP") : QStringLiteral("0"),
+                        extracted());
+}
+
+void registerStkOrdEntries()
+{
+    // The entry's title is the filter's mode; the filter and its data module end when it closes.
+    const app::CatalogueOpener open = [](const app::CatalogueContext &context) {
+        TdlgStkOrdFilter filter(context.title);
+        platform::Modal::exec(&filter);
+    };
+    app::registerCatalogueEntry(QLatin1String(ReorderTitle), open);
+    app::registerCatalogueEntry(QLatin1String(AlertTitle), open);
+}
+
+}  // namespace stockanalysis
