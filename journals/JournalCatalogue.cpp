@@ -3,12 +3,16 @@
 #include "journals/JournalCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "journals/billing/dlg_InternalBillingAccuracyFilter.h"
+#include "journals/billing/dlg_InternalBillingFilter.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
+#include "journals/erp/dlg_ErpPortalFilters.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
 #include "journals/receive/dlg_ReceiveFilter.h"
 #include "journals/return/dlg_ReturnFilter.h"
 #include "journals/salesorder/dlg_SalesOrderFilter.h"
+#include "journals/supplierreturn/dlg_SupplierReturnFilter.h"
 #include "platform/core/Messages.h"
 
 #include <memory>
@@ -53,6 +57,15 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Delivery Order Journal"), journalEntry(deliveryJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal"), journalEntry(receiveJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Return Journal"), journalEntry(returnJournal));
+    app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal/ERP Portal"), journalEntry(receiveJournalErp));
+    app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal/ERP Portal"), journalEntry(adjustJournalErp));
+    app::registerCatalogueEntry(QStringLiteral("Supplier Return Journal"), journalEntry(supplierReturnJournal));
+    app::registerCatalogueEntry(QStringLiteral("Internal Billing/Invoicing Journal"),
+                                journalEntry(internalBillingJournal));
+    app::registerCatalogueEntry(QStringLiteral("Internal Billing Accuracy Report"), [](const app::CatalogueContext &) {
+        auto filter = std::make_unique<TdlgInternalBillingAccuracyFilter>();
+        platform::Modal::exec(filter.get());
+    });
 }
 
 }  // namespace journals
