@@ -5,9 +5,12 @@
 #include "app/session/ReportCatalogue.h"
 #include "journals/adjust/dlg_AdjustFilter.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"
+#include "journals/billing/dlg_InternalBillingAccuracyFilter.h"
+#include "journals/billing/dlg_InternalBillingFilter.h"
 #include "journals/bysku/dlg_PluFilter.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
 #include "journals/dlg_JournalFilter.h"
+#include "journals/erp/dlg_ErpPortalFilters.h"
 #include "journals/pending/dlg_LockDocFilter.h"
 #include "journals/produce/dlg_ProduceFilter.h"
 #include "journals/purchase/dlg_PurchaseFilter.h"
@@ -15,6 +18,7 @@
 #include "journals/receive/dlg_ReceiveFilter.h"
 #include "journals/return/dlg_ReturnFilter.h"
 #include "journals/salesorder/dlg_SalesOrderFilter.h"
+#include "journals/supplierreturn/dlg_SupplierReturnFilter.h"
 #include "journals/take/dlg_TakeFilter.h"
 #include "journals/transfer/dlg_TransferFilter.h"
 #include "platform/core/Messages.h"
@@ -74,6 +78,15 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Lock Journal"), journalEntry(pendingJournal));
     for (const bysku::PluJournal &j : bysku::pluJournals())
         app::registerCatalogueEntry(j.title, [j](const app::CatalogueContext &) { bysku::showPluFilter(j); });
+    app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal/ERP Portal"), journalEntry(receiveJournalErp));
+    app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal/ERP Portal"), journalEntry(adjustJournalErp));
+    app::registerCatalogueEntry(QStringLiteral("Supplier Return Journal"), journalEntry(supplierReturnJournal));
+    app::registerCatalogueEntry(QStringLiteral("Internal Billing/Invoicing Journal"),
+                                journalEntry(internalBillingJournal));
+    app::registerCatalogueEntry(QStringLiteral("Internal Billing Accuracy Report"), [](const app::CatalogueContext &) {
+        auto filter = std::make_unique<TdlgInternalBillingAccuracyFilter>();
+        platform::Modal::exec(filter.get());
+    });
 }
 
 }  // namespace journals

@@ -154,6 +154,15 @@ struct JournalDefinition {
     bool hasOutstanding = false;  // the "OUT" mode and its settle choices
     int personRange = -1;         // fixed to the user's code for a link-restricted user
     int supplierRange = -1;       // fixed to the user's code for a supplier login
+    // The tables the journal reads, its headers and their lines (the portal
+    // and supplier return note tables); empty: Stk_MLedger and Stk_SLedger.
+    QString headerTable;
+    QString lineTable;
+    // The header statement's select list in place of "*" (a count of each
+    // document's lines); empty: the header dataset's own statement.
+    QString headerColumns;
+    // The store box offers the one store only: no all stores, no region.
+    bool singleStore = false;
 
     framework::filter::RestrictedRanges restrictedRanges() const { return {personRange, supplierRange}; }
 };

@@ -23,14 +23,14 @@ ModeNames modeNames(const QString &reportMode)
 
 namespace {
 
-framework::ReportComponentConfig reportConfig(const JournalReportVariant &variant, TdmStockJournal &dm)
+framework::ReportComponentConfig reportConfig(const JournalReportVariant &variant, const TdlgJournalFilter &filter)
 {
     framework::ReportComponentConfig rc;
     rc.name = variant.report;
     for (const JournalPipeline &p : variant.pipelines)
-        rc.pipelines << framework::PipelineBinding{p.name, p.data == JournalData::Headers ? dm.dsMLedger
-                                                           : p.data == JournalData::Lines ? dm.dsSLedger
-                                                                                          : dm.dsSumTotal};
+        rc.pipelines << framework::PipelineBinding{p.name, p.data == JournalData::Headers ? filter.headers()
+                                                           : p.data == JournalData::Lines ? filter.lines()
+                                                                                          : filter.dm().dsSumTotal};
     rc.previewHandler = variant.report + QStringLiteral("PreviewFormCreate");
     return rc;
 }
@@ -116,9 +116,9 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     if (d.layoutBase)
         c.layoutBaseName = d.layoutBase(mode, c.templateBaseName);
     c.templateFolder = framework::TemplateFolder::Journal;
-    c.reports = {reportConfig(d.journal, filter.dm())};
+    c.reports = {reportConfig(d.journal, filter)};
     if (!d.outstanding.report.isEmpty())
-        c.reports.push_back(reportConfig(d.outstanding, filter.dm()));
+        c.reports.push_back(reportConfig(d.outstanding, filter));
     const TdlgJournalFilter *f = &filter;
     const bool outstanding = isOutstandingMode(mode);
     const JournalReportVariant &chosen = outstanding && !d.outstanding.report.isEmpty() ? d.outstanding : d.journal;
@@ -162,8 +162,8 @@ TdlgJournalReport::TdlgJournalReport(const JournalReportDefinition &definition, 
     // the current header from here on.
     for (const JournalReportVariant *v : {&definition.journal, &definition.outstanding})
         for (const JournalPipeline &p : v->pipelines)
-            if (p.data == JournalData::Lines && !filter.dm().tmpPluLinkID->isOpen())
-                filter.dm().tmpPluLinkID->open();
+            if (p.data == JournalData::Lines && !filter.lines()->isOpen())
+                filter.lines()->open();
 }
 
 void TdlgJournalReport::showEvent(QShowEvent *event)

@@ -144,6 +144,12 @@ void TdlgJournalFilter::buildControls()
     RadioButton3 = m_storeBox->RadioButton3;
     wwDBLookupCombo17 = m_storeBox->wwDBLookupCombo17;
     wwDBLookupCombo18 = m_storeBox->wwDBLookupCombo18;
+    if (m_journal.singleStore) {
+        RadioButton1->hide();
+        RadioButton3->hide();
+        if (auto *region = m_storeBox->findChild<QWidget *>(QStringLiteral("wwDBLookupCombo18")))
+            region->hide();
+    }
     layout->addWidget(m_storeBox);
 
     rgStatus = makeRadioGroup(this, QStringLiteral("rgStatus"), QStringLiteral("Status"), statusItems, 4);
@@ -184,7 +190,13 @@ void TdlgJournalFilter::FormCreate()
         static_cast<QDateEdit *>(m_ranges->to(i))->setDate(r.toDaysAhead ? today.addDays(r.toDaysAhead()) : today);
     }
     // C4, C5, C6.
-    BaseSql = m_dm->tblMLedger->sql().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const QStringList design = m_journal.headerColumns.isEmpty()
+                                   ? headers()->sql()
+                                   : QStringList{QStringLiteral("Select "), m_journal.headerColumns,
+                                                 QStringLiteral("From ") + (m_journal.headerTable.isEmpty()
+                                                                                ? QStringLiteral("Stk_MLedger")
+                                                                                : m_journal.headerTable)};
+    BaseSql = design.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     ComboBox1->setCurrentIndex(0);
     showExtrasOfReportType();
     ApplyUserRestriction();
@@ -195,6 +207,16 @@ void TdlgJournalFilter::showExtrasOfReportType()
     for (int i = 0; i < m_journal.extraControls.size(); ++i)
         if (m_journal.extraControls.at(i).shownFor)
             m_extras.at(i)->setVisible(m_journal.extraControls.at(i).shownFor(ComboBox1->currentIndex()));
+}
+
+data::Dataset *TdlgJournalFilter::headers() const
+{
+    return m_dm->documentTables(m_journal.headerTable, m_journal.lineTable).headers;
+}
+
+data::Dataset *TdlgJournalFilter::lines() const
+{
+    return m_dm->documentTables(m_journal.headerTable, m_journal.lineTable).lines;
 }
 
 QWidget *TdlgJournalFilter::rangeFrom(int i) const { return m_ranges->from(i); }
@@ -324,11 +346,11 @@ void TdlgJournalFilter::BitBtn1Click()
     FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? filterCriteria(m_journal, c) : QString();
     // 11, 12: the header SQL.
     const QString sql = journalSql(BaseSql, m_journal, c);
-    data::Dataset &headers = *m_dm->tblMLedger;
-    headers.close();
-    headers.clearSql();
-    headers.setSql(sql);
-    headers.open();
+    data::Dataset &header = *headers();
+    header.close();
+    header.clearSql();
+    header.setSql(sql);
+    header.open();
     if (m_journal.afterOpen)
         m_journal.afterOpen(*m_dm, c);
     showReport();

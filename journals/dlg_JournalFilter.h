@@ -22,6 +22,9 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
+namespace data {
+class Dataset;
+}
 namespace framework {
 class TLookupComboDg;
 }
@@ -54,6 +57,10 @@ public:
 
     const JournalDefinition &definition() const { return m_journal; }
     TdmStockJournal &dm() const { return *m_dm; }
+    // The header and line datasets of the journal's tables (the module's
+    // tblMLedger and tmpPluLinkID unless the definition names others).
+    data::Dataset *headers() const;
+    data::Dataset *lines() const;
     // The choices as the controls hold them (the region's stores unread).
     JournalChoices choices() const;
 

@@ -256,6 +256,30 @@ void TdmStockJournal::tblSupplierReturnDtlCalcFields(data::Dataset &d)
     lineFigures(d, *tblSupplierReturn);
 }
 
+TdmStockJournal::DocumentTables TdmStockJournal::documentTables(const QString &headerTable, const QString &lineTable)
+{
+    if (headerTable.isEmpty())
+        return {tblMLedger, tmpPluLinkID};
+    if (headerTable.compare(QLatin1String("AP_SRF"), Qt::CaseInsensitive) == 0)
+        return {tblSupplierReturn, tblSupplierReturnDtl};
+    const QString key = headerTable.toUpper();
+    if (m_tables.contains(key))
+        return m_tables.value(key);
+    const QByteArray headerName = "tbl" + key.toLatin1();
+    const QByteArray lineName = headerName + "_Lines";
+    DocumentTables made;
+    made.headers = m_module.dataset(headerName.constData(), stkDb, {"Select ", "*", "From " + headerTable});
+    made.lines = m_module.dataset(lineName.constData(), stkDb,
+                                  {"Select ", "*", "From " + lineTable, "Where", "S_ID=:S_ID", "Order By", "S_SeqNo"});
+    made.lines->setParam(QStringLiteral("S_ID"), QString());
+    made.lines->setMasterSource(made.headers);
+    addHeaderFields(made.headers, false);
+    addLineFields(made.lines, false);
+    made.lines->setOnCalcFields([headers = made.headers](data::Dataset &d) { lineFigures(d, *headers); });
+    m_tables.insert(key, made);
+    return made;
+}
+
 void TdmStockJournal::tmpPluLinkIDCalcFields(data::Dataset &d)
 {
     lineFigures(d, *tblMLedger);

@@ -7,6 +7,7 @@
 
 #include "app/session/DataModule.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace data {
@@ -79,7 +80,19 @@ public:
     void tblSupplierReturnCalcFields(data::Dataset &dataset);
     void tblSupplierReturnDtlCalcFields(data::Dataset &dataset);
 
+    // The header and line datasets over a journal's tables: tblMLedger and
+    // tmpPluLinkID for empty names, the supplier return notes for AP_SRF,
+    // and for other tables (the portal's) a pair made on first use, with the
+    // notes' fields, the lines following and taking the tax flag of their
+    // own header. Names are compared case-insensitively.
+    struct DocumentTables {
+        data::Dataset *headers = nullptr;
+        data::Dataset *lines = nullptr;
+    };
+    DocumentTables documentTables(const QString &headerTable, const QString &lineTable);
+
 private:
+    QHash<QString, DocumentTables> m_tables;  // the pairs made by documentTables
     app::DataModule m_module;  // owns the connections and datasets above
 
     void addHeaderFields(data::Dataset *headers, bool withFreightAndItemCount);

@@ -288,6 +288,16 @@ int writeThisMonth(DocumentTables &ledger, DocumentMaker &maker, const Catalogue
     return made;
 }
 
+// A posted, invoiced internal billing of the default store dated today, so
+// that the billing accuracy report (today only by default) lists one.
+int writeBillingToday(DocumentTables &ledger, DocumentMaker &maker, const Catalogue &c)
+{
+    Header h = maker.make(QLatin1Char('B'), QStringLiteral("P"), QStringLiteral("Y"), true);
+    h.date = c.referenceDate.addDays(-1);
+    ledger.write(h);
+    return 1;
+}
+
 }  // namespace
 
 void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts)
@@ -302,6 +312,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
             for (int s = 0; s < kStatuses.size(); ++s, ++made)
                 ledger.write(maker.make(code, QString(kStatuses[s]), QString(kSettles[s])));
         made += writeThisMonth(ledger, maker, c);
+        made += writeBillingToday(ledger, maker, c);
         const int weights[] = {5, 8, 20, 10, 20, 8, 5, 8, 4, 3, 9};  // per code of kCodes, in percent
         for (; made < scale.documents; ++made) {
             int roll = random.between(1, 100), k = 0;

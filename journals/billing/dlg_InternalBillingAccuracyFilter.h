@@ -1,0 +1,54 @@
+#pragma once
+
+// The internal billing accuracy filter (dlgInternalBillingAccuracyFilter):
+// document dates, reference numbers and billed stores over two connections
+// of its own; OK sums the posted billing lines per document and date and
+// shows the report dialog dlgInternalBillingAccuracyDoc.
+
+#include "app/session/DataModule.h"
+#include "journals/billing/BillingAccuracy.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace data {
+class Connection;
+class Dataset;
+}  // namespace data
+namespace framework::filter {
+class RangePanel;
+}
+
+namespace journals {
+
+class TdlgInternalBillingAccuracyFilter : public QDialog {
+    Q_OBJECT
+public:
+    // Opens both connections and the store list; a database error propagates.
+    explicit TdlgInternalBillingAccuracyFilter(QWidget *parent = nullptr);
+    ~TdlgInternalBillingAccuracyFilter() override;
+
+    // Read by the report dialog.
+    QString PeriodCaption;
+    QString StoreRangeCaption;
+
+    BillingAccuracyChoices choices() const;
+
+    void BitBtn1Click();  // OK
+    void BitBtn2Click();  // Close
+    void tblBillingSumCalcFields(data::Dataset &dataset);
+
+    data::Connection *CoDbStore = nullptr;  // POSSYS, read-only
+    data::Connection *CoDbBill = nullptr;   // POSSTK, read-only
+    data::Dataset *tblStore = nullptr;
+    data::Dataset *tblBillingSum = nullptr;  // data source dsSales
+    framework::filter::RangePanel *Panel1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+
+private:
+    app::DataModule m_module;
+};
+
+}  // namespace journals

@@ -1,0 +1,14 @@
+#pragma once
+
+// Internal billing (document code B): the billing journal
+// (dlgInternalBillingFilter), always of one store, narrowed to the documents
+// with an invoice number by "Invoice No.", with price figures; and the
+// accuracy figures of the billing accuracy report (BillingAccuracy.h).
+
+#include "journals/JournalDefinition.h"
+
+namespace journals {
+
+JournalDefinition internalBillingJournal();
+
+}  // namespace journals
