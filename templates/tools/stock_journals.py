@@ -96,7 +96,10 @@ def lines_layout(report_name, name, title, block, columns, subtotal=False, seria
         for row, text in enumerate(head):
             heads.append(label(head_name + ("b" if row else ""), text, left, 0.02 + row * 0.15, width, 0.15,
                                **HEAD, **align, **hide))
-        fields.append(field(field_name, source, left, 0, width, 0.16, kind))
+        made = field(field_name, source, left, 0, width, 0.16, kind)
+        if hidden:
+            made.props["visible"] = False  # the hidden attribute and size, head and field
+        fields.append(made)
     head_rows = max(len(c[1]) for c in columns)
     title_band = band("title", 0.07 + head_rows * 0.15,
                       heads + [rule("ppLineLineHeads", 0, 0.04 + head_rows * 0.15, LINES_WIDTH)],
