@@ -298,6 +298,23 @@ int writeBillingToday(DocumentTables &ledger, DocumentMaker &maker, const Catalo
     return 1;
 }
 
+// A posted transfer this month from the default store to the first other
+// store in code order: the store-to range that the transfer journal by SKU
+// starts with. Returns the number written.
+int writeSkuTransfer(DocumentTables &ledger, DocumentMaker &maker, const Catalogue &c)
+{
+    QString first;
+    for (const Store &s : c.stores)
+        if (s.code != c.stores.front().code && (first.isEmpty() || s.code < first))
+            first = s.code;
+    if (first.isEmpty())
+        return 0;
+    Header h = maker.make(QLatin1Char('O'), QStringLiteral("P"), QStringLiteral("Y"), true);
+    h.storeTo = first;
+    ledger.write(h);
+    return 1;
+}
+
 }  // namespace
 
 void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts)
@@ -329,6 +346,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
                 ++made;
             }
         }
+        made += writeSkuTransfer(ledger, maker, c);
         ledger.count(counts);
     }
 

@@ -315,7 +315,8 @@ TEST(GeneratorMonthTest, ThisMonthHasRowsOfEveryKindAndNothingLater)
             "S_DOCUMENT = 'D' AND S_SUB_DOCUMENT = 'DR'", "S_DOCUMENT = 'A' AND S_SUB_DOCUMENT = 'AQ'",
             "S_DOCUMENT = 'A' AND S_SUB_DOCUMENT = 'AC'", "S_DOCUMENT = 'A' AND S_SUB_DOCUMENT = 'AT'",
             "S_DOCUMENT IN ('Q', 'S', 'P') AND S_SETTLE = 'N'", "S_DOCUMENT IN ('Q', 'S', 'P') AND S_SETTLE = 'K'",
-            "S_DOCUMENT IN ('Q', 'S', 'P') AND S_SETTLE = 'C'"};
+            "S_DOCUMENT IN ('Q', 'S', 'P') AND S_SETTLE = 'C'",
+            "S_DOCUMENT = 'O' AND S_STORE_TO = 'S002'"};  // the transfer by SKU's starting store-to range
         const QString posted = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND S_STATUS = 'P' AND "
                                               "S_STORE_FROM = 'HQ01' AND S_DATE BETWEEN '%3' AND '%4'");
         for (const char *kind : kinds)

@@ -1,0 +1,117 @@
+// Measures the extraction of the receive journal by SKU for the last year of
+// the generated data (all stores, status Post), as ratios within one run:
+//  1. the bare fetch: a forward-only QSqlQuery over the aggregate query,
+//     every value of every row read;
+//  2. our open of the same query into a dataset;
+//  3. the copy of those rows, completed from the item master, into the work
+//     table (one transaction), against (1); the goal is at most 1.5.
+// Usage: bench_sku_extract FOLDER   (POSSYS/POSAPP/POSSTK.FDB as
+// `posgen --scale large --out FOLDER` writes them)
+
+#include "journals/bysku/PluSummary.h"
+#include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_sku_extract FOLDER\n");
+        return 2;
+    }
+    const QDir data(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir dir;
+    platform::setAppDir(dir.path());
+    QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 1;
+    for (const char *alias : {"POSAPP", "POSSTK"})
+        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n\r\n")
+                      .arg(QLatin1String(alias), data.absoluteFilePath(QLatin1String(alias) + QStringLiteral(".FDB")))
+                      .toUtf8());
+    ini.close();
+    data::Connection stk(QStringLiteral("CoStkLedgerFilterStk"), QStringLiteral("POSSTK"), true, true);
+    data::Connection appDb(QStringLiteral("CoStkLedgerFilterApp"), QStringLiteral("POSAPP"), true, true);
+
+    data::Dataset last;
+    last.setDatabaseName(stk.databaseName());
+    last.setSql(QStringLiteral("Select Max(S_Date) From Stk_SLedger Where S_Document = 'R'"));
+    last.open();
+    const QDate to = last.field(0).value().toDate();
+    journals::bysku::PluChoices choices;
+    choices.from = to.addYears(-1).addDays(1);
+    choices.to = to;
+    const journals::bysku::PluJournal journal = journals::bysku::receivePluJournal();
+    const QString sql = journals::bysku::pluAggregateSql(journal, choices);
+
+    // The item master, read once when the filter opens (not part of the extraction).
+    data::Dataset items;
+    items.setDatabaseName(appDb.databaseName());
+    items.setSql(QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu, M_Brand, "
+                                "M_Category, M_Group, M_Department, M_Default_Supplier, M_PluLinkId From Mas_Stock"));
+    items.open();
+    const journals::bysku::PluItems master = journals::bysku::readPluItems(items);
+
+    for (int round = 1; round <= 2; ++round) {
+        QElapsedTimer t;
+        t.start();
+        qint64 bareRows = 0;
+        {
+            QSqlQuery q(stk.database());
+            q.setForwardOnly(true);
+            stk.database().transaction();
+            if (!q.exec(sql)) {
+                std::fprintf(stderr, "bare fetch failed\n");
+                return 1;
+            }
+            const int columns = q.record().count();
+            while (q.next()) {
+                for (int c = 0; c < columns; ++c)
+                    (void)q.value(c);
+                ++bareRows;
+            }
+            q.finish();
+            stk.database().rollback();
+        }
+        const double bare = seconds(t);
+
+        t.restart();
+        data::Dataset aggregate;
+        aggregate.setDatabaseName(stk.databaseName());
+        aggregate.setSql(sql);
+        aggregate.open();
+        const double open = seconds(t);
+
+        data::WorkTable table(journals::bysku::pluWorkFolder(dir.path(), QStringLiteral("BENCH")), journal.tableFile,
+                              journals::bysku::pluSummaryLayout());
+        t.restart();
+        int copied = 0;
+        journals::bysku::copyPluSummary(table, aggregate, master, nullptr, [&copied](int n) {
+            copied = n;
+            return true;
+        });
+        const double copy = seconds(t);
+        std::printf("round %d: %s to %s, %lld summed rows (%d copied)\n", round,
+                    qPrintable(choices.from.toString(Qt::ISODate)), qPrintable(choices.to.toString(Qt::ISODate)),
+                    bareRows, copied);
+        std::printf("  bare fetch %.3f s; our open %.3f s (ratio %.2f); copy into the work table %.3f s (ratio %.2f, goal <= 1.5)\n",
+                    bare, open, open / bare, copy, copy / bare);
+    }
+    return 0;
+}
