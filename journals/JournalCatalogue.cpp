@@ -3,12 +3,16 @@
 #include "journals/JournalCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "journals/adjustreason/dlg_AdjustFilter2.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
+#include "journals/receivegroup/dlg_ReceiveGroupFilter.h"
 #include "journals/receive/dlg_ReceiveFilter.h"
 #include "journals/return/dlg_ReturnFilter.h"
+#include "journals/returnsupp/dlg_ReturnSuppFilter.h"
 #include "journals/salesorder/dlg_SalesOrderFilter.h"
+#include "journals/transfermatch/dlg_WrposTransferFilter.h"
 #include "platform/core/Messages.h"
 
 #include <memory>
@@ -53,6 +57,11 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Delivery Order Journal"), journalEntry(deliveryJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal"), journalEntry(receiveJournal));
     app::registerCatalogueEntry(QStringLiteral("Stock Return Journal"), journalEntry(returnJournal));
+    app::registerModalEntry(QStringLiteral("Stock Adjustment Journal By Reason"), [] { return new TdlgAdjustFilter2; });
+    app::registerModalEntry(QStringLiteral("Stock Receive Journal By Grouping"), [] { return new TdlgReceiveGroupFilter; });
+    app::registerModalEntry(QStringLiteral("Stock Return Journal By Supplier"), [] { return new TdlgReturnSuppFilter; });
+    app::registerModalEntry(QStringLiteral("WRPOS Stock Transfer Journal - Matching"),
+                            [] { return new TdlgWrposTransferFilter; });
 }
 
 }  // namespace journals

@@ -60,6 +60,15 @@ public:
     void beginRead();
     void endRead();
 
+    // A write of several statements as one: between beginWrite() and
+    // commitWrite() exec() joins one transaction instead of committing each
+    // statement; rollbackWrite() undoes all of them. Raises DatabaseError on a
+    // read-only connection or when the commit fails.
+    void beginWrite();
+    void commitWrite();
+    void rollbackWrite();
+    bool inWrite() const { return m_inWrite; }
+
 private:
     QString m_name;
     QString m_alias;
@@ -67,6 +76,7 @@ private:
     QString m_physicalId;
     bool m_readOnly = false;
     bool m_inRead = false;
+    bool m_inWrite = false;
     int m_readDepth = 0;
     QSqlDatabase m_db;
 };
@@ -90,6 +100,24 @@ public:
 
 private:
     Connection *m_c;
+};
+
+// One write transaction of a connection: every exec() inside stands only
+// when commit() is reached; leaving the scope without it rolls all back.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection &c) : m_c(c) { m_c.beginWrite(); }
+    ~WriteTransaction()
+    {
+        if (m_c.inWrite())
+            m_c.rollbackWrite();
+    }
+    void commit() { m_c.commitWrite(); }
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+private:
+    Connection &m_c;
 };
 
 }  // namespace data
