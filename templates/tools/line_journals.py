@@ -98,6 +98,14 @@ JOURNALS = [
 ]
 
 
+def text_label(name, caption, *args, **extra):
+    """A label; an empty caption is left out, as the engine writes it."""
+    made = label(name, caption, *args, **extra)
+    if not caption:
+        del made.props["caption"]
+    return made
+
+
 def number(fmt):
     return {**SMALL, "alignment": "right", "format": fmt} if fmt else dict(SMALL)
 
@@ -113,7 +121,7 @@ def heading(j):
         left = (i % 2) * column
         top = 0.58 + (i // 2) * 0.18
         if kind == "label":
-            out.append(label(name, caption, left, top, column - 0.1, 0.17, **CAPTION))
+            out.append(text_label(name, caption, left, top, column - 0.1, 0.17, **CAPTION))
             continue
         if caption:
             out.append(label(name + "Cap", caption, left, top, 0.8, 0.17, **CAPTION))
@@ -123,7 +131,7 @@ def heading(j):
 
 
 def heads(j, top):
-    return [label(f"ppLblHead{key}", head, left, top, w, 0.16, **HEAD, **({"alignment": "right"} if fmt else {}))
+    return [text_label(f"ppLblHead{key}", head, left, top, w, 0.16, **HEAD, **({"alignment": "right"} if fmt else {}))
             for key, head, _, left, w, fmt, _ in j["columns"]]
 
 
