@@ -39,6 +39,8 @@ namespace framework {
 using ReportDesigner = std::function<void(report::Report &report, const QString &templateFile)>;
 // Installs a designer; an empty one restores the default. Returns the previous.
 ReportDesigner setReportDesigner(ReportDesigner designer);
+// Opens the installed designer (windows that print from one fixed template).
+void openReportDesigner(report::Report &report, const QString &templateFile);
 
 inline const QString DefaultFormatItem = QStringLiteral("Default Format");
 inline const QString DesignRight = QStringLiteral("SDESIG");

@@ -47,6 +47,11 @@ ReportDesigner setReportDesigner(ReportDesigner next)
     return previous;
 }
 
+void openReportDesigner(report::Report &report, const QString &templateFile)
+{
+    designer()(report, templateFile);
+}
+
 QString templateFolderPath(TemplateFolder folder)
 {
     const app::AppSettings &s = app::appSettings();

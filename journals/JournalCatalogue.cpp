@@ -5,6 +5,7 @@
 #include "app/session/ReportCatalogue.h"
 #include "journals/adjust/dlg_AdjustFilter.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"
+#include "journals/adjustreason/dlg_AdjustFilter2.h"
 #include "journals/billing/dlg_InternalBillingAccuracyFilter.h"
 #include "journals/billing/dlg_InternalBillingFilter.h"
 #include "journals/bysku/dlg_PluFilter.h"
@@ -16,11 +17,14 @@
 #include "journals/purchase/dlg_PurchaseFilter.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
 #include "journals/receive/dlg_ReceiveFilter.h"
+#include "journals/receivegroup/dlg_ReceiveGroupFilter.h"
 #include "journals/return/dlg_ReturnFilter.h"
+#include "journals/returnsupp/dlg_ReturnSuppFilter.h"
 #include "journals/salesorder/dlg_SalesOrderFilter.h"
 #include "journals/supplierreturn/dlg_SupplierReturnFilter.h"
 #include "journals/take/dlg_TakeFilter.h"
 #include "journals/transfer/dlg_TransferFilter.h"
+#include "journals/transfermatch/dlg_WrposTransferFilter.h"
 #include "platform/core/Messages.h"
 
 #include <memory>
@@ -87,6 +91,11 @@ void RegisterCatalogueEntries()
         auto filter = std::make_unique<TdlgInternalBillingAccuracyFilter>();
         platform::Modal::exec(filter.get());
     });
+    app::registerModalEntry(QStringLiteral("Stock Adjustment Journal By Reason"), [] { return new TdlgAdjustFilter2; });
+    app::registerModalEntry(QStringLiteral("Stock Receive Journal By Grouping"), [] { return new TdlgReceiveGroupFilter; });
+    app::registerModalEntry(QStringLiteral("Stock Return Journal By Supplier"), [] { return new TdlgReturnSuppFilter; });
+    app::registerModalEntry(QStringLiteral("WRPOS Stock Transfer Journal - Matching"),
+                            [] { return new TdlgWrposTransferFilter; });
 }
 
 }  // namespace journals

@@ -315,6 +315,38 @@ int writeSkuTransfer(DocumentTables &ledger, DocumentMaker &maker, const Catalog
     return 1;
 }
 
+// Posted returns, transfers out (the first with its receiving, the second
+// without) and receivings with lines lacking their description at the
+// default store, dated today (and the last receiving yesterday), so that the
+// reports that open on today's date list some: returns by supplier, transfer
+// matching and receiving by grouping. Returns the number written.
+int writeToday(DocumentTables &ledger, DocumentMaker &maker, const Catalogue &c)
+{
+    const QDate today = c.referenceDate.addDays(-1);
+    const QString posted = QStringLiteral("P"), settled = QStringLiteral("Y");
+    int made = 0;
+    for (int i = 0; i < 2; ++i) {
+        Header ret = maker.make(QLatin1Char('E'), posted, settled, true);
+        ret.date = today;
+        ledger.write(ret);
+        Header transfer = maker.make(QLatin1Char('O'), posted, settled, true);
+        transfer.date = today;
+        ledger.write(transfer);
+        made += 2;
+        if (i == 0) {
+            ledger.write(maker.receivingFor(transfer));
+            ++made;
+        }
+        Header receiving = maker.make(QLatin1Char('R'), posted, settled, true);
+        receiving.date = i == 0 ? today : today.addDays(-1);
+        for (std::size_t l = 0; l < receiving.lines.size(); l += 2)
+            receiving.lines[l].blankDescription = true;
+        ledger.write(receiving);
+        ++made;
+    }
+    return made;
+}
+
 }  // namespace
 
 void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts)
@@ -330,6 +362,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
                 ledger.write(maker.make(code, QString(kStatuses[s]), QString(kSettles[s])));
         made += writeThisMonth(ledger, maker, c);
         made += writeBillingToday(ledger, maker, c);
+        made += writeToday(ledger, maker, c);
         const int weights[] = {5, 8, 20, 10, 20, 8, 5, 8, 4, 3, 9};  // per code of kCodes, in percent
         for (; made < scale.documents; ++made) {
             int roll = random.between(1, 100), k = 0;

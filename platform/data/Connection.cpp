@@ -118,6 +118,7 @@ void Connection::close()
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
     m_inRead = false;
+    m_inWrite = false;
     m_readDepth = 0;
 }
 
@@ -150,7 +151,7 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
     // Each statement runs in its own transaction, committed when it succeeds.
     // Without parameters the text goes as written (":name" may be a
     // procedure variable of an EXECUTE BLOCK).
-    const bool own = m_db.transaction();
+    const bool own = !m_inWrite && m_db.transaction();
     countStatement();
     const bool ok = params.isEmpty() ? q.exec(sql) : (prepareAndBind(q, p, value) && q.exec());
     if (!ok) {
@@ -162,6 +163,39 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
     q.finish();
     if (own && !m_db.commit())
         throw DatabaseError(QStringLiteral("%1\n%2").arg(errorText(m_db.lastError()), sql).toStdString());
+}
+
+void Connection::beginWrite()
+{
+    if (m_readOnly)
+        throw DatabaseError(
+            QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
+    open();
+    if (m_inWrite || !m_db.transaction())
+        throw DatabaseError(QStringLiteral("%1: a write transaction cannot be started: %2")
+                                .arg(m_name, errorText(m_db.lastError()))
+                                .toStdString());
+    m_inWrite = true;
+}
+
+void Connection::commitWrite()
+{
+    if (!m_inWrite)
+        return;
+    m_inWrite = false;
+    if (!m_db.commit()) {
+        const QString text = errorText(m_db.lastError());
+        m_db.rollback();
+        throw DatabaseError(text.toStdString());
+    }
+}
+
+void Connection::rollbackWrite()
+{
+    if (!m_inWrite)
+        return;
+    m_inWrite = false;
+    m_db.rollback();
 }
 
 quint64 Connection::statementsSent() { return g_statements.loadRelaxed(); }

@@ -64,6 +64,15 @@ public:
     // none is: rows read under the same number saw the same data.
     quint64 readTransaction() const { return m_inRead ? m_readId : 0; }
 
+    // A write of several statements as one: between beginWrite() and
+    // commitWrite() exec() joins one transaction instead of committing each
+    // statement; rollbackWrite() undoes all of them. Raises DatabaseError on a
+    // read-only connection or when the commit fails.
+    void beginWrite();
+    void commitWrite();
+    void rollbackWrite();
+    bool inWrite() const { return m_inWrite; }
+
 private:
     QString m_name;
     QString m_alias;
@@ -71,6 +80,7 @@ private:
     QString m_physicalId;
     bool m_readOnly = false;
     bool m_inRead = false;
+    bool m_inWrite = false;
     int m_readDepth = 0;
     quint64 m_readId = 0;
     QSqlDatabase m_db;
@@ -100,6 +110,24 @@ public:
 
 private:
     QList<Connection *> m_connections;
+};
+
+// One write transaction of a connection: every exec() inside stands only
+// when commit() is reached; leaving the scope without it rolls all back.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Connection &c) : m_c(c) { m_c.beginWrite(); }
+    ~WriteTransaction()
+    {
+        if (m_c.inWrite())
+            m_c.rollbackWrite();
+    }
+    void commit() { m_c.commitWrite(); }
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+private:
+    Connection &m_c;
 };
 
 }  // namespace data

@@ -1,0 +1,77 @@
+// Restriction conditions, store choices and reference edits of the line journals.
+
+#include "journals/LineJournals.h"
+
+#include "app/session/CurrentUser.h"
+#include "app/session/uni_Common.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/Messages.h"
+#include "platform/data/SqlText.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace journals {
+
+QString lineRestrictionTerm(const app::CurrentUser &user, const app::UserRestriction &restriction,
+                            const QString &prefix)
+{
+    if (user.isSupplierLogin())
+        return prefix + QStringLiteral("S_Supplier=") + data::quotedStr(user.UserCode);
+    static const char *const columns[] = {"S_Brand", "S_Category", "S_Group", "S_Department"};
+    if (user.UserLinkType < 1 || user.UserLinkType > 4 || restriction.LinkCodeList.isEmpty())
+        return {};
+    return prefix + QLatin1String(columns[user.UserLinkType - 1]) + QStringLiteral(" In ") + restriction.LinkCodeList;
+}
+
+QString lineRestrictionTerm(const QString &prefix)
+{
+    return lineRestrictionTerm(app::currentUser(), app::userRestriction(), prefix);
+}
+
+framework::filter::StoreChoice chosenStores(const framework::filter::StoreBox &box, data::Dataset *regionStores)
+{
+    using namespace framework::filter;
+    StoreChoice choice = box.choice();
+    if (choice.scope == StoreScope::Region && regionStores)
+        choice.regionStores = readRegionStores(*regionStores, choice.code);
+    const QString error = storeChoiceError(choice);
+    if (!error.isEmpty()) {
+        platform::Messages::information(error);
+        platform::abortSilently();
+    }
+    return choice;
+}
+
+QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &caption, const QStringList &items, int checked,
+                      int columns)
+{
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    auto *grid = new QGridLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items.at(i), box);
+        button->setChecked(i == checked);
+        grid->addWidget(button, i / columns, i % columns);
+    }
+    return box;
+}
+
+int checkedIndex(const QGroupBox *box)
+{
+    const QList<QRadioButton *> buttons = box->findChildren<QRadioButton *>();
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons.at(i)->isChecked())
+            return i;
+    return 0;
+}
+
+void padReferenceOnExit(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                     [edit] { edit->setText(app::PadLeft(edit->text(), 10, QLatin1Char('0'))); });
+}
+
+}  // namespace journals

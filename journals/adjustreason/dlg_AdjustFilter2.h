@@ -1,0 +1,80 @@
+#pragma once
+
+// The adjustment journal by reason: a filter that lists adjustment lines
+// with a query of its own (date, reference and reason ranges, status,
+// sub-document, store and sort) and its one report dialog.
+
+#include "framework/dlg_Report.h"
+#include "journals/adjustreason/AdjustReasonSql.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace data {
+class Dataset;
+}
+namespace framework {
+class TLookupComboDg;
+}
+namespace framework::filter {
+class StoreBox;
+}
+
+namespace journals {
+
+class TdmStockJournal;
+
+class TdlgAdjustFilter2 : public QDialog {
+    Q_OBJECT
+public:
+    // Creates the journal data module; a database error propagates.
+    explicit TdlgAdjustFilter2(QWidget *parent = nullptr);
+    ~TdlgAdjustFilter2() override;
+
+    void cbFilterClick();
+    void BitBtn1Click();  // "OK": the query, then the report dialog
+
+    // The choices as the controls hold them (region stores unread).
+    AdjustReasonChoices choices() const;
+    // Texts of the last OK, read by the report dialog.
+    const AdjustReasonTexts &texts() const { return m_texts; }
+
+    QCheckBox *cbFilter = nullptr;
+    QDateEdit *wwDBDateTimePicker1 = nullptr;
+    QDateEdit *wwDBDateTimePicker2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    framework::TLookupComboDg *wwDBLookupCombo1 = nullptr;  // reason from
+    framework::TLookupComboDg *wwDBLookupCombo2 = nullptr;  // reason to
+    framework::filter::StoreBox *storeBox = nullptr;
+    QGroupBox *rgSort = nullptr;
+    QGroupBox *rgStatus = nullptr;
+    QGroupBox *rgSubDocument = nullptr;
+    QPushButton *BitBtn1 = nullptr;  // OK
+    QPushButton *BitBtn2 = nullptr;  // Close
+
+    data::Dataset *qryReason = nullptr;
+    data::Dataset *qryStock = nullptr;
+    data::Dataset *qrySalesR = nullptr;  // the listed lines
+
+private:
+    void buildControls();
+
+    std::unique_ptr<TdmStockJournal> m_module;
+    AdjustReasonTexts m_texts;
+};
+
+// The report dialog over the filter's lines and texts.
+class TdlgAdjustDRpt2 : public framework::TdlgReport {
+    Q_OBJECT
+public:
+    explicit TdlgAdjustDRpt2(TdlgAdjustFilter2 &filter);
+};
+
+}  // namespace journals

@@ -1,0 +1,63 @@
+#pragma once
+
+// The texts of the receiving journal by grouping: the back-fill of the
+// receiving lines' descriptions and codes, the per-item report query, the
+// per-group totals, the captions and each item's share of its group.
+
+#include "framework/filter/RangePair.h"
+#include "framework/filter/StoreScope.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace journals {
+
+// "Group by Brand", "Group by Category", "Group by Department", "Group by
+// Group", "Group by Supplier", in this order.
+const QStringList &receiveGroupItems();
+// The line column of a grouping: S_BRAND, S_CATEGORY, S_DEPARTMENT, S_GROUP, S_SUPPLIER.
+QString GroupFieldName(int grouping);
+
+// The code ranges of the "Filter" panel in their order: brand, category,
+// group, department, supplier.
+inline constexpr int ReceiveGroupCodeRanges = 5;
+
+struct ReceiveGroupChoices {
+    int status = 2;  // "Inbox", "Hold", "Post", "Trash"
+    QDate dateFrom, dateTo;
+    framework::filter::StoreChoice store;
+    int grouping = 0;
+    bool filter = false;   // "Filter": the ranges below
+    bool skuOnly = false;  // "Sku Code": the SKU range replaces the code ranges
+    framework::filter::RangeValue sku;
+    QList<framework::filter::RangeValue> codes;  // ReceiveGroupCodeRanges texts
+    QString restriction;   // the restricted user's line condition, or empty
+};
+
+// The item-master values a back-fill writes into a link code's lines.
+struct ReceiveGroupItem {
+    QString desc, color, size, brand, category, department, group;
+};
+
+// The link codes of the period's receiving lines without description.
+QString backfillLinkCodesSql(const ReceiveGroupChoices &choices);
+// Fills the lines of one link code that have no description yet; lines that
+// hold theirs keep it.
+QString backfillSql(const ReceiveGroupChoices &choices, const QString &linkCode, const ReceiveGroupItem &item);
+// Cost totals per store and grouping code (byGroupCode).
+QString receiveGroupTotalsSql(const ReceiveGroupChoices &choices);
+// Sums per store, grouping code and item, ordered by the grouping code so
+// that no group is split.
+QString receiveGroupReportSql(const ReceiveGroupChoices &choices);
+
+struct ReceiveGroupCaptions {
+    QString store, period, groupBy, status;
+};
+ReceiveGroupCaptions receiveGroupCaptions(const ReceiveGroupChoices &choices);
+
+// The item's share of its group's cost in percent; 0 for a group of no cost.
+double receiveGroupPercentage(double itemCost, double groupCost);
+
+}  // namespace journals

@@ -1,0 +1,57 @@
+#pragma once
+
+// Returns by supplier: an Extract-then-filter dialog whose extraction sums
+// the returned lines per supplier and item, narrowed on OK by a supplier or
+// an item range, and its report dialog grouped by supplier.
+
+#include "framework/dlg_Report.h"
+#include "framework/filter/dlg_ExtractFilter.h"
+#include "journals/dm_StockJournal.h"
+#include "journals/returnsupp/ReturnSuppSql.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+
+namespace journals {
+
+// The journal data module with the extracted rows and the item lists.
+class ReturnSuppModule : public TdmStockJournal {
+    Q_OBJECT
+public:
+    ReturnSuppModule();
+    ~ReturnSuppModule() override;
+
+    data::Dataset *tblStockR = nullptr;      // the item range's list
+    data::Dataset *tblItems = nullptr;       // descriptions of the rows, by link id
+    data::Dataset *qryReturnSupp = nullptr;  // one row per supplier and item
+};
+
+class TdlgReturnSuppFilter : public framework::filter::TdlgExtractFilter {
+    Q_OBJECT
+public:
+    // Supplier range first, then the item range.
+    enum Range { SupplierRange = 0, SkuRange = 1 };
+
+    explicit TdlgReturnSuppFilter(QWidget *parent = nullptr);
+
+    ReturnSuppChoices choices() const;  // region stores unread
+    const ReturnSuppTexts &texts() const { return m_texts; }
+    ReturnSuppModule &dm() const { return static_cast<ReturnSuppModule &>(module()); }
+    void cbSkuFilterClick();
+    // Extract: the texts of the choices and the query to open.
+    framework::filter::Extraction extractReturns(const framework::filter::ExtractChoices &choices);
+
+    QCheckBox *cbSkuFilter = nullptr;
+
+private:
+    ReturnSuppTexts m_texts;
+};
+
+class TdlgReturnSuppDoc : public framework::TdlgReport {
+    Q_OBJECT
+public:
+    explicit TdlgReturnSuppDoc(TdlgReturnSuppFilter &filter);
+};
+
+}  // namespace journals

@@ -1,0 +1,208 @@
+// The transfer matching window and its fixed-template report.
+
+#include "journals/transfermatch/dlg_WrposTransferFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "app/session/dm_MMGroupAccess.h"
+#include "framework/ReportDialogConfig.h"
+#include "framework/dlg_Report.h"
+#include "framework/filter/FilterControls.h"
+#include "framework/LookCboDlg2.h"
+#include "journals/dm_StockJournal.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/report/DatasetPipeline.h"
+#include "platform/report/Report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace journals {
+
+TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgWrposTransferFilter"));
+    setWindowTitle(QStringLiteral("Wrpos Transfer -Matching"));
+    m_module = std::make_unique<TdmStockJournal>();
+    const QString stk = m_module->dbStk->databaseName();
+    // The receivings that carry an upload reference, for the two lookups.
+    tblRECV = data::makeDataset(this, "tblRECV", stk,
+                                {"Select S_ID, S_REFNO, S_DATE From Stk_MLedger", "Where S_DOCUMENT='R' and S_Ship2<>''"});
+    tblRECV->setOpenOnDemand(true);
+    tblRECV->open();
+    tblTRFsend = data::makeDataset(this, "tblTRFsend", stk);
+    const app::LookupField lookups[] = {
+        {"STOREDESC", "S_STORE_FROM", m_module->tblStore, "M_CODE", "M_DESC"},
+        {"STORE_TODESC", "S_STORE_TO", m_module->tblStore, "M_CODE", "M_DESC"},
+        {"RECV_REFNO", "S_DOWNLOAD_ID", tblRECV, "S_ID", "S_REFNO"},
+        {"RECV_DATE", "S_DOWNLOAD_ID", tblRECV, "S_ID", "S_DATE"},
+    };
+    for (const app::LookupField &l : lookups)
+        tblTRFsend->addLookupField(QLatin1String(l.name), QLatin1String(l.key), l.source, QLatin1String(l.sourceKey),
+                                   QLatin1String(l.result));
+    tblTRFsend->addCalculatedField(QStringLiteral("MATCHING_STATUS"), QMetaType::QString, 10);
+    tblTRFsend->setOnCalcFields([this](data::Dataset &d) { tblTRFsendCalcFields(d); });
+
+    m_pipeline = std::make_unique<report::DatasetPipeline>(QStringLiteral("ppDBPipeline1"), tblTRFsend);
+    m_report = std::make_unique<report::Report>(QStringLiteral("ppReport1"));
+    m_report->registerPipeline(m_pipeline.get());
+    m_report->registerCalcHandler(QStringLiteral("ppStoreCalc"), [this](report::Variable &, QVariant &value) {
+        value = transferStoreCaption(m_printed);
+    });
+    m_report->registerCalcHandler(QStringLiteral("ppDateCalc"), [this](report::Variable &, QVariant &value) {
+        value = transferDateCaption(m_printed);
+    });
+    buildControls();
+    const QString store = app::appSettings().DefaultStore;
+    if (m_module->tblStore->locate(QStringLiteral("M_CODE"), store)) {
+        wwDBLookupCombo17->setText(m_module->tblStore->fieldByName(QStringLiteral("M_CODE")).asString());
+        wwDBLookupCombo18->setText(wwDBLookupCombo17->text());
+    }
+}
+
+TdlgWrposTransferFilter::~TdlgWrposTransferFilter()
+{
+    // The report before its pipeline, the datasets before the module's connections.
+    m_report.reset();
+    m_pipeline.reset();
+    delete tblTRFsend;
+    delete tblRECV;
+}
+
+void TdlgWrposTransferFilter::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *stores = new QGroupBox(QStringLiteral("Store"), this);
+    auto *storeGrid = new QGridLayout(stores);
+    RadioButton1 = new QRadioButton(QStringLiteral("All Store"), stores);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("Select By Store"), stores);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setChecked(true);
+    wwDBLookupCombo17 = framework::filter::codeLookupCombo(stores, QStringLiteral("wwDBLookupCombo17"), m_module->tblStore);
+    wwDBLookupCombo18 = framework::filter::codeLookupCombo(stores, QStringLiteral("wwDBLookupCombo18"), m_module->tblStore);
+    storeGrid->addWidget(RadioButton1, 0, 0);
+    storeGrid->addWidget(RadioButton2, 1, 0);
+    storeGrid->addWidget(wwDBLookupCombo17, 1, 1);
+    storeGrid->addWidget(new QLabel(QStringLiteral("To"), stores), 1, 2);
+    storeGrid->addWidget(wwDBLookupCombo18, 1, 3);
+    layout->addWidget(stores);
+
+    auto *dates = new QGroupBox(QStringLiteral("Document Date - TRANSFER"), this);
+    auto *dateRow = new QHBoxLayout(dates);
+    wwDBDateTimePicker1 = static_cast<QDateEdit *>(
+        framework::filter::rangeControl(dates, framework::filter::RangeKind::Date, "wwDBDateTimePicker1", false, nullptr));
+    wwDBDateTimePicker2 = static_cast<QDateEdit *>(
+        framework::filter::rangeControl(dates, framework::filter::RangeKind::Date, "wwDBDateTimePicker2", true, nullptr));
+    dateRow->addWidget(wwDBDateTimePicker1);
+    dateRow->addWidget(new QLabel(QStringLiteral("To"), dates));
+    dateRow->addWidget(wwDBDateTimePicker2);
+    layout->addWidget(dates);
+
+    auto *status = new QGroupBox(QStringLiteral("Matching Status"), this);
+    cbStatus = new QComboBox(status);
+    cbStatus->setObjectName(QStringLiteral("cbStatus"));
+    cbStatus->setEditable(true);
+    cbStatus->addItems({QStringLiteral("All"), QStringLiteral("Pass"), QStringLiteral("Missing")});
+    (new QHBoxLayout(status))->addWidget(cbStatus);
+    layout->addWidget(status);
+
+    cbDesigner = new QCheckBox(QStringLiteral("Report Designer"), this);
+    cbDesigner->setObjectName(QStringLiteral("cbDesigner"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cbDesigner);
+    buttons->addStretch();
+    bitbtn1 = new QPushButton(QStringLiteral("OK"), this);
+    bitbtn1->setObjectName(QStringLiteral("bitbtn1"));
+    bitbtn2 = new QPushButton(QStringLiteral("Close"), this);
+    bitbtn2->setObjectName(QStringLiteral("bitbtn2"));
+    bitbtn1->setAutoDefault(false);
+    bitbtn2->setAutoDefault(false);
+    buttons->addWidget(bitbtn1);
+    buttons->addWidget(bitbtn2);
+    layout->addLayout(buttons);
+
+    for (QRadioButton *b : {RadioButton1, RadioButton2})
+        connect(b, &QRadioButton::toggled, this, [this] { platform::runHandler([this] { RadioButton1Click(); }); });
+    connect(bitbtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { bitbtn1Click(); }); });
+    connect(bitbtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TdlgWrposTransferFilter::RadioButton1Click()
+{
+    const bool byStore = !RadioButton1->isChecked();
+    wwDBLookupCombo17->setEnabled(byStore);
+    wwDBLookupCombo18->setEnabled(byStore);
+}
+
+TransferMatchChoices TdlgWrposTransferFilter::choices() const
+{
+    TransferMatchChoices c;
+    c.allStores = RadioButton1->isChecked();
+    c.storeFrom = wwDBLookupCombo17->text();
+    c.storeTo = wwDBLookupCombo18->text();
+    c.dateFrom = wwDBDateTimePicker1->date();
+    c.dateTo = wwDBDateTimePicker2->date();
+    c.status = cbStatus->currentText();
+    return c;
+}
+
+QString TdlgWrposTransferFilter::templateFile() const
+{
+    return platform::findCaseInsensitive(framework::templateFolderPath(framework::TemplateFolder::Journal) +
+                                         QStringLiteral("/WRPOS Stock Transfer Journal - Matching.rtm"));
+}
+
+void TdlgWrposTransferFilter::tblTRFsendCalcFields(data::Dataset &d)
+{
+    const bool missing = d.fieldByName(QStringLiteral("S_DOWNLOAD")).asString().trimmed().isEmpty();
+    d.fieldByName(QStringLiteral("MATCHING_STATUS")).setValue(missing ? QStringLiteral("*Miss*") : QStringLiteral("*Pass*"));
+}
+
+void TdlgWrposTransferFilter::bitbtn1Click()
+{
+    m_printed = choices();
+    const QString sql = transferMatchSql(m_printed);
+    try {
+        tblTRFsend->close();
+        tblTRFsend->setFiltered(false);
+        tblTRFsend->setSql(sql);
+        tblTRFsend->open();
+        const QString filter = matchStatusFilter(m_printed.status);
+        tblTRFsend->setFilter(filter);
+        tblTRFsend->setFiltered(!filter.isEmpty());
+
+        const app::AppSettings &settings = app::appSettings();
+        m_report->loadFromFile(templateFile());
+        m_report->setPrinterName(settings.DefaultPrinter);
+        m_report->setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
+        m_report->setCaption(QStringLiteral("ppLblUser"), app::currentUser().UserLabel);
+        m_report->setDevice(report::Device::Screen);
+        m_report->setAllowPrintToFile(true);
+        if (cbDesigner->isChecked()) {
+            if (app::UserHasAccess(framework::DesignRight))
+                framework::openReportDesigner(*m_report, templateFile());
+            else
+                platform::Messages::information(
+                    QStringLiteral("Access Denied !\r\nUser was not allow to entry this section (LEVEL)."));
+            return;
+        }
+        m_report->print();
+    } catch (const data::DatabaseError &e) {
+        platform::Messages::error(QString::fromStdString(e.what()) + QStringLiteral("\n\r") + sql);
+    }
+}
+
+}  // namespace journals

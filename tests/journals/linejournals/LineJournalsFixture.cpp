@@ -1,0 +1,181 @@
+// Rows and helpers of the line journals' fixture.
+
+#include "LineJournalsFixture.h"
+
+#include "PdfText.h"
+#include "PreviewToPdf.h"
+#include "app/session/CurrentUser.h"
+#include "app/session/ReportCatalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace line_test {
+
+LineEnv::LineEnv(UserKind user) : AppEnvironment(environment(user))
+{
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {QStringLiteral("B1")}, {}));
+    const QDir source(testing_support::sourceDir() + QStringLiteral("/templates/journal"));
+    for (const QString &name : source.entryList({QStringLiteral("*.rtm")}, QDir::Files)) {
+        QFile file(source.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        dir.write(QStringLiteral("Journal/") + name, file.readAll());
+    }
+}
+
+LineEnv::~LineEnv()
+{
+    app::setUserRestriction({});
+}
+
+testing_support::AppEnvironment::Builder LineEnv::environment(UserKind user)
+{
+    Builder builder;
+    builder.file("Register.ini", "[REPORT]\r\n");
+    builder.seed([user](db::ScratchDatabases &dbs) {
+        dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
+                                          "('STOCK', 'Stock', '%1')").arg(user.supplier ? "T" : "F"));
+        for (const char *code : {"RECJOU", "RETJOU", "ADJJOU", "TRFMAT"})
+            dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES "
+                                              "('STOCK', '%1')").arg(QLatin1String(code)));
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'STOCK')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V1', 'Vale Supplies')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V2', 'Wide Goods')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Bright')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Basic')");
+        for (const char *reason : {"Damaged", "Expired"})
+            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_REASON (M_CODE, M_DESC) VALUES ('ADJUST', '%1')")
+                                   .arg(QLatin1String(reason)));
+        const char *items[] = {
+            "('L1', 'P1', 'K1', 'Green Tea', 'Teh Hijau', 'RED', 'M', 'B1', 'C1', 'D1', 'G1', 'BC1')",
+            "('L2', 'P2', 'K2', 'Rice Bag', 'Beras', 'WHITE', 'L', 'B1', 'C1', 'D1', 'G1', 'BC2')",
+            "('L3', 'P3', 'K3', 'Free Sample', 'Sampel', '', '', 'B2', 'C2', 'D2', 'G2', 'BC3')",
+        };
+        for (const char *item : items)
+            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_LINKCODE, M_DESC, "
+                                              "M_ODESC, M_COLOR, M_SIZE, M_BRAND, M_CATEGORY, M_DEPARTMENT, M_GROUP, "
+                                              "M_BARCODE) VALUES ") + QLatin1String(item));
+        // Headers: receivings, returns, adjustments, transfers out.
+        const char *headers[] = {
+            "('RC1', 'S1', 'R', '', '0000000031', '03/05/2026', 'P', '', 'V1', '')",
+            "('RC2', 'S2', 'R', '', '0000000032', '03/05/2026', 'P', '', 'V2', 'UP-1')",
+            "('RC3', 'S2', 'R', '', '0000000033', '03/06/2026', 'P', '', 'V2', 'UP-3')",
+            "('RC4', 'S2', 'R', '', '0000000034', '03/07/2026', 'P', '', 'V2', 'UP-3')",
+            "('RT1', 'S1', 'E', '', '0000000041', '03/05/2026', 'P', '', 'V1', '')",
+            "('RT2', 'S1', 'E', '', '0000000042', '03/05/2026', 'P', '', 'V2', '')",
+            "('RT3', 'S1', 'E', '', '0000000043', '03/05/2026', 'H', '', 'V1', '')",
+            "('AD1', 'S1', 'A', 'AQ', '0000000051', '03/05/2026', 'P', '', '', '')",
+            "('AD2', 'S2', 'A', 'AC', '0000000052', '03/06/2026', 'H', '', '', '')",
+            "('TO1', 'S1', 'O', '', '0000000061', '03/05/2026', 'P', 'S2', '', 'UP-1')",
+            "('TO2', 'S1', 'O', '', '0000000062', '03/05/2026', 'P', 'S2', '', 'UP-2')",
+            "('TO3', 'S1', 'O', '', '0000000063', '03/05/2026', 'P', 'S2', '', 'UP-3')",
+            "('TO4', 'S1', 'O', '', '0000000064', '03/05/2026', 'P', 'S2', '', '')",
+        };
+        for (const char *h : headers)
+            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, "
+                                              "S_SUB_DOCUMENT, S_REFNO, S_DATE, S_STATUS, S_STORE_TO, S_SUPPLIER, "
+                                              "S_SHIP2) VALUES ") + QLatin1String(h));
+        // Lines: id, seq, plu, link code, link id, qty, cost total, store, date, document, status, supplier,
+        // reason, description, brand.
+        const char *lines[] = {
+            "('RC1', 1, 'P1', 'K1', 'L1', 10, 200, 'S1', '03/05/2026', 'R', 'P', 'V1', '', '', '')",
+            "('RC1', 2, 'P2', 'K2', 'L2', 5, 50, 'S1', '03/05/2026', 'R', 'P', 'V1', '', '', '')",
+            "('RC1', 3, 'P3', 'K3', 'L3', 2, 0, 'S1', '03/05/2026', 'R', 'P', 'V1', '', '', '')",
+            "('RC1', 4, 'P2', 'K2', 'L2', 3, 30, 'S1', '03/05/2026', 'R', 'P', 'V1', '', 'Old Rice', 'B1')",
+            "('RC2', 1, 'P1', 'K1', 'L1', 4, 80, 'S2', '03/05/2026', 'R', 'P', 'V2', '', '', '')",
+            "('RC2', 2, 'P9', 'K9', 'L9', 1, 10, 'S2', '03/05/2026', 'R', 'P', 'V2', '', '', '')",
+            "('RT1', 1, 'P1', 'K1', 'L1', 2, 40, 'S1', '03/05/2026', 'E', 'P', 'V1', '', '', '')",
+            "('RT1', 2, 'P2', 'K2', 'L2', 6, 60, 'S1', '03/05/2026', 'E', 'P', 'V1', '', '', '')",
+            "('RT2', 1, 'P1', 'K1', 'L1', 1, 20, 'S1', '03/05/2026', 'E', 'P', 'V2', '', '', '')",
+            "('RT3', 1, 'P1', 'K1', 'L1', 9, 180, 'S1', '03/05/2026', 'E', 'H', 'V1', '', '', '')",
+            "('AD1', 1, 'P1', 'K1', 'L1', -2, 0, 'S1', '03/05/2026', 'A', 'P', '', 'Damaged', '', 'B1')",
+            "('AD1', 2, 'P3', 'K3', 'L3', 4, 0, 'S1', '03/05/2026', 'A', 'P', '', 'Expired', '', 'B2')",
+            "('AD2', 1, 'P2', 'K2', 'L2', 7, 0, 'S2', '03/06/2026', 'A', 'H', '', 'Expired', '', 'B1')",
+        };
+        for (const char *l : lines)
+            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLUCODE, S_LINKCODE, "
+                                              "S_PLULINKID, S_QTY, S_COSTTOTAL, S_STORE, S_DATE, S_DOCUMENT, "
+                                              "S_STATUS, S_SUPPLIER, S_REASON, S_DESC, S_BRAND) VALUES ") +
+                                   QLatin1String(l));
+        dbs.exec("POSSTK", "UPDATE STK_SLEDGER S SET S_REFNO = (SELECT M.S_REFNO FROM STK_MLEDGER M WHERE M.S_ID = S.S_ID)");
+    });
+    builder.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+        settings.JournalFolder = dir.file("Journal");
+        settings.CompanyName = QStringLiteral("Kivo Retail");
+        settings.DefaultStore = QStringLiteral("S1");
+        settings.ReportWithFilterCriteria = QStringLiteral("T");
+    });
+    const QString code = user.supplier ? QStringLiteral("V1") : QStringLiteral("ANN");
+    builder.user(code, QStringLiteral("Ann Lee"), QStringLiteral("STOCK"), [user](app::CurrentUser &u) {
+        u.UserLinkType = user.linkType;
+        u.GroupIsSupplier = user.supplier ? QStringLiteral("T") : QStringLiteral("F");
+    });
+    return builder.rights();
+}
+
+QString LineEnv::catalogueToPdf(const QString &title, std::function<void(QDialog *)> choose, bool reportDialog)
+{
+    static int n = 0;
+    const QString pdf = dir.file(QStringLiteral("line%1.pdf").arg(++n));
+    messages.onNextModal([choose](QDialog *dialog) {
+        choose(dialog);
+        return int(QDialog::Rejected);
+    });
+    if (reportDialog) {
+        testing_support::queuePreviewToPdf(messages, pdf);
+    } else {
+        // The preview window's Print to File, then the print dialog.
+        messages.onNextModal([](QDialog *dialog) {
+            if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
+                toFile->click();
+            return int(QDialog::Rejected);
+        });
+        messages.onNextModal([pdf](QDialog *dialog) {
+            dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
+            dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
+            dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
+            dialog->accept();
+            return int(QDialog::Accepted);
+        });
+    }
+    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
+    app::CatalogueOpener open = app::catalogueOpener(title);
+    if (!entry || !open)
+        return QStringLiteral("no entry");
+    open({title, QLatin1String(entry->mode)});
+    if (!QFile::exists(pdf))
+        return {};
+    return testing_support::pdfLines(pdf).join(u'|');
+}
+
+QStringList LineEnv::stockValues(const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q(dbs.connection(QStringLiteral("POSSTK")));
+    q.exec(sql);
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+bool inOrder(const QString &text, const QStringList &pieces)
+{
+    qsizetype at = 0;
+    for (const QString &piece : pieces) {
+        at = text.indexOf(piece, at);
+        if (at < 0)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+}  // namespace line_test

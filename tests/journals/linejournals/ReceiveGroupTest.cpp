@@ -1,0 +1,152 @@
+// The receiving journal by grouping on its fixture: the back-fill fills only
+// the lines without description, in one transaction and only for users who
+// may write; the report's groups, totals and percentages.
+
+#include "LineJournalsFixture.h"
+
+#include "journals/JournalCatalogue.h"
+#include "journals/receivegroup/ReceiveGroupBackfill.h"
+#include "journals/receivegroup/dlg_ReceiveGroupFilter.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace journals;
+using line_test::LineEnv;
+
+namespace {
+
+const QString descriptions = QStringLiteral(
+    "Select S_ID || '/' || S_SEQNO || ':' || Coalesce(S_DESC, '') || ',' || S_COLOR || ',' || S_BRAND || ',' || "
+    "S_GROUP From Stk_SLedger Where S_Document = 'R' Order By S_ID, S_SEQNO");
+
+ReceiveGroupChoices fixtureChoices()
+{
+    ReceiveGroupChoices c;
+    c.status = 2;
+    c.dateFrom = QDate(2026, 3, 5);
+    c.dateTo = QDate(2026, 3, 5);
+    return c;  // all stores
+}
+
+// The item master as the filter reads it.
+struct Items {
+    data::Connection app{QStringLiteral("TestApp"), QStringLiteral("POSAPP"), true, true};
+    data::Dataset items;
+    Items()
+    {
+        items.setConnection(&app);
+        items.setSql(QStringLiteral("Select M_LinkCode, M_Desc, M_Color, M_Size, M_Brand, M_Category, "
+                                    "M_Department, M_Group From Mas_Stock Order By M_PluLinkID"));
+        items.open();
+    }
+};
+
+void setFixtureDates(TdlgReceiveGroupFilter &f)
+{
+    f.wwDBDateTimePicker1->setDate(QDate(2026, 3, 5));
+    f.wwDBDateTimePicker2->setDate(QDate(2026, 3, 5));
+}
+
+}  // namespace
+
+TEST(ReceiveGroupBackfill, FillsTheEmptyLinesOfBothStoresAndLeavesFilledOnesAlone)
+{
+    LineEnv env;
+    const QStringList before = env.stockValues(descriptions);
+    BackfillResult result;
+    {
+        Items master;
+        data::Connection stock(QStringLiteral("TestStk"), QStringLiteral("POSSTK"), false, true);
+        QList<int> progress;
+        result = backfillReceivingLines(stock, master.items, fixtureChoices(),
+                                        [&progress](int done, int) { progress << done; });
+        EXPECT_EQ(progress, QList<int>({1, 2, 3}));
+    }
+    EXPECT_EQ(result.linkCodes, 4);  // K1, K2, K3 and K9, which no item carries
+    EXPECT_EQ(result.filled, 3);
+    EXPECT_EQ(env.stockValues(descriptions),
+              QStringList({"RC1/1:Green Tea,RED,B1,G1", "RC1/2:Rice Bag,WHITE,B1,G1", "RC1/3:Free Sample,,B2,G2",
+                           "RC1/4:Old Rice,,B1,", "RC2/1:Green Tea,RED,B1,G1", "RC2/2:,,,"}))
+        << before.join(" | ").toStdString();
+}
+
+TEST(ReceiveGroupBackfill, AFailureMidwayLeavesNoLineChanged)
+{
+    LineEnv env;
+    // The third link code's update fails in the database.
+    env.dbs.exec("POSSTK", "CREATE EXCEPTION E_LINE_LOCKED 'line locked'");
+    env.dbs.exec("POSSTK", "CREATE TRIGGER T_LINE_LOCKED FOR STK_SLEDGER BEFORE UPDATE AS BEGIN "
+                           "IF (NEW.S_LINKCODE = 'K3') THEN EXCEPTION E_LINE_LOCKED; END");
+    const QStringList before = env.stockValues(descriptions);
+    {
+        Items master;
+        data::Connection stock(QStringLiteral("TestStk"), QStringLiteral("POSSTK"), false, true);
+        try {
+            backfillReceivingLines(stock, master.items, fixtureChoices());
+            ADD_FAILURE() << "the failing update was not reported";
+        } catch (const data::DatabaseError &e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).contains("line locked")) << e.what();
+        }
+    }
+    EXPECT_EQ(env.stockValues(descriptions), before);
+}
+
+TEST(ReceiveGroupFilter, ExtractThenOkPrintsGroupsWithTheirSharesOfCost)
+{
+    LineEnv env;
+    journals::RegisterCatalogueEntries();
+    const QString text = env.catalogueToPdf("Stock Receive Journal By Grouping", [](QDialog *d) {
+        auto *f = qobject_cast<TdlgReceiveGroupFilter *>(d);
+        ASSERT_NE(f, nullptr);
+        setFixtureDates(*f);
+        f->findChild<QRadioButton *>("RadioButton1")->setChecked(true);  // all stores
+        f->bbtnExtract->click();
+        EXPECT_EQ(f->LabelCount->text(), "3 of 4");
+        EXPECT_FALSE(f->bbtnExtract->isEnabled());
+        f->bbtnOK->click();
+        // The report's rows: S1's brand B1 costs 280, its brand B2 nothing.
+        data::Dataset &rows = *f->tblSLedger;
+        QStringList shares;
+        for (rows.first(); !rows.eof(); rows.next())
+            shares << rows.fieldByName("S_STORE").asString() + "/" + rows.fieldByName("S_SUBGROUP").asString() + "/" +
+                          rows.fieldByName("S_DESC").asString() + "=" +
+                          QString::number(rows.fieldByName("Percentage").asFloat(), 'f', 2) + "/" +
+                          QString::number(rows.fieldByName("S_CostTotalSum").asFloat(), 'f', 0);
+        EXPECT_EQ(shares, QStringList({"S2//=100.00/10", "S1/B1/Green Tea=71.43/280", "S1/B1/Old Rice=10.71/280",
+                                       "S1/B1/Rice Bag=17.86/280", "S2/B1/Green Tea=100.00/80",
+                                       "S1/B2/Free Sample=0.00/0"}));
+    });
+    EXPECT_TRUE(line_test::inOrder(text, {"Stock Receiving Report by Group", "All Store", "05/03/2026 to 05/03/2026",
+                                          "GROUP BY BRAND", "POST", "B1", "Bright", "P1", "Green Tea", "10", "200.00",
+                                          "71.43", "SUB TOTAL", "B1", "22", "360.00", "B2", "Basic", "Free Sample",
+                                          "GRAND TOTAL", "370.00"}))
+        << text.toStdString();
+}
+
+TEST(ReceiveGroupFilter, ASupplierLoginNeitherFillsNorSeesOtherSuppliersLines)
+{
+    LineEnv env(line_test::UserKind{true, 0});
+    const QStringList before = env.stockValues(descriptions);
+    TdlgReceiveGroupFilter f;
+    setFixtureDates(f);
+    f.findChild<QRadioButton *>("RadioButton1")->setChecked(true);
+    f.bbtnExtract->click();
+    EXPECT_EQ(env.stockValues(descriptions), before);
+    EXPECT_TRUE(f.Memo1->toPlainText().contains("not filled"));
+    EXPECT_TRUE(f.bbtnOK->isEnabled());
+    env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
+    f.bbtnOK->click();
+    QStringList stores;
+    for (f.tblSLedger->first(); !f.tblSLedger->eof(); f.tblSLedger->next())
+        stores << f.tblSLedger->fieldByName("S_STORE").asString();
+    EXPECT_EQ(stores, QStringList({"S1", "S1", "S1", "S1"}));  // RC1's lines of V1 only
+}

@@ -1,0 +1,75 @@
+// Returns by supplier from the catalogue: Extract, OK with and without the
+// supplier range, and a supplier login's own lines only.
+
+#include "LineJournalsFixture.h"
+
+#include "journals/JournalCatalogue.h"
+#include "journals/returnsupp/dlg_ReturnSuppFilter.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace journals;
+
+namespace {
+
+void extractFixture(TdlgReturnSuppFilter &f)
+{
+    f.findChild<QDateEdit *>("DateTimePicker1")->setDate(QDate(2026, 3, 5));
+    f.findChild<QDateEdit *>("DateTimePicker2")->setDate(QDate(2026, 3, 5));
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.BitBtn3->click();
+}
+
+}  // namespace
+
+TEST(ReturnSupp, ExtractGroupsThePostedReturnsBySupplierAndOkNarrowsThem)
+{
+    line_test::LineEnv env;
+    journals::RegisterCatalogueEntries();
+    QString text = env.catalogueToPdf("Stock Return Journal By Supplier", [](QDialog *d) {
+        auto *f = qobject_cast<TdlgReturnSuppFilter *>(d);
+        ASSERT_NE(f, nullptr);
+        extractFixture(*f);
+        EXPECT_FALSE(f->BitBtn3->isEnabled());
+        f->BitBtn1->click();
+    });
+    // Items by quantity, descending, within each supplier; the held return is left out.
+    EXPECT_TRUE(line_test::inOrder(text, {"Stock Return by Supplier", "Store : All Store / Post",
+                                          "Date Range : 05/03/2026 to 05/03/2026", "Sort Order : Quantity / Descending",
+                                          "V1", "Vale Supplies", "1", "P2", "Rice Bag", "6", "60.00", "2", "P1",
+                                          "Green Tea", "2", "40.00", "Vale Supplies", "8", "100.00", "V2", "Wide Goods",
+                                          "P1", "Green Tea", "1", "20.00", "9", "120.00"}))
+        << text.toStdString();
+
+    text = env.catalogueToPdf("Stock Return Journal By Supplier", [](QDialog *d) {
+        auto *f = qobject_cast<TdlgReturnSuppFilter *>(d);
+        ASSERT_NE(f, nullptr);
+        extractFixture(*f);
+        f->cbFilter->click();
+        f->ranges()->setCodes(TdlgReturnSuppFilter::SupplierRange, "V2", "V2");
+        f->BitBtn1->click();
+    });
+    EXPECT_TRUE(line_test::inOrder(text, {"V2", "Wide Goods", "Green Tea", "20.00"})) << text.toStdString();
+    EXPECT_FALSE(text.contains("Vale Supplies")) << text.toStdString();
+}
+
+TEST(ReturnSupp, ASupplierLoginSeesOnlyItsOwnReturns)
+{
+    line_test::LineEnv env(line_test::UserKind{true, 0});
+    TdlgReturnSuppFilter f;
+    extractFixture(f);
+    QStringList suppliers;
+    for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
+        suppliers << f.extracted()->fieldByName("S_SUPPLIER").asString();
+    EXPECT_EQ(suppliers, QStringList({"V1", "V1"}));
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.ranges()->from(TdlgReturnSuppFilter::SupplierRange)->isEnabled());
+}
