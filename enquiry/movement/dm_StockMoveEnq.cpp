@@ -36,7 +36,8 @@ QStringList boundColumns()
     return c;
 }
 
-const QStringList storeFigures = {"S_BALANCE", "S_BALANCE_PREV", "S_STKTAKE", "S_AVGCOST",
+// The item key is read too, so the data layer serves the rows of many items from one read.
+const QStringList storeFigures = {"S_PLULINKID", "S_BALANCE", "S_BALANCE_PREV", "S_STKTAKE", "S_AVGCOST",
                                   "S_LPDATE",  "S_LCDATE",       "S_LSDATE"};
 
 double value(const data::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asFloat(); }
@@ -160,6 +161,7 @@ void TdmStockMoveEnq::DataModuleCreate()
         setPicture(d, qty, p.QtyPicture);
         setPicture(d, cost, p.CosPicture);
         setPicture(d, amt, p.AmtPicture);
+        setPicture(d, {"S_LPDATE", "S_LCDATE", "S_LSDATE"}, QStringLiteral("dd/MM/yyyy"));
     }
     setPicture(tblStock, {"M_UNITCOST", "M_ORDERCOST"}, p.CosPicture);
 }

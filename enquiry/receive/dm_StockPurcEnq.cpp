@@ -65,7 +65,7 @@ QString statusName(const QString &code)
 
 TdmStockPurcEnq::TdmStockPurcEnq(QObject *parent) : TdmItemEnquiry(stockPurcScreen(), parent)
 {
-    BaseMovementSql = {"Select S_Store, S_Balance, S_Commit_In, S_Commit_Out, S_AvgCost, S_LPDate, S_LPCost, S_LSDate,",
+    BaseMovementSql = {"Select S_Store, S_PluLinkID, S_Balance, S_Commit_In, S_Commit_Out, S_AvgCost, S_LPDate, S_LPCost, S_LSDate,",
                        "S_LCDate From Stk_Movement where (S_PluLinkID=:M_PluLinkID)"};
     BaseHeaderSql = {"Select S_ID, S_RefNo, S_Store_Key, S_Status, S_Supplier, S_Document From Stk_MLedger"};
     BaseLineSql = {"Select S_ID, S_PluLinkID, S_Document, S_Date, S_Qty, S_Cost, S_CostDisc, S_CostTotal, S_FOC,",
