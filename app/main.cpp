@@ -5,6 +5,7 @@
 #include "app/frm_Reporting.h"
 #include "app/dlg_LogBook.h"
 #include "app/frm_StartLoad.h"
+#include "enquiry/EnquiryCatalogue.h"
 #include "framework/dlg_Report.h"
 #include "journals/JournalCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     // lists entries by rights and opens the registered windows.
     framework::setReportDesigner(report::designer::openDesigner);
     app::RegisterCatalogueEntries();
+    enquiry::RegisterCatalogueEntries();
     journals::RegisterCatalogueEntries();
     stockanalysis::RegisterCatalogueEntries();
     stockbalance::RegisterCatalogueEntries();

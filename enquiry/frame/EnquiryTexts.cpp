@@ -1,0 +1,81 @@
+// Access filter, find-box queries, photo path and navigation guards of the enquiry frame.
+
+#include "enquiry/frame/EnquiryTexts.h"
+
+#include "platform/core/Paths.h"
+#include "platform/data/SqlText.h"
+
+#include <QStringList>
+
+namespace enquiry {
+
+namespace {
+
+QString joined(const QString &restriction)
+{
+    return u'(' + restriction + QStringLiteral(") and ") + QLatin1String(MatrixCondition);
+}
+
+}  // namespace
+
+AccessFilter accessFilter(const app::CurrentUser &user, const app::UserRestriction &restriction)
+{
+    AccessFilter f;
+    if (user.isSupplierLogin()) {
+        // A supplier without items sees none, rather than a text that does not parse.
+        const QString items = restriction.SupplierItemCondition;
+        const bool none = items.isEmpty() || items == QLatin1String("()");
+        f.itemFilter = joined(none ? QStringLiteral("M_PluCode = '' and M_PluCode <> ''") : items);
+        return f;
+    }
+    if (user.UserLinkType >= 1 && user.UserLinkType <= 4 && !restriction.RestrictionCondition.isEmpty()) {
+        f.itemFilter = joined(restriction.RestrictionCondition);
+        f.codeTableLevel = user.UserLinkType;
+        f.codeTableSql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
+        return f;
+    }
+    f.itemFilter = QLatin1String(MatrixCondition);
+    return f;
+}
+
+bool findTextSearched(const QString &typed) { return !typed.trimmed().isEmpty(); }
+
+QString barcodeFindSql(const QString &typed)
+{
+    return QStringLiteral("Select M_PluLinkId From Mas_Stock_Barcode Where M_Barcode=") + data::quotedStr(typed);
+}
+
+QString itemFindSql(const QString &typed)
+{
+    const QString q = data::quotedStr(typed);
+    return QStringLiteral("Select M_PluLinkId From Mas_Stock Where M_PluCode=") + q + QStringLiteral(" Or M_Barcode=") +
+           q + QStringLiteral(" Or M_ALU=") + q;
+}
+
+QString photoFilePath(const QString &photoFolder, const QString &photoName)
+{
+    QString name = photoName.trimmed();
+    name.replace(u'\\', u'/');
+    const QString folder = photoFolder.trimmed();
+    if (name.isEmpty() || folder.isEmpty() || name.startsWith(u'/') || name.contains(u':'))
+        return {};
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
+        return {};
+    return platform::joinPath(platform::toLocalPath(folder), parts.join(u'/'));
+}
+
+bool navigationMoves(NavMove move, bool bof, bool eof)
+{
+    switch (move) {
+    case NavMove::First:
+    case NavMove::Prior:
+        return !bof;
+    case NavMove::Next:
+    case NavMove::Last:
+        return !eof;
+    }
+    return false;
+}
+
+}  // namespace enquiry

@@ -1,0 +1,124 @@
+#pragma once
+
+// The window every item enquiry screen starts from: the navigation bar over
+// the item table, the find box, the search dialog, the store choice and date
+// range where the screen has them, the item header with its photo and
+// transit panels, and the settings that hide attribute and size and relabel
+// the cost. A screen adds its header fields, its body and its ChangeStore.
+
+#include "enquiry/frame/EnquiryScreen.h"
+#include "enquiry/frame/EnquiryTexts.h"
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace data {
+class Dataset;
+}
+namespace framework {
+class TLookupDialog;
+}
+namespace ui {
+class StripedGrid;
+}
+
+namespace enquiry {
+
+class FieldEdit;
+class TdmItemEnquiry;
+
+class TfrmItemEnquiry : public QDialog {
+    Q_OBJECT
+public:
+    ~TfrmItemEnquiry() override;
+
+    TdmItemEnquiry *module() const { return m_module.get(); }
+
+    // State kept by the frame.
+    QString CurrentStore;
+    QString SavedBookmark;
+    QString PhotoFolder;  // Register.ini [DATABASE] STOCK_PHOTO_PATH
+    QString PhotoMode;    // Register.ini [DATABASE] STOCK_PHOTO_LOADSAVE
+
+    // Navigation bar, find box and store choice.
+    QToolButton *fcImageBtn1 = nullptr, *fcImageBtn2 = nullptr, *fcImageBtn3 = nullptr, *fcImageBtn4 = nullptr,
+                *fcImageBtn5 = nullptr, *fcImageBtn6 = nullptr, *fcImageBtn7 = nullptr, *fcImageBtn8 = nullptr;
+    QLineEdit *wwDBEditFind = nullptr;
+    QToolButton *fcImageBtn9 = nullptr;
+    FieldEdit *storeDescription = nullptr;  // M_DESC of tblStore
+    QToolButton *fcImageBtn10 = nullptr;
+    framework::TLookupDialog *LookupDialog1 = nullptr;
+    framework::TLookupDialog *wwDBLookupComboDlg11 = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr;
+    QDateEdit *DateTimePicker2 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QWidget *PanelPICTURE = nullptr, *Panel9 = nullptr, *Panel7 = nullptr, *PanelEnt = nullptr;
+    QLabel *DBImage1 = nullptr, *Image1 = nullptr;
+
+    // Handlers (each entered through platform::runHandler).
+    void fcImageBtn1Click(QToolButton *sender);  // First / Prior / Next / Last
+    void fcImageBtn5Click();                     // Save
+    void fcImageBtn6Click();                     // Restore
+    void fcImageBtn7Click();                     // Search
+    void fcImageBtn9Click();                     // find box
+    void chooseStore(const QString &storeCode);  // the store lookup's choice
+    virtual void ChangeStore() = 0;
+
+protected:
+    TfrmItemEnquiry(const EnquiryScreen &screen, std::unique_ptr<TdmItemEnquiry> module, QWidget *parent);
+
+    // Creation steps after the screen built its header and body; run last by
+    // the screen's constructor.
+    void FormCreate();
+    void showEvent(QShowEvent *event) override;
+
+    // Layout for the screen to fill.
+    QGridLayout *headerLayout() const { return m_header; }
+    QGridLayout *transitLayout() const { return m_transit; }
+    QVBoxLayout *bodyLayout() const { return m_body; }
+    // A labelled read-only field in the header grid; a label name lets the
+    // settings find it ("Label12").
+    FieldEdit *addHeaderField(int row, int column, const QString &label, ::data::Dataset *dataset, const QString &field,
+                              const char *labelName = nullptr);
+    FieldEdit *addField(QGridLayout *layout, int row, int column, ::data::Dataset *dataset, const QString &field);
+    // The label whose caption reads "Latest Cost" under COST_METHOD "LATEST".
+    void setCostLabel(QLabel *label, const QString &latestCaption) { m_costLabel = label, m_latestCaption = latestCaption; }
+    // The control that takes the focus when shown (instead of the find box).
+    void setMainGrid(QWidget *grid) { m_mainGrid = grid; }
+    QWidget *mainGrid() const { return m_mainGrid; }
+    // Re-reads the per-item panels after a move; the frame loads the photo first.
+    virtual void itemMoved() {}
+    void refreshFields();
+
+private:
+    void buildNavigationBar(QVBoxLayout *layout);
+    void buildHeader(QVBoxLayout *layout);
+    void buildDateRange(QVBoxLayout *layout);
+    void locateItem(const QVariant &linkId, const QString &shownOnFailure, bool *found);
+    void afterScroll();
+    void loadPathPhoto();
+    void readPhotoSettings();
+
+    EnquiryScreen m_screen;
+    std::unique_ptr<TdmItemEnquiry> m_module;
+    QGridLayout *m_header = nullptr;
+    QGridLayout *m_transit = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    QLabel *m_costLabel = nullptr;
+    QString m_latestCaption;
+    QWidget *m_mainGrid = nullptr;
+    QList<FieldEdit *> m_fields;
+    bool m_shown = false;
+};
+
+}  // namespace enquiry
