@@ -76,6 +76,12 @@ RangeDefinition codeRange(const QString &label, const QString &from, const QStri
                           std::function<data::Dataset *(TdmStockJournal &)> lookup);
 // The reference number range every journal has (CEdit5 / CEdit6).
 RangeDefinition refNoRange();
+// The document date range every journal has, and the customer and purchase
+// journals' valid and ship date ranges, whose "to" ends start the VALID_DAYS
+// and CUST_SHIP_DAYS settings after today.
+RangeDefinition documentDateRange();
+RangeDefinition validDateRange();
+RangeDefinition shipDateRange();
 // The preparer range (wwDBLookupCombo1 / 2), and the customer journals'
 // customer, sales person and preparer ranges in that order.
 RangeDefinition prepareByRange();

@@ -2,6 +2,7 @@
 
 #include "journals/JournalSql.h"
 
+#include "app/session/AppSettings.h"
 #include "framework/filter/FilterTexts.h"
 #include "journals/OutstandingModes.h"
 #include "journals/dm_StockJournal.h"
@@ -41,6 +42,24 @@ RangeDefinition refNoRange()
     return {RangeKind::RefNo, QStringLiteral("Reference No."), QStringLiteral("CEdit5"), QStringLiteral("CEdit6"),
             QStringLiteral("S_RefNo"), QStringLiteral("S_RefNo"), QStringLiteral("Reference No. : Error !"),
             QStringLiteral("Reference No. : "), {}, false, {}};
+}
+
+RangeDefinition documentDateRange()
+{
+    return dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : ");
+}
+
+// A days setting that is not a whole number counts as 0 days.
+RangeDefinition validDateRange()
+{
+    return dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
+                     [] { return app::appSettings().ValidDays.trimmed().toInt(); });
+}
+
+RangeDefinition shipDateRange()
+{
+    return dateRange("Ship Date", "wwDBDateTimePicker5", "wwDBDateTimePicker6", "S_ShipDate", "Ship Date     : ",
+                     [] { return app::appSettings().CustShipDays.trimmed().toInt(); });
 }
 
 RangeDefinition prepareByRange()

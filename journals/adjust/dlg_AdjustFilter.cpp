@@ -47,7 +47,7 @@ void switchColumns(report::Report &r, const TdlgJournalFilter &f)
 QList<RangeDefinition> stockDocumentRanges()
 {
     return {
-        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+        documentDateRange(),
         refNoRange(),
         prepareByRange(),
     };

@@ -51,7 +51,7 @@ JournalDefinition internalBillingJournal()
     RangeDefinition billTo = codeRange("Billing To Store", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Store_To",
                                        "S_Store_To", "Bill To Store : ", [](TdmStockJournal &dm) { return dm.tblStore; });
     billTo.errorLine = QStringLiteral("Customer : Error !");
-    j.ranges = {dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+    j.ranges = {documentDateRange(),
                 refNoRange(), billTo};
     j.sorts = {
         {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},

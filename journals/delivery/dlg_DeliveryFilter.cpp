@@ -60,7 +60,7 @@ JournalDefinition deliveryJournal()
     j.caption = QStringLiteral("Delivery Order Filter");
     j.documentTerm = QStringLiteral("(S_Document = 'D')");
     j.ranges = {
-        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+        documentDateRange(),
         refNoRange(),
     };
     j.ranges += customerRanges();

@@ -84,7 +84,7 @@ JournalDefinition adjustJournalErp()
     j.documentTerm = QStringLiteral("(S_Document = 'A')");
     j.headerTable = QStringLiteral("STK_ADJ");
     j.lineTable = QStringLiteral("STK_ADJ_DETAIL");
-    j.ranges = {dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+    j.ranges = {documentDateRange(),
                 refNoRange(), prepareByRange()};
     j.sorts = {
         {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},

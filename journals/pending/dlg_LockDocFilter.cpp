@@ -80,7 +80,7 @@ JournalDefinition pendingJournal()
     // Held or locked, whatever the mode; the mode term then narrows it.
     j.documentTerm = QStringLiteral("(S_Status = 'H' or S_Status = 'L')");
     j.ranges = {
-        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+        documentDateRange(),
         refNoRange(),
     };
     j.sorts = {

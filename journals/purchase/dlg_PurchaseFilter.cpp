@@ -3,18 +3,11 @@
 
 #include "journals/purchase/dlg_PurchaseFilter.h"
 
-#include "app/session/AppSettings.h"
 #include "journals/dm_StockJournal.h"
-#include "journals/quotation/dlg_QuotationFilter.h"
 
 namespace journals {
 
 namespace {
-
-int shipDays()
-{
-    return app::appSettings().CustShipDays.trimmed().toInt();
-}
 
 const QStringList costFigures = {"S_COSTDISC", "S_COSTTOTAL", "S_COSTTTLDISC", "S_COSTNETTTL"};
 
@@ -27,11 +20,9 @@ JournalDefinition purchaseJournal()
     j.caption = QStringLiteral("Purchase Order Filter");
     j.documentTerm = QStringLiteral("(S_Document = 'P')");
     j.ranges = {
-        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
-        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
-                  validDays),
-        dateRange("Ship Date", "wwDBDateTimePicker5", "wwDBDateTimePicker6", "S_ShipDate", "Ship Date     : ",
-                  shipDays),
+        documentDateRange(),
+        validDateRange(),
+        shipDateRange(),
         refNoRange(),
         codeRange("Supplier", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Supplier", "S_Supplier", "Supplier      : ",
                   [](TdmStockJournal &dm) { return dm.tblSupplier; }),

@@ -2,16 +2,9 @@
 
 #include "journals/quotation/dlg_QuotationFilter.h"
 
-#include "app/session/AppSettings.h"
 #include "journals/dm_StockJournal.h"
 
 namespace journals {
-
-int validDays()
-{
-    // A VALID_DAYS value that is not a whole number counts as 0 days.
-    return app::appSettings().ValidDays.trimmed().toInt();
-}
 
 JournalDefinition quotationJournal()
 {
@@ -20,9 +13,8 @@ JournalDefinition quotationJournal()
     j.caption = QStringLiteral("Quotation Filter");
     j.documentTerm = QStringLiteral("(S_Document = 'Q')");
     j.ranges = {
-        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
-        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
-                  validDays),
+        documentDateRange(),
+        validDateRange(),
         refNoRange(),
     };
     j.ranges += customerRanges();

@@ -8,8 +8,6 @@
 
 namespace journals {
 
-// The "to" end of a valid-date range: VALID_DAYS days after today.
-int validDays();
 JournalDefinition quotationJournal();
 JournalReportDefinition quotationReport();         // without item details
 JournalReportDefinition quotationDetailsReport();  // with item details

@@ -31,7 +31,7 @@ ExtraControl focChoice()
 QList<RangeDefinition> supplierDocumentRanges(const QString &personLabel, const QString &personCriteria)
 {
     return {
-        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
+        documentDateRange(),
         refNoRange(),
         codeRange("Supplier", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Supplier", "S_Supplier", "Supplier      : ",
                   [](TdmStockJournal &dm) { return dm.tblSupplier; }),

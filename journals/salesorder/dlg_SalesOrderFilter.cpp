@@ -3,9 +3,7 @@
 
 #include "journals/salesorder/dlg_SalesOrderFilter.h"
 
-#include "app/session/AppSettings.h"
 #include "journals/dm_StockJournal.h"
-#include "journals/quotation/dlg_QuotationFilter.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -14,11 +12,6 @@
 namespace journals {
 
 namespace {
-
-int shipDays()
-{
-    return app::appSettings().CustShipDays.trimmed().toInt();
-}
 
 // Currency values are held in ten-thousandths, as the database's numeric(18,4).
 qint64 currency(const QVariant &value)
@@ -68,11 +61,9 @@ JournalDefinition salesOrderJournal()
     j.caption = QStringLiteral("Sales Order Filter");
     j.documentTerm = QStringLiteral("(S_Document = 'S')");
     j.ranges = {
-        dateRange("Document Date", "wwDBDateTimePicker1", "wwDBDateTimePicker2", "S_Date", "Document Date : "),
-        dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
-                  validDays),
-        dateRange("Ship Date", "wwDBDateTimePicker5", "wwDBDateTimePicker6", "S_ShipDate", "Ship Date     : ",
-                  shipDays),
+        documentDateRange(),
+        validDateRange(),
+        shipDateRange(),
         refNoRange(),
     };
     j.ranges += customerRanges();
