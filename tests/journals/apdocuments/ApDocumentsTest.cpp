@@ -3,7 +3,7 @@
 // and the report dialog to a previewed PDF printed from the shipped default
 // templates; the tables each filter reads; the locks of restricted users.
 
-#include "PreviewToPdf.h"
+#include "CatalogueToPdf.h"
 #include "QuotationJournalFixture.h"
 
 #include "app/session/ReportCatalogue.h"
@@ -121,20 +121,14 @@ QString previewToPdf(ApDocumentsEnv &env, const QString &title, std::function<vo
 {
     static int n = 0;
     const QString pdf = env.dir.file(QStringLiteral("apdoc%1.pdf").arg(++n));
-    env.messages.onNextModal([choose](QDialog *dialog) {
+    const bool opened = testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
         choose(*dialog);
         if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cxButton1")))
             ok->click();
         else if (auto *accuracyOk = dialog->findChild<QPushButton *>(QStringLiteral("BitBtn1")))
             accuracyOk->click();
-        return int(QDialog::Rejected);
     });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-    app::CatalogueOpener open = app::catalogueOpener(title);
-    EXPECT_TRUE(entry && open) << title.toStdString();
-    if (entry && open)
-        open({title, QLatin1String(entry->mode)});
+    EXPECT_TRUE(opened) << title.toStdString();
     return pdfText(pdf);
 }
 

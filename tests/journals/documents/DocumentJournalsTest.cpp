@@ -3,7 +3,7 @@
 // printed from the shipped default templates; the serial numbers under their
 // lines; the balance figures; the locks of restricted users.
 
-#include "PreviewToPdf.h"
+#include "CatalogueToPdf.h"
 #include "QuotationJournalFixture.h"
 
 #include "app/session/AppSettings.h"
@@ -124,7 +124,7 @@ QString previewToPdf(DocumentsEnv &env, const QString &title, std::function<void
 {
     static int n = 0;
     const QString pdf = env.dir.file(QStringLiteral("journal%1.pdf").arg(++n));
-    env.messages.onNextModal([choose](QDialog *dialog) {
+    const bool opened = testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
         auto *filter = qobject_cast<journals::TdlgJournalFilter *>(dialog);
         EXPECT_NE(filter, nullptr);
         if (filter) {
@@ -132,15 +132,8 @@ QString previewToPdf(DocumentsEnv &env, const QString &title, std::function<void
             choose(*filter);
             filter->cxButton1->click();
         }
-        return int(QDialog::Rejected);
     });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-    EXPECT_NE(entry, nullptr);
-    app::CatalogueOpener open = app::catalogueOpener(title);
-    EXPECT_TRUE(bool(open)) << title.toStdString();
-    if (entry && open)
-        open({title, QLatin1String(entry->mode)});
+    EXPECT_TRUE(opened) << title.toStdString();
     return pdfText(pdf);
 }
 

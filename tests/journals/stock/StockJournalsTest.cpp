@@ -5,7 +5,7 @@
 // switched adjustment columns, the price level, the average-cost line query,
 // the pending journal's user restriction and captions.
 
-#include "PreviewToPdf.h"
+#include "CatalogueToPdf.h"
 #include "QuotationJournalFixture.h"
 
 #include "app/session/AppSettings.h"
@@ -145,7 +145,7 @@ QString previewToPdf(StockEnv &env, const QString &title, std::function<void(jou
 {
     static int n = 0;
     const QString pdf = env.dir.file(QStringLiteral("stock%1.pdf").arg(++n));
-    env.messages.onNextModal([choose](QDialog *dialog) {
+    const bool opened = testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
         auto *filter = qobject_cast<journals::TdlgJournalFilter *>(dialog);
         EXPECT_NE(filter, nullptr);
         if (filter) {
@@ -153,15 +153,8 @@ QString previewToPdf(StockEnv &env, const QString &title, std::function<void(jou
             choose(*filter);
             filter->cxButton1->click();
         }
-        return int(QDialog::Rejected);
     });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-    EXPECT_NE(entry, nullptr);
-    app::CatalogueOpener open = app::catalogueOpener(title);
-    EXPECT_TRUE(bool(open)) << title.toStdString();
-    if (entry && open)
-        open({title, QLatin1String(entry->mode)});
+    EXPECT_TRUE(opened) << title.toStdString();
     return pdfText(pdf);
 }
 

@@ -1,0 +1,28 @@
+// Catalogue entry -> filter -> report dialog (Preview) -> preview -> PDF.
+
+#include "CatalogueToPdf.h"
+
+#include "PreviewToPdf.h"
+#include "app/session/ReportCatalogue.h"
+
+#include <QDialog>
+
+namespace testing_support {
+
+bool catalogueToPdf(MessageRecorder &messages, const QString &title, const QString &pdf,
+                    std::function<void(QDialog *)> filterStep)
+{
+    messages.onNextModal([filterStep](QDialog *dialog) {
+        filterStep(dialog);
+        return int(QDialog::Rejected);
+    });
+    queuePreviewToPdf(messages, pdf);
+    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
+    app::CatalogueOpener open = app::catalogueOpener(title);
+    if (!entry || !open)
+        return false;
+    open({title, QLatin1String(entry->mode)});
+    return true;
+}
+
+}  // namespace testing_support
