@@ -48,7 +48,7 @@ bool splitServer(const QString &value, QString &host, int &port, QString &path)
 QString AliasSettings::physicalId() const
 {
     if (isServer())
-        return hostName.toLower() + QLatin1Char(':') + path;
+        return hostName.toLower() + (port >= 0 ? QStringLiteral("/%1").arg(port) : QString()) + QLatin1Char(':') + path;
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;

@@ -19,7 +19,7 @@ struct AliasSettings {
     QString password;  // never logged or shown
 
     bool isServer() const { return !hostName.isEmpty(); }
-    // Canonical file path for the embedded engine, "host:path" for a server.
+    // Canonical file path for the embedded engine, "host[/port]:path" for a server.
     QString physicalId() const;
 };
 

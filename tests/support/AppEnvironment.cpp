@@ -26,6 +26,12 @@ Builder &Builder::seed(std::function<void(db::ScratchDatabases &)> rows)
     return *this;
 }
 
+Builder &Builder::aliases(std::function<void(const TempAppDir &)> edit)
+{
+    m_editAliases = std::move(edit);
+    return *this;
+}
+
 Builder &Builder::appFolder()
 {
     m_appFolder = true;
@@ -71,6 +77,8 @@ AppEnvironment::AppEnvironment(const Builder &builder)
         dir.write(relative, content);
     for (const auto &rows : builder.m_seeds)
         rows(dbs);
+    if (builder.m_editAliases)
+        builder.m_editAliases(dir);
     if (m_appFolder)
         platform::setAppDir(dir.path());
     if (m_settings) {

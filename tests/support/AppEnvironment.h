@@ -37,6 +37,9 @@ public:
         Builder &file(const QString &relative, const QByteArray &content);
         // Rows written before anything of the program opens the databases.
         Builder &seed(std::function<void(db::ScratchDatabases &)> rows);
+        // Edits the program folder's Aliases.ini once the rows are written,
+        // before anything of the program opens a database (another engine).
+        Builder &aliases(std::function<void(const TempAppDir &)> edit);
         // Makes the scratch folder the program folder (platform::AppDir).
         Builder &appFolder();
         // Installs settings whose AppDir is the scratch folder; `edit` fills
@@ -53,6 +56,7 @@ public:
         QStringList m_aliases{"POSSYS", "POSAPP", "POSSTK"};
         QList<QPair<QString, QByteArray>> m_files;
         QList<std::function<void(db::ScratchDatabases &)>> m_seeds;
+        std::function<void(const TempAppDir &)> m_editAliases;
         bool m_appFolder = false;
         bool m_settings = false;
         std::function<void(app::AppSettings &, const TempAppDir &)> m_editSettings;

@@ -1,3 +1,4 @@
+// The quotation journal's scratch program folder, shared with the server-path tests.
 #include "QuotationJournalFixture.h"
 #include "PdfText.h"
 
@@ -26,8 +27,9 @@ QByteArray outstandingForm(QByteArray text)
 
 }  // namespace
 
-QuotationEnv::QuotationEnv(int linkType, bool supplierGroup)
-    : AppEnvironment(environment(linkType, supplierGroup))
+QuotationEnv::QuotationEnv(int linkType, bool supplierGroup,
+                           std::function<void(const testing_support::TempAppDir &)> editAliases)
+    : AppEnvironment(environment(linkType, supplierGroup).aliases(std::move(editAliases)))
 {
 }
 

@@ -86,6 +86,7 @@ TEST(Aliases, DatabaseForms)
     EXPECT_EQ(stk.hostName, "dbhost");
     EXPECT_EQ(stk.port, 3051);
     EXPECT_EQ(stk.path, "/srv/stk.fdb");
+    EXPECT_EQ(stk.physicalId(), "dbhost/3051:/srv/stk.fdb") << "two servers may hold one path";
 }
 
 TEST(Aliases, CredentialsComeFromAliasThenDefaultThenEnvironment)
