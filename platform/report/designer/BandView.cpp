@@ -238,6 +238,8 @@ void BandView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     platform::runHandler([&] {
+        if (drag == Drag::Move && moveToOtherBand(mapToScene(event->position().toPoint()), dx, dy))
+            return;
         if (drag == Drag::Move)
             m_doc.moveSelection(dx, dy);
         else if (drag == Drag::Resize)
@@ -245,6 +247,25 @@ void BandView::mouseReleaseEvent(QMouseEvent *event)
         else if (Band *band = m_doc.band(m_dragBand))
             m_doc.setBandHeight(m_dragBand, band->height + dy);
     });
+}
+
+// A selection dropped on another band moves into it: the first selected
+// component lands where it was dropped, the others keep their distance.
+bool BandView::moveToOtherBand(QPointF drop, int dx, int dy)
+{
+    const QStringList selection = m_doc.selection();
+    const BandArea *target = bandAt(drop, true);
+    const auto from = selection.isEmpty() ? std::nullopt : m_doc.bandOf(selection.front());
+    if (!target || !from || target->ref == *from)
+        return false;
+    const BandRef to = target->ref;
+    const Component *first = m_doc.component(selection.front());
+    const QRectF source = bandArea(*from);
+    const QRectF landing = bandArea(to);
+    // The component's top in the target band, from the scene distance moved.
+    const int top = qRound((source.top() - landing.top()) / scale()) + first->top + dy;
+    m_doc.moveSelectionToBand(to, dx, top - first->top);
+    return true;
 }
 
 void BandView::keyPressEvent(QKeyEvent *event)

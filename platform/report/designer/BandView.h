@@ -2,7 +2,8 @@
 
 // The designer's drawing of one body (the main report or a subreport): its
 // bands one below the other, each under a caption bar, with their
-// components. The mouse selects (Ctrl adds), moves, resizes by the corner
+// components. The mouse selects (Ctrl adds), moves (also into another band),
+// resizes by the corner
 // handle, sets a band's height by its lower edge and places the component
 // kind armed in the palette; the arrow keys move the selection by a
 // hundredth of an inch, with Shift they resize it.
@@ -56,6 +57,7 @@ private:
     const BandArea *bandAt(QPointF pos, bool withCaption) const;
     QString componentAt(QPointF pos) const;
     bool onHandle(const QString &name, QPointF pos) const;
+    bool moveToOtherBand(QPointF drop, int dx, int dy);
 
     DesignDocument &m_doc;
     QString m_body;

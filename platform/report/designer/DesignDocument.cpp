@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <stdexcept>
 
 namespace report::designer {
 
@@ -178,6 +179,34 @@ void DesignDocument::moveSelection(int dx, int dy, bool merge)
             }
         },
         merge ? MergeMove : -1, m_selection.join(u','));
+}
+
+void DesignDocument::moveSelectionToBand(const BandRef &target, int dx, int dy)
+{
+    const QStringList names = m_selection;
+    if (names.isEmpty() || !band(target))
+        return;
+    for (const QString &name : names) {
+        const auto from = bandOf(name);
+        if (!from || from->subreport.compare(target.subreport, Qt::CaseInsensitive) != 0)
+            throw std::runtime_error(
+                QStringLiteral("\"%1\" is not in the body of the band it is moved to.").arg(name).toStdString());
+    }
+    edit(QStringLiteral("Move To Band"), [&](Layout &) {
+        Band *to = band(target);
+        for (const QString &name : names) {
+            Band *from = band(*bandOf(name));
+            auto it = std::find_if(from->components.begin(), from->components.end(), [&](const auto &c) {
+                return c->name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            std::unique_ptr<Component> c = std::move(*it);
+            from->components.erase(it);
+            c->left = std::max(0, c->left + dx);
+            c->top = std::max(0, c->top + dy);
+            to->components.push_back(std::move(c));
+        }
+    });
+    setCurrentBand(target);
 }
 
 void DesignDocument::resizeSelection(int dw, int dh, bool merge)

@@ -38,11 +38,12 @@ struct BandRef {
 
 // One row of the property editor.
 struct PropertyRow {
-    enum class Editor { Text, Inches, Flag, Choice, Font, Color, ReadOnly };
+    // Lines: one item per line (QStringList); Picture: image bytes (QByteArray).
+    enum class Editor { Text, Inches, Flag, Choice, Font, Color, Lines, Picture, ReadOnly };
     QString key;
     QString label;
     Editor editor = Editor::Text;
-    QVariant value;       // QString, double (inches), bool, QFont, QColor
+    QVariant value;       // QString, double (inches), bool, QFont, QColor, QStringList, QByteArray
     QStringList choices;  // for Choice
 };
 
@@ -101,6 +102,10 @@ public:
     // steps on one selection merge into one undo step.
     void moveSelection(int dx, int dy, bool merge = false);
     void resizeSelection(int dw, int dh, bool merge = false);
+    // Moves every selected component into the band `target` of the same
+    // body, shifted by a step in mils (kept inside the band's left and top
+    // edges); one undo step. `target` becomes the current band.
+    void moveSelectionToBand(const BandRef &target, int dx, int dy);
     void deleteSelection();
     void copySelection();
     bool canPaste() const { return !m_clipboard.isEmpty(); }
@@ -136,7 +141,11 @@ private:
     Component *selected(int index = 0) const;
     QList<Component *> selectedComponents() const;
     QString effectivePipeline(const Component &c) const;
+    QStringList groupNames(const Component &c) const;  // of the body holding it
     void setComponentProperty(Component &c, const QString &key, const QVariant &value);
+    void kindProperties(Component &c, QList<PropertyRow> &rows) const;
+    // Sets a property only some kinds have; false when `c` has no such key.
+    bool setKindProperty(Component &c, const QString &key, const QVariant &value);
     void setBandProperty(const BandRef &ref, const QString &key, const QVariant &value, Layout &layout);
     void setReportProperty(const QString &key, const QVariant &value, Layout &layout);
     void checkNewName(const QString &name) const;

@@ -6,6 +6,9 @@
 #include "platform/report/TemplateNodes.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QFont>
 #include <stdexcept>
 
@@ -19,6 +22,86 @@ const QStringList kAlignments = {"left", "center", "right", "justify"};
 const QStringList kFunctions = {"sum", "count", "min", "max", "average"};
 const QStringList kSystemKinds = {"printDate", "printTime", "printDateTime", "pageNumber", "pageCount", "pageNofM"};
 const QStringList kOrientations = {"portrait", "landscape"};
+const QStringList kTimings = {"traversal", "groupStart", "groupEnd", "pageStart", "reportStart"};
+const QStringList kLinePositions = {"top", "bottom", "left", "right"};
+const QStringList kLineStyles = {"single", "double", "dash", "dot"};
+const QStringList kShapeKinds = {"rectangle", "roundRect", "ellipse", "circle", "square", "roundSquare"};
+
+// A crosstab's rows, columns and values as lines of the property table:
+// "field | caption | format", rows and columns with "| subtotal" last when
+// they have one. "|" since display formats use ";" between their sections.
+QString dimensionLine(const QString &field, const QString &caption, const QString &format, bool subtotal)
+{
+    QStringList parts{field, caption, format};
+    if (subtotal)
+        parts << QStringLiteral("subtotal");
+    while (parts.size() > 1 && parts.back().isEmpty())
+        parts.removeLast();
+    return parts.join(QStringLiteral(" | "));
+}
+
+struct DimensionLine {
+    QString field, caption, format;
+    bool subtotal = false;
+};
+
+QList<DimensionLine> parseDimensions(const QStringList &lines, bool withSubtotal, const QString &what)
+{
+    QList<DimensionLine> out;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QStringList parts = line.split(u'|');
+        for (QString &p : parts)
+            p = p.trimmed();
+        DimensionLine d;
+        d.field = parts.value(0);
+        d.caption = parts.value(1);
+        d.format = parts.value(2);
+        const QString flag = parts.value(3);
+        d.subtotal = flag.compare(QLatin1String("subtotal"), Qt::CaseInsensitive) == 0;
+        const qsizetype most = withSubtotal ? 4 : 3;
+        if (d.field.isEmpty() || parts.size() > most || (!flag.isEmpty() && !d.subtotal))
+            throw std::runtime_error(QStringLiteral("\"%1\" is not a line of %2 (field | caption | format%3).")
+                                         .arg(line, what, withSubtotal ? QStringLiteral(" | subtotal") : QString())
+                                         .toStdString());
+        out << d;
+    }
+    return out;
+}
+
+QStringList dimensionLines(const std::vector<CrosstabDimension> &dims)
+{
+    QStringList lines;
+    for (const auto &d : dims)
+        lines << dimensionLine(d.field, d.caption, d.displayFormat, d.subtotal);
+    return lines;
+}
+
+std::vector<CrosstabDimension> toDimensions(const QVariant &value, const QString &what)
+{
+    std::vector<CrosstabDimension> dims;
+    for (const DimensionLine &d : parseDimensions(value.toStringList(), true, what))
+        dims.push_back({d.field, d.caption, d.format, d.subtotal});
+    return dims;
+}
+
+// Picture bytes, or the name of a picture file to read them from.
+QByteArray toPicture(const QVariant &value)
+{
+    QByteArray bytes = value.toByteArray();
+    if (value.typeId() == QMetaType::QString && !value.toString().isEmpty()) {
+        QFile file(value.toString());
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("The picture file \"%1\" cannot be read: %2")
+                                         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString())
+                                         .toStdString());
+        bytes = file.readAll();
+    }
+    if (!bytes.isEmpty() && QImage::fromData(bytes).isNull())
+        throw std::runtime_error("The file is not a picture this program can show (PNG, JPEG, BMP).");
+    return bytes;
+}
 
 QFont toQFont(const FontSpec &style)
 {
@@ -85,6 +168,86 @@ QString DesignDocument::effectivePipeline(const Component &c) const
     return b ? b->pipeline : QString();
 }
 
+QStringList DesignDocument::groupNames(const Component &c) const
+{
+    QStringList names;
+    const auto ref = bandOf(c.name);
+    if (Body *b = ref ? body(ref->subreport) : nullptr) {
+        for (const auto &g : b->groups)
+            names << g->name;
+    }
+    return names;
+}
+
+// The rows only some kinds have, after the data source rows.
+void DesignDocument::kindProperties(Component &c, QList<PropertyRow> &rows) const
+{
+    auto choice = [&rows](const char *key, const char *label, const QStringList &names, int index) {
+        rows.append({key, label, Editor::Choice, names.value(index), names});
+    };
+    auto group = [&](const char *key, const char *label, const QString &current) {
+        rows.append({key, label, Editor::Choice, current, choicesWith(groupNames(c), current)});
+    };
+    switch (c.kind()) {
+    case ComponentKind::Calc: {
+        auto &x = static_cast<Calc &>(c);
+        group("resetGroup", "Reset Group", x.resetGroup);
+        rows.append({"lookAhead", "Look Ahead", Editor::Flag, x.lookAhead, {}});
+        break;
+    }
+    case ComponentKind::Variable: {
+        auto &x = static_cast<Variable &>(c);
+        choice("calcOn", "Calculate On", kTimings, int(x.calcOn));
+        group("calcGroup", "Calculate Group", x.calcGroup);
+        choice("resetOn", "Reset On", kTimings, int(x.resetOn));
+        group("resetGroup", "Reset Group", x.resetGroup);
+        break;
+    }
+    case ComponentKind::Memo:
+        rows.append({"lines", "Lines", Editor::Lines, static_cast<Memo &>(c).lines, {}});
+        break;
+    case ComponentKind::Line: {
+        auto &x = static_cast<Line &>(c);
+        choice("position", "Position", kLinePositions, int(x.position));
+        choice("style", "Line Style", kLineStyles, int(x.style));
+        rows.append({"weight", "Line Width", Editor::Inches, milsToInches(x.weight), {}});
+        rows.append({"color", "Line Colour", Editor::Color, x.color, {}});
+        break;
+    }
+    case ComponentKind::Shape: {
+        auto &x = static_cast<Shape &>(c);
+        choice("shape", "Shape", kShapeKinds, int(x.shape));
+        rows.append({"penWidth", "Pen Width", Editor::Inches, milsToInches(x.penWidth), {}});
+        rows.append({"penColor", "Pen Colour", Editor::Color, x.penColor, {}});
+        rows.append({"filled", "Filled", Editor::Flag, x.filled, {}});
+        rows.append({"brushColor", "Fill Colour", Editor::Color, x.brushColor, {}});
+        break;
+    }
+    case ComponentKind::Image:
+        rows.append({"picture", "Picture", Editor::Picture, static_cast<Image &>(c).data, {}});
+        break;
+    case ComponentKind::CheckBox: {
+        auto &x = static_cast<CheckBox &>(c);
+        rows.append({"checked", "Checked", Editor::Flag, x.checked, {}});
+        rows.append({"color", "Tick Colour", Editor::Color, x.color, {}});
+        break;
+    }
+    case ComponentKind::Crosstab: {
+        auto &x = static_cast<Crosstab &>(c);
+        rows.append({"rows", "Row Fields", Editor::Lines, dimensionLines(x.rows), {}});
+        rows.append({"columns", "Column Fields", Editor::Lines, dimensionLines(x.columns), {}});
+        QStringList values;
+        for (const auto &v : x.values)
+            values << dimensionLine(v.field, v.caption, v.displayFormat, false);
+        rows.append({"values", "Values", Editor::Lines, values, {}});
+        rows.append({"rowGrandTotal", "Row Grand Total", Editor::Flag, x.rowGrandTotal, {}});
+        rows.append({"columnGrandTotal", "Column Grand Total", Editor::Flag, x.columnGrandTotal, {}});
+        break;
+    }
+    default: break;
+    }
+}
+
 QList<PropertyRow> DesignDocument::properties() const
 {
     QList<PropertyRow> rows;
@@ -114,16 +277,25 @@ QList<PropertyRow> DesignDocument::properties() const
         if (c->kind() == ComponentKind::SystemVariable)
             rows.append({"show", "Shows", Editor::Choice,
                          kSystemKinds.value(int(static_cast<SystemVariable *>(c)->what)), kSystemKinds});
+        kindProperties(*c, rows);
         rows.append({"format", "Display Format", Editor::Text, c->displayFormat, {}});
         rows.append({"font", "Font", Editor::Font, toQFont(c->font), {}});
         rows.append({"fontColor", "Font Colour", Editor::Color, c->font.color, {}});
         rows.append({"alignment", "Alignment", Editor::Choice, kAlignments.value(int(c->alignment)), kAlignments});
+        rows.append({"wordWrap", "Word Wrap", Editor::Flag, c->wordWrap, {}});
+        rows.append({"transparent", "Transparent", Editor::Flag, c->transparent, {}});
+        rows.append({"background", "Background", Editor::Color, c->background, {}});
         rows.append({"visible", "Visible", Editor::Flag, c->visible, {}});
         if (hasStretch(c->kind())) {
             const bool stretch = c->kind() == ComponentKind::Memo    ? static_cast<Memo *>(c)->stretch
                                  : c->kind() == ComponentKind::Image ? static_cast<Image *>(c)->stretch
                                                                      : static_cast<DataImage *>(c)->stretch;
             rows.append({"stretch", "Stretch", Editor::Flag, stretch, {}});
+        }
+        if (c->kind() == ComponentKind::Image || c->kind() == ComponentKind::DataImage) {
+            const bool keep = c->kind() == ComponentKind::Image ? static_cast<Image *>(c)->keepAspect
+                                                                : static_cast<DataImage *>(c)->keepAspect;
+            rows.append({"keepAspect", "Keep Ratio", Editor::Flag, keep, {}});
         }
         inches("left", "Left", c->left);
         inches("top", "Top", c->top);
@@ -218,6 +390,8 @@ void DesignDocument::setComponentProperty(Component &c, const QString &key, cons
         static_cast<Calc &>(c).function = CalcFunction(choiceIndex(value, kFunctions, "a calculation"));
     else if (key == QLatin1String("show") && c.kind() == ComponentKind::SystemVariable)
         static_cast<SystemVariable &>(c).what = SystemKind(choiceIndex(value, kSystemKinds, "a system variable"));
+    else if (setKindProperty(c, key, value))
+        return;
     else if (key == QLatin1String("format"))
         c.displayFormat = text;
     else if (key == QLatin1String("font"))
@@ -228,7 +402,18 @@ void DesignDocument::setComponentProperty(Component &c, const QString &key, cons
         c.alignment = HAlign(choiceIndex(value, kAlignments, "an alignment"));
     else if (key == QLatin1String("visible"))
         c.visible = value.toBool();
-    else if (key == QLatin1String("stretch")) {
+    else if (key == QLatin1String("wordWrap"))
+        c.wordWrap = value.toBool();
+    else if (key == QLatin1String("transparent"))
+        c.transparent = value.toBool();
+    else if (key == QLatin1String("background") && value.value<QColor>().isValid())
+        c.background = value.value<QColor>();
+    else if (key == QLatin1String("keepAspect")) {
+        if (c.kind() == ComponentKind::Image)
+            static_cast<Image &>(c).keepAspect = value.toBool();
+        else if (c.kind() == ComponentKind::DataImage)
+            static_cast<DataImage &>(c).keepAspect = value.toBool();
+    } else if (key == QLatin1String("stretch")) {
         if (c.kind() == ComponentKind::Memo)
             static_cast<Memo &>(c).stretch = value.toBool();
         else if (c.kind() == ComponentKind::Image)
@@ -243,6 +428,110 @@ void DesignDocument::setComponentProperty(Component &c, const QString &key, cons
         c.width = std::max(kMinSize, toMils(value));
     else if (key == QLatin1String("height"))
         c.height = std::max(kMinSize, toMils(value));
+}
+
+bool DesignDocument::setKindProperty(Component &c, const QString &key, const QVariant &value)
+{
+    const auto is = [&key](const char *name) { return key == QLatin1String(name); };
+    const auto color = [&value](QColor &target) {
+        if (value.value<QColor>().isValid())
+            target = value.value<QColor>();
+    };
+    switch (c.kind()) {
+    case ComponentKind::Calc: {
+        auto &x = static_cast<Calc &>(c);
+        if (is("resetGroup"))
+            x.resetGroup = value.toString();
+        else if (is("lookAhead"))
+            x.lookAhead = value.toBool();
+        else
+            return false;
+        return true;
+    }
+    case ComponentKind::Variable: {
+        auto &x = static_cast<Variable &>(c);
+        if (is("calcOn"))
+            x.calcOn = Timing(choiceIndex(value, kTimings, "a calculation time"));
+        else if (is("calcGroup"))
+            x.calcGroup = value.toString();
+        else if (is("resetOn"))
+            x.resetOn = Timing(choiceIndex(value, kTimings, "a reset time"));
+        else if (is("resetGroup"))
+            x.resetGroup = value.toString();
+        else
+            return false;
+        return true;
+    }
+    case ComponentKind::Memo:
+        if (!is("lines"))
+            return false;
+        static_cast<Memo &>(c).lines = value.toStringList();
+        return true;
+    case ComponentKind::Line: {
+        auto &x = static_cast<Line &>(c);
+        if (is("position"))
+            x.position = LinePosition(choiceIndex(value, kLinePositions, "a line position"));
+        else if (is("style"))
+            x.style = LineStyle(choiceIndex(value, kLineStyles, "a line style"));
+        else if (is("weight"))
+            x.weight = toMils(value);
+        else if (is("color"))
+            color(x.color);
+        else
+            return false;
+        return true;
+    }
+    case ComponentKind::Shape: {
+        auto &x = static_cast<Shape &>(c);
+        if (is("shape"))
+            x.shape = ShapeKind(choiceIndex(value, kShapeKinds, "a shape"));
+        else if (is("penWidth"))
+            x.penWidth = toMils(value);
+        else if (is("penColor"))
+            color(x.penColor);
+        else if (is("filled"))
+            x.filled = value.toBool();
+        else if (is("brushColor"))
+            color(x.brushColor);
+        else
+            return false;
+        return true;
+    }
+    case ComponentKind::Image:
+        if (!is("picture"))
+            return false;
+        static_cast<Image &>(c).data = toPicture(value);
+        return true;
+    case ComponentKind::CheckBox: {
+        auto &x = static_cast<CheckBox &>(c);
+        if (is("checked"))
+            x.checked = value.toBool();
+        else if (is("color"))
+            color(x.color);
+        else
+            return false;
+        return true;
+    }
+    case ComponentKind::Crosstab: {
+        auto &x = static_cast<Crosstab &>(c);
+        if (is("rows"))
+            x.rows = toDimensions(value, QStringLiteral("row fields"));
+        else if (is("columns"))
+            x.columns = toDimensions(value, QStringLiteral("column fields"));
+        else if (is("values")) {
+            x.values.clear();
+            for (const DimensionLine &d : parseDimensions(value.toStringList(), false, QStringLiteral("values")))
+                x.values.push_back({d.field, d.caption, d.format});
+        } else if (is("rowGrandTotal"))
+            x.rowGrandTotal = value.toBool();
+        else if (is("columnGrandTotal"))
+            x.columnGrandTotal = value.toBool();
+        else
+            return false;
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void DesignDocument::setBandProperty(const BandRef &ref, const QString &key, const QVariant &value, Layout &)

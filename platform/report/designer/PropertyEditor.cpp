@@ -1,3 +1,4 @@
+// The designer's property table widget: one editor per property row.
 #include "platform/report/designer/PropertyEditor.h"
 
 #include "platform/core/Messages.h"
@@ -5,6 +6,12 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QHeaderView>
@@ -126,6 +133,45 @@ QWidget *PropertyEditor::makeEditor(const PropertyRow &row)
                 set(key, dialog.selectedColor());
         });
         return button;
+    }
+    case Editor::Lines: {
+        const QStringList lines = row.value.toStringList();
+        auto *button = new QPushButton(lines.isEmpty() ? QStringLiteral("(none)") : lines.join(QStringLiteral("; ")));
+        connect(button, &QPushButton::clicked, this, [this, key, lines, label = row.label] {
+            QDialog dialog(this);
+            dialog.setWindowTitle(label);
+            auto *text = new QPlainTextEdit(lines.join(u'\n'));
+            auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+            connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+            auto *layout = new QVBoxLayout(&dialog);
+            layout->addWidget(text);
+            layout->addWidget(buttons);
+            if (platform::Modal::exec(&dialog) == QDialog::Accepted)
+                set(key, text->toPlainText().split(u'\n'));
+        });
+        return button;
+    }
+    case Editor::Picture: {
+        const QByteArray data = row.value.toByteArray();
+        auto *box = new QWidget;
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *load = new QPushButton(data.isEmpty() ? QStringLiteral("Load...")
+                                                    : QStringLiteral("Load... (%1 bytes)").arg(data.size()));
+        auto *clear = new QPushButton(QStringLiteral("Clear"));
+        clear->setEnabled(!data.isEmpty());
+        layout->addWidget(load);
+        layout->addWidget(clear);
+        connect(load, &QPushButton::clicked, this, [this, key] {
+            QFileDialog dialog(this, QStringLiteral("Load Picture"), QString(),
+                               QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)"));
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            if (platform::Modal::exec(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                set(key, dialog.selectedFiles().front());
+        });
+        connect(clear, &QPushButton::clicked, this, [this, key] { set(key, QByteArray()); });
+        return box;
     }
     case Editor::ReadOnly: return nullptr;
     }

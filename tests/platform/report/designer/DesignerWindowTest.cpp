@@ -262,3 +262,31 @@ TEST_F(DesignerWindowTest, BodyChooserShowsASubreportsOwnBands)
         return 0;
     });
 }
+
+TEST_F(DesignerWindowTest, DraggedOntoAnotherBandTheComponentMovesThereAndUndoBringsItBack)
+{
+    withDesigner([](DesignerWindow &w) {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        BandView *view = w.bandView();
+        DesignDocument &doc = w.document();
+        const BandRef detail{QString(), BandKind::Detail, -1};
+        const BandRef summary{QString(), BandKind::Summary, -1};
+        const QRectF from = view->componentArea(QStringLiteral("ppDBTextItem"));
+        const QPoint at = view->mapFromScene(from.topLeft() + QPointF(4, 4));
+        // Dropped a tenth of an inch below the summary band's top.
+        const QPointF landing = view->bandArea(summary).topLeft() + QPointF(from.left() + 4, 9.6 + 4);
+        const QPoint drop = view->mapFromScene(landing);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(view->viewport(), drop);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, drop);
+        EXPECT_EQ(doc.bandOf(QStringLiteral("ppDBTextItem")), summary);
+        EXPECT_NEAR(doc.component(QStringLiteral("ppDBTextItem"))->top, 100, 11);  // within a pixel
+        EXPECT_FALSE(view->componentArea(QStringLiteral("ppDBTextItem")).isEmpty());
+        w.action(QStringLiteral("actUndo"))->trigger();
+        EXPECT_EQ(doc.bandOf(QStringLiteral("ppDBTextItem")), detail);
+        EXPECT_FALSE(doc.isModified());
+        w.reject();
+        return 0;
+    });
+}
