@@ -5,6 +5,7 @@
 #include "app/session/ReportCatalogue.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "enquiry/receive/frm_StockPurcEnq.h"
+#include "enquiry/serial/frm_StockSNEnq.h"
 
 namespace enquiry {
 
@@ -18,6 +19,11 @@ void RegisterCatalogueEntries()
     });
     app::registerModalEntry(QStringLiteral("Stock Receive History Enquiry"), [] {
         auto *window = new TfrmStockPurcEnq;
+        window->setWindowState(Qt::WindowMaximized);
+        return window;
+    });
+    app::registerModalEntry(QStringLiteral("Serial Number Enquiry"), [] {
+        auto *window = new TfrmStockSNEnq;
         window->setWindowState(Qt::WindowMaximized);
         return window;
     });
