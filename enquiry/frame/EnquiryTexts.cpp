@@ -18,23 +18,28 @@ QString joined(const QString &restriction)
 
 }  // namespace
 
-AccessFilter accessFilter(const app::CurrentUser &user, const app::UserRestriction &restriction)
+QString restrictionFilter(const app::CurrentUser &user, const app::UserRestriction &restriction)
 {
-    AccessFilter f;
     if (user.isSupplierLogin()) {
         // A supplier without items sees none, rather than a text that does not parse.
         const QString items = restriction.SupplierItemCondition;
         const bool none = items.isEmpty() || items == QLatin1String("()");
-        f.itemFilter = joined(none ? QStringLiteral("M_PluCode = '' and M_PluCode <> ''") : items);
-        return f;
+        return none ? QStringLiteral("M_PluCode = '' and M_PluCode <> ''") : items;
     }
-    if (user.UserLinkType >= 1 && user.UserLinkType <= 4 && !restriction.RestrictionCondition.isEmpty()) {
-        f.itemFilter = joined(restriction.RestrictionCondition);
+    if (user.UserLinkType >= 1 && user.UserLinkType <= 4)
+        return restriction.RestrictionCondition;
+    return {};
+}
+
+AccessFilter accessFilter(const app::CurrentUser &user, const app::UserRestriction &restriction)
+{
+    AccessFilter f;
+    const QString restricted = restrictionFilter(user, restriction);
+    f.itemFilter = restricted.isEmpty() ? QLatin1String(MatrixCondition) : joined(restricted);
+    if (!user.isSupplierLogin() && !restricted.isEmpty()) {
         f.codeTableLevel = user.UserLinkType;
         f.codeTableSql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-        return f;
     }
-    f.itemFilter = QLatin1String(MatrixCondition);
     return f;
 }
 

@@ -1,0 +1,201 @@
+// The supplier return history window: item header, narrowing choices and the return lines.
+
+#include "enquiry/supplier/frm_SuppReturnEnq.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "enquiry/frame/FieldEdit.h"
+#include "enquiry/receive/dm_StockPurcEnq.h"
+#include "enquiry/supplier/SupplierTexts.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlText.h"
+#include "platform/ui/StripedGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace enquiry {
+
+const EnquiryScreen &suppReturnScreen()
+{
+    static const EnquiryScreen screen = [] {
+        EnquiryScreen s;
+        s.name = QStringLiteral("SuppReturnEnq");
+        s.caption = QStringLiteral("Supplier Return History Enquiry");
+        s.storeChoice = false;
+        s.dateRange = true;
+        s.itemColumns = {"M_DESC", "M_ODESC", "M_COLOR", "M_SIZE", "M_BARCODE", "M_ALU", "M_STOCKPACK", "M_UNITCOST",
+                         "M_ORDERCOST", "M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"};
+        s.searchColumns = {"M_BARCODE", "M_ALU", "M_DESC", "M_COLOR", "M_SIZE", "M_STOCKPACK", "M_UNITCOST",
+                           "M_ORDERCOST", "M_TYPE"};
+        return s;
+    }();
+    return screen;
+}
+
+TdmSuppReturnEnq::TdmSuppReturnEnq(QObject *parent) : TdmItemEnquiry(suppReturnScreen(), parent)
+{
+    qrySupplier = m_module.codeList("qrySupplier", appDatabase(), QStringLiteral("M_Code, M_Desc, M_ODesc"),
+                                    "Mas_Supplier");
+    qrySupplier->open();
+    tblMovement = itemDetail("tblMovement", {});
+    tblMLedger = m_module.dataset("tblMLedger", stkDatabase());
+    tblSLedger = itemDetail("tblSLedger", {});
+    // The header columns shown beside each line, by the line's document.
+    app::DataModule::addLookups(tblSLedger, {{"ProcessAt", "S_ID", tblMLedger, "S_ID", "S_STORE_KEY"},
+                                             {"RefNo", "S_ID", tblMLedger, "S_ID", "S_REFNO"},
+                                             {"Supplier", "S_ID", tblMLedger, "S_ID", "S_SUPPLIER"},
+                                             {"StatusCode", "S_ID", tblMLedger, "S_ID", "S_STATUS"},
+                                             {"SubDocument", "S_ID", tblMLedger, "S_ID", "S_SUB_DOCUMENT"}});
+    app::DataModule::addLookups(tblSLedger, {{"SuppDesc", "Supplier", qrySupplier, "M_CODE", "M_DESC"}});
+    tblSLedger->addCalculatedField(QStringLiteral("Status"), QMetaType::QString, 5);
+    tblSLedger->addCalculatedField(QStringLiteral("Document"), QMetaType::QString, 20);
+    tblSLedger->setOnCalcFields([](data::Dataset &d) {
+        d.fieldByName(QStringLiteral("Status")).setValue(statusName(d.fieldByName(QStringLiteral("StatusCode")).asString()));
+        const QString code = d.fieldByName(QStringLiteral("S_DOCUMENT")).asString().trimmed();
+        d.fieldByName(QStringLiteral("Document")).setValue(code == u"E" ? QStringLiteral("Return Outwards") : code);
+    });
+}
+
+TfrmSuppReturnEnq::TfrmSuppReturnEnq(QWidget *parent)
+    : TfrmItemEnquiry(suppReturnScreen(), std::make_unique<TdmSuppReturnEnq>(), parent)
+{
+    m_defaultStore = app::appSettings().DefaultStore;
+    buildHeader();
+    buildBody();
+    FormCreate();
+    DateTimePicker2->setFocus();
+}
+
+TdmSuppReturnEnq *TfrmSuppReturnEnq::dm() const { return static_cast<TdmSuppReturnEnq *>(module()); }
+
+void TfrmSuppReturnEnq::buildHeader()
+{
+    ::data::Dataset *item = dm()->tblStock;
+    ::data::Dataset *m = dm()->tblMovement;
+    const struct {
+        const char *caption;
+        bool item;
+        const char *field;
+        const char *label;
+    } fields[] = {{"Sku Code", true, "M_PLUCODE", nullptr},   {"Description", true, "M_DESC", nullptr},
+                  {"Stock Pack", true, "M_STOCKPACK", nullptr}, {"Other Description", true, "M_ODESC", nullptr},
+                  {"Attribute", true, "M_COLOR", "Label17"},    {"Barcode", true, "M_BARCODE", nullptr},
+                  {"Size", true, "M_SIZE", "Label18"},          {"ALU", true, "M_ALU", nullptr},
+                  {"Unit Cost", true, "M_UNITCOST", nullptr},   {"Order Cost", true, "M_ORDERCOST", nullptr},
+                  {"Reorder Level", true, "M_ORDQTY", nullptr}, {"Normal Order", true, "M_NORMLEVEL", nullptr},
+                  {"Max Level", true, "M_MAXLEVEL", nullptr},   {"Avg.Cost", false, "S_AVGCOST", nullptr},
+                  {"Balance", false, "S_BALANCE", nullptr},     {"Commit In", false, "S_COMMIT_IN", nullptr},
+                  {"Commit Out", false, "S_COMMIT_OUT", nullptr}};
+    int n = 0;
+    for (const auto &f : fields) {
+        addHeaderField(n / 3, n % 3, QLatin1String(f.caption), f.item ? item : m, QLatin1String(f.field), f.label);
+        ++n;
+    }
+}
+
+void TfrmSuppReturnEnq::buildBody()
+{
+    auto *row = new QHBoxLayout;
+    cbStore = new QCheckBox(QStringLiteral("Store"), this);
+    cbStore->setObjectName(QStringLiteral("cbStore"));
+    wwDBLookupCboStore = new QComboBox(this);
+    wwDBLookupCboStore->setObjectName(QStringLiteral("wwDBLookupCboStore"));
+    cbSupplier = new QCheckBox(QStringLiteral("Supplier"), this);
+    cbSupplier->setObjectName(QStringLiteral("cbSupplier"));
+    wwDBLookupCboSupplier = new QComboBox(this);
+    wwDBLookupCboSupplier->setObjectName(QStringLiteral("wwDBLookupCboSupplier"));
+    const auto fill = [](QComboBox *combo, ::data::Dataset *d) {
+        combo->addItem(QString(), QString());
+        for (d->first(); !d->eof(); d->next()) {
+            const QString code = d->fieldByName(QStringLiteral("M_CODE")).asString().trimmed();
+            combo->addItem(code + QStringLiteral("  ") + d->fieldByName(QStringLiteral("M_DESC")).asString().trimmed(),
+                           code);
+        }
+    };
+    fill(wwDBLookupCboStore, dm()->tblStore);
+    fill(wwDBLookupCboSupplier, dm()->qrySupplier);
+    // A supplier login sees the returns to its own supplier only.
+    const app::CurrentUser &user = app::currentUser();
+    if (user.isSupplierLogin()) {
+        cbSupplier->setChecked(true);
+        cbSupplier->setEnabled(false);
+        const int at = wwDBLookupCboSupplier->findData(user.UserCode.trimmed());
+        wwDBLookupCboSupplier->clear();
+        wwDBLookupCboSupplier->addItem(at < 0 ? user.UserCode : user.UserCode.trimmed(), user.UserCode.trimmed());
+        wwDBLookupCboSupplier->setEnabled(false);
+    }
+    row->addWidget(cbStore);
+    row->addWidget(wwDBLookupCboStore);
+    row->addWidget(cbSupplier);
+    row->addWidget(wwDBLookupCboSupplier);
+    row->addStretch(1);
+    bodyLayout()->addLayout(row);
+
+    wwDBGrid1 = new ui::StripedGrid(this);
+    wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+    m_lines = new ::data::DatasetModel(dm()->tblSLedger, wwDBGrid1);
+    m_lines->setColumns({"S_DATE", "ProcessAt", "S_STORE", "RefNo", "Document", "Supplier", "SuppDesc", "Status",
+                         "S_QTY", "S_FOC", "S_COST", "S_COSTDISC", "S_COSTTOTAL", "S_GST_CODE_I", "S_GST_TAX_I",
+                         "S_GST_COST"},
+                        {"Date", "Proc.At", "Store", "Ref.No.", "Document", "Supplier", "SuppDesc", "Status",
+                         "      Quantity", "FOC", "    Unit Cost", "         Disc", "          Total", "VAT/GST",
+                         "VAT/GST$", "VAT/GST+Totl"});
+    wwDBGrid1->setModel(m_lines);
+    bodyLayout()->addWidget(wwDBGrid1, 1);
+    setMainGrid(wwDBGrid1);
+}
+
+void TfrmSuppReturnEnq::ChangeStore()
+{
+    TdmSuppReturnEnq *d = dm();
+    const QDate from = DateTimePicker1->date();
+    const QDate to = DateTimePicker2->date();
+    d->tblMovement->close();
+    d->tblMovement->setSql(QStringLiteral("Select S_Store, S_Balance, S_Commit_In, S_Commit_Out, S_AvgCost, S_LPDate, "
+                                          "S_LCDate, S_LSDate From Stk_Movement where (S_PluLinkID=:M_PluLinkID)"
+                                          " and (S_Store = ") +
+                           data::quotedStr(m_defaultStore) + u')');
+    d->tblMovement->open();
+    d->tblMLedger->close();
+    d->tblMLedger->setSql(supplier::returnHeaderSql(from, to));
+    d->tblMLedger->open();
+    d->tblSLedger->close();
+    d->tblSLedger->setSql(supplier::returnLineSql(from, to));
+    d->tblSLedger->open();
+    d->tblSLedger->setFiltered(false);
+    d->tblSLedger->setFilter(supplier::returnLineFilter(cbStore->isChecked(), wwDBLookupCboStore->currentData().toString(),
+                                                        cbSupplier->isChecked(),
+                                                        wwDBLookupCboSupplier->currentData().toString()));
+    d->tblSLedger->setFiltered(true);
+    SetDisplayFormats();
+    refreshFields();
+}
+
+void TfrmSuppReturnEnq::SetDisplayFormats()
+{
+    const app::NumberPictures &p = app::appSettings().Pictures;
+    TdmSuppReturnEnq *d = dm();
+    const auto picture = [](::data::Dataset *ds, std::initializer_list<const char *> fields, const QString &format) {
+        for (const char *f : fields)
+            if (::data::Field *field = ds->findField(QLatin1String(f)))
+                field->setDisplayFormat(format);
+    };
+    picture(d->tblSLedger, {"S_QTY"}, p.QtyPicture);
+    picture(d->tblSLedger, {"S_COST", "S_COSTDISC", "S_COSTTOTAL", "S_AVGCOST", "S_GST_TAX_I", "S_GST_COST"},
+            p.CosPicture);
+    picture(d->tblSLedger, {"S_PRICE", "S_DISCOUNT", "S_TOTAL"}, p.AmtPicture);
+    picture(d->tblSLedger, {"S_DATE"}, QStringLiteral("dd/MM/yyyy"));
+    picture(d->tblMovement, {"S_BALANCE", "S_COMMIT_IN", "S_COMMIT_OUT"}, p.QtyPicture);
+    picture(d->tblMovement, {"S_AVGCOST"}, p.CosPicture);
+    picture(d->tblStock, {"M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"}, p.QtyPicture);
+    picture(d->tblStock, {"M_UNITCOST", "M_ORDERCOST"}, p.CosPicture);
+}
+
+}  // namespace enquiry
