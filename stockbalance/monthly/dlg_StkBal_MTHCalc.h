@@ -38,7 +38,7 @@ public:
     QPlainTextEdit *MemoLOG = nullptr;
     QList<QPushButton *> kindButtons;
 
-    // Runs one kind (by its caption); false when it wrote nothing.
+    // Runs one kind; false when it wrote nothing (refused, or failed and rolled back).
     bool runKind(const MonthKind &kind);
     void cxButton11Click();  // SAVE
     CalcChoices choices() const;
