@@ -5,6 +5,7 @@
 #include "app/session/ReportCatalogue.h"
 #include "platform/core/Messages.h"
 #include "stockbalance/dlg_StkBalFilter.h"
+#include "stockbalance/monthly/MonthlyEntry.h"
 
 namespace stockbalance {
 
@@ -20,6 +21,7 @@ void RegisterCatalogueEntries()
     };
     app::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
     app::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
+    monthly::RegisterMonthlyEntry();
 }
 
 }  // namespace stockbalance

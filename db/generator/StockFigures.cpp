@@ -202,8 +202,8 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
                 const double qty = random.between(10, 900);
                 const double cost = cents(qty * random.between(8.0, 14.0));
                 const double amount = cents(cost * 1.35);
-                // The closing value counts transfers in by their amount.
-                (incoming[k] ? in : out) += k == 4 ? amount : cost;
+                // The closing value counts every movement at cost, transfers in too.
+                (incoming[k] ? in : out) += cost;
                 months.number(qty).number(cost).number(amount);
             }
             const double saleQty = random.between(500, 3000);
