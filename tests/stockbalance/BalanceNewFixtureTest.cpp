@@ -35,7 +35,7 @@ using testing_support::AppEnvironment;
 
 namespace {
 
-AppEnvironment::Builder fixture(bool holdsRight = true)
+AppEnvironment::Builder fixture(bool holdsRight = true, int linkType = 0)
 {
     AppEnvironment::Builder b;
     b.file("Register.ini", "[REPORT]\r\n");
@@ -79,7 +79,7 @@ AppEnvironment::Builder fixture(bool holdsRight = true)
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S1";
     });
-    b.user("ANN", "Ann Lee", "MGR");
+    b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
     return b.rights();
 }
 
@@ -339,4 +339,38 @@ TEST(ItemMasterRefreshFixture, MissingCopyTableAndUsersWithoutTheRight)
     d.setSql("SELECT COUNT(*) FROM MAS_STOCK");
     d.open();
     EXPECT_EQ(d.field(0).asInteger(), 0) << "nothing written";
+}
+
+TEST(BalanceNewFixture, OpeningWithTheStockOnlySettingRefreshesSinceYesterday)
+{
+    AppEnvironment env(fixture());
+    env.dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UPDATE = CURRENT_TIMESTAMP WHERE M_PLULINKID = 'L4'");
+    platform::IniFile(app::appSettings().setupIniPath()).writeString("REPORTING", "WO_PARADOX_SETTING", "T");
+    TdlgStkBalFilterN f;
+    EXPECT_TRUE(f.cbStkOnly->isChecked());
+    const QStringList log = f.Memo1->toPlainText().split('\n');
+    EXPECT_TRUE(log.first().startsWith("UPDATE OR INSERT INTO MAS_STOCK")) << log.join('\n').toStdString();
+    EXPECT_EQ(log.last(), "> End");
+    EXPECT_TRUE(f.BitBtn3->isEnabled());
+    EXPECT_TRUE(env.messages.texts().isEmpty());
+}
+
+TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
+{
+    AppEnvironment env(fixture(true, 4));  // linked by department
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"D1"}, {}));
+    {
+        TdlgStkBalFilterN f;
+        EXPECT_FALSE(f.Label11->isVisibleTo(&f)) << "no stock-only way and no refresh for a restricted user";
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr);
+        EXPECT_EQ(rows(*f.wwQueryStkBal(), {"S_PLUCODE", "M_DEPARTMENT"}), (QList<QStringList>{{"P4", "D1"}, {"P5", "D1"}}));
+    }
+    {
+        TdlgStkBal2FilterAS f;
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr);
+        EXPECT_TRUE(f.QueryAS()->isEmpty()) << "the matrix items lie in D2";
+    }
+    app::setUserRestriction({});
 }
