@@ -4,6 +4,8 @@
 
 #include "app/session/ReportCatalogue.h"
 #include "platform/core/Messages.h"
+#include "stockbalance/balancenew/dlg_StkBalFilterN.h"
+#include "stockbalance/dlg_StkBal2FilterAS.h"
 #include "stockbalance/dlg_StkBalFilter.h"
 #include "stockbalance/monthly/MonthlyEntry.h"
 
@@ -22,6 +24,14 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
     app::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
     monthly::RegisterMonthlyEntry();
+    app::registerCatalogueEntry(QLatin1String(AsByStoreTitle), [](const app::CatalogueContext &) {
+        TdlgStkBal2FilterAS filter;
+        platform::Modal::exec(&filter);
+    });
+    app::registerCatalogueEntry(QLatin1String(NewBalanceTitle), [](const app::CatalogueContext &) {
+        TdlgStkBalFilterN filter;
+        platform::Modal::exec(&filter);
+    });
 }
 
 }  // namespace stockbalance

@@ -4,7 +4,8 @@
 
 namespace stockbalance {
 
-// "Stock Balance Report" and "Stock Take Listing" open the balance filter in their mode.
+// "Stock Balance Report" and "Stock Take Listing" open the balance filter in their mode;
+// "Attribute & Size Balance Report" and "Stock Balance Report (New)" their own filters.
 void RegisterCatalogueEntries();
 
 }  // namespace stockbalance

@@ -1,0 +1,488 @@
+// The (New) balance filter: its choices, Extract, OK's texts, the figures of
+// each row, the currency and the item-master copy refresh.
+
+#include "stockbalance/balancenew/dlg_StkBalFilterN.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/DataModule.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/dlg_Report.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlText.h"
+#include "stockbalance/balancenew/ItemMasterRefresh.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace stockbalance {
+
+using namespace framework::filter;
+
+namespace {
+
+enum NewRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange };
+
+const QString AppDb = QStringLiteral("NewStkBalApp");
+const QString StkDb = QStringLiteral("NewStkBalStk");
+const QString SysDb = QStringLiteral("NewStkBalSys");
+
+// The filter's own connections, lists and balance query; they end with the filter.
+class NewBalanceModule : public QObject {
+public:
+    NewBalanceModule() : m_module(this)
+    {
+        setObjectName(QStringLiteral("dlgStkBalFilterNData"));
+        const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
+        wwTableStore = m_module.dataset("wwTableStore", SysDb,
+                                        {"Select M_Code, M_Desc, M_ShortDesc, M_Region", "From Mas_Store", "Order By M_Code"});
+        wwTableRegion = m_module.codeList("wwTableRegion", SysDb, codes, "Mas_Region");
+        qryRegionStores = m_module.dataset("qryRegionStores", SysDb);
+        wwTableBrand = m_module.codeList("wwTableBrand", AppDb, codes, "Mas_Brand");
+        wwTableCategory = m_module.codeList("wwTableCategory", AppDb, codes, "Mas_Category");
+        wwTableGroup = m_module.codeList("wwTableGroup", AppDb, codes, "Mas_Group");
+        wwTableDepartment = m_module.codeList("wwTableDepartment", AppDb, codes, "Mas_Department");
+        wwTableSupplier = m_module.codeList("wwTableSupplier", AppDb, codes, "Mas_Supplier");
+        wwQueryStock = m_module.dataset("wwQueryStock", AppDb,
+                                        {"Select M_PluCode M_CODE, M_DESC, M_ODESC From Mas_Stock", "Order By M_PluCode"});
+        wwQueryStock->setOpenOnDemand(true);
+        wwQueryStkBal = m_module.dataset("wwQueryStkBal", QString());
+        app::DataModule::addLookups(wwQueryStkBal,
+                                    {{"BrandDesc", "M_BRAND", wwTableBrand, "M_CODE", "M_DESC"},
+                                     {"CategoryDesc", "M_CATEGORY", wwTableCategory, "M_CODE", "M_DESC"},
+                                     {"DepartmentDesc", "M_DEPARTMENT", wwTableDepartment, "M_CODE", "M_DESC"},
+                                     {"GroupDesc", "M_GROUP", wwTableGroup, "M_CODE", "M_DESC"},
+                                     {"SupplierDesc", "M_DEFAULT_SUPPLIER", wwTableSupplier, "M_CODE", "M_DESC"}});
+        for (const char *name : {"TotalCostCalc", "S_BALANCE_REAL", "PrintCost", "S_TTLCOST_CALC_ON", "S_TTLCOST_LOCAL",
+                                 "S_TTLCOST_FOREIGN"})
+            wwQueryStkBal->addCalculatedField(QLatin1String(name), QMetaType::Double);
+        wwQueryStkBal->addCalculatedField(QStringLiteral("S_TTLCOST"), QMetaType::QString, 40);
+        dbApp = m_module.connect("Database1", AppDb, "POSAPP");
+        dbStk = m_module.connect("Database2", StkDb, "POSSTK");
+        m_module.connect("Database3", SysDb, "POSSYS");
+        for (data::Dataset *list : {wwTableStore, wwTableRegion, wwTableBrand, wwTableCategory, wwTableGroup,
+                                    wwTableDepartment, wwTableSupplier, wwQueryStock})
+            list->open();
+    }
+
+    data::Connection *dbApp = nullptr;
+    data::Connection *dbStk = nullptr;
+    data::Dataset *wwTableStore = nullptr;
+    data::Dataset *wwTableRegion = nullptr;
+    data::Dataset *qryRegionStores = nullptr;
+    data::Dataset *wwTableBrand = nullptr;
+    data::Dataset *wwTableCategory = nullptr;
+    data::Dataset *wwTableGroup = nullptr;
+    data::Dataset *wwTableDepartment = nullptr;
+    data::Dataset *wwTableSupplier = nullptr;
+    data::Dataset *wwQueryStock = nullptr;
+    data::Dataset *wwQueryStkBal = nullptr;
+
+private:
+    app::DataModule m_module;
+};
+
+NewBalanceModule &moduleOf(QObject &m) { return static_cast<NewBalanceModule &>(m); }
+TdlgStkBalFilterN &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalFilterN &>(f); }
+const TdlgStkBalFilterN &self(const TdlgExtractFilter &f) { return static_cast<const TdlgStkBalFilterN &>(f); }
+
+QComboBox *choiceCombo(QWidget *parent, const char *box, const QString &caption, const char *name,
+                       const QStringList &items, int current = 0)
+{
+    auto *b = new QGroupBox(caption, parent);
+    b->setObjectName(QLatin1String(box));
+    auto *c = new QComboBox(b);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    c->setCurrentIndex(current);
+    (new QHBoxLayout(b))->addWidget(c);
+    parent->layout()->addWidget(b);
+    return c;
+}
+
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+void addChoices(QWidget *box)
+{
+    choiceCombo(box, "gbPeriod", QStringLiteral("Period"), "cbPeriod", {"Month To Date", "Last Month", "Last Year"});
+    choiceCombo(box, "gbBalance", QStringLiteral("Balance Status"), "ComboBox3", balanceStatusItems());
+    choiceCombo(box, "gbSort", QStringLiteral("Sort By"), "cbSort", {"Sku Code", "Description"});
+    choiceCombo(box, "gbCostCalc", QStringLiteral("Balance Calc On"), "cbCostCalc", {"Unit Cost", "Average Cost"});
+    choiceCombo(box, "gbTotlCalcOn", QStringLiteral("Total Calc On (Currency)"), "cbTotlCalcOn", {});
+    for (const char *name : {"edtLocal", "edtForeign"}) {
+        auto *edit = named(new QLineEdit(QStringLiteral("1"), box), name);
+        edit->hide();
+    }
+    choiceCombo(box, "gbGroup", QStringLiteral("Group by"), "cbGroup",
+                {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Default Supplier"},
+                int(NewGrouping::Department));
+
+    auto *advance = named(new QPushButton(QStringLiteral("Advance"), box), "Label11");
+    advance->setFlat(true);
+    advance->setAutoDefault(false);
+    advance->hide();
+    box->layout()->addWidget(advance);
+    auto *stockOnly = named(new QCheckBox(QStringLiteral("W/o paradox settings"), box), "cbStkOnly");
+    stockOnly->hide();
+    box->layout()->addWidget(stockOnly);
+    auto *panel = named(new QWidget(box), "Panel3");
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *refresh = named(new QPushButton(QStringLiteral("Refresh data since:"), panel), "Label1");
+    refresh->setFlat(true);
+    refresh->setAutoDefault(false);
+    row->addWidget(refresh);
+    auto *since = named(new QDateEdit(panel), "wwDBDateTimePicker1");
+    since->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    since->setCalendarPopup(true);
+    row->addWidget(since);
+    panel->hide();
+    box->layout()->addWidget(panel);
+    auto *memo = named(new QPlainTextEdit(box), "Memo1");
+    memo->setReadOnly(true);
+    memo->hide();
+    box->layout()->addWidget(memo);
+}
+
+ExtractRange newRange(const char *label, const char *from, const char *to, const char *column,
+                      data::Dataset *NewBalanceModule::*list)
+{
+    return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
+            {RangeKind::Code, QLatin1String(column), QLatin1String(column), QString(), QString()},
+            [list](QObject &m) { return moduleOf(m).*list; }};
+}
+
+CodeRange codeRange(const QList<RangeValue> &values, int i)
+{
+    return {values.value(i).from.toString(), values.value(i).to.toString()};
+}
+
+QDialog *createNewBalanceReport(TdlgStkBalFilterN &f);
+
+ExtractFilterDefinition newDefinition()
+{
+    ExtractFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkBalFilterN");
+    d.caption = QStringLiteral("Stock Balance Filter Criteria");
+    d.createModule = [] { return std::make_unique<NewBalanceModule>(); };
+    d.lists = [](QObject &m) {
+        return ExtractLists{moduleOf(m).wwTableStore, moduleOf(m).wwTableRegion, moduleOf(m).qryRegionStores};
+    };
+    d.addChoices = [](TdlgExtractFilter &, QWidget *box) { addChoices(box); };
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractBalance(c); };
+    using M = NewBalanceModule;
+    d.ranges = {newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", &M::wwQueryStock),
+                newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", &M::wwTableBrand),
+                newRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", &M::wwTableCategory),
+                newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", &M::wwTableGroup),
+                newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", &M::wwTableDepartment),
+                newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", &M::wwTableSupplier)};
+    d.filterTexts = [](const TdlgExtractFilter &f) {
+        const TdlgStkBalFilterN &n = self(f);
+        const QList<RangeValue> v = n.ranges()->values();
+        NewBalanceRanges r;
+        r.filter = n.cbFilter->isChecked();
+        r.skuCode = n.cbPluOnly->isChecked();
+        r.plu = codeRange(v, SkuRange);
+        r.brand = codeRange(v, BrandRange);
+        r.category = codeRange(v, CategoryRange);
+        r.group = codeRange(v, GroupRange);
+        r.department = codeRange(v, DepartmentRange);
+        r.supplier = codeRange(v, SupplierRange);
+        const NewBalanceFilterTexts t = newBalanceFilterTexts(r);
+        return FilterTexts{t.clientFilter, t.criteria, QString()};
+    };
+    d.openErrorText = [](const QString &error, const QString &sql) { return error + QStringLiteral("\n\r") + sql; };
+    d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createNewBalanceReport(self(f)); };
+    return d;
+}
+
+// --- the report dialog ---------------------------------------------------------
+
+QString storeVariable(const TdlgStkBalFilterN &f)
+{
+    if (f.storeBox()->RadioButton2->isChecked())
+        return f.storeBox()->wwDBLookupCombo17->text();
+    return QStringLiteral("Region [") + f.storeBox()->wwDBLookupCombo18->text() + u']';
+}
+
+QDialog *createNewBalanceReport(TdlgStkBalFilterN &f)
+{
+    using framework::Picture;
+    framework::ReportDialogConfig c;
+    c.caption = QStringLiteral("Reporting");
+    c.docName = newBalanceDocName(f.grouping());
+    c.templateBaseName = c.docName;
+    c.templateFolder = framework::TemplateFolder::Analysis;
+    framework::ReportComponentConfig rc;
+    rc.name = QStringLiteral("ppRStkBalB");
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalB"), f.wwQueryStkBal()};
+    for (const char *name : {"ppDBTextCmIn", "ppDBTextCmOut", "ppDBTextQty", "ppDBCalcGroupCmIn", "ppDBCalcGroupCmOut",
+                             "ppDBCalcGroupQty", "ppDBCalcCmIn", "ppDBCalcCmOut", "ppDBCalcQty"})
+        rc.formats << framework::FormatBinding{QLatin1String(name), Picture::Qty};
+    for (const char *name : {"ppDBTextCost", "ppDBTextValue", "ppDBCalcGroupValue", "ppDBCalcValue"})
+        rc.formats << framework::FormatBinding{QLatin1String(name), Picture::Cos};
+    rc.previewHandler = QStringLiteral("ppRStkBalBPreviewFormCreate");
+    c.reports.push_back(rc);
+    const TdlgStkBalFilterN *filter = &f;
+    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return storeVariable(*filter); }},
+                      {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->cbPeriod->currentText(); }},
+                      {QStringLiteral("ppVariable2Calc"), [filter] { return filter->cbSort->currentText(); }},
+                      {QStringLiteral("ppVariable1Calc"), [filter] { return filter->ComboBox3->currentText(); }},
+                      {QStringLiteral("ppVariable10Calc"), [filter] { return filter->cbCostCalc->currentText(); }}};
+    c.filterCriteria = [filter] { return filter->FilterCriteria; };
+    auto *dialog = new framework::TdlgReport(std::move(c));
+    dialog->setObjectName(QStringLiteral("dlgStkBalN"));
+    return dialog;
+}
+
+}  // namespace
+
+TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDefinition(), parent)
+{
+    cbPeriod = findChild<QComboBox *>(QStringLiteral("cbPeriod"));
+    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
+    cbSort = findChild<QComboBox *>(QStringLiteral("cbSort"));
+    cbCostCalc = findChild<QComboBox *>(QStringLiteral("cbCostCalc"));
+    cbTotlCalcOn = findChild<QComboBox *>(QStringLiteral("cbTotlCalcOn"));
+    cbGroup = findChild<QComboBox *>(QStringLiteral("cbGroup"));
+    edtLocal = findChild<QLineEdit *>(QStringLiteral("edtLocal"));
+    edtForeign = findChild<QLineEdit *>(QStringLiteral("edtForeign"));
+    cbStkOnly = findChild<QCheckBox *>(QStringLiteral("cbStkOnly"));
+    Label11 = findChild<QPushButton *>(QStringLiteral("Label11"));
+    Panel3 = findChild<QWidget *>(QStringLiteral("Panel3"));
+    Label1 = findChild<QPushButton *>(QStringLiteral("Label1"));
+    wwDBDateTimePicker1 = findChild<QDateEdit *>(QStringLiteral("wwDBDateTimePicker1"));
+    Memo1 = findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
+    cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
+    static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbPluOnly, SkuRange, 4);
+    // Every store or region is chosen by name: "All Store" is never offered.
+    storeBox()->RadioButton1->setEnabled(false);
+    wwQueryStkBal()->setOnCalcFields([this](data::Dataset &row) { calcFields(row); });
+
+    setRangeDefaults();
+    cbPluOnlyClick();
+    wwDBDateTimePicker1->setDate(QDate::currentDate().addDays(-7));
+    Memo1->clear();
+    connect(cbPluOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbPluOnlyClick(); }); });
+    connect(cbTotlCalcOn, &QComboBox::activated, this,
+            [this] { platform::runHandler([this] { cbTotlCalcOnCloseUp(); }); });
+    connect(Label11, &QPushButton::clicked, this, [this] { platform::runHandler([this] { Label11Click(); }); });
+    connect(cbStkOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbStkOnlyClick(); }); });
+    connect(Label1, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { Label1Click(wwDBDateTimePicker1->date()); }); });
+
+    // Neither the stock-only way nor the refresh is offered to a restricted
+    // user: the copy is read without the user's restriction.
+    const bool mayWrite = mayRefreshItemCopy();
+    const platform::IniFile setup(app::appSettings().setupIniPath());
+    if (mayWrite && setup.readString(QStringLiteral("REPORTING"), QStringLiteral("WO_PARADOX_SETTING"), QStringLiteral("F")) ==
+                        u"T")
+        cbStkOnly->setChecked(true);
+    loadCurrencies();
+    data::Connection &stock = *moduleOf(module()).dbStk;
+    Label11->setVisible(mayWrite && itemCopyTableExists(stock));
+    if (cbStkOnly->isChecked())
+        Label1Click(QDate::currentDate().addDays(-1));
+}
+
+data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return moduleOf(module()).wwQueryStkBal; }
+
+NewGrouping TdlgStkBalFilterN::grouping() const { return NewGrouping(qBound(0, cbGroup->currentIndex(), 4)); }
+
+CostBase TdlgStkBalFilterN::costBase() const
+{
+    return cbCostCalc->currentText().toUpper() == u"UNIT COST" ? CostBase::Unit : CostBase::Average;
+}
+
+CurrencyRate TdlgStkBalFilterN::currency() const
+{
+    return {cbTotlCalcOn->currentText().trimmed(), edtLocal->text().toDouble(), edtForeign->text().toDouble()};
+}
+
+void TdlgStkBalFilterN::setRangeDefaults()
+{
+    // The from ends start empty, the to ends at the highest code.
+    NewBalanceModule &m = moduleOf(module());
+    const QList<QPair<int, data::Dataset *>> lists = {{BrandRange, m.wwTableBrand},
+                                                      {CategoryRange, m.wwTableCategory},
+                                                      {GroupRange, m.wwTableGroup},
+                                                      {DepartmentRange, m.wwTableDepartment},
+                                                      {SupplierRange, m.wwTableSupplier}};
+    for (const auto &[range, list] : lists) {
+        QString last;
+        if (!list->isEmpty()) {
+            list->last();
+            last = list->fieldByName(QStringLiteral("M_CODE")).asString();
+        }
+        setRangeControlText(ranges()->from(range), QString());
+        setRangeControlText(ranges()->to(range), last);
+    }
+}
+
+void TdlgStkBalFilterN::loadCurrencies()
+{
+    cbTotlCalcOn->clear();
+    cbTotlCalcOn->addItem(QString());
+    try {
+        data::Dataset rates;
+        rates.setConnection(moduleOf(module()).dbApp);
+        rates.setSql(QStringLiteral("SELECT M_CODE FROM MAS_EXCHANGE ORDER BY M_CODE"));
+        rates.open();
+        for (rates.first(); !rates.eof(); rates.next())
+            cbTotlCalcOn->addItem(rates.field(0).asString());
+    } catch (const data::DatabaseError &) {
+        // Without the rate table the stock value is in the local currency only.
+    }
+    cbTotlCalcOn->setCurrentIndex(0);
+}
+
+void TdlgStkBalFilterN::cbTotlCalcOnCloseUp()
+{
+    const QString code = cbTotlCalcOn->currentText().trimmed();
+    if (code.isEmpty()) {
+        edtLocal->setText(QStringLiteral("1"));
+        edtForeign->setText(QStringLiteral("1"));
+        return;
+    }
+    data::Dataset rate;
+    rate.setConnection(moduleOf(module()).dbApp);
+    rate.setSql(QStringLiteral("SELECT M_LOCAL, M_FOREIGN FROM MAS_EXCHANGE WHERE M_CODE=") + data::quotedStr(code));
+    rate.open();
+    if (rate.isEmpty())
+        return;  // the figures stay as they were
+    edtLocal->setText(currencyFigureText(rate.fieldByName(QStringLiteral("M_LOCAL")).asFloat()));
+    edtForeign->setText(currencyFigureText(rate.fieldByName(QStringLiteral("M_FOREIGN")).asFloat()));
+}
+
+void TdlgStkBalFilterN::cbPluOnlyClick()
+{
+    const bool sku = cbPluOnly->isChecked();
+    ranges()->setRangeEnabled(SkuRange, sku);
+    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange})
+        ranges()->setRangeEnabled(i, !sku);
+}
+
+void TdlgStkBalFilterN::cbStkOnlyClick()
+{
+    platform::IniFile setup(app::appSettings().setupIniPath());
+    setup.writeString(QStringLiteral("REPORTING"), QStringLiteral("WO_PARADOX_SETTING"),
+                      cbStkOnly->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+}
+
+void TdlgStkBalFilterN::Label11Click()
+{
+    cbStkOnly->show();
+    Panel3->show();
+    Memo1->show();
+}
+
+void TdlgStkBalFilterN::Label1Click(const QDate &since)
+{
+    if (m_refreshing)
+        return;
+    if (!mayRefreshItemCopy()) {
+        Memo1->appendPlainText(QStringLiteral("The item master copy was not refreshed: the user may not write to the "
+                                              "stock database."));
+        return;
+    }
+    m_refreshing = true;
+    BitBtn3->setEnabled(false);
+    BitBtn2->setEnabled(false);
+    QProgressDialog progress(QStringLiteral("Loading"), QStringLiteral("Stop"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("frmStartLoad"));
+    progress.setWindowTitle(QStringLiteral("Refresh data since ") + since.toString(QStringLiteral("dd/MM/yyyy")));
+    progress.setMinimumDuration(0);
+    progress.show();
+    ItemRefreshHooks hooks;
+    hooks.log = [this](const QString &line) { Memo1->appendPlainText(line.trimmed()); };
+    hooks.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        progress.setLabelText(QString::number(done) + QStringLiteral(" of ") + QString::number(total));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    QString failure;
+    try {
+        // The module's stock connection only reads: the refresh writes through its own.
+        data::Connection stock(QStringLiteral("NewStkBalStkWrite"), QStringLiteral("POSSTK"), false, true);
+        const ItemRefreshResult r = refreshItemCopy(*moduleOf(module()).dbApp, stock, since, hooks);
+        Memo1->appendPlainText(QStringLiteral("%1 changed, %2 written, %3 refused, %4 removed%5")
+                                   .arg(r.changed)
+                                   .arg(r.written)
+                                   .arg(r.failed)
+                                   .arg(r.removed)
+                                   .arg(r.interrupted ? QStringLiteral(", stopped by the user") : QString()));
+    } catch (const data::DatabaseError &e) {
+        failure = QString::fromUtf8(e.what());
+        Memo1->appendPlainText(failure);
+    }
+    Memo1->appendPlainText(QStringLiteral("> End"));
+    progress.close();
+    BitBtn3->setEnabled(phase() == ExtractPhase::Choosing);
+    BitBtn2->setEnabled(true);
+    m_refreshing = false;
+    if (!failure.isEmpty())
+        platform::Messages::error(failure);
+}
+
+Extraction TdlgStkBalFilterN::extractBalance(const ExtractChoices &extract)
+{
+    NewBalanceChoices c;
+    c.period = Period(qBound(0, cbPeriod->currentIndex(), 2));
+    c.stockOnly = cbStkOnly->isChecked();
+    c.balanceStatus = qBound(0, ComboBox3->currentIndex(), 6);
+    c.sort = qBound(0, cbSort->currentIndex(), 1);
+    c.grouping = grouping();
+    c.store = extract.store;
+    const app::CurrentUser &user = app::currentUser();
+    c.restrictionTerm = itemRestrictionTerm(user.isSupplierLogin(), user.UserCode, extract.restriction.LinkMasCondition,
+                                            QStringLiteral("\":NewStkBalApp:MAS_STOCK_SUPP\""));
+    cbTotlCalcOnCloseUp();
+    const QString sql = newBalanceSql(c);
+    Memo1->setPlainText(sql);
+    data::Dataset *balance = wwQueryStkBal();
+    balance->close();
+    balance->setDatabaseName(c.stockOnly ? StkDb : QString());
+    return {balance, sql};
+}
+
+void TdlgStkBalFilterN::calcFields(data::Dataset &d) const
+{
+    auto value = [&d](const char *name) { return d.fieldByName(QLatin1String(name)).asFloat(); };
+    const NewBalanceRow row{value("S_BALANCE"), value("M_UNITCOST"), value("S_AVGCOST"), value("S_TRANSIT_IN"),
+                            value("S_TRANSIT_OUT")};
+    const CurrencyRate rate = currency();
+    const NewBalanceFigures f = newBalanceFigures(row, costBase(), rate);
+    d.fieldByName(QStringLiteral("TotalCostCalc")).setValue(f.totalCost);
+    d.fieldByName(QStringLiteral("PrintCost")).setValue(f.printCost);
+    d.fieldByName(QStringLiteral("S_BALANCE_REAL")).setValue(f.balanceReal);
+    d.fieldByName(QStringLiteral("S_TTLCOST")).setValue(rate.code);
+    d.fieldByName(QStringLiteral("S_TTLCOST_LOCAL")).setValue(rate.local);
+    d.fieldByName(QStringLiteral("S_TTLCOST_FOREIGN")).setValue(rate.foreign);
+    d.fieldByName(QStringLiteral("S_TTLCOST_CALC_ON")).setValue(f.convertedCost);
+}
+
+}  // namespace stockbalance
