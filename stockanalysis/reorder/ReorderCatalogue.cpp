@@ -4,6 +4,7 @@
 
 #include "app/session/ReportCatalogue.h"
 #include "platform/core/Messages.h"
+#include "stockanalysis/movement/dlg_StkMoveFilter.h"
 #include "stockanalysis/reorder/dlg_StkOrdDTYFilter.h"
 #include "stockanalysis/reorder/dlg_StkOrdStoreFilter.h"
 
@@ -18,6 +19,10 @@ void registerReorderStoreEntries()
     });
     app::registerCatalogueEntry(QLatin1String(ReorderYtdTitle), [](const app::CatalogueContext &) {
         TdlgStkOrdDTYFilter filter;
+        platform::Modal::exec(&filter);
+    });
+    app::registerCatalogueEntry(QLatin1String(MovementTitle), [](const app::CatalogueContext &) {
+        TdlgStkMoveFilter filter;
         platform::Modal::exec(&filter);
     });
 }
