@@ -7,6 +7,7 @@
 #include "stockanalysis/movement/dlg_StkMoveFilter.h"
 #include "stockanalysis/reorder/dlg_StkOrdDTYFilter.h"
 #include "stockanalysis/reorder/dlg_StkOrdStoreFilter.h"
+#include "stockanalysis/stocktake/dlg_StkTakeFilter.h"
 
 namespace stockanalysis {
 
@@ -23,6 +24,10 @@ void registerReorderStoreEntries()
     });
     app::registerCatalogueEntry(QLatin1String(MovementTitle), [](const app::CatalogueContext &) {
         TdlgStkMoveFilter filter;
+        platform::Modal::exec(&filter);
+    });
+    app::registerCatalogueEntry(QLatin1String(StockTakeTitle), [](const app::CatalogueContext &) {
+        TdlgStkTakeFilter filter;
         platform::Modal::exec(&filter);
     });
 }
