@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -304,22 +305,42 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
         data.pictures.insert(QLatin1String(v), Picture::Cos);
     data.pictures.insert(QStringLiteral("TotalVariance"), Picture::Var);
     const TdlgStkTakeFilter *filter = &f;
-    // The report's variance percentage of the summed figures (empty without a
-    // book quantity), from the rows OK has just filtered.
-    double book = 0, variance = 0;
+    // The variance percentage of the summed figures of each group and of the
+    // report (empty without a book quantity), from the rows OK has just filtered.
+    struct Sums {
+        double book = 0, variance = 0;
+    };
+    auto percentText = [](const Sums &s) {
+        const QVariant p = variancePercent(s.book, s.variance);
+        return p.isNull() ? QString() : platform::formatFloat(framework::pictureFormat(Picture::Var), p.toDouble());
+    };
+    QHash<QString, Sums> groups;
+    Sums all;
     for (rows->first(); !rows->eof(); rows->next()) {
-        book += rows->fieldByName(QStringLiteral("TotalPrevBal")).asFloat();
-        variance += rows->fieldByName(QStringLiteral("TotalLost")).asFloat();
+        const double book = rows->fieldByName(QStringLiteral("TotalPrevBal")).asFloat();
+        const double variance = rows->fieldByName(QStringLiteral("TotalLost")).asFloat();
+        Sums &g = groups[rows->fieldByName(row.groupField).asString()];
+        g.book += book;
+        g.variance += variance;
+        all.book += book;
+        all.variance += variance;
     }
     rows->first();
-    const QVariant percent = variancePercent(book, variance);
-    const QString total =
-        percent.isNull() ? QString() : platform::formatFloat(framework::pictureFormat(Picture::Var), percent.toDouble());
+    QHash<QString, QString> groupTexts;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        groupTexts.insert(it.key(), percentText(it.value()));
+    const QString total = percentText(all);
+    const QString groupField = row.groupField;
+    // The group footer prints with the group's last row current.
+    auto groupPercent = [rows, groupTexts, groupField] {
+        return rows->isOpen() ? groupTexts.value(rows->fieldByName(groupField).asString()) : QString();
+    };
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
                          {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
                          {QStringLiteral("ppVariable4Calc"), [filter] { return filter->SortCaption; }},
                          {QStringLiteral("ppVariable3Calc"), [filter] { return filter->StatusCaption; }},
-                         {QStringLiteral("ppVariable2Calc"), [total] { return total; }}};
+                         {QStringLiteral("ppVariable2Calc"), [total] { return total; }},
+                         {QStringLiteral("ppVariable1Calc"), groupPercent}};
     data.criteria = [filter] { return filter->FilterCriteria; };
     return createAnalysisReport(dialog, data);
 }

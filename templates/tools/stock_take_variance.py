@@ -4,7 +4,7 @@
 Five dialogs (by brand, category, group, department and supplier), file =
 document name + ".rtm". Per item the previous (book), physical and variance
 quantities and values and the variance percentage; the group and report
-sums; the report's percentage in the variable ppVariable2.
+sums; the group's and the report's percentage in ppVariable1 and ppVariable2.
 """
 
 import sys
@@ -82,7 +82,9 @@ def layout(short, word, field, desc):
         ]),
         band("footer", 0.3, [
             label("ppLblSubTotal", "SUBTOTAL :", 3.2, 0.06, 1.1, 0.17, fontSize=8, bold=True, alignment="right"),
-            *sums("ppDBCalcGroup", True)]),
+            *sums("ppDBCalcGroup", True),
+            variable("ppVariable1", "ppVariable1Calc", 10.25, 0.06, 0.94, 0.17, fontSize=8, bold=True,
+                     alignment="right")]),
     ], order=GROUP_ORDER)
     summary = band("summary", 0.62, [
         label("ppLblTotal", "TOTAL :", 3.2, 0.06, 1.1, 0.17, fontSize=8, bold=True, alignment="right"),

@@ -112,3 +112,17 @@ TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
     EXPECT_TRUE(d.fieldByName("UnitPrice").isNull());
     EXPECT_EQ(d.fieldByName("MarkDownAC").asFloat(), 0);
 }
+
+TEST(MoveFilter, AFailingPromotionStatementStopsTheExtraction)
+{
+    AppEnvironment::Builder b = moveFixture();
+    b.seed([](db::ScratchDatabases &dbs) { dbs.exec("POSSTK", "ALTER TABLE POS_SALESDTL DROP SDTL_DISCTYPE"); });
+    AppEnvironment env(b);
+    TdlgStkMoveFilter f;
+    f.BitBtn3->click();
+    EXPECT_EQ(f.extracted(), nullptr) << "no report without its promotion totals";
+    ASSERT_EQ(env.messages.messages().size(), 1);
+    EXPECT_EQ(env.messages.messages().first().kind, platform::MessageKind::Error);
+    EXPECT_TRUE(env.messages.lastText().contains("SDTL_DISCTYPE")) << env.messages.lastText().toStdString();
+    EXPECT_FALSE(f.BitBtn1->isEnabled());
+}

@@ -109,8 +109,9 @@ TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
     const QString text = testing_support::pdfLines(pdf).join('|');
     EXPECT_TRUE(inOrder(text, {"Stock Take Variance Report By Brand", "S01 (Harbour)", "Before Month End processing",
                                "All Prepared Stock, All Variance", "B1", "Teas", "P1", "Green Tea", "10.000", "20.00",
-                               "8.000", "16.00", "-2.000", "-4.00", "-20.00", "P5", "Oolong", "B2", "Grains", "P2",
-                               "0.000", "3.000", "TOTAL :", "14.000"}))
+                               "8.000", "16.00", "-2.000", "-4.00", "-20.00", "P5", "Oolong", "SUBTOTAL :",
+                               "-42.86", "B2", "Grains", "P2", "0.000", "3.000", "SUBTOTAL :", "TOTAL :", "14.000",
+                               "-21.43"}))
         << text.toStdString();
 }
 
