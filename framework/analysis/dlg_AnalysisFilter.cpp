@@ -82,7 +82,9 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
                   "Supplier : ", [](const L &l) { return l.suppliers; }, lists),
         codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code    : ",
                   [](const L &l) { return l.items; }, lists)};
-    d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).analysisFilterTexts(); };
+    d.filterTexts = [texts = a.filterTexts](const TdlgExtractFilter &f) {
+        return texts ? texts(self(f)) : self(f).analysisFilterTexts();
+    };
     d.lockFilter = [](const TdlgExtractFilter &) { return TdlgAnalysisFilter::restricted(); };
     d.openErrorText = a.openErrorText;
     d.buttons = a.buttons;
@@ -192,7 +194,8 @@ void TdlgAnalysisFilter::ComboBox1Change()
         r->setRangeEnabled(i, !sku && !restrictedUser);
     if (linkRestricted())
         r->setRangeEnabled(app::currentUser().UserLinkType - 1, true);
-    r->setRangeEnabled(SupplierRange, false);
+    const bool defaultSupplier = m_analysis.defaultSupplierRange && m_analysis.defaultSupplierRange(*this);
+    r->setRangeEnabled(SupplierRange, defaultSupplier && !sku && !supplierLogin());
     r->setRangeEnabled(PluRange, sku);
     ComboBox2->setEnabled(true);
 }

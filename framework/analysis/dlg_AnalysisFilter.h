@@ -53,6 +53,12 @@ struct AnalysisFilterDefinition {
     // The query and its text; the shape has set SortCaption and StoreCaption.
     std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
     QString alwaysTerms;  // client terms of every OK
+    // A family that writes OK's client filter, criteria and range errors
+    // itself (its own texts); unset: analysisFilterTexts.
+    std::function<filter::FilterTexts(const TdlgAnalysisFilter &filter)> filterTexts;
+    // True when the supplier range is the default supplier's and stays usable
+    // outside "Group By Supplier" (unless "Sku Code" is ticked).
+    std::function<bool(const TdlgAnalysisFilter &filter)> defaultSupplierRange;
     std::function<QString(const QString &error, const QString &sql)> openErrorText;
     QList<filter::ExtraButton> buttons;
     std::function<QDialog *(TdlgAnalysisFilter &filter)> createReport;  // by groupingIndex(); no owner

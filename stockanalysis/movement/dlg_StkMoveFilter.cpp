@@ -1,0 +1,262 @@
+// The stock movement filter, its report dialogs' table and configuration.
+
+#include "stockanalysis/movement/dlg_StkMoveFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/dlg_Report.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/Messages.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/report/Model.h"
+#include "platform/report/Report.h"
+#include "stockanalysis/movement/dm_StkMoveFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QRadioButton>
+
+namespace stockanalysis {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(m); }
+TdlgStkMoveFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkMoveFilter &>(f); }
+
+void addMoveChoices(QWidget *box)
+{
+    auto combo = [box](const char *group, const QString &caption, const char *name, const QStringList &items) {
+        auto *b = new QGroupBox(caption, box);
+        b->setObjectName(QLatin1String(group));
+        auto *layout = new QHBoxLayout(b);
+        auto *c = new QComboBox(b);
+        c->setObjectName(QLatin1String(name));
+        c->addItems(items);
+        layout->addWidget(c);
+        box->layout()->addWidget(b);
+    };
+    combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
+          {movePeriodText(MovePeriod::MonthToDate), movePeriodText(MovePeriod::YearToDate),
+           movePeriodText(MovePeriod::LastMonth), movePeriodText(MovePeriod::LastYear)});
+    combo("GroupBoxView", QStringLiteral("View Status"), "ComboBox4",
+          {QStringLiteral("Quantity Only"), QStringLiteral("Amount Only"), QStringLiteral("Quantity & Amount")});
+}
+
+AnalysisFilterDefinition moveDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkMoveFilter");
+    d.caption = QStringLiteral("Stock Movement Filter");
+    d.createModule = [] { return std::make_unique<TdmStkMoveFilter>(); };
+    d.lists = [](QObject &o) {
+        TdmStkMoveFilter &m = moduleOf(o);
+        return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
+    };
+    d.groupings << QStringLiteral("Group By Default Supplier");
+    d.addChoices = addMoveChoices;
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
+        return self(f).extractMovement(c, QDate::currentDate());
+    };
+    d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
+    d.defaultSupplierRange = [](const TdlgAnalysisFilter &f) {
+        return static_cast<const TdlgStkMoveFilter &>(f).grouping() == MoveGroup::DefaultSupplier;
+    };
+    d.createReport = [](TdlgAnalysisFilter &f) { return createStkMoveReport(self(f)); };
+    return d;
+}
+
+}  // namespace
+
+TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+{
+    cbPeriod = findChild<QComboBox *>(QStringLiteral("cbPeriod"));
+    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
+    auto *price = new QGroupBox(QStringLiteral("Price Level"), choicesBox());
+    price->setObjectName(QStringLiteral("GroupBoxPrice"));
+    auto *layout = new QHBoxLayout(price);
+    CheckBox1 = new QCheckBox(QStringLiteral("With Unit Price"), price);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    wwDBLookupCombo13 = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
+    layout->addWidget(CheckBox1);
+    layout->addWidget(wwDBLookupCombo13);
+    choicesBox()->layout()->addWidget(price);
+    // The default store's price level.
+    if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+        wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+    // One store prints quantities only.
+    auto followStore = [this] {
+        const bool one = storeBox()->RadioButton2->isChecked();
+        if (one)
+            ComboBox4->setCurrentIndex(0);
+        ComboBox4->setEnabled(!one);
+    };
+    for (QRadioButton *b : {storeBox()->RadioButton1, storeBox()->RadioButton2, storeBox()->RadioButton3})
+        connect(b, &QRadioButton::toggled, this, followStore);
+    followStore();
+    ComboBox1Change();
+}
+
+TdmStkMoveFilter &TdlgStkMoveFilter::dm() const { return moduleOf(module()); }
+MoveGroup TdlgStkMoveFilter::grouping() const { return MoveGroup(qBound(0, groupingIndex(), 5)); }
+MovePeriod TdlgStkMoveFilter::period() const { return MovePeriod(qBound(0, cbPeriod->currentIndex(), 3)); }
+MoveView TdlgStkMoveFilter::view() const { return MoveView(qBound(0, ComboBox4->currentIndex(), 2)); }
+bool TdlgStkMoveFilter::withUnitPrice() const { return CheckBox1->isChecked(); }
+
+Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, const QDate &today)
+{
+    TdmStkMoveFilter &m = dm();
+    for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal, m.tblSalesDisc}) {
+        d->close();
+        d->setFiltered(false);
+        d->setFilter(QString());
+    }
+    PeriodCaption = cbPeriod->currentText();
+    ViewCaption = ComboBox4->currentText();
+    const QString level = rangeControlValue(wwDBLookupCombo13).toString();
+    QString levelDesc;
+    if (m.tblPriceLevel->locate(QStringLiteral("M_CODE"), level))
+        levelDesc = m.tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString();
+    PriceLevelCaption = level + QStringLiteral(" (") + levelDesc + u')';
+
+    data::Dataset &check = *m.qryCheckStk;
+    check.close();
+    check.setSql(moveCheckSql(period(), choices.store));
+    check.open();
+    const bool found = !check.isEmpty();
+    check.close();
+    if (!found) {
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        return {};
+    }
+    m.qryStockPrice->close();
+    m.qryStockPrice->setSql(movePriceSql(withUnitPrice(), level));
+    m.qryStockPrice->open();
+    m.qrySumBal->setSql(moveSumsSql(period(), choices.store));
+    m.qrySumBal->open();
+    // A report without its promotion totals would mislead: a failure stops here.
+    m.tblSalesDisc->setSql(promotionSql(choices.store, promotionRange(period(), today)));
+    try {
+        m.tblSalesDisc->open();
+    } catch (const data::DatabaseError &e) {
+        m.tblSalesDisc->close();
+        platform::Messages::error(QString::fromUtf8(e.what()));
+        return {};
+    }
+    const bool supplier = grouping() == MoveGroup::Supplier;
+    const QString restriction = restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"));
+    return {supplier ? m.tblStockSupp : m.tblStock,
+            moveItemsSql(grouping(), sortIndex(), choices.store, restriction)};
+}
+
+// --- report dialogs --------------------------------------------------------
+
+const QList<MoveReportRow> &moveReports()
+{
+    static const QList<MoveReportRow> rows = [] {
+        QList<MoveReportRow> r;
+        const struct {
+            MoveGroup g;
+            const char *letter, *word, *templateWord, *field, *text;
+        } groups[] = {{MoveGroup::Brand, "B", "Brand", "Brand", "M_BRAND", "BrandDesc"},
+                      {MoveGroup::Category, "C", "Category", "Category", "M_Category", "CatDesc"},
+                      {MoveGroup::Group, "G", "Group", "Group", "M_Group", "GroupDesc"},
+                      {MoveGroup::Department, "D", "Department", "Department", "M_Department", "DeptDesc"},
+                      {MoveGroup::Supplier, "S", "Supplier", "Supplier", "M_Supplier", "SuppDesc"},
+                      {MoveGroup::DefaultSupplier, "DS", "Default Supplier", "DSupplier", "M_Default_Supplier",
+                       "SupplierName"}};
+        for (const auto &g : groups) {
+            const bool ds = g.g == MoveGroup::DefaultSupplier;
+            const QString word = QLatin1String(g.word);
+            r << MoveReportRow{g.g,
+                               QStringLiteral("dlgStkMove") + QLatin1String(g.letter),
+                               QStringLiteral("StkMove") + (ds ? QStringLiteral("B") : QLatin1String(g.letter)),
+                               QStringLiteral("Stock Movement By ") + word,
+                               QStringLiteral("Stock Movement By ") + QLatin1String(g.templateWord),
+                               QLatin1String(g.field),
+                               QLatin1String(g.text),
+                               QStringLiteral("Stock Movement Report By ") + word,
+                               !ds};
+        }
+        return r;
+    }();
+    return rows;
+}
+
+MoveDocument moveDocument(const MoveReportRow &row, MoveView view)
+{
+    switch (view) {
+    case MoveView::Quantity:
+        return {row.docStem + QStringLiteral(" - Quantity"), row.templateStem + QStringLiteral(" - Quantity"),
+                row.templateStem + QStringLiteral(" - Quantity")};
+    case MoveView::Amount:
+        return {row.docStem + QStringLiteral(" - Amount"), row.templateStem + QStringLiteral(" - Amount"),
+                row.templateStem + QStringLiteral(" - Amount")};
+    case MoveView::QuantityAndAmount: break;
+    }
+    // This view's document and saved layouts carry the extension in their names.
+    return {row.docStem + QStringLiteral(".rtm"), row.templateStem, row.templateStem + QStringLiteral(".rtm")};
+}
+
+QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
+{
+    using framework::Picture;
+    const MoveReportRow &row = moveReports().at(qBound(0, int(f.grouping()), 5));
+    const MoveView view = f.view();
+    const MoveDocument doc = moveDocument(row, view);
+    AnalysisReportRow dialog;
+    dialog.shortName = row.shortName;
+    dialog.docName = doc.docName;
+    dialog.templateBase = doc.templateBase;
+    AnalysisReportData data;
+    data.dataset = row.grouping == MoveGroup::Supplier ? f.dm().tblStockSupp : f.dm().tblStock;
+    const char *const quantities[] = {"TotalOpen", "TotalDelivery", "TotalReceive", "TotalAdjust", "TotalReturn",
+                                      "TotalTrfIn", "TotalTrfOut", "TotalSales", "TotalHMSales", "TotalProIn",
+                                      "TotalProOut", "TotalLost", "TotalBal"};
+    if (view != MoveView::Amount)
+        for (const char *q : quantities)
+            data.pictures.insert(QLatin1String(q), Picture::Qty);
+    if (view != MoveView::Quantity)
+        for (const char *q : quantities) {
+            const QString value = QLatin1String(q) + QStringLiteral("Val");
+            const bool selling = value == u"TotalDeliveryVal" || value == u"TotalSalesVal" || value == u"TotalHMSalesVal";
+            data.pictures.insert(value, selling ? Picture::Amt : Picture::Cos);
+        }
+    data.pictures.insert(QStringLiteral("UnitPrice"), Picture::Amt);
+    data.pictures.insert(QStringLiteral("TotalPrice"), Picture::Amt);
+    const TdlgStkMoveFilter *filter = &f;
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+                         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
+                         {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SortCaption; }},
+                         {QStringLiteral("ppVariable1Calc"), [filter] { return filter->ViewCaption; }},
+                         {QStringLiteral("ppVariable3Calc"), [filter] { return filter->PriceLevelCaption; }}};
+    data.criteria = [filter] { return filter->FilterCriteria; };
+    data.customise = [filter](report::Report &r) {
+        if (filter->withUnitPrice())
+            return;
+        for (report::Component *c : r.layout().allComponents())
+            for (const char *name : {"ppLabel38", "ppLabel39", "ppLabel40", "ppLabel41", "ppLabel42", "ppVariable3",
+                                     "ppDBText16", "ppDBText34", "ppDBCalc49", "ppDBCalc50"})
+                if (c->name == QLatin1String(name))
+                    c->visible = false;
+    };
+    framework::ReportDialogConfig config = analysisReportConfig(dialog, data);
+    config.layoutBaseName = doc.layoutBase;
+    if (row.promotions)
+        config.reports.front().pipelines << framework::PipelineBinding{QStringLiteral("ppDBSalesDisc"),
+                                                                       f.dm().tblSalesDisc};
+    auto *dlg = new framework::TdlgReport(config);
+    dlg->setObjectName(row.formName);
+    return dlg;
+}
+
+}  // namespace stockanalysis

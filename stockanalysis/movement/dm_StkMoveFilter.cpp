@@ -1,0 +1,153 @@
+// The stock movement data module: connections, lists, item lists and figures.
+
+#include "stockanalysis/movement/dm_StkMoveFilter.h"
+
+#include "framework/ReportDialogConfig.h"
+#include "platform/core/CurrentInstance.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/movement/MoveSql.h"
+
+namespace stockanalysis {
+
+namespace {
+
+const QString sysDb = QStringLiteral("CoStkMoveFilterSys");
+const QString appDb = QStringLiteral("CoStkMoveFilterApp");
+const QString stkDb = QStringLiteral("CoStkMoveFilterStk");
+
+// Calculated field -> member of MoveFigures.
+struct FigureField {
+    const char *name;
+    double MoveFigures::*member;
+    framework::Picture picture;
+    bool item;  // tblStock only
+};
+
+using P = framework::Picture;
+const FigureField Figures[] = {
+    {"TotalOpen", &MoveFigures::open, P::Qty, false}, {"TotalDelivery", &MoveFigures::delivery, P::Qty, false},
+    {"TotalReceive", &MoveFigures::receive, P::Qty, false}, {"TotalAdjust", &MoveFigures::adjust, P::Qty, false},
+    {"TotalReturn", &MoveFigures::ret, P::Qty, false}, {"TotalTrfIn", &MoveFigures::trfIn, P::Qty, false},
+    {"TotalTrfOut", &MoveFigures::trfOut, P::Qty, false}, {"TotalSales", &MoveFigures::sales, P::Qty, false},
+    {"TotalHMSales", &MoveFigures::hmSales, P::Qty, false}, {"TotalProIn", &MoveFigures::proIn, P::Qty, false},
+    {"TotalProOut", &MoveFigures::proOut, P::Qty, false}, {"TotalLost", &MoveFigures::lost, P::Qty, false},
+    {"TotalBal", &MoveFigures::bal, P::Qty, false}, {"TotalBillIn", &MoveFigures::billIn, P::Qty, false},
+    {"TotalBillOut", &MoveFigures::billOut, P::Qty, false},
+    {"TotalOpenVal", &MoveFigures::openVal, P::Cos, false}, {"TotalDeliveryVal", &MoveFigures::deliveryVal, P::Amt, false},
+    {"TotalReceiveVal", &MoveFigures::receiveVal, P::Cos, false}, {"TotalAdjustVal", &MoveFigures::adjustVal, P::Cos, false},
+    {"TotalReturnVal", &MoveFigures::retVal, P::Cos, false}, {"TotalTrfInVal", &MoveFigures::trfInVal, P::Cos, false},
+    {"TotalTrfOutVal", &MoveFigures::trfOutVal, P::Cos, false}, {"TotalSalesVal", &MoveFigures::salesVal, P::Amt, false},
+    {"TotalHMSalesVal", &MoveFigures::hmSalesVal, P::Amt, false}, {"TotalProInVal", &MoveFigures::proInVal, P::Cos, false},
+    {"TotalProOutVal", &MoveFigures::proOutVal, P::Cos, false}, {"TotalLostVal", &MoveFigures::lostVal, P::Cos, false},
+    {"TotalBalVal", &MoveFigures::balVal, P::Cos, false}, {"TotalBillInCost", &MoveFigures::billInCost, P::Cos, false},
+    {"TotalBillInPrice", &MoveFigures::billInPrice, P::Amt, false},
+    {"TotalBillOutCost", &MoveFigures::billOutCost, P::Cos, false},
+    {"TotalBillOutPrice", &MoveFigures::billOutPrice, P::Amt, false},
+    {"TotalOpenValCost", &MoveFigures::openValCost, P::Cos, false},
+    {"TotalDeliveryValCost", &MoveFigures::deliveryValCost, P::Cos, false},
+    {"TotalReceiveValCost", &MoveFigures::receiveValCost, P::Cos, false},
+    {"TotalAdjustValCost", &MoveFigures::adjustValCost, P::Cos, false},
+    {"TotalReturnValCost", &MoveFigures::retValCost, P::Cos, false},
+    {"TotalTrfInValCost", &MoveFigures::trfInValCost, P::Cos, false},
+    {"TotalTrfOutValCost", &MoveFigures::trfOutValCost, P::Cos, false},
+    {"TotalProInValCost", &MoveFigures::proInValCost, P::Cos, false},
+    {"TotalProOutValCost", &MoveFigures::proOutValCost, P::Cos, false},
+    {"TotalLostValCost", &MoveFigures::lostValCost, P::Cos, true},
+    {"TotalBalValCost", &MoveFigures::balValCost, P::Cos, false},
+    {"TotalPrice", &MoveFigures::totalPrice, P::Amt, false}, {"TotalUCostVal", &MoveFigures::uCostVal, P::Cos, false},
+    {"AvgCost", &MoveFigures::avgCost, P::Cos, false}, {"AvgSold", &MoveFigures::avgSold, P::Amt, false},
+    {"MarkDownUC", &MoveFigures::markDownUC, P::Rat, false}, {"MarkDownAC", &MoveFigures::markDownAC, P::Rat, false},
+};
+
+}  // namespace
+
+TdmStkMoveFilter *dmStkMoveFilter() { return platform::CurrentInstance<TdmStkMoveFilter>::get(); }
+
+TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(this)
+{
+    setObjectName(QStringLiteral("dmStkMoveFilter"));
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
+    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region, M_DefaultPrice"), "Mas_Store");
+    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
+    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
+    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
+    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
+    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
+    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
+    tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
+    qqryStock = m_module.dataset("qqryStock", appDb,
+                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
+                                  "Order By M_PluCode"});
+    tblStkSearch = m_module.dataset("tblStkSearch", appDb,
+                                    {"Select M_PluLinkID, M_Barcode, M_Alu, M_Desc, M_ODesc, M_Color, M_Size, "
+                                     "M_StockPack, M_UnitCost",
+                                     "From Mas_Stock", "Order By M_PluLinkID"});
+    qryStockPrice = m_module.dataset("qryStockPrice", appDb);
+    qryStore = m_module.dataset("qryStore", sysDb);
+    qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
+    qrySumBal = m_module.dataset("qrySumBal", stkDb);
+    tblSalesDisc = m_module.dataset("tblSalesDisc", stkDb);
+
+    tblStock = m_module.dataset("tblStock", QString());
+    tblStockSupp = m_module.dataset("tblStockSupp", QString());
+    app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+                                           {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
+                                           {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
+                                           {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
+                                           {"SupplierName", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"},
+                                           {"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
+    app::DataModule::addLookups(tblStockSupp, {{"StkDesc", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_DESC"},
+                                               {"StkAttr", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_COLOR"},
+                                               {"StkSize", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_SIZE"},
+                                               {"StkBarcode", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_BARCODE"},
+                                               {"StkAlu", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_ALU"},
+                                               {"StkODesc", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_ODESC"},
+                                               {"StkPack", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_STOCKPACK"},
+                                               {"StkUnitCost", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_UNITCOST"},
+                                               {"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"},
+                                               {"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
+    for (data::Dataset *d : {tblStock, tblStockSupp}) {
+        const bool item = d == tblStock;
+        for (const FigureField &f : Figures) {
+            if (f.item && !item)
+                continue;
+            data::Field &field = d->addCalculatedField(QLatin1String(f.name), QMetaType::Double);
+            field.setDisplayFormat(framework::pictureFormat(f.picture));
+        }
+        const QString cost = item ? QStringLiteral("M_UNITCOST") : QStringLiteral("StkUnitCost");
+        d->setOnCalcFields([this, cost](data::Dataset &row) { calcFields(row, cost); });
+    }
+
+    m_module.connect("dbSys", sysDb, "POSSYS");
+    m_module.connect("dbApp", appDb, "POSAPP");
+    m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    for (data::Dataset *list : {tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier,
+                                tblPriceLevel})
+        list->open();
+    for (data::Dataset *list : {qqryStock, tblStkSearch}) {
+        list->setOpenOnDemand(true);
+        list->open();
+    }
+    platform::CurrentInstance<TdmStkMoveFilter>::set(this);
+}
+
+TdmStkMoveFilter::~TdmStkMoveFilter() { platform::CurrentInstance<TdmStkMoveFilter>::release(this); }
+
+void TdmStkMoveFilter::calcFields(data::Dataset &row, const QString &unitCostField) const
+{
+    MoveSums sums{};
+    const QString link = row.fieldByName(QStringLiteral("M_PLULINKID")).asString();
+    // The sums were read for every item at once; a row without movement in the period reads 0.
+    if (qrySumBal->isOpen() && qrySumBal->locate(QStringLiteral("S_PLULINKID"), link))
+        for (int i = 0; i < 32; ++i)
+            sums[size_t(i)] = qrySumBal->field(i + 1).asFloat();
+    const MoveFigures f = moveFigures(sums, row.fieldByName(unitCostField).asFloat(),
+                                      row.fieldByName(QStringLiteral("UnitPrice")).asFloat());
+    const bool item = row.findField(QStringLiteral("TotalLostValCost")) != nullptr;
+    for (const FigureField &ff : Figures)
+        if (!ff.item || item)
+            row.fieldByName(QLatin1String(ff.name)).setValue(f.*(ff.member));
+}
+
+}  // namespace stockanalysis

@@ -1,0 +1,54 @@
+#pragma once
+
+// The stock movement data module: three read-only connections, the code
+// lists, the unit prices of a level, the item list and the item and supplier
+// list (SQL written by the filter) with their descriptions and calculated
+// figures, the per-item sums of the period (every item's sums read at once,
+// the figures found by link id) and the period's promotion totals.
+
+#include "app/session/DataModule.h"
+
+#include <QObject>
+
+namespace data {
+class Connection;
+class Dataset;
+}  // namespace data
+
+namespace stockanalysis {
+
+class TdmStkMoveFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmStkMoveFilter(QObject *parent = nullptr);
+    ~TdmStkMoveFilter() override;
+
+    data::Dataset *tblStore = nullptr;  // also M_Region, M_DefaultPrice
+    data::Dataset *tblRegion = nullptr;
+    data::Dataset *tblBrand = nullptr;
+    data::Dataset *tblCategory = nullptr;
+    data::Dataset *tblGroup = nullptr;
+    data::Dataset *tblDepartment = nullptr;
+    data::Dataset *tblSupplier = nullptr;
+    data::Dataset *tblPriceLevel = nullptr;
+    data::Dataset *qqryStock = nullptr;     // M_CODE is the item code
+    data::Dataset *tblStkSearch = nullptr;  // item columns of the supplier rows
+    data::Dataset *qryStockPrice = nullptr;
+    data::Dataset *qryStore = nullptr;
+    data::Dataset *qryCheckStk = nullptr;
+
+    data::Dataset *tblStock = nullptr;      // dsStock: one row per item
+    data::Dataset *tblStockSupp = nullptr;  // dsStockSupp: one row per item and supplier
+    data::Dataset *qrySumBal = nullptr;     // the period's sums of every listed item, by S_PLULINKID
+    data::Dataset *tblSalesDisc = nullptr;  // dsSalesDisc: promotion totals
+
+    // The calculated figures of the current row of tblStock or tblStockSupp.
+    void calcFields(data::Dataset &row, const QString &unitCostField) const;
+
+private:
+    app::DataModule m_module;
+};
+
+TdmStkMoveFilter *dmStkMoveFilter();
+
+}  // namespace stockanalysis

@@ -1,0 +1,86 @@
+#pragma once
+
+// The per-store reorder and the reorder by year-to-date sales statements,
+// their captions and figures, as plain functions of the filters' choices.
+
+#include "framework/filter/StoreScope.h"
+
+#include <QDate>
+#include <QString>
+
+namespace stockanalysis {
+
+inline constexpr const char *ReorderStoreTitle = "Stock Reorder Report (Store)";
+inline constexpr const char *ReorderYtdTitle = "Stock Reorder Report by YTD Sales";
+
+// What keeps a restricted user's rows inside the restriction: a supplier
+// login's items (its Mas_Stock_Supp rows), or a link-restricted user's codes.
+struct ItemRestriction {
+    QString supplier;     // a supplier login's code
+    int linkType = 0;     // 1 brand .. 4 department, with linkCodes
+    QString linkCodes;    // LinkCodeList: "('B1','B2')", already quoted
+};
+
+// The current user's restriction (empty for an unrestricted user).
+ItemRestriction currentItemRestriction();
+
+// "(<prefix>M_PluLinkId In (Select ... From <supplierTable> ... = 'SUP1'))" or
+// "(<prefix>M_Brand In ('B1','B2'))"; empty without a restriction.
+QString itemRestrictionTerm(const ItemRestriction &restriction, const QString &prefix, const QString &supplierTable);
+
+// --- per-store reorder -----------------------------------------------------
+
+// "Group By Brand" .. "Group By Default Supplier" (the index of "Group By").
+enum class ReorderGroup { Brand, Category, Group, Department, DefaultSupplier };
+
+struct ReorderStoreChoices {
+    ReorderGroup grouping = ReorderGroup::Brand;
+    int sort = 0;  // Sku Code, Description, Alu, Barcode
+    framework::filter::StoreChoice store;
+    ItemRestriction restriction;
+};
+
+QString reorderStoreGroupByCaption(ReorderGroup grouping);  // "Group by : Brand"
+QString reorderStoreSortCaption(int sort);                   // "Sort Order : Sku Code"
+// "Store : All Store", "Store : S01" or "Region : NORTH".
+QString reorderStoreCaption(const framework::filter::StoreChoice &store);
+// The code list of the grouping, on the item connection (the group names).
+QString reorderStoreGroupListSql(ReorderGroup grouping);
+// qryStockR: the items at or below a store's own reorder quantity, per store,
+// ordered by store, the grouping column and the sort.
+QString reorderStoreSql(const ReorderStoreChoices &choices);
+
+struct StoreSuggestion {
+    double balanceAmount = 0;  // S_Balance_amt
+    double quantity = 0;       // S_Suggest
+    double amount = 0;         // S_Suggest_amt
+};
+
+// The maximum level less the available quantity in whole normal orders (cut
+// toward zero, 0 for a normal order of 0) and the values at the order cost.
+StoreSuggestion storeSuggestion(double balance, double commitIn, double commitOut, double maxLevel,
+                                double normLevel, double orderCost);
+
+// --- reorder by year-to-date sales ----------------------------------------
+
+struct ReorderYtdChoices {
+    ReorderGroup grouping = ReorderGroup::Brand;  // index 4 groups by the default supplier
+    int sort = 0;
+    bool allStores = false;
+    QString store;
+    bool activeOnly = true;   // "Stock Status": "Active"
+    int reorderWeeks = 2;     // "Reord. Level Factor"
+    int maxWeeks = 3;         // "Max. Level Factor"
+    QDate today;
+    ItemRestriction restriction;
+};
+
+// The days of the year up to `day`, 1 January being 1.
+int dayOfYear(const QDate &day);
+QString reorderYtdGroupByCaption(ReorderGroup grouping);  // "Group by : Default Supplier"
+QString reorderYtdSortCaption(int sort);                   // "Sort Order by : Sku Code"
+// qrySales: the year-to-date sales per item with the levels they give,
+// grouped (and ordered) by the grouping column first.
+QString reorderYtdSql(const ReorderYtdChoices &choices);
+
+}  // namespace stockanalysis

@@ -1,0 +1,207 @@
+// The reorder by year-to-date sales filter, its data and its report dialog.
+
+#include "stockanalysis/reorder/dlg_StkOrdDTYFilter.h"
+
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "stockanalysis/reorder/dlg_StkOrdStoreFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace stockanalysis {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+const QString appDb = QStringLiteral("CoStkOrdYTDFilterApp");
+const QString stkDb = QStringLiteral("CoStkOrdYTDFilterStk");
+const QString sysDb = QStringLiteral("CoStkOrdYTDFilterSys");
+
+StkOrdDTYData &dataOf(QObject &m) { return static_cast<StkOrdDTYData &>(m); }
+TdlgStkOrdDTYFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkOrdDTYFilter &>(f); }
+const TdlgStkOrdDTYFilter &self(const TdlgAnalysisFilter &f) { return static_cast<const TdlgStkOrdDTYFilter &>(f); }
+
+QSpinBox *factor(QWidget *parent, const char *name, int value)
+{
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(-9999, 9999);  // whole weeks; the statement takes the number only
+    s->setValue(value);
+    return s;
+}
+
+void addYtdChoices(QWidget *box)
+{
+    auto *status = new QGroupBox(QStringLiteral("Stock Status"), box);
+    status->setObjectName(QStringLiteral("rgStatus"));
+    auto *statusLayout = new QHBoxLayout(status);
+    auto *all = new QRadioButton(QStringLiteral("All Code"), status);
+    all->setObjectName(QStringLiteral("rgStatusAll"));
+    auto *active = new QRadioButton(QStringLiteral("Active"), status);
+    active->setObjectName(QStringLiteral("rgStatusActive"));
+    active->setChecked(true);
+    statusLayout->addWidget(all);
+    statusLayout->addWidget(active);
+    box->layout()->addWidget(status);
+    auto *factors = new QWidget(box);
+    factors->setObjectName(QStringLiteral("pnlFactors"));
+    auto *form = new QFormLayout(factors);
+    form->addRow(QStringLiteral("Reord. Level Factor"), factor(factors, "SpinEdit1", 2));
+    form->addRow(QStringLiteral("Max. Level Factor"), factor(factors, "SpinEdit2", 3));
+    box->layout()->addWidget(factors);
+}
+
+AnalysisFilterDefinition ytdDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkOrdDTYFilter");
+    d.caption = QStringLiteral("Stock Reorder YTD Filter");
+    d.createModule = [] { return std::make_unique<StkOrdDTYData>(); };
+    d.lists = [](QObject &o) {
+        StkOrdDTYData &m = dataOf(o);
+        return AnalysisLists{m.qryStore, m.qryRegion,     m.qryRegionStores, m.qryBrand, m.qryCategory,
+                             m.qryGroup, m.qryDepartment, m.qrySupplier,     m.qryStock, appDb};
+    };
+    d.addChoices = addYtdChoices;
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
+        return self(f).extractYtd(c, QDate::currentDate());
+    };
+    d.filterTexts = [](const TdlgAnalysisFilter &f) { return self(f).ytdFilterTexts(); };
+    d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };
+    d.openErrorText = [](const QString &error, const QString &sql) { return error + QStringLiteral("\n\r") + sql; };
+    d.createReport = [](TdlgAnalysisFilter &f) { return createStkOrdDTYReport(self(f)); };
+    return d;
+}
+
+}  // namespace
+
+StkOrdDTYData::StkOrdDTYData() : m_module(this)
+{
+    setObjectName(QStringLiteral("dmStkOrdDTYFilter"));
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_Odesc");
+    qryStore = m_module.codeList("qryStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
+    qryRegion = m_module.codeList("qryRegion", sysDb, codes, "Mas_Region");
+    qryRegionStores = m_module.dataset("qryRegionStores", sysDb);
+    qryBrand = m_module.codeList("qryBrand", appDb, codes, "Mas_Brand");
+    qryCategory = m_module.codeList("qryCategory", appDb, codes, "Mas_Category");
+    qryGroup = m_module.codeList("qryGroup", appDb, codes, "Mas_Group");
+    qryDepartment = m_module.codeList("qryDepartment", appDb, codes, "Mas_Department");
+    qrySupplier = m_module.codeList("qrySupplier", appDb, codes, "Mas_Supplier");
+    qryStock = m_module.dataset("qryStock", appDb,
+                                {"Select M_PluCode M_CODE, M_Desc, M_Odesc, M_Color, M_Size, M_Barcode, M_Alu",
+                                 "From Mas_Stock", "Order By M_PluCode"});
+    qrySales = m_module.dataset("qrySales", QString());
+    app::DataModule::addLookups(qrySales, {{"M_Group_Text", "M_GROUP", qryGroup, "M_CODE", "M_DESC"},
+                                           {"M_Department_Text", "M_DEPARTMENT", qryDepartment, "M_CODE", "M_DESC"},
+                                           {"M_Category_Text", "M_CATEGORY", qryCategory, "M_CODE", "M_DESC"},
+                                           {"M_Brand_Text", "M_BRAND", qryBrand, "M_CODE", "M_DESC"},
+                                           {"M_Supplier_Text", "M_DEFAULT_SUPPLIER", qrySupplier, "M_CODE", "M_DESC"}});
+    m_module.connect("Database1", appDb, "POSAPP");
+    m_module.connect("Database3", stkDb, "POSSTK");
+    m_module.connect("Database4", sysDb, "POSSYS");
+    for (data::Dataset *list : {qryStore, qryRegion, qryBrand, qryCategory, qryGroup, qryDepartment, qrySupplier})
+        list->open();
+    qryStock->setOpenOnDemand(true);
+    qryStock->open();
+}
+
+ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping)
+{
+    static const char *const words[][4] = {{"Brand", "Brand", "M_BRAND", "M_Brand_Text"},
+                                           {"Category", "Category", "M_CATEGORY", "M_Category_Text"},
+                                           {"Group", "Group", "M_GROUP", "M_Group_Text"},
+                                           {"Department", "Department", "M_DEPARTMENT", "M_Department_Text"},
+                                           {"D.Supplier", "Supplier", "M_DEFAULT_SUPPLIER", "M_Supplier_Text"}};
+    const auto &w = words[qBound(0, int(grouping), 4)];
+    return {QStringLiteral("Stock Reorder By YTD Sales - ") + QLatin1String(w[0]),
+            QStringLiteral("Stock Reorder YTD - ") + QLatin1String(w[1]), QLatin1String(w[2]), QLatin1String(w[3])};
+}
+
+TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent) : TdlgAnalysisFilter(ytdDefinition(), QString(), parent)
+{
+    rgStatusAll = findChild<QRadioButton *>(QStringLiteral("rgStatusAll"));
+    rgStatusActive = findChild<QRadioButton *>(QStringLiteral("rgStatusActive"));
+    SpinEdit1 = findChild<QSpinBox *>(QStringLiteral("SpinEdit1"));
+    SpinEdit2 = findChild<QSpinBox *>(QStringLiteral("SpinEdit2"));
+    // One store or all: no region choice.
+    storeBox()->RadioButton3->hide();
+    storeBox()->wwDBLookupCombo18->hide();
+    if (RangesLoaded != u"Y")
+        LoadRangeDefaults();
+}
+
+StkOrdDTYData &TdlgStkOrdDTYFilter::data() const { return dataOf(module()); }
+
+ReorderGroup TdlgStkOrdDTYFilter::grouping() const { return ReorderGroup(qBound(0, groupingIndex(), 4)); }
+
+Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const QDate &today)
+{
+    ReorderYtdChoices c;
+    c.grouping = grouping();
+    c.sort = qMax(0, ComboBox2->currentIndex());
+    c.allStores = choices.store.scope != StoreScope::Store;
+    c.store = choices.store.code;
+    c.activeOnly = rgStatusActive->isChecked();
+    c.reorderWeeks = SpinEdit1->value();
+    c.maxWeeks = SpinEdit2->value();
+    c.today = today;
+    c.restriction = currentItemRestriction();
+    StoreText = c.allStores ? QStringLiteral("Store : All Store") : QStringLiteral("Store : ") + c.store;
+    StatusCaption = c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code");
+    SortOrderCaption = reorderYtdSortCaption(c.sort);
+    GroupByCaption = reorderYtdGroupByCaption(c.grouping);
+    return {data().qrySales, reorderYtdSql(c)};
+}
+
+FilterTexts TdlgStkOrdDTYFilter::ytdFilterTexts() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    const AnalysisRanges r{range(PluRange),        range(BrandRange),      range(CategoryRange),
+                           range(GroupRange),      range(DepartmentRange), range(SupplierRange)};
+    ReorderRangeStyle style;
+    style.pluColumn = QStringLiteral("M_PluCode");
+    style.pluCaption = QStringLiteral("Plu Code");
+    style.supplierColumn = QStringLiteral("M_Default_supplier");
+    style.supplierCaption = QStringLiteral("Default supplier");
+    style.innerAnd = QStringLiteral(" And ");
+    style.endEveryLine = false;
+    return reorderRangeTexts(r, cbFilter->isChecked(), cbPluOnly->isChecked(), style);
+}
+
+QDialog *createStkOrdDTYReport(TdlgStkOrdDTYFilter &f)
+{
+    const ReorderYtdDocument doc = reorderYtdDocument(f.grouping());
+    AnalysisReportRow row;
+    row.shortName = QStringLiteral("StkOrdB");
+    row.docName = doc.docName;
+    row.templateBase = doc.templateBase;
+    AnalysisReportData data;
+    data.dataset = f.data().qrySales;
+    using framework::Picture;
+    for (const char *qty : {"S_YSale_Qty", "S_DSale_Qty", "S_WSale_Qty", "S_ReOrdLvl", "S_ReMinLvl", "S_ReMaxLvl"})
+        data.pictures.insert(QLatin1String(qty), Picture::Qty);
+    data.pictures.insert(QStringLiteral("S_YSale_Amt"), Picture::Amt);
+    const TdlgStkOrdDTYFilter *filter = &f;
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->StoreText; }},
+                         {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortOrderCaption; }},
+                         {QStringLiteral("ppMemoStatusCalc"), [filter] { return filter->StatusCaption; }},
+                         {QStringLiteral("ppMemoGroupbyCalc"), [filter] { return filter->GroupByCaption; }}};
+    data.criteria = [filter] { return filter->FilterCriteria; };
+    QDialog *dialog = createAnalysisReport(row, data);
+    dialog->setObjectName(QStringLiteral("dlgStkOrdDTY"));
+    return dialog;
+}
+
+}  // namespace stockanalysis

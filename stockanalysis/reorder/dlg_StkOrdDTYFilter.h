@@ -1,0 +1,79 @@
+#pragma once
+
+// "Stock Reorder Report by YTD Sales": reorder levels from each item's
+// year-to-date sales (a day's and a week's average, a reorder level of a
+// chosen number of weeks, a minimum of one week, a maximum of another chosen
+// number of weeks), for all stores or one, grouped by brand, category,
+// group, department or default supplier, printed by one report dialog whose
+// document follows the grouping.
+
+#include "app/session/DataModule.h"
+#include "framework/analysis/dlg_AnalysisFilter.h"
+#include "stockanalysis/reorder/ReorderStoreSql.h"
+
+class QRadioButton;
+class QSpinBox;
+
+namespace stockanalysis {
+
+// The filter's connections (CoStkOrdYTDFilterApp, ...Stk, ...Sys), lists and
+// the report query qrySales with the descriptions of its codes.
+class StkOrdDTYData : public QObject {
+    Q_OBJECT
+public:
+    StkOrdDTYData();
+
+    data::Dataset *qryStore = nullptr;
+    data::Dataset *qryRegion = nullptr;
+    data::Dataset *qryRegionStores = nullptr;
+    data::Dataset *qryBrand = nullptr;
+    data::Dataset *qryCategory = nullptr;
+    data::Dataset *qryGroup = nullptr;
+    data::Dataset *qryDepartment = nullptr;
+    data::Dataset *qrySupplier = nullptr;
+    data::Dataset *qryStock = nullptr;
+    data::Dataset *qrySales = nullptr;  // dsSales
+
+private:
+    app::DataModule m_module;
+};
+
+// One report per grouping: document "Stock Reorder By YTD Sales - Brand" ...,
+// template "Stock Reorder YTD - Brand" ..., the group field and its description.
+struct ReorderYtdDocument {
+    QString docName;
+    QString templateBase;
+    QString groupField;
+    QString groupText;
+};
+ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping);
+
+class TdlgStkOrdDTYFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkOrdDTYFilter(QWidget *parent = nullptr);
+
+    StkOrdDTYData &data() const;
+    ReorderGroup grouping() const;
+
+    // --- texts read by the report dialog ----------------------------------
+    QString StoreText;  // "Store : All Store" / "Store : S01"
+    QString StatusCaption;
+    QString SortOrderCaption;
+    QString GroupByCaption;
+
+    // --- controls ----------------------------------------------------------
+    QRadioButton *rgStatusAll = nullptr;     // "All Code"
+    QRadioButton *rgStatusActive = nullptr;  // "Active"
+    QSpinBox *SpinEdit1 = nullptr;           // Reord. Level Factor
+    QSpinBox *SpinEdit2 = nullptr;           // Max. Level Factor
+
+    // Extract's statement for the choices as of `today`.
+    framework::filter::Extraction extractYtd(const framework::filter::ExtractChoices &choices, const QDate &today);
+    framework::filter::FilterTexts ytdFilterTexts() const;
+};
+
+// The report dialog (dlgStkOrdDTY) of the filter's grouping; no owner.
+QDialog *createStkOrdDTYReport(TdlgStkOrdDTYFilter &filter);
+
+}  // namespace stockanalysis

@@ -1,0 +1,221 @@
+// The per-store reorder filter, its data, OK's texts and its report dialog.
+
+#include "stockanalysis/reorder/dlg_StkOrdStoreFilter.h"
+
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlText.h"
+#include "stockanalysis/dlg_PdaPalmExport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace stockanalysis {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+const QString sysDb = QStringLiteral("CoStockSysDb");
+const QString appDb = QStringLiteral("CoStockDb");
+const QString stkDb = QStringLiteral("CoStockStkDb");
+
+StkOrdStoreData &dataOf(QObject &m) { return static_cast<StkOrdStoreData &>(m); }
+TdlgStkOrdStoreFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkOrdStoreFilter &>(f); }
+const TdlgStkOrdStoreFilter &self(const TdlgAnalysisFilter &f) { return static_cast<const TdlgStkOrdStoreFilter &>(f); }
+
+AnalysisFilterDefinition storeDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkOrdStoreFilter");
+    d.caption = QStringLiteral("Stock Reorder by Store Filter");
+    d.createModule = [] { return std::make_unique<StkOrdStoreData>(); };
+    d.lists = [](QObject &o) {
+        StkOrdStoreData &m = dataOf(o);
+        return AnalysisLists{m.qryStore, m.qryRegion,     m.qryRegionStores, m.qryBrand, m.qryCategory,
+                             m.qryGroup, m.qryDepartment, m.qrySupplier,     m.qryStock, appDb};
+    };
+    d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
+                   QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
+                   QStringLiteral("Group By Default Supplier")};
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractStores(c); };
+    d.filterTexts = [](const TdlgAnalysisFilter &f) { return self(f).storeFilterTexts(); };
+    d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };
+    d.openErrorText = [](const QString &error, const QString &sql) { return error + QStringLiteral("\n\r") + sql; };
+    d.buttons = {{QStringLiteral("BitBtn5"), QStringLiteral("Export To..."),
+                  [](TdlgExtractFilter &f) { static_cast<TdlgStkOrdStoreFilter &>(f).ExportClick(); }}};
+    d.createReport = [](TdlgAnalysisFilter &f) { return createStkOrdStoreReport(self(f)); };
+    return d;
+}
+
+}  // namespace
+
+StkOrdStoreData::StkOrdStoreData() : m_module(this)
+{
+    setObjectName(QStringLiteral("dlgStkOrdStoreFilterData"));
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_Odesc");
+    qryStore = m_module.codeList("qryStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
+    qryRegion = m_module.codeList("qryRegion", sysDb, codes, "Mas_Region");
+    qryRegionStores = m_module.dataset("qryRegionStores", sysDb);
+    qryBrand = m_module.codeList("qryBrand", appDb, codes, "Mas_Brand");
+    qryCategory = m_module.codeList("qryCategory", appDb, codes, "Mas_Category");
+    qryGroup = m_module.codeList("qryGroup", appDb, codes, "Mas_Group");
+    qryDepartment = m_module.codeList("qryDepartment", appDb, codes, "Mas_Department");
+    qrySupplier = m_module.codeList("qrySupplier", appDb, codes, "Mas_Supplier");
+    qryStock = m_module.dataset("qryStock", appDb,
+                                {"Select M_PluCode M_CODE, M_Desc, M_Odesc, M_Color, M_Size, M_Barcode, M_Alu",
+                                 "From Mas_Stock", "Order By M_PluCode"});
+    qryTmp = m_module.dataset("qryTmp", appDb);
+    qryStockR = m_module.dataset("qryStockR", QString());
+    app::DataModule::addLookups(qryStockR, {{"S_Store_Text", "S_STORE", qryStore, "M_CODE", "M_DESC"}});
+    for (const char *name : {"M_Groupby_Text"})
+        qryStockR->addCalculatedField(QLatin1String(name), QMetaType::QString, 40);
+    for (const char *name : {"S_Suggest", "S_Suggest_amt", "S_Balance_amt"})
+        qryStockR->addCalculatedField(QLatin1String(name), QMetaType::Double);
+    qryStockR->setOnCalcFields([this](data::Dataset &row) { qryStockRCalcFields(row); });
+
+    m_module.connect("Database2", sysDb, "POSSYS");
+    m_module.connect("Database1", appDb, "POSAPP");
+    m_module.connect("Database3", stkDb, "POSSTK");
+    for (data::Dataset *list : {qryStore, qryRegion, qryBrand, qryCategory, qryGroup, qryDepartment, qrySupplier})
+        list->open();
+    qryStock->setOpenOnDemand(true);
+    qryStock->open();
+}
+
+void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
+{
+    auto value = [&row](const char *name) { return row.fieldByName(QLatin1String(name)).asFloat(); };
+    const StoreSuggestion s = storeSuggestion(value("S_Balance"), value("S_commit_in"), value("s_commit_out"),
+                                              value("M_MaxLevel"), value("M_NormLevl"), value("M_OrderCost"));
+    row.fieldByName(QStringLiteral("S_Balance_amt")).setValue(s.balanceAmount);
+    row.fieldByName(QStringLiteral("S_Suggest")).setValue(s.quantity);
+    row.fieldByName(QStringLiteral("S_Suggest_amt")).setValue(s.amount);
+    QString name = QStringLiteral("(n/a)");
+    const QString code = row.fieldByName(QStringLiteral("M_Groupby")).asString();
+    if (qryTmp->isOpen() && qryTmp->locate(QStringLiteral("M_CODE"), code))
+        name = qryTmp->fieldByName(QStringLiteral("M_DESC")).asString();
+    row.fieldByName(QStringLiteral("M_Groupby_Text")).setValue(name);
+}
+
+TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : TdlgAnalysisFilter(storeDefinition(), QString(), parent)
+{
+    BitBtn5 = findChild<QPushButton *>(QStringLiteral("BitBtn5"));
+    StatusCaption = QStringLiteral("Status : All Code");
+    if (RangesLoaded != u"Y")
+        LoadRangeDefaults();
+}
+
+StkOrdStoreData &TdlgStkOrdStoreFilter::data() const { return dataOf(module()); }
+
+ReorderGroup TdlgStkOrdStoreFilter::grouping() const { return ReorderGroup(qBound(0, groupingIndex(), 4)); }
+
+Extraction TdlgStkOrdStoreFilter::extractStores(const ExtractChoices &choices)
+{
+    StkOrdStoreData &d = data();
+    StoreList.clear();
+    switch (choices.store.scope) {
+    case StoreScope::All:
+        for (d.qryStore->first(); !d.qryStore->eof(); d.qryStore->next())
+            StoreList << d.qryStore->fieldByName(QStringLiteral("M_CODE")).asString();
+        break;
+    case StoreScope::Store: StoreList << choices.store.code; break;
+    case StoreScope::Region: StoreList = choices.store.regionStores; break;
+    }
+    StoreText = reorderStoreCaption(choices.store);
+    GroupByCaption = reorderStoreGroupByCaption(grouping());
+    SortOrderCaption = reorderStoreSortCaption(sortIndex());
+    d.qryTmp->close();
+    d.qryTmp->setSql(reorderStoreGroupListSql(grouping()));
+    d.qryTmp->open();
+    ReorderStoreChoices c;
+    c.grouping = grouping();
+    c.sort = sortIndex();
+    c.store = choices.store;
+    c.restriction = currentItemRestriction();
+    return {d.qryStockR, reorderStoreSql(c)};
+}
+
+FilterTexts TdlgStkOrdStoreFilter::storeFilterTexts() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    const AnalysisRanges r{range(PluRange),        range(BrandRange),      range(CategoryRange),
+                           range(GroupRange),      range(DepartmentRange), range(SupplierRange)};
+    ReorderRangeStyle style;
+    style.pluColumn = QStringLiteral("S_PluCode");
+    style.pluCaption = QStringLiteral("PLU Code");
+    style.supplierColumn = QStringLiteral("M_Default_Supplier");
+    style.supplierCaption = QStringLiteral("Default Supplier");
+    style.innerAnd = QStringLiteral(" and ");
+    return reorderRangeTexts(r, cbFilter->isChecked(), cbPluOnly->isChecked(), style);
+}
+
+void TdlgStkOrdStoreFilter::ExportClick()
+{
+    ApplyFilterCriteria();
+    TdlgPdaPalmExport dialog;
+    dialog.ShowForStores(StoreList, ClientFilter, extracted());
+}
+
+FilterTexts reorderRangeTexts(const AnalysisRanges &r, bool filter, bool skuCode, const ReorderRangeStyle &style)
+{
+    FilterTexts t;
+    if (!filter)
+        return t;
+    auto term = [&style](const QString &column, const CodeRange &range) {
+        return column + QStringLiteral(">=") + data::quotedStr(range.from) + style.innerAnd + column +
+               QStringLiteral("<=") + data::quotedStr(range.to);
+    };
+    auto line = [](const QString &name, const CodeRange &range) {
+        return name + QStringLiteral(" From ") + range.from + QStringLiteral(" to ") + range.to;
+    };
+    QStringList terms, lines;
+    if (skuCode) {
+        terms << term(style.pluColumn, r.plu);
+        lines << line(style.pluCaption, r.plu);
+    } else {
+        const struct {
+            const char *column, *name;
+            const CodeRange &range;
+        } all[] = {{"M_Brand", "Brand", r.brand},
+                   {"M_Category", "Category", r.category},
+                   {"M_Group", "Group", r.group},
+                   {"M_Department", "Department", r.department}};
+        for (const auto &a : all) {
+            terms << term(QLatin1String(a.column), a.range);
+            lines << line(QLatin1String(a.name), a.range);
+        }
+        terms << term(style.supplierColumn, r.supplier);
+        lines << line(style.supplierCaption, r.supplier);
+    }
+    t.clientFilter = terms.join(QStringLiteral(" and "));
+    t.criteria = QStringLiteral("Filter Criteria:-\r") + lines.join(u'\r') + (style.endEveryLine ? QStringLiteral("\r") : QString());
+    return t;
+}
+
+QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &f)
+{
+    AnalysisReportRow row;
+    row.shortName = QStringLiteral("StkOrdR");
+    row.docName = QLatin1String(ReorderStoreTitle);
+    row.templateBase = QStringLiteral("Stock Reorder Store");
+    AnalysisReportData data;
+    data.dataset = f.data().qryStockR;
+    const TdlgStkOrdStoreFilter *filter = &f;
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->StoreText; }},
+                         {QStringLiteral("ppMemoStatusCalc"), [filter] { return filter->StatusCaption; }},
+                         {QStringLiteral("ppMemoGroupbyCalc"), [filter] { return filter->GroupByCaption; }},
+                         {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortOrderCaption; }}};
+    data.criteria = [filter] { return filter->FilterCriteria; };
+    QDialog *dialog = createAnalysisReport(row, data);
+    dialog->setObjectName(QStringLiteral("dlgStkOrdStoreR"));
+    return dialog;
+}
+
+}  // namespace stockanalysis

@@ -1,0 +1,86 @@
+#pragma once
+
+// "Stock Reorder Report (Store)": per store, the items whose available
+// quantity is at or below that store's own reorder quantity, grouped by
+// store and then by brand, category, group, department or default supplier.
+// Extract opens qryStockR for the chosen stores (and the user's
+// restriction); OK prints it through "Stock Reorder Report (Store)";
+// "Export To..." writes one handheld file per store of the extraction.
+
+#include "app/session/DataModule.h"
+#include "framework/analysis/dlg_AnalysisFilter.h"
+#include "stockanalysis/reorder/ReorderStoreSql.h"
+
+class QPushButton;
+
+namespace stockanalysis {
+
+// The filter's connections (CoStockDb, CoStockSysDb, CoStockStkDb), lists and
+// the report query with its store name, group name and suggestion.
+class StkOrdStoreData : public QObject {
+    Q_OBJECT
+public:
+    StkOrdStoreData();
+
+    data::Dataset *qryStore = nullptr;   // M_Code, M_Desc, M_Odesc, M_Region
+    data::Dataset *qryRegion = nullptr;
+    data::Dataset *qryRegionStores = nullptr;
+    data::Dataset *qryBrand = nullptr;
+    data::Dataset *qryCategory = nullptr;
+    data::Dataset *qryGroup = nullptr;
+    data::Dataset *qryDepartment = nullptr;
+    data::Dataset *qrySupplier = nullptr;
+    data::Dataset *qryStock = nullptr;   // M_CODE is the item code
+    data::Dataset *qryTmp = nullptr;     // the code list of the grouping
+    data::Dataset *qryStockR = nullptr;  // the report query (dsStockR)
+
+    // S_Balance_amt, S_Suggest, S_Suggest_amt and M_Groupby_Text of the row.
+    void qryStockRCalcFields(data::Dataset &row) const;
+
+private:
+    app::DataModule m_module;
+};
+
+class TdlgStkOrdStoreFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkOrdStoreFilter(QWidget *parent = nullptr);
+
+    StkOrdStoreData &data() const;
+    ReorderGroup grouping() const;
+
+    // --- texts read by the report dialog ----------------------------------
+    QString GroupByCaption;
+    QString SortOrderCaption;  // "Sort Order : Sku Code"
+    QString StatusCaption;
+    QString StoreText;         // "Store : S01", "Region : NORTH"
+    QStringList StoreList;     // the stores of the extraction, for the export
+
+    QPushButton *BitBtn5 = nullptr;  // Export To...
+
+    framework::filter::Extraction extractStores(const framework::filter::ExtractChoices &choices);
+    framework::filter::FilterTexts storeFilterTexts() const;
+    void ExportClick();
+};
+
+// The report dialog (dlgStkOrdStoreR) over the filter's extraction; no owner.
+QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &filter);
+
+// How a filter of this folder writes OK's texts.
+struct ReorderRangeStyle {
+    QString pluColumn;        // "S_PluCode"
+    QString pluCaption;       // "PLU Code"
+    QString supplierColumn;   // "M_Default_Supplier"
+    QString supplierCaption;  // "Default Supplier"
+    QString innerAnd;         // between a range's two ends: " and "
+    bool endEveryLine = true; // a carriage return after the last criteria line too
+};
+
+// OK's client filter and criteria: with "Sku Code" the item range, otherwise
+// the five code ranges (the fifth on the default supplier), each end quoted;
+// criteria "Filter Criteria:-" and "<name> From <a> to <b>" lines. Empty
+// texts without "Filter".
+framework::filter::FilterTexts reorderRangeTexts(const framework::analysis::AnalysisRanges &ranges, bool filter,
+                                                 bool skuCode, const ReorderRangeStyle &style);
+
+}  // namespace stockanalysis

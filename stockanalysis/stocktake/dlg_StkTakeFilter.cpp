@@ -1,0 +1,348 @@
+// The stock take variance filter, its variance export and report dialogs.
+
+#include "stockanalysis/stocktake/dlg_StkTakeFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/dlg_Memo.h"
+#include "framework/dlg_SelctStore.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Messages.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Paths.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlText.h"
+#include "stockanalysis/stocktake/dm_StkTakeFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+
+namespace stockanalysis {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
+
+TdmStkTakeFilter &moduleOf(QObject &m) { return static_cast<TdmStkTakeFilter &>(m); }
+TdlgStkTakeFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkTakeFilter &>(f); }
+
+QString reportIni() { return platform::joinPath(app::appSettings().AppDir, QStringLiteral("Report.ini")); }
+
+void addTakeChoices(QWidget *box)
+{
+    auto combo = [box](const char *group, const QString &caption, const char *name, const QStringList &items) {
+        auto *b = new QGroupBox(caption, box);
+        b->setObjectName(QLatin1String(group));
+        auto *layout = new QHBoxLayout(b);
+        auto *c = new QComboBox(b);
+        c->setObjectName(QLatin1String(name));
+        c->addItems(items);
+        layout->addWidget(c);
+        box->layout()->addWidget(b);
+        return c;
+    };
+    combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
+          {QStringLiteral("Before Month End Processing"), QStringLiteral("After Month End Processing")});
+    auto *stock = combo("GroupBoxStock", QStringLiteral("Stock Status"), "ComboBox4",
+                        {QStringLiteral("All Prepared Stock"), QStringLiteral("Stock Keyed Only"),
+                         QStringLiteral("Stock Not Keyed Yet")});
+    auto *variance = combo("GroupBoxVariance", QStringLiteral("Variance Status"), "ComboBox5",
+                           {QStringLiteral("All Variance"), QStringLiteral("(>0) Variance"),
+                            QStringLiteral("(<0) Variance"), QStringLiteral("(=0) Variance"),
+                            QStringLiteral("Variance Only")});
+    // Items not keyed yet have no variance to choose by.
+    QObject::connect(stock, &QComboBox::currentIndexChanged, variance, [variance](int index) {
+        if (index == 2)
+            variance->setCurrentIndex(0);
+        variance->setEnabled(index != 2);
+    });
+}
+
+AnalysisFilterDefinition takeDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkTakeFilter");
+    d.caption = QStringLiteral("Stock Take Variance Filter");
+    d.createModule = [] { return std::make_unique<TdmStkTakeFilter>(); };
+    d.lists = [](QObject &o) {
+        TdmStkTakeFilter &m = moduleOf(o);
+        return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
+    };
+    d.addChoices = addTakeChoices;
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractTake(c); };
+    d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
+    d.createReport = [](TdlgAnalysisFilter &f) { return createStkTakeReport(self(f)); };
+    return d;
+}
+
+}  // namespace
+
+TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeDefinition(), QString(), parent)
+{
+    cbPeriod = findChild<QComboBox *>(QStringLiteral("cbPeriod"));
+    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
+    ComboBox5 = findChild<QComboBox *>(QStringLiteral("ComboBox5"));
+    // One store at a time.
+    storeBox()->RadioButton2->setChecked(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{storeBox()->RadioButton1, storeBox()->RadioButton3,
+                                                       storeBox()->wwDBLookupCombo18})
+        w->hide();
+    // The export's folder and button; usable while choosing, like the choices.
+    auto *settings = new QGroupBox(QStringLiteral("Settings"), choicesBox());
+    settings->setObjectName(QStringLiteral("GroupBoxSettings"));
+    auto *layout = new QHBoxLayout(settings);
+    layout->addWidget(new QLabel(QStringLiteral("File Directory"), settings));
+    Edit1 = new QLineEdit(settings);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    BtnSaveDir = new QPushButton(QStringLiteral("Save"), settings);
+    BtnSaveDir->setObjectName(QStringLiteral("BtnSaveDir"));
+    BbtnExcelOut = new QPushButton(QStringLiteral("Excel Out"), settings);
+    BbtnExcelOut->setObjectName(QStringLiteral("BbtnExcelOut"));
+    for (QPushButton *b : {BtnSaveDir, BbtnExcelOut})
+        b->setAutoDefault(false);
+    layout->addWidget(Edit1);
+    layout->addWidget(BtnSaveDir);
+    layout->addWidget(BbtnExcelOut);
+    choicesBox()->layout()->addWidget(settings);
+    const QString folder =
+        platform::IniFile(reportIni()).readString(ExportSection, QStringLiteral("FILE_DIRECTORY"), app::appSettings().AppDir);
+    Edit1->setText(folder.trimmed().isEmpty() ? app::appSettings().AppDir : folder);
+    connect(BtnSaveDir, &QPushButton::clicked, this, [this] { platform::runHandler([this] { SaveDirClick(); }); });
+    connect(BbtnExcelOut, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ExcelOutClick(); }); });
+}
+
+TdmStkTakeFilter &TdlgStkTakeFilter::dm() const { return moduleOf(module()); }
+TakeGroup TdlgStkTakeFilter::grouping() const { return TakeGroup(qBound(0, groupingIndex(), 4)); }
+TakePeriod TdlgStkTakeFilter::period() const { return TakePeriod(qBound(0, cbPeriod->currentIndex(), 1)); }
+TakeStock TdlgStkTakeFilter::stockStatus() const { return TakeStock(qBound(0, ComboBox4->currentIndex(), 2)); }
+TakeVariance TdlgStkTakeFilter::varianceStatus() const
+{
+    return stockStatus() == TakeStock::NotKeyed ? TakeVariance::All
+                                                : TakeVariance(qBound(0, ComboBox5->currentIndex(), 4));
+}
+
+Extraction TdlgStkTakeFilter::extractTake(const ExtractChoices &choices)
+{
+    TdmStkTakeFilter &m = dm();
+    for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal}) {
+        d->close();
+        d->setFiltered(false);
+        d->setFilter(QString());
+    }
+    const QString store = choices.store.code;
+    StatusCaption = ComboBox4->currentText() + QStringLiteral(", ") + ComboBox5->currentText();
+    PeriodCaption = period() == TakePeriod::BeforeMonthEnd ? QStringLiteral("Before Month End processing")
+                                                           : QStringLiteral("After Month End Processing");
+    data::Dataset &check = *m.qryCheckStk;
+    check.close();
+    check.setSql(takeCheckSql(period(), store));
+    check.open();
+    const bool found = !check.isEmpty();
+    check.close();
+    if (!found) {
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        return {};
+    }
+    m.qrySumBal->setSql(takeFiguresSql(period(), stockStatus(), varianceStatus(), store));
+    m.qrySumBal->open();
+    const bool supplier = grouping() == TakeGroup::Supplier;
+    return {supplier ? m.tblStockSupp : m.tblStock,
+            takeItemsSql(grouping(), sortIndex(), period(), stockStatus(), varianceStatus(), store,
+                         restrictionSqlTerm(QStringLiteral("Mas.M_Supplier")))};
+}
+
+void TdlgStkTakeFilter::SaveDirClick()
+{
+    platform::IniFile(reportIni()).writeString(ExportSection, QStringLiteral("FILE_DIRECTORY"), Edit1->text().trimmed());
+    platform::Messages::plain(QStringLiteral("Save Done."));
+}
+
+void TdlgStkTakeFilter::ExcelOutClick()
+{
+    framework::TdlgSelctStore select;
+    const QStringList stores = select.SelectStores();
+    if (stores.isEmpty())
+        return;
+    ExportStores(stores);
+}
+
+QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
+{
+    QStringList written, notes;
+    BbtnExcelOut->setEnabled(false);
+    auto *memo = new framework::TdlgMemo;
+    const QString folder = Edit1->text().trimmed().isEmpty() ? app::appSettings().AppDir : Edit1->text().trimmed();
+    // Each store's own extraction, apart from the report's datasets: the items
+    // (never the supplier rows) and their figures for that store only.
+    data::Dataset items, sums;
+    items.setObjectName(QStringLiteral("qryExportItems"));
+    sums.setObjectName(QStringLiteral("qryExportSums"));
+    sums.setDatabaseName(QStringLiteral("CoStkTakeFilterStk"));
+    const TakeGroup group = grouping() == TakeGroup::Supplier ? TakeGroup::Brand : grouping();
+    for (const QString &store : stores) {
+        try {
+            data::Dataset &check = *dm().qryCheckStk;
+            check.close();
+            check.setSql(takeCheckSql(period(), store));
+            check.open();
+            const bool found = !check.isEmpty();
+            check.close();
+            if (!found) {
+                notes << store + QStringLiteral(" : Stock Inventory : No Data Found !");
+                memo->AddLine(notes.last());
+                continue;
+            }
+            items.close();
+            items.setSql(takeItemsSql(group, sortIndex(), period(), stockStatus(), varianceStatus(), store,
+                                      restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"))));
+            items.open();
+            sums.close();
+            sums.setSql(takeFiguresSql(period(), stockStatus(), varianceStatus(), store));
+            sums.open();
+            QString desc;
+            if (dm().tblStore->locate(QStringLiteral("M_CODE"), store))
+                desc = dm().tblStore->fieldByName(QStringLiteral("M_DESC")).asString();
+            QStringList lines = takeExportHeading(store, desc, QDateTime::currentDateTime());
+            memo->AddLine(QStringLiteral("STOCK TAKE VARIANCE REPORT - ") + store);
+            for (items.first(); !items.eof(); items.next()) {
+                TakeExportRow r;
+                auto text = [&items](const char *f) { return items.fieldByName(QLatin1String(f)).asString(); };
+                r.code = text("M_PLUCODE");
+                r.description = text("M_DESC");
+                r.group = text("M_GROUP");
+                r.department = text("M_DEPARTMENT");
+                r.category = text("M_CATEGORY");
+                r.brand = text("M_BRAND");
+                if (sums.locate(QStringLiteral("S_PLULINKID"), text("M_PLULINKID"))) {
+                    double *v[] = {&r.prevQty, &r.prevVal, &r.physQty, &r.physVal, &r.varQty, &r.varVal};
+                    for (int i = 0; i < 6; ++i)
+                        *v[i] = sums.field(i + 1).asFloat();
+                }
+                r.varPercent = variancePercent(r.prevQty, r.varQty);
+                lines << takeExportLine(r);
+                memo->AddLine(store + QStringLiteral(" > ") + r.code + u' ' + r.description);
+            }
+            const QString file = takeExportFileName(folder, store, QDate::currentDate());
+            // Written whole or not at all: an existing file is replaced only by a complete one.
+            QSaveFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
+                !out.commit()) {
+                notes << QStringLiteral("Cannot write ") + file + QStringLiteral(" : ") + out.errorString();
+                memo->AddLine(notes.last());
+                continue;
+            }
+            written << file;
+        } catch (const data::DatabaseError &e) {
+            notes << store + QStringLiteral(" : ") + QString::fromUtf8(e.what());
+            memo->AddLine(notes.last());
+        }
+    }
+    BbtnExcelOut->setEnabled(true);
+    memo->BtnCloseClick();
+    if (!notes.isEmpty())
+        platform::Messages::error(QStringLiteral("Stock Take Variance Export:\r\n") + notes.join(QStringLiteral("\r\n")) +
+                                  (written.isEmpty() ? QString() : QStringLiteral("\r\n\r\nWritten:\r\n") +
+                                                                       written.join(QStringLiteral("\r\n"))));
+    return written;
+}
+
+// --- report dialogs --------------------------------------------------------
+
+const QList<TakeReportRow> &takeReports()
+{
+    static const QList<TakeReportRow> rows = [] {
+        QList<TakeReportRow> r;
+        const struct {
+            TakeGroup g;
+            const char *letter, *word, *field, *text;
+        } groups[] = {{TakeGroup::Brand, "B", "Brand", "M_BRAND", "BrandDesc"},
+                      {TakeGroup::Category, "C", "Category", "M_CATEGORY", "CatDesc"},
+                      {TakeGroup::Group, "G", "Group", "M_GROUP", "GroupDesc"},
+                      {TakeGroup::Department, "D", "Department", "M_DEPARTMENT", "DeptDesc"},
+                      {TakeGroup::Supplier, "S", "Supplier", "M_SUPPLIER", "SuppDesc"}};
+        for (const auto &g : groups)
+            r << TakeReportRow{g.g, QStringLiteral("StkTake") + QLatin1String(g.letter),
+                               QStringLiteral("Stock Take Variance By ") + QLatin1String(g.word),
+                               QLatin1String(g.field), QLatin1String(g.text),
+                               QStringLiteral("Stock Take Variance Report By ") + QLatin1String(g.word)};
+        return r;
+    }();
+    return rows;
+}
+
+QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
+{
+    using framework::Picture;
+    const TakeReportRow &row = takeReports().at(qBound(0, int(f.grouping()), 4));
+    AnalysisReportRow dialog;
+    dialog.shortName = row.shortName;
+    dialog.docName = row.docName;
+    AnalysisReportData data;
+    data::Dataset *rows = row.grouping == TakeGroup::Supplier ? f.dm().tblStockSupp : f.dm().tblStock;
+    data.dataset = rows;
+    for (const char *q : {"TotalPrevBal", "TotalBal", "TotalLost"})
+        data.pictures.insert(QLatin1String(q), Picture::Qty);
+    for (const char *v : {"TotalPrevBalVal", "TotalBalVal", "TotalLostVal"})
+        data.pictures.insert(QLatin1String(v), Picture::Cos);
+    data.pictures.insert(QStringLiteral("TotalVariance"), Picture::Var);
+    const TdlgStkTakeFilter *filter = &f;
+    // The variance percentage of the summed figures of each group and of the
+    // report (empty without a book quantity), from the rows OK has just filtered.
+    struct Sums {
+        double book = 0, variance = 0;
+    };
+    auto percentText = [](const Sums &s) {
+        const QVariant p = variancePercent(s.book, s.variance);
+        return p.isNull() ? QString() : platform::formatFloat(framework::pictureFormat(Picture::Var), p.toDouble());
+    };
+    QHash<QString, Sums> groups;
+    Sums all;
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const double book = rows->fieldByName(QStringLiteral("TotalPrevBal")).asFloat();
+        const double variance = rows->fieldByName(QStringLiteral("TotalLost")).asFloat();
+        Sums &g = groups[rows->fieldByName(row.groupField).asString()];
+        g.book += book;
+        g.variance += variance;
+        all.book += book;
+        all.variance += variance;
+    }
+    rows->first();
+    QHash<QString, QString> groupTexts;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        groupTexts.insert(it.key(), percentText(it.value()));
+    const QString total = percentText(all);
+    const QString groupField = row.groupField;
+    // The group footer prints with the group's last row current.
+    auto groupPercent = [rows, groupTexts, groupField] {
+        return rows->isOpen() ? groupTexts.value(rows->fieldByName(groupField).asString()) : QString();
+    };
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+                         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
+                         {QStringLiteral("ppVariable4Calc"), [filter] { return filter->SortCaption; }},
+                         {QStringLiteral("ppVariable3Calc"), [filter] { return filter->StatusCaption; }},
+                         {QStringLiteral("ppVariable2Calc"), [total] { return total; }},
+                         {QStringLiteral("ppVariable1Calc"), groupPercent}};
+    data.criteria = [filter] { return filter->FilterCriteria; };
+    return createAnalysisReport(dialog, data);
+}
+
+}  // namespace stockanalysis

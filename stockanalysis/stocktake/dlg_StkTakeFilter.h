@@ -1,0 +1,55 @@
+#pragma once
+
+// "Stock Take Variance Report": for one store, each item's counted quantity
+// against the book quantity frozen when the stock take was prepared, both
+// valued at the average cost, with the variance and its percentage, by
+// brand, category, group, department or supplier. "Excel Out" writes one
+// variance CSV file per ticked store into the folder kept in Report.ini.
+
+#include "framework/analysis/dlg_AnalysisFilter.h"
+#include "stockanalysis/stocktake/StkTakeSql.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace stockanalysis {
+
+class TdmStkTakeFilter;
+
+class TdlgStkTakeFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkTakeFilter(QWidget *parent = nullptr);
+
+    TdmStkTakeFilter &dm() const;
+    TakeGroup grouping() const;
+    TakePeriod period() const;
+    TakeStock stockStatus() const;
+    TakeVariance varianceStatus() const;
+
+    QString PeriodCaption;
+    QString StatusCaption;
+
+    QComboBox *cbPeriod = nullptr;     // Period
+    QComboBox *ComboBox4 = nullptr;    // Stock Status
+    QComboBox *ComboBox5 = nullptr;    // Variance Status
+    QLineEdit *Edit1 = nullptr;        // File Directory
+    QPushButton *BtnSaveDir = nullptr;
+    QPushButton *BbtnExcelOut = nullptr;
+
+    framework::filter::Extraction extractTake(const framework::filter::ExtractChoices &choices);
+    void SaveDirClick();
+    // One CSV file per store of `stores` (Excel Out asks for them); returns the files written.
+    QStringList ExportStores(const QStringList &stores);
+    void ExcelOutClick();
+};
+
+struct TakeReportRow {
+    TakeGroup grouping;
+    QString shortName, docName, groupField, groupText, title;
+};
+const QList<TakeReportRow> &takeReports();
+QDialog *createStkTakeReport(TdlgStkTakeFilter &filter);
+
+}  // namespace stockanalysis

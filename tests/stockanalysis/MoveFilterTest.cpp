@@ -1,0 +1,128 @@
+// The stock movement filter over the reorder fixture with a month's
+// movement, a unit price and a promotion line: the report by brand with the
+// default choices rendered to PDF through the shipped template, and the
+// figures of all stores in both views with unit prices.
+
+#include "PdfText.h"
+#include "PreviewToPdf.h"
+#include "StkOrdFixture.h"
+
+#include "app/session/ReportCatalogue.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/dlg_CheckDouble.h"
+#include "stockanalysis/movement/dlg_StkMoveFilter.h"
+#include "stockanalysis/movement/dm_StkMoveFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace stockanalysis;
+using namespace stkord_fixture;
+using testing_support::AppEnvironment;
+
+namespace {
+
+AppEnvironment::Builder moveFixture()
+{
+    AppEnvironment::Builder b = fixture();
+    const QDir source(testing_support::sourceDir() + "/templates/analysis");
+    for (const QString &name : source.entryList({"Stock Movement*.rtm"}, QDir::Files)) {
+        QFile file(source.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        b.file("Analysis/" + name, file.readAll());
+    }
+    b.seed([](db::ScratchDatabases &dbs) {
+        dbs.exec("POSSYS", "UPDATE MAS_STORE SET M_DEFAULTPRICE = 'RET'");
+        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('RET', 'Retail')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) "
+                           "VALUES ('L1', 'RET', 1, 1, 3)");
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 1.5 WHERE M_PLULINKID = 'L1'");
+        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_OPENBAL = 10, S_OPENBAL_COST = 20, S_SALE = 4, S_SALE_AMT = 10, "
+                           "S_RECEIVE = 2, S_RECEIVE_COST = 3 WHERE S_PLULINKID = 'L1'");
+        dbs.exec("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, SDTL_CLOSEDATE, "
+                                   "SDTL_PLULINKID, SDTL_NETPRICE, SDTL_DISCTYPE, SDTL_STATUS) VALUES ('D1', 1, 'S01', "
+                                   "'%1', '', -1.5, 'PD', 'NS')")
+                               .arg(QDate::currentDate().toString("MM/dd/yyyy")));
+    });
+    return b;
+}
+
+}  // namespace
+
+TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
+{
+    AppEnvironment env(moveFixture());
+    const QString pdf = env.dir.file("move.pdf");
+    env.messages.onNextModal([](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgStkMoveFilter *>(dialog);
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            EXPECT_FALSE(f->ComboBox4->isEnabled()) << "one store prints quantities only";
+            f->BitBtn3->click();
+            f->BitBtn1->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    testing_support::queuePreviewToPdf(env.messages, pdf);
+    RegisterCatalogueEntries();
+    app::catalogueOpener("Stock Movement Report")({"Stock Movement Report", {}});
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveFilter", "dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    EXPECT_TRUE(inOrder(text, {"Stock Movement Report By Brand", "S01 (Harbour)", "Month To Date", "Sku Code",
+                               "Quantity Only", "B1", "Teas", "P1", "Green Tea", "10.000", "2.000", "4.000",
+                               "SUB TOTAL :", "TOTAL :", "PROMOTION TOTALS", "S01", "PD", "-1.50"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("PRICE LEVEL :")) << "no unit prices asked for";
+    EXPECT_FALSE(text.contains("Gift Set")) << "non-inventory items never show";
+    EXPECT_EQ(dmStkMoveFilter(), nullptr);
+}
+
+TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
+{
+    AppEnvironment env(moveFixture());
+    TdlgStkMoveFilter f;
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.ComboBox4->setCurrentIndex(int(MoveView::QuantityAndAmount));
+    f.CheckBox1->setChecked(true);
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(f.PriceLevelCaption, "RET (Retail)");
+    f.ApplyFilterCriteria();
+    data::Dataset &d = *f.extracted();
+    ASSERT_TRUE(d.locate("M_PLUCODE", "P1"));
+    // Both stores: opening 20 at 40.00, sales 8 for 20.00, balances 4 + 15.
+    EXPECT_DOUBLE_EQ(d.fieldByName("TotalOpen").asFloat(), 20);
+    EXPECT_DOUBLE_EQ(d.fieldByName("TotalOpenVal").asFloat(), 40);
+    EXPECT_DOUBLE_EQ(d.fieldByName("AvgSold").asFloat(), 2.5);
+    EXPECT_DOUBLE_EQ(d.fieldByName("TotalBal").asFloat(), 19);
+    EXPECT_DOUBLE_EQ(d.fieldByName("AvgCost").asFloat(), 2);
+    EXPECT_DOUBLE_EQ(d.fieldByName("UnitPrice").asFloat(), 3);
+    EXPECT_DOUBLE_EQ(d.fieldByName("TotalPrice").asFloat(), 57);
+    EXPECT_DOUBLE_EQ(d.fieldByName("MarkDownUC").asFloat(), 50);
+    ASSERT_TRUE(d.locate("M_PLUCODE", "P2"));
+    EXPECT_EQ(d.fieldByName("TotalSales").asFloat(), 0);
+    EXPECT_TRUE(d.fieldByName("UnitPrice").isNull());
+    EXPECT_EQ(d.fieldByName("MarkDownAC").asFloat(), 0);
+}
+
+TEST(MoveFilter, AFailingPromotionStatementStopsTheExtraction)
+{
+    AppEnvironment::Builder b = moveFixture();
+    b.seed([](db::ScratchDatabases &dbs) { dbs.exec("POSSTK", "ALTER TABLE POS_SALESDTL DROP SDTL_DISCTYPE"); });
+    AppEnvironment env(b);
+    TdlgStkMoveFilter f;
+    f.BitBtn3->click();
+    EXPECT_EQ(f.extracted(), nullptr) << "no report without its promotion totals";
+    ASSERT_EQ(env.messages.messages().size(), 1);
+    EXPECT_EQ(env.messages.messages().first().kind, platform::MessageKind::Error);
+    EXPECT_TRUE(env.messages.lastText().contains("SDTL_DISCTYPE")) << env.messages.lastText().toStdString();
+    EXPECT_FALSE(f.BitBtn1->isEnabled());
+}

@@ -1,0 +1,138 @@
+// The stock take variance report: the variance cases, the status terms, the
+// export lines, and over the reorder fixture with a stock take in S01 the
+// report by brand rendered to PDF and the per-store CSV files read back.
+
+#include "PdfText.h"
+#include "PreviewToPdf.h"
+#include "StkOrdFixture.h"
+
+#include "app/session/ReportCatalogue.h"
+#include "app/session/uni_Common.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/dlg_CheckDouble.h"
+#include "stockanalysis/stocktake/StkTakeSql.h"
+#include "stockanalysis/stocktake/dlg_StkTakeFilter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace stockanalysis;
+using namespace stkord_fixture;
+using testing_support::AppEnvironment;
+
+TEST(StkTakeSql, VarianceCasesTermsAndExportLines)
+{
+    EXPECT_DOUBLE_EQ(variancePercent(10, -2).toDouble(), -20);
+    EXPECT_TRUE(variancePercent(0, 5).isNull()) << "no book quantity: no percentage";
+    EXPECT_TRUE(variancePercent(0, 0).isNull());
+
+    EXPECT_EQ(takeSubSelectTerms(TakeStock::KeyedOnly, TakeVariance::Over),
+              " Where (Stk.S_StkTake-Stk.S_Balance_Prev>0) and (Stk.S_StkTake_Flag = 'K')");
+    EXPECT_EQ(takeFigureTerms(TakeStock::KeyedOnly, TakeVariance::Over),
+              " and (S_StkTake-S_Balance_Prev>0) and (S_StkTake_Flag='K')");
+    EXPECT_EQ(takeSubSelectTerms(TakeStock::AllPrepared, TakeVariance::All),
+              " Where (Stk.S_StkTake_Flag = 'Y' or Stk.S_StkTake_Flag = 'K')");
+    EXPECT_EQ(takeFigureTerms(TakeStock::AllPrepared, TakeVariance::Only),
+              " and (S_StkTake-S_Balance_Prev<>0) and (S_StkTake_Flag='Y' OR S_StkTake_Flag='K')");
+    EXPECT_EQ(takeSubSelectTerms(TakeStock::NotKeyed, TakeVariance::Zero), " Where (Stk.S_StkTake_Flag = 'Y')");
+    const QString items = takeItemsSql(TakeGroup::Category, 2, TakePeriod::AfterMonthEnd, TakeStock::KeyedOnly,
+                                       TakeVariance::Over, "S'1", {});
+    EXPECT_TRUE(items.contains("From \":CoStkTakeFilterStk:Stk_Movement_LMth\" Stk Where (Stk.S_StkTake-Stk.S_Balance_Prev>0) "
+                               "and (Stk.S_StkTake_Flag = 'K')\r\nand \r\n(Stk.S_Store = 'S''1'))\r\nOrder By \r\n"
+                               "Mas.M_Category,Mas.M_Alu,Mas.M_PluLinkID"))
+        << items.toStdString();
+    EXPECT_EQ(takeOrderBy(TakeGroup::Supplier, 3), "Mas.M_Supplier,Mas.M_PluLinkID");
+
+    TakeExportRow r{"P,1", "Tea, \"Green\" & Co.\r\nNew", 10, 20, 8, 16, -2, -4, variancePercent(10, -2),
+                    "G1", "D1", "C1", "B1"};
+    EXPECT_EQ(takeExportLine(r), "\"P,1\",Tea Green  CoNew,10.00,20.00,8.00,16.00,-2.00,-4.00,-20.00,G1,D1,C1,B1,");
+    r.varPercent = variancePercent(0, 3);
+    EXPECT_TRUE(takeExportLine(r).endsWith(",-2.00,-4.00,,G1,D1,C1,B1,"));
+    r.varPercent = 12.5;
+    EXPECT_TRUE(takeExportLine(r).contains(",12.50,"));
+    EXPECT_EQ(takeExportFileName("/x", "S01", QDate(2026, 12, 4)), "/x/StockTake-S01 261204.csv");
+    EXPECT_EQ(app::QuoteCsvField("plain"), "plain");
+    EXPECT_EQ(app::QuoteCsvField("a\"b"), "\"a\"\"b\"");
+}
+
+namespace {
+
+AppEnvironment::Builder takeFixture()
+{
+    AppEnvironment::Builder b = fixture();
+    const QDir source(testing_support::sourceDir() + "/templates/analysis");
+    for (const QString &name : source.entryList({"Stock Take Variance*.rtm"}, QDir::Files)) {
+        QFile file(source.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        b.file("Analysis/" + name, file.readAll());
+    }
+    b.seed([](db::ScratchDatabases &dbs) {
+        // Green Tea counted 8 of 10 at 2; Rice Bag counted 3 of none; Oolong prepared, not keyed.
+        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 10, S_STKTAKE = 8, S_STKTAKE_FLAG = 'K' "
+                           "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L1'");
+        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 0, S_STKTAKE = 3, S_STKTAKE_FLAG = 'K' "
+                           "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L2'");
+        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 4, S_STKTAKE = 0, S_STKTAKE_FLAG = 'Y' "
+                           "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L5'");
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DESC = 'Rice, Bag' WHERE M_PLULINKID = 'L2'");
+    });
+    return b;
+}
+
+}  // namespace
+
+TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
+{
+    AppEnvironment env(takeFixture());
+    const QString pdf = env.dir.file("take.pdf");
+    env.messages.onNextModal([](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgStkTakeFilter *>(dialog);
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            f->BitBtn3->click();
+            f->BitBtn1->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    testing_support::queuePreviewToPdf(env.messages, pdf);
+    RegisterCatalogueEntries();
+    app::catalogueOpener("Stock Take Variance Report")({"Stock Take Variance Report", {}});
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTakeFilter", "dlgStkTakeB", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    EXPECT_TRUE(inOrder(text, {"Stock Take Variance Report By Brand", "S01 (Harbour)", "Before Month End processing",
+                               "All Prepared Stock, All Variance", "B1", "Teas", "P1", "Green Tea", "10.000", "20.00",
+                               "8.000", "16.00", "-2.000", "-4.00", "-20.00", "P5", "Oolong", "SUBTOTAL :",
+                               "-42.86", "B2", "Grains", "P2", "0.000", "3.000", "SUBTOTAL :", "TOTAL :", "14.000",
+                               "-21.43"}))
+        << text.toStdString();
+}
+
+TEST(StkTakeFilter, ExportWritesEachStoreAndSkipsAStoreWithoutRows)
+{
+    AppEnvironment env(takeFixture());
+    TdlgStkTakeFilter f;
+    f.Edit1->setText(env.dir.file(""));
+    const QStringList files = f.ExportStores({"S01", "S03", "S02"});
+    ASSERT_EQ(files.size(), 2);
+    ASSERT_EQ(env.messages.texts().size(), 1);
+    EXPECT_TRUE(env.messages.lastText().contains("S03 : Stock Inventory : No Data Found !"))
+        << env.messages.lastText().toStdString();
+    QFile file(files.at(0));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n");
+    EXPECT_EQ(lines.at(0), ",STOCK TAKE VARIANCE REPORT,");
+    EXPECT_EQ(lines.at(1), ",S01 Harbour,");
+    EXPECT_TRUE(lines.contains("P1,Green Tea,10.00,20.00,8.00,16.00,-2.00,-4.00,-20.00,,,,B1,"))
+        << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("P2,Rice Bag,0.00,0.00,3.00,4.50,3.00,4.50,,,,,B2,")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(files.at(1).contains("StockTake-S02 "));
+    EXPECT_TRUE(f.BbtnExcelOut->isEnabled());
+}
