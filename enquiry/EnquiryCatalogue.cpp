@@ -5,6 +5,7 @@
 #include "app/session/ReportCatalogue.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "enquiry/receive/frm_StockPurcEnq.h"
+#include "enquiry/stockcard/frm_StockCardEnq.h"
 
 namespace enquiry {
 
@@ -18,6 +19,11 @@ void RegisterCatalogueEntries()
     });
     app::registerModalEntry(QStringLiteral("Stock Receive History Enquiry"), [] {
         auto *window = new TfrmStockPurcEnq;
+        window->setWindowState(Qt::WindowMaximized);
+        return window;
+    });
+    app::registerModalEntry(QStringLiteral("Stock Card Information Enquiry"), [] {
+        auto *window = new TfrmStockCardEnq;
         window->setWindowState(Qt::WindowMaximized);
         return window;
     });
