@@ -7,6 +7,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/data/SqlText.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace enquiry {
@@ -67,8 +68,9 @@ QString cardPortalLineSql(const QString &base, const QString &store, const QDate
 
 QStringList documentNames()
 {
-    return {"Quotation", "Sales Order",   "Delivery Order", "Purchase Order", "Receiving",       "Adjustment",
+    static const QStringList names = {"Quotation", "Sales Order",   "Delivery Order", "Purchase Order", "Receiving",       "Adjustment",
             "Return Outwards", "Transfer Out", "Stock Take",     "Production",     "Internal Billing"};
+    return names;
 }
 
 QString documentName(const QString &code)
@@ -166,6 +168,12 @@ QString stockCardCsv(const CardItem &item, const std::vector<CardLine> &lines, c
     QString out;
     out.reserve(int(lines.size()) * 96 + 512);
     const auto line = [&](const QStringList &fields) { out += platform::csvLine(fields) + crlf; };
+    // A card repeats few quantities: each is formatted once.
+    QHash<double, QString> numbers;
+    const auto quantity = [&](double v) {
+        auto it = numbers.constFind(v);
+        return it != numbers.constEnd() ? *it : *numbers.insert(v, number(v));
+    };
     line({"", "", "", "STOCK CARD INFORMATION ENQUIRY"});
     line({"", "", item.pluCode, item.desc, item.color, item.size});
     out += crlf;
@@ -175,7 +183,7 @@ QString stockCardCsv(const CardItem &item, const std::vector<CardLine> &lines, c
     for (const CardLine &l : lines) {
         const StockEffect e = stockEffect(l, store);
         line({platform::shortDateText(l.date), l.store,
-              u'#' + l.refNo, documentName(l.document), l.billing, l.status, number(e.qty), number(e.foc), l.storeTo,
+              u'#' + l.refNo, documentName(l.document), l.billing, l.status, quantity(e.qty), quantity(e.foc), l.storeTo,
               l.supplier, l.customer, l.invoiceNo, l.acctCode});
     }
     line({"", "", "", "BALANCE", "", "", number(balance)});

@@ -177,24 +177,23 @@ void TdmStockCardEnq::restrictCodeList(int level, const QString &sql)
 std::vector<CardLine> TdmStockCardEnq::shownLines() const
 {
     std::vector<CardLine> lines;
-    data::Dataset &l = *tblSLedger;
+    const data::Dataset &l = *tblSLedger;
     if (!l.isOpen())
         return lines;
-    lines.reserve(size_t(l.recordCount()));
-    const int at = l.recNo();
-    const data::Field &date = l.fieldByName(QStringLiteral("S_DATE")), &store = l.fieldByName(QStringLiteral("S_STORE")),
-                      &refNo = l.fieldByName(QStringLiteral("S_REFNO")), &doc = l.fieldByName(QStringLiteral("S_DOCUMENT")),
-                      &bill = l.fieldByName(QStringLiteral("BillMarking")),
-                      &status = l.fieldByName(QStringLiteral("S_STATUS")), &qty = l.fieldByName(QStringLiteral("S_QTY")),
-                      &foc = l.fieldByName(QStringLiteral("S_FOC")), &to = l.fieldByName(QStringLiteral("S_STORE_TO")),
-                      &supp = l.fieldByName(QStringLiteral("Supplier")), &cust = l.fieldByName(QStringLiteral("Customer")),
-                      &inv = l.fieldByName(QStringLiteral("S_INVOICENO")), &acct = l.fieldByName(QStringLiteral("S_ACCTCODE"));
-    for (l.first(); !l.eof(); l.next())
-        lines.push_back({date.asDate(), store.asString(), refNo.asString(), doc.asString(), bill.asString(),
-                         status.asString(), qty.asFloat(), foc.asFloat(), to.asString(), supp.asString(),
-                         cust.asString(), inv.asString(), acct.asString()});
-    if (at > 0)
-        l.setRecNo(at);
+    // Read in place: walking the lines would move the grid and the details panel with every line.
+    const auto column = [&](const char *name) { return l.fieldByName(QLatin1String(name)).index(); };
+    const int date = column("S_DATE"), store = column("S_STORE"), refNo = column("S_REFNO"), doc = column("S_DOCUMENT"),
+              bill = column("BillMarking"), status = column("S_STATUS"), qty = column("S_QTY"), foc = column("S_FOC"),
+              to = column("S_STORE_TO"), supp = column("Supplier"), cust = column("Customer"),
+              inv = column("S_INVOICENO"), acct = column("S_ACCTCODE");
+    const int count = l.recordCount();
+    lines.reserve(size_t(count));
+    for (int r = 0; r < count; ++r) {
+        const auto text = [&](int field) { return l.valueAtRecord(r, field).toString(); };
+        lines.push_back({l.valueAtRecord(r, date).toDate(), text(store), text(refNo), text(doc), text(bill),
+                         text(status), l.valueAtRecord(r, qty).toDouble(), l.valueAtRecord(r, foc).toDouble(),
+                         text(to), text(supp), text(cust), text(inv), text(acct)});
+    }
     return lines;
 }
 

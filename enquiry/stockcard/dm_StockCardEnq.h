@@ -44,7 +44,7 @@ public:
     void restrictCodeList(int level, const QString &sql);
 
     // The lines as shown (filtered, in order), from the first to the last;
-    // the position is restored.
+    // the position does not move.
     std::vector<CardLine> shownLines() const;
     // The balance in the store (0 without a row there).
     double storeBalance() const;

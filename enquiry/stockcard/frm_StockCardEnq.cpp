@@ -373,10 +373,11 @@ void TfrmStockCardEnq::BitBtnSumClick()
                       platform::formatFloat(app::appSettings().Pictures.QtyPicture, sum));
 }
 
-BroughtForward TfrmStockCardEnq::ButtonBFClick()
+void TfrmStockCardEnq::ButtonBFClick() { showBroughtForward(dm()->shownLines()); }
+
+BroughtForward TfrmStockCardEnq::showBroughtForward(const std::vector<CardLine> &lines)
 {
-    const BroughtForward bf =
-        broughtForward(dm()->shownLines(), dm()->storeBalance(), CurrentStore, DateTimePicker2->date());
+    const BroughtForward bf = broughtForward(lines, dm()->storeBalance(), CurrentStore, DateTimePicker2->date());
     ListViewBF->clear();
     auto *line = new QTreeWidgetItem(ListViewBF);
     line->setText(0, dm()->currentItem().pluCode);
@@ -388,8 +389,8 @@ BroughtForward TfrmStockCardEnq::ButtonBFClick()
 
 void TfrmStockCardEnq::cxButton2Click()
 {
-    const BroughtForward bf = ButtonBFClick();
     const std::vector<CardLine> lines = dm()->shownLines();
+    const BroughtForward bf = showBroughtForward(lines);
     if (lines.empty())
         return;
     const CardItem item = dm()->currentItem();

@@ -51,7 +51,7 @@ public:
     void BitBtnFilterClick();
     void CheckBoxFilterClick();
     void BitBtnSumClick();
-    BroughtForward ButtonBFClick();
+    void ButtonBFClick();
     void cxButton2Click();
     void cbSortDateClick();
     void CheckBox2Click();
@@ -65,6 +65,8 @@ private:
     void buildPages();
     QWidget *buildDetailsPanel();
     void tblSLedgerAfterScroll();
+    // Shows the brought-forward line of these lines and returns it.
+    BroughtForward showBroughtForward(const std::vector<CardLine> &lines);
     // The brought-forward line and the sum belong to the lines they were
     // computed from: any other item, store, range or filter empties them.
     void clearFigures();
