@@ -6,39 +6,35 @@
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "enquiry/receive/frm_StockPurcEnq.h"
 #include "enquiry/serial/frm_StockSNEnq.h"
+#include "enquiry/stockcard/frm_StockCardEnq.h"
 #include "enquiry/supplier/frm_SuppPurcEnq.h"
 #include "enquiry/supplier/frm_SuppReturnEnq.h"
 
 namespace enquiry {
 
+namespace {
+
+// Each window is created without owner, shown maximised and modally, and frees itself when it closes.
+template <typename Window>
+void registerWindow(const char *title)
+{
+    app::registerModalEntry(QLatin1String(title), [] {
+        auto *window = new Window;
+        window->setWindowState(Qt::WindowMaximized);
+        return window;
+    });
+}
+
+}  // namespace
+
 void RegisterCatalogueEntries()
 {
-    // Each window is created without owner, shown maximised and modally, and frees itself when it closes.
-    app::registerModalEntry(QStringLiteral("Stock Movement Enquiry"), [] {
-        auto *window = new TfrmStockMoveEnq;
-        window->setWindowState(Qt::WindowMaximized);
-        return window;
-    });
-    app::registerModalEntry(QStringLiteral("Stock Receive History Enquiry"), [] {
-        auto *window = new TfrmStockPurcEnq;
-        window->setWindowState(Qt::WindowMaximized);
-        return window;
-    });
-    app::registerModalEntry(QStringLiteral("Supplier Purchase History Enquiry"), [] {
-        auto *window = new TfrmSuppPurcEnq;
-        window->setWindowState(Qt::WindowMaximized);
-        return window;
-    });
-    app::registerModalEntry(QStringLiteral("Supplier Return History Enquiry"), [] {
-        auto *window = new TfrmSuppReturnEnq;
-        window->setWindowState(Qt::WindowMaximized);
-        return window;
-    });
-    app::registerModalEntry(QStringLiteral("Serial Number Enquiry"), [] {
-        auto *window = new TfrmStockSNEnq;
-        window->setWindowState(Qt::WindowMaximized);
-        return window;
-    });
+    registerWindow<TfrmStockMoveEnq>("Stock Movement Enquiry");
+    registerWindow<TfrmStockPurcEnq>("Stock Receive History Enquiry");
+    registerWindow<TfrmStockCardEnq>("Stock Card Information Enquiry");
+    registerWindow<TfrmSuppPurcEnq>("Supplier Purchase History Enquiry");
+    registerWindow<TfrmSuppReturnEnq>("Supplier Return History Enquiry");
+    registerWindow<TfrmStockSNEnq>("Serial Number Enquiry");
 }
 
 }  // namespace enquiry

@@ -4,7 +4,8 @@
 
 namespace enquiry {
 
-// "Stock Movement Enquiry" and "Stock Receive History Enquiry" open their windows.
+// "Stock Movement Enquiry", "Stock Receive History Enquiry" and "Stock Card
+// Information Enquiry" open their windows.
 void RegisterCatalogueEntries();
 
 }  // namespace enquiry

@@ -347,6 +347,30 @@ int writeToday(DocumentTables &ledger, DocumentMaker &maker, const Catalogue &c)
     return made;
 }
 
+// Posted receiving, delivery, transfer, adjustment and quotation lines of
+// the first visible item in code order at the default store this month, so
+// that the stock card enquiry opens on an item with a card.
+// Drawn from a generator of its own, so the other documents stay as they were.
+void writeStockCard(DocumentTables &ledger, const Catalogue &c, const Scale &scale)
+{
+    const Item *first = nullptr;
+    for (const Item &i : c.items)
+        if (i.csRow >= 0 && i.csCol >= 0 && (!first || i.pluCode < first->pluCode))
+            first = &i;
+    if (!first)
+        return;
+    Random random(0x5C0C4Du);
+    DocumentMaker maker(c, scale, random);
+    int n = 0;
+    for (QChar code : QStringLiteral("RDOAQ")) {
+        Header h = maker.make(code, QStringLiteral("P"), QStringLiteral("Y"), true);
+        h.id = QStringLiteral("CARD%1%2").arg(QString(code)).arg(++n);
+        h.lines.resize(1);
+        h.lines.front().item = first;
+        ledger.write(h);
+    }
+}
+
 }  // namespace
 
 void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts)
@@ -380,6 +404,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
             }
         }
         made += writeSkuTransfer(ledger, maker, c);
+        writeStockCard(ledger, c, scale);
         ledger.count(counts);
     }
 
