@@ -101,13 +101,6 @@ QString StripCsvChars(const QString &text)
     return result;
 }
 
-QString QuoteCsvField(const QString &text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
-
 QVariant VarIfThen(bool flag, const QVariant &a, const QVariant &b) { return flag ? a : b; }
 
 QStringList GetLocalIPList()

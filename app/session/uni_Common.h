@@ -32,10 +32,6 @@ double RoundValue(double value, int digits, int mode, bool enabled);
 // and full stops.
 QString StripCsvChars(const QString &text);
 
-// A CSV field: the text as it is, or in double quotes with inner quotes
-// doubled when it holds a comma, a double quote or a line break.
-QString QuoteCsvField(const QString &text);
-
 // `a` when `flag` is true, else `b`.
 QVariant VarIfThen(bool flag, const QVariant &a, const QVariant &b);
 

@@ -3,6 +3,7 @@
 #include "stockanalysis/stocktake/StkTakeSql.h"
 
 #include "app/session/uni_Common.h"
+#include "platform/core/CsvText.h"
 #include "platform/core/DateFormat.h"
 #include "platform/data/SqlText.h"
 
@@ -111,7 +112,7 @@ QString takeExportFileName(const QString &folder, const QString &store, const QD
 QStringList takeExportHeading(const QString &store, const QString &storeDesc, const QDateTime &now)
 {
     return {QStringLiteral(",STOCK TAKE VARIANCE REPORT,"),
-            u',' + app::QuoteCsvField(store + u' ' + storeDesc) + u',',
+            u',' + platform::csvField(store + u' ' + storeDesc) + u',',
             QStringLiteral(",DateTime: ") + now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + u',',
             QStringLiteral(","),
             QStringLiteral("SKU,DESCRIPTION,PREVIOUS,PREVIOUS,PHYSICAL,PHYSICAL,VARIANCE,VARIANCE,VARIANCE,GROUP,"
@@ -122,7 +123,7 @@ QStringList takeExportHeading(const QString &store, const QString &storeDesc, co
 QString takeExportLine(const TakeExportRow &r)
 {
     auto number = [](double v) { return QString::number(v, 'f', 2).replace(QStringLiteral("-0.00"), QStringLiteral("0.00")); };
-    const QStringList fields{app::QuoteCsvField(r.code),
+    const QStringList fields{platform::csvField(r.code),
                              app::StripCsvChars(r.description),
                              number(r.prevQty),
                              number(r.prevVal),
@@ -131,10 +132,10 @@ QString takeExportLine(const TakeExportRow &r)
                              number(r.varQty),
                              number(r.varVal),
                              r.varPercent.isNull() ? QString() : number(r.varPercent.toDouble()),
-                             app::QuoteCsvField(r.group),
-                             app::QuoteCsvField(r.department),
-                             app::QuoteCsvField(r.category),
-                             app::QuoteCsvField(r.brand)};
+                             platform::csvField(r.group),
+                             platform::csvField(r.department),
+                             platform::csvField(r.category),
+                             platform::csvField(r.brand)};
     return fields.join(u',') + u',';
 }
 

@@ -2,6 +2,7 @@
 
 #include "stockbalance/monthly/MonthFigures.h"
 
+#include "platform/core/CsvText.h"
 
 namespace stockbalance::monthly {
 
@@ -85,22 +86,9 @@ QString csvValue(const QVariant &value, bool numeric)
     return value.toString();
 }
 
-QString csvField(const QString &text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 QByteArray csvLine(const QStringList &fields)
 {
-    QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString &f : fields)
-        quoted << csvField(f);
-    return (quoted.join(u',') + QStringLiteral("\r\n")).toUtf8();
+    return (platform::csvLine(fields) + QStringLiteral("\r\n")).toUtf8();
 }
 
 }  // namespace stockbalance::monthly

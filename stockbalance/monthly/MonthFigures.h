@@ -64,9 +64,7 @@ const std::vector<StatementLine> &statementLines();
 // A value as the export writes it: numbers in the general form (up to 15
 // significant digits, no trailing zeros), texts as stored, null as nothing.
 QString csvValue(const QVariant &value, bool numeric);
-// A field quoted (quotes doubled) when it holds a comma, a quote or a line break.
-QString csvField(const QString &text);
-// One line of fields joined by commas, ended by CR LF.
+// One line of fields (each through platform::csvField) joined by commas, ended by CR LF.
 QByteArray csvLine(const QStringList &fields);
 
 }  // namespace stockbalance::monthly

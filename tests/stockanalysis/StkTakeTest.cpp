@@ -9,6 +9,7 @@
 #include "app/session/ReportCatalogue.h"
 #include "app/session/uni_Common.h"
 #include "framework/LookCboDlg2.h"
+#include "platform/core/CsvText.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -58,8 +59,8 @@ TEST(StkTakeSql, VarianceCasesTermsAndExportLines)
     r.varPercent = 12.5;
     EXPECT_TRUE(takeExportLine(r).contains(",12.50,"));
     EXPECT_EQ(takeExportFileName("/x", "S01", QDate(2026, 12, 4)), "/x/StockTake-S01 261204.csv");
-    EXPECT_EQ(app::QuoteCsvField("plain"), "plain");
-    EXPECT_EQ(app::QuoteCsvField("a\"b"), "\"a\"\"b\"");
+    EXPECT_EQ(platform::csvField("plain"), "plain");
+    EXPECT_EQ(platform::csvField("a\"b"), "\"a\"\"b\"");
 }
 
 namespace {
