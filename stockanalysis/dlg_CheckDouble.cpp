@@ -1,6 +1,7 @@
 // The duplicate-code listing (SKU code, barcode, ALU) of the stock error listings.
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/dlg_StkOrdFilter.h"
+#include "stockanalysis/detail/StkDetail.h"
 #include "framework/ReportDialogConfig.h"
 
 #include "app/session/AppSettings.h"
@@ -227,6 +228,7 @@ void RegisterCatalogueEntries()
     app::setPleaseWaitBox([](const QString &text) { framework::ShowWaitBox(text); });
     app::registerModalEntry(caption, [] { return new TdlgCheckDouble; });
     registerStkOrdEntries();
+    detail::registerStkDetailEntries();
 }
 
 }  // namespace stockanalysis
