@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -46,7 +47,19 @@ qint64 fetch(QSqlDatabase db, const QString &sql, int *rows)
 
 }  // namespace
 
+int run(int argc, char **argv);
+
 int main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+int run(int argc, char **argv)
 {
     using namespace stockanalysis::detail;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -43,6 +43,7 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
 {
     setObjectName(QStringLiteral("dlgSuppHistory"));
     setWindowTitle(QStringLiteral("Latest Supplier Stock Filter"));
+    setMinimumWidth(360);
     app::DataModule &dm = m_module->module();
     data::Dataset *stock = dm.dataset("tblStock", m_module->appDb,
                                       {"Select M_Plucode, M_LinkCode, M_Barcode, M_Alu, M_PluLinkID, M_Desc, M_ODesc,",

@@ -243,7 +243,7 @@ def supp_history():
 
 # --- daily stock receive --------------------------------------------------------
 
-RECEIVE_COLUMNS = [("Plu", "PLU CODE", "S_PLUCODE", 0.3, 1.2, None), ("Desc", "DESCRIPTION ", "M_Desc", 1.55, 3.4, None),
+RECEIVE_COLUMNS = [("Plu", "PLU CODE", "S_PLUCODE", 0.7, 1.1, None), ("Desc", "DESCRIPTION ", "M_Desc", 1.85, 3.1, None),
                    ("Qty", "QTY RECV", "S_TOTAL_QTY", 5.0, 1.1, "qty"), ("Bal", "BALANCE", "S_BALANCE", 6.2, 1.1, "qty")]
 
 
