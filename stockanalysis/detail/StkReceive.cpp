@@ -39,7 +39,7 @@ void addReceiveQuery(TdmStkDetail &m)
         // The store totals count an item's balance once, on its first row.
         const QString sub = d.fieldByName(QStringLiteral("S_SUBGROUPBY")).asString();
         d.fieldByName(QStringLiteral("S_BALANCE_STORE")).setValue(module->firstByKey.value(key) == sub ? balance : 0.0);
-        data::Dataset *list = module->groupList(module->property("grouping").toInt());
+        data::Dataset *list = module->groupList(module->grouping);
         d.fieldByName(QStringLiteral("S_SUBGROUPNAME"))
             .setValue(list->locate(QStringLiteral("M_CODE"), sub.trimmed())
                           ? list->fieldByName(QStringLiteral("M_DESC")).asString()
@@ -54,7 +54,7 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices)
     resetQueries({rows});
     m.valueByKey.clear();
     m.firstByKey.clear();
-    m.setProperty("balancesRead", false);
+    m.keyedValuesRead = false;
     ReceiveChoices c;
     c.grouping = detailGrouping(f);
     c.sort = f.sortIndex();
@@ -65,7 +65,7 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices)
         c.supplierLogin = app::currentUser().UserCode;
     else if (TdlgAnalysisFilter::linkRestricted())
         c.linkTerm = app::userRestriction().LinkMasCondition;
-    m.setProperty("grouping", int(c.grouping));
+    m.grouping = int(c.grouping);
     return {rows, receiveSql(c)};
 }
 
@@ -92,7 +92,7 @@ void readBalances(TdmStkDetail &m, data::Dataset &rows)
                                     balances.fieldByName(QStringLiteral("S_PLULINKID")).asString(),
                                 balances.fieldByName(QStringLiteral("S_BALANCE")).asFloat());
     }
-    m.setProperty("balancesRead", true);
+    m.keyedValuesRead = true;
 }
 
 QString receiveDates(const QWidget &f)
@@ -105,7 +105,7 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = f.extracted();
-    if (!m.property("balancesRead").toBool()) {
+    if (!m.keyedValuesRead) {
         // Every extracted item's balance, whatever the ranges show now.
         const bool filtered = rows->isFiltered();
         rows->setFiltered(false);

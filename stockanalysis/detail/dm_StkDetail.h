@@ -45,6 +45,8 @@ public:
 
     QHash<QString, double> valueByKey;
     QHash<QString, QString> firstByKey;
+    bool keyedValuesRead = false;  // valueByKey holds the last extraction's values
+    int grouping = 0;              // the grouping of the last extraction
 
 private:
     app::DataModule m_module;

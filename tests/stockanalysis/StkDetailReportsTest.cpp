@@ -283,3 +283,29 @@ TEST(StkDetailReports, DailyReceiveByBrandHoldsAnItemOnceAndItsRangesAreChecked)
               (QList<QStringList>{{"S01", "B1", "P1", "16", "4", "Teas", "Harbour"},
                                   {"S01", "B2", "P2", "5", "3", "Grains", "Harbour"}}));
 }
+
+TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
+{
+    AppEnvironment env(fixture(1));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
+    auto f = createDetailFilter("Stock Ledger Report");
+    setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
+    f->storeBox()->RadioButton1->setChecked(true);
+    f->BitBtn3->click();
+    ASSERT_NE(f->extracted(), nullptr);
+    f->cbFilter->setChecked(false);
+    f->ApplyFilterCriteria();
+    EXPECT_EQ(rows(*f->extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P2"}}));
+
+    // The latest supplier stock joins the item master for the restriction.
+    TdlgSuppHistory history;
+    history.BitBtn1->click();
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    const SuppHistoryChoices c = history.choices();
+    data::Dataset *records = history.tblSuppHis();
+    records->setDatabaseName(QString());
+    records->setSql(suppHistorySql(c));
+    records->open();
+    EXPECT_EQ(rows(*records, {"S_PLUCODE", "S_SUPPLIER"}), (QList<QStringList>{{"P2", "SUP2"}}));
+    app::setUserRestriction({});
+}
