@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -101,6 +102,7 @@ int run(int argc, char **argv)
     LedgerChoices bareChoices = c;
     QString bareLines = ledgerLineSql(bareChoices);
     bareLines.replace(QStringLiteral("where S_PluLinkID=:M_PluLinkID\r\nand "), QStringLiteral("where "));
+    bareLines.remove(QRegularExpression(QStringLiteral("\r\nGroup By [^\r]*")));
     const QString headerSql = ledgerHeaderSql(c);
 
     int itemRows = 0, lineRows = 0, headerRows = 0, bareLineRows = 0;
