@@ -2,6 +2,7 @@
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/dlg_StkOrdFilter.h"
 #include "stockanalysis/reorder/ReorderCatalogue.h"
+#include "stockanalysis/detail/StkDetail.h"
 #include "framework/ReportDialogConfig.h"
 
 #include "app/session/AppSettings.h"
@@ -229,6 +230,7 @@ void RegisterCatalogueEntries()
     app::registerModalEntry(caption, [] { return new TdlgCheckDouble; });
     registerStkOrdEntries();
     registerReorderStoreEntries();
+    detail::registerStkDetailEntries();
 }
 
 }  // namespace stockanalysis

@@ -35,7 +35,7 @@ ReportDialogConfig analysisReportConfig(const AnalysisReportRow &row, const Anal
     c.templateFolder = row.folder;
     ReportComponentConfig rc;
     rc.name = reportName(row);
-    rc.pipelines << PipelineBinding{reportPipelineName(row), data.dataset};
+    rc.pipelines << PipelineBinding{reportPipelineName(row), data.dataset} << data.details;
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
     c.calcHandlers = data.calcHandlers;

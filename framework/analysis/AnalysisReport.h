@@ -24,6 +24,7 @@ struct AnalysisReportRow {
 // What the dialog reads of its filter while it is open.
 struct AnalysisReportData {
     data::Dataset *dataset = nullptr;    // the pipeline ppDB<short>'s data
+    QList<PipelineBinding> details;      // further pipelines of the template (a subreport's detail)
     QHash<QString, Picture> pictures;    // field (any case) -> picture, on its texts and sums
     QList<TextBinding> calcHandlers;     // "ppVStoreFromCalc" -> the filter's store caption ...
     std::function<QString()> criteria;   // the criteria memo ppMemo1

@@ -1,0 +1,153 @@
+// The stock ledger by brand for all stores over the last year of the
+// generator's data, as ratios within one run: the extraction as the report
+// reads it (the item query over two databases, the headers, and every
+// listed item's lines through the keyed detail, with their header lookups)
+// against a bare QSqlQuery fetch of the same headers and lines; and the
+// statements the lines take (a few batched reads, not one per item).
+// Usage: stkledger_bench <folder>, the folder holding POSSYS.FDB, POSAPP.FDB
+// and POSSTK.FDB as `posgen --scale large --out <folder>` writes them.
+
+#include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/detail/StkDetailSql.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+qint64 fetch(QSqlDatabase db, const QString &sql, int *rows)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+    const int n = q.record().count();
+    qint64 sink = 0;
+    *rows = 0;
+    while (q.next()) {
+        ++*rows;
+        for (int i = 0; i < n; ++i)
+            sink += q.value(i).isNull() ? 0 : 1;
+    }
+    return sink;
+}
+
+}  // namespace
+
+int run(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+int run(int argc, char **argv)
+{
+    using namespace stockanalysis::detail;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "Usage: stkledger_bench <folder with POSAPP.FDB and POSSTK.FDB>\n");
+        return 2;
+    }
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir dir;
+    platform::setAppDir(dir.path());
+    QFile ini(dir.filePath("Aliases.ini"));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 1;
+    for (const auto &[alias, file] : {std::pair{"POSAPP", source + "/POSAPP.FDB"}, std::pair{"POSSTK", source + "/POSSTK.FDB"}})
+        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n").arg(alias, file).toUtf8());
+    ini.close();
+
+    data::Connection app("CoStkLedgerFilterApp", "POSAPP", true, true);
+    data::Connection stk("CoStkLedgerFilterStk", "POSSTK", true, true);
+    QSqlQuery last(stk.database());
+    last.exec(QStringLiteral("Select Max(S_Date) From Stk_SLedger"));
+    last.next();
+    LedgerChoices c;  // by brand, all stores, not trashed, lines by date
+    c.to = last.value(0).toDate();
+    c.from = c.to.addYears(-1).addDays(1);
+
+    data::Dataset headers, items, lines;
+    headers.setDatabaseName(QStringLiteral("CoStkLedgerFilterStk"));
+    lines.setDatabaseName(QStringLiteral("CoStkLedgerFilterStk"));
+    for (const auto &[name, column] : {std::pair{"MRefNo", "S_REFNO"}, std::pair{"MSupplier", "S_SUPPLIER"},
+                                       std::pair{"MCustomer", "S_CUSTOMER"}})
+        lines.addLookupField(QLatin1String(name), QStringLiteral("S_ID"), &headers, QStringLiteral("S_ID"),
+                             QLatin1String(column));
+    lines.setMasterSource(&items);
+
+    // The same headers and lines, bare: the lines of the range in one statement.
+    LedgerChoices bareChoices = c;
+    QString bareLines = ledgerLineSql(bareChoices);
+    bareLines.replace(QStringLiteral("where S_PluLinkID=:M_PluLinkID\r\nand "), QStringLiteral("where "));
+    bareLines.remove(QRegularExpression(QStringLiteral("\r\nGroup By [^\r]*")));
+    const QString headerSql = ledgerHeaderSql(c);
+
+    int itemRows = 0, lineRows = 0, headerRows = 0, bareLineRows = 0;
+    qint64 sink = 0;
+    quint64 lineStatements = 0;
+    sink += fetch(stk.database(), bareLines, &bareLineRows);  // warm the caches once
+    double tBare = 1e300, tOurs = 1e300, tItems = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        sink += fetch(stk.database(), headerSql, &headerRows);
+        sink += fetch(stk.database(), bareLines, &bareLineRows);
+        tBare = std::min(tBare, ms(t));
+
+        items.close();
+        headers.close();
+        lines.close();
+        t.restart();
+        headers.setSql(headerSql);
+        headers.open();
+        items.setSql(ledgerItemSql(c));
+        items.open();
+        tItems = std::min(tItems, ms(t));
+        lines.setSql(ledgerLineSql(c));
+        const quint64 before = data::Connection::statementsSent();
+        lines.open();
+        itemRows = 0;
+        lineRows = 0;
+        for (items.first(); !items.eof(); items.next()) {
+            ++itemRows;
+            for (lines.first(); !lines.eof(); lines.next()) {
+                ++lineRows;
+                sink += lines.fieldByName(QStringLiteral("S_QTY")).asFloat() != 0;
+                sink += lines.fieldByName(QStringLiteral("MRefNo")).asString().size();
+            }
+        }
+        lineStatements = data::Connection::statementsSent() - before;
+        tOurs = std::min(tOurs, ms(t));
+    }
+    std::printf("stock ledger by brand, all stores, %s to %s: %d items, %d lines (bare %d), %d headers\n",
+                qPrintable(c.from.toString(Qt::ISODate)), qPrintable(c.to.toString(Qt::ISODate)), itemRows, lineRows,
+                bareLineRows, headerRows);
+    std::printf("%-48s %9.1f ms (items and headers %.1f ms) vs %9.1f ms  ratio %.2f (target <= 1.5) %s\n",
+                "extraction vs bare fetch of headers and lines", tOurs, tItems, tBare, tOurs / tBare,
+                tOurs / tBare <= 1.5 ? "ok" : "OVER");
+    std::printf("line statements for %d items: %llu\n", itemRows, static_cast<unsigned long long>(lineStatements));
+    return sink == 42 ? 1 : 0;
+}

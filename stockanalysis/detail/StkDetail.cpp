@@ -1,0 +1,197 @@
+// The stock detail families' shared parts, report rows and registration.
+
+#include "stockanalysis/detail/StkDetail.h"
+
+#include "app/session/ReportCatalogue.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "stockanalysis/detail/StkDetailParts.h"
+#include "stockanalysis/detail/dlg_SuppHistory.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace stockanalysis::detail {
+
+using namespace framework::analysis;
+
+namespace {
+
+const char *const Letters[] = {"B", "C", "G", "D", "S"};
+const char *const Words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
+
+}  // namespace
+
+QString groupingLetter(int grouping) { return QLatin1String(Letters[qBound(0, grouping, 4)]); }
+
+const DetailFamily &ledgerFamily()
+{
+    static const DetailFamily f{QStringLiteral("StkLedger"), QStringLiteral("Stock Ledger By "),
+                                QStringLiteral("Stock Ledger Report By "), 5};
+    return f;
+}
+
+const DetailFamily &tracFamily()
+{
+    static const DetailFamily f{QStringLiteral("StkTrac"), QStringLiteral("Stock Area Status By "),
+                                QStringLiteral("Stock Area Status Report By "), 5};
+    return f;
+}
+
+const DetailFamily &purcFamily()
+{
+    static const DetailFamily f{QStringLiteral("StkPurc"), QStringLiteral("Stock Purchase Latest Information By "),
+                                QStringLiteral("Stock Purchase Latest Information By "), 4};
+    return f;
+}
+
+const DetailFamily &receiveFamily()
+{
+    static const DetailFamily f{QStringLiteral("StkReceive"), QStringLiteral("Daily Stock Receive By "),
+                                QStringLiteral("Daily Stock Receive Report By "), 5};
+    return f;
+}
+
+QList<DetailReportRow> detailReportRows(const DetailFamily &family)
+{
+    QList<DetailReportRow> rows;
+    for (int g = 0; g < family.groupings; ++g) {
+        DetailReportRow r;
+        r.letter = QLatin1String(Letters[g]);
+        r.dialog.shortName = family.shortPrefix + r.letter;
+        r.dialog.docName = family.docPrefix + QLatin1String(Words[g]);
+        r.title = family.titlePrefix + QLatin1String(Words[g]);
+        rows << r;
+    }
+    return rows;
+}
+
+QComboBox *addChoiceCombo(QWidget *choices, const char *box, const QString &caption, const char *name,
+                          const QStringList &items)
+{
+    auto *b = new QGroupBox(caption, choices);
+    b->setObjectName(QLatin1String(box));
+    auto *layout = new QHBoxLayout(b);
+    auto *c = new QComboBox(b);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    layout->addWidget(c);
+    choices->layout()->addWidget(b);
+    return c;
+}
+
+void addDateRange(QWidget *choices, const char *box, const QString &caption, const char *fromName,
+                  const char *toName, const QDate &from, const QDate &to)
+{
+    using framework::filter::RangeKind;
+    auto *b = new QGroupBox(caption, choices);
+    b->setObjectName(QLatin1String(box));
+    auto *layout = new QHBoxLayout(b);
+    const struct {
+        const char *label, *name;
+        QDate date;
+    } ends[] = {{"From", fromName, from}, {"To", toName, to}};
+    for (const auto &end : ends) {
+        layout->addWidget(new QLabel(QLatin1String(end.label), b));
+        auto *edit = framework::filter::rangeControl(b, RangeKind::Date, QLatin1String(end.name), false, nullptr);
+        edit->setProperty("date", end.date);
+        layout->addWidget(edit);
+    }
+    choices->layout()->addWidget(b);
+}
+
+QComboBox *comboOf(const QWidget &filter, const char *name)
+{
+    return filter.findChild<QComboBox *>(QLatin1String(name));
+}
+
+QDate dateOf(const QWidget &filter, const char *name)
+{
+    const QWidget *w = filter.findChild<QWidget *>(QLatin1String(name));
+    return w ? framework::filter::rangeControlValue(w).toDate() : QDate();
+}
+
+data::Dataset *datasetOf(const TdmStkDetail &module, const char *name)
+{
+    return module.findChild<data::Dataset *>(QLatin1String(name));
+}
+
+void resetQueries(std::initializer_list<data::Dataset *> queries)
+{
+    for (data::Dataset *q : queries) {
+        q->close();
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
+}
+
+bool storesHoldData(TdmStkDetail &m, const QString &sql)
+{
+    data::Dataset &check = *m.qryCheckStk;
+    check.close();
+    check.setSql(sql);
+    check.open();
+    const bool found = !check.isEmpty();
+    check.close();
+    if (!found)
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+    return found;
+}
+
+QDialog *createDetailReport(const TdlgAnalysisFilter &filter, const DetailFamily &family, AnalysisReportData data)
+{
+    const QList<DetailReportRow> rows = detailReportRows(family);
+    const DetailReportRow &row = rows.at(qBound(0, filter.groupingIndex(), int(rows.size()) - 1));
+    const TdlgAnalysisFilter *f = &filter;
+    if (!data.criteria)
+        data.criteria = [f] { return f->FilterCriteria; };
+    return createAnalysisReport(row.dialog, data);
+}
+
+DetailGrouping detailGrouping(const TdlgAnalysisFilter &filter)
+{
+    return DetailGrouping(qBound(0, filter.groupingIndex(), 4));
+}
+
+std::unique_ptr<TdlgAnalysisFilter> createDetailFilter(const QString &title)
+{
+    std::unique_ptr<TdlgAnalysisFilter> f;
+    if (title == QLatin1String(LedgerTitle))
+        f = std::make_unique<TdlgAnalysisFilter>(ledgerDefinition(), title);
+    else if (title == QLatin1String(TracTitle)) {
+        // One store only.
+        f = std::make_unique<TdlgAnalysisFilter>(tracDefinition(), title);
+        f->storeBox()->RadioButton1->hide();
+        f->storeBox()->RadioButton3->hide();
+        f->storeBox()->findChild<QWidget *>(QStringLiteral("wwDBLookupCombo18"))->hide();
+    } else if (title == QLatin1String(PurcTitle)) {
+        f = std::make_unique<TdlgAnalysisFilter>(purcDefinition(), title);
+        f->ranges()->setRangeVisible(SupplierRange, false);
+    } else if (title == QLatin1String(ReceiveTitle)) {
+        f = std::make_unique<TdlgAnalysisFilter>(receiveDefinition(), title);
+        f->storeBox()->RadioButton3->hide();
+        f->storeBox()->findChild<QWidget *>(QStringLiteral("wwDBLookupCombo18"))->hide();
+    }
+    return f;
+}
+
+void registerStkDetailEntries()
+{
+    const app::CatalogueOpener open = [](const app::CatalogueContext &context) {
+        const std::unique_ptr<TdlgAnalysisFilter> filter = createDetailFilter(context.title);
+        if (filter)
+            platform::Modal::exec(filter.get());
+    };
+    for (const char *title : {LedgerTitle, TracTitle, PurcTitle, ReceiveTitle})
+        app::registerCatalogueEntry(QLatin1String(title), open);
+    app::registerCatalogueEntry(QLatin1String(SuppHistoryTitle), [](const app::CatalogueContext &) {
+        TdlgSuppHistory filter;
+        platform::Modal::exec(&filter);
+    });
+}
+
+}  // namespace stockanalysis::detail

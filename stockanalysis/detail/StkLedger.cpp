@@ -1,0 +1,142 @@
+// "Stock Ledger Report": the items with lines in the range and stores, each
+// with its lines (a detail read by key) and their headers' reference,
+// supplier and customer.
+
+#include "app/session/CurrentUser.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/detail/StkDetailParts.h"
+
+#include <QComboBox>
+
+namespace stockanalysis::detail {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+const char *const LedgerSorts[] = {"Date", "Store", "Document"};
+
+void addLedgerQueries(TdmStkDetail &m)
+{
+    app::DataModule &dm = m.module();
+    data::Dataset *stock = dm.dataset("tblStock", QString());
+    data::Dataset *stockSupp = dm.dataset("tblStockSupp", QString());
+    data::Dataset *search = dm.dataset("tblStkSearch", m.appDb,
+                                       {"Select M_PluLinkID, M_Barcode, M_Alu, M_Desc, M_ODesc, M_Color, M_Size, "
+                                        "M_StockPack From Mas_Stock Order By M_PluLinkID"});
+    search->setOpenOnDemand(true);
+    data::Dataset *headers = dm.dataset("tblMLedger", m.stkDb);
+    data::Dataset *lines = dm.dataset("tblSLedger", m.stkDb);
+    app::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
+                                        {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
+                                        {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
+                                        {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
+    app::DataModule::addLookups(stockSupp, {{"StkDesc", "M_PLULINKID", search, "M_PLULINKID", "M_DESC"},
+                                            {"StkODesc", "M_PLULINKID", search, "M_PLULINKID", "M_ODESC"},
+                                            {"StkAttr", "M_PLULINKID", search, "M_PLULINKID", "M_COLOR"},
+                                            {"StkSize", "M_PLULINKID", search, "M_PLULINKID", "M_SIZE"},
+                                            {"StkPack", "M_PLULINKID", search, "M_PLULINKID", "M_STOCKPACK"},
+                                            {"StkBar", "M_PLULINKID", search, "M_PLULINKID", "M_BARCODE"},
+                                            {"StkAlu", "M_PLULINKID", search, "M_PLULINKID", "M_ALU"},
+                                            {"SuppDesc", "M_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
+    app::DataModule::addLookups(lines, {{"MRefNo", "S_ID", headers, "S_ID", "S_REFNO"},
+                                        {"MSupplier", "S_ID", headers, "S_ID", "S_SUPPLIER"},
+                                        {"MCustomer", "S_ID", headers, "S_ID", "S_CUSTOMER"}});
+    search->open();
+}
+
+LedgerChoices ledgerChoices(const TdlgAnalysisFilter &f, const StoreChoice &store)
+{
+    LedgerChoices c;
+    c.grouping = detailGrouping(f);
+    c.sort = f.sortIndex();
+    c.lineSort = comboOf(f, "ComboBox3")->currentIndex();
+    c.status = comboOf(f, "ComboBox4")->currentIndex();
+    c.from = dateOf(f, "DateTimePicker1");
+    c.to = dateOf(f, "DateTimePicker2");
+    c.store = store;
+    c.restrictionTerm = TdlgAnalysisFilter::restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"));
+    return c;
+}
+
+Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices)
+{
+    TdmStkDetail &m = detailModule(f);
+    data::Dataset *stock = datasetOf(m, "tblStock");
+    data::Dataset *stockSupp = datasetOf(m, "tblStockSupp");
+    data::Dataset *headers = datasetOf(m, "tblMLedger");
+    data::Dataset *lines = datasetOf(m, "tblSLedger");
+    lines->close();
+    headers->close();
+    resetQueries({stock, stockSupp});
+    if (!storesHoldData(m, ledgerCheckSql(choices.store)))
+        return {};
+    const LedgerChoices c = ledgerChoices(f, choices.store);
+    data::Dataset *master = c.grouping == DetailGrouping::Supplier ? stockSupp : stock;
+    headers->setSql(ledgerHeaderSql(c));
+    headers->open();
+    lines->setMasterSource(master);
+    lines->setSql(ledgerLineSql(c));
+    return {master, ledgerItemSql(c)};
+}
+
+QDialog *createLedgerReport(TdlgAnalysisFilter &f)
+{
+    TdmStkDetail &m = detailModule(f);
+    data::Dataset *lines = datasetOf(m, "tblSLedger");
+    if (!lines->isOpen())
+        lines->open();
+    const TdlgAnalysisFilter *filter = &f;
+    const QString letter = groupingLetter(f.groupingIndex());
+    AnalysisReportData data;
+    data.dataset = f.extracted();
+    data.details = {{QStringLiteral("ppDBSLedger") + letter, lines}};
+    data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
+    const QString from = dateOf(f, "DateTimePicker1").toString(QStringLiteral("dd/MM/yyyy"));
+    const QString to = dateOf(f, "DateTimePicker2").toString(QStringLiteral("dd/MM/yyyy"));
+    const QString lineSort = comboOf(f, "ComboBox3")->currentText();
+    const QString status = comboOf(f, "ComboBox4")->currentText();
+    data.calcHandlers = {
+        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+        {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->SortCaption; }},
+        {QStringLiteral("ppVLedgerSortCalc"), [lineSort] { return lineSort; }},
+        {QStringLiteral("ppVStatusCalc"), [status] { return status; }},
+        {QStringLiteral("ppVariable1Calc"), [from] { return from; }},
+        {QStringLiteral("ppVariable2Calc"), [to] { return to; }},
+        {QStringLiteral("ppVDocCalc"),
+         [lines] { return ledgerDocumentName(lines->fieldByName(QStringLiteral("S_DOCUMENT")).asString()); }}};
+    return createDetailReport(f, ledgerFamily(), data);
+}
+
+}  // namespace
+
+AnalysisFilterDefinition ledgerDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkLedgerFilter");
+    d.caption = QStringLiteral("Stock Ledger Filter");
+    d.createModule = [] {
+        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkLedgerFilter"), QStringLiteral("CoStkLedgerFilter"));
+        addLedgerQueries(*m);
+        return std::unique_ptr<QObject>(std::move(m));
+    };
+    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.addChoices = [](QWidget *box) {
+        QStringList sorts;
+        for (const char *s : LedgerSorts)
+            sorts << QLatin1String(s);
+        addChoiceCombo(box, "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
+        addChoiceCombo(box, "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
+        const QDate today = QDate::currentDate();
+        addDateRange(box, "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
+                     QDate(today.year(), today.month(), 1), today);
+    };
+    d.extract = extractLedger;
+    d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
+    d.createReport = createLedgerReport;
+    return d;
+}
+
+}  // namespace stockanalysis::detail

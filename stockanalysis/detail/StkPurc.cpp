@@ -1,0 +1,99 @@
+// "Stock Purchase Latest Information": the items with last-purchase records
+// in the stores, each with its records and the store's balance.
+
+#include "app/session/CurrentUser.h"
+#include "platform/data/Dataset.h"
+#include "stockanalysis/detail/StkDetailParts.h"
+
+#include <QComboBox>
+
+namespace stockanalysis::detail {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+void addPurcQueries(TdmStkDetail &m)
+{
+    app::DataModule &dm = m.module();
+    data::Dataset *stock = dm.dataset("tblStock", QString());
+    data::Dataset *records = dm.dataset("tblStkSupp", m.stkDb);
+    app::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
+                                        {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
+                                        {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
+                                        {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
+    app::DataModule::addLookups(records, {{"SuppDesc", "S_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
+}
+
+PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store)
+{
+    PurcChoices c;
+    c.grouping = detailGrouping(f);
+    c.sort = f.sortIndex();
+    c.recordSort = comboOf(f, "ComboBox3")->currentIndex();
+    c.store = store;
+    if (TdlgAnalysisFilter::supplierLogin())
+        c.supplierLogin = app::currentUser().UserCode;
+    else if (TdlgAnalysisFilter::linkRestricted())
+        c.linkTerm = app::userRestriction().LinkMasCondition;
+    return c;
+}
+
+Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices)
+{
+    TdmStkDetail &m = detailModule(f);
+    data::Dataset *stock = datasetOf(m, "tblStock");
+    data::Dataset *records = datasetOf(m, "tblStkSupp");
+    records->close();
+    resetQueries({stock});
+    const PurcChoices c = purcChoices(f, choices.store);
+    if (!storesHoldData(m, purcCheckSql(c)))
+        return {};
+    records->setMasterSource(stock);
+    records->setSql(purcRecordSql(c));
+    return {stock, purcItemSql(c)};
+}
+
+QDialog *createPurcReport(TdlgAnalysisFilter &f)
+{
+    data::Dataset *records = datasetOf(detailModule(f), "tblStkSupp");
+    if (!records->isOpen())
+        records->open();
+    const TdlgAnalysisFilter *filter = &f;
+    AnalysisReportData data;
+    data.dataset = f.extracted();
+    data.details = {{QStringLiteral("ppDBSPurc") + groupingLetter(f.groupingIndex()), records}};
+    data.pictures.insert(QStringLiteral("S_LPCOST"), framework::Picture::Cos);
+    data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
+    data.pictures.insert(QStringLiteral("Balance"), framework::Picture::Qty);
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+                         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->SortCaption; }}};
+    return createDetailReport(f, purcFamily(), data);
+}
+
+}  // namespace
+
+AnalysisFilterDefinition purcDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkPurcFilter");
+    d.caption = QStringLiteral("Stock Purchase Latest Information");
+    d.createModule = [] {
+        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkPurcFilter"), QStringLiteral("CoStkPurcFilter"));
+        addPurcQueries(*m);
+        return std::unique_ptr<QObject>(std::move(m));
+    };
+    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"), QStringLiteral("Group By Group"),
+                   QStringLiteral("Group By Department")};
+    d.addChoices = [](QWidget *box) {
+        addChoiceCombo(box, "Panel3", QStringLiteral("Supplier Information Sort By"), "ComboBox3", purcRecordSorts());
+    };
+    d.extract = extractPurc;
+    d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
+    d.createReport = createPurcReport;
+    return d;
+}
+
+}  // namespace stockanalysis::detail

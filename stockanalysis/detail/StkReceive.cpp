@@ -1,0 +1,162 @@
+// "Daily Sales Receive Report": the posted receivings of a date range summed
+// per store and item (and supplier, for the supplier grouping), each with
+// the store's current balance, looked up by key.
+
+#include "app/session/CurrentUser.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/detail/StkDetailParts.h"
+
+#include <QComboBox>
+#include <QSet>
+
+namespace stockanalysis::detail {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+QString storeItemKey(const data::Dataset &d)
+{
+    return d.fieldByName(QStringLiteral("S_GROUPBY")).asString().trimmed() + u'\x1f' +
+           d.fieldByName(QStringLiteral("S_PLULINKID")).asString();
+}
+
+void addReceiveQuery(TdmStkDetail &m)
+{
+    data::Dataset *rows = m.module().dataset("qryStkReceive", QString());
+    app::DataModule::addLookups(rows, {{"S_GROUPNAME", "S_GROUPBY", m.tblStore, "M_CODE", "M_DESC"}});
+    rows->addCalculatedField(QStringLiteral("S_SUBGROUPNAME"), QMetaType::QString, 40);
+    rows->addCalculatedField(QStringLiteral("S_BALANCE"), QMetaType::Double);
+    rows->addCalculatedField(QStringLiteral("S_BALANCE_STORE"), QMetaType::Double);
+    TdmStkDetail *module = &m;
+    rows->setOnCalcFields([module](data::Dataset &d) {
+        const QString key = storeItemKey(d);
+        const double balance = module->valueByKey.value(key, 0.0);
+        d.fieldByName(QStringLiteral("S_BALANCE")).setValue(balance);
+        // The store totals count an item's balance once, on its first row.
+        const QString sub = d.fieldByName(QStringLiteral("S_SUBGROUPBY")).asString();
+        d.fieldByName(QStringLiteral("S_BALANCE_STORE")).setValue(module->firstByKey.value(key) == sub ? balance : 0.0);
+        data::Dataset *list = module->groupList(module->grouping);
+        d.fieldByName(QStringLiteral("S_SUBGROUPNAME"))
+            .setValue(list->locate(QStringLiteral("M_CODE"), sub.trimmed())
+                          ? list->fieldByName(QStringLiteral("M_DESC")).asString()
+                          : QString());
+    });
+}
+
+Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices)
+{
+    TdmStkDetail &m = detailModule(f);
+    data::Dataset *rows = datasetOf(m, "qryStkReceive");
+    resetQueries({rows});
+    m.valueByKey.clear();
+    m.firstByKey.clear();
+    m.keyedValuesRead = false;
+    ReceiveChoices c;
+    c.grouping = detailGrouping(f);
+    c.sort = f.sortIndex();
+    c.from = dateOf(f, "Date1");
+    c.to = dateOf(f, "Date2");
+    c.store = choices.store;
+    if (TdlgAnalysisFilter::supplierLogin())
+        c.supplierLogin = app::currentUser().UserCode;
+    else if (TdlgAnalysisFilter::linkRestricted())
+        c.linkTerm = app::userRestriction().LinkMasCondition;
+    m.grouping = int(c.grouping);
+    return {rows, receiveSql(c)};
+}
+
+// The balances of the extracted items, read by their keys.
+void readBalances(TdmStkDetail &m, data::Dataset &rows)
+{
+    QStringList items;
+    QSet<QString> seen;
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        const QString item = rows.valueAtRecord(i, rows.fieldByName(QStringLiteral("S_PLULINKID")).index()).toString();
+        if (!seen.contains(item)) {
+            seen.insert(item);
+            items << item;
+        }
+    }
+    data::Dataset balances;
+    balances.setDatabaseName(m.stkDb);
+    for (const QString &sql : receiveBalanceSql(items)) {
+        balances.close();
+        balances.setSql(sql);
+        balances.open();
+        for (balances.first(); !balances.eof(); balances.next())
+            m.valueByKey.insert(balances.fieldByName(QStringLiteral("S_STORE")).asString().trimmed() + u'\x1f' +
+                                    balances.fieldByName(QStringLiteral("S_PLULINKID")).asString(),
+                                balances.fieldByName(QStringLiteral("S_BALANCE")).asFloat());
+    }
+    m.keyedValuesRead = true;
+}
+
+QString receiveDates(const QWidget &f)
+{
+    return QStringLiteral("Date Range : ") + dateOf(f, "Date1").toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" To ") + dateOf(f, "Date2").toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QDialog *createReceiveReport(TdlgAnalysisFilter &f)
+{
+    TdmStkDetail &m = detailModule(f);
+    data::Dataset *rows = f.extracted();
+    if (!m.keyedValuesRead) {
+        // Every extracted item's balance, whatever the ranges show now.
+        const bool filtered = rows->isFiltered();
+        rows->setFiltered(false);
+        readBalances(m, *rows);
+        rows->setFiltered(filtered);
+    }
+    m.firstByKey.clear();
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const QString key = storeItemKey(*rows);
+        if (!m.firstByKey.contains(key))
+            m.firstByKey.insert(key, rows->fieldByName(QStringLiteral("S_SUBGROUPBY")).asString());
+    }
+    static const char *words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
+    const StoreChoice store = f.storeBox()->choice();
+    const QString storeCaption = QStringLiteral("Store : ") +
+                                 (store.scope == StoreScope::Store ? store.code : QStringLiteral("All Store"));
+    const QString group = QStringLiteral("Sub Group By : ") + QLatin1String(words[qBound(0, f.groupingIndex(), 4)]);
+    const QString sort = QStringLiteral("Sort : ") + f.ComboBox2->currentText();
+    const QString dates = receiveDates(f);
+    AnalysisReportData data;
+    data.dataset = rows;
+    for (const char *qty : {"S_TOTAL_QTY", "S_BALANCE", "S_BALANCE_STORE"})
+        data.pictures.insert(QLatin1String(qty), framework::Picture::Qty);
+    data.calcHandlers = {{QStringLiteral("VarDateCalc"), [dates] { return dates; }},
+                         {QStringLiteral("VarStoreCalc"), [storeCaption] { return storeCaption; }},
+                         {QStringLiteral("VarSubGroupbyCalc"), [group] { return group; }},
+                         {QStringLiteral("VarSortCalc"), [sort] { return sort; }}};
+    return createDetailReport(f, receiveFamily(), data);
+}
+
+}  // namespace
+
+AnalysisFilterDefinition receiveDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkReceiveFilter");
+    d.caption = QStringLiteral("Daily Stock Receive Filter Criteria");
+    d.createModule = [] {
+        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dlgStkReceiveData"), QStringLiteral("coStkReceive"));
+        addReceiveQuery(*m);
+        return std::unique_ptr<QObject>(std::move(m));
+    };
+    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.sorts = {QStringLiteral("Sku Code"), QStringLiteral("Description")};
+    d.addChoices = [](QWidget *box) {
+        const QDate today = QDate::currentDate();
+        addDateRange(box, "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today);
+    };
+    d.extract = extractReceive;
+    d.createReport = createReceiveReport;
+    return d;
+}
+
+}  // namespace stockanalysis::detail

@@ -1,0 +1,198 @@
+// The latest supplier stock filter and its report dialog.
+
+#include "stockanalysis/detail/dlg_SuppHistory.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/detail/dm_StkDetail.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace stockanalysis::detail {
+
+using namespace framework::filter;
+
+namespace {
+
+const RangePair SupplierPair{RangeKind::Code, QStringLiteral("S_Supplier"), QStringLiteral("S_Supplier"),
+                             QStringLiteral("Supplier : Error !"), QStringLiteral("Supplier : ")};
+
+bool supplierLogin() { return app::currentUser().isSupplierLogin(); }
+
+bool linkRestricted()
+{
+    const int link = app::currentUser().UserLinkType;
+    return !supplierLogin() && link >= 1 && link <= 4 && !app::userRestriction().LinkCodeList.isEmpty();
+}
+
+}  // namespace
+
+TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
+    : QDialog(parent),
+      m_module(std::make_unique<TdmStkDetail>(QStringLiteral("dmSuppHistory"), QStringLiteral("CoSuppHisFilter")))
+{
+    setObjectName(QStringLiteral("dlgSuppHistory"));
+    setWindowTitle(QStringLiteral("Latest Supplier Stock Filter"));
+    setMinimumWidth(360);
+    app::DataModule &dm = m_module->module();
+    data::Dataset *stock = dm.dataset("tblStock", m_module->appDb,
+                                      {"Select M_Plucode, M_LinkCode, M_Barcode, M_Alu, M_PluLinkID, M_Desc, M_ODesc,",
+                                       "M_Color, M_Size, M_Type, M_OrderCost, M_UnitCost From Mas_Stock"});
+    stock->setOpenOnDemand(true);
+    stock->open();
+    data::Dataset *records = dm.dataset("tblSuppHis", m_module->stkDb);
+    app::DataModule::addLookups(records, {{"StockDesc", "S_PLULINKID", stock, "M_PLULINKID", "M_DESC"},
+                                          {"StockAttr", "S_PLULINKID", stock, "M_PLULINKID", "M_COLOR"},
+                                          {"StockSize", "S_PLULINKID", stock, "M_PLULINKID", "M_SIZE"},
+                                          {"StockUnitCost", "S_PLULINKID", stock, "M_PLULINKID", "M_UNITCOST"},
+                                          {"StockOrderCost", "S_PLULINKID", stock, "M_PLULINKID", "M_ORDERCOST"},
+                                          {"StockBarcode", "S_PLULINKID", stock, "M_PLULINKID", "M_BARCODE"},
+                                          {"StockAlu", "S_PLULINKID", stock, "M_PLULINKID", "M_ALU"},
+                                          {"StockODesc", "S_PLULINKID", stock, "M_PLULINKID", "M_ODESC"},
+                                          {"SuppDesc", "S_SUPPLIER", m_module->tblSupplier, "M_CODE", "M_DESC"}});
+
+    auto *layout = new QVBoxLayout(this);
+    rgSort = new QGroupBox(QStringLiteral("Stock Sort By"), this);
+    rgSort->setObjectName(QStringLiteral("rgSort"));
+    auto *sorts = new QVBoxLayout(rgSort);
+    for (const QString &s : suppHistorySorts()) {
+        auto *b = new QRadioButton(s, rgSort);
+        sorts->addWidget(b);
+        sortButtons << b;
+    }
+    sortButtons.first()->setChecked(true);
+    layout->addWidget(rgSort);
+    cbFilter = new QCheckBox(QStringLiteral("Filter"), this);
+    cbFilter->setObjectName(QStringLiteral("cbFilter"));
+    layout->addWidget(cbFilter);
+    Panel1 = new RangePanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->addRange(QStringLiteral("Supplier"), RangeKind::Code, QStringLiteral("wwDBLookupCombo11"),
+                     QStringLiteral("wwDBLookupCombo12"), m_module->tblSupplier);
+    Panel1->hide();
+    layout->addWidget(Panel1);
+    auto *buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+    connect(cbFilter, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbFilterClick(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    if (supplierLogin())
+        restrictSupplierLogin();
+}
+
+TdlgSuppHistory::~TdlgSuppHistory() = default;
+
+data::Dataset *TdlgSuppHistory::tblSuppHis() const
+{
+    return m_module->findChild<data::Dataset *>(QStringLiteral("tblSuppHis"));
+}
+
+int TdlgSuppHistory::sortIndex() const
+{
+    for (int i = 0; i < sortButtons.size(); ++i)
+        if (sortButtons.at(i)->isChecked())
+            return i;
+    return 0;
+}
+
+void TdlgSuppHistory::cbFilterClick()
+{
+    Panel1->setVisible(cbFilter->isChecked());
+    if (!cbFilter->isChecked() || RangesLoaded == u"Y")
+        return;
+    RangesLoaded = QStringLiteral("Y");
+    data::Dataset *list = m_module->tblSupplier;
+    list->last();
+    if (!list->isEmpty())
+        setRangeControlText(Panel1->to(0), list->fieldByName(QStringLiteral("M_CODE")).asString());
+}
+
+// The supplier list and both ends hold the login's own code, fixed.
+void TdlgSuppHistory::restrictSupplierLogin()
+{
+    const QString sql = app::userRestriction().RestrictionMasterSql + QStringLiteral(" Order By M_Code");
+    if (app::appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(sql);
+    data::Dataset *list = m_module->tblSupplier;
+    list->close();
+    list->setSql(sql);
+    list->open();
+    cbFilter->setChecked(true);
+    cbFilterClick();
+    cbFilter->setEnabled(false);
+    Panel1->setCodes(0, app::currentUser().UserCode, app::currentUser().UserCode);
+    Panel1->setRangeEnabled(0, false);
+}
+
+SuppHistoryChoices TdlgSuppHistory::choices() const
+{
+    SuppHistoryChoices c;
+    c.sort = sortIndex();
+    c.filter = cbFilter->isChecked();
+    const RangeValue v = Panel1->values().value(0);
+    c.from = v.from.toString();
+    c.to = v.to.toString();
+    if (supplierLogin())
+        c.supplierLogin = app::currentUser().UserCode;
+    else if (linkRestricted())
+        c.linkTerm = app::userRestriction().LinkMasCondition;
+    return c;
+}
+
+void TdlgSuppHistory::BitBtn1Click()
+{
+    const SuppHistoryChoices c = choices();
+    FilterCriteria.clear();
+    if (c.filter && c.supplierLogin.isEmpty()) {
+        const QString errors = rangeErrors({SupplierPair}, {Panel1->values().value(0)});
+        if (!errors.isEmpty()) {
+            platform::Messages::error(rangeErrorMessage(errors));
+            return;
+        }
+        FilterCriteria = QStringLiteral("Filter Criteria :-\r\nSupplier : ") + c.from + QStringLiteral(" To ") + c.to;
+    } else if (c.filter) {
+        FilterCriteria = QStringLiteral("Filter Criteria :-\r\nSupplier : ") + c.supplierLogin;
+    }
+    if (app::appSettings().ReportWithFilterCriteria != u"T")
+        FilterCriteria.clear();
+    data::Dataset *records = tblSuppHis();
+    records->close();
+    // A linked user's read joins the item master of the application database.
+    records->setDatabaseName(c.linkTerm.isEmpty() ? m_module->stkDb : QString());
+    records->setSql(suppHistorySql(c));
+    records->open();
+    struct Close {
+        data::Dataset *records;
+        ~Close() { records->close(); }
+    } closeAfter{records};
+    framework::analysis::AnalysisReportData data;
+    data.dataset = records;
+    for (const char *cost : {"StockUnitCost", "StockOrderCost", "S_LPCOST"})
+        data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
+    data.pictures.insert(QStringLiteral("S_BALANCE"), framework::Picture::Qty);
+    const QString sort = suppHistorySorts().value(c.sort);
+    data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), [sort] { return sort; }}};
+    data.criteria = [this] { return FilterCriteria; };
+    framework::analysis::AnalysisReportRow row{QStringLiteral("SuppHis"), QStringLiteral("Latest Supplier Stock"), {},
+                                               framework::TemplateFolder::Analysis};
+    std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
+    platform::Modal::exec(report.get());
+}
+
+}  // namespace stockanalysis::detail

@@ -1,0 +1,61 @@
+#pragma once
+
+// "Latest Supplier Stock Filter": the last-purchase records of every
+// supplier (or a supplier range) with the item and the store's balance, in
+// the chosen order; "OK" reads them and shows the report dialog. A supplier
+// login sees its own code only, a link-restricted user only its items.
+
+#include "stockanalysis/detail/StkDetailSql.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace data {
+class Dataset;
+}
+
+namespace framework::filter {
+class RangePanel;
+}
+
+namespace stockanalysis::detail {
+
+class TdmStkDetail;
+
+class TdlgSuppHistory : public QDialog {
+    Q_OBJECT
+public:
+    explicit TdlgSuppHistory(QWidget *parent = nullptr);
+    ~TdlgSuppHistory() override;
+
+    QString FilterCriteria;
+    QString RangesLoaded;
+
+    QGroupBox *rgSort = nullptr;
+    QList<QRadioButton *> sortButtons;
+    QCheckBox *cbFilter = nullptr;
+    framework::filter::RangePanel *Panel1 = nullptr;  // Supplier: wwDBLookupCombo11, wwDBLookupCombo12
+    QPushButton *BitBtn1 = nullptr;                   // OK
+    QPushButton *BitBtn2 = nullptr;                   // Cancel
+
+    int sortIndex() const;
+    TdmStkDetail &dm() const { return *m_module; }
+    data::Dataset *tblSuppHis() const;
+
+    void cbFilterClick();
+    void BitBtn1Click();
+    // The choices of OK: a range error shows its message and stops.
+    SuppHistoryChoices choices() const;
+
+private:
+    void restrictSupplierLogin();
+
+    std::unique_ptr<TdmStkDetail> m_module;
+};
+
+}  // namespace stockanalysis::detail

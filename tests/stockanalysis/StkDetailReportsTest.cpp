@@ -1,0 +1,311 @@
+// The five stock detail entries over the fixture, opened from the catalogue
+// and printed to PDF through the shipped templates, with their messages and
+// the user's restriction.
+
+#include "CatalogueToPdf.h"
+#include "PdfText.h"
+#include "StkDetailFixture.h"
+
+#include "app/session/CurrentUser.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/dlg_CheckDouble.h"
+#include "stockanalysis/detail/StkDetail.h"
+#include "stockanalysis/detail/dlg_SuppHistory.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace stockanalysis::detail;
+using namespace stkdetail_fixture;
+using framework::analysis::TdlgAnalysisFilter;
+using testing_support::AppEnvironment;
+
+namespace {
+
+bool inOrder(const QString &text, const QStringList &pieces)
+{
+    qsizetype at = 0;
+    for (const QString &piece : pieces) {
+        at = text.indexOf(piece, at);
+        if (at < 0)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+void setDates(QWidget &f, const char *from, const char *to, QDate first, QDate last)
+{
+    f.findChild<QDateEdit *>(from)->setDate(first);
+    f.findChild<QDateEdit *>(to)->setDate(last);
+}
+
+// Catalogue entry -> filter set up by `choose`, Extract, OK -> report -> PDF text.
+QString printToPdf(AppEnvironment &env, const QString &title, std::function<void(TdlgAnalysisFilter &)> choose)
+{
+    const QString pdf = env.dir.file("report.pdf");
+    stockanalysis::RegisterCatalogueEntries();
+    EXPECT_TRUE(testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgAnalysisFilter *>(dialog);
+        ASSERT_NE(f, nullptr);
+        choose(*f);
+        f->BitBtn3->click();
+        f->BitBtn1->click();
+    }));
+    return testing_support::pdfLines(pdf).join('|');
+}
+
+QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
+{
+    QList<QStringList> out;
+    for (d.first(); !d.eof(); d.next()) {
+        QStringList values;
+        for (const QString &f : fields)
+            values << d.fieldByName(f).asString().trimmed();
+        out << values;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(StkDetailReports, LedgerOfAStoreListsItsLinesWithDocumentNamesButNoTrashedOnes)
+{
+    AppEnvironment env(fixture());
+    const QString text = printToPdf(env, "Stock Ledger Report", [](TdlgAnalysisFilter &f) {
+        EXPECT_EQ(f.windowTitle(), "Stock Ledger Filter");
+        setDates(f, "DateTimePicker1", "DateTimePicker2", March1, March31);
+    });
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgStkLedgerFilter", "dlgStkLedgerB", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    // S01 in March: Green Tea received twice and sent to S02; the trashed receipt R002 stays out;
+    // Rice Bag's receipt and its internal billing (B); February's R005 is outside the range.
+    EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Ledger Report By Brand", "S01 (Harbour)", "SORT BY : Sku Code",
+                               "01/03/2026", "31/03/2026", "LEDGER SORT : Date", "All But Trash", "B1", "Teas", "P1",
+                               "Green Tea", "DATE", "TO STORE", "06/03/2026 S01 T001 Transfer Out -3.000 S02",
+                               "B2", "Grains", "P2", "Rice Bag", "R001", "5.000", "08/03/2026", "B001",
+                               "Internal Billing", "2.000", "CUST9", "* [ MGR ] Ann Lee *"}))
+        << text.toStdString();
+    // The two receipts of 5 March come first, in either order.
+    EXPECT_TRUE(inOrder(text, {"Green Tea", "05/03/2026 S01 R004 Receiving 6.000 SUP2", "Transfer Out"}));
+    EXPECT_TRUE(inOrder(text, {"Green Tea", "05/03/2026 S01 R001 Receiving 10.000 SUP1", "Transfer Out"}));
+    EXPECT_FALSE(text.contains("R002"));
+    EXPECT_FALSE(text.contains("R005"));
+}
+
+TEST(StkDetailReports, LedgerOfADestinationStoreAndTheStatusChoice)
+{
+    AppEnvironment env(fixture());
+    auto f = createDetailFilter("Stock Ledger Report");
+    setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
+    f->storeBox()->selectDefaultStore("S02");
+    f->BitBtn3->click();
+    ASSERT_NE(f->extracted(), nullptr);
+    f->ApplyFilterCriteria();
+    data::Dataset *lines = f->module().findChild<data::Dataset *>("tblSLedger");
+    lines->open();
+    // The transfer into S02 and S02's held receipt, by line order "Date".
+    ASSERT_EQ(rows(*f->extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P1"}}));
+    f->extracted()->first();
+    EXPECT_EQ(rows(*lines, {"S_STORE", "S_STORE_TO", "MRefNo", "S_QTY"}),
+              (QList<QStringList>{{"S02", "", "R003", "4"}, {"S01", "S02", "T001", "-3"}}));
+    f->BitBtn4->click();
+    f->findChild<QComboBox *>("ComboBox4")->setCurrentIndex(3);  // Trash
+    f->storeBox()->selectDefaultStore("S01");
+    f->BitBtn3->click();
+    f->ApplyFilterCriteria();
+    ASSERT_EQ(rows(*f->extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P1"}}));
+    f->extracted()->first();
+    lines->open();
+    EXPECT_EQ(rows(*lines, {"MRefNo", "S_QTY"}), (QList<QStringList>{{"R002", "7"}}));
+
+    // A store without documents of its own stops with the message.
+    f->BitBtn4->click();
+    f->storeBox()->selectDefaultStore("S09");
+    env.messages.clear();
+    f->BitBtn3->click();
+    EXPECT_EQ(env.messages.texts(), (QStringList{"Stock Inventory : No Data Found !"}));
+    EXPECT_EQ(f->extracted(), nullptr);
+}
+
+TEST(StkDetailReports, AreaStatusBySupplierCountsAnItemOnceInTheTotals)
+{
+    AppEnvironment env(fixture());
+    const QString text = printToPdf(env, "Stock Area Status Report", [](TdlgAnalysisFilter &f) {
+        EXPECT_FALSE(f.storeBox()->RadioButton1->isVisibleTo(&f)) << "one store only";
+        f.ComboBox1->setCurrentIndex(4);
+    });
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTracFilter", "dlgStkTracS", "PreviewWindow", "PrintDialog"}));
+    // Green Tea (4, in 2) under both suppliers, Rice Bag (3, out 1) under SUP2; the SI item and
+    // the matrix row never. The total holds Green Tea once: 7, in 2, out 1.
+    EXPECT_TRUE(inOrder(text, {"Stock Area Status Report By Supplier", "S01 (Harbour)", "All Balance", "SUP1",
+                               "Leaf Co", "P1", "Green Tea", "4.000", "2.000", "SUBTOTAL :", "4.000", "2.000", "SUP2",
+                               "Hill Farms", "P1", "P2", "Rice Bag", "3.000", "SUBTOTAL :", "7.000", "2.000", "1.000",
+                               "TOTAL :", "7.000", "2.000", "1.000"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Gift Set"));
+    EXPECT_FALSE(text.contains("Tea Matrix"));
+    EXPECT_FALSE(text.contains("11.000"));
+}
+
+TEST(StkDetailReports, LatestPurchaseListsEachItemsRecordsWithTheStoresBalance)
+{
+    AppEnvironment env(fixture());
+    const QString text = printToPdf(env, "Stock Purchase Latest Information", [](TdlgAnalysisFilter &f) {
+        f.storeBox()->RadioButton1->setChecked(true);
+        f.findChild<QComboBox *>("ComboBox3")->setCurrentIndex(2);  // by cost
+    });
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkPurcFilter", "dlgStkPurcB", "PreviewWindow", "PrintDialog"}));
+    // Green Tea's records from the lowest cost: S02 1.10 (balance 15), S01 1.20 and 1.50 (balance 4).
+    EXPECT_TRUE(inOrder(text, {"Stock Purchase Latest Information By Brand", "All Store", "B1", "Teas", "P1",
+                               "Green Tea", "SUP1", "Leaf Co", "1.10", "S02", "R000", "4.000", "15.000", "SUP1",
+                               "1.20", "S01", "R001", "10.000", "4.000", "SUP2", "Hill Farms", "1.50", "R004", "6.000",
+                               "4.000", "P3", "Gift Set", "B2", "Grains", "P2", "Rice Bag", "2.00", "5.000", "3.000"}))
+        << text.toStdString();
+}
+
+TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
+{
+    AppEnvironment env(fixture(0, "SUP2"));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    auto f = createDetailFilter("Stock Purchase Latest Information");
+    f->storeBox()->selectDefaultStore("S02");
+    f->BitBtn3->click();
+    EXPECT_EQ(env.messages.texts(), (QStringList{"Stock Inventory : No Data Found !"}))
+        << "S02 holds no record of SUP2's";
+    f->storeBox()->RadioButton1->setChecked(true);
+    f->BitBtn3->click();
+    ASSERT_NE(f->extracted(), nullptr);
+    f->ApplyFilterCriteria();
+    data::Dataset *records = f->module().findChild<data::Dataset *>("tblStkSupp");
+    records->open();
+    QList<QStringList> all;
+    for (f->extracted()->first(); !f->extracted()->eof(); f->extracted()->next())
+        all << rows(*records, {"S_PLUCODE", "S_SUPPLIER", "S_STORE"});
+    EXPECT_EQ(all, (QList<QStringList>{{"P1", "SUP2", "S01"}, {"P2", "SUP2", "S01"}}));
+    app::setUserRestriction({});
+}
+
+TEST(StkDetailReports, LatestSupplierStockBySupplierAndItsRangeError)
+{
+    AppEnvironment env(fixture());
+    stockanalysis::RegisterCatalogueEntries();
+    const QString pdf = env.dir.file("supp.pdf");
+    ASSERT_TRUE(testing_support::catalogueToPdf(env.messages, "Latest Supplier Stock Report", pdf, [](QDialog *d) {
+        auto *f = qobject_cast<TdlgSuppHistory *>(d);
+        ASSERT_NE(f, nullptr);
+        f->cbFilter->click();
+        EXPECT_EQ(framework::filter::rangeControlValue(f->Panel1->to(0)).toString(), "SUP2");
+        framework::filter::setRangeControlText(f->Panel1->from(0), "SUP3");
+        f->BitBtn1->click();  // a From above the To: the range error, no report
+        framework::filter::setRangeControlText(f->Panel1->from(0), "SUP1");
+        f->sortButtons[3]->setChecked(true);
+        f->BitBtn1->click();
+        EXPECT_FALSE(f->tblSuppHis()->isOpen()) << "closed with its report dialog";
+    }));
+    EXPECT_EQ(env.messages.texts().value(0),
+              "Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\nSupplier : Error !\r\n");
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgSuppHistory", "dlgSuppHis", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    // By store within each supplier; L3's record has no movement row in S02 and stays out.
+    EXPECT_TRUE(inOrder(text, {"Latest Supplier Stock Report", "Store", "SUP1", "Leaf Co", "P1", "Green Tea", "1.10",
+                               "1.25", "05/03/2026", "1.20", "S01", "R001", "4.000", "P1", "S02", "R000", "15.000",
+                               "SUP2", "Hill Farms", "P1", "S01", "R004", "P2", "Rice Bag", "1.80", "2.00", "R001",
+                               "3.000", "Supplier : SUP1 To SUP2"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Gift Set"));
+}
+
+TEST(StkDetailReports, LatestSupplierStockOfASupplierLoginIsItsOwn)
+{
+    AppEnvironment env(fixture(0, "SUP1"));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P3"}));
+    TdlgSuppHistory f;
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled());
+    const SuppHistoryChoices c = f.choices();
+    EXPECT_EQ(c.supplierLogin, "SUP1");
+    data::Dataset *records = f.tblSuppHis();
+    records->setSql(suppHistorySql(c));
+    records->open();
+    EXPECT_EQ(rows(*records, {"S_SUPPLIER", "S_STORE"}), (QList<QStringList>{{"SUP1", "S01"}, {"SUP1", "S02"}}));
+    app::setUserRestriction({});
+}
+
+TEST(StkDetailReports, DailyReceiveSumsPostedReceivingsWithBalancesCountedOncePerStore)
+{
+    AppEnvironment env(fixture());
+    const QString text = printToPdf(env, "Daily Sales Receive Report", [](TdlgAnalysisFilter &f) {
+        EXPECT_EQ(f.windowTitle(), "Daily Stock Receive Filter Criteria");
+        setDates(f, "Date1", "Date2", March5, March5);
+        f.storeBox()->RadioButton1->setChecked(true);
+        f.ComboBox1->setCurrentIndex(4);
+    });
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgStkReceiveFilter", "dlgStkReceiveS", "PreviewWindow", "PrintDialog"}));
+    // S01 on 5 March: Green Tea 10 from SUP1 and 6 from SUP2, Rice Bag 5 from SUP2; the held receipt in S02
+    // stays out. The store's total holds Green Tea's balance 4 once: 4 + 3 = 7.
+    EXPECT_TRUE(inOrder(text, {"Daily Stock Receive Report By Supplier", "Date Range : 05/03/2026 To 05/03/2026",
+                               "Sub Group By : Supplier", "Store : All Store", "Sort : Sku Code", "STORE :", "S01",
+                               "Harbour", "SUPPLIER :", "SUP1", "Leaf Co", "P1", "Green Tea", "10.000", "4.000",
+                               "SUPPLIER TOTAL :", "10.000", "4.000", "SUP2", "Hill Farms", "P1", "6.000", "4.000",
+                               "P2", "Rice Bag", "5.000", "3.000", "SUPPLIER TOTAL :", "11.000", "7.000",
+                               "GRAND TOTAL :", "21.000", "7.000"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("S02"));
+}
+
+TEST(StkDetailReports, DailyReceiveByBrandHoldsAnItemOnceAndItsRangesAreChecked)
+{
+    AppEnvironment env(fixture());
+    auto f = createDetailFilter("Daily Sales Receive Report");
+    setDates(*f, "Date1", "Date2", March1, March31);
+    f->BitBtn3->click();
+    ASSERT_NE(f->extracted(), nullptr);
+    f->cbFilter->click();
+    framework::filter::setRangeControlText(f->ranges()->from(framework::analysis::BrandRange), "B9");
+    f->BitBtn1->click();
+    EXPECT_EQ(env.messages.texts(), (QStringList{"Filter Range Defined Error !\r\nPlease re-define the filter range "
+                                                 "again.\r\n\r\nBrand : Error !\r\n"}));
+    EXPECT_TRUE(env.messages.modalNames().isEmpty());
+    f->cbFilter->click();
+    f->ApplyFilterCriteria();
+    delete f->definition().createReport(*f);  // reads the balances
+    EXPECT_EQ(rows(*f->extracted(), {"S_GROUPBY", "S_SUBGROUPBY", "S_PLUCODE", "S_TOTAL_QTY", "S_BALANCE",
+                                     "S_SUBGROUPNAME", "S_GROUPNAME"}),
+              (QList<QStringList>{{"S01", "B1", "P1", "16", "4", "Teas", "Harbour"},
+                                  {"S01", "B2", "P2", "5", "3", "Grains", "Harbour"}}));
+}
+
+TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
+{
+    AppEnvironment env(fixture(1));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
+    auto f = createDetailFilter("Stock Ledger Report");
+    setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
+    f->storeBox()->RadioButton1->setChecked(true);
+    f->BitBtn3->click();
+    ASSERT_NE(f->extracted(), nullptr);
+    f->cbFilter->setChecked(false);
+    f->ApplyFilterCriteria();
+    EXPECT_EQ(rows(*f->extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P2"}}));
+
+    // The latest supplier stock joins the item master for the restriction.
+    TdlgSuppHistory history;
+    history.BitBtn1->click();
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    const SuppHistoryChoices c = history.choices();
+    data::Dataset *records = history.tblSuppHis();
+    records->setDatabaseName(QString());
+    records->setSql(suppHistorySql(c));
+    records->open();
+    EXPECT_EQ(rows(*records, {"S_PLUCODE", "S_SUPPLIER"}), (QList<QStringList>{{"P2", "SUP2"}}));
+    app::setUserRestriction({});
+}
