@@ -3,6 +3,7 @@
 #include "enquiry/EnquiryCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "enquiry/allstore/AllStoreCatalogue.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "enquiry/receive/frm_StockPurcEnq.h"
 
@@ -21,6 +22,7 @@ void RegisterCatalogueEntries()
         window->setWindowState(Qt::WindowMaximized);
         return window;
     });
+    RegisterAllStoreEntries();
 }
 
 }  // namespace enquiry

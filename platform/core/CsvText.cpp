@@ -1,0 +1,18 @@
+// Quoting of comma-separated fields.
+
+#include "platform/core/CsvText.h"
+
+namespace platform {
+
+QString csvField(const QString &text, QChar separator)
+{
+    const bool quoted = text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
+                        text.contains(QLatin1Char('\n'));
+    if (!quoted)
+        return text;
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+}  // namespace platform
