@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace enquiry {
 
 namespace {
@@ -41,7 +43,10 @@ QTableWidget *footerUnder(ui::StripedGrid *grid, int columns, const QString &nam
     auto *footer = new QTableWidget(1, columns, grid->parentWidget());
     footer->setObjectName(name);
     footer->horizontalHeader()->hide();
-    footer->verticalHeader()->hide();
+    // An empty row header as wide as the grid's keeps the columns in line.
+    footer->setVerticalHeaderLabels({QString()});
+    QObject::connect(grid->verticalHeader(), &QHeaderView::geometriesChanged, footer,
+                     [grid, footer] { footer->verticalHeader()->setFixedWidth(grid->verticalHeader()->width()); });
     footer->setEditTriggers(QAbstractItemView::NoEditTriggers);
     footer->setSelectionMode(QAbstractItemView::NoSelection);
     footer->setFocusPolicy(Qt::NoFocus);
@@ -133,6 +138,7 @@ void TfrmAllStoreEnq::buildBody()
 
     const bool latest = app::appSettings().CostMethod == QLatin1String("LATEST");
     const int charWidth = fontMetrics().averageCharWidth();
+    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"));
     const auto periodGrid = [&](QWidget *parent, int p) {
         const PeriodTab &period = m_screen.periods[p];
         QStringList fields, titles;
@@ -150,7 +156,10 @@ void TfrmAllStoreEnq::buildBody()
                         platform::runHandler([&] { rows->setRecNo(current.row() + 1); });
                 });
         for (int c = 0; c < m_screen.grid.size(); ++c)
-            grid->setColumnWidth(c, (m_screen.grid[c].width + 1) * charWidth);
+            grid->setColumnWidth(c, std::max({m_screen.grid[c].width * charWidth,
+                                              grid->horizontalHeader()->fontMetrics().horizontalAdvance(titles[c]),
+                                              m_screen.grid[c].picture == QLatin1String("DATE") ? dateWidth : 0}) +
+                                        2 * charWidth);
         grids << grid;
         return grid;
     };

@@ -365,6 +365,28 @@ TEST(AllStoreExport, AFailedWriteSaysSoAndClosingDuringTheExportWaitsForIt)
     EXPECT_TRUE(w.isNull()) << "then it closes";
 }
 
+TEST(StockAreaSalesEnquiry, ABrandLinkedUserSeesOnlyTheLinkedBrands)
+{
+    AppEnvironment::Builder b = fixture();
+    b.seed([](db::ScratchDatabases &dbs) {
+        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Grainy')");
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_BRAND = 'B2' WHERE M_PLULINKID = 'L3'");
+    });
+    b.user("BUY", "Bo Uy", "BUYER", [](app::CurrentUser &u) { u.UserLinkType = 1; });
+    AppEnvironment env(b);
+    struct Restricted {
+        Restricted() { app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {})); }
+        ~Restricted() { app::setUserRestriction({}); }
+    } restricted;
+    QPointer<TfrmAllStoreEnq> w = new TfrmAllStoreEnq(stockSaleScreen());
+    w->show();
+    EXPECT_EQ(w->dm()->tblStock->recordCount(), 1);
+    EXPECT_EQ(shown(w, "edtM_PLUCODE"), "P3");
+    EXPECT_EQ(shown(w, "edtBrandDesc"), "Grainy");
+    EXPECT_EQ(w->dm()->tblBrand->recordCount(), 1) << "the brand list holds the linked brand only";
+    closeWindow(w);
+}
+
 TEST(AllStoreCatalogue, TheFourEntriesOpenTheirWindows)
 {
     AppEnvironment env(fixture());
