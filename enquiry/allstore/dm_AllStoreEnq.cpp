@@ -53,6 +53,11 @@ double yearLost(const ValueOf &value)
     return yearStockLost(y);
 }
 
+// The data layer keeps the store rows of every item read so far; re-opening
+// the rows now and then keeps those of the last items only, so the memory
+// held does not grow with the number of items visited.
+constexpr int MovesBetweenTrims = 250;
+
 const char *const totalsFields[] = {"TotalBal",       "TotalBalVal",     "TotalCmIn",   "TotalCmOut",
                                     "TotalTransitIn", "TotalTransitOut", "TotalBalWHS", "TotalBalEST"};
 
@@ -122,6 +127,7 @@ TdmAllStoreEnq::TdmAllStoreEnq(const AllStoreScreen &screen, QObject *parent)
         addPeriod(period);
     m_sums.resize(size_t(periods.size()));
 
+    connect(tblStock, &data::Dataset::currentChanged, this, &TdmAllStoreEnq::itemMoved);
     qrySumBal = m_module.dataset("qrySumBal", QString());
     qrySumBal->setRows(totalsRows(m_totals));
     if (screen.measurement) {
@@ -143,8 +149,9 @@ TdmAllStoreEnq::~TdmAllStoreEnq()
     // Unlinking the details re-opens them: nothing of this module may hear it.
     for (data::Dataset *d : std::as_const(periods))
         disconnect(d, nullptr, this, nullptr);
-    if (qryMeasure)
-        disconnect(qryMeasure, nullptr, this, nullptr);
+    for (data::Dataset *d : {tblStock, qryMeasure})
+        if (d)
+            disconnect(d, nullptr, this, nullptr);
     m_module.release();
 }
 
@@ -169,6 +176,17 @@ void TdmAllStoreEnq::openItemData()
     if (qryMeasure)
         qryMeasure->open();
     dressFields();
+}
+
+void TdmAllStoreEnq::itemMoved()
+{
+    if (++m_moves % MovesBetweenTrims)
+        return;
+    for (data::Dataset *d : periods + QList<data::Dataset *>{qryMeasure})
+        if (d && d->isOpen()) {
+            d->close();
+            d->open();
+        }
 }
 
 void TdmAllStoreEnq::dressFields()

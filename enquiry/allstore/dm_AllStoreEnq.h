@@ -54,12 +54,14 @@ private:
     void sumPeriod(int period);
     void fillTotals();
     void fillMeasurement();
+    void itemMoved();
 
     AllStoreScreen m_screen;
     QString m_exclusion;
     std::vector<StoreRowSums> m_sums;
     ItemTotals m_totals;
     int m_totalsComputed = 0;
+    int m_moves = 0;
 };
 
 }  // namespace enquiry
