@@ -3,6 +3,7 @@
 #include "enquiry/EnquiryCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "enquiry/allstore/AllStoreCatalogue.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "enquiry/receive/frm_StockPurcEnq.h"
 #include "enquiry/serial/frm_StockSNEnq.h"
@@ -35,6 +36,7 @@ void RegisterCatalogueEntries()
     registerWindow<TfrmSuppPurcEnq>("Supplier Purchase History Enquiry");
     registerWindow<TfrmSuppReturnEnq>("Supplier Return History Enquiry");
     registerWindow<TfrmStockSNEnq>("Serial Number Enquiry");
+    RegisterAllStoreEntries();
 }
 
 }  // namespace enquiry

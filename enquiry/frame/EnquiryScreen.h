@@ -15,6 +15,7 @@ struct EnquiryScreen {
     bool dateRange = false;    // Panel4 with DateTimePicker1/2 and "Search"
     bool transitPanel = false; // PanelEnt beside the header
     bool focusFindBox = false; // the find box takes the focus when shown, else the main grid
+    bool codeTables = false;   // tblBrand, tblCategory, tblGroup, tblDepartment for the header's descriptions
     QString dbPhotoCaption = QStringLiteral(" > FDB Photo");
     QString searchQueryName = QStringLiteral("qqryStock");
     QStringList itemColumns;   // of tblStock, besides the ones the frame needs

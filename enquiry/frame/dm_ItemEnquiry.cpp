@@ -49,6 +49,15 @@ TdmItemEnquiry::TdmItemEnquiry(const EnquiryScreen &screen, QObject *parent)
     qryPhoto = m_module.dataset("qryPhoto", m_app, {"Select M_Photo From Mas_Stock Where M_PluLinkID = :M_PluLinkID"});
     tblStore = m_module.codeList("tblStore", m_sys, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Store");
     tblStore->open();
+    if (screen.codeTables) {
+        tblBrand = m_module.codeList("tblBrand", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Brand");
+        tblCategory = m_module.codeList("tblCategory", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Category");
+        tblGroup = m_module.codeList("tblGroup", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Group");
+        tblDepartment =
+            m_module.codeList("tblDepartment", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Department");
+        for (data::Dataset *d : {tblBrand, tblCategory, tblGroup, tblDepartment})
+            d->open();
+    }
 }
 
 TdmItemEnquiry::~TdmItemEnquiry() { m_module.release(); }
@@ -69,6 +78,17 @@ void TdmItemEnquiry::openItems(const QString &itemFilter)
         for (data::Dataset *d : {tblStock})
             if (data::Field *f = d->findField(QLatin1String(l.field)))
                 f->setDisplayLabel(QLatin1String(l.label));
+}
+
+void TdmItemEnquiry::restrictCodeTable(int level, const QString &sql)
+{
+    data::Dataset *const tables[] = {tblBrand, tblCategory, tblGroup, tblDepartment};
+    if (level < 1 || level > 4 || !tables[level - 1])
+        return;
+    data::Dataset *table = tables[level - 1];
+    table->close();
+    table->setSql(sql);
+    table->open();
 }
 
 QByteArray TdmItemEnquiry::currentPhoto()

@@ -36,6 +36,9 @@ public:
     // The item table and the search list are filtered with the same text
     // before the item table opens.
     void openItems(const QString &itemFilter);
+    // A link-restricted user's code table (1 brand .. 4 department) lists
+    // only the linked codes; level 0 or a screen without code tables: nothing.
+    void restrictCodeTable(int level, const QString &sql);
     // The database photo of the current item (empty without one); read for
     // that item only.
     QByteArray currentPhoto();
@@ -47,6 +50,8 @@ public:
     data::Dataset *qqryStock = nullptr;  // the search dialog's list (named by the screen)
     data::Dataset *tblStore = nullptr;
     data::Dataset *qryPhoto = nullptr;
+    // On screens with code tables (else nullptr).
+    data::Dataset *tblBrand = nullptr, *tblCategory = nullptr, *tblGroup = nullptr, *tblDepartment = nullptr;
 
 protected:
     // A query on the stock connection that follows the current item.

@@ -261,7 +261,9 @@ void TfrmItemEnquiry::FormCreate()
     }
     readPhotoSettings();
     // The filter is in place before the items are read, so a hidden item is never current.
-    m_module->openItems(accessFilter(app::currentUser(), app::userRestriction()).itemFilter);
+    const AccessFilter access = accessFilter(app::currentUser(), app::userRestriction());
+    m_module->restrictCodeTable(access.codeTableLevel, access.codeTableSql);
+    m_module->openItems(access.itemFilter);
     ChangeStore();
     if (PanelEnt)
         PanelEnt->show();

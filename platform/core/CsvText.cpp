@@ -1,17 +1,18 @@
-// Quoting of comma-separated fields.
+// Quoting of comma-separated fields and lines.
 
 #include "platform/core/CsvText.h"
 
 namespace platform {
 
-QString csvField(const QString &text)
+QString csvField(const QString &text, QChar separator)
 {
-    const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
+    const bool quoted = text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
+                        text.contains(QLatin1Char('\n'));
     if (!quoted)
         return text;
-    QString escaped = text;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
 QString csvLine(const QStringList &fields)
@@ -20,7 +21,7 @@ QString csvLine(const QStringList &fields)
     written.reserve(fields.size());
     for (const QString &f : fields)
         written << csvField(f);
-    return written.join(u',');
+    return written.join(QLatin1Char(','));
 }
 
 }  // namespace platform

@@ -1,16 +1,17 @@
 #pragma once
 
-// Fields and lines of comma-separated text as spreadsheets read them.
+// Fields and lines of comma-separated text as spreadsheets read them: a field
+// holding the separator, a double quote or a line break is enclosed in double
+// quotes with its quotes doubled, so it never splits into two columns; any
+// other text stays as it is.
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
 namespace platform {
 
-// The field as written: quoted (inner quotes doubled) when it holds a comma,
-// a double quote or a line break, so that it never shifts the columns after
-// it; as it stands otherwise.
-QString csvField(const QString &text);
+QString csvField(const QString &text, QChar separator = QLatin1Char(','));
 
 // The fields joined by commas, each through csvField (no line break added).
 QString csvLine(const QStringList &fields);
