@@ -19,6 +19,8 @@ struct AnalysisReportRow {
     QString docName;       // Report.ini section and the rgDocument item
     QString templateBase;  // empty: the document name
     TemplateFolder folder = TemplateFolder::Analysis;
+    QString reportShortName;  // the report's and pipeline's, where they differ from the form's
+    QString documentPrefix;   // before the document in rgDocument ("Sales/")
 };
 
 // What the dialog reads of its filter while it is open.
@@ -28,6 +30,7 @@ struct AnalysisReportData {
     QList<TextBinding> calcHandlers;     // "ppVStoreFromCalc" -> the filter's store caption ...
     std::function<QString()> criteria;   // the criteria memo ppMemo1
     std::function<void(report::Report &)> customise;
+    QList<PipelineBinding> morePipelines;  // further pipelines (a sub-report's, a totals row)
 };
 
 QString reportFormName(const AnalysisReportRow &row);    // "dlgStkOrdB"

@@ -82,7 +82,11 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
                   "Supplier : ", [](const L &l) { return l.suppliers; }, lists),
         codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code    : ",
                   [](const L &l) { return l.items; }, lists)};
-    d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).analysisFilterTexts(); };
+    if (a.filterTexts)
+        d.filterTexts = [texts = a.filterTexts](const TdlgExtractFilter &f) { return texts(self(f)); };
+    else
+        d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).analysisFilterTexts(); };
+    d.criteriaAlways = a.criteriaAlways;
     d.lockFilter = [](const TdlgExtractFilter &) { return TdlgAnalysisFilter::restricted(); };
     d.openErrorText = a.openErrorText;
     d.buttons = a.buttons;
@@ -174,6 +178,10 @@ QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
 
 void TdlgAnalysisFilter::ComboBox1Change()
 {
+    if (m_analysis.enableRanges) {
+        m_analysis.enableRanges(*this);
+        return;
+    }
     RangePanel *r = ranges();
     const bool restrictedUser = restricted();
     if (supplierGrouping()) {

@@ -53,6 +53,12 @@ struct AnalysisFilterDefinition {
     // The query and its text; the shape has set SortCaption and StoreCaption.
     std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
     QString alwaysTerms;  // client terms of every OK
+    // A family whose ranges follow its own choices: replaces the ranges the
+    // grouping enables (run whenever the grouping or "Sku Code" changes).
+    std::function<void(TdlgAnalysisFilter &filter)> enableRanges;
+    // A family that writes OK's client filter and criteria itself.
+    std::function<filter::FilterTexts(const TdlgAnalysisFilter &filter)> filterTexts;
+    bool criteriaAlways = false;  // its criteria print whatever REPORT_WITH_FILTER_CRITERIA says
     std::function<QString(const QString &error, const QString &sql)> openErrorText;
     QList<filter::ExtraButton> buttons;
     std::function<QDialog *(TdlgAnalysisFilter &filter)> createReport;  // by groupingIndex(); no owner
