@@ -42,11 +42,22 @@ QString custStoreTerm(const QString &column, const StoreChoice &store)
     return {};
 }
 
+// A supplier login's items: "(S_PluCode In ('P1','P2'))", nothing at all for none.
+QString supplierItemTerm(const QString &prefix, const CustChoices &c)
+{
+    if (!c.supplierLogin)
+        return {};
+    if (c.supplierItems.isEmpty())
+        return QStringLiteral(" and (1 = 0)");
+    return QStringLiteral(" and (") + prefix + QStringLiteral("S_PluCode In (") + quotedList(c.supplierItems) +
+           QStringLiteral("))");
+}
+
 QString dateTerms(const QString &prefix, const CustChoices &c)
 {
     return prefix + QStringLiteral("S_Date >= ") + data::sqlDate(c.from) + QStringLiteral(" and ") + prefix +
            QStringLiteral("S_Date <= ") + data::sqlDate(c.to) + QStringLiteral(" and ") + prefix +
-           QStringLiteral("S_Document = 'D'");
+           QStringLiteral("S_Document = 'D'") + supplierItemTerm(prefix, c);
 }
 
 const char *const Sums[] = {"SUM(S.S_QTY) S_QTY, ",           "SUM(S.S_COST) S_COST, ",

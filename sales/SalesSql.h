@@ -23,6 +23,9 @@ struct CustChoices {
     int groupBy = 0;       // 0 class, 1 type
     int customerSort = 0;  // 0 code, 1 description
     int ledgerSort = 0;    // Ref.No., Date, Store, Plu Code
+    // A supplier login sees only the lines of its own items.
+    bool supplierLogin = false;
+    QStringList supplierItems;  // the codes of the items it supplies by default
 };
 
 QString custCustomerOrder(int groupBy, int customerSort);

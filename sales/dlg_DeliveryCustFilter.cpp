@@ -3,6 +3,7 @@
 #include "sales/dlg_DeliveryCustFilter.h"
 
 #include "app/session/AppSettings.h"
+#include "app/session/CurrentUser.h"
 #include "app/session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"
@@ -10,6 +11,7 @@
 #include "platform/core/DateFormat.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/SqlText.h"
 #include "sales/dm_DeliveryCustFilter.h"
 
 #include <QButtonGroup>
@@ -248,6 +250,16 @@ CustChoices TdlgDeliveryCustFilter::custChoices(const ExtractChoices &base) cons
     c.groupBy = groupBy();
     c.customerSort = qMax(0, cbCustSort->currentIndex());
     c.ledgerSort = qMax(0, cbLedgerSort->currentIndex());
+    c.supplierLogin = app::currentUser().isSupplierLogin();
+    if (c.supplierLogin) {
+        data::Dataset items;
+        items.setDatabaseName(QStringLiteral("CoDeliveryCustFilterApp"));
+        items.setSql(QStringLiteral("Select M_PluCode From Mas_Stock Where M_Default_Supplier = ") +
+                     data::quotedStr(app::currentUser().UserCode));
+        items.open();
+        for (items.first(); !items.eof(); items.next())
+            c.supplierItems << items.field(0).asString();
+    }
     return c;
 }
 

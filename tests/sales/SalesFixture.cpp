@@ -14,7 +14,7 @@ namespace sales_fixture {
 
 using testing_support::AppEnvironment;
 
-AppEnvironment::Builder fixture()
+AppEnvironment::Builder fixture(const QString &supplierLogin)
 {
     AppEnvironment::Builder b;
     b.file("Register.ini", "[REPORT]\r\n");
@@ -41,7 +41,7 @@ AppEnvironment::Builder fixture()
         dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC, M_CLASS, M_TYPE) VALUES ('C1', 'Ada Stores', 'K1', 'T1')");
         dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC, M_CLASS, M_TYPE) VALUES ('C2', 'Bo Mart', 'K2', 'T1')");
         // link id, code, description, brand, default supplier; B9 is not in the brand list
-        for (const char *i : {"('L1', 'P1', 'Green Tea', 'B1', 'SUP1')", "('L2', 'P2', 'Rice Bag', 'B2', 'SUP1')",
+        for (const char *i : {"('L1', 'P1', 'Green Tea', 'B1', 'SUP1')", "('L2', 'P2', 'Rice Bag', 'B2', 'SUP2')",
                               "('L3', 'P3', 'Gift Cup', 'B9', 'SUP1')"})
             dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND, "
                                        "M_DEFAULT_SUPPLIER) VALUES ") + i);
@@ -77,7 +77,10 @@ AppEnvironment::Builder fixture()
         s.DefaultStore = "S01";
         s.ReportWithFilterCriteria = "T";
     });
-    b.user("ANN", "Ann Lee", "MGR");
+    if (supplierLogin.isEmpty())
+        b.user("ANN", "Ann Lee", "MGR");
+    else
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     return b.rights();
 }
 

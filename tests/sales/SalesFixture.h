@@ -15,7 +15,8 @@
 
 namespace sales_fixture {
 
-testing_support::AppEnvironment::Builder fixture();
+// `supplierLogin`: the user is that supplier's login.
+testing_support::AppEnvironment::Builder fixture(const QString &supplierLogin = {});
 
 // Opens the catalogue entry, lets `choose` set its filter (of type F), then
 // Extract and OK, and returns the PDF's lines joined by "|".

@@ -207,3 +207,33 @@ TEST(DeliveryFoc, FreeLinesOfAllStoresWithTheMissingGroupName)
                            "1.000", "GRAND TOTAL :", "1.000"});
     EXPECT_FALSE(text.contains("Green Tea"));
 }
+
+TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
+{
+    AppEnvironment env(fixture("SUP1"));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P3"}));
+    {
+        TdlgDeliveryCustFilter f;
+        f.storeBox()->RadioButton1->setChecked(true);
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr);
+        // Rice Bag (supplied by SUP2) is neither listed nor counted in the grand total.
+        EXPECT_DOUBLE_EQ(f.dm().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 35);
+        f.ApplyFilterCriteria();
+        EXPECT_EQ(rows(*f.dm().tblCustomer, {"M_CODE"}), (QList<QStringList>{{"C9"}, {"C1"}, {"C2"}}));
+        f.dm().tblCustomer->last();
+        EXPECT_EQ(rows(*f.dm().tblSLedger, {"S_PLUCODE"}), (QList<QStringList>{{"P3"}})) << "C2's posted line";
+    }
+    TdlgARSalesFilter f(arConsoleFilter());
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled());
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr);
+    f.ApplyFilterCriteria();
+    // The query holds P1 and P3 only; the locked Filter's brand range ends at the last listed brand,
+    // so the gift cup of the unlisted brand B9 is left out as well.
+    EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.ClientFilter.toStdString();
+    EXPECT_TRUE(f.dm().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
+    app::setUserRestriction({});
+}
