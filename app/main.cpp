@@ -11,6 +11,7 @@
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockbalance/BalanceCatalogue.h"
 #include "platform/report/designer/DesignerEntry.h"
+#include "sales/SalesCatalogue.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     journals::RegisterCatalogueEntries();
     stockanalysis::RegisterCatalogueEntries();
     stockbalance::RegisterCatalogueEntries();
+    sales::RegisterCatalogueEntries();
 
     // No owner: it deletes itself on close and then closes the main window.
     auto *frmReporting = new app::TfrmReporting(&frmSystem);

@@ -63,6 +63,7 @@ struct ReportComponentConfig {
 struct ReportDialogConfig {
     QString caption = QStringLiteral("Listing");  // with any mode prefix ("Outstanding Journal")
     QString docName;                              // Report.ini section and the rgDocument item
+    QString documentPrefix;                       // before the document in rgDocument ("Sales/")
     QString templateBaseName;                     // "<folder>/<base>.rtm", saved n: "<folder>/<base> n.rtm"
     TemplateFolder templateFolder = TemplateFolder::Listing;
     // Base name of the saved layouts ("<folder>/<base> n.rtm") where a

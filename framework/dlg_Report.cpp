@@ -150,7 +150,7 @@ void TdlgReport::FormCreate()
     m_defaultTemplate = platform::joinPath(folder, m_config.templateBaseName + QStringLiteral(".rtm"));
     const QString layoutBase = m_config.layoutBaseName.isEmpty() ? m_config.templateBaseName : m_config.layoutBaseName;
     m_layoutPrefix = platform::joinPath(folder, layoutBase + u' ');
-    setDocumentItems({m_docName});
+    setDocumentItems({m_config.documentPrefix + m_docName});
     LoadReportList(QStringLiteral("D"));
 }
 

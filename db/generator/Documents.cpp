@@ -288,6 +288,18 @@ int writeThisMonth(DocumentTables &ledger, DocumentMaker &maker, const Catalogue
     return made;
 }
 
+// A posted delivery of the default store within this month whose first line
+// is given free of charge (unit price 0, no discount), so that the free-of-charge
+// delivery report lists one with its default choices.
+int writeFreeDeliveryThisMonth(DocumentTables &ledger, DocumentMaker &maker)
+{
+    Header h = maker.make(QLatin1Char('D'), QStringLiteral("P"), QStringLiteral("Y"), true);
+    h.lines.front().price = 0;
+    h.lines.front().discount = 0;
+    ledger.write(h);
+    return 1;
+}
+
 // A posted, invoiced internal billing of the default store dated today, so
 // that the billing accuracy report (today only by default) lists one.
 int writeBillingToday(DocumentTables &ledger, DocumentMaker &maker, const Catalogue &c)
@@ -405,6 +417,7 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
         }
         made += writeSkuTransfer(ledger, maker, c);
         writeStockCard(ledger, c, scale);
+        made += writeFreeDeliveryThisMonth(ledger, maker);
         ledger.count(counts);
     }
 

@@ -9,8 +9,15 @@
 namespace framework::analysis {
 
 QString reportFormName(const AnalysisReportRow &row) { return QStringLiteral("dlg") + row.shortName; }
-QString reportName(const AnalysisReportRow &row) { return QStringLiteral("ppR") + row.shortName; }
-QString reportPipelineName(const AnalysisReportRow &row) { return QStringLiteral("ppDB") + row.shortName; }
+namespace {
+const QString &reportShort(const AnalysisReportRow &row)
+{
+    return row.reportShortName.isEmpty() ? row.shortName : row.reportShortName;
+}
+}  // namespace
+
+QString reportName(const AnalysisReportRow &row) { return QStringLiteral("ppR") + reportShort(row); }
+QString reportPipelineName(const AnalysisReportRow &row) { return QStringLiteral("ppDB") + reportShort(row); }
 QString reportTemplateBase(const AnalysisReportRow &row)
 {
     return row.templateBase.isEmpty() ? row.docName : row.templateBase;
@@ -31,11 +38,12 @@ ReportDialogConfig analysisReportConfig(const AnalysisReportRow &row, const Anal
     ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
     c.docName = row.docName;
+    c.documentPrefix = row.documentPrefix;
     c.templateBaseName = reportTemplateBase(row);
     c.templateFolder = row.folder;
     ReportComponentConfig rc;
     rc.name = reportName(row);
-    rc.pipelines << PipelineBinding{reportPipelineName(row), data.dataset} << data.details;
+    rc.pipelines << PipelineBinding{reportPipelineName(row), data.dataset} << data.morePipelines;
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
     c.calcHandlers = data.calcHandlers;

@@ -19,16 +19,18 @@ struct AnalysisReportRow {
     QString docName;       // Report.ini section and the rgDocument item
     QString templateBase;  // empty: the document name
     TemplateFolder folder = TemplateFolder::Analysis;
+    QString reportShortName;  // the report's and pipeline's, where they differ from the form's
+    QString documentPrefix;   // before the document in rgDocument ("Sales/")
 };
 
 // What the dialog reads of its filter while it is open.
 struct AnalysisReportData {
     data::Dataset *dataset = nullptr;    // the pipeline ppDB<short>'s data
-    QList<PipelineBinding> details;      // further pipelines of the template (a subreport's detail)
     QHash<QString, Picture> pictures;    // field (any case) -> picture, on its texts and sums
     QList<TextBinding> calcHandlers;     // "ppVStoreFromCalc" -> the filter's store caption ...
     std::function<QString()> criteria;   // the criteria memo ppMemo1
     std::function<void(report::Report &)> customise;
+    QList<PipelineBinding> morePipelines;  // further pipelines of the template (a subreport's detail, a totals row)
 };
 
 QString reportFormName(const AnalysisReportRow &row);    // "dlgStkOrdB"

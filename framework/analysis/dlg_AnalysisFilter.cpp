@@ -85,6 +85,7 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
     d.filterTexts = [texts = a.filterTexts](const TdlgExtractFilter &f) {
         return texts ? texts(self(f)) : self(f).analysisFilterTexts();
     };
+    d.criteriaAlways = a.criteriaAlways;
     d.lockFilter = [](const TdlgExtractFilter &) { return TdlgAnalysisFilter::restricted(); };
     d.openErrorText = a.openErrorText;
     d.buttons = a.buttons;
@@ -176,6 +177,10 @@ QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
 
 void TdlgAnalysisFilter::ComboBox1Change()
 {
+    if (m_analysis.enableRanges) {
+        m_analysis.enableRanges(*this);
+        return;
+    }
     RangePanel *r = ranges();
     const bool restrictedUser = restricted();
     if (supplierGrouping()) {

@@ -56,9 +56,13 @@ struct AnalysisFilterDefinition {
     // A family that writes OK's client filter, criteria and range errors
     // itself (its own texts); unset: analysisFilterTexts.
     std::function<filter::FilterTexts(const TdlgAnalysisFilter &filter)> filterTexts;
+    bool criteriaAlways = false;  // its criteria print whatever REPORT_WITH_FILTER_CRITERIA says
     // True when the supplier range is the default supplier's and stays usable
     // outside "Group By Supplier" (unless "Sku Code" is ticked).
     std::function<bool(const TdlgAnalysisFilter &filter)> defaultSupplierRange;
+    // A family whose ranges follow its own choices: replaces the ranges the
+    // grouping enables (run whenever the grouping or "Sku Code" changes).
+    std::function<void(TdlgAnalysisFilter &filter)> enableRanges;
     std::function<QString(const QString &error, const QString &sql)> openErrorText;
     QList<filter::ExtraButton> buttons;
     std::function<QDialog *(TdlgAnalysisFilter &filter)> createReport;  // by groupingIndex(); no owner

@@ -192,7 +192,8 @@ void TdlgExtractFilter::ApplyFilterCriteria()
             platform::Messages::error(rangeErrorMessage(t.errors));
             platform::abortSilently();
         }
-        FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
+        FilterCriteria =
+            m_def.criteriaAlways || app::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
         applyClientFilter(t.clientFilter);
         return;
     }

@@ -95,6 +95,8 @@ struct ExtractFilterDefinition {
     // Replaces the range checks, terms and criteria lines of OK; the base
     // still applies REPORT_WITH_FILTER_CRITERIA and the filter.
     std::function<FilterTexts(const TdlgExtractFilter &filter)> filterTexts;
+    // The criteria of `filterTexts` print whatever REPORT_WITH_FILTER_CRITERIA says.
+    bool criteriaAlways = false;
     RestrictedRanges restricted;
     // True when the user's restriction keeps "Filter" ticked and disabled
     // (besides the ranges `restricted` locks).

@@ -92,7 +92,7 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f)
     const QString letter = groupingLetter(f.groupingIndex());
     AnalysisReportData data;
     data.dataset = f.extracted();
-    data.details = {{QStringLiteral("ppDBSLedger") + letter, lines}};
+    data.morePipelines = {{QStringLiteral("ppDBSLedger") + letter, lines}};
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
     const QString from = dateOf(f, "DateTimePicker1").toString(QStringLiteral("dd/MM/yyyy"));
     const QString to = dateOf(f, "DateTimePicker2").toString(QStringLiteral("dd/MM/yyyy"));

@@ -63,7 +63,7 @@ QDialog *createPurcReport(TdlgAnalysisFilter &f)
     const TdlgAnalysisFilter *filter = &f;
     AnalysisReportData data;
     data.dataset = f.extracted();
-    data.details = {{QStringLiteral("ppDBSPurc") + groupingLetter(f.groupingIndex()), records}};
+    data.morePipelines = {{QStringLiteral("ppDBSPurc") + groupingLetter(f.groupingIndex()), records}};
     data.pictures.insert(QStringLiteral("S_LPCOST"), framework::Picture::Cos);
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
     data.pictures.insert(QStringLiteral("Balance"), framework::Picture::Qty);

@@ -1,0 +1,21 @@
+#pragma once
+
+// The texts "OK" builds in the AR and free-of-charge filters: the client
+// filter over the extracted rows and the criteria printed under the report.
+// Nothing is checked: a From above its To selects nothing.
+
+#include "framework/analysis/AnalysisFilterTexts.h"
+
+namespace sales {
+
+struct ArOkInput {
+    bool summary = false;  // " Report Format " "Summary": only the grouping's range
+    int grouping = 0;      // 0 brand .. 4 default supplier
+    bool filter = false;   // "Filter" ticked
+    bool skuCode = false;  // "Sku Code" ticked
+    framework::analysis::AnalysisRanges ranges;  // `supplier` is the default supplier range
+};
+
+framework::filter::FilterTexts arFilterTexts(const ArOkInput &input);
+
+}  // namespace sales

@@ -1,0 +1,16 @@
+// Registers the sales and delivery analyses with the catalogue.
+
+#include "sales/SalesCatalogue.h"
+
+#include "sales/ARSalesReports.h"
+#include "sales/dlg_DeliveryCustFilter.h"
+
+namespace sales {
+
+void RegisterCatalogueEntries()
+{
+    registerDeliveryCustEntry();
+    registerArEntries();
+}
+
+}  // namespace sales

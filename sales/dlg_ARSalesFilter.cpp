@@ -1,0 +1,271 @@
+// The AR sales filter shape: its controls, Extract's captions and OK's texts.
+
+#include "sales/dlg_ARSalesFilter.h"
+
+#include "app/session/CurrentUser.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/DateFormat.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "sales/ArFilterTexts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace sales {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+TdlgARSalesFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgARSalesFilter &>(f); }
+
+AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c)
+{
+    AnalysisFilterDefinition d;
+    d.formName = c.formName;
+    d.caption = c.caption;
+    d.titles = {c.caption};
+    const ArConnections names = c.connections;
+    d.createModule = [names] { return std::make_unique<TdmARSalesFilter>(names); };
+    d.lists = [](QObject &o) {
+        auto &m = static_cast<TdmARSalesFilter &>(o);
+        return AnalysisLists{m.QueryStore, m.QueryRegion, m.qryStore,        m.QueryBrand, m.QueryCategory,
+                             m.QueryGroup, m.QueryDepartment, m.QuerySupplier, m.QueryStock, m.names.app};
+    };
+    d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
+                   QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
+                   QStringLiteral("Group By Default Supplier")};
+    d.sorts = c.sorts;
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &choices) { return self(f).extractAr(choices); };
+    d.enableRanges = enableArRanges;
+    d.filterTexts = [](const TdlgAnalysisFilter &f) { return static_cast<const TdlgARSalesFilter &>(f).arTexts(); };
+    d.criteriaAlways = true;
+    if (c.createReport)
+        d.createReport = [create = c.createReport](TdlgAnalysisFilter &f) { return create(self(f)); };
+    return d;
+}
+
+QGroupBox *box(QWidget *parent, const char *name, const QString &title)
+{
+    auto *b = new QGroupBox(title, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+}  // namespace
+
+// Called while the shape is built, so it reads the controls by name only.
+void enableArRanges(TdlgAnalysisFilter &f)
+{
+    RangePanel *r = f.ranges();
+    const auto *summary = f.findChild<QRadioButton *>(QStringLiteral("rbSummary"));
+    const bool isSummary = summary && summary->isChecked();
+    if (TdlgAnalysisFilter::restricted()) {
+        // The user's own level stays as the restriction left it; nothing else opens.
+        const int own = TdlgAnalysisFilter::linkRestricted() ? app::currentUser().UserLinkType - 1 : -1;
+        for (int i = BrandRange; i <= PluRange; ++i)
+            r->setRangeEnabled(i, i == own);
+        f.cbPluOnly->setChecked(false);
+        f.cbPluOnly->setEnabled(false);
+        return;
+    }
+    if (isSummary) {
+        f.cbPluOnly->setChecked(false);
+        f.cbPluOnly->setEnabled(false);
+        for (int i = BrandRange; i <= PluRange; ++i)
+            r->setRangeEnabled(i, i == f.groupingIndex());
+        return;
+    }
+    f.cbPluOnly->setEnabled(true);
+    const bool sku = f.cbPluOnly->isChecked();
+    for (int i = BrandRange; i <= SupplierRange; ++i)
+        r->setRangeEnabled(i, !sku);
+    r->setRangeEnabled(PluRange, sku);
+}
+
+TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
+    : TdlgAnalysisFilter(analysisDefinition(config), config.caption, parent), m_config(std::move(config))
+{
+    buildArChoices();
+    if (auto *sortBox = findChild<QGroupBox *>(QStringLiteral("Panel2")))
+        sortBox->setTitle(m_config.sortLabel);
+    if (!m_config.groupingAndSort)
+        for (const char *name : {"GroupBox3", "Panel2"})
+            if (auto *w = findChild<QWidget *>(QLatin1String(name)))
+                w->hide();
+    if (m_config.skuCodeTicked && cbPluOnly->isEnabled())
+        cbPluOnly->setChecked(true);
+    enableArRanges(*this);
+}
+
+void TdlgARSalesFilter::buildArChoices()
+{
+    auto *layout = static_cast<QVBoxLayout *>(choicesBox()->layout());
+    int at = 0;
+    if (m_config.reportFormat) {
+        auto *format = box(choicesBox(), "rgReportFormat", QStringLiteral(" Report Format "));
+        auto *row = new QHBoxLayout(format);
+        rbSkuDetail = new QRadioButton(QStringLiteral("Sku Detail"), format);
+        rbSkuDetail->setObjectName(QStringLiteral("rbSkuDetail"));
+        rbSkuDetail->setChecked(true);
+        rbSummary = new QRadioButton(QStringLiteral("Summary"), format);
+        rbSummary->setObjectName(QStringLiteral("rbSummary"));
+        row->addWidget(rbSkuDetail);
+        row->addWidget(rbSummary);
+        layout->insertWidget(at++, format);
+        for (QRadioButton *b : {rbSkuDetail, rbSummary})
+            connect(b, &QRadioButton::clicked, this, [this] {
+                platform::runHandler([this] {
+                    enableArRanges(*this);
+                    const bool detail = !summary();
+                    for (QWidget *w : {static_cast<QWidget *>(ComboBox2), static_cast<QWidget *>(ComboBoxSort2),
+                                       static_cast<QWidget *>(CbCustomer)})
+                        if (w)
+                            w->setEnabled(detail);
+                    if (!detail && CbCustomer) {
+                        CbCustomer->setChecked(false);
+                        CbCustomerClick();
+                    }
+                });
+            });
+    }
+    auto *statusBox = box(choicesBox(), "rgStatus", QStringLiteral(" Status "));
+    auto *statusRow = new QHBoxLayout(statusBox);
+    rgStatus = new QButtonGroup(statusBox);
+    const char *statuses[] = {"Inbox", "Hold", "Post", "Trash"};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QRadioButton(QLatin1String(statuses[i]), statusBox);
+        b->setObjectName(QStringLiteral("rbStatus") + QLatin1String(statuses[i]));
+        rgStatus->addButton(b, i);
+        statusRow->addWidget(b);
+    }
+    rgStatus->button(int(SalesStatus::Post))->setChecked(true);
+    layout->insertWidget(at++, statusBox);
+
+    auto *dates = box(choicesBox(), "GroupBoxDate", QStringLiteral("Date From"));
+    auto *dateRow = new QHBoxLayout(dates);
+    DateTimePicker1 = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker1"), false, nullptr));
+    DateTimePicker2 = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker2"), true, nullptr));
+    const QDate today = QDate::currentDate();
+    DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
+    DateTimePicker2->setDate(today);
+    dateRow->addWidget(DateTimePicker1);
+    dateRow->addWidget(DateTimePicker2);
+    layout->insertWidget(at++, dates);
+
+    if (!m_config.sort2Label.isEmpty()) {
+        auto *sortBox = box(choicesBox(), "PanelSort2", m_config.sort2Label);
+        auto *row = new QHBoxLayout(sortBox);
+        ComboBoxSort2 = new QComboBox(sortBox);
+        ComboBoxSort2->setObjectName(QStringLiteral("ComboBoxSort2"));
+        ComboBoxSort2->addItems(m_config.sorts2);
+        row->addWidget(ComboBoxSort2);
+        layout->insertWidget(at++, sortBox);
+    }
+    if (m_config.customerRange) {
+        auto *customers = box(choicesBox(), "GroupBoxCustomer", QString());
+        auto *row = new QHBoxLayout(customers);
+        CbCustomer = new QCheckBox(QStringLiteral("Customer Filter"), customers);
+        CbCustomer->setObjectName(QStringLiteral("CbCustomer"));
+        LookupCboCustomer1 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer1"), dm().QueryCustomer);
+        LookupCboCustomer2 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer2"), dm().QueryCustomer);
+        data::Dataset &list = *dm().QueryCustomer;
+        list.last();
+        if (!list.isEmpty())
+            LookupCboCustomer2->setText(list.fieldByName(QStringLiteral("M_CODE")).asString());
+        row->addWidget(CbCustomer);
+        row->addWidget(LookupCboCustomer1);
+        row->addWidget(LookupCboCustomer2);
+        layout->insertWidget(at++, customers);
+        connect(CbCustomer, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { CbCustomerClick(); }); });
+        CbCustomerClick();
+    }
+    if (m_config.queryMemo) {
+        Memo1 = new QPlainTextEdit(choicesBox());
+        Memo1->setObjectName(QStringLiteral("Memo1"));
+        Memo1->setReadOnly(true);
+        Memo1->setMaximumHeight(80);
+        layout->addWidget(Memo1);
+    }
+}
+
+void TdlgARSalesFilter::CbCustomerClick()
+{
+    const bool on = CbCustomer && CbCustomer->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(LookupCboCustomer1), static_cast<QWidget *>(LookupCboCustomer2)})
+        if (w)
+            w->setEnabled(on);
+}
+
+TdmARSalesFilter &TdlgARSalesFilter::dm() const { return static_cast<TdmARSalesFilter &>(module()); }
+
+bool TdlgARSalesFilter::summary() const { return rbSummary && rbSummary->isChecked(); }
+
+SalesStatus TdlgARSalesFilter::status() const { return SalesStatus(qBound(0, rgStatus->checkedId(), 3)); }
+
+ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
+{
+    ArChoices c;
+    c.from = DateTimePicker1->date();
+    c.to = DateTimePicker2->date();
+    c.status = status();
+    c.store = base.store;
+    c.grouping = groupingIndex();
+    c.sort = qMax(0, ComboBox2->currentIndex());
+    c.sort2 = ComboBoxSort2 ? qMax(0, ComboBoxSort2->currentIndex()) : 0;
+    c.customerRange = CbCustomer && CbCustomer->isChecked() && !summary();
+    if (c.customerRange) {
+        c.customerFrom = LookupCboCustomer1->text();
+        c.customerTo = LookupCboCustomer2->text();
+    }
+    c.restrictionTerm = restrictionSqlTerm(QStringLiteral("MAS.M_Default_Supplier"));
+    return c;
+}
+
+Extraction TdlgARSalesFilter::extractAr(const ExtractChoices &base)
+{
+    const ArChoices c = choices(base);
+    const QString format = QStringLiteral("dd/mm/yyyy");
+    DateRangeCaption = QStringLiteral("Date Range : ") + platform::formatDateTime(format, c.from.startOfDay()) +
+                       m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay());
+    StatusCaption = arStatusCaption(c.status);
+    GroupCaption = arGroupCaption(c.grouping);
+    if (c.store.scope == StoreScope::Store)
+        StoreCaption = QStringLiteral("Store : ") + c.store.code;
+    else if (c.store.scope == StoreScope::Region)
+        StoreCaption = QStringLiteral("Region : ") + c.store.code;
+    else
+        StoreCaption = QStringLiteral("Store : All Store");
+    dm().loadGroupNames(c.grouping, m_config.missingGroupName);
+    const Extraction e = m_config.extract ? m_config.extract(*this, c) : Extraction{};
+    if (Memo1)
+        Memo1->setPlainText(e.sql);
+    return e;
+}
+
+FilterTexts TdlgARSalesFilter::arTexts() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    ArOkInput in;
+    in.summary = summary();
+    in.grouping = groupingIndex();
+    in.filter = cbFilter->isChecked();
+    in.skuCode = cbPluOnly->isChecked();
+    in.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
+                 range(SupplierRange)};
+    return arFilterTexts(in);
+}
+
+}  // namespace sales

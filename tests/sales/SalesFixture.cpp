@@ -1,0 +1,108 @@
+// The sales fixture's rows and the catalogue-to-PDF helper.
+
+#include "SalesFixture.h"
+
+#include "CatalogueToPdf.h"
+#include "PdfText.h"
+#include "app/session/ReportCatalogue.h"
+#include "sales/SalesCatalogue.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace sales_fixture {
+
+using testing_support::AppEnvironment;
+
+AppEnvironment::Builder fixture(const QString &supplierLogin)
+{
+    AppEnvironment::Builder b;
+    b.file("Register.ini", "[REPORT]\r\n");
+    const QDir source(testing_support::sourceDir() + "/templates/journal");
+    for (const QString &name : source.entryList({"AR *.rtm", "Delivery By Customer*.rtm", "Delivery By Foc*.rtm"},
+                                                QDir::Files)) {
+        QFile file(source.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        b.file("Journal/" + name, file.readAll());
+    }
+    b.seed([](db::ScratchDatabases &dbs) {
+        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S01', 'Harbour', 'NORTH')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S02', 'Hill', 'NORTH')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Teas')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Grains')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_CLASS (M_CODE, M_DESC) VALUES ('K1', 'Retail')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_CLASS (M_CODE, M_DESC) VALUES ('K2', 'Trade')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_TYPE (M_CODE, M_DESC) VALUES ('T1', 'Cash')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC, M_CLASS, M_TYPE) VALUES ('C1', 'Ada Stores', 'K1', 'T1')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC, M_CLASS, M_TYPE) VALUES ('C2', 'Bo Mart', 'K2', 'T1')");
+        // link id, code, description, brand, default supplier; B9 is not in the brand list
+        for (const char *i : {"('L1', 'P1', 'Green Tea', 'B1', 'SUP1')", "('L2', 'P2', 'Rice Bag', 'B2', 'SUP2')",
+                              "('L3', 'P3', 'Gift Cup', 'B9', 'SUP1')"})
+            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND, "
+                                       "M_DEFAULT_SUPPLIER) VALUES ") + i);
+        const QString today = QDate::currentDate().toString("MM/dd/yyyy");
+        // id, store, customer, status, reference, sales order called from
+        const char *headers[] = {"('D1', 'S01', 'C1', 'P', 'DO001', 'SO001')", "('D2', 'S02', 'C2', 'P', 'DO002', '')",
+                                 "('D3', 'S01', 'C9', 'P', 'DO003', '')", "('D4', 'S01', 'C2', 'H', 'DO004', '')"};
+        for (const char *h : headers)
+            dbs.exec("POSSTK", QString("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_CUSTOMER, S_STATUS, S_REFNO, "
+                                       "S_REFNO_CALL, S_DOCUMENT, S_DATE) VALUES ") +
+                                   QString(h).chopped(1) + ", 'D', '" + today + "')");
+        dbs.exec("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_STATUS, S_REFNO, S_DOCUMENT, S_DATE) "
+                           "VALUES ('S1', 'S01', 'P', 'SO001', 'S', '03/02/2026')");
+        // id, seq, link, code, qty, price, discount, total, cost total, store, customer, status, reference
+        const char *lines[] = {
+            "('D1', 1, 'L1', 'P1', 2, 5, 1, 10, 8, 'S01', 'C1', 'P', 'DO001')",
+            "('D1', 2, 'L1', 'P1', 1, 5, 0, 5, 4, 'S01', 'C1', 'P', 'DO001')",
+            "('D1', 3, 'L2', 'P2', 0, 0, 0, 0, 0, 'S01', 'C1', 'P', 'DO001')",
+            "('D1', 4, 'LX', 'PX', 1, 7, 0, 7, 5, 'S01', 'C1', 'P', 'DO001')",
+            "('D2', 1, 'L2', 'P2', 3, 3.5, 0.5, 10, 7, 'S02', 'C2', 'P', 'DO002')",
+            "('D2', 2, 'L3', 'P3', 1, 0, 0, 0, 2, 'S02', 'C2', 'P', 'DO002')",
+            "('D3', 1, 'L1', 'P1', 1, 20, 0, 20, 10, 'S01', 'C9', 'P', 'DO003')",
+            "('D4', 1, 'L1', 'P1', 5, 10, 0, 50, 40, 'S01', 'C2', 'H', 'DO004')"};
+        for (const char *l : lines)
+            dbs.exec("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_QTY, "
+                                       "S_PRICE, S_DISCOUNT, S_TOTAL, S_COSTTOTAL, S_STORE, S_CUSTOMER, S_STATUS, "
+                                       "S_REFNO, S_DOCUMENT, S_DATE) VALUES ") +
+                                   QString(l).chopped(1) + ", 'D', '" + today + "')");
+    });
+    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+        s.JournalFolder = dir.file("Journal");
+        s.CompanyName = "Kivo Retail";
+        s.DefaultStore = "S01";
+        s.ReportWithFilterCriteria = "T";
+    });
+    if (supplierLogin.isEmpty())
+        b.user("ANN", "Ann Lee", "MGR");
+    else
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+    return b.rights();
+}
+
+QString runEntry(AppEnvironment &env, const QString &title, const QString &file, std::function<void(QDialog *)> step)
+{
+    sales::RegisterCatalogueEntries();
+    const QString pdf = env.dir.file(file);
+    if (!testing_support::catalogueToPdf(env.messages, title, pdf, step))
+        return QStringLiteral("<entry not found>");
+    return testing_support::pdfLines(pdf).join('|');
+}
+
+bool inOrder(const QString &text, const QStringList &pieces)
+{
+    qsizetype at = 0;
+    for (const QString &piece : pieces) {
+        at = text.indexOf(piece, at);
+        if (at < 0)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+}  // namespace sales_fixture
