@@ -4,6 +4,7 @@
 
 #include "app/session/ReportCatalogue.h"
 #include "platform/core/Messages.h"
+#include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 #include "stockbalance/dlg_StkBalFilter.h"
 
 namespace stockbalance {
@@ -20,6 +21,10 @@ void RegisterCatalogueEntries()
     };
     app::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
     app::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
+    app::registerCatalogueEntry(QLatin1String(crosstab::MultiStoreTitle),
+                                [](const app::CatalogueContext &) { crosstab::openMultiStoreFilter(); });
+    app::registerCatalogueEntry(QLatin1String(crosstab::AttributeSizeTitle),
+                                [](const app::CatalogueContext &) { crosstab::openAttributeSizeFilter(); });
 }
 
 }  // namespace stockbalance

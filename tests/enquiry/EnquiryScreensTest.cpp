@@ -18,6 +18,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/StripedGrid.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
