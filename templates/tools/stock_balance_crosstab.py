@@ -11,7 +11,7 @@ summary the crosstab over the report's pipeline with the criteria memo below.
 
 import sys
 
-from rtm_writer import COMPONENT_ORDER, Obj, band, label, memo, report, rule, sysvar, variable, write_family
+from rtm_writer import BAND_ORDER, COMPONENT_ORDER, Obj, band, label, memo, report, rule, sysvar, variable, write_family
 
 NAVY = "#000080"
 GREY = "#808080"
@@ -167,7 +167,7 @@ def layout(dialog, kind):
         label(user, "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
         sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
     ])
-    return report(name, pipeline, [band("header", height, header), band("detail", 0, []), summary, footer],
+    return report(name, pipeline, [band("header", height, header), Obj("band", "detail", {}, [], order=BAND_ORDER), summary, footer],
                   landscape=True)
 
 
