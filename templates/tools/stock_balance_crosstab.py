@@ -60,7 +60,7 @@ def store_crosstab(kind, x, pipeline):
     if kind == "pc" and x in ("B", "G", "D"):
         rows = [("Link", "Link", "", True), ("M_PluCode", "Plu Code"), ("M_Desc", "Description"),
                 ("M_Color", "Attribute"), ("M_Size", "Size"), ("M_UnitCost", "Unit Cost", MONEY),
-                ("M_Price", "Unit Price", MONEY), ("LpDate", "LpDate"), ("LpQty", "LpQty", "", True)]
+                ("M_Price", "Unit Price", MONEY), ("LpDate", "LpDate", "dd/mm/yyyy"), ("LpQty", "LpQty", "", True)]
         return crosstab(pipeline, rows, store, [QTY_VALUE], column_total=x != "B")
     item = head + [("M_PluCode", "M_PluCode" if (kind == "pc" and x == "C") else "Plu Code"),
                    ("M_Desc", "Description"), ("M_Color", "Attribute")]
