@@ -120,9 +120,13 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
     const Mils rowHeight = lineHeight(ct.font) + 20;
     const size_t columns = grid.cells.front().size();
     std::vector<Mils> widths(columns, 0);
+    const WidthMeter plainWidth(ct.font), boldWidth(bold);
     for (const auto &line : grid.cells) {
         for (size_t c = 0; c < columns; ++c)
-            widths[c] = qMax(widths[c], textWidth(line[c].total ? bold : ct.font, line[c].text) + 80);
+            if (!line[c].text.isEmpty())
+                widths[c] = qMax(widths[c], (line[c].total ? boldWidth : plainWidth).width(line[c].text) + 80);
+            else
+                widths[c] = qMax(widths[c], Mils(80));
     }
     // Value columns that do not fit across the page continue in further
     // blocks below, each repeating the row captions.
