@@ -10,6 +10,7 @@
 // and POSSTK.FDB as `posgen --scale large --out <folder>` writes them.
 
 #include "platform/core/Paths.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/DatasetPipeline.h"
@@ -69,7 +70,19 @@ long residentKb()
 
 }  // namespace
 
+int run(int argc, char **argv);
+
 int main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const data::DatabaseError &e) {
+        std::fprintf(stderr, "%s\n", e.what());  // a database held by another process, a missing file
+        return 1;
+    }
+}
+
+int run(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

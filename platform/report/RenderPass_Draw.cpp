@@ -112,7 +112,18 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
     Pipeline *p = pipeline(ct.pipeline);
     if (!p || ct.values.empty())
         return;
-    const CrosstabGrid grid = buildCrosstab(ct, *p);
+    const size_t occurrence = m_crosstabIndex[&ct]++;
+    std::vector<std::shared_ptr<const CrosstabGrid>> &kept = m_la.crosstabs[&ct];
+    std::shared_ptr<const CrosstabGrid> built;
+    if (!m_counting && occurrence < kept.size() && kept[occurrence])
+        built = std::move(kept[occurrence]);  // the drawing pass takes it over: freed after use
+    else
+        built = std::make_shared<const CrosstabGrid>(buildCrosstab(ct, *p));
+    if (m_counting) {
+        kept.resize(qMax(kept.size(), occurrence + 1));
+        kept[occurrence] = built;
+    }
+    const CrosstabGrid &grid = *built;
     if (grid.cells.empty())
         return;
     FontSpec bold = ct.font;
