@@ -6,6 +6,7 @@
 #include "platform/core/Messages.h"
 #include "stockbalance/balancenew/dlg_StkBalFilterN.h"
 #include "stockbalance/dlg_StkBal2FilterAS.h"
+#include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 #include "stockbalance/dlg_StkBalFilter.h"
 #include "stockbalance/monthly/MonthlyEntry.h"
 
@@ -32,6 +33,10 @@ void RegisterCatalogueEntries()
         TdlgStkBalFilterN filter;
         platform::Modal::exec(&filter);
     });
+    app::registerCatalogueEntry(QLatin1String(crosstab::MultiStoreTitle),
+                                [](const app::CatalogueContext &) { crosstab::openMultiStoreFilter(); });
+    app::registerCatalogueEntry(QLatin1String(crosstab::AttributeSizeTitle),
+                                [](const app::CatalogueContext &) { crosstab::openAttributeSizeFilter(); });
 }
 
 }  // namespace stockbalance

@@ -67,6 +67,19 @@ TdmStkBalFilter::TdmStkBalFilter(QObject *parent) : QObject(parent), m_module(th
     qryBalST = m_module.dataset("qryBalST", QString());
     qryBalStoreTotal = m_module.dataset("qryBalStoreTotal", QString());
 
+    qryBCGDS = m_module.dataset("qryBCGDS", QString());
+    for (auto [member, name] : {std::pair{&qryBalMS, "qryBalMS"}, {&qryBalMSP, "qryBalMSP"}, {&qryBalMSC, "qryBalMSC"},
+                                {&qryBalMSCP, "qryBalMSCP"}, {&qryBalAS, "qryBalAS"}, {&qryBalASP, "qryBalASP"},
+                                {&qryBalASC, "qryBalASC"}, {&qryBalASCP, "qryBalASCP"}})
+        *member = m_module.dataset(name, QString());
+    tblSReceving = m_module.dataset("tblSReceving", stkDb,
+                                    {"SELECT S_ID, S_PLULINKID, S_STORE, S_DATE, S_QTY, S_PRICE, S_COST FROM STK_SLEDGER",
+                                     "WHERE S_DOCUMENT='R'", "AND S_STATUS='P'", "ORDER BY S_ID DESC"});
+    app::DataModule::addLookups(qryBalMSCP, {{"LpDate", "M_PLULINKID", tblSReceving, "S_PLULINKID", "S_DATE"},
+                                             {"LpQty", "M_PLULINKID", tblSReceving, "S_PLULINKID", "S_QTY"}});
+    // The supplier's foreign cost is never read: Currency stays empty.
+    qryBalMSCP->addCalculatedField(QStringLiteral("Currency"), QMetaType::Double);
+
     // Descriptions come from the lists in memory, not from joins.
     for (data::Dataset *q : {qryBal, qryBalP, qryBalT})
         app::DataModule::addLookups(q, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
@@ -110,6 +123,11 @@ data::Dataset *TdmStkBalFilter::balanceQuery(const QString &name) const
 QList<data::Dataset *> TdmStkBalFilter::balanceQueries() const
 {
     return {qryBal, qryBalP, qryBalT, qryBalS, qryBalST, qryBalSP};
+}
+
+QList<data::Dataset *> TdmStkBalFilter::crosstabQueries() const
+{
+    return {qryBalMS, qryBalMSP, qryBalMSC, qryBalMSCP, qryBalAS, qryBalASP, qryBalASC, qryBalASCP, qryBCGDS};
 }
 
 void TdmStkBalFilter::qryBalPCalcFields(data::Dataset &d)

@@ -62,6 +62,22 @@ public:
     data::Dataset *qryBalST = nullptr;
     data::Dataset *qryBalStoreTotal = nullptr;
 
+    // The crosstab balance queries of the multi-store and attribute & size
+    // filters, and the grouping's master list (closed with them).
+    data::Dataset *qryBCGDS = nullptr;
+    data::Dataset *qryBalMS = nullptr;
+    data::Dataset *qryBalMSP = nullptr;
+    data::Dataset *qryBalMSC = nullptr;
+    data::Dataset *qryBalMSCP = nullptr;  // with LpDate, LpQty (latest posted receiving) and Currency
+    data::Dataset *qryBalAS = nullptr;
+    data::Dataset *qryBalASP = nullptr;
+    data::Dataset *qryBalASC = nullptr;
+    data::Dataset *qryBalASCP = nullptr;
+    // Posted receiving lines, latest first: the lookups of qryBalMSCP. The
+    // multi-store filter opens it.
+    data::Dataset *tblSReceving = nullptr;
+    QList<data::Dataset *> crosstabQueries() const;
+
     // The balance query of a name ("qryBalP"), or nullptr.
     data::Dataset *balanceQuery(const QString &name) const;
     QList<data::Dataset *> balanceQueries() const;

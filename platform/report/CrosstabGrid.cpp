@@ -5,6 +5,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
 
 namespace report {
 
@@ -42,19 +45,31 @@ QString hashKey(const Key &key, qsizetype length)
 }
 
 // One column or row of the table: a full key, or a subtotal over the first
-// `length` dimensions of a key (length 0: the grand total).
+// `length` dimensions of a key (length 0: the grand total); it covers the
+// sorted full keys [begin, end).
 struct Slot {
     Key key;
     qsizetype length;
+    size_t begin;
+    size_t end;
 };
 
-std::vector<Slot> arrange(std::vector<Key> keys, const std::vector<CrosstabDimension> &dims, bool grandTotal)
+// `keys` sorted; the slots in print order.
+std::vector<Slot> arrange(const std::vector<Key> &keys, const std::vector<CrosstabDimension> &dims, bool grandTotal)
 {
-    std::sort(keys.begin(), keys.end(), lessKey);
     std::vector<Slot> out;
     const qsizetype n = qsizetype(dims.size());
+    std::vector<size_t> runStart(size_t(qMax<qsizetype>(n, 1)), 0);
     for (size_t i = 0; i < keys.size(); ++i) {
-        out.push_back({keys[i], n});
+        // A new run of each prefix starts where the previous key differs in it.
+        if (i > 0)
+            for (qsizetype d = 0; d < n; ++d)
+                if (hashKey(keys[i], d + 1) != hashKey(keys[i - 1], d + 1)) {
+                    for (qsizetype e = d; e < n; ++e)
+                        runStart[size_t(e)] = i;
+                    break;
+                }
+        out.push_back({keys[i], n, i, i + 1});
         // Subtotals of inner dimensions first; the innermost one would only
         // repeat its own line.
         for (qsizetype d = n - 2; d >= 0; --d) {
@@ -62,12 +77,52 @@ std::vector<Slot> arrange(std::vector<Key> keys, const std::vector<CrosstabDimen
                 continue;
             const bool lastOfPrefix = i + 1 == keys.size() || hashKey(keys[i], d + 1) != hashKey(keys[i + 1], d + 1);
             if (lastOfPrefix)
-                out.push_back({keys[i], d + 1});
+                out.push_back({keys[i], d + 1, runStart[size_t(d)], i + 1});
         }
     }
     if (grandTotal && n > 0)
-        out.push_back({Key(), 0});
+        out.push_back({Key(), 0, 0, keys.size()});
     return out;
+}
+
+// Distinct keys in first-seen order, each with its index.
+struct KeySet {
+    QHash<QString, int> index;
+    std::vector<Key> keys;
+    int add(const Key &key, qsizetype length)
+    {
+        const QString k = hashKey(key, length);
+        const auto it = index.constFind(k);
+        if (it != index.constEnd())
+            return *it;
+        index.insert(k, int(keys.size()));
+        keys.push_back(key);
+        return int(keys.size()) - 1;
+    }
+};
+
+// The keys sorted, and each key's position among them.
+std::vector<Key> sortedKeys(const KeySet &set, std::vector<size_t> &position)
+{
+    std::vector<size_t> order(set.keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&set](size_t a, size_t b) { return lessKey(set.keys[a], set.keys[b]); });
+    std::vector<Key> out;
+    out.reserve(order.size());
+    position.assign(order.size(), 0);
+    for (size_t p = 0; p < order.size(); ++p) {
+        position[order[p]] = p;
+        out.push_back(set.keys[order[p]]);
+    }
+    return out;
+}
+
+const double Absent = std::numeric_limits<double>::quiet_NaN();
+
+void addTo(double &sum, double value)
+{
+    sum = std::isnan(sum) ? value : sum + value;
 }
 
 }  // namespace
@@ -78,44 +133,60 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
     const qsizetype nc = qsizetype(ct.columns.size());
     const size_t nv = ct.values.size();
 
-    // Sums for every pair of row prefix and column prefix.
-    QHash<QString, std::vector<double>> sums;
-    QHash<QString, Key> rowKeys, colKeys;
+    // One pass over the records: the sums of each pair of full row and full
+    // column keys. The subtotals come from these afterwards, by the sorted
+    // ranges each subtotal covers, so a record costs one lookup per dimension
+    // set whatever the number of subtotals.
+    KeySet rowSet, colSet;
+    std::unordered_map<quint64, size_t> cellAt;  // (row, column) → offset in `sums`
+    std::vector<double> sums;
     for (pipeline.first(); !pipeline.eof(); pipeline.next()) {
         Key row, col;
         for (const auto &d : ct.rows)
             row.append(pipeline.value(d.field));
         for (const auto &d : ct.columns)
             col.append(pipeline.value(d.field));
-        rowKeys.insert(hashKey(row, nr), row);
-        colKeys.insert(hashKey(col, nc), col);
-        std::vector<double> values(nv);
+        const quint64 cell = (quint64(quint32(rowSet.add(row, nr))) << 32) | quint32(colSet.add(col, nc));
+        auto [it, inserted] = cellAt.try_emplace(cell, sums.size());
+        if (inserted)
+            sums.resize(sums.size() + nv, 0.0);
         for (size_t v = 0; v < nv; ++v)
-            values[v] = pipeline.value(ct.values[v].field).toDouble();
-        for (qsizetype r = 0; r <= nr; ++r) {
-            for (qsizetype c = 0; c <= nc; ++c) {
-                auto &cell = sums[hashKey(row, r) + QChar(0x1e) + hashKey(col, c)];
-                cell.resize(nv);
-                for (size_t v = 0; v < nv; ++v)
-                    cell[v] += values[v];
-            }
-        }
+            sums[it->second + v] += pipeline.value(ct.values[v].field).toDouble();
     }
 
-    const auto rowSlots = arrange({rowKeys.begin(), rowKeys.end()}, ct.rows, ct.rowGrandTotal);
-    const auto colSlots = arrange({colKeys.begin(), colKeys.end()}, ct.columns, ct.columnGrandTotal);
+    std::vector<size_t> rowPos, colPos;
+    const std::vector<Key> rowKeys = sortedKeys(rowSet, rowPos);
+    const std::vector<Key> colKeys = sortedKeys(colSet, colPos);
+    const auto rowSlots = arrange(rowKeys, ct.rows, ct.rowGrandTotal);
+    const auto colSlots = arrange(colKeys, ct.columns, ct.columnGrandTotal);
+
+    // The column slots holding each sorted full column.
+    std::vector<std::vector<size_t>> slotsOfColumn(colKeys.size());
+    for (size_t s = 0; s < colSlots.size(); ++s)
+        for (size_t c = colSlots[s].begin; c < colSlots[s].end; ++c)
+            slotsOfColumn[c].push_back(s);
+    // Per sorted full row, the sums of every column slot (NaN: no record).
+    const size_t width = colSlots.size() * nv;
+    std::vector<double> byRow(rowKeys.size() * width, Absent);
+    for (const auto &[cell, offset] : cellAt) {
+        const size_t r = rowPos[size_t(cell >> 32)];
+        const size_t c = colPos[size_t(cell & 0xffffffffu)];
+        for (size_t s : slotsOfColumn[c])
+            for (size_t v = 0; v < nv; ++v)
+                addTo(byRow[r * width + s * nv + v], sums[offset + v]);
+    }
 
     CrosstabGrid grid;
     grid.rowHeaderColumns = int(nr);
     const bool valueCaptions = std::any_of(ct.values.begin(), ct.values.end(),
                                            [](const CrosstabValue &v) { return !v.caption.isEmpty(); });
     grid.headerRows = int(nc) + (valueCaptions ? 1 : 0);
-    const size_t width = size_t(nr) + colSlots.size() * nv;
+    const size_t lineWidth = size_t(nr) + colSlots.size() * nv;
 
     // Column captions: one row per column dimension, then the value captions;
     // the row dimension captions stand in the last header row.
     for (int h = 0; h < grid.headerRows; ++h) {
-        std::vector<CrosstabCell> line(width);
+        std::vector<CrosstabCell> line(lineWidth);
         const bool last = h == grid.headerRows - 1;
         for (qsizetype r = 0; r < nr && last; ++r)
             line[size_t(r)] = {ct.rows[size_t(r)].caption, {}, false, false};
@@ -139,8 +210,14 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
         grid.cells.push_back(std::move(line));
     }
 
+    std::vector<double> values(width);
     for (const Slot &rs : rowSlots) {
-        std::vector<CrosstabCell> line(width);
+        std::fill(values.begin(), values.end(), Absent);
+        for (size_t r = rs.begin; r < rs.end; ++r)
+            for (size_t i = 0; i < width; ++i)
+                if (!std::isnan(byRow[r * width + i]))
+                    addTo(values[i], byRow[r * width + i]);
+        std::vector<CrosstabCell> line(lineWidth);
         const bool rowTotal = rs.length < nr;
         for (qsizetype r = 0; r < nr; ++r) {
             CrosstabCell &cell = line[size_t(r)];
@@ -152,14 +229,14 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
         }
         for (size_t s = 0; s < colSlots.size(); ++s) {
             const Slot &cs = colSlots[s];
-            const auto it = sums.constFind(hashKey(rs.key, rs.length) + QChar(0x1e) + hashKey(cs.key, cs.length));
             for (size_t v = 0; v < nv; ++v) {
                 CrosstabCell &cell = line[size_t(nr) + s * nv + v];
                 cell.total = rowTotal || cs.length < nc;
                 cell.number = true;
-                if (it == sums.constEnd())
+                const double sum = values[s * nv + v];
+                if (std::isnan(sum))
                     continue;
-                cell.value = (*it)[v];
+                cell.value = sum;
                 cell.text = formatValue(cell.value, ct.values[v].displayFormat);
             }
         }

@@ -8,6 +8,7 @@
 #include "platform/report/Renderer.h"
 
 #include <QSet>
+#include <memory>
 #include <unordered_map>
 
 namespace report {
@@ -20,6 +21,9 @@ struct LookAhead {
     int totalPages = 0;
     std::unordered_map<const Calc *, std::vector<QVariant>> finals;  // per reset span
     std::unordered_map<const Group *, std::vector<Mils>> groupHeights;  // per group instance
+    // The tables of the counting pass, per crosstab occurrence, handed to the
+    // drawing pass over the same records instead of being built again.
+    std::unordered_map<const Crosstab *, std::vector<std::shared_ptr<const CrosstabGrid>>> crosstabs;
     QSet<QString> warned;  // each warning once over both passes
 };
 
@@ -151,6 +155,7 @@ private:
     std::unordered_map<const Calc *, CalcState> m_calcs;
     std::unordered_map<const Group *, Mils> m_groupStart;
     std::unordered_map<const Group *, size_t> m_groupIndex;
+    std::unordered_map<const Crosstab *, size_t> m_crosstabIndex;
 };
 
 }  // namespace report

@@ -112,7 +112,18 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
     Pipeline *p = pipeline(ct.pipeline);
     if (!p || ct.values.empty())
         return;
-    const CrosstabGrid grid = buildCrosstab(ct, *p);
+    const size_t occurrence = m_crosstabIndex[&ct]++;
+    std::vector<std::shared_ptr<const CrosstabGrid>> &kept = m_la.crosstabs[&ct];
+    std::shared_ptr<const CrosstabGrid> built;
+    if (!m_counting && occurrence < kept.size() && kept[occurrence])
+        built = std::move(kept[occurrence]);  // the drawing pass takes it over: freed after use
+    else
+        built = std::make_shared<const CrosstabGrid>(buildCrosstab(ct, *p));
+    if (m_counting) {
+        kept.resize(qMax(kept.size(), occurrence + 1));
+        kept[occurrence] = built;
+    }
+    const CrosstabGrid &grid = *built;
     if (grid.cells.empty())
         return;
     FontSpec bold = ct.font;
@@ -120,9 +131,13 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
     const Mils rowHeight = lineHeight(ct.font) + 20;
     const size_t columns = grid.cells.front().size();
     std::vector<Mils> widths(columns, 0);
+    const WidthMeter plainWidth(ct.font), boldWidth(bold);
     for (const auto &line : grid.cells) {
         for (size_t c = 0; c < columns; ++c)
-            widths[c] = qMax(widths[c], textWidth(line[c].total ? bold : ct.font, line[c].text) + 80);
+            if (!line[c].text.isEmpty())
+                widths[c] = qMax(widths[c], (line[c].total ? boldWidth : plainWidth).width(line[c].text) + 80);
+            else
+                widths[c] = qMax(widths[c], Mils(80));
     }
     // Value columns that do not fit across the page continue in further
     // blocks below, each repeating the row captions.

@@ -61,6 +61,15 @@ Mils textWidth(const FontSpec &font, const QString &text)
     return Mils(std::ceil(metrics(font).horizontalAdvance(text)));
 }
 
+WidthMeter::WidthMeter(const FontSpec &font) : m_metrics(std::make_unique<QFontMetricsF>(metrics(font))) {}
+
+WidthMeter::~WidthMeter() = default;
+
+Mils WidthMeter::width(const QString &text) const
+{
+    return Mils(std::ceil(m_metrics->horizontalAdvance(text)));
+}
+
 Mils textHeight(const FontSpec &font, const QString &text, Mils width, bool wrap)
 {
     if (text.isEmpty())

@@ -5,12 +5,26 @@
 #include "platform/report/PageList.h"
 
 #include <QFont>
+#include <memory>
+
+class QFontMetricsF;
 
 namespace report {
 
 QFont toQFont(const FontSpec &fontSpec);
 Mils lineHeight(const FontSpec &font);
 Mils textWidth(const FontSpec &font, const QString &text);
+
+// Widths of many texts in one font (a crosstab's cells): the font is resolved once.
+class WidthMeter {
+public:
+    explicit WidthMeter(const FontSpec &font);
+    ~WidthMeter();
+    Mils width(const QString &text) const;
+
+private:
+    std::unique_ptr<QFontMetricsF> m_metrics;
+};
 // Height of `text` laid out in `width` (wrapped at words when `wrap`).
 Mils textHeight(const FontSpec &font, const QString &text, Mils width, bool wrap);
 

@@ -1,0 +1,495 @@
+// The multi-store and attribute & size balance filters: choices, Extract,
+// OK's texts and checks, the user's restriction and the grid view button.
+
+#include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
+
+#include "app/session/AppSettings.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockbalance/crosstab/CrosstabReport.h"
+#include "stockbalance/crosstab/dlg_StkBalGridView_Store.h"
+#include "stockbalance/dm_StkBalFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+namespace stockbalance::crosstab {
+
+using namespace framework::filter;
+
+namespace {
+
+TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m); }
+TdlgStkBalCrosstabFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalCrosstabFilter &>(f); }
+const TdlgStkBalCrosstabFilter &self(const TdlgExtractFilter &f)
+{
+    return static_cast<const TdlgStkBalCrosstabFilter &>(f);
+}
+
+QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QGroupBox(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    new QHBoxLayout(b);
+    parent->layout()->addWidget(b);
+    return b;
+}
+
+QComboBox *comboIn(QGroupBox *b, const char *name, const QStringList &items, bool info = false)
+{
+    auto *c = new QComboBox(b);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    if (info)
+        c->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+    b->layout()->addWidget(c);
+    return c;
+}
+
+QCheckBox *tick(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    parent->layout()->addWidget(c);
+    return c;
+}
+
+void addChoices(Shape shape, QWidget *choices)
+{
+    comboIn(box(choices, "Period", QStringLiteral("Group By")), "ComboBox1", groupingItems(shape), true);
+    if (shape == Shape::MultiStore)
+        comboIn(box(choices, "GroupBox7", QStringLiteral("Plu")), "ComboBox5",
+                {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")}, true)
+            ->setCurrentIndex(1);
+    QGroupBox *price = box(choices, "GroupBox3",
+                           shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
+    price->layout()->addWidget(codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr));
+    tick(price, "CheckBox1", QStringLiteral("With Unit Price"));
+    tick(price, "CheckBox2", QStringLiteral("With Unit Cost"));
+    comboIn(box(choices, "GroupBox4", QStringLiteral("Period")), "ComboBox2",
+            {QStringLiteral("Month To Date"), QStringLiteral("Last Month"), QStringLiteral("Last Year")});
+    comboIn(box(choices, "GroupBox5", QStringLiteral("Balance Status")), "ComboBox3", crossBalanceItems());
+}
+
+ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
+                       data::Dataset *TdmStkBalFilter::*list)
+{
+    return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
+            {RangeKind::Code, QLatin1String(column), QLatin1String(column), QString(), QString()},
+            [list](QObject &m) { return moduleOf(m).*list; }};
+}
+
+ExtractFilterDefinition crossDefinition(Shape shape)
+{
+    const bool ms = shape == Shape::MultiStore;
+    ExtractFilterDefinition d;
+    d.formName = ms ? QStringLiteral("dlgStkBalFilterStore") : QStringLiteral("dlgStkBalFilterAS");
+    d.caption = ms ? QStringLiteral("Stock Balance Filter - Multi Store")
+                   : QStringLiteral("Stock Balance Filter - Attribute & Size");
+    d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
+    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
+    d.addChoices = [shape](TdlgExtractFilter &, QWidget *choices) { addChoices(shape, choices); };
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractCrosstab(c); };
+    using M = TdmStkBalFilter;
+    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", &M::qqryStock),
+                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", &M::tblBrand),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", &M::tblCategory),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", &M::tblGroup),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", &M::tblDepartment),
+                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "Link", &M::tblSupplier)};
+    if (!ms)
+        d.ranges << codeRange("Attr & Size", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_CS", &M::tblCS);
+    d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).filterTexts(); };
+    // A restricted user keeps "Filter" ticked after every Extract: the
+    // restriction cannot be taken off by unticking it.
+    d.lockFilter = [](const TdlgExtractFilter &) {
+        return TdlgStkBalCrosstabFilter::supplierLogin() || TdlgStkBalCrosstabFilter::linkRestricted();
+    };
+    if (ms)
+        d.buttons << ExtraButton{QStringLiteral("cxButton1"), QStringLiteral("Grid View"),
+                                 [](TdlgExtractFilter &f) { self(f).cxButton1Click(); }};
+    d.createReport = [](TdlgExtractFilter &f) -> QDialog * {
+        return self(f).rowsFitReport() ? createCrosstabReport(self(f)) : nullptr;
+    };
+    return d;
+}
+
+QString comboText(const QWidget *w) { return rangeControlValue(w).toString(); }
+
+}  // namespace
+
+bool TdlgStkBalCrosstabFilter::supplierLogin() { return app::currentUser().isSupplierLogin(); }
+
+bool TdlgStkBalCrosstabFilter::linkRestricted()
+{
+    const app::CurrentUser &user = app::currentUser();
+    return !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4 &&
+           !app::userRestriction().LinkMasCondition.isEmpty();
+}
+
+TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
+    : TdlgExtractFilter(crossDefinition(shape), parent), m_shape(shape)
+{
+    const bool ms = shape == Shape::MultiStore;
+    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
+    ComboBox5 = findChild<QComboBox *>(QStringLiteral("ComboBox5"));
+    wwDBLookupCombo13 = findChild<framework::TLookupComboDg *>(QStringLiteral("wwDBLookupCombo13"));
+    wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
+    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
+    cxButton1 = findChild<QPushButton *>(QStringLiteral("cxButton1"));
+
+    // The default store's region and price level (the first store's when it is not listed).
+    data::Dataset &stores = *dm().tblStore;
+    if (!stores.locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+        stores.first();
+    if (!stores.isEmpty())
+        wwDBLookupCombo13->setText(stores.fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+
+    StoreBox *storeBox = this->storeBox();
+    if (ms) {
+        storeBox->RadioButton2->hide();
+        storeBox->wwDBLookupCombo17->hide();
+        storeBox->RadioButton1->setChecked(true);
+        CheckBox6 = new QCheckBox(QStringLiteral("Included ") + app::appSettings().DefaultStore, storeBox);
+        CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
+        cbConsole = new QCheckBox(QStringLiteral("Store Consolidate"), storeBox);
+        cbConsole->setObjectName(QStringLiteral("cbConsole"));
+        storeBox->layout()->addWidget(CheckBox6);
+        storeBox->layout()->addWidget(cbConsole);
+        Label14 = new QLabel(this);
+        Label14->setObjectName(QStringLiteral("Label14"));
+        layout()->addWidget(Label14);
+        for (QRadioButton *b : {storeBox->RadioButton1, storeBox->RadioButton3})
+            connect(b, &QRadioButton::toggled, this, [this] { storeChoiceChanged(); });
+        storeChoiceChanged();
+        cxButton1->installEventFilter(this);
+        cxButton1->setEnabled(false);
+        // The posted receivings behind the grid's latest-purchase columns.
+        dm().tblSReceving->open();
+    }
+
+    // "Sku Code" and the "All" boxes sit with the ranges: they stay usable after Extract.
+    auto *grid = static_cast<QGridLayout *>(ranges()->layout());
+    cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
+    cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
+    grid->addWidget(cbPluOnly, PluRange, 4);
+    QCheckBox **boxes[] = {&CheckBox3, &CheckBox5, &CheckBox7, &CheckBox9};
+    const char *names[] = {"CheckBox3", "CheckBox5", "CheckBox7", "CheckBox9"};
+    for (int i = 0; i < 4; ++i) {
+        *boxes[i] = new QCheckBox(QStringLiteral("All"), ranges());
+        (*boxes[i])->setObjectName(QLatin1String(names[i]));
+        (*boxes[i])->hide();
+        grid->addWidget(*boxes[i], BrandRange + i, 4);
+    }
+    if (app::appSettings().AttributeSize != u"T")
+        for (const char *name : {"M_COLOR", "M_SIZE"})
+            if (data::Field *f = dm().qqryStock->isOpen() ? dm().qqryStock->findField(QLatin1String(name)) : nullptr)
+                f->setVisible(false);
+
+    ComboBox1Change();
+    ApplyUserRestriction();
+
+    auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
+    connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
+    connect(cbFilter, &QCheckBox::clicked, this, [this] {
+        platform::runHandler([this] {
+            if (cbFilter->isChecked() && RangesLoaded != u"Y")
+                LoadRangeDefaults();
+        });
+    });
+    // Runs after the base's Extract handler.
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { platform::runHandler([this] { afterExtract(); }); });
+}
+
+void TdlgStkBalCrosstabFilter::afterExtract()
+{
+    if (phase() != ExtractPhase::Extracted || !extracted())
+        return;
+    if (extracted()->isEmpty()) {
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        ResetClick();
+        return;
+    }
+    if (supplierLogin() || linkRestricted()) {
+        cbFilter->setChecked(true);
+        cbFilterClick();
+    }
+}
+
+TdmStkBalFilter &TdlgStkBalCrosstabFilter::dm() const { return moduleOf(TdlgExtractFilter::module()); }
+
+CrossGrouping TdlgStkBalCrosstabFilter::grouping() const
+{
+    return CrossGrouping(qBound(0, ComboBox1->currentIndex(), m_shape == Shape::MultiStore ? 4 : 5));
+}
+
+ValueKind TdlgStkBalCrosstabFilter::kind() const { return valueKind(CheckBox1->isChecked(), CheckBox2->isChecked()); }
+
+bool TdlgStkBalCrosstabFilter::gridViewAllowed() const
+{
+    return cbConsole && cbConsole->isChecked() && CheckBox1->isChecked() && CheckBox2->isChecked();
+}
+
+QCheckBox *TdlgStkBalCrosstabFilter::allBox(int linkType) const
+{
+    QCheckBox *const boxes[] = {CheckBox3, CheckBox5, CheckBox7, CheckBox9};
+    return linkType >= 1 && linkType <= 4 ? boxes[linkType - 1] : nullptr;
+}
+
+bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    // The base enables Grid View with OK; it serves only a consolidated extraction with price and cost.
+    if (watched == cxButton1 && event->type() == QEvent::EnabledChange && cxButton1->isEnabled() &&
+        !gridViewAllowed())
+        cxButton1->setEnabled(false);
+    return TdlgExtractFilter::eventFilter(watched, event);
+}
+
+void TdlgStkBalCrosstabFilter::storeChoiceChanged()
+{
+    const bool region = storeBox()->RadioButton3->isChecked();
+    CheckBox6->setEnabled(region);
+    if (!region)
+        CheckBox6->setChecked(false);
+}
+
+void TdlgStkBalCrosstabFilter::ComboBox1Change()
+{
+    RangePanel *r = ranges();
+    const bool restricted = supplierLogin() || linkRestricted();
+    const bool as = m_shape == Shape::AttributeSize;
+    if (grouping() == CrossGrouping::Supplier) {
+        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, PluRange})
+            r->setRangeEnabled(i, false);
+        if (as)
+            r->setRangeEnabled(CsRange, false);
+        r->setRangeEnabled(SupplierRange, !supplierLogin());
+        cbPluOnly->setChecked(false);
+        cbPluOnly->setEnabled(false);
+        return;
+    }
+    cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restricted);
+    r->setRangeEnabled(SupplierRange, false);
+    if (as)
+        r->setRangeEnabled(CsRange, true);
+    const bool sku = cbPluOnly->isChecked();
+    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
+        r->setRangeEnabled(i, !sku && !restricted);
+    if (linkRestricted())
+        r->setRangeEnabled(app::currentUser().UserLinkType, true);  // BrandRange .. DepartmentRange
+    r->setRangeEnabled(PluRange, sku);
+}
+
+void TdlgStkBalCrosstabFilter::LoadRangeDefaults()
+{
+    RangesLoaded = QStringLiteral("Y");
+    data::Dataset maxPlu;
+    maxPlu.setDatabaseName(QStringLiteral("CoStkBalFilterApp"));
+    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
+    maxPlu.open();
+    if (!maxPlu.isEmpty())
+        setRangeControlText(ranges()->to(PluRange), maxPlu.field(0).asString());
+    QList<std::pair<data::Dataset *, int>> lists{{dm().tblBrand, BrandRange},       {dm().tblCategory, CategoryRange},
+                                                 {dm().tblGroup, GroupRange},       {dm().tblDepartment, DepartmentRange},
+                                                 {dm().tblSupplier, SupplierRange}};
+    if (m_shape == Shape::AttributeSize)
+        lists << std::pair{dm().tblCS, int(CsRange)};
+    for (const auto &[list, range] : lists) {
+        list->last();
+        if (!list->isEmpty())
+            setRangeControlText(ranges()->to(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
+    }
+    if (supplierLogin())  // the locked supplier range stays on the user's code
+        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
+}
+
+// A restricted user's grouping is fixed and the lists hold only the user's
+// codes; the extraction keeps to them as well, whatever the ranges say.
+void TdlgStkBalCrosstabFilter::ApplyUserRestriction()
+{
+    const app::CurrentUser &user = app::currentUser();
+    const app::UserRestriction &restriction = app::userRestriction();
+    data::Dataset *list = nullptr;
+    int range = -1;
+    if (supplierLogin()) {
+        ComboBox1->setCurrentIndex(int(CrossGrouping::Supplier));
+        list = dm().tblSupplier;
+        range = SupplierRange;
+    } else if (linkRestricted()) {
+        ComboBox1->setCurrentIndex(user.UserLinkType - 1);
+        data::Dataset *levels[] = {dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment};
+        list = levels[user.UserLinkType - 1];
+        range = user.UserLinkType;  // BrandRange .. DepartmentRange
+        allBox(user.UserLinkType)->show();
+        ranges()->to(range)->hide();
+    } else {
+        return;
+    }
+    ComboBox1Change();
+    if (!restriction.RestrictionMasterSql.isEmpty()) {
+        const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
+        if (app::appSettings().ShowSqlMessage == u"T")
+            platform::Messages::plain(sql);
+        list->close();
+        list->setSql(sql);
+        list->open();
+    }
+    // LockRestrictedFilter: "Filter" ticked and locked, the ranges outside the user's scope off.
+    cbFilter->setChecked(true);
+    cbFilterClick();
+    LoadRangeDefaults();
+    cbFilter->setEnabled(false);
+    ComboBox1->setEnabled(false);
+    const int own = linkRestricted() ? user.UserLinkType : -1;
+    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange})
+        if (i != own)
+            ranges()->setRangeEnabled(i, false);
+    cbPluOnly->setEnabled(false);
+    list->first();
+    if (!list->isEmpty())
+        setRangeControlText(ranges()->from(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
+    if (supplierLogin())
+        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
+}
+
+CrossChoices TdlgStkBalCrosstabFilter::choices() const
+{
+    CrossChoices c;
+    c.shape = m_shape;
+    c.grouping = grouping();
+    c.kind = kind();
+    if (ComboBox5)
+        c.codeColumn = ComboBox5->currentText();
+    c.period = Period(qBound(0, ComboBox2->currentIndex(), 2));
+    c.balanceStatus = qBound(0, ComboBox3->currentIndex(), 4);
+    c.consolidate = cbConsole && cbConsole->isChecked();
+    c.priceLevel = wwDBLookupCombo13->text();
+    return c;
+}
+
+Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extract)
+{
+    for (data::Dataset *q : dm().crosstabQueries()) {
+        q->close();
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
+    CrossChoices c = choices();
+    c.store = extract.store;
+    if (m_shape == Shape::MultiStore && c.store.scope == StoreScope::Region)
+        c.store.regionStores = multiStoreList(c.store.regionStores, CheckBox6->isChecked(), app::appSettings().DefaultStore);
+    const app::CurrentUser &user = app::currentUser();
+    const Grouping restrictionGrouping = c.grouping == CrossGrouping::Supplier ? Grouping::Supplier : Grouping::Brand;
+    c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, user.isSupplierLogin(), user.UserCode,
+                                           linkRestricted() ? extract.restriction.LinkMasCondition : QString());
+    PeriodCaption = periodCaption(c.period);
+    BalanceCaption = crossBalanceCaption(c.balanceStatus);
+
+    if (c.store.scope != StoreScope::Store) {
+        data::Dataset &check = *dm().qryCheckStk;
+        check.close();
+        check.setSql(crossPresenceSql(c.period, c.store));
+        check.open();
+        const bool found = !check.isEmpty();
+        check.close();
+        if (!found) {
+            platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+            return {};
+        }
+    }
+    const bool level = dm().tblPriceLevel->locate(QStringLiteral("M_CODE"), c.priceLevel);
+    PriceLevelCaption = c.priceLevel + QStringLiteral(" (") +
+                        (level ? dm().tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString() : QString()) +
+                        QStringLiteral(")");
+    const QString sql = crossBalanceSql(c);
+    if (app::appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(sql);
+    const QString name = crossQueryName(m_shape, c.kind);
+    data::Dataset *query = nullptr;
+    for (data::Dataset *q : dm().crosstabQueries())
+        if (q->objectName() == name)
+            query = q;
+    return {query, sql};
+}
+
+FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    CrossFilterInput in;
+    in.shape = m_shape;
+    in.supplierGrouping = grouping() == CrossGrouping::Supplier;
+    in.filter = cbFilter->isChecked();
+    in.skuCode = cbPluOnly->isChecked();
+    in.ranges = {range(PluRange),        range(BrandRange),    range(CategoryRange), range(GroupRange),
+                 range(DepartmentRange), range(SupplierRange), range(CsRange)};
+    const app::CurrentUser &user = app::currentUser();
+    in.restriction.supplierLogin = supplierLogin();
+    in.restriction.linkRestricted = linkRestricted();
+    in.restriction.linkType = user.UserLinkType;
+    in.restriction.allTicked = linkRestricted() && allBox(user.UserLinkType)->isChecked();
+    in.restriction.condition = app::userRestriction().RestrictionCondition;
+    in.restriction.caption = app::userRestriction().RestrictionCaption;
+    const CrossFilterTexts t = crossFilterTexts(in);
+    return {t.clientFilter, t.criteria, t.errors};
+}
+
+bool TdlgStkBalCrosstabFilter::rowsFitReport() const
+{
+    const int rows = extracted() ? extracted()->recordCount() : 0;
+    if (rows == 0) {
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        return false;
+    }
+    if (m_shape == Shape::MultiStore && cbFilter->isChecked() && rows == 1) {
+        platform::Messages::information(QStringLiteral("Report Must Have Two Or More Records To Load"));
+        return false;
+    }
+    return true;
+}
+
+void TdlgStkBalCrosstabFilter::cxButton1Click()
+{
+    Label14->setText(QStringLiteral("*** Please Wait ***"));
+    repaint();
+    cxButton1->setEnabled(false);
+    // Whatever ends the run (a range error too), Grid View is usable again.
+    const auto restore = qScopeGuard([this] {
+        cxButton1->setEnabled(true);
+        Label14->clear();
+    });
+    ApplyFilterCriteria();
+    TdlgStkBalGridView_Store grid;
+    grid.ShowData(dm().qryBalMSCP);
+}
+
+namespace {
+
+template <Shape shape>
+void openFilter()
+{
+    TdlgStkBalCrosstabFilter filter(shape);
+    platform::Modal::exec(&filter);
+}
+
+}  // namespace
+
+void openMultiStoreFilter() { openFilter<Shape::MultiStore>(); }
+void openAttributeSizeFilter() { openFilter<Shape::AttributeSize>(); }
+
+}  // namespace stockbalance::crosstab

@@ -1,0 +1,99 @@
+#pragma once
+
+// The two crosstab balance filters over the Extract-then-filter base:
+// "Stock Balance Report - Multi Store" (TdlgStkBalFilterStore: a column per
+// store, with the item-code column, the "Included" default store, "Store
+// Consolidate" and the grid view) and "Stock Balance Report - Attribute &
+// Size" (TdlgStkBalFilterAS: a column per size of the attribute-and-size
+// items). Extract opens one crosstab query of the data module, OK narrows it
+// by the code ranges and opens the crosstab report dialog of the grouping.
+
+#include "framework/filter/dlg_ExtractFilter.h"
+#include "stockbalance/crosstab/CrosstabSql.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace framework {
+class TLookupComboDg;
+}
+
+namespace stockbalance {
+class TdmStkBalFilter;
+}
+
+namespace stockbalance::crosstab {
+
+// The ranges of the "Filter" panel, in panel order (CsRange: attribute & size only).
+enum CrossRange { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, CsRange };
+
+class TdlgStkBalCrosstabFilter : public framework::filter::TdlgExtractFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent = nullptr);
+
+    Shape shape() const { return m_shape; }
+    TdmStkBalFilter &dm() const;
+    CrossGrouping grouping() const;
+    ValueKind kind() const;
+    CrossChoices choices() const;  // as the controls hold them (store unread)
+    bool gridViewAllowed() const;  // consolidated, with price and cost
+
+    // The user's restriction: a supplier login, or link type 1..4 with linked codes.
+    static bool supplierLogin();
+    static bool linkRestricted();
+
+    // --- captions read by the report dialogs -----------------------------
+    QString PeriodCaption;
+    QString BalanceCaption;
+    QString PriceLevelCaption;
+    QString RangesLoaded;
+
+    // --- controls --------------------------------------------------------
+    QComboBox *ComboBox1 = nullptr;  // Group By
+    QComboBox *ComboBox2 = nullptr;  // Period
+    QComboBox *ComboBox3 = nullptr;  // Balance Status
+    QComboBox *ComboBox5 = nullptr;  // Plu: the item-code column (multi-store)
+    framework::TLookupComboDg *wwDBLookupCombo13 = nullptr;  // price level
+    QCheckBox *CheckBox1 = nullptr;  // With Unit Price
+    QCheckBox *CheckBox2 = nullptr;  // With Unit Cost
+    QCheckBox *CheckBox6 = nullptr;  // "Included " + default store (multi-store)
+    QCheckBox *cbConsole = nullptr;  // Store Consolidate (multi-store)
+    QCheckBox *cbPluOnly = nullptr;  // Sku Code
+    QCheckBox *CheckBox3 = nullptr;  // "All" of brand, category, group, department
+    QCheckBox *CheckBox5 = nullptr;
+    QCheckBox *CheckBox7 = nullptr;
+    QCheckBox *CheckBox9 = nullptr;
+    QPushButton *cxButton1 = nullptr;  // Grid View (multi-store)
+    QLabel *Label14 = nullptr;         // status text
+
+    // --- handlers --------------------------------------------------------
+    void ComboBox1Change();
+    void LoadRangeDefaults();
+    void cxButton1Click();  // Grid View
+    // After Extract: an empty result goes back to the choices with its
+    // message; a restricted user's "Filter" is ticked again.
+    void afterExtract();
+    framework::filter::Extraction extractCrosstab(const framework::filter::ExtractChoices &choices);
+    framework::filter::FilterTexts filterTexts() const;
+    // OK's checks before the report dialog: a filter that leaves no row, or
+    // (multi-store, "Filter" ticked) only one; false after the message.
+    bool rowsFitReport() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ApplyUserRestriction();
+    void storeChoiceChanged();
+    QCheckBox *allBox(int linkType) const;
+
+    Shape m_shape;
+};
+
+// Catalogue openers of the two entries.
+void openMultiStoreFilter();
+void openAttributeSizeFilter();
+
+}  // namespace stockbalance::crosstab

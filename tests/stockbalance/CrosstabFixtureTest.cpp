@@ -1,0 +1,328 @@
+// The multi-store and attribute & size filters over a small fixture: two
+// items in three stores (one store code inside another), two sizes of a
+// matrix item; the crosstab sums in the rendered PDF, the grid view's
+// export read back by an independent reader, OK's refusals and the
+// restricted user's locked filter.
+
+#include "PreviewToPdf.h"
+#include "AppEnvironment.h"
+#include "PdfText.h"
+
+#include "app/session/ReportCatalogue.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockbalance/BalanceCatalogue.h"
+#include "stockbalance/crosstab/CrosstabReport.h"
+#include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
+#include "stockbalance/crosstab/dlg_StkBalGridView_Store.h"
+#include "stockbalance/dm_StkBalFilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace stockbalance;
+using namespace stockbalance::crosstab;
+using testing_support::AppEnvironment;
+
+namespace {
+
+AppEnvironment::Builder fixture(const QString &supplierLogin = {})
+{
+    AppEnvironment::Builder b;
+    b.file("Register.ini", "[REPORT]\r\n");
+    const QDir source(testing_support::sourceDir() + "/templates/analysis");
+    for (const QString &name : source.entryList({"Stock Balance Multi Store*.rtm", "Stock Balance AS*.rtm"}, QDir::Files)) {
+        QFile file(source.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        b.file("Analysis/" + name, file.readAll());
+    }
+    b.seed([](db::ScratchDatabases &dbs) {
+        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
+        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('SOUTH', 'Southern')");
+        // The default store S1 lies in the south; its code begins the northern S10.
+        for (const char *s : {"('S1', 'Harbour', 'SOUTH')", "('S10', 'Hill', 'NORTH')", "('S2', 'Quay', 'NORTH')"})
+            dbs.exec("POSSYS", QString("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULTPRICE) VALUES ") +
+                                   QString(s).replace(")", ", 'P1')"));
+        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
+        for (const char *c : {"('B1', 'Teas')", "('B2', 'Grains')", "('B3', 'Wear')"})
+            dbs.exec("POSAPP", QString("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ") + c);
+        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP2', 'Hill Farms')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('P1', 'Retail')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_COLORSIZE (M_CODE, M_DESC) VALUES ('CS1', 'Shirts')");
+        const char *items[] = {"('L1', 'P1', 'G001', 'Green Tea', 'B1', 'NM', 2, '', '', '', 0, 0)",
+                               "('L2', 'P2', 'R001', 'Rice Bag', 'B2', 'NM', 3, '', '', '', 0, 0)",
+                               "('L3', 'P3', 'T00M', 'Shirt', 'B3', 'CS', 4, 'CS1', 'RED', 'M', 1, 1)",
+                               "('L4', 'P4', 'T00L', 'Shirt', 'B3', 'CS', 4, 'CS1', 'RED', 'L', 1, 2)"};
+        for (const char *i : items)
+            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_BARCODE, M_DESC, M_BRAND, "
+                                       "M_TYPE, M_UNITCOST, M_CS, M_COLOR, M_SIZE, M_CS_ROW, M_CS_COL) VALUES ") + i);
+        for (const char *s : {"('L1', 'SUP1')", "('L2', 'SUP2')", "('L3', 'SUP1')", "('L4', 'SUP1')"})
+            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ") + s);
+        for (const char *p : {"('L1', 10)", "('L2', 5)", "('L3', 20)", "('L4', 20)"})
+            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) VALUES ") +
+                                   QString(p).replace(", ", ", 'P1', 1, 1, "));
+        const char *moves[] = {"('S1', 'L1', 5)",  "('S10', 'L1', -3)", "('S2', 'L1', 0)", "('S1', 'L2', 2)",
+                               "('S10', 'L2', 6)", "('S2', 'L2', 1)",   "('S1', 'L3', 3)", "('S1', 'L4', 2)",
+                               "('S2', 'L4', 4)"};
+        for (const char *m : moves)
+            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ") + m);
+        dbs.exec("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DATE, S_DOCUMENT, S_STATUS, S_QTY) "
+                           "VALUES ('R0001', 1, 'L1', 'S1', '2026-11-03', 'R', 'P', 12)");
+    });
+    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+        s.AnalysisFolder = dir.file("Analysis");
+        s.CompanyName = "Kivo Retail";
+        s.DefaultStore = "S1";
+        s.ReportWithFilterCriteria = "T";
+    });
+    if (!supplierLogin.isEmpty())
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+    else
+        b.user("ANN", "Ann Lee", "MGR");
+    return b.rights();
+}
+
+bool inOrder(const QString &text, const QStringList &pieces)
+{
+    qsizetype at = 0;
+    for (const QString &piece : pieces) {
+        at = text.indexOf(piece, at);
+        if (at < 0)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+void open(const QString &title, AppEnvironment &env, const QString &pdf,
+          std::function<void(TdlgStkBalCrosstabFilter &)> choose)
+{
+    env.messages.onNextModal([choose](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgStkBalCrosstabFilter *>(dialog);
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            choose(*f);
+            f->BitBtn3->click();
+            f->BitBtn1->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    testing_support::queuePreviewToPdf(env.messages, pdf);
+    RegisterCatalogueEntries();
+    app::CatalogueOpener opener = app::catalogueOpener(title);
+    ASSERT_TRUE(bool(opener));
+    opener({title, {}});
+}
+
+QMap<QString, double> balances(data::Dataset &d, const QString &key)
+{
+    QMap<QString, double> out;
+    for (d.first(); !d.eof(); d.next())
+        out[d.fieldByName(key).asString().trimmed() + "/" + d.fieldByName("S_STORE").asString().trimmed()] +=
+            d.fieldByName("TOTALBAL").asFloat();
+    return out;
+}
+
+// The cells of the first worksheet, read straight from the file's XML by
+// Python's zipfile: one "row<TAB>level<TAB>cell|cell|..." line per row.
+QStringList readWorkbook(const QString &file)
+{
+    const char *script = R"py(
+import re, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+names = z.namelist()
+shared = []
+if 'xl/sharedStrings.xml' in names:
+    shared = [re.sub('<[^>]+>', '', s) for s in re.findall(r'<si>(.*?)</si>', z.read('xl/sharedStrings.xml').decode())]
+sheet = z.read('xl/worksheets/sheet1.xml').decode()
+for row in re.findall(r'<row ([^>]*)>(.*?)</row>', sheet, re.S):
+    level = re.search(r'outlineLevel="(\d+)"', row[0])
+    cells = []
+    for attrs, body in re.findall(r'<c ([^>]*?)(?:/>|>(.*?)</c>)', row[1], re.S):
+        value = re.search(r'<v>(.*?)</v>', body or '')
+        text = re.search(r'<t[^>]*>(.*?)</t>', body or '')
+        if 't="s"' in attrs:
+            cells.append(shared[int(value.group(1))])
+        elif text:
+            cells.append(text.group(1))
+        else:
+            cells.append(value.group(1) if value else '')
+    print(re.search(r'r="(\d+)"', row[0]).group(1) + '\t' + (level.group(1) if level else '0') + '\t' + '|'.join(cells))
+)py";
+    QProcess python;
+    python.start("python3", {"-c", script, file});
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+TEST(CrosstabFixture, MultiStoreCrosstabSumsCellsSubtotalsAndGrandTotalsInThePdf)
+{
+    AppEnvironment env(fixture());
+    const QString pdf = env.dir.file("multistore.pdf");
+    open("Stock Balance Report - Multi Store", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
+        EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "All Store by default";
+        EXPECT_EQ(f.CheckBox6->text(), "Included S1");
+        f.cbFilter->setEnabled(true);
+        f.BitBtn3->click();
+        f.cbFilter->click();
+        framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B1");
+        framework::filter::setRangeControlText(f.ranges()->to(BrandRange), "B2");
+    });
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgStkBalFilterStore", "dlgStkBalBStore", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    // Green Tea 5, -3, 0 (2); Rice Bag 2, 6, 1 (9); stores 7, 3, 1; all 11.
+    EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Balance Report - Multi Store By Brand", "All Store", "Month To Date",
+                               "All Balance", "S1", "S10", "S2", "Grand Total", "B1", "G001", "Green Tea", "5", "-3", "0", "2",
+                               "B2", "R001", "Rice Bag", "2", "6", "1", "9", "Grand Total", "7", "3", "1", "11",
+                               "Brand : B1 To B2", "* [ MGR ] Ann Lee *"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Shirt")) << "the brand range leaves the matrix items out";
+}
+
+TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalCrosstabFilter f(Shape::MultiStore);
+    f.storeBox()->RadioButton3->setChecked(true);
+    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.CheckBox6->setChecked(true);  // S1 besides S10, whose code holds "S1"
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalMS);
+    EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),
+              (QMap<QString, double>{{"G001/S1", 5}, {"G001/S10", -3}, {"G001/S2", 0}, {"R001/S1", 2}, {"R001/S10", 6},
+                                     {"R001/S2", 1}, {"T00M/S1", 3}, {"T00L/S1", 2}, {"T00L/S2", 4}}));
+
+    // "Show (+) Balance" tests each store row: consolidated, +5 and -3 give 5.
+    f.BitBtn4->click();
+    f.ComboBox3->setCurrentIndex(1);
+    f.cbConsole->setChecked(true);
+    f.BitBtn3->click();
+    EXPECT_EQ(f.BalanceCaption, "[+] Balance");
+    EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),
+              (QMap<QString, double>{{"G001/All", 5}, {"R001/All", 9}, {"T00M/All", 3}, {"T00L/All", 6}}));
+    EXPECT_FALSE(f.cxButton1->isEnabled()) << "Grid View needs price and cost";
+}
+
+TEST(CrosstabFixture, OkRefusesOneRowAndNoRowAndARangeErrorLeavesTheGridUsable)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalCrosstabFilter f(Shape::MultiStore);
+    f.cbConsole->setChecked(true);
+    f.CheckBox1->setChecked(true);
+    f.CheckBox2->setChecked(true);
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalMSCP);
+    EXPECT_TRUE(f.cxButton1->isEnabled());
+    f.cbFilter->click();
+    framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B2");
+    framework::filter::setRangeControlText(f.ranges()->to(BrandRange), "B2");
+    f.BitBtn1->click();
+    framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B4");
+    framework::filter::setRangeControlText(f.ranges()->to(BrandRange), "B5");
+    f.BitBtn1->click();
+    framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B9");
+    f.cxButton1->click();
+    EXPECT_EQ(env.messages.texts(),
+              (QStringList{"Report Must Have Two Or More Records To Load", "Stock Inventory : No Data Found !",
+                           "Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\n"
+                           "Brand : Error !\r\n"}));
+    EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report dialog, no grid";
+    EXPECT_TRUE(f.cxButton1->isEnabled()) << "usable again without a new Extract";
+    EXPECT_TRUE(f.Label14->text().isEmpty());
+}
+
+TEST(CrosstabFixture, GridViewGroupsTotalsAndExportReadBackByAnotherReader)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalCrosstabFilter f(Shape::MultiStore);
+    f.cbConsole->setChecked(true);
+    f.CheckBox1->setChecked(true);
+    f.CheckBox2->setChecked(true);
+    f.BitBtn3->click();
+    const QString file = env.dir.file("grid");
+    env.messages.onNextModal([&](QDialog *dialog) {
+        auto *grid = qobject_cast<TdlgStkBalGridView_Store *>(dialog);
+        EXPECT_NE(grid, nullptr);
+        if (!grid)
+            return int(QDialog::Rejected);
+        grid->cxButton1->click();
+        EXPECT_TRUE(grid->cxGrid1->isExpanded(grid->cxGrid1->model()->index(0, 0)));
+        grid->cxButton2->click();
+        EXPECT_FALSE(grid->cxGrid1->isExpanded(grid->cxGrid1->model()->index(0, 0)));
+        env.messages.onNextModal([&](QDialog *save) {
+            static_cast<QFileDialog *>(save)->selectFile(file);
+            return int(QDialog::Accepted);
+        });
+        grid->BitBtn3->click();
+        return int(QDialog::Rejected);
+    });
+    f.cxButton1->click();
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    const QStringList rows = readWorkbook(file + ".xlsx");
+    EXPECT_EQ(rows.mid(0, 6),
+              (QStringList{"1\t0\tCode|Description|Color|Size|UnitCost|UnitPrice|LpDate|LpQty|Currency|Store|TotalBal",
+                           "2\t0\tLink : B1  Total: 2", "3\t1\tPluCode : P1  Total: 2",
+                           "4\t2\tG001|Green Tea|2|10|46329|12|All|2", "5\t0\tLink : B2  Total: 9",
+                           "6\t1\tPluCode : P2  Total: 9"}))
+        << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.size(), 12) << "the captions, then B1 and B2 with one item each, B3 with the shirt in two sizes";
+}
+
+TEST(CrosstabFixture, AttributeSizeCrosstabBySizeAndTheDocumentNames)
+{
+    AppEnvironment env(fixture());
+    const QString pdf = env.dir.file("as.pdf");
+    open("Stock Balance Report - Attribute & Size", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
+        EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked()) << "Select By Store by default";
+        f.storeBox()->RadioButton1->setChecked(true);
+        f.CheckBox1->setChecked(true);
+        f.CheckBox2->setChecked(true);
+    });
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterAS", "dlgStkBalBAS", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    // Only the matrix items: RED in M (3) and L (2 + 4).
+    EXPECT_TRUE(inOrder(text, {"Stock Balance Report - Attribute & Size By Brand", "PRICE LEVEL :", "P1 (Retail)",
+                               "VALUE :", "With Unit Cost", "L", "M", "B3", "Shirt", "RED", "6", "3", "9"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("Green Tea"));
+    const CrossDialogSpec &brand = crossDialogOf(Shape::AttributeSize, CrossGrouping::Brand);
+    EXPECT_EQ(crossDocumentOf(brand, ValueKind::PriceCost).docName, "Stock Balance AS By Brand With Price && Cost - Linear");
+    EXPECT_EQ(crossDocumentOf(crossDialogOf(Shape::MultiStore, CrossGrouping::Supplier), ValueKind::PriceCost).baseName,
+              "Stock Balance Multi Store By Supplier With Price & Cost - Linear");
+    EXPECT_EQ(crossDocumentOf(crossDialogOf(Shape::AttributeSize, CrossGrouping::AttributeSize), ValueKind::Plain).docName,
+              "Stock Balance AS By AS - Linear");
+}
+
+TEST(CrosstabFixture, SupplierLoginKeepsItsRestrictionAfterResetAndExtract)
+{
+    AppEnvironment env(fixture("SUP2"));
+    TdlgStkBalCrosstabFilter f(Shape::MultiStore);
+    EXPECT_EQ(f.ComboBox1->currentIndex(), int(CrossGrouping::Supplier));
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    f.BitBtn3->click();
+    f.BitBtn4->click();
+    f.BitBtn3->click();
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled()) << "the restriction cannot be unticked";
+    EXPECT_EQ(balances(*f.extracted(), "LINK"),
+              (QMap<QString, double>{{"SUP2/S1", 2}, {"SUP2/S10", 6}, {"SUP2/S2", 1}}))
+        << "only the supplier's own items are extracted";
+}
