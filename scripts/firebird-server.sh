@@ -29,8 +29,10 @@ server_program() {
   if [ ! -x "$cache/usr/sbin/firebird" ]; then
     local work
     work=$(mktemp -d)
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
     ( cd "$work" && { apt-get download -qq firebird3.0-server >/dev/null 2>&1 \
-        || { apt-get update -qq >/dev/null && apt-get download -qq firebird3.0-server >/dev/null; }; } ) \
+        || { $sudo apt-get update -qq >/dev/null && apt-get download -qq firebird3.0-server >/dev/null; }; } ) \
       || { rm -rf "$work"; die "cannot download the firebird3.0-server package"; }
     mkdir -p "$cache"
     dpkg-deb -x "$work"/firebird3.0-server_*.deb "$cache" || { rm -rf "$work"; die "cannot unpack firebird3.0-server"; }
