@@ -190,7 +190,7 @@ void TdlgSuppHistory::BitBtn1Click()
     data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), [sort] { return sort; }}};
     data.criteria = [this] { return FilterCriteria; };
     framework::analysis::AnalysisReportRow row{QStringLiteral("SuppHis"), QStringLiteral("Latest Supplier Stock"), {},
-                                               framework::TemplateFolder::Analysis};
+                                               framework::TemplateFolder::Analysis, {}, {}};
     std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
     platform::Modal::exec(report.get());
 }
