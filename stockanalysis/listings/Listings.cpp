@@ -1,0 +1,17 @@
+// Registration of the stock master and cost exception listings.
+#include "stockanalysis/listings/Listings.h"
+
+#include "stockanalysis/listings/dlg_CostException.h"
+#include "stockanalysis/listings/dlg_MasterListing.h"
+#include "stockanalysis/listings/dlg_WriteOffFilter.h"
+
+namespace stockanalysis::listings {
+
+void registerListingEntries()
+{
+    registerCostExceptionEntries();
+    registerMasterListingEntries();
+    registerWriteOffEntry();
+}
+
+}  // namespace stockanalysis::listings

@@ -1,0 +1,205 @@
+// The inactive, expire and package listing filters and their report dialogs.
+#include "stockanalysis/listings/dlg_MasterListing.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/ReportCatalogue.h"
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/dlg_Report.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace stockanalysis::listings {
+
+namespace {
+
+struct ListingShape {
+    const char *objectName;
+    const char *caption;
+    const char *connection;
+    const char *reportForm;
+    const char *docName;
+};
+
+const ListingShape &shapeOf(MasterListing listing)
+{
+    static const ListingShape shapes[] = {
+        {"dlgInActiveFilter", "Inactive Stock Filter", "CoInActiveAppDB", "dlgInActiveDoc", "Inactive Stock"},
+        {"dlgExpireFilter", "Stock Expire Filter", "CoExpireAppDB", "dlgExpireDoc", "Stock Expire"},
+        {"dlgPackageFilter", "Packaging Filter", "CoPackageAppDB", "dlgPackageDoc", "Stock Package"},
+    };
+    return shapes[int(listing)];
+}
+
+const QString kAllPackages = QStringLiteral("3. All Package");
+
+}  // namespace
+
+TdlgMasterListingFilter::TdlgMasterListingFilter(MasterListing listing, QWidget *parent)
+    : QDialog(parent), m_listing(listing), m_module(this)
+{
+    const ListingShape &shape = shapeOf(listing);
+    setObjectName(QLatin1String(shape.objectName));
+    setWindowTitle(QLatin1String(shape.caption));
+
+    const QString appDb = QLatin1String(shape.connection);
+    m_module.connect("dbStock", appDb, "POSAPP");
+    qryStock = m_module.dataset("qryStock", appDb);
+    if (listing == MasterListing::Package) {
+        data::Dataset *search = m_module.dataset(
+            "qryStockSearch", appDb,
+            {QStringLiteral("Select M_PluLinkID, M_Desc, M_Color, M_Size, M_StockPack From Mas_Stock"),
+             QStringLiteral("Order By M_PluLinkID")});
+        search->open();
+        qryStockHM = m_module.dataset("qryStockHM", appDb,
+                                      {QStringLiteral("Select * From Mas_Stock_HM Where M_PluLinkID = :M_PLULINKID")});
+        app::DataModule::addLookups(qryStockHM, {{"Description", "M_HMPLULINKID", search, "M_PLULINKID", "M_DESC"},
+                                                 {"Attribute", "M_HMPLULINKID", search, "M_PLULINKID", "M_COLOR"},
+                                                 {"Size", "M_HMPLULINKID", search, "M_PLULINKID", "M_SIZE"},
+                                                 {"StockPack", "M_HMPLULINKID", search, "M_PLULINKID", "M_STOCKPACK"}});
+    }
+
+    auto *form = new QFormLayout;
+    if (listing == MasterListing::Expire) {
+        SpinEdit1 = new QSpinBox(this);
+        SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+        SpinEdit1->setRange(-99999, 99999);
+        SpinEdit1->setValue(30);
+        auto *days = new QHBoxLayout;
+        days->addWidget(SpinEdit1);
+        days->addWidget(new QLabel(QStringLiteral("Days."), this));
+        form->addRow(QStringLiteral("Stock Expiry Date Within"), days);
+        CheckBox1 = new QCheckBox(QStringLiteral("Include Expired Stock"), this);
+        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+        form->addRow(CheckBox1);
+    }
+    if (listing == MasterListing::Package) {
+        ComboBox1 = new QComboBox(this);
+        ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+        ComboBox1->addItems({QStringLiteral("1. Un-Countable Package"), QStringLiteral("2. Countable Package"),
+                             kAllPackages});
+        ComboBox1->setCurrentText(kAllPackages);
+        form->addRow(QStringLiteral("Package Type"), ComboBox1);
+    }
+    cbSort = new QComboBox(this);
+    cbSort->setObjectName(QStringLiteral("cbSort"));
+    cbSort->addItems({QStringLiteral("Sku Code"), QStringLiteral("Description")});
+    if (listing == MasterListing::Expire)
+        cbSort->addItem(QStringLiteral("Expiry Date"));
+    form->addRow(QStringLiteral("Stock Sort By"), cbSort);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { platform::runHandler([this] { reject(); }); });
+}
+
+TdlgMasterListingFilter::~TdlgMasterListingFilter() = default;
+
+void TdlgMasterListingFilter::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (ComboBox1)
+        ComboBox1->setCurrentText(kAllPackages);
+}
+
+ListingSort TdlgMasterListingFilter::sort() const { return ListingSort(std::max(0, cbSort->currentIndex())); }
+
+QString TdlgMasterListingFilter::statement() const
+{
+    const QString restriction = listingRestrictionTerm();
+    switch (m_listing) {
+    case MasterListing::Inactive: return inactiveSql(sort(), restriction);
+    case MasterListing::Expire:
+        return expireSql({SpinEdit1->value(), CheckBox1->isChecked(), sort(), QDate::currentDate()}, restriction);
+    case MasterListing::Package: return packageSql(ComboBox1->currentText(), sort(), restriction);
+    }
+    return {};
+}
+
+void TdlgMasterListingFilter::BitBtn1Click()
+{
+    const QString sql = statement();
+    const bool withCriteria = app::appSettings().ReportWithFilterCriteria == u"T";
+    FilterCriteria.clear();
+    if (withCriteria && m_listing == MasterListing::Expire)
+        FilterCriteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), QDate::currentDate()});
+    if (withCriteria && m_listing == MasterListing::Package)
+        FilterCriteria = packageCriteria(ComboBox1->currentText());
+    if (m_listing == MasterListing::Package && app::appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(sql);
+    if (qryStockHM)
+        qryStockHM->close();
+    qryStock->close();
+    qryStock->setSql(sql);
+    qryStock->open();
+    if (qryStockHM) {
+        qryStockHM->setMasterSource(qryStock);
+        qryStockHM->open();
+    }
+    std::unique_ptr<QDialog> report(createReport());
+    platform::Modal::exec(report.get());
+}
+
+QDialog *TdlgMasterListingFilter::createReport()
+{
+    using namespace framework::analysis;
+    const ListingShape &shape = shapeOf(m_listing);
+    AnalysisReportRow row{QStringLiteral("Stock"), QLatin1String(shape.docName), QString(),
+                          framework::TemplateFolder::Misc};
+    AnalysisReportData data;
+    data.dataset = qryStock;
+    const QString sortText = cbSort->currentText();
+    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), [sortText] { return sortText; }};
+    if (m_listing == MasterListing::Expire) {
+        const QString before = QDate::currentDate().addDays(SpinEdit1->value()).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString included = CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), [before] { return before; }}
+                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), [included] { return included; }};
+    }
+    if (m_listing == MasterListing::Package) {
+        const QString type = ComboBox1->currentText();
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), [type] { return type; }};
+        data.details << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), qryStockHM};
+        data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
+    }
+    const QString criteria = FilterCriteria;
+    data.criteria = [criteria] { return criteria; };
+    framework::ReportDialogConfig config = analysisReportConfig(row, data);
+    config.caption = QStringLiteral("Listing");
+    if (m_listing == MasterListing::Expire)
+        config.layoutBaseName = QStringLiteral("Stock Expire.rtm");  // saved layouts: "Stock Expire.rtm n.rtm"
+    auto *dialog = new framework::TdlgReport(std::move(config));
+    dialog->setObjectName(QLatin1String(shape.reportForm));
+    return dialog;
+}
+
+void registerMasterListingEntries()
+{
+    app::registerModalEntry(QStringLiteral("Inactive Stock Listing"),
+                            [] { return new TdlgMasterListingFilter(MasterListing::Inactive); });
+    app::registerModalEntry(QStringLiteral("Stock Expire Listing"),
+                            [] { return new TdlgMasterListingFilter(MasterListing::Expire); });
+    app::registerModalEntry(QStringLiteral("Stock Package Listing"),
+                            [] { return new TdlgMasterListingFilter(MasterListing::Package); });
+}
+
+}  // namespace stockanalysis::listings

@@ -1,0 +1,163 @@
+// The serial-number write-off filter, its data module and report dialog.
+#include "stockanalysis/listings/dlg_WriteOffFilter.h"
+
+#include "stockanalysis/listings/WriteOffSql.h"
+#include "stockanalysis/reorder/ReorderStoreSql.h"
+
+#include "app/session/DataModule.h"
+#include "app/session/ReportCatalogue.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/dlg_Report.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/data/Dataset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QRadioButton>
+
+namespace stockanalysis::listings {
+
+using namespace framework::filter;
+
+namespace {
+
+const QString appDb = QStringLiteral("CoWriteOFilterApp");
+const QString sysDb = QStringLiteral("CoWriteOFilterSys");
+const QString stkDb = QStringLiteral("CoWriteOFilterStk");
+
+// The connections, code lists and the serial-number query.
+class TdmWriteOffFilter : public QObject {
+public:
+    TdmWriteOffFilter() : m_module(this)
+    {
+        setObjectName(QStringLiteral("dmWriteOffFilter"));
+        m_module.connect("dbApp", appDb, "POSAPP");
+        m_module.connect("dbSys", sysDb, "POSSYS");
+        m_module.connect("dbStk", stkDb, "POSSTK");
+        tblStore = m_module.codeList("tblStore", sysDb, QStringLiteral("M_Code, M_Desc, M_ODesc, M_Region, M_DefaultPrice"),
+                                     "Mas_Store");
+        tblRegion = m_module.codeList("tblRegion", sysDb, QStringLiteral("M_Code, M_Desc"), "Mas_Region");
+        const QString columns = QStringLiteral("M_Code, M_Desc, M_ODesc");
+        data::Dataset *brand = m_module.codeList("tblBrand", appDb, columns, "Mas_Brand");
+        data::Dataset *category = m_module.codeList("tblCategory", appDb, columns, "Mas_Category");
+        data::Dataset *group = m_module.codeList("tblGroup", appDb, columns, "Mas_Group");
+        data::Dataset *department = m_module.codeList("tblDepartment", appDb, columns, "Mas_Department");
+        for (data::Dataset *list : {tblStore, tblRegion, brand, category, group, department})
+            list->open();
+        qryStock = m_module.dataset("qryStock", QString());  // reads both databases
+        app::DataModule::addLookups(qryStock, {{"DeptName", "M_DEPARTMENT", department, "M_CODE", "M_DESC"},
+                                               {"GroupName", "M_GROUP", group, "M_CODE", "M_DESC"},
+                                               {"CategoryName", "M_CATEGORY", category, "M_CODE", "M_DESC"},
+                                               {"BrandName", "M_BRAND", brand, "M_CODE", "M_DESC"}});
+    }
+
+    data::Dataset *tblStore = nullptr;
+    data::Dataset *tblRegion = nullptr;
+    data::Dataset *qryStock = nullptr;
+
+private:
+    app::DataModule m_module;
+};
+
+TdmWriteOffFilter &moduleOf(QObject &m) { return static_cast<TdmWriteOffFilter &>(m); }
+
+QComboBox *choiceCombo(QWidget *parent, const char *box, const QString &caption, const char *name,
+                       const QStringList &items)
+{
+    auto *b = new QGroupBox(caption, parent);
+    b->setObjectName(QLatin1String(box));
+    auto *c = new QComboBox(b);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    (new QHBoxLayout(b))->addWidget(c);
+    parent->layout()->addWidget(b);
+    return c;
+}
+
+WriteOffGroup groupingOf(const TdlgExtractFilter &f)
+{
+    return WriteOffGroup(std::max(0, f.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->currentIndex()));
+}
+
+QDialog *createWriteOffReport(TdlgExtractFilter &f)
+{
+    framework::ReportDialogConfig c;
+    c.caption = QStringLiteral("Journal");
+    c.docName = writeOffDocument(groupingOf(f));
+    c.templateBaseName = c.docName;
+    c.templateFolder = framework::TemplateFolder::Analysis;
+    framework::ReportComponentConfig rc;
+    rc.name = QStringLiteral("ppRStkWriteOff");
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkWriteOff"), moduleOf(f.module()).qryStock};
+    rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
+    c.reports.push_back(rc);
+    const QString store = f.storeBox()->wwDBLookupCombo17->text();
+    const QString sort = f.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->currentText();
+    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store] { return store; }},
+                      {QStringLiteral("ppVariable2Calc"), [sort] { return sort; }}};
+    auto *dialog = new framework::TdlgReport(std::move(c));
+    dialog->setObjectName(QStringLiteral("dlgWriteOffFilterG"));
+    return dialog;
+}
+
+ExtractFilterDefinition writeOffDefinition()
+{
+    ExtractFilterDefinition d;
+    d.formName = QStringLiteral("dlgWriteOffFilter");
+    d.caption = QStringLiteral("Serial Number Write Off Filter");
+    d.createModule = [] { return std::make_unique<TdmWriteOffFilter>(); };
+    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, nullptr}; };
+    d.addChoices = [](TdlgExtractFilter &, QWidget *box) {
+        choiceCombo(box, "GroupBox1", QStringLiteral("Group By"), "ComboBox1",
+                    {"Group By Brand", "Group By Category", "Group By Group", "Group By Department"});
+        choiceCombo(box, "Panel1", QStringLiteral("Stock Sort By"), "ComboBox4",
+                    {"Sku Code", "Description", "Alu", "Barcode"})
+            ->setEnabled(false);
+        auto *selection = new QGroupBox(QStringLiteral("Selection"), box);
+        auto *tracking = new QCheckBox(QStringLiteral("SN Tracking"), selection);
+        tracking->setObjectName(QStringLiteral("cbSnTracking"));
+        tracking->setChecked(true);
+        tracking->setEnabled(false);
+        (new QHBoxLayout(selection))->addWidget(tracking);
+        box->layout()->addWidget(selection);
+    };
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) -> Extraction {
+        const QString restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("App."),
+                                                        QStringLiteral("\":CoWriteOFilterApp:Mas_Stock_Supp\""));
+        return {moduleOf(f.module()).qryStock, writeOffSql(groupingOf(f), c.store.code, restriction)};
+    };
+    d.filterTexts = [](const TdlgExtractFilter &) { return FilterTexts{}; };
+    d.createReport = createWriteOffReport;
+    return d;
+}
+
+}  // namespace
+
+TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writeOffDefinition(), parent)
+{
+    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
+    // One store only: "Select By Store", preset to the first store.
+    storeBox()->RadioButton2->setChecked(true);
+    storeBox()->RadioButton1->hide();
+    storeBox()->RadioButton3->hide();
+    storeBox()->wwDBLookupCombo18->hide();
+    data::Dataset *stores = moduleOf(module()).tblStore;
+    stores->first();
+    if (!stores->eof())
+        storeBox()->wwDBLookupCombo17->setText(stores->fieldByName("M_CODE").asString().trimmed());
+    cbFilter->hide();
+    ranges()->hide();
+}
+
+data::Dataset *TdlgWriteOffFilter::qryStock() const { return moduleOf(module()).qryStock; }
+
+void registerWriteOffEntry()
+{
+    app::registerModalEntry(QStringLiteral("Serial Number Write Off Report"), [] { return new TdlgWriteOffFilter; });
+}
+
+}  // namespace stockanalysis::listings
