@@ -3,6 +3,7 @@
 #include "stockanalysis/dlg_StkOrdFilter.h"
 #include "stockanalysis/reorder/ReorderCatalogue.h"
 #include "stockanalysis/detail/StkDetail.h"
+#include "stockanalysis/analysis/AnalysisCatalogue.h"
 #include "framework/ReportDialogConfig.h"
 
 #include "app/session/AppSettings.h"
@@ -231,6 +232,7 @@ void RegisterCatalogueEntries()
     registerStkOrdEntries();
     registerReorderStoreEntries();
     detail::registerStkDetailEntries();
+    analysis::registerAnalysisEntries();
 }
 
 }  // namespace stockanalysis
