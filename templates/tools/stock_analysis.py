@@ -31,8 +31,8 @@ SALES_STK_COLUMNS = [
     ("Size", "SIZE", "M_SIZE", 3.42, 0.45, False),
     ("Sales", "SALES AMT", "S_SALES_AMT", 3.9, 0.8, True),
     ("Stock", "STOCK AMT", "S_TTLUNITCOST", 4.75, 0.8, True),
-    ("Turn", "TURN OVER PCT", "TurnOverUnitCost", 5.6, 0.6, None),
-    ("Margin", "MARGIN PCT", "ProfitMargin", 6.25, 0.55, None),
+    ("Turn", "TURN OVER", "TurnOverUnitCost", 5.6, 0.6, None),
+    ("Margin", "MARGIN", "ProfitMargin", 6.25, 0.55, None),
     ("Profit", "PROFIT AMT", "S_TTLPROFIT", 6.8, 0.7, True),
 ]
 
