@@ -4,6 +4,7 @@
 #include "stockanalysis/reorder/ReorderCatalogue.h"
 #include "stockanalysis/detail/StkDetail.h"
 #include "stockanalysis/listings/Listings.h"
+#include "stockanalysis/analysis/AnalysisCatalogue.h"
 #include "framework/ReportDialogConfig.h"
 
 #include "app/session/AppSettings.h"
@@ -233,6 +234,7 @@ void RegisterCatalogueEntries()
     registerReorderStoreEntries();
     detail::registerStkDetailEntries();
     listings::registerListingEntries();
+    analysis::registerAnalysisEntries();
 }
 
 }  // namespace stockanalysis

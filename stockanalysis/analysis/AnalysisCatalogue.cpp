@@ -1,0 +1,16 @@
+// Registration of the stock analysis entries of this folder.
+
+#include "stockanalysis/analysis/AnalysisCatalogue.h"
+
+#include "stockanalysis/analysis/dlg_SalesStkFilter.h"
+#include "stockanalysis/analysis/dlg_StockBalFcFilter.h"
+
+namespace stockanalysis::analysis {
+
+void registerAnalysisEntries()
+{
+    registerSalesStkEntry();
+    registerStockBalFcEntry();
+}
+
+}  // namespace stockanalysis::analysis

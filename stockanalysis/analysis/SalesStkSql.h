@@ -1,0 +1,47 @@
+#pragma once
+
+// The sales versus stock statement and its figures (profit percentage,
+// margin and turnovers, per row, per group and for the report), as plain
+// functions of the filter's choices.
+
+#include "framework/analysis/AnalysisFilterTexts.h"
+#include "framework/filter/StoreScope.h"
+
+#include <QString>
+
+namespace stockanalysis::analysis {
+
+inline constexpr const char *SalesStkTitle = "Sales Versus Stock Report";
+
+// The "Period" combo: Stk_Movement, Stk_Movement_LMth, Stk_Movement_LYr.
+enum class SalesStkPeriod { MonthToDate, LastMonth, LastYear };
+// The "SubGroup" combo.
+enum class SalesStkGroup { Brand, Category, Department, Group, DefaultSupplier };
+
+QString salesStkGroupColumn(SalesStkGroup group);  // "M_BRAND" ...
+QString salesStkPeriodTable(SalesStkPeriod period);
+
+// One row per item (and store with `byStore`) of the chosen stores: the
+// sub-group code as M_GROUPBY, the item columns and the period's sums. All
+// stores leave out the store coded "-"; `restriction` (a term on the item
+// master "Mas") keeps a restricted user inside the restriction. Ordered by
+// the group columns, so each group prints whole.
+QString salesStkSql(SalesStkPeriod period, SalesStkGroup group, bool byStore,
+                    const framework::filter::StoreChoice &store, const QString &restriction);
+
+// OK's client filter: with "Filter Criteria" ticked the five code ranges
+// (the supplier range on the item's default supplier), or the Sku range with
+// "Sku Code"; codes quoted. The ranges are not checked and give no criteria.
+framework::filter::FilterTexts salesStkFilterTexts(bool filter, bool skuCode,
+                                                  const framework::analysis::AnalysisRanges &ranges);
+
+// The row figures from the sums; a zero denominator gives 0.
+struct SalesStkFigures {
+    double profitPct = 0, profitMargin = 0, turnOverUnitCost = 0, turnOverAvgCost = 0;
+};
+SalesStkFigures salesStkFigures(double salesCost, double salesAmt, double profit, double unitCostValue,
+                                double avgCostValue);
+// numerator / denominator × 100, 0 for a zero denominator.
+double salesStkPercent(double numerator, double denominator);
+
+}  // namespace stockanalysis::analysis

@@ -1,0 +1,224 @@
+// The sales versus stock filter, its data module and report dialog.
+
+#include "stockanalysis/analysis/dlg_SalesStkFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/ReportCatalogue.h"
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/dlg_Report.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/reorder/ReorderStoreSql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLayout>
+
+namespace stockanalysis::analysis {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+const QString sysDb = QStringLiteral("CoSalesStore");
+const QString appDb = QStringLiteral("CoSalesData");
+const QString stkDb = QStringLiteral("CoSalesStock");
+
+const char *const Figures[] = {"ProfitPct", "ProfitMargin", "TurnOverUnitCost", "TurnOverAvgCost"};
+
+TdmSalesStk &moduleOf(QObject &m) { return static_cast<TdmSalesStk &>(m); }
+TdlgSalesStkFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgSalesStkFilter &>(f); }
+
+void addSalesChoices(QWidget *box)
+{
+    auto *b = new QGroupBox(QStringLiteral("Period"), box);
+    b->setObjectName(QStringLiteral("GroupBoxPeriod"));
+    auto *layout = new QHBoxLayout(b);
+    auto *period = new QComboBox(b);
+    period->setObjectName(QStringLiteral("wwDBComboBox1"));
+    period->addItems({QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
+    layout->addWidget(period);
+    auto *byStore = new QCheckBox(QStringLiteral("Group by Store"), b);
+    byStore->setObjectName(QStringLiteral("CheckBox2"));
+    layout->addWidget(byStore);
+    box->layout()->addWidget(b);
+}
+
+AnalysisFilterDefinition salesDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgSalesStkFilter");
+    d.caption = QStringLiteral("Sales versus Stock Report Filter Criteria");
+    d.createModule = [] { return std::make_unique<TdmSalesStk>(); };
+    d.lists = [](QObject &o) {
+        TdmSalesStk &m = moduleOf(o);
+        return AnalysisLists{m.wwTableStore, m.wwTableRegion,     m.qryStore,        m.wwTableBrand,
+                             m.wwTableCategory, m.wwTableGroup, m.wwTableDepartment, m.wwTableSupplier,
+                             m.qqryStock,    appDb};
+    };
+    d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
+                   QStringLiteral("Group"), QStringLiteral("Default Supplier")};
+    d.addChoices = addSalesChoices;
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractSales(c); };
+    // The supplier range is the item's default supplier's.
+    d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };
+    d.filterTexts = [](const TdlgAnalysisFilter &f) {
+        const QList<RangeValue> v = f.ranges()->values();
+        auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+        return salesStkFilterTexts(f.cbFilter->isChecked(), f.cbPluOnly->isChecked(),
+                                   {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange),
+                                    range(DepartmentRange), range(SupplierRange)});
+    };
+    d.openErrorText = [](const QString &error, const QString &sql) { return error + u'\r' + sql; };
+    d.createReport = [](TdlgAnalysisFilter &f) { return createSalesStkReport(self(f)); };
+    return d;
+}
+
+}  // namespace
+
+TdmSalesStk::TdmSalesStk(QObject *parent) : QObject(parent), m_module(this)
+{
+    setObjectName(QStringLiteral("dmSalesStk"));
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
+    wwTableStore = m_module.codeList("wwTableStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
+    wwTableRegion = m_module.codeList("wwTableRegion", sysDb, codes, "Mas_Region");
+    wwTableBrand = m_module.codeList("wwTableBrand", appDb, codes, "Mas_Brand");
+    wwTableCategory = m_module.codeList("wwTableCategory", appDb, codes, "Mas_Category");
+    wwTableDepartment = m_module.codeList("wwTableDepartment", appDb, codes, "Mas_Department");
+    wwTableGroup = m_module.codeList("wwTableGroup", appDb, codes, "Mas_Group");
+    wwTableSupplier = m_module.codeList("wwTableSupplier", appDb, codes, "Mas_Supplier");
+    qqryStock = m_module.dataset("qqryStock", appDb,
+                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
+                                  "Order By M_PluCode"});
+    qryStore = m_module.dataset("qryStore", sysDb);
+    wwQuerySales = m_module.dataset("wwQuerySales", QString());
+    app::DataModule::addLookups(wwQuerySales, {{"S_StoreDesc", "S_STORE", wwTableStore, "M_CODE", "M_DESC"}});
+    wwQuerySales->addCalculatedField(QStringLiteral("M_GroupByDesc"), QMetaType::QString, 40);
+    for (const char *f : Figures)
+        wwQuerySales->addCalculatedField(QLatin1String(f), QMetaType::Double);
+    wwQuerySales->setOnCalcFields([this](data::Dataset &row) { calcFields(row); });
+    m_module.connect("dbSys", sysDb, "POSSYS");
+    m_module.connect("dbApp", appDb, "POSAPP");
+    m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    for (data::Dataset *list : {wwTableStore, wwTableRegion, wwTableBrand, wwTableCategory, wwTableDepartment,
+                                wwTableGroup, wwTableSupplier})
+        list->open();
+    qqryStock->setOpenOnDemand(true);
+    qqryStock->open();
+}
+
+data::Dataset *TdmSalesStk::listOf(SalesStkGroup group) const
+{
+    data::Dataset *const lists[] = {wwTableBrand, wwTableCategory, wwTableDepartment, wwTableGroup, wwTableSupplier};
+    return lists[qBound(0, int(group), 4)];
+}
+
+void TdmSalesStk::calcFields(data::Dataset &row) const
+{
+    auto value = [&row](const char *name) { return row.fieldByName(QLatin1String(name)).asFloat(); };
+    const QString code = row.fieldByName(QStringLiteral("M_GROUPBY")).asString();
+    QString desc;
+    if (groupList && groupList->locate(QStringLiteral("M_CODE"), code))
+        desc = groupList->fieldByName(QStringLiteral("M_DESC")).asString();
+    row.fieldByName(QStringLiteral("M_GroupByDesc")).setValue(desc);
+    const SalesStkFigures f = salesStkFigures(value("S_SALES_COST"), value("S_SALES_AMT"), value("S_TTLPROFIT"),
+                                              value("S_TTLUNITCOST"), value("S_TTLAVGCOST"));
+    const double values[] = {f.profitPct, f.profitMargin, f.turnOverUnitCost, f.turnOverAvgCost};
+    for (int i = 0; i < 4; ++i)
+        row.fieldByName(QLatin1String(Figures[i])).setValue(values[i]);
+}
+
+TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent)
+    : TdlgAnalysisFilter(salesDefinition(), QString(), parent)
+{
+    wwDBComboBox1 = findChild<QComboBox *>(QStringLiteral("wwDBComboBox1"));
+    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
+    // The rows come in item code order within their group: there is no sort choice.
+    if (QWidget *sort = findChild<QWidget *>(QStringLiteral("Panel2")))
+        sort->hide();
+    if (ComboBox1->isEnabled())
+        ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
+}
+
+TdmSalesStk &TdlgSalesStkFilter::dm() const { return moduleOf(module()); }
+SalesStkPeriod TdlgSalesStkFilter::period() const { return SalesStkPeriod(qBound(0, wwDBComboBox1->currentIndex(), 2)); }
+SalesStkGroup TdlgSalesStkFilter::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
+
+Extraction TdlgSalesStkFilter::extractSales(const ExtractChoices &choices)
+{
+    TdmSalesStk &m = dm();
+    m.wwQuerySales->close();
+    m.wwQuerySales->setFiltered(false);
+    m.wwQuerySales->setFilter(QString());
+    PeriodCaption = wwDBComboBox1->currentText();
+    SubGroupCaption = ComboBox1->currentText();
+    m.groupList = m.listOf(subGroup());
+    return {m.wwQuerySales, salesStkSql(period(), subGroup(), CheckBox2->isChecked(), choices.store,
+                                        itemRestrictionTerm(currentItemRestriction(), QStringLiteral("Mas."),
+                                                            QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\"")))};
+}
+
+// --- report dialog -----------------------------------------------------------
+
+QDialog *createSalesStkReport(TdlgSalesStkFilter &f)
+{
+    AnalysisReportRow dialog;
+    dialog.shortName = QStringLiteral("StkAlertC");
+    dialog.docName = QStringLiteral("Sales versus stock Report");
+    AnalysisReportData data;
+    data::Dataset *rows = f.dm().wwQuerySales;
+    data.dataset = rows;
+    // The turnover and margin of each group and of the report, from the sums of
+    // the rows OK has just filtered; 0 for a zero denominator.
+    struct Sums {
+        double amt = 0, unitCost = 0, profit = 0;
+    };
+    QHash<QString, Sums> groups;
+    Sums all;
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const double amt = rows->fieldByName(QStringLiteral("S_SALES_AMT")).asFloat();
+        const double unitCost = rows->fieldByName(QStringLiteral("S_TTLUNITCOST")).asFloat();
+        const double profit = rows->fieldByName(QStringLiteral("S_TTLPROFIT")).asFloat();
+        for (Sums *s : {&groups[rows->fieldByName(QStringLiteral("M_GROUPBY")).asString()], &all}) {
+            s->amt += amt;
+            s->unitCost += unitCost;
+            s->profit += profit;
+        }
+    }
+    rows->first();
+    const QString format = QStringLiteral("#,0.00;-#,0.00");
+    auto text = [format](double v) { return platform::formatFloat(format, v); };
+    auto groupFigure = [rows, groups, text](bool turnOver) {
+        return [rows, groups, text, turnOver] {
+            if (!rows->isOpen())
+                return QString();
+            const Sums s = groups.value(rows->fieldByName(QStringLiteral("M_GROUPBY")).asString());
+            return text(turnOver ? salesStkPercent(s.amt, s.unitCost) : salesStkPercent(s.profit, s.amt));
+        };
+    };
+    const TdlgSalesStkFilter *filter = &f;
+    data.calcHandlers = {
+        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+        {QStringLiteral("ppVariable1Calc"), [filter] { return filter->PeriodCaption; }},
+        {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SubGroupCaption; }},
+        {QStringLiteral("ppTurnOverCalc"), groupFigure(true)},
+        {QStringLiteral("ppProfitMarginCalc"), groupFigure(false)},
+        {QStringLiteral("ppVariable3Calc"), [text, all] { return text(salesStkPercent(all.amt, all.unitCost)); }},
+        {QStringLiteral("ppVariable5Calc"), [text, all] { return text(salesStkPercent(all.profit, all.amt)); }}};
+    QDialog *dlg = createAnalysisReport(dialog, data);
+    dlg->setObjectName(QStringLiteral("dlgSalesStkRpt"));
+    return dlg;
+}
+
+void registerSalesStkEntry()
+{
+    app::registerModalEntry(QLatin1String(SalesStkTitle), [] { return new TdlgSalesStkFilter; });
+}
+
+}  // namespace stockanalysis::analysis

@@ -1,0 +1,67 @@
+#pragma once
+
+// "Sales Versus Stock Report": the sales of a period beside the stock on
+// hand, item by item in groups of brand, category, department, group or
+// default supplier, with profit, margin and turnover. Extract reads one
+// grouped statement; OK narrows it by the code ranges and prints it.
+
+#include "app/session/DataModule.h"
+#include "framework/analysis/dlg_AnalysisFilter.h"
+#include "stockanalysis/analysis/SalesStkSql.h"
+
+class QCheckBox;
+class QComboBox;
+
+namespace stockanalysis::analysis {
+
+// Connections CoSalesData, CoSalesStore, CoSalesStock; the code lists and
+// the report rows (wwQuerySales) with their calculated figures.
+class TdmSalesStk : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmSalesStk(QObject *parent = nullptr);
+
+    data::Dataset *wwTableStore = nullptr;
+    data::Dataset *wwTableRegion = nullptr;
+    data::Dataset *wwTableBrand = nullptr;
+    data::Dataset *wwTableCategory = nullptr;
+    data::Dataset *wwTableDepartment = nullptr;
+    data::Dataset *wwTableGroup = nullptr;
+    data::Dataset *wwTableSupplier = nullptr;
+    data::Dataset *qqryStock = nullptr;
+    data::Dataset *qryStore = nullptr;
+    data::Dataset *wwQuerySales = nullptr;
+    data::Dataset *groupList = nullptr;  // the sub-group's code list, for M_GroupByDesc
+
+    data::Dataset *listOf(SalesStkGroup group) const;
+
+private:
+    void calcFields(data::Dataset &row) const;
+    app::DataModule m_module;
+};
+
+class TdlgSalesStkFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgSalesStkFilter(QWidget *parent = nullptr);
+
+    TdmSalesStk &dm() const;
+    SalesStkPeriod period() const;
+    SalesStkGroup subGroup() const;
+
+    // --- texts read by the report dialog ---------------------------------
+    QString PeriodCaption;
+    QString SubGroupCaption;
+
+    QComboBox *wwDBComboBox1 = nullptr;  // Period
+    QCheckBox *CheckBox2 = nullptr;      // Group by Store
+
+    framework::filter::Extraction extractSales(const framework::filter::ExtractChoices &choices);
+};
+
+QDialog *createSalesStkReport(TdlgSalesStkFilter &filter);
+
+// Registers the catalogue entry.
+void registerSalesStkEntry();
+
+}  // namespace stockanalysis::analysis

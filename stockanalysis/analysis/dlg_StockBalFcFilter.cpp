@@ -1,0 +1,258 @@
+// The stock balance forecast filter and its report dialog.
+
+#include "stockanalysis/analysis/dlg_StockBalFcFilter.h"
+
+#include "app/session/AppSettings.h"
+#include "app/session/ReportCatalogue.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Paths.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/reorder/ReorderStoreSql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace stockanalysis::analysis {
+
+using namespace framework::filter;
+
+namespace {
+
+const QString appDb = QStringLiteral("DbStockFcApp");
+const QString stkDb = QStringLiteral("DbStockFcStk");
+const QString sysDb = QStringLiteral("DbStockFcSys");
+const QString Section = QStringLiteral("REPORTING");
+const QString MultipleKey = QStringLiteral("USER_DEFINE_MULTIPLE");
+
+QString setupIni() { return platform::joinPath(app::appSettings().AppDir, QStringLiteral("Setup.ini")); }
+
+enum Range { BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, PluRange };
+
+}  // namespace
+
+TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent) : QDialog(parent), m_module(this)
+{
+    setObjectName(QStringLiteral("dlgStockBalFcFilter"));
+    setWindowTitle(QStringLiteral("Stock Balance Forecast Filter"));
+    const QString codes = QStringLiteral("M_Code, M_desc, M_Odesc");
+    const char *names[] = {"QueryBrand", "QueryCategory", "QueryGroup", "QueryDepartment", "QuerySupplier"};
+    const char *tables[] = {"Mas_Brand", "Mas_Category", "Mas_Group", "Mas_Department", "Mas_Supplier"};
+    for (int i = 0; i < 5; ++i)
+        m_groupLists[i] = m_module.codeList(names[i], appDb, codes, tables[i]);
+    data::Dataset *stores = m_module.codeList("QueryStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
+    data::Dataset *plu = m_module.dataset("QueryPLU", appDb,
+                                          {"Select M_PluCode M_CODE, M_desc, M_Odesc, M_Barcode, M_Color, M_Size",
+                                           "From Mas_Stock Where M_Cs_Col>=0 and M_Cs_Row>=0 Order By M_PluCode"});
+    QuerySales = m_module.dataset("QuerySales", QString());
+    QuerySales->addCalculatedField(QStringLiteral("M_groupBy_Text"), QMetaType::QString, 40);
+    for (const char *f : {"S_Suggest_Ord", "S_Suggest_Unit_Cost", "S_Suggest_Avg_Cost", "S_Key_Value"})
+        QuerySales->addCalculatedField(QLatin1String(f), QMetaType::Double);
+    QuerySales->setOnCalcFields([this](data::Dataset &row) { calcFields(row); });
+    m_module.connect("Database1", appDb, "POSAPP");
+    m_module.connect("Database2", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("Database3", sysDb, "POSSYS");
+    for (data::Dataset *list : m_groupLists)
+        list->open();
+    stores->open();
+    plu->setOpenOnDemand(true);
+    plu->open();
+
+    auto *layout = new QVBoxLayout(this);
+    auto box = [this, layout](const QString &caption) {
+        auto *b = new QGroupBox(caption, this);
+        layout->addWidget(b);
+        return new QHBoxLayout(b);
+    };
+    QHBoxLayout *period = box(QStringLiteral("Select Period"));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("Month To Date"), QStringLiteral("Year To Date"), QStringLiteral("Last Month")});
+    period->addWidget(ComboBox1);
+    QHBoxLayout *sort = box(QStringLiteral("Sort Order by"));
+    rbSortCode = new QRadioButton(QStringLiteral("Sku Code"), this);
+    rbSortDesc = new QRadioButton(QStringLiteral("Description"), this);
+    rbSortCode->setChecked(true);
+    sort->addWidget(rbSortCode);
+    sort->addWidget(rbSortDesc);
+    QHBoxLayout *user = box(QStringLiteral("User Defined"));
+    user->addWidget(new QLabel(QStringLiteral("Multiple Key Value"), this));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.-]*")), Edit1));
+    Edit1->setText(platform::IniFile(setupIni()).readString(Section, MultipleKey, QStringLiteral("1")));
+    user->addWidget(Edit1);
+    user->addWidget(new QLabel(QStringLiteral("Suggest Ord = (Sales x Value) - Balance"), this));
+    storeBox = new StoreBox(this, stores, nullptr);
+    storeBox->setTitle(QStringLiteral("Store Option"));
+    storeBox->RadioButton3->hide();
+    storeBox->wwDBLookupCombo18->hide();
+    storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    layout->addWidget(storeBox);
+    QHBoxLayout *group = box(QStringLiteral("Report Group"));
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems({QStringLiteral("Group by Brand"), QStringLiteral("Group by Category"),
+                         QStringLiteral("Group by Group"), QStringLiteral("Group by Department"),
+                         QStringLiteral("Group by Default Supplier")});
+    group->addWidget(ComboBox2);
+    CheckBox1 = new QCheckBox(QStringLiteral("Filter Criteria"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    layout->addWidget(CheckBox1);
+    Panel1 = new RangePanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    const char *labels[] = {"Brand", "Category", "Group", "Department", "Supplier"};
+    for (int i = 0; i < 5; ++i)
+        Panel1->addRange(QLatin1String(labels[i]), RangeKind::Code, QStringLiteral("From%1").arg(i),
+                         QStringLiteral("To%1").arg(i), m_groupLists[i]);
+    Panel1->addRange(QStringLiteral("Sku Code"), RangeKind::Code, QStringLiteral("LookupComboDg1"),
+                     QStringLiteral("LookupComboDg2"), plu);
+    cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), Panel1);
+    cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
+    Panel1->layout()->addWidget(cbPluOnly);
+    Panel1->setRangeEnabled(PluRange, false);
+    Panel1->hide();
+    layout->addWidget(Panel1);
+    auto *buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+    auto run = [this](void (TdlgStockBalFcFilter::*f)()) {
+        return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); };
+    };
+    connect(CheckBox1, &QCheckBox::clicked, this, run(&TdlgStockBalFcFilter::CheckBox1Click));
+    connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStockBalFcFilter::cbPluOnlyClick));
+    connect(BitBtn1, &QPushButton::clicked, this, run(&TdlgStockBalFcFilter::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TdlgStockBalFcFilter::CheckBox1Click()
+{
+    Panel1->setVisible(CheckBox1->isChecked());
+    if (!CheckBox1->isChecked() || m_rangesLoaded)
+        return;
+    m_rangesLoaded = true;
+    for (int i = 0; i < 5; ++i) {
+        m_groupLists[i]->last();
+        if (!m_groupLists[i]->isEmpty())
+            setRangeControlText(Panel1->to(i), m_groupLists[i]->fieldByName(QStringLiteral("M_CODE")).asString());
+    }
+    data::Dataset maxPlu;
+    maxPlu.setDatabaseName(appDb);
+    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock Where M_Cs_Col>=0 and M_Cs_Row>=0"));
+    maxPlu.open();
+    if (!maxPlu.isEmpty())
+        setRangeControlText(Panel1->to(PluRange), maxPlu.field(0).asString());
+}
+
+void TdlgStockBalFcFilter::cbPluOnlyClick()
+{
+    const bool sku = cbPluOnly->isChecked();
+    for (int i = 0; i < 5; ++i)
+        Panel1->setRangeEnabled(i, !sku);
+    Panel1->setRangeEnabled(PluRange, sku);
+}
+
+ForecastChoices TdlgStockBalFcFilter::choices() const
+{
+    ForecastChoices c;
+    c.period = ForecastPeriod(qBound(0, ComboBox1->currentIndex(), 2));
+    c.group = ForecastGroup(qBound(0, ComboBox2->currentIndex(), 4));
+    c.sortByDescription = rbSortDesc->isChecked();
+    if (storeBox->choice().scope == StoreScope::Store)
+        c.store = storeBox->choice().code;
+    c.filter = CheckBox1->isChecked();
+    c.skuCode = cbPluOnly->isChecked();
+    const QList<RangeValue> v = Panel1->values();
+    auto range = [&v](int i) { return framework::analysis::CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    c.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
+                range(SupplierRange)};
+    c.restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("M."),
+                                        QStringLiteral("\":DbStockFcApp:Mas_Stock_Supp\""));
+    return c;
+}
+
+void TdlgStockBalFcFilter::calcFields(data::Dataset &row) const
+{
+    auto value = [&row](const char *name) { return row.fieldByName(QLatin1String(name)).asFloat(); };
+    const double order = suggestedOrder(value("S_Sales"), m_multiple, value("S_Balance"));
+    row.fieldByName(QStringLiteral("S_Suggest_Ord")).setValue(order);
+    row.fieldByName(QStringLiteral("S_Suggest_Unit_Cost")).setValue(value("M_UnitCost") * order);
+    row.fieldByName(QStringLiteral("S_Suggest_Avg_Cost")).setValue(value("S_AvgCost") * order);
+    row.fieldByName(QStringLiteral("S_Key_Value")).setValue(m_multiple);
+    QString text;
+    const QString code = row.fieldByName(QStringLiteral("M_groupBy")).asString();
+    if (m_groupList && m_groupList->locate(QStringLiteral("M_CODE"), code))
+        text = m_groupList->fieldByName(QStringLiteral("M_DESC")).asString();
+    row.fieldByName(QStringLiteral("M_groupBy_Text")).setValue(text);
+}
+
+void TdlgStockBalFcFilter::BitBtn1Click()
+{
+    // A multiple that is not a number stops here, before anything is saved or read.
+    if (!parseMultiple(Edit1->text(), &m_multiple)) {
+        platform::Messages::error(QStringLiteral("Multiple Key Value \"") + Edit1->text() +
+                                  QStringLiteral("\" is not a number !"));
+        return;
+    }
+    platform::IniFile(setupIni()).writeString(Section, MultipleKey, Edit1->text().trimmed());
+    const ForecastChoices c = choices();
+    m_groupList = m_groupLists[int(c.group)];
+    GroupByCaption = forecastGroupByCaption(c.group);
+    DateRangeCaption = QStringLiteral("Date Range : ") + ComboBox1->currentText();
+    SortCaption = forecastSortCaption(c.sortByDescription);
+    StoreCaption = forecastStoreCaption(c.store);
+    FilterCriteria = forecastCriteria(c);
+    QuerySales->close();
+    const QString sql = forecastSql(c);
+    QuerySales->setSql(sql);
+    try {
+        QuerySales->open();
+    } catch (const data::DatabaseError &e) {
+        QuerySales->close();
+        platform::Messages::plain(QString::fromUtf8(e.what()) + QStringLiteral("\n\r") + sql);
+        return;
+    }
+    using framework::Picture;
+    framework::analysis::AnalysisReportData data;
+    data.dataset = QuerySales;
+    for (const char *q : {"S_Sales", "S_Balance", "S_Suggest_Ord"})
+        data.pictures.insert(QLatin1String(q), Picture::Qty);
+    for (const char *v : {"S_Key_Value", "S_Suggest_Unit_Cost"})
+        data.pictures.insert(QLatin1String(v), Picture::Cos);
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [this] { return StoreCaption; }},
+                         {QStringLiteral("ppMemoDateCalc"), [this] { return DateRangeCaption; }},
+                         {QStringLiteral("ppGroupbyCalc"), [this] { return GroupByCaption; }},
+                         {QStringLiteral("ppMemoSortCalc"), [this] { return SortCaption; }}};
+    data.criteria = [this] { return FilterCriteria; };
+    const framework::analysis::AnalysisReportRow row{QStringLiteral("StockBalFc"),
+                                                     QStringLiteral("Stock Balance Forecast Report"),
+                                                     QStringLiteral("Stock Balance Forecast"),
+                                                     framework::TemplateFolder::Misc};
+    std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
+    platform::Modal::exec(report.get());
+}
+
+void registerStockBalFcEntry()
+{
+    app::registerModalEntry(QLatin1String(ForecastTitle), [] { return new TdlgStockBalFcFilter; });
+}
+
+}  // namespace stockanalysis::analysis

@@ -1,0 +1,66 @@
+#pragma once
+
+// "Stock Balance Forecast Filter": per item, how much to order so that the
+// stock covers a multiple of the period's sales (suggested order = sales ×
+// multiple − balance, never below zero) and its value at unit cost. "OK"
+// keeps the multiple in Setup.ini, reads one grouped statement and shows the
+// report dialog; a restricted user sees only the items the restriction allows.
+
+#include "app/session/DataModule.h"
+#include "stockanalysis/analysis/ForecastSql.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace framework::filter {
+class RangePanel;
+class StoreBox;
+}  // namespace framework::filter
+
+namespace stockanalysis::analysis {
+
+class TdlgStockBalFcFilter : public QDialog {
+    Q_OBJECT
+public:
+    explicit TdlgStockBalFcFilter(QWidget *parent = nullptr);
+
+    // --- texts read by the report dialog ---------------------------------
+    QString GroupByCaption, DateRangeCaption, SortCaption, StoreCaption, FilterCriteria;
+
+    QComboBox *ComboBox1 = nullptr;  // Select Period
+    QRadioButton *rbSortCode = nullptr;
+    QRadioButton *rbSortDesc = nullptr;
+    QLineEdit *Edit1 = nullptr;      // Multiple Key Value
+    framework::filter::StoreBox *storeBox = nullptr;
+    QComboBox *ComboBox2 = nullptr;  // Report Group
+    QCheckBox *CheckBox1 = nullptr;  // Filter Criteria
+    QCheckBox *cbPluOnly = nullptr;  // Sku Code
+    framework::filter::RangePanel *Panel1 = nullptr;  // Brand, Category, Group, Department, Supplier, Sku
+    QPushButton *BitBtn1 = nullptr;  // OK
+    QPushButton *BitBtn2 = nullptr;  // Close
+
+    data::Dataset *QuerySales = nullptr;
+
+    ForecastChoices choices() const;
+    void CheckBox1Click();
+    void cbPluOnlyClick();
+    void BitBtn1Click();
+
+private:
+    void calcFields(data::Dataset &row) const;
+
+    app::DataModule m_module;
+    data::Dataset *m_groupLists[5] = {};
+    data::Dataset *m_groupList = nullptr;
+    double m_multiple = 1;
+    bool m_rangesLoaded = false;
+};
+
+void registerStockBalFcEntry();
+
+}  // namespace stockanalysis::analysis

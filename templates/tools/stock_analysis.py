@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""The default templates of the sales versus stock report (templates/analysis/).
+
+"Sales versus stock Report.rtm": portrait; per item the code, description
+with attribute and size, sales amount, stock at unit cost, turnover, margin
+and profit, in groups of the sub-group code (M_GROUPBY) with its
+description; the group's turnover and margin in ppTurnOver and
+ppProfitMargin, the report's in ppVariable3 and ppVariable5.
+"""
+
+import sys
+
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
+
+NAVY = "#000080"
+GREY = "#808080"
+AMT = "#,0.00;-#,0.00"
+SMALL = {"fontSize": 8}
+HEAD = {"fontSize": 7, "bold": True}
+CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
+WIDTH = 7.5
+GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
+RIGHT = {"fontSize": 8, "alignment": "right", "format": AMT}
+TOTAL = {"fontSize": 8, "bold": True, "alignment": "right", "format": AMT}
+
+# key, head, field, left, width, summed (None: a figure of the group/report variables)
+SALES_STK_COLUMNS = [
+    ("Plu", "SKU CODE", "M_PLUCODE", 0, 1.0, False),
+    ("Desc", "DESCRIPTION", "M_DESC", 1.05, 1.9, False),
+    ("Attr", "ATTR", "M_COLOR", 2.95, 0.45, False),
+    ("Size", "SIZE", "M_SIZE", 3.42, 0.45, False),
+    ("Sales", "SALES AMT", "S_SALES_AMT", 3.9, 0.8, True),
+    ("Stock", "STOCK AMT", "S_TTLUNITCOST", 4.75, 0.8, True),
+    ("Turn", "TURN OVER", "TurnOverUnitCost", 5.6, 0.6, None),
+    ("Margin", "MARGIN", "ProfitMargin", 6.25, 0.55, None),
+    ("Profit", "PROFIT AMT", "S_TTLPROFIT", 6.8, 0.7, True),
+]
+
+
+def sales_stk():
+    name, pipeline = "ppRStkAlertC", "ppDBStkAlertC"
+    cols = SALES_STK_COLUMNS
+    heads = [label(f"ppLblHead{k}", h, left, 0.22, w, 0.16, **HEAD, **({} if s is False else {"alignment": "right"}))
+             for k, h, _, left, w, s in cols]
+    fields = [dbtext(f"ppDBText{k}", f, left, 0.01, w, 0.16, **(SMALL if s is False else RIGHT))
+              for k, _, f, left, w, s in cols]
+
+    def totals(prefix, reset, turn, margin):
+        extra = {"resetGroup": "ppGroup1"} if reset else {}
+        out = [calc(f"{prefix}{k}", f, left, 0.06, w, 0.17, **TOTAL, **extra) for k, _, f, left, w, s in cols if s]
+        for var, key in ((turn, "Turn"), (margin, "Margin")):
+            _, _, _, left, w, _ = next(c for c in cols if c[0] == key)
+            out.append(variable(var, var + "Calc", left, 0.06, w, 0.17, fontSize=8, bold=True, alignment="right"))
+        return out
+
+    header = band("header", 1.0, [
+        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
+              alignment="center"),
+        label("ppLblTitle", "Sales Versus Stock Report", 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True,
+              fontColor=NAVY, alignment="center"),
+        label("ppLabel29", "STORE:", 0, 0.56, 0.9, 0.17, **CAPTION),
+        variable("ppVStoreFrom", "ppVStoreFromCalc", 0.92, 0.56, 2.8, 0.17, **CAPTION),
+        label("ppLblMonth", "Month  :", WIDTH / 2, 0.56, 0.9, 0.17, **CAPTION),
+        variable("ppVariable1", "ppVariable1Calc", WIDTH / 2 + 0.92, 0.56, 2.8, 0.17, **CAPTION),
+        label("ppLblGroupBy", "GROUP BY :", 0, 0.76, 0.9, 0.17, **CAPTION),
+        variable("ppVariable2", "ppVariable2Calc", 0.92, 0.76, 2.8, 0.17, **CAPTION),
+        rule("ppLineHeader", 0, 0.96, WIDTH),
+    ])
+    group = Obj("group", "ppGroup1", {"pipeline": pipeline, "field": "M_GROUPBY"}, [
+        band("header", 0.42, [
+            dbtext("ppDBTextGroupCode", "M_GROUPBY", 0, 0.02, 1.0, 0.17, fontSize=8, bold=True),
+            dbtext("ppDBTextGroupDesc", "M_GroupByDesc", 1.05, 0.02, 3.5, 0.17, fontSize=8, bold=True),
+            *heads,
+            rule("ppLineGroupHeads", 0, 0.39, WIDTH),
+        ]),
+        band("footer", 0.3, [
+            label("ppLblSubTotal", "SUBTOTAL :", 2.7, 0.06, 1.1, 0.17, fontSize=8, bold=True, alignment="right"),
+            *totals("ppDBCalcGroup", True, "ppTurnOver", "ppProfitMargin")]),
+    ], order=GROUP_ORDER)
+    summary = band("summary", 0.62, [
+        label("ppLblTotal", "TOTAL :", 2.7, 0.06, 1.1, 0.17, fontSize=8, bold=True, alignment="right"),
+        *totals("ppDBCalc", False, "ppVariable3", "ppVariable5"),
+        rule("ppLineTotal", 3.9, 0.27, WIDTH - 3.9, height=0.05, style="double"),
+        memo("ppMemo1", 0, 0.38, WIDTH, 0.2, fontName="Courier New", fontSize=9, stretch=True),
+    ], stretch=True)
+    footer = band("footer", 0.3, [
+        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
+        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
+        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
+        label("ppLblUser", "User", WIDTH / 2 - 1.5, 0.06, 3, 0.17, **SMALL, alignment="center"),
+        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
+    ])
+    return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, footer])
+
+
+def templates():
+    yield "Sales versus stock Report.rtm", sales_stk()
+
+
+if __name__ == "__main__":
+    write_family("analysis", templates(), sys.argv[1:])

@@ -1,0 +1,172 @@
+// The stock balance forecast: its statement, criteria and suggested order as
+// tables, and the filter over the reorder fixture: the report rendered to PDF,
+// a multiple that is not a number and a supplier login.
+
+#include "PdfText.h"
+#include "PreviewToPdf.h"
+#include "StkOrdFixture.h"
+
+#include "app/session/CurrentUser.h"
+#include "app/session/ReportCatalogue.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/IniFile.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "stockanalysis/analysis/dlg_StockBalFcFilter.h"
+#include "stockanalysis/dlg_CheckDouble.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace stockanalysis::analysis;
+using namespace stkord_fixture;
+using testing_support::AppEnvironment;
+
+TEST(ForecastSql, StatementCriteriaAndSuggestedOrder)
+{
+    ForecastChoices c;
+    const QString plain = forecastSql(c);
+    EXPECT_EQ(plain,
+              "Select M.M_Brand M_GroupBy, M.M_PluLinkid, M.M_PluCode, M.M_Desc, M.M_Odesc, M.M_Color, M.M_Size, "
+              "M.M_UnitCost, Case When Sum(S.S_Balance) <> 0 Then Sum(S.S_Balance*S.S_AvgCost)/Sum(S.S_Balance) "
+              "Else Avg(S.S_AvgCost) End S_AvgCost, Sum(S.S_Sale) S_Sales, Sum(S.S_Balance) S_Balance From "
+              "\":DbStockFcStk:Stk_Movement\" S Left Join \":DbStockFcApp:Mas_Stock\" M on (M.M_PluLinkId=S.S_PluLinkId) "
+              "Where M.M_PluLinkId<>'-1'\n\rGroup by M.M_Brand, M.M_PluCode, M.M_PluLinkid, M.M_Desc, M.M_Odesc, "
+              "M.M_Color, M.M_Size, M.M_UnitCost Order by M.M_Brand, M.M_PluCode, M.M_PluLinkid, M.M_Desc, M.M_Odesc, "
+              "M.M_Color, M.M_Size, M.M_UnitCost");
+    EXPECT_TRUE(forecastCriteria(c).isEmpty());
+
+    c.period = ForecastPeriod::YearToDate;
+    c.group = ForecastGroup::DefaultSupplier;
+    c.sortByDescription = true;
+    c.store = "S'1";
+    c.filter = true;
+    c.ranges.brand = {"", "B'2"};
+    c.ranges.supplier = {"SUP1", "SUP2"};
+    c.restriction = "(M.M_Brand In ('B1'))";
+    const QString ytd = forecastSql(c);
+    for (const char *piece : {"Select M.M_Default_Supplier M_GroupBy,", "Sum(S.S_YSale) S_Sales",
+                              "And S.S_Store='S''1'\n\rAnd M.M_Brand>=''\n\rAnd M.M_Brand<='B''2'\n\r",
+                              "And M.M_Default_Supplier>='SUP1'\n\rAnd M.M_Default_Supplier<='SUP2'\n\r"
+                              "And (M.M_Brand In ('B1'))\n\rGroup by M.M_Default_Supplier, M.M_Desc, M.M_PluLinkid",
+                              "Order by M.M_Default_Supplier, M.M_Desc"})
+        EXPECT_TRUE(ytd.contains(QLatin1String(piece))) << piece << "\n" << ytd.toStdString();
+    EXPECT_FALSE(ytd.contains("Shelf"));
+    EXPECT_EQ(forecastCriteria(c), "Filter Criteria:-\rBrand From  to B'2\rCategory From  to \rGroup From  to \r"
+                                   "Department From  to \rDefault Supplier From SUP1 to SUP2\r");
+    c.period = ForecastPeriod::LastMonth;
+    c.skuCode = true;
+    c.ranges.plu = {"P1", "P9"};
+    const QString lastMonth = forecastSql(c);
+    EXPECT_TRUE(lastMonth.contains("Sum(S.S_Sale) S_Sales") && lastMonth.contains(":DbStockFcStk:Stk_Movement_Lmth"));
+    EXPECT_TRUE(lastMonth.contains("And M.M_PluCode>='P1'\n\rAnd M.M_PluCode<='P9'\n\rAnd (M.M_Brand"));
+    EXPECT_FALSE(lastMonth.contains("M.M_Brand>="));
+    EXPECT_EQ(forecastCriteria(c), "Filter Criteria:-\rPluCode From P1 to P9\r");
+
+    const struct {
+        double sales, multiple, balance, expected;
+    } orders[] = {{10, 1.5, 4, 11}, {10, 1, 12, 0}, {10, -1, 0, 0}, {0, 2, -3, 3}};
+    for (const auto &o : orders)
+        EXPECT_DOUBLE_EQ(suggestedOrder(o.sales, o.multiple, o.balance), o.expected);
+    double m = 0;
+    for (const char *bad : {"", "-", ".", "1.2.3", "--1"})
+        EXPECT_FALSE(parseMultiple(bad, &m)) << bad;
+    EXPECT_TRUE(parseMultiple("-0.5", &m));
+    EXPECT_DOUBLE_EQ(m, -0.5);
+}
+
+namespace {
+
+// Month sales and unit costs; Green Tea held at two costs in two stores.
+AppEnvironment::Builder forecastFixture(const QString &supplier = {})
+{
+    AppEnvironment::Builder b = fixture(0, supplier);
+    QFile file(testing_support::sourceDir() + "/templates/misc/Stock Balance Forecast.rtm");
+    file.open(QIODevice::ReadOnly);
+    b.file("Misc/Stock Balance Forecast.rtm", file.readAll());
+    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) { s.MiscFolder = dir.file("Misc"); });
+    b.seed([](db::ScratchDatabases &dbs) {
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2.5 WHERE M_PLULINKID = 'L1'");
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2 WHERE M_PLULINKID = 'L2'");
+        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 10 WHERE S_PLULINKID = 'L1'");
+        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_AVGCOST = 4 WHERE S_STORE = 'S02' AND S_PLULINKID = 'L1'");
+        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 2 WHERE S_PLULINKID = 'L2'");
+    });
+    return b;
+}
+
+QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
+{
+    QList<QStringList> out;
+    for (d.first(); !d.eof(); d.next()) {
+        QStringList r;
+        for (const QString &f : fields)
+            r << d.fieldByName(f).asString();
+        out << r;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(StockBalFcFilter, AllStoresInThePdfWithTheMultipleKept)
+{
+    AppEnvironment env(forecastFixture());
+    const QString pdf = env.dir.file("forecast.pdf");
+    env.messages.onNextModal([](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgStockBalFcFilter *>(dialog);
+        EXPECT_NE(f, nullptr);
+        if (f) {
+            EXPECT_EQ(f->Edit1->text(), "1");
+            f->storeBox->RadioButton1->setChecked(true);
+            f->Edit1->setText("1.5");
+            f->BitBtn1->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    testing_support::queuePreviewToPdf(env.messages, pdf);
+    stockanalysis::RegisterCatalogueEntries();
+    app::catalogueOpener("Stock Balance Forecast Report")({"Stock Balance Forecast Report", {}});
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgStockBalFcFilter", "dlgStockBalFc", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(platform::IniFile(env.dir.file("Setup.ini")).readString("REPORTING", "USER_DEFINE_MULTIPLE"), "1.5");
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    // Green Tea: 20 sold over both stores × 1.5 − 19 held = 11, at 2.5 = 27.50. Rice Bag: 4 × 1.5 − 4 = 2 at 2.
+    EXPECT_TRUE(inOrder(text, {"Stock Balance Forecast Report", "Store : All Store", "Date Range : Month To Date",
+                               "Group by : Brand", "Sort Order : Plu Code", "B1", "Teas", "P1", "Green Tea", "20.000",
+                               "1.50", "19.000", "11.000", "27.50", "Group Total", "B2", "Grains", "P2", "Rice Bag",
+                               "4.000", "1.50", "4.000", "2.000", "4.00", "Grand Total", "31.50"}))
+        << text.toStdString();
+}
+
+TEST(StockBalFcFilter, WeightedCostABadMultipleAndASupplierLogin)
+{
+    {
+        AppEnvironment env(forecastFixture());
+        TdlgStockBalFcFilter f;
+        f.storeBox->RadioButton1->setChecked(true);
+        f.Edit1->setText("-");
+        f.BitBtn1->click();
+        EXPECT_EQ(env.messages.texts(), (QStringList{"Multiple Key Value \"-\" is not a number !"}));
+        EXPECT_FALSE(f.QuerySales->isOpen());
+        EXPECT_TRUE(platform::IniFile(env.dir.file("Setup.ini")).readString("REPORTING", "USER_DEFINE_MULTIPLE").isEmpty());
+        // Green Tea: 4 held at 2 and 15 at 4 weigh to 68 / 19, never 2 + 4.
+        f.QuerySales->setSql(forecastSql(f.choices()));
+        f.QuerySales->open();
+        ASSERT_TRUE(f.QuerySales->locate("M_PLUCODE", "P1"));
+        EXPECT_NEAR(f.QuerySales->fieldByName("S_AvgCost").asFloat(), 68.0 / 19, 1e-9);
+    }
+    AppEnvironment env(forecastFixture("SUP2"));
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    TdlgStockBalFcFilter f;
+    f.storeBox->RadioButton1->setChecked(true);
+    f.QuerySales->setSql(forecastSql(f.choices()));
+    f.QuerySales->open();
+    EXPECT_EQ(rows(*f.QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P1"}, {"P2"}}));
+    app::setUserRestriction({});
+}
