@@ -245,7 +245,7 @@ void TdlgStockBalFcFilter::BitBtn1Click()
     const framework::analysis::AnalysisReportRow row{QStringLiteral("StockBalFc"),
                                                      QStringLiteral("Stock Balance Forecast Report"),
                                                      QStringLiteral("Stock Balance Forecast"),
-                                                     framework::TemplateFolder::Misc};
+                                                     framework::TemplateFolder::Misc, {}, {}};
     std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
     platform::Modal::exec(report.get());
 }

@@ -164,7 +164,7 @@ QDialog *TdlgMasterListingFilter::createReport()
     using namespace framework::analysis;
     const ListingShape &shape = shapeOf(m_listing);
     AnalysisReportRow row{QStringLiteral("Stock"), QLatin1String(shape.docName), QString(),
-                          framework::TemplateFolder::Misc};
+                          framework::TemplateFolder::Misc, {}, {}};
     AnalysisReportData data;
     data.dataset = qryStock;
     const QString sortText = cbSort->currentText();
@@ -178,7 +178,7 @@ QDialog *TdlgMasterListingFilter::createReport()
     if (m_listing == MasterListing::Package) {
         const QString type = ComboBox1->currentText();
         data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), [type] { return type; }};
-        data.details << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), qryStockHM};
+        data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), qryStockHM};
         data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
     }
     const QString criteria = FilterCriteria;
