@@ -6,9 +6,10 @@
 //  2. our extraction: the filter's query (two databases, grouped per
 //     document, item, customer and date) opened into its dataset with the
 //     lookups, every field of every row read once; the goal is at most 1.5;
-//  3. the whole report: the default template rendered to PDF over the
-//     extracted rows (goal: preview under 10 s).
-// Usage: bench_ar_sales FOLDER   (POSSYS/POSAPP/POSSTK.FDB as
+//  3. the preview: the default template's pages laid out over the extracted
+//     rows and the first painted, as the preview window does (goal: under
+//     10 s with the extraction); then every page written to PDF.
+// Usage: bench_ar_sales FOLDER [extraction]   (POSSYS/POSAPP/POSSTK.FDB as
 // `posgen --scale large --out FOLDER` writes them)
 
 #include "platform/core/Paths.h"
@@ -16,6 +17,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 #include "platform/report/DatasetPipeline.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "sales/SalesSql.h"
@@ -25,6 +27,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -61,9 +65,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_ar_sales FOLDER\n");
+        std::fprintf(stderr, "usage: bench_ar_sales FOLDER [extraction]\n");
         return 2;
     }
+    const bool extractionOnly = argc > 2 && QLatin1String(argv[2]) == QLatin1String("extraction");
     const QDir data(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
@@ -125,21 +130,39 @@ int main(int argc, char **argv)
                 (void)result.field(f).value();
         const double ours = seconds(t);
 
+        if (extractionOnly) {
+            std::printf("round %d: %d result rows; bare fetch %.3f s; our extraction %.3f s (ratio %.2f)\n", round,
+                        result.recordCount(), bare, ours, ours / bare);
+            continue;
+        }
+
+        // The preview lays out every page (it shows the page count), then
+        // paints the page on screen.
         t.restart();
         report::Report r(QStringLiteral("bench"));
         report::DatasetPipeline pipe(QStringLiteral("ppDBDeliveryPLUB"), &result);
         r.registerPipeline(&pipe);
         r.loadFromFile(QStringLiteral(SALES_TEMPLATES "/AR Sales Analysis Report-PLU.rtm"));
         const report::PageList pages = r.render();
-        report::PdfDevice().write(pages, dir.filePath(QStringLiteral("ar.pdf")), report::FileDeviceOptions());
-        const double render = seconds(t);
+        const double layout = seconds(t);
+        QImage screen(1100, 850, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::white);
+        {
+            QPainter painter(&screen);
+            report::paintPage(painter, pages.pages.at(0), 96);
+        }
+        const double preview = ours + seconds(t);
 
-        std::printf("round %d: %s to %s, %lld lines, %lld items, %d result rows\n", round,
+        t.restart();
+        report::PdfDevice().write(pages, dir.filePath(QStringLiteral("ar.pdf")), report::FileDeviceOptions());
+        const double pdf = seconds(t);
+
+        std::printf("round %d: %s to %s, %lld lines, %lld items, %d result rows, %lld pages\n", round,
                     qPrintable(c.from.toString(Qt::ISODate)), qPrintable(c.to.toString(Qt::ISODate)), lines, items,
-                    result.recordCount());
-        std::printf("  bare fetch %.3f s; our extraction %.3f s (ratio %.2f, goal <= 1.5); to PDF %.3f s, %lld pages; "
-                    "whole preview %.3f s (goal < 10 s)\n",
-                    bare, ours, ours / bare, render, qint64(pages.pages.size()), ours + render);
+                    result.recordCount(), qint64(pages.pages.size()));
+        std::printf("  bare fetch %.3f s; our extraction %.3f s (ratio %.2f, goal <= 1.5); pages laid out %.3f s; "
+                    "whole preview %.3f s (goal < 10 s); every page to PDF %.3f s\n",
+                    bare, ours, ours / bare, layout, preview, pdf);
     }
     return 0;
 }

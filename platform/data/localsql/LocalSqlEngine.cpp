@@ -1,5 +1,6 @@
 #include "platform/data/localsql/LocalSqlEngine.h"
 
+#include "platform/data/localsql/KeyedJoin.h"
 #include "platform/data/localsql/LocalPlan.h"
 #include "platform/data/localsql/LocalStore.h"
 #include "platform/data/localsql/SqlLexer.h"
@@ -262,6 +263,8 @@ private:
     ResultSet runLocally(const SelectPtr &root)
     {
         LocalPlan plan = planQuery(root, m_sql, [this](TableInstance &inst) { loadTable(inst); }, m_params);
+        if (std::optional<ResultSet> joined = runKeyedJoin(plan, m_params, m_sql))
+            return std::move(*joined);
         LocalStore store(m_sql);
         for (int i = 0; i < plan.tables.size(); ++i)
             store.copyTable(i, plan.tables[i], plan, m_params);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -67,7 +68,21 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
     }
 }
 
-QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type)
+QVariant temporalValue(const QString &text, QMetaType::Type type)
+{
+    if (type == QMetaType::QDate)
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
+    return dt;
+}
+
+// Converting a local date text costs a parse and a time-zone lookup per
+// value; a result's dates repeat, so each distinct text is converted once.
+using TemporalCache = QHash<QByteArray, QVariant>;
+
+QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type, TemporalCache &temporals)
 {
     if (sqlite3_column_type(stmt, i) == SQLITE_NULL)
         return QVariant(QMetaType(type));
@@ -85,13 +100,14 @@ QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type)
     case QMetaType::Bool:
         return sqlite3_column_int64(stmt, i) != 0;
     case QMetaType::QDate:
-        return QDate::fromString(text().left(10), Qt::ISODate);
     case QMetaType::QDateTime: {
-        const QString t = text();
-        QDateTime dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        if (!dt.isValid())
-            dt = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
-        return dt;
+        const char *raw = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        QByteArray key(1, char(type == QMetaType::QDate));
+        key.append(raw, sqlite3_column_bytes(stmt, i));
+        auto it = temporals.constFind(key);
+        if (it == temporals.constEnd())
+            it = temporals.insert(key, temporalValue(text(), type));
+        return *it;
     }
     default:
         return text();
@@ -151,6 +167,8 @@ LocalStore::LocalStore(const QString &sql) : m_sql(sql)
     if (sqlite3_open(":memory:", &m_db) != SQLITE_OK)
         fail(QStringLiteral("cannot open the local database"));
     exec("PRAGMA case_sensitive_like = ON");
+    // Sorts of large groupings stay in memory rather than in temporary files.
+    exec("PRAGMA temp_store = MEMORY");
     sqlite3_create_function(m_db, "fb_div", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fbDiv, nullptr, nullptr);
     sqlite3_create_function(m_db, "fb_trunc", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fbTrunc, nullptr, nullptr);
 }
@@ -250,6 +268,7 @@ QList<QList<QVariant>> LocalStore::query(const QString &localSql, const QList<QV
     for (int i = 0; i < binds.size(); ++i)
         bindValue(stmt.stmt, i + 1, binds[i]);
     QList<QList<QVariant>> rows;
+    TemporalCache temporals;
     const int n = int(outputs.size());
     for (;;) {
         const int rc = sqlite3_step(stmt.stmt);
@@ -260,7 +279,7 @@ QList<QList<QVariant>> LocalStore::query(const QString &localSql, const QList<QV
         QList<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.append(readValue(stmt.stmt, i, outputs[i].type));
+            row.append(readValue(stmt.stmt, i, outputs[i].type, temporals));
         rows.append(std::move(row));
     }
     return rows;

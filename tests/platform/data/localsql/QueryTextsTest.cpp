@@ -316,6 +316,19 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
          "Avg(M.M_UnitCost + Case When M.M_Brand = '%1' Then 1 Else 0 End) AvgPlus, "
          "Count(*) N From " + app + " M Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID "
                "Where M.M_Desc <> '100%1' Group By M.M_PluCode, M.M_Desc"},
+        // Grouped joins to a keyed table run grouped on the facts' server and
+        // joined in memory; a key that repeats falls back to the local copy.
+        {"grouped join to the item master by its key, an item missing from it, descending order",
+         "Select S.S_PluLinkID, S.S_Store, M.M_Desc, M.M_Brand, Sum(S.S_Balance) Bal, Sum(S.S_Balance - S.S_AvgCost) Net, "
+         "Min(S.S_LPDate) FirstDate, Max(S.S_Sale * 2) MaxSale From " + app + " M Inner Join " + stk
+             + " S On (M.M_PluLinkID = S.S_PluLinkID) and S.S_Store <> 'S03' and M.M_Brand <> 'B3' "
+               "Group By S.S_PluLinkID, S.S_Store, M.M_Desc, M.M_Brand Order By S.S_Store Desc, 1"},
+        {"grouped join to a table whose key repeats",
+         "Select S.S_PluLinkID, Sum(S.S_Balance) Bal From " + stk + " S Inner Join \":CoApp:Mas_Stock_Price\" P "
+         "On P.M_PluLinkID = S.S_PluLinkID Group By S.S_PluLinkID Order By 1"},
+        {"grouped join ordered by the keyed table's column",
+         "Select S.S_PluLinkID, M.M_Desc, Sum(S.S_Balance) Bal From " + stk + " S Inner Join " + app
+             + " M On M.M_PluLinkID = S.S_PluLinkID Group By S.S_PluLinkID, M.M_Desc Order By M.M_Desc"},
         {"double-quoted constant column and padded codes",
          "Select \"All\" S_Store, M.M_PluCode, Sum(S.S_Balance) Bal From " + app + " M Inner Join " + stk
              + " S On M.M_PluLinkID = S.S_PluLinkID Where S.S_Store In ('S01', 'S02') Group By M.M_PluCode"},

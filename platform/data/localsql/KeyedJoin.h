@@ -1,0 +1,19 @@
+#pragma once
+
+// A grouped join of one table's rows to another table by that table's
+// unique key, run without the local database: the first table's server
+// groups, sums and orders its rows, and each group takes the keyed row's
+// columns from a hash of the second table, in one pass.
+
+#include "platform/data/localsql/LocalPlan.h"
+
+#include <optional>
+
+namespace data::localsql {
+
+// The result, or nullopt when the query has another shape or the key
+// repeats in the second table (the caller then runs it locally as usual).
+std::optional<ResultSet> runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params,
+                                      const QString &sql);
+
+}  // namespace data::localsql
