@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace app {
 
@@ -257,10 +258,8 @@ void TfrmReporting::tvSubReportingDblClick()
 
     const CatalogueEntry *entry = FindCatalogueEntry(title);
     const CatalogueOpener open = catalogueOpener(title);
-    if (!entry || !open) {
-        platform::Messages::information(NotAvailableText(title));
-        return;
-    }
+    if (!entry || !open)  // every entry has a window; a missing one is a build fault
+        throw std::logic_error(QStringLiteral("No window is registered for \"%1\".").arg(title).toStdString());
     if (entry->show == EntryShow::PleaseWaitModal)
         ShowPleaseWait();
     open(CatalogueContext{title, QLatin1String(entry->mode)});

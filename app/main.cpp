@@ -1,17 +1,9 @@
 // The program's entry: one running copy, the loading window, the main window
 // with its start-up checks, the report catalogue, then the message loop.
+#include "app/AllWindows.h"
 #include "app/MainMenu.h"
-#include "app/session/ReportCatalogue.h"
 #include "app/frm_Reporting.h"
-#include "app/dlg_LogBook.h"
 #include "app/frm_StartLoad.h"
-#include "enquiry/EnquiryCatalogue.h"
-#include "framework/dlg_Report.h"
-#include "journals/JournalCatalogue.h"
-#include "stockanalysis/dlg_CheckDouble.h"
-#include "stockbalance/BalanceCatalogue.h"
-#include "platform/report/designer/DesignerEntry.h"
-#include "sales/SalesCatalogue.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
 
@@ -38,13 +30,7 @@ int main(int argc, char **argv)
 
     // Every report family registers its catalogue entries; the catalogue
     // lists entries by rights and opens the registered windows.
-    framework::setReportDesigner(report::designer::openDesigner);
-    app::RegisterCatalogueEntries();
-    enquiry::RegisterCatalogueEntries();
-    journals::RegisterCatalogueEntries();
-    stockanalysis::RegisterCatalogueEntries();
-    stockbalance::RegisterCatalogueEntries();
-    sales::RegisterCatalogueEntries();
+    app::RegisterAllWindows();
 
     // No owner: it deletes itself on close and then closes the main window.
     auto *frmReporting = new app::TfrmReporting(&frmSystem);

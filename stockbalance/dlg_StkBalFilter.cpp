@@ -311,11 +311,7 @@ BalanceChoices TdlgStkBalFilter::choices() const
 
 Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
 {
-    for (data::Dataset *q : dm().balanceQueries()) {
-        q->close();
-        q->setFiltered(false);
-        q->setFilter(QString());
-    }
+    TdmStkBalFilter::resetQueries(dm().balanceQueries());
     BalanceChoices c = choices();
     c.store = extract.store;
     const app::CurrentUser &user = app::currentUser();
@@ -326,20 +322,9 @@ Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
     BalanceCaption = ComboBox3->itemText(c.balanceStatus);
     SortCaption = sortCaption(c.sort);
 
-    data::Dataset &check = *dm().qryCheckStk;
-    check.close();
-    check.setSql(presenceCheckSql(c.period, c.store));
-    check.open();
-    const bool found = !check.isEmpty();
-    check.close();
-    if (!found) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+    if (!dm().stockPresent(presenceCheckSql(c.period, c.store)))
         return {};
-    }
-    const bool level = dm().tblPriceLevel->locate(QStringLiteral("M_CODE"), c.priceLevel);
-    PriceLevelCaption = c.priceLevel + QStringLiteral(" (") +
-                        (level ? dm().tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString() : QString()) +
-                        QStringLiteral(")");
+    PriceLevelCaption = dm().priceLevelCaption(c.priceLevel);
     const QString sql = balanceSql(c);
     if (app::appSettings().ShowSqlMessage == u"T")
         platform::Messages::plain(sql);

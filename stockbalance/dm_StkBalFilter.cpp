@@ -3,6 +3,7 @@
 #include "stockbalance/dm_StkBalFilter.h"
 
 #include "platform/core/CurrentInstance.h"
+#include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -135,6 +136,34 @@ void TdmStkBalFilter::qryBalPCalcFields(data::Dataset &d)
     d.fieldByName(QStringLiteral("MarkDown"))
         .setValue(markDown(d.fieldByName(QStringLiteral("M_Price")).asFloat(),
                            d.fieldByName(QStringLiteral("PerCost")).asFloat()));
+}
+
+void TdmStkBalFilter::resetQueries(const QList<data::Dataset *> &queries)
+{
+    for (data::Dataset *q : queries) {
+        q->close();
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
+}
+
+bool TdmStkBalFilter::stockPresent(const QString &presenceSql)
+{
+    qryCheckStk->close();
+    qryCheckStk->setSql(presenceSql);
+    qryCheckStk->open();
+    const bool found = !qryCheckStk->isEmpty();
+    qryCheckStk->close();
+    if (!found)
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+    return found;
+}
+
+QString TdmStkBalFilter::priceLevelCaption(const QString &code) const
+{
+    const bool known = tblPriceLevel->locate(QStringLiteral("M_CODE"), code);
+    return code + QStringLiteral(" (") +
+           (known ? tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString() : QString()) + u')';
 }
 
 }  // namespace stockbalance

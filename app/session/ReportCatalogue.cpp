@@ -204,9 +204,4 @@ void showPleaseWaitBox(const QString &text)
         g_pleaseWait(text);
 }
 
-QString NotAvailableText(const QString &title)
-{
-    return QStringLiteral("The report \"%1\" is not available yet.").arg(title);
-}
-
 }  // namespace app

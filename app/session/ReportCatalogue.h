@@ -89,9 +89,6 @@ void unregisterCatalogueEntry(const QString &title);
 // The opener of a title, or an empty function when none is registered.
 CatalogueOpener catalogueOpener(const QString &title);
 
-// The text shown for an entry whose window is not available yet.
-QString NotAvailableText(const QString &title);
-
 // The title of the entry whose window is open from the catalogue; empty
 // otherwise. Windows that serve several entries read it to choose their mode.
 const QString &SelectedReportTitle();

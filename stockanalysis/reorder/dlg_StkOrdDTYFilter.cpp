@@ -3,6 +3,7 @@
 #include "stockanalysis/reorder/dlg_StkOrdDTYFilter.h"
 
 #include "framework/analysis/AnalysisReport.h"
+#include "framework/analysis/StandardLists.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
@@ -69,9 +70,7 @@ AnalysisFilterDefinition ytdDefinition()
     d.caption = QStringLiteral("Stock Reorder YTD Filter");
     d.createModule = [] { return std::make_unique<StkOrdDTYData>(); };
     d.lists = [](QObject &o) {
-        StkOrdDTYData &m = dataOf(o);
-        return AnalysisLists{m.qryStore, m.qryRegion,     m.qryRegionStores, m.qryBrand, m.qryCategory,
-                             m.qryGroup, m.qryDepartment, m.qrySupplier,     m.qryStock, appDb};
+        return dataOf(o).lists;
     };
     d.addChoices = addYtdChoices;
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
@@ -89,31 +88,17 @@ AnalysisFilterDefinition ytdDefinition()
 StkOrdDTYData::StkOrdDTYData() : m_module(this)
 {
     setObjectName(QStringLiteral("dmStkOrdDTYFilter"));
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_Odesc");
-    qryStore = m_module.codeList("qryStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
-    qryRegion = m_module.codeList("qryRegion", sysDb, codes, "Mas_Region");
-    qryRegionStores = m_module.dataset("qryRegionStores", sysDb);
-    qryBrand = m_module.codeList("qryBrand", appDb, codes, "Mas_Brand");
-    qryCategory = m_module.codeList("qryCategory", appDb, codes, "Mas_Category");
-    qryGroup = m_module.codeList("qryGroup", appDb, codes, "Mas_Group");
-    qryDepartment = m_module.codeList("qryDepartment", appDb, codes, "Mas_Department");
-    qrySupplier = m_module.codeList("qrySupplier", appDb, codes, "Mas_Supplier");
-    qryStock = m_module.dataset("qryStock", appDb,
-                                {"Select M_PluCode M_CODE, M_Desc, M_Odesc, M_Color, M_Size, M_Barcode, M_Alu",
-                                 "From Mas_Stock", "Order By M_PluCode"});
+    lists = addStandardLists(m_module, appDb, sysDb);
     qrySales = m_module.dataset("qrySales", QString());
-    app::DataModule::addLookups(qrySales, {{"M_Group_Text", "M_GROUP", qryGroup, "M_CODE", "M_DESC"},
-                                           {"M_Department_Text", "M_DEPARTMENT", qryDepartment, "M_CODE", "M_DESC"},
-                                           {"M_Category_Text", "M_CATEGORY", qryCategory, "M_CODE", "M_DESC"},
-                                           {"M_Brand_Text", "M_BRAND", qryBrand, "M_CODE", "M_DESC"},
-                                           {"M_Supplier_Text", "M_DEFAULT_SUPPLIER", qrySupplier, "M_CODE", "M_DESC"}});
+    app::DataModule::addLookups(qrySales, {{"M_Group_Text", "M_GROUP", lists.groups, "M_CODE", "M_DESC"},
+                                           {"M_Department_Text", "M_DEPARTMENT", lists.departments, "M_CODE", "M_DESC"},
+                                           {"M_Category_Text", "M_CATEGORY", lists.categories, "M_CODE", "M_DESC"},
+                                           {"M_Brand_Text", "M_BRAND", lists.brands, "M_CODE", "M_DESC"},
+                                           {"M_Supplier_Text", "M_DEFAULT_SUPPLIER", lists.suppliers, "M_CODE", "M_DESC"}});
     m_module.connect("Database1", appDb, "POSAPP");
     m_module.connect("Database3", stkDb, "POSSTK");
     m_module.connect("Database4", sysDb, "POSSYS");
-    for (data::Dataset *list : {qryStore, qryRegion, qryBrand, qryCategory, qryGroup, qryDepartment, qrySupplier})
-        list->open();
-    qryStock->setOpenOnDemand(true);
-    qryStock->open();
+    openStandardLists(lists);
 }
 
 ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping)

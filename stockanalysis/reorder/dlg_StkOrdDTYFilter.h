@@ -23,15 +23,7 @@ class StkOrdDTYData : public QObject {
 public:
     StkOrdDTYData();
 
-    data::Dataset *qryStore = nullptr;
-    data::Dataset *qryRegion = nullptr;
-    data::Dataset *qryRegionStores = nullptr;
-    data::Dataset *qryBrand = nullptr;
-    data::Dataset *qryCategory = nullptr;
-    data::Dataset *qryGroup = nullptr;
-    data::Dataset *qryDepartment = nullptr;
-    data::Dataset *qrySupplier = nullptr;
-    data::Dataset *qryStock = nullptr;
+    framework::analysis::AnalysisLists lists;  // the standard code lists
     data::Dataset *qrySales = nullptr;  // dsSales
 
 private:

@@ -3,6 +3,7 @@
 #include "stockanalysis/reorder/dlg_StkOrdStoreFilter.h"
 
 #include "framework/analysis/AnalysisReport.h"
+#include "framework/analysis/StandardLists.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
@@ -36,9 +37,7 @@ AnalysisFilterDefinition storeDefinition()
     d.caption = QStringLiteral("Stock Reorder by Store Filter");
     d.createModule = [] { return std::make_unique<StkOrdStoreData>(); };
     d.lists = [](QObject &o) {
-        StkOrdStoreData &m = dataOf(o);
-        return AnalysisLists{m.qryStore, m.qryRegion,     m.qryRegionStores, m.qryBrand, m.qryCategory,
-                             m.qryGroup, m.qryDepartment, m.qrySupplier,     m.qryStock, appDb};
+        return dataOf(o).lists;
     };
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
@@ -58,21 +57,10 @@ AnalysisFilterDefinition storeDefinition()
 StkOrdStoreData::StkOrdStoreData() : m_module(this)
 {
     setObjectName(QStringLiteral("dlgStkOrdStoreFilterData"));
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_Odesc");
-    qryStore = m_module.codeList("qryStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
-    qryRegion = m_module.codeList("qryRegion", sysDb, codes, "Mas_Region");
-    qryRegionStores = m_module.dataset("qryRegionStores", sysDb);
-    qryBrand = m_module.codeList("qryBrand", appDb, codes, "Mas_Brand");
-    qryCategory = m_module.codeList("qryCategory", appDb, codes, "Mas_Category");
-    qryGroup = m_module.codeList("qryGroup", appDb, codes, "Mas_Group");
-    qryDepartment = m_module.codeList("qryDepartment", appDb, codes, "Mas_Department");
-    qrySupplier = m_module.codeList("qrySupplier", appDb, codes, "Mas_Supplier");
-    qryStock = m_module.dataset("qryStock", appDb,
-                                {"Select M_PluCode M_CODE, M_Desc, M_Odesc, M_Color, M_Size, M_Barcode, M_Alu",
-                                 "From Mas_Stock", "Order By M_PluCode"});
+    lists = addStandardLists(m_module, appDb, sysDb);
     qryTmp = m_module.dataset("qryTmp", appDb);
     qryStockR = m_module.dataset("qryStockR", QString());
-    app::DataModule::addLookups(qryStockR, {{"S_Store_Text", "S_STORE", qryStore, "M_CODE", "M_DESC"}});
+    app::DataModule::addLookups(qryStockR, {{"S_Store_Text", "S_STORE", lists.stores, "M_CODE", "M_DESC"}});
     for (const char *name : {"M_Groupby_Text"})
         qryStockR->addCalculatedField(QLatin1String(name), QMetaType::QString, 40);
     for (const char *name : {"S_Suggest", "S_Suggest_amt", "S_Balance_amt"})
@@ -82,10 +70,7 @@ StkOrdStoreData::StkOrdStoreData() : m_module(this)
     m_module.connect("Database2", sysDb, "POSSYS");
     m_module.connect("Database1", appDb, "POSAPP");
     m_module.connect("Database3", stkDb, "POSSTK");
-    for (data::Dataset *list : {qryStore, qryRegion, qryBrand, qryCategory, qryGroup, qryDepartment, qrySupplier})
-        list->open();
-    qryStock->setOpenOnDemand(true);
-    qryStock->open();
+    openStandardLists(lists);
 }
 
 void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
@@ -121,8 +106,8 @@ Extraction TdlgStkOrdStoreFilter::extractStores(const ExtractChoices &choices)
     StoreList.clear();
     switch (choices.store.scope) {
     case StoreScope::All:
-        for (d.qryStore->first(); !d.qryStore->eof(); d.qryStore->next())
-            StoreList << d.qryStore->fieldByName(QStringLiteral("M_CODE")).asString();
+        for (d.lists.stores->first(); !d.lists.stores->eof(); d.lists.stores->next())
+            StoreList << d.lists.stores->fieldByName(QStringLiteral("M_CODE")).asString();
         break;
     case StoreScope::Store: StoreList << choices.store.code; break;
     case StoreScope::Region: StoreList = choices.store.regionStores; break;

@@ -22,15 +22,7 @@ class StkOrdStoreData : public QObject {
 public:
     StkOrdStoreData();
 
-    data::Dataset *qryStore = nullptr;   // M_Code, M_Desc, M_Odesc, M_Region
-    data::Dataset *qryRegion = nullptr;
-    data::Dataset *qryRegionStores = nullptr;
-    data::Dataset *qryBrand = nullptr;
-    data::Dataset *qryCategory = nullptr;
-    data::Dataset *qryGroup = nullptr;
-    data::Dataset *qryDepartment = nullptr;
-    data::Dataset *qrySupplier = nullptr;
-    data::Dataset *qryStock = nullptr;   // M_CODE is the item code
+    framework::analysis::AnalysisLists lists;  // the standard code lists
     data::Dataset *qryTmp = nullptr;     // the code list of the grouping
     data::Dataset *qryStockR = nullptr;  // the report query (dsStockR)
 

@@ -384,11 +384,7 @@ CrossChoices TdlgStkBalCrosstabFilter::choices() const
 
 Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extract)
 {
-    for (data::Dataset *q : dm().crosstabQueries()) {
-        q->close();
-        q->setFiltered(false);
-        q->setFilter(QString());
-    }
+    TdmStkBalFilter::resetQueries(dm().crosstabQueries());
     CrossChoices c = choices();
     c.store = extract.store;
     if (m_shape == Shape::MultiStore && c.store.scope == StoreScope::Region)
@@ -400,22 +396,9 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = crossBalanceCaption(c.balanceStatus);
 
-    if (c.store.scope != StoreScope::Store) {
-        data::Dataset &check = *dm().qryCheckStk;
-        check.close();
-        check.setSql(crossPresenceSql(c.period, c.store));
-        check.open();
-        const bool found = !check.isEmpty();
-        check.close();
-        if (!found) {
-            platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-            return {};
-        }
-    }
-    const bool level = dm().tblPriceLevel->locate(QStringLiteral("M_CODE"), c.priceLevel);
-    PriceLevelCaption = c.priceLevel + QStringLiteral(" (") +
-                        (level ? dm().tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString() : QString()) +
-                        QStringLiteral(")");
+    if (c.store.scope != StoreScope::Store && !dm().stockPresent(crossPresenceSql(c.period, c.store)))
+        return {};
+    PriceLevelCaption = dm().priceLevelCaption(c.priceLevel);
     const QString sql = crossBalanceSql(c);
     if (app::appSettings().ShowSqlMessage == u"T")
         platform::Messages::plain(sql);

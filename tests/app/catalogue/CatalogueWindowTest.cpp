@@ -4,6 +4,7 @@
 #include "app/frm_Reporting.h"
 #include "db/ScratchDatabases.h"
 #include "AppEnvironment.h"
+#include "platform/core/Messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -208,12 +209,12 @@ TEST_F(CatalogueWindow, AFailingWindowStillClosesItsEntry)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].contains("Quotation Journal...") && lines[2].contains("{Close     }"));
 
-    // An entry whose window no family has registered yet says so.
+    // An entry without a registered window is a build fault, shown as an error.
     messages.clear();
     catalogue->selectEntry("Sales/Delivery Report By Customer");
-    catalogue->tvSubReportingDblClick();
+    platform::runHandler([&] { catalogue->tvSubReportingDblClick(); });
     EXPECT_EQ(messages.texts(),
-              QStringList{"The report \"Sales/Delivery Report By Customer\" is not available yet."});
+              QStringList{"No window is registered for \"Sales/Delivery Report By Customer\"."});
 }
 
 TEST_F(CatalogueWindow, ReportLogBookShowsTheDaysFileThisProgramWrote)

@@ -1,0 +1,16 @@
+// Every catalogue entry opens a window once the program's families are registered.
+#include "app/AllWindows.h"
+#include "app/session/ReportCatalogue.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+TEST(AllWindows, EveryCatalogueEntryHasAWindow)
+{
+    app::RegisterAllWindows();
+    QStringList missing;
+    for (const app::CatalogueEntry &entry : app::CatalogueEntries())
+        if (!app::catalogueOpener(QString::fromUtf8(entry.title)))
+            missing << QString::fromUtf8(entry.title);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1String(", ")).toStdString();
+}
