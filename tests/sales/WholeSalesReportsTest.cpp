@@ -192,3 +192,20 @@ TEST(WholeSales, ASupplierLoginSeesOnlyItsOwnItems)
     EXPECT_TRUE(f.QueryTmpWQPRS->sqlText().contains("(Mas.M_SUPPLIER = 'SUP1')"));
     app::setUserRestriction({});
 }
+
+TEST(WholeSales, AWorkTableWithoutTheUserColumnStopsExtractWithItsName)
+{
+    AppEnvironment env(wholesalesFixture());
+    {
+        data::Connection stock("wsStock", "POSSTK");
+        stock.exec("DROP INDEX TMP_WQPLEDGER_USER");
+        stock.exec("ALTER TABLE TMP_WQPLEDGER DROP M_USER");
+    }
+    TdlgWholeSalesPLUFilter f;
+    f.BitBtn3->click();
+    EXPECT_EQ(f.extracted(), nullptr);
+    ASSERT_EQ(env.messages.texts().size(), 1);
+    EXPECT_TRUE(env.messages.texts().front().contains("TMP_WQPLEDGER with the user column M_USER"))
+        << env.messages.texts().front().toStdString();
+    EXPECT_TRUE(f.BitBtn3->isEnabled());
+}
