@@ -1266,8 +1266,10 @@ CREATE TABLE POS_SUBDTL (
 );
 CREATE INDEX POS_SUBDTL_PLULINKID ON POS_SUBDTL (SD_PLULINKID);
 
--- Work table of the wholesale analysis: emptied and refilled on each run.
+-- Work table of the wholesale analysis: each user's rows are replaced on
+-- each run of that user (M_USER), so users never see or delete each other's.
 CREATE TABLE TMP_WQPLEDGER (
+  M_USER            VARCHAR(20) DEFAULT '' NOT NULL,
   M_SEQNO           INTEGER NOT NULL,
   M_PLUCODE         VARCHAR(15) DEFAULT '',
   M_PLULINKID       VARCHAR(56) DEFAULT '',
@@ -1300,6 +1302,7 @@ CREATE TABLE TMP_WQPLEDGER (
   M_CN_AMT          D_MONEY DEFAULT 0,
   M_DN_AMT          D_MONEY DEFAULT 0
 );
+CREATE INDEX TMP_WQPLEDGER_USER ON TMP_WQPLEDGER (M_USER);
 
 -- Copy of the application database's item master, kept current by the newest
 -- stock balance report (UPDATE OR INSERT on M_PLULINKID); same columns.

@@ -4,6 +4,7 @@
 
 #include "sales/ARSalesReports.h"
 #include "sales/dlg_DeliveryCustFilter.h"
+#include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
 
 namespace sales {
 
@@ -11,6 +12,7 @@ void RegisterCatalogueEntries()
 {
     registerDeliveryCustEntry();
     registerArEntries();
+    wholesales::registerWholeSalesEntry();
 }
 
 }  // namespace sales

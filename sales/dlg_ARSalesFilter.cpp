@@ -49,7 +49,12 @@ AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c)
     d.sorts = c.sorts;
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &choices) { return self(f).extractAr(choices); };
     d.enableRanges = enableArRanges;
-    d.filterTexts = [](const TdlgAnalysisFilter &f) { return static_cast<const TdlgARSalesFilter &>(f).arTexts(); };
+    if (c.filterTexts)
+        d.filterTexts = [texts = c.filterTexts](const TdlgAnalysisFilter &f) {
+            return texts(static_cast<const TdlgARSalesFilter &>(f));
+        };
+    else
+        d.filterTexts = [](const TdlgAnalysisFilter &f) { return static_cast<const TdlgARSalesFilter &>(f).arTexts(); };
     d.criteriaAlways = true;
     if (c.createReport)
         d.createReport = [create = c.createReport](TdlgAnalysisFilter &f) { return create(self(f)); };
@@ -80,7 +85,8 @@ void enableArRanges(TdlgAnalysisFilter &f)
         f.cbPluOnly->setEnabled(false);
         return;
     }
-    if (isSummary) {
+    // rbSummary exists only once the AR choices are built, so config() is set here.
+    if (isSummary && self(f).config().summaryRangesByGrouping) {
         f.cbPluOnly->setChecked(false);
         f.cbPluOnly->setEnabled(false);
         for (int i = BrandRange; i <= PluRange; ++i)
@@ -104,6 +110,9 @@ TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
         for (const char *name : {"GroupBox3", "Panel2"})
             if (auto *w = findChild<QWidget *>(QLatin1String(name)))
                 w->hide();
+    if (!m_config.sortChoice)
+        if (auto *w = findChild<QWidget *>(QStringLiteral("Panel2")))
+            w->hide();
     if (m_config.skuCodeTicked && cbPluOnly->isEnabled())
         cbPluOnly->setChecked(true);
     enableArRanges(*this);
@@ -116,7 +125,7 @@ void TdlgARSalesFilter::buildArChoices()
     if (m_config.reportFormat) {
         auto *format = box(choicesBox(), "rgReportFormat", QStringLiteral(" Report Format "));
         auto *row = new QHBoxLayout(format);
-        rbSkuDetail = new QRadioButton(QStringLiteral("Sku Detail"), format);
+        rbSkuDetail = new QRadioButton(m_config.detailLabel, format);
         rbSkuDetail->setObjectName(QStringLiteral("rbSkuDetail"));
         rbSkuDetail->setChecked(true);
         rbSummary = new QRadioButton(QStringLiteral("Summary"), format);
@@ -151,7 +160,10 @@ void TdlgARSalesFilter::buildArChoices()
         statusRow->addWidget(b);
     }
     rgStatus->button(int(SalesStatus::Post))->setChecked(true);
-    layout->insertWidget(at++, statusBox);
+    if (m_config.statusChoice)
+        layout->insertWidget(at++, statusBox);
+    else
+        statusBox->hide();
 
     auto *dates = box(choicesBox(), "GroupBoxDate", QStringLiteral("Date From"));
     auto *dateRow = new QHBoxLayout(dates);

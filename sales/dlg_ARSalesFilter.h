@@ -30,6 +30,12 @@ struct ArFilterConfig {
     QString caption;   // "AR Consolidate Sales Analysis"
     ArConnections connections;
     bool reportFormat = false;    // " Report Format ": Sku Detail / Summary
+    QString detailLabel = QStringLiteral("Sku Detail");
+    bool statusChoice = true;     // " Status "
+    bool sortChoice = true;       // the item sort beside "Group By"
+    // Summary enables only the grouping's range (the ranges filter the grouped
+    // rows); false: every range stays usable (ranges applied before grouping).
+    bool summaryRangesByGrouping = true;
     bool groupingAndSort = true;  // "Group By" and the item sort
     QString sortLabel = QStringLiteral("Sort By");
     QStringList sorts{QStringLiteral("Sku Code"), QStringLiteral("Description")};
@@ -43,6 +49,8 @@ struct ArFilterConfig {
     // The result and its text from the choices; the filter has set its captions.
     std::function<framework::filter::Extraction(TdlgARSalesFilter &filter, const ArChoices &choices)> extract;
     std::function<QDialog *(TdlgARSalesFilter &filter)> createReport;  // by summary(); no owner
+    // OK's texts when the family writes them itself; unset: the AR client filter.
+    std::function<framework::filter::FilterTexts(const TdlgARSalesFilter &filter)> filterTexts;
 };
 
 class TdlgARSalesFilter : public framework::analysis::TdlgAnalysisFilter {

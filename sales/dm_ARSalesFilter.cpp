@@ -16,14 +16,15 @@ TdmARSalesFilter::TdmARSalesFilter(const ArConnections &n, QObject *parent) : QO
     QueryRegion = m_module.codeList("QueryRegion", n.sys, codes, "Mas_Region");
     qryStore = m_module.dataset("qryStore", n.sys);
     QueryStock = m_module.dataset("QueryStock", n.app,
-                                  {"Select M_PluCode M_CODE, M_Desc, M_Color, M_Size, M_Barcode, M_ALU",
+                                  {"Select M_PluCode M_CODE, M_Desc, M_Color, M_Size, M_Barcode, M_ALU, M_PluLinkID,",
+                                   "M_Group, M_Department, M_Category, M_Brand, M_Default_Supplier",
                                    "From Mas_Stock Where M_CS_Row>=0 and M_CS_Col>=0", "Order By M_PluCode"});
     QueryBrand = m_module.codeList("QueryBrand", n.app, codes, "Mas_Brand");
     QueryCategory = m_module.codeList("QueryCategory", n.app, codes, "Mas_Category");
     QueryGroup = m_module.codeList("QueryGroup", n.app, codes, "Mas_Group");
     QueryDepartment = m_module.codeList("QueryDepartment", n.app, codes, "Mas_Department");
     QuerySupplier = m_module.codeList("QuerySupplier", n.app, codes, "Mas_Supplier");
-    QueryCustomer = m_module.codeList("QueryCustomer", n.app, QStringLiteral("M_Code, M_Desc, M_ShortDesc"),
+    QueryCustomer = m_module.codeList("QueryCustomer", n.app, QStringLiteral("M_Code, M_Desc, M_ShortDesc, M_Class, M_Type, M_Terms"),
                                       "Mas_Customer");
 
     // The results name their tables by connection; they have no database of their own.
@@ -49,7 +50,8 @@ TdmARSalesFilter::TdmARSalesFilter(const ArConnections &n, QObject *parent) : QO
 
     m_module.connect("Database1", n.sys, "POSSYS");
     m_module.connect("Database2", n.app, "POSAPP");
-    m_module.connect("Database3", n.stk, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("Database3", n.stk, "POSSTK", n.stkWritable ? app::DataModule::ReadWrite : app::DataModule::ReadOnly,
+                     app::DataModule::OnFirstUse);
     for (data::Dataset *list : {QueryStore, QueryRegion, QueryStock, QueryBrand, QueryCategory, QueryGroup,
                                 QueryDepartment, QuerySupplier, QueryCustomer})
         list->open();
@@ -73,10 +75,14 @@ void TdmARSalesFilter::loadGroupNames(int grouping, const QString &missing)
                             list.valueAtRecord(i, list.fieldByName(QStringLiteral("M_DESC")).index()).toString());
 }
 
+QString TdmARSalesFilter::groupName(const QString &code) const
+{
+    return m_groupNames.value(code.trimmed(), m_missingName);
+}
+
 void TdmARSalesFilter::groupNameCalc(data::Dataset &d) const
 {
-    const QString code = d.fieldByName(QStringLiteral("M_GROUPBY")).asString().trimmed();
-    d.fieldByName(QStringLiteral("M_GROUPBY_NAME")).setValue(m_groupNames.value(code, m_missingName));
+    d.fieldByName(QStringLiteral("M_GROUPBY_NAME")).setValue(groupName(d.fieldByName(QStringLiteral("M_GROUPBY")).asString()));
     if (data::Field *pct = d.findField(QStringLiteral("S_PROFIT_PCT")))
         pct->setValue(profitPct(d.fieldByName(QStringLiteral("S_PROFIT")).asFloat(),
                                 d.fieldByName(QStringLiteral("S_TOTAL")).asFloat()));

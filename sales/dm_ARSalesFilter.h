@@ -21,6 +21,7 @@ namespace sales {
 // The connection names of one filter ("CoARSalesConsoleFilterSys" ...).
 struct ArConnections {
     QString sys, app, stk;
+    bool stkWritable = false;  // the family writes a work table of the stock database
 };
 
 class TdmARSalesFilter : public QObject {
@@ -35,13 +36,13 @@ public:
     data::Dataset *QueryStore = nullptr;  // M_CODE, M_DESC, M_REGION
     data::Dataset *QueryRegion = nullptr;
     data::Dataset *qryStore = nullptr;    // the stores of a region
-    data::Dataset *QueryStock = nullptr;  // the item-code range's list (M_CODE is the item code)
+    data::Dataset *QueryStock = nullptr;  // the item-code range's list (M_CODE is the item code) with link id and codes
     data::Dataset *QueryBrand = nullptr;
     data::Dataset *QueryCategory = nullptr;
     data::Dataset *QueryGroup = nullptr;
     data::Dataset *QueryDepartment = nullptr;
     data::Dataset *QuerySupplier = nullptr;
-    data::Dataset *QueryCustomer = nullptr;
+    data::Dataset *QueryCustomer = nullptr;  // with class, type and terms
 
     data::Dataset *QueryRD = nullptr;        // Sku Detail
     data::Dataset *QueryFocPLU = nullptr;    // the free-of-charge lines
@@ -55,6 +56,8 @@ public:
     // Reads the grouping's code names for M_GROUPBY_NAME; a code that is not
     // in the list is named `missing` ("<blank>", "<Not Found>").
     void loadGroupNames(int grouping, const QString &missing);
+    // The loaded name of a group code, or the missing name.
+    QString groupName(const QString &code) const;
 
 private:
     void groupNameCalc(data::Dataset &row) const;

@@ -2,8 +2,8 @@
 """The default templates of the sales and delivery analyses (templates/journal/).
 
 One table per report: its short name (report ppR<short>, pipeline
-ppDB<short>), title, group break and columns. The AR analyses and the
-free-of-charge deliveries share the report and pipeline names
+ppDB<short>), title, group break and columns. The AR analyses, the
+wholesales analysis and the free-of-charge deliveries share the report and pipeline names
 ppRDeliveryPLUB / ppDBDeliveryPLUB; the delivery report by customer prints
 each customer's lines in a sub-report and, by class, a grand-total row
 (docs/sales-analysis.md).
@@ -138,6 +138,12 @@ FOC = [("RefNo", "REFERENCE", "S_REFNO", 0.9, None, False), ("Date", "DATE", "S_
        ("Attr", "ATTR", "M_COLOR", 0.6, None, False), ("Size", "SIZE", "M_SIZE", 0.6, None, False),
        ("Qty", "QTY", "S_QTY", 0.9, "qty", True), ("Total", "TOTAL", "S_TOTAL", 1.0, "amt", False)]
 
+WS_AMOUNTS = [("Cc", "CC AMT", "M_CC_AMT", 1.0, "amt", True), ("Ca", "CA AMT", "M_CA_AMT", 1.0, "amt", True),
+              ("Cn", "CN AMT", "M_CN_AMT", 1.0, "amt", True), ("Dn", "DN AMT", "M_DN_AMT", 1.0, "amt", True),
+              ("Total", "TOTAL", "M_PRICETOTAL", 1.0, "amt", True)]
+WS_ITEM = [("Plu", "PLU CODE", "M_PLUCODE", 1.1, None, False), ("Desc", "DESCRIPTION", "M_PLU_DESC", 2.6, None, False),
+           ("Attr", "ATTR", "M_COLOR", 0.7, None, False), ("Size", "SIZE", "M_SIZE", 0.7, None, False)]
+
 AR_TEMPLATES = [
     ("AR Consolidate Sales Analysis Report-PLU", "AR CONSOLIDATE SALES ANALYSIS REPORT BY SKU", ITEM + QTY_TOTAL, ("M_GROUPBY", GROUP)),
     ("AR Consolidate Sales Analysis Report", "AR CONSOLIDATE SALES ANALYSIS REPORT", GROUP_COLS + QTY_TOTAL, None),
@@ -147,6 +153,9 @@ AR_TEMPLATES = [
      ("M_GROUPBY", GROUP)),
     ("AR Sales Analysis Summary Report", "AR SALES ANALYSIS SUMMARY REPORT", GROUP_COLS + QTY_TOTAL + PROFIT, None),
     ("Delivery By Foc PLU", "SALES/DELIVERY REPORT BY FOC SKU", FOC, ("M_GROUPBY", GROUP)),
+    ("Wholesales Analysis Summary Report-PLU", "WHOLESALES ANALYSIS SUMMARY REPORT BY SKU", WS_ITEM + WS_AMOUNTS,
+     ("M_GROUPBY", GROUP)),
+    ("Wholesales Analysis Summary Report", "WHOLESALES ANALYSIS SUMMARY REPORT", GROUP_COLS + WS_AMOUNTS, None),
 ]
 
 
