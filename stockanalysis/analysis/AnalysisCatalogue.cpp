@@ -3,6 +3,7 @@
 #include "stockanalysis/analysis/AnalysisCatalogue.h"
 
 #include "stockanalysis/analysis/dlg_SalesStkFilter.h"
+#include "stockanalysis/analysis/dlg_StkFSMoveFilter.h"
 #include "stockanalysis/analysis/dlg_StockBalFcFilter.h"
 
 namespace stockanalysis::analysis {
@@ -10,6 +11,7 @@ namespace stockanalysis::analysis {
 void registerAnalysisEntries()
 {
     registerSalesStkEntry();
+    registerStkFSMoveEntry();
     registerStockBalFcEntry();
 }
 

@@ -3,6 +3,7 @@
 
 #include "stockanalysis/listings/dlg_CostException.h"
 #include "stockanalysis/listings/dlg_MasterListing.h"
+#include "stockanalysis/listings/dlg_OfferFilter.h"
 #include "stockanalysis/listings/dlg_WriteOffFilter.h"
 
 namespace stockanalysis::listings {
@@ -11,6 +12,7 @@ void registerListingEntries()
 {
     registerCostExceptionEntries();
     registerMasterListingEntries();
+    registerOfferListingEntry();
     registerWriteOffEntry();
 }
 

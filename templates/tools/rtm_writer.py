@@ -55,7 +55,7 @@ def value_text(key, value):
     if isinstance(value, (int, float)):
         text = f"{value:.3f}".rstrip("0").rstrip(".")
         return text if text != "-0" else "0"
-    if key in QUOTED:
+    if key in QUOTED or " " in value:  # a name holding a blank ("Offer Profit") is written quoted
         return '"' + value.replace("\\", "\\\\").replace('"', '\\"') + '"'
     return value
 

@@ -1,0 +1,334 @@
+// The fast and slow moving filter, its data module and report dialog.
+
+#include "stockanalysis/analysis/dlg_StkFSMoveFilter.h"
+
+#include "app/session/CurrentUser.h"
+#include "app/session/ReportCatalogue.h"
+#include "framework/analysis/AnalysisReport.h"
+#include "framework/filter/FilterControls.h"
+#include "platform/core/Messages.h"
+#include "platform/data/Dataset.h"
+#include "platform/report/Model.h"
+#include "platform/report/Report.h"
+#include "stockanalysis/reorder/ReorderStoreSql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace stockanalysis::analysis {
+
+using namespace framework::analysis;
+using namespace framework::filter;
+
+namespace {
+
+const QString sysDb = QStringLiteral("CoStkFSMoveFilterSys");
+const QString appDb = QStringLiteral("CoStkFSMoveFilterApp");
+const QString stkDb = QStringLiteral("CoStkFSMoveFilterStk");
+
+TdmStkFSMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkFSMoveFilter &>(m); }
+TdlgStkFSMoveFilterN &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkFSMoveFilterN &>(f); }
+const TdlgStkFSMoveFilterN &self(const TdlgAnalysisFilter &f) { return static_cast<const TdlgStkFSMoveFilterN &>(f); }
+
+QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    return c;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+void addMoveChoices(QWidget *box)
+{
+    auto *b = new QGroupBox(QStringLiteral("Period"), box);
+    b->setObjectName(QStringLiteral("GroupBoxPeriod"));
+    auto *layout = new QHBoxLayout(b);
+    layout->addWidget(
+        combo(b, "wwDBComboBox1", {QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")}));
+    QCheckBox *stkOnly = checkBox(b, "cbStkOnly", QStringLiteral("Read Stk Only"));
+    stkOnly->setChecked(true);
+    layout->addWidget(stkOnly);
+    box->layout()->addWidget(b);
+}
+
+// The four code ranges stay; a restricted user keeps to the level of the restriction.
+void enableMoveRanges(TdlgAnalysisFilter &f)
+{
+    const bool restrictedUser = TdlgAnalysisFilter::restricted();
+    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
+        f.ranges()->setRangeEnabled(i, !restrictedUser);
+    if (TdlgAnalysisFilter::linkRestricted())
+        f.ranges()->setRangeEnabled(app::currentUser().UserLinkType - 1, true);
+}
+
+AnalysisFilterDefinition moveDefinition()
+{
+    AnalysisFilterDefinition d;
+    d.formName = QStringLiteral("dlgStkFSMoveFilterN");
+    d.caption = QStringLiteral("Stock Fast & Slow Moving Filter criteria");
+    d.createModule = [] { return std::make_unique<TdmStkFSMoveFilter>(); };
+    d.lists = [](QObject &o) {
+        TdmStkFSMoveFilter &m = moduleOf(o);
+        return AnalysisLists{m.tblStore,  m.tblRegion,     m.qryStore,    m.tblBrand, m.tblCategory,
+                             m.tblGroup,  m.tblDepartment, m.tblSupplier, nullptr,    QString()};
+    };
+    d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
+                   QStringLiteral("Group"), QStringLiteral("Default Supplier")};
+    d.addChoices = addMoveChoices;
+    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractMoves(c); };
+    d.enableRanges = enableMoveRanges;
+    // A compare amount that is not a number stops OK before the rows are touched.
+    d.filterTexts = [](const TdlgAnalysisFilter &f) {
+        const QString error = fsCompareAmountError(self(f).edtCompareAmt->text());
+        if (!error.isEmpty()) {
+            platform::Messages::error(error);
+            platform::abortSilently();
+        }
+        FilterTexts t;
+        t.clientFilter = fsMoveClientFilter(self(f).moveChoices());
+        return t;
+    };
+    d.openErrorText = [](const QString &error, const QString &sql) { return error + u'\r' + sql; };
+    d.createReport = [](TdlgAnalysisFilter &f) { return createStkFSMoveReport(self(f)); };
+    return d;
+}
+
+}  // namespace
+
+TdmStkFSMoveFilter::TdmStkFSMoveFilter(QObject *parent) : QObject(parent), m_module(this)
+{
+    setObjectName(QStringLiteral("dmStkFSMoveFilter"));
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
+    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region, M_DefaultPrice"), "Mas_Store");
+    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
+    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
+    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
+    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
+    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
+    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
+    qryStore = m_module.dataset("qryStore", sysDb);
+    wwQuerySales = m_module.dataset("wwQuerySales", QString());
+    app::DataModule::addLookups(wwQuerySales, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+                                               {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
+                                               {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
+                                               {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
+                                               {"SupplierDesc", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    m_module.connect("dbSys", sysDb, "POSSYS");
+    m_module.connect("dbApp", appDb, "POSAPP");
+    m_module.connect("dbStk", stkDb, "POSSTK");
+    for (data::Dataset *list : {tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier})
+        list->open();
+}
+
+TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+{
+    wwDBComboBox1 = findChild<QComboBox *>(QStringLiteral("wwDBComboBox1"));
+    cbStkOnly = findChild<QCheckBox *>(QStringLiteral("cbStkOnly"));
+    // No sort choice, no item range; the supplier range is not read.
+    if (QWidget *sort = findChild<QWidget *>(QStringLiteral("Panel2")))
+        sort->hide();
+    ranges()->setRangeVisible(SupplierRange, false);
+    ranges()->setRangeVisible(PluRange, false);
+    cbPluOnly->hide();
+    // A link-restricted user's grouping is the level of the restriction.
+    if (linkRestricted()) {
+        const char *levels[] = {"Brand", "Category", "Group", "Department"};
+        ComboBox1->setCurrentText(QLatin1String(levels[app::currentUser().UserLinkType - 1]));
+    } else if (ComboBox1->isEnabled()) {
+        ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
+    }
+    addReportChoices();
+    BitBtn1->installEventFilter(this);
+    m_reportBox->setEnabled(BitBtn1->isEnabled());
+}
+
+// The report choices and the conditions, usable once extracted (like OK).
+void TdlgStkFSMoveFilterN::addReportChoices()
+{
+    m_reportBox = new QGroupBox(QStringLiteral("Report"), this);
+    m_reportBox->setObjectName(QStringLiteral("GroupBoxReport"));
+    auto *grid = new QGridLayout(m_reportBox);
+    wwDBComboBox6 = combo(m_reportBox, "wwDBComboBox6",
+                          {QStringLiteral("Stock Fast Moving Report"), QStringLiteral("Stock Slow Moving Report")});
+    wwDBComboBox7 = combo(m_reportBox, "wwDBComboBox7", {QStringLiteral("By Quantity"), QStringLiteral("By Amount")});
+    wwDBComboBox8 = combo(m_reportBox, "wwDBComboBox8",
+                          {QStringLiteral("Total Sales"), QStringLiteral("Delivery Out"), QStringLiteral("Direct Sales"),
+                           QStringLiteral("Package Sales")});
+    lblOperator = new QLabel(QStringLiteral(">="), m_reportBox);
+    lblOperator->setObjectName(QStringLiteral("lblOperator"));
+    edtCompareAmt = new QLineEdit(QStringLiteral("0.00"), m_reportBox);
+    edtCompareAmt->setObjectName(QStringLiteral("edtCompareAmt"));
+    grid->addWidget(new QLabel(QStringLiteral("Report"), m_reportBox), 0, 0);
+    grid->addWidget(wwDBComboBox6, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Move by"), m_reportBox), 1, 0);
+    grid->addWidget(wwDBComboBox7, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Campare Status"), m_reportBox), 2, 0);
+    grid->addWidget(wwDBComboBox8, 2, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Compare amt"), m_reportBox), 3, 0);
+    grid->addWidget(lblOperator, 3, 1);
+    grid->addWidget(edtCompareAmt, 3, 2, 1, 2);
+
+    cbStkBal = checkBox(m_reportBox, "cbStkBal", QStringLiteral("Stk Bal"));
+    cboStkBal = combo(m_reportBox, "cboStkBal",
+                      {QStringLiteral("Show All Balance"), QStringLiteral("Show (+) Balance"),
+                       QStringLiteral("Show (0) Balance"), QStringLiteral("Show (-) Balance"),
+                       QStringLiteral("Show (0) & (-) Balance"), QStringLiteral("Show (0) & (+) Balance"),
+                       QStringLiteral("Show (+) & (-) Balance")});
+    cbLsDate = checkBox(m_reportBox, "cbLsDate", QStringLiteral("Ls Date"));
+    dtLsFrom = dateEdit(m_reportBox, "dtLsFrom");
+    dtLsTo = dateEdit(m_reportBox, "dtLsTo");
+    cbLpDate = checkBox(m_reportBox, "cbLpDate", QStringLiteral("Lp Date"));
+    dtLpDate = dateEdit(m_reportBox, "dtLpDate");
+    cbLsDateTo = checkBox(m_reportBox, "cbLsDateTo", QStringLiteral("Ls Date<="));
+    dtLsDateTo = dateEdit(m_reportBox, "dtLsDateTo");
+    grid->addWidget(cbStkBal, 4, 0);
+    grid->addWidget(cboStkBal, 4, 1, 1, 3);
+    grid->addWidget(cbLsDate, 5, 0);
+    grid->addWidget(dtLsFrom, 5, 1, 1, 2);
+    grid->addWidget(dtLsTo, 5, 3);
+    grid->addWidget(cbLpDate, 6, 0);
+    grid->addWidget(dtLpDate, 6, 1, 1, 2);
+    grid->addWidget(cbLsDateTo, 7, 0);
+    grid->addWidget(dtLsDateTo, 7, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Or Is Null"), m_reportBox), 7, 3);
+    // Above the buttons row.
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    outer->insertWidget(outer->count() - 1, m_reportBox);
+
+    connect(wwDBComboBox6, &QComboBox::currentIndexChanged, this,
+            [this] { platform::runHandler([this] { lblOperator->setText(operatorText()); }); });
+    // The two last-sale conditions exclude each other.
+    connect(cbLsDate, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            cbLsDateTo->setChecked(false);
+    });
+    connect(cbLsDateTo, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            cbLsDate->setChecked(false);
+    });
+}
+
+bool TdlgStkFSMoveFilterN::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BitBtn1 && event->type() == QEvent::EnabledChange && m_reportBox)
+        m_reportBox->setEnabled(BitBtn1->isEnabled());
+    return TdlgAnalysisFilter::eventFilter(watched, event);
+}
+
+TdmStkFSMoveFilter &TdlgStkFSMoveFilterN::dm() const { return moduleOf(module()); }
+SalesStkPeriod TdlgStkFSMoveFilterN::period() const { return SalesStkPeriod(qBound(0, wwDBComboBox1->currentIndex(), 2)); }
+SalesStkGroup TdlgStkFSMoveFilterN::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
+QString TdlgStkFSMoveFilterN::operatorText() const
+{
+    return wwDBComboBox6->currentIndex() == 1 ? QStringLiteral("<=") : QStringLiteral(">=");
+}
+
+FsMoveChoices TdlgStkFSMoveFilterN::moveChoices() const
+{
+    FsMoveChoices c;
+    c.slow = wwDBComboBox6->currentIndex() == 1;
+    c.byAmount = wwDBComboBox7->currentIndex() == 1;
+    c.measure = FsMeasure(qBound(0, wwDBComboBox8->currentIndex(), 3));
+    c.compareAmount = fsCompareAmount(edtCompareAmt->text());
+    c.lsRange = cbLsDate->isChecked();
+    c.lsFrom = dtLsFrom->date();
+    c.lsTo = dtLsTo->date();
+    c.lsUpTo = cbLsDateTo->isChecked();
+    c.lsUpToDate = dtLsDateTo->date();
+    c.lpUpTo = cbLpDate->isChecked();
+    c.lpUpToDate = dtLpDate->date();
+    c.filter = cbFilter->isChecked();
+    const QList<RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return framework::analysis::CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    c.ranges.brand = range(BrandRange);
+    c.ranges.category = range(CategoryRange);
+    c.ranges.group = range(GroupRange);
+    c.ranges.department = range(DepartmentRange);
+    c.balance = cbStkBal->isChecked() ? FsBalance(qBound(0, cboStkBal->currentIndex(), 6)) : FsBalance::All;
+    return c;
+}
+
+Extraction TdlgStkFSMoveFilterN::extractMoves(const ExtractChoices &choices)
+{
+    TdmStkFSMoveFilter &m = dm();
+    m.wwQuerySales->close();
+    m.wwQuerySales->setFiltered(false);
+    m.wwQuerySales->setFilter(QString());
+    const bool stkOnly = cbStkOnly->isChecked();
+    m.wwQuerySales->setDatabaseName(stkOnly ? stkDb : QString());
+    PeriodCaption = wwDBComboBox1->currentText();
+    switch (choices.store.scope) {
+    case StoreScope::All: StoreText = QStringLiteral("All Store"); break;
+    case StoreScope::Store: StoreText = choices.store.code; break;
+    case StoreScope::Region: StoreText = QStringLiteral("(Store Group)") + choices.store.code; break;
+    }
+    const QString restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("App."),
+                                                    QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
+    return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction)};
+}
+
+// --- report dialog -----------------------------------------------------------
+
+QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
+{
+    const SalesStkGroup group = f.subGroup();
+    const QString document = fsMoveDocument(group);
+    const AnalysisReportRow row{QStringLiteral("StkFSMoveR"), document, fsMoveTemplate(group),
+                                framework::TemplateFolder::Analysis, QStringLiteral("StkFSMoveD"), QString()};
+    AnalysisReportData data;
+    data.dataset = f.dm().wwQuerySales;
+    const TdlgStkFSMoveFilterN *filter = &f;
+    data.calcHandlers = {
+        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreText; }},
+        {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
+        {QStringLiteral("ppVariable2Calc"), [] { return QStringLiteral("SKU"); }},
+        {QStringLiteral("ppVariable1Calc"),
+         [filter] {
+             return filter->wwDBComboBox7->currentText() + u' ' + filter->operatorText() + u' ' +
+                    filter->edtCompareAmt->text();
+         }},
+        {QStringLiteral("ppVariable8Calc"), [filter] { return filter->wwDBComboBox8->currentText(); }},
+        {QStringLiteral("ppVariable10Calc"), [] { return QString(); }}};
+    data.criteria = [] { return QString(); };
+    // The title is the document's, whichever layout prints.
+    data.customise = [document](report::Report &r) {
+        for (report::Component *c : r.layout().allComponents())
+            if (c->name == u"ppLabel4" && c->kind() == report::ComponentKind::Label)
+                static_cast<report::Label *>(c)->caption = document;
+    };
+    QDialog *dlg = createAnalysisReport(row, data);
+    dlg->setObjectName(QStringLiteral("dlgStkFSMoveR"));
+    return dlg;
+}
+
+void registerStkFSMoveEntry()
+{
+    app::registerModalEntry(QLatin1String(StkFSMoveTitle), [] { return new TdlgStkFSMoveFilterN; });
+}
+
+}  // namespace stockanalysis::analysis

@@ -1,0 +1,96 @@
+#pragma once
+
+// "Stock Fast & Slow Moving Report": the items of a store, a region or all
+// stores whose delivery, direct-sale or package-sale movement of a period is
+// at least (fast) or at most (slow) a compare amount, with their balance and
+// its value, in groups of brand, category, department, group or default
+// supplier. Extract reads one grouped statement; OK narrows the rows by the
+// report choices and conditions and prints them.
+
+#include "app/session/DataModule.h"
+#include "framework/analysis/dlg_AnalysisFilter.h"
+#include "stockanalysis/analysis/StkFSMoveSql.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace stockanalysis::analysis {
+
+// Connections CoStkFSMoveFilterSys, CoStkFSMoveFilterApp and
+// CoStkFSMoveFilterStk; the code lists and the report rows (wwQuerySales)
+// with the descriptions of their codes.
+class TdmStkFSMoveFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmStkFSMoveFilter(QObject *parent = nullptr);
+
+    data::Dataset *tblStore = nullptr;
+    data::Dataset *tblRegion = nullptr;
+    data::Dataset *tblBrand = nullptr;
+    data::Dataset *tblCategory = nullptr;
+    data::Dataset *tblGroup = nullptr;
+    data::Dataset *tblDepartment = nullptr;
+    data::Dataset *tblSupplier = nullptr;
+    data::Dataset *qryStore = nullptr;
+    data::Dataset *wwQuerySales = nullptr;
+
+private:
+    app::DataModule m_module;
+};
+
+class TdlgStkFSMoveFilterN : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkFSMoveFilterN(QWidget *parent = nullptr);
+
+    TdmStkFSMoveFilter &dm() const;
+    SalesStkPeriod period() const;
+    SalesStkGroup subGroup() const;
+    // The report choices and conditions as they stand (the compare amount
+    // read as a number; fsCompareAmountError says whether it is one).
+    FsMoveChoices moveChoices() const;
+    QString operatorText() const;  // ">=" fast, "<=" slow
+
+    // --- texts read by the report dialog ---------------------------------
+    QString StoreText;  // "All Store", the store code or "(Store Group)" + region
+    QString PeriodCaption;
+
+    // --- controls --------------------------------------------------------
+    QComboBox *wwDBComboBox1 = nullptr;  // Period
+    QCheckBox *cbStkOnly = nullptr;      // Read Stk Only
+    QComboBox *wwDBComboBox6 = nullptr;  // Report: fast / slow
+    QComboBox *wwDBComboBox7 = nullptr;  // Move by
+    QComboBox *wwDBComboBox8 = nullptr;  // Campare Status
+    QLabel *lblOperator = nullptr;
+    QLineEdit *edtCompareAmt = nullptr;
+    QCheckBox *cbStkBal = nullptr;
+    QComboBox *cboStkBal = nullptr;
+    QCheckBox *cbLsDate = nullptr;       // Ls Date from .. to
+    QDateEdit *dtLsFrom = nullptr;
+    QDateEdit *dtLsTo = nullptr;
+    QCheckBox *cbLsDateTo = nullptr;     // Ls Date<= (or never sold)
+    QDateEdit *dtLsDateTo = nullptr;
+    QCheckBox *cbLpDate = nullptr;       // Lp Date
+    QDateEdit *dtLpDate = nullptr;
+
+    framework::filter::Extraction extractMoves(const framework::filter::ExtractChoices &choices);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addReportChoices();
+
+    QGroupBox *m_reportBox = nullptr;
+};
+
+QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &filter);
+
+// Registers the catalogue entry.
+void registerStkFSMoveEntry();
+
+}  // namespace stockanalysis::analysis
