@@ -26,6 +26,18 @@ namespace {
 TdlgAnalysisFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgAnalysisFilter &>(f); }
 const TdlgAnalysisFilter &self(const TdlgExtractFilter &f) { return static_cast<const TdlgAnalysisFilter &>(f); }
 
+// The grouping choice of a user's classification level (1 brand .. 4
+// department), found by name: filters list their groupings in their own order.
+int levelGrouping(const QStringList &groupings, int linkType)
+{
+    static const char *const levels[] = {"Brand", "Category", "Group", "Department"};
+    const QString level = QLatin1String(levels[linkType - 1]);
+    for (int i = 0; i < groupings.size(); ++i)
+        if (groupings[i] == level || groupings[i] == QStringLiteral("Group By ") + level)
+            return i;
+    return linkType - 1;
+}
+
 QComboBox *choiceCombo(QWidget *choices, const char *box, const QString &caption, const char *name,
                        const QStringList &items)
 {
@@ -245,7 +257,7 @@ void TdlgAnalysisFilter::ApplyUserRestriction()
         range = SupplierRange;
     } else if (linkRestricted()) {
         const int link = app::currentUser().UserLinkType;
-        ComboBox1->setCurrentIndex(link - 1);
+        ComboBox1->setCurrentIndex(levelGrouping(m_analysis.groupings, link));
         data::Dataset *levels[] = {m_lists.brands, m_lists.categories, m_lists.groups, m_lists.departments};
         list = levels[link - 1];
         range = link - 1;

@@ -142,7 +142,7 @@ TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent)
     // The rows come in item code order within their group: there is no sort choice.
     if (QWidget *sort = findChild<QWidget *>(QStringLiteral("Panel2")))
         sort->hide();
-    if (ComboBox1->isEnabled())
+    if (!linkRestricted() && ComboBox1->isEnabled())  // a linked user keeps the level of the link
         ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
 }
 

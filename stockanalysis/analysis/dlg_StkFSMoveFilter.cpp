@@ -155,11 +155,8 @@ TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter
     ranges()->setRangeVisible(SupplierRange, false);
     ranges()->setRangeVisible(PluRange, false);
     cbPluOnly->hide();
-    // A link-restricted user's grouping is the level of the restriction.
-    if (linkRestricted()) {
-        const char *levels[] = {"Brand", "Category", "Group", "Department"};
-        ComboBox1->setCurrentText(QLatin1String(levels[app::currentUser().UserLinkType - 1]));
-    } else if (ComboBox1->isEnabled()) {
+    // A link-restricted user's grouping is the level of the restriction (set by the base).
+    if (!linkRestricted() && ComboBox1->isEnabled()) {
         ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
     }
     addReportChoices();

@@ -210,3 +210,19 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE", "S_SALES_AMT"}), (QList<QStringList>{{"P1", "20"}, {"P2", "12"}}));
     app::setUserRestriction({});
 }
+
+TEST(SalesStkFilter, ALinkRestrictedUserGroupsByTheLevelOfTheLink)
+{
+    // The filter lists Department before Group: the level is found by name.
+    const struct {
+        int linkType;
+        const char *grouping;
+    } cases[] = {{1, "Brand"}, {3, "Group"}, {4, "Department"}};
+    for (const auto &c : cases) {
+        AppEnvironment env(fixture(c.linkType, {}));
+        app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"X1"}, {}));
+        TdlgSalesStkFilter f;
+        EXPECT_EQ(f.ComboBox1->currentText(), c.grouping) << c.linkType;
+        app::setUserRestriction({});
+    }
+}
