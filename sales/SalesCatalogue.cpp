@@ -4,6 +4,7 @@
 
 #include "sales/ARSalesReports.h"
 #include "sales/dlg_DeliveryCustFilter.h"
+#include "sales/salesperson/dlg_SpSaleSchemaFilter.h"
 
 namespace sales {
 
@@ -11,6 +12,7 @@ void RegisterCatalogueEntries()
 {
     registerDeliveryCustEntry();
     registerArEntries();
+    salesperson::registerSpSaleSchemaEntry();
 }
 
 }  // namespace sales
