@@ -5,6 +5,7 @@
 #include "sales/ARSalesReports.h"
 #include "sales/dlg_DeliveryCustFilter.h"
 #include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
+#include "sales/salesperson/dlg_SpSaleSchemaFilter.h"
 
 namespace sales {
 
@@ -13,6 +14,7 @@ void RegisterCatalogueEntries()
     registerDeliveryCustEntry();
     registerArEntries();
     wholesales::registerWholeSalesEntry();
+    salesperson::registerSpSaleSchemaEntry();
 }
 
 }  // namespace sales

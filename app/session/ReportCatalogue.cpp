@@ -102,6 +102,8 @@ constexpr CatalogueEntry kEntries[] = {
     {"Sales Forecast Report", "Department Sales Forecast Report", "DEPSFC", C::None, "TdlgDepartmentSalesForecastFilter", S::Modal, ""},
     {"Sales Forecast Report", "Supplier Sales Forecast Report", "SUPSFC", C::None, "TdlgSupplierSalesForecastFilter", S::Modal, ""},
     {"Sales Forecast Report", "Stock Balance Forecast Report", "STKSFC", C::None, "TdlgStockBalFcFilter", S::Modal, ""},
+    // Opened by title only: no folder lists it.
+    {"", "Sales Person Sales Report by Schema", "SPSSCH", C::None, "TdlgSpSaleSchemaFilter", S::Modal, ""},
 };
 
 QHash<QString, CatalogueOpener> &registry()
