@@ -3,7 +3,9 @@
 #include "sales/SalesCatalogue.h"
 
 #include "sales/ARSalesReports.h"
+#include "sales/daily/dlg_DailySalesFilter.h"
 #include "sales/dlg_DeliveryCustFilter.h"
+#include "sales/forecast/dlg_SalesForecastFilter.h"
 
 namespace sales {
 
@@ -11,6 +13,8 @@ void RegisterCatalogueEntries()
 {
     registerDeliveryCustEntry();
     registerArEntries();
+    forecast::registerForecastEntries();
+    daily::registerDailySalesEntry();
 }
 
 }  // namespace sales
