@@ -3,9 +3,11 @@
 #include "sales/SalesCatalogue.h"
 
 #include "sales/ARSalesReports.h"
+#include "sales/daily/dlg_DailySalesFilter.h"
 #include "sales/dlg_DeliveryCustFilter.h"
 #include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
 #include "sales/salesperson/dlg_SpSaleSchemaFilter.h"
+#include "sales/forecast/dlg_SalesForecastFilter.h"
 
 namespace sales {
 
@@ -15,6 +17,8 @@ void RegisterCatalogueEntries()
     registerArEntries();
     wholesales::registerWholeSalesEntry();
     salesperson::registerSpSaleSchemaEntry();
+    forecast::registerForecastEntries();
+    daily::registerDailySalesEntry();
 }
 
 }  // namespace sales

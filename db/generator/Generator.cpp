@@ -74,6 +74,7 @@ RowCounts generateDataSet(const QString &outDir, const Scale &scale, const QDate
             stk.commit();
             step(QStringLiteral("stock figures written"));
             writeSales(stk, catalogue, scale, sales, counts);
+            writeTodaySales(stk, catalogue, sales, counts);
             stk.commit();
             step(QStringLiteral("sales lines written"));
         }

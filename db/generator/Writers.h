@@ -17,5 +17,6 @@ void writeApplicationData(FbConnection &app, const Catalogue &c, Random &random,
 void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts);
 void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, RowCounts &counts);
 void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts);
+void writeTodaySales(FbConnection &stk, const Catalogue &c, Random &random, RowCounts &counts);
 
 }  // namespace db::gen

@@ -1,0 +1,97 @@
+// The daily sales and stock balance statement.
+
+#include "sales/daily/DailySalesSql.h"
+
+#include "framework/filter/RangePair.h"
+#include "platform/data/SqlText.h"
+
+namespace sales::daily {
+
+namespace {
+
+using data::quotedStr;
+
+QString between(const char *column, const CodeRange &r, const char *keyword = "Between")
+{
+    return QStringLiteral(" And (") + QLatin1String(column) + u' ' + QLatin1String(keyword) + u' ' + quotedStr(r.from) +
+           QStringLiteral(" And ") + quotedStr(r.to) + QStringLiteral(" ) ");
+}
+
+}  // namespace
+
+QString dailySalesSelect()
+{
+    return QStringLiteral(
+        "Select SDTL_STORE, SDTL_PLUNO, SDTL_BARCODE, SDTL_ALU, SDTL_PLULINKID, Sum(SDTL_QTY) As SDTL_QTY, "
+        "SDTL_SELLPRICE, Sum(SDTL_DISCAMT+SDTL_DISCSUBTOTAL) SDTL_DISCAMT, Sum(SDTL_NETPRICE-SDTL_DISCSUBTOTAL) "
+        "SDTL_NETPRICE, SDTL_UNITCOST, SDTL_SALES_PRICELVL, SDTL_STK_GROUP, SDTL_STK_DEPARTMENT, SDTL_STK_CATEGORY, "
+        "SDTL_STK_BRAND, SDTL_STK_COLOR, SDTL_STK_SIZE, Coalesce(S_BALANCE, 0) S_BALANCE From POS_SALESDTL "
+        "Left Join Stk_Movement On (SDTL_PluLinkID=S_PluLinkID) And (SDTL_Store=S_Store) ");
+}
+
+QString dailySalesWhere(const DailySalesChoices &c)
+{
+    // The closing days narrow the sales lines here, not in the join, so that
+    // the left join never brings in lines of other days.
+    QString where = QStringLiteral("Where SDTL_Store=") + quotedStr(c.store) +
+                    QStringLiteral(" And (SDTL_STATUS='NS') And (SDTL_UPDATE IN ('t','T')) "
+                                   "And (SDTL_CLOSEDATE Between ") +
+                    data::sqlDate(c.from) + QStringLiteral(" And ") + data::sqlDate(c.to) + QStringLiteral(") ");
+    if (c.byPriceLevel)
+        where += QStringLiteral(" And SDTL_SALES_PRICELVL=") + quotedStr(c.priceLevel) + u' ';
+    if (c.filter && c.skuCode) {
+        where += between("SDTL_PLUNO", c.plu, "between");
+    } else if (c.filter) {
+        where += between("SDTL_STK_GROUP", c.group) + between("SDTL_STK_DEPARTMENT", c.department) +
+                 between("SDTL_STK_CATEGORY", c.category) + between("SDTL_STK_BRAND", c.brand);
+    }
+    if (!c.restriction.isEmpty())
+        where += QStringLiteral(" And ") + c.restriction + u' ';
+    return where;
+}
+
+QString dailySalesSql(const DailySalesChoices &c)
+{
+    return dailySalesSelect() + dailySalesWhere(c) +
+           QStringLiteral("Group By SDTL_STORE, SDTL_PLUNO, SDTL_BARCODE, SDTL_ALU, SDTL_PLULINKID, SDTL_SHORTDESC, "
+                          "SDTL_UNITCOST, SDTL_SALES_PRICELVL, SDTL_STK_GROUP, SDTL_STK_DEPARTMENT, SDTL_STK_CATEGORY, "
+                          "SDTL_STK_BRAND, SDTL_SELLPRICE, SDTL_STK_COLOR, SDTL_STK_SIZE, S_BALANCE "
+                          "Order By SDTL_STORE, SDTL_STK_GROUP, SDTL_STK_CATEGORY, SDTL_STK_DEPARTMENT, "
+                          "SDTL_STK_BRAND, SDTL_PLUNO, SDTL_BARCODE, SDTL_ALU, SDTL_SELLPRICE ");
+}
+
+QString dailySalesCriteria(const DailySalesChoices &c)
+{
+    if (!c.filter)
+        return {};
+    auto line = [](const char *word, const CodeRange &r) {
+        return QLatin1String(word) + QStringLiteral(" From ") + r.from + QStringLiteral(" To ") + r.to;
+    };
+    const QString head = QStringLiteral("Filter Criteria : \n\r");
+    if (c.skuCode)
+        return head + line("PLU Code", c.plu);
+    return head + line("Brand", c.brand) + u'\r' + line("Category", c.category) + u'\r' + line("Group", c.group) +
+           u'\r' + line("Department", c.department);
+}
+
+QString dailySalesRangeErrors(const DailySalesChoices &c)
+{
+    using namespace framework::filter;
+    QList<RangePair> pairs{{RangeKind::Date, {}, {}, QStringLiteral("Date : Error !"), {}}};
+    QList<RangeValue> values{{c.from, c.to}};
+    auto add = [&](const char *line, const CodeRange &r) {
+        pairs << RangePair{RangeKind::Code, {}, {}, QLatin1String(line), {}};
+        values << RangeValue{r.from, r.to};
+    };
+    if (c.filter && c.skuCode) {
+        add("Plu Code : Error !", c.plu);
+    } else if (c.filter) {
+        add("Brand : Error !", c.brand);
+        add("Category : Error !", c.category);
+        add("Group : Error !", c.group);
+        add("Department : Error !", c.department);
+    }
+    return rangeErrors(pairs, values);
+}
+
+}  // namespace sales::daily

@@ -1,0 +1,62 @@
+#pragma once
+
+// "Daily Sales And Stock Balance Report": one store's normal, posted sales
+// of a range of closing days per item beside the item's balance in that
+// store, grouped by group, category and department. "OK" builds the
+// statement with its ranges, shows the report dialog and closes the query.
+
+#include "app/session/DataModule.h"
+#include "sales/daily/DailySalesSql.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+
+namespace framework {
+class TLookupComboDg;
+}
+
+namespace framework::filter {
+class RangePanel;
+}
+
+namespace sales::daily {
+
+class TdlgDailySalesFilter : public QDialog {
+    Q_OBJECT
+public:
+    explicit TdlgDailySalesFilter(QWidget *parent = nullptr);
+
+    // The criteria printed in the report's memo; emptied by every "OK".
+    QString FilterCriteria;
+
+    framework::TLookupComboDg *cboStore = nullptr;
+    QCheckBox *cbPriceLevel = nullptr;  // Filter By Price Level
+    framework::TLookupComboDg *cboPriceLevel = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr;
+    QDateEdit *DateTimePicker2 = nullptr;
+    QCheckBox *cbFilter = nullptr;
+    QCheckBox *cbPluOnly = nullptr;  // Sku Code
+    framework::filter::RangePanel *Panel1 = nullptr;  // Sku Code, Brand, Category, Group, Department
+    QPushButton *BitBtn1 = nullptr;  // OK
+    QPushButton *BitBtn2 = nullptr;  // Close
+
+    data::Dataset *qryDailySales = nullptr;
+
+    DailySalesChoices choices() const;
+    void cbFilterClick();
+    void cbPluOnlyClick();
+    void BitBtn1Click();
+
+private:
+    void showReport(const DailySalesChoices &choices);
+
+    app::DataModule m_module;
+    data::Dataset *m_lists[5] = {};  // items, brands, categories, groups, departments
+};
+
+void registerDailySalesEntry();
+
+}  // namespace sales::daily

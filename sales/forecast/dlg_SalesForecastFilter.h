@@ -1,0 +1,59 @@
+#pragma once
+
+// "<Word> Sales Forecast Filter": one month of point-of-sale sales per code
+// of a code table beside the code's monthly forecast. One dialog serves the
+// five families; a row of forecastFamilies() names its table, column,
+// connections, captions and report.
+
+#include "app/session/DataModule.h"
+#include "sales/forecast/SalesForecastSql.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace framework::filter {
+class RangePanel;
+class StoreBox;
+}  // namespace framework::filter
+
+namespace sales::forecast {
+
+class TdlgSalesForecastFilter : public QDialog {
+    Q_OBJECT
+public:
+    explicit TdlgSalesForecastFilter(const ForecastFamily &family, QWidget *parent = nullptr);
+
+    // --- texts read by the report dialog ---------------------------------
+    QString SortCaption, DateRangeCaption, StoreCaption, FilterCriteria;
+
+    QComboBox *cbMonth = nullptr;
+    QComboBox *cbYear = nullptr;
+    QRadioButton *rbSortCode = nullptr;
+    framework::filter::StoreBox *storeBox = nullptr;  // RadioButton1 "All Store", RadioButton2 "Select Store"
+    QCheckBox *CheckBox1 = nullptr;                   // Filter Criteria
+    framework::filter::RangePanel *Panel1 = nullptr;  // wwDBLookupCombo2 (From), wwDBLookupCombo3 (To)
+    QPushButton *BitBtn1 = nullptr;                   // OK
+    QPushButton *BitBtn2 = nullptr;                   // Close
+
+    data::Dataset *QueryCodes = nullptr;  // "QueryBrand" ...
+    data::Dataset *QuerySales = nullptr;
+
+    const ForecastFamily &family() const { return m_family; }
+    void CheckBox1Click();
+    void BitBtn1Click();
+
+private:
+    void QuerySalesCalcFields(data::Dataset &row) const;
+    void showReport();
+
+    ForecastFamily m_family;
+    app::DataModule m_module;
+};
+
+void registerForecastEntries();
+
+}  // namespace sales::forecast
