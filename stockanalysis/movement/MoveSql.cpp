@@ -87,28 +87,33 @@ QString moveOrderBy(MoveGroup grouping, int sort)
     return QLatin1String(groups[qBound(0, int(grouping), 3)]) + u',' + s + QStringLiteral("Mas.M_PluLinkID");
 }
 
-QString moveItemsSql(MoveGroup grouping, int sort, const framework::filter::StoreChoice &store,
-                     const QString &restriction)
+QString moveItemsSql(MoveGroup grouping, int sort, const QString &restriction)
 {
     const bool supplier = grouping == MoveGroup::Supplier;
     QString sql = supplier
         ? QStringLiteral("Select Mas.M_Supplier, Mas.M_Plucode, Mas.M_LinkCode, Mas.M_PluLinkID, Mas.M_CS_Row, "
-                         "Mas.M_CS_Col\r\nFrom \":CoStkMoveFilterApp:Mas_Stock_Supp\" Mas\r\n")
+                         "Mas.M_CS_Col\r\nFrom Mas_Stock_Supp Mas")
         : QStringLiteral("Select Mas.M_Plucode, Mas.M_Desc, Mas.M_ODesc, Mas.M_Color, Mas.M_Size, Mas.M_Barcode, "
                          "Mas.M_Alu, Mas.M_LinkCode, Mas.M_PluLinkID, Mas.M_Group, Mas.M_Department, Mas.M_Category, "
                          "Mas.M_Brand, Mas.M_Default_Supplier, Mas.M_StockPack, Mas.M_TYPE, Mas.M_CS_Row, "
                          "Mas.M_CS_Col, Mas.M_UnitCost, Mas.M_Sub_Brand, Mas.M_Sub_Category, Mas.M_Sub_Department, "
-                         "Mas.M_Sub_Group\r\nFrom \":CoStkMoveFilterApp:Mas_Stock\" Mas\r\n");
-    sql += QStringLiteral("Where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID) From "
-                          "\":CoStkMoveFilterStk:Stk_Movement\" Stk");
-    const QString term = framework::filter::storeTerm(QStringLiteral("Stk.S_Store"), store);
-    sql += CrLf + (term.isEmpty() ? QString() : QStringLiteral("Where \r\n") + term) + u')';
+                         "Mas.M_Sub_Group\r\nFrom Mas_Stock Mas");
+    QStringList terms;
     // Non-inventory items and packages never show (the item and supplier rows carry no type).
     if (!supplier)
-        sql += QStringLiteral(" and (Mas.M_Type <> 'SI') and (Mas.M_Type <> 'HM')");
+        terms << QStringLiteral("(Mas.M_Type <> 'SI') and (Mas.M_Type <> 'HM')");
     if (!restriction.isEmpty())
-        sql += QStringLiteral(" and ") + restriction;
+        terms << restriction;
+    if (!terms.isEmpty())
+        sql += CrLf + QStringLiteral("Where ") + terms.join(QStringLiteral(" and "));
     return sql + CrLf + QStringLiteral("Order By ") + CrLf + moveOrderBy(grouping, sort);
+}
+
+QString moveKeysSql(const framework::filter::StoreChoice &store)
+{
+    QString sql = QStringLiteral("Select Distinct S_PluLinkID From Stk_Movement");
+    const QString term = framework::filter::storeTerm(QStringLiteral("S_Store"), store);
+    return term.isEmpty() ? sql : sql + CrLf + QStringLiteral("where ") + term;
 }
 
 QString moveCheckSql(MovePeriod period, const framework::filter::StoreChoice &store)

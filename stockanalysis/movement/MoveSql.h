@@ -29,12 +29,14 @@ QString moveFiguresTable(MovePeriod period);  // Stk_Movement, Stk_Movement_LMth
 QString moveSumsSql(MovePeriod period, const framework::filter::StoreChoice &store);
 // "Mas.M_Brand,Mas.M_Desc,Mas.M_PluLinkID"; supplier: by supplier and item.
 QString moveOrderBy(MoveGroup grouping, int sort);
-// The item list (tblStock) or item and supplier list (tblStockSupp) of the
-// items with movement rows in the chosen stores; non-inventory items and
-// packages are left out of the item list; `restriction` keeps a restricted
-// user inside the restriction.
-QString moveItemsSql(MoveGroup grouping, int sort, const framework::filter::StoreChoice &store,
-                     const QString &restriction);
+// The item list (tblStock) or item and supplier list (tblStockSupp), read
+// from the item master alone; the rows are then narrowed to the link ids of
+// moveKeysSql. Non-inventory items and packages are left out of the item
+// list; `restriction` keeps a restricted user inside the restriction.
+QString moveItemsSql(MoveGroup grouping, int sort, const QString &restriction);
+// The link ids listed whatever the period: those with Stk_Movement rows in
+// the chosen stores (the sums of a period on Stk_Movement hold the same ids).
+QString moveKeysSql(const framework::filter::StoreChoice &store);
 // "Select S_Store From <table>" with the chosen stores.
 QString moveCheckSql(MovePeriod period, const framework::filter::StoreChoice &store);
 // The unit prices of a level; without "With Unit Price" a text that finds no row.

@@ -30,6 +30,27 @@ using namespace framework::filter;
 namespace {
 
 TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(m); }
+
+// The rows of `items` (in their order) whose M_PLULINKID is one of `keys`.
+data::ResultSet listedRows(const data::Dataset &items, const QSet<QString> &keys)
+{
+    data::ResultSet out;
+    for (int c = 0; c < items.fieldCount(); ++c) {
+        const data::Field &f = items.field(c);
+        out.columns.append(data::Column{f.fieldName(), f.dataType(), f.size(), f.precision(), false});
+    }
+    const int key = items.fieldByName(QStringLiteral("M_PLULINKID")).index();
+    for (int row = 0; row < items.recordCount(); ++row) {
+        if (!keys.contains(items.valueAtRecord(row, key).toString()))
+            continue;
+        QList<QVariant> values;
+        values.reserve(out.columns.size());
+        for (int c = 0; c < out.columns.size(); ++c)
+            values.append(items.valueAtRecord(row, c));
+        out.rows.append(std::move(values));
+    }
+    return out;
+}
 TdlgStkMoveFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkMoveFilter &>(f); }
 
 void addMoveChoices(QWidget *box)
@@ -115,7 +136,7 @@ bool TdlgStkMoveFilter::withUnitPrice() const { return CheckBox1->isChecked(); }
 Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, const QDate &today)
 {
     TdmStkMoveFilter &m = dm();
-    for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal, m.tblSalesDisc}) {
+    for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal, m.qryMoveKeys, m.qryMoveItems, m.tblSalesDisc}) {
         d->close();
         d->setFiltered(false);
         d->setFilter(QString());
@@ -152,10 +173,28 @@ Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, con
         platform::Messages::error(QString::fromUtf8(e.what()));
         return {};
     }
+    // The items listed are those with movement rows in the chosen stores: the
+    // item master is read on its own database and joined here by link id.
+    data::Dataset *keys = m.qrySumBal;
+    if (moveFiguresTable(period()) != moveFiguresTable(MovePeriod::MonthToDate)) {
+        keys = m.qryMoveKeys;
+        keys->setSql(moveKeysSql(choices.store));
+        keys->open();
+    }
+    QSet<QString> listed;
+    listed.reserve(keys->recordCount());
+    for (int row = 0; row < keys->recordCount(); ++row)
+        listed.insert(keys->valueAtRecord(row, 0).toString());
+    m.qryMoveKeys->close();
     const bool supplier = grouping() == MoveGroup::Supplier;
-    const QString restriction = restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"));
-    return {supplier ? m.tblStockSupp : m.tblStock,
-            moveItemsSql(grouping(), sortIndex(), choices.store, restriction)};
+    const QString sql = moveItemsSql(grouping(), sortIndex(), restrictionSqlTerm(QStringLiteral("Mas.M_Supplier")));
+    m.qryMoveItems->setSql(sql);
+    m.qryMoveItems->open();
+    data::Dataset *items = supplier ? m.tblStockSupp : m.tblStock;
+    // In memory from here on: the base's open shows these rows.
+    items->setRows(listedRows(*m.qryMoveItems, listed));
+    m.qryMoveItems->close();
+    return {items, sql};
 }
 
 // --- report dialogs --------------------------------------------------------

@@ -87,6 +87,8 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
     qryStore = m_module.dataset("qryStore", sysDb);
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
     qrySumBal = m_module.dataset("qrySumBal", stkDb);
+    qryMoveKeys = m_module.dataset("qryMoveKeys", stkDb);
+    qryMoveItems = m_module.dataset("qryMoveItems", appDb);
     tblSalesDisc = m_module.dataset("tblSalesDisc", stkDb);
 
     tblStock = m_module.dataset("tblStock", QString());

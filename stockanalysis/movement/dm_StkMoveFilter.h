@@ -37,9 +37,13 @@ public:
     data::Dataset *qryStore = nullptr;
     data::Dataset *qryCheckStk = nullptr;
 
+    // The item lists hold, in memory, the rows of qryMoveItems whose link id
+    // has movement rows in the chosen stores (joined by key, not across databases).
     data::Dataset *tblStock = nullptr;      // dsStock: one row per item
     data::Dataset *tblStockSupp = nullptr;  // dsStockSupp: one row per item and supplier
+    data::Dataset *qryMoveItems = nullptr;  // the item master's rows of the chosen grouping
     data::Dataset *qrySumBal = nullptr;     // the period's sums of every listed item, by S_PLULINKID
+    data::Dataset *qryMoveKeys = nullptr;   // the listed link ids when the period has a table of its own
     data::Dataset *tblSalesDisc = nullptr;  // dsSalesDisc: promotion totals
 
     // The calculated figures of the current row of tblStock or tblStockSupp.

@@ -126,3 +126,37 @@ TEST(MoveFilter, AFailingPromotionStatementStopsTheExtraction)
     EXPECT_TRUE(env.messages.lastText().contains("SDTL_DISCTYPE")) << env.messages.lastText().toStdString();
     EXPECT_FALSE(f.BitBtn1->isEnabled());
 }
+
+TEST(MoveFilter, ListsTheItemsWithMovementRowsInTheChosenStoreWhateverThePeriod)
+{
+    AppEnvironment::Builder b = moveFixture();
+    b.seed([](db::ScratchDatabases &dbs) {
+        // L5 moved last year in S02 but has no current row there: not listed for S02.
+        for (const char *row : {"('S02', 'L1', 7, 2, 5)", "('S02', 'L5', 9, 1, 1)"})
+            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT_LYR (S_STORE, S_PLULINKID, S_BALANCE, S_YSALE, "
+                                       "S_YSALE_AMT) VALUES ") + row);
+    });
+    AppEnvironment env(b);
+    const struct {
+        MovePeriod period;
+        double p1Balance, p2Balance;
+    } cases[] = {{MovePeriod::MonthToDate, 15, 1}, {MovePeriod::LastYear, 7, 0}};
+    for (const auto &c : cases) {
+        TdlgStkMoveFilter f;
+        f.storeBox()->RadioButton2->setChecked(true);
+        f.storeBox()->wwDBLookupCombo17->setText("S02");
+        f.cbPeriod->setCurrentIndex(int(c.period));
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
+        f.ApplyFilterCriteria();
+        data::Dataset &d = *f.extracted();
+        QStringList listed;
+        for (d.first(); !d.eof(); d.next())
+            listed << d.fieldByName("M_PLUCODE").asString();
+        EXPECT_EQ(listed, (QStringList{"P1", "P2"})) << movePeriodText(c.period).toStdString();
+        ASSERT_TRUE(d.locate("M_PLUCODE", "P1"));
+        EXPECT_DOUBLE_EQ(d.fieldByName("TotalBal").asFloat(), c.p1Balance);
+        ASSERT_TRUE(d.locate("M_PLUCODE", "P2"));
+        EXPECT_DOUBLE_EQ(d.fieldByName("TotalBal").asFloat(), c.p2Balance) << "no row of the period reads 0";
+    }
+}

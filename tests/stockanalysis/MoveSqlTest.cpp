@@ -69,14 +69,16 @@ TEST(MoveSql, SumsAndItemsByPeriodAndStoreChoice)
     EXPECT_TRUE(lastYear.contains("from Stk_Movement_LYr\r\nwhere (S_Store In ('S01','S02'))"));
     EXPECT_TRUE(moveSumsSql(MovePeriod::LastMonth, all).endsWith("from Stk_Movement_LMth\r\nGroup By S_PluLinkID"));
 
-    const QString items = moveItemsSql(MoveGroup::Category, 2, region, "(Mas.M_Brand In ('B1'))");
-    EXPECT_TRUE(items.contains("From \":CoStkMoveFilterStk:Stk_Movement\" Stk\r\nWhere \r\n"
-                               "(Stk.S_Store In ('S01','S02'))) and (Mas.M_Type <> 'SI') and (Mas.M_Type <> 'HM') "
+    const QString items = moveItemsSql(MoveGroup::Category, 2, "(Mas.M_Brand In ('B1'))");
+    EXPECT_TRUE(items.endsWith("From Mas_Stock Mas\r\nWhere (Mas.M_Type <> 'SI') and (Mas.M_Type <> 'HM') "
                                "and (Mas.M_Brand In ('B1'))\r\nOrder By \r\nMas.M_Category,Mas.M_Alu,Mas.M_PluLinkID"))
         << items.toStdString();
-    const QString supp = moveItemsSql(MoveGroup::Supplier, 3, all, {});
+    const QString supp = moveItemsSql(MoveGroup::Supplier, 3, {});
     EXPECT_TRUE(supp.startsWith("Select Mas.M_Supplier, Mas.M_Plucode"));
-    EXPECT_TRUE(supp.endsWith("Stk\r\n)\r\nOrder By \r\nMas.M_Supplier,Mas.M_PluLinkID")) << supp.toStdString();
+    EXPECT_TRUE(supp.endsWith("From Mas_Stock_Supp Mas\r\nOrder By \r\nMas.M_Supplier,Mas.M_PluLinkID"))
+        << supp.toStdString();
+    EXPECT_EQ(moveKeysSql(region), "Select Distinct S_PluLinkID From Stk_Movement\r\nwhere (S_Store In ('S01','S02'))");
+    EXPECT_EQ(moveKeysSql(all), "Select Distinct S_PluLinkID From Stk_Movement");
     EXPECT_EQ(moveOrderBy(MoveGroup::DefaultSupplier, 1), "Mas.M_Default_Supplier, Mas.M_Desc,Mas.M_PluLinkID");
     EXPECT_EQ(moveCheckSql(MovePeriod::LastMonth, store), "Select S_Store From Stk_Movement_LMth Where S_Store = 'S''1'");
     EXPECT_EQ(movePriceSql(true, "L'1"), "Select M_PluLinkID, M_Price From Mas_Stock_Price\r\nWhere M_Level = 'L''1' "
