@@ -3,6 +3,8 @@
 #include "sales/SalesCatalogue.h"
 
 #include "sales/ARSalesReports.h"
+#include "sales/bysku/DeliveryPluC.h"
+#include "sales/bysku/DeliveryPluN.h"
 #include "sales/dlg_DeliveryCustFilter.h"
 
 namespace sales {
@@ -11,6 +13,8 @@ void RegisterCatalogueEntries()
 {
     registerDeliveryCustEntry();
     registerArEntries();
+    bysku::registerDeliveryPluCEntry();
+    bysku::registerDeliveryPluNEntry();
 }
 
 }  // namespace sales

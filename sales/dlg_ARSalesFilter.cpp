@@ -104,6 +104,9 @@ TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
         for (const char *name : {"GroupBox3", "Panel2"})
             if (auto *w = findChild<QWidget *>(QLatin1String(name)))
                 w->hide();
+    if (!m_config.itemSort)
+        if (auto *sortBox = findChild<QWidget *>(QStringLiteral("Panel2")))
+            sortBox->hide();
     if (m_config.skuCodeTicked && cbPluOnly->isEnabled())
         cbPluOnly->setChecked(true);
     enableArRanges(*this);

@@ -31,6 +31,7 @@ struct ArFilterConfig {
     ArConnections connections;
     bool reportFormat = false;    // " Report Format ": Sku Detail / Summary
     bool groupingAndSort = true;  // "Group By" and the item sort
+    bool itemSort = true;         // the item sort beside "Group By"
     QString sortLabel = QStringLiteral("Sort By");
     QStringList sorts{QStringLiteral("Sku Code"), QStringLiteral("Description")};
     QString sort2Label;  // a second sort ("Sort By", "Ledger Sort By"); empty: none
