@@ -106,7 +106,7 @@ QString pluLinesSql(const PluJournal &journal, const PluChoices &choices)
         condition += QStringLiteral(" AND S_QTY<>0");
     return data::workTableDetailSql(QStringLiteral("STK_SLEDGER"),
                                     {"S_ID", "S_SEQNO", "S_PLULINKID", "S_PLUCODE", "S_REFNO", "S_DATE", "S_STORE",
-                                     "S_STORE_TO", "S_SUPPLIER", "S_QTY", "S_COST", "S_COSTTOTAL", "S_PRICE"},
+                                     "S_STORE_TO", "S_SUPPLIER", "S_CUSTOMER", "S_QTY", "S_COST", "S_COSTTOTAL", "S_PRICE"},
                                     {{QStringLiteral("S_PLULINKID"), QStringLiteral("PLULINKID")},
                                      {QStringLiteral("S_PLUCODE"), QStringLiteral("PLUCODE")}},
                                     condition,

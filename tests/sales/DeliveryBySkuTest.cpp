@@ -126,7 +126,8 @@ TEST(DeliveryBySku, StoreLinesByBrandToPdfWithTheItemsAlu)
     // Posted lines of S01: the green tea of DO001 and DO003, the rice bag's empty line and
     // a line of an item missing from the master (kept with its sums only).
     EXPECT_IN_ORDER(text, {"Sales/Delivery Report By Sku - Brand", "Store: S01", "Status: Post", "PX", "DO001",
-                           "1.000", "B1", "Teas", "P1", "Green Tea", "ALU-1", "DO001", "DO003", "TOTAL", "4.000",
+                           "1.000", "B1", "Teas", "P1", "Green Tea", "ALU-1", "DO001", "S01", "C1", "DO003", "S01", "C9",
+                           "TOTAL", "4.000",
                            "B2", "Grains", "P2", "Rice Bag", "GRAND TOTAL", "5.000"});
     EXPECT_FALSE(text.contains("DO004")) << "held";
     EXPECT_FALSE(text.contains("BC-1")) << "the ALU column holds the ALU, not the barcode";
