@@ -3,12 +3,13 @@
 #include "journals/JournalCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
+#include "framework/bysku/dlg_PluFilter.h"
 #include "journals/adjust/dlg_AdjustFilter.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"
 #include "journals/adjustreason/dlg_AdjustFilter2.h"
 #include "journals/billing/dlg_InternalBillingAccuracyFilter.h"
 #include "journals/billing/dlg_InternalBillingFilter.h"
-#include "journals/bysku/dlg_PluFilter.h"
+#include "journals/bysku/PluJournals.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/erp/dlg_ErpPortalFilters.h"
@@ -80,8 +81,8 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QStringLiteral("Stock Take Journal"), journalEntry(takeJournal));
     app::registerCatalogueEntry(QStringLiteral("Hold Journal"), journalEntry(pendingJournal));
     app::registerCatalogueEntry(QStringLiteral("Lock Journal"), journalEntry(pendingJournal));
-    for (const bysku::PluJournal &j : bysku::pluJournals())
-        app::registerCatalogueEntry(j.title, [j](const app::CatalogueContext &) { bysku::showPluFilter(j); });
+    for (const framework::bysku::PluJournal &j : bysku::pluJournals())
+        app::registerCatalogueEntry(j.title, [j](const app::CatalogueContext &) { framework::bysku::showPluFilter(j); });
     app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal/ERP Portal"), journalEntry(receiveJournalErp));
     app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal/ERP Portal"), journalEntry(adjustJournalErp));
     app::registerCatalogueEntry(QStringLiteral("Supplier Return Journal"), journalEntry(supplierReturnJournal));

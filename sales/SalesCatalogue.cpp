@@ -4,6 +4,8 @@
 
 #include "sales/ARSalesReports.h"
 #include "sales/daily/dlg_DailySalesFilter.h"
+#include "sales/bysku/DeliveryPluC.h"
+#include "sales/bysku/DeliveryPluN.h"
 #include "sales/dlg_DeliveryCustFilter.h"
 #include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
 #include "sales/salesperson/dlg_SpSaleSchemaFilter.h"
@@ -19,6 +21,8 @@ void RegisterCatalogueEntries()
     salesperson::registerSpSaleSchemaEntry();
     forecast::registerForecastEntries();
     daily::registerDailySalesEntry();
+    bysku::registerDeliveryPluCEntry();
+    bysku::registerDeliveryPluNEntry();
 }
 
 }  // namespace sales

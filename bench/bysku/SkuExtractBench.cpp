@@ -8,7 +8,8 @@
 // Usage: bench_sku_extract FOLDER   (POSSYS/POSAPP/POSSTK.FDB as
 // `posgen --scale large --out FOLDER` writes them)
 
-#include "journals/bysku/PluSummary.h"
+#include "framework/bysku/PluSummary.h"
+#include "journals/bysku/PluJournals.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -54,11 +55,11 @@ int main(int argc, char **argv)
     last.setSql(QStringLiteral("Select Max(S_Date) From Stk_SLedger Where S_Document = 'R'"));
     last.open();
     const QDate to = last.field(0).value().toDate();
-    journals::bysku::PluChoices choices;
+    framework::bysku::PluChoices choices;
     choices.from = to.addYears(-1).addDays(1);
     choices.to = to;
-    const journals::bysku::PluJournal journal = journals::bysku::receivePluJournal();
-    const QString sql = journals::bysku::pluAggregateSql(journal, choices);
+    const framework::bysku::PluJournal journal = journals::bysku::receivePluJournal();
+    const QString sql = framework::bysku::pluAggregateSql(journal, choices);
 
     // The item master, read once when the filter opens (not part of the extraction).
     data::Dataset items;
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     items.setSql(QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu, M_Brand, "
                                 "M_Category, M_Group, M_Department, M_Default_Supplier, M_PluLinkId From Mas_Stock"));
     items.open();
-    const journals::bysku::PluItems master = journals::bysku::readPluItems(items);
+    const framework::bysku::PluItems master = framework::bysku::readPluItems(items);
 
     for (int round = 1; round <= 2; ++round) {
         QElapsedTimer t;
@@ -98,11 +99,11 @@ int main(int argc, char **argv)
         aggregate.open();
         const double open = seconds(t);
 
-        data::WorkTable table(journals::bysku::pluWorkFolder(dir.path(), QStringLiteral("BENCH")), journal.tableFile,
-                              journals::bysku::pluSummaryLayout());
+        data::WorkTable table(framework::bysku::pluWorkFolder(dir.path(), QStringLiteral("BENCH")), journal.tableFile,
+                              framework::bysku::pluSummaryLayout());
         t.restart();
         int copied = 0;
-        journals::bysku::copyPluSummary(table, aggregate, master, nullptr, [&copied](int n) {
+        framework::bysku::copyPluSummary(table, aggregate, master, nullptr, [&copied](int n) {
             copied = n;
             return true;
         });

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The default templates of the four journals by SKU (templates/journal/).
+"""The default templates of the journals by SKU and the deliveries by SKU (templates/journal/).
 
-One layout serves every journal and Group By choice: A4 portrait, the work
+One layout serves every report and Group By choice: A4 portrait, the work
 table grouped by the chosen code (with its description and the column
 titles) and by SKU, each item's lines in a sub-report, a TOTAL per code and
 a GRAND TOTAL. The table below gives each journal's document-name prefix,
@@ -29,6 +29,7 @@ LINES = "ppDBPipelineLedger"
 
 STORE_SUPPLIER = [("Store", "STORE", "S_STORE"), ("Supp", "SUPP", "S_SUPPLIER")]
 FROM_TO = [("From", "FROM", "S_STORE"), ("To", "TO", "S_STORE_TO")]
+STORE_CUSTOMER = [("Store", "STORE", "S_STORE"), ("Cust", "CUSTOMER", "S_CUSTOMER")]
 
 # document-name prefix, title prefix, the two columns after the date
 JOURNALS = [
@@ -36,6 +37,7 @@ JOURNALS = [
     ("Stock Receive By Sku - ", "Stock Receive Journal By Sku - ", STORE_SUPPLIER),
     ("Stock Return By Sku - ", "Stock Return Journal By Sku - ", STORE_SUPPLIER),
     ("Stock Transfer By Sku - ", "Stock Transfer Journal By Sku - ", FROM_TO),
+    ("Stock Delivery By Sku - ", "Sales/Delivery Report By Sku - ", STORE_CUSTOMER),
 ]
 
 # Group By text, the work-table field, its description field

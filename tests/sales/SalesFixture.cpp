@@ -19,7 +19,8 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
     AppEnvironment::Builder b;
     b.file("Register.ini", "[REPORT]\r\n");
     const QDir source(testing_support::sourceDir() + "/templates/journal");
-    for (const QString &name : source.entryList({"AR *.rtm", "Delivery By Customer*.rtm", "Delivery By Foc*.rtm"},
+    for (const QString &name : source.entryList({"AR *.rtm", "Delivery By Customer*.rtm", "Delivery By Foc*.rtm", "Delivery By PLUC*.rtm",
+                                                 "Stock Delivery By Sku*.rtm"},
                                                 QDir::Files)) {
         QFile file(source.filePath(name));
         file.open(QIODevice::ReadOnly);
@@ -45,6 +46,11 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
                               "('L3', 'P3', 'Gift Cup', 'B9', 'SUP1')"})
             dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND, "
                                        "M_DEFAULT_SUPPLIER) VALUES ") + i);
+        // Consignment: the green tea at its own rate 25, the gift cup at its supplier's 10.
+        dbs.exec("POSAPP", "UPDATE MAS_SUPPLIER SET M_CONS_RATE = 10 WHERE M_CODE = 'SUP1'");
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_CONS_FLAG = 'T', M_CONS_RATE = 25, M_ALU = 'ALU-1', "
+                           "M_BARCODE = 'BC-1' WHERE M_PLULINKID = 'L1'");
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_CONS_FLAG = 'T' WHERE M_PLULINKID = 'L3'");
         const QString today = QDate::currentDate().toString("MM/dd/yyyy");
         // id, store, customer, status, reference, sales order called from
         const char *headers[] = {"('D1', 'S01', 'C1', 'P', 'DO001', 'SO001')", "('D2', 'S02', 'C2', 'P', 'DO002', '')",

@@ -5,7 +5,8 @@
 // line of an item missing from the item master, two customers and a
 // customer code missing from the customer master, deliveries posted and
 // held in the current month, a posted sales order one delivery was called
-// from; helpers to run an entry to a PDF.
+// from; the green tea and the gift cup are consignment items; helpers to
+// run an entry to a PDF.
 
 #include "AppEnvironment.h"
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -95,9 +96,30 @@ QString workTableDetailSql(const QString &table, const QStringList &columns, con
     return sql;
 }
 
-WorkTable::WorkTable(const QString &folder, const QString &fileName, WorkTableLayout layout)
+// The lock of the first of fileName, <name>_2, <name>_3 ... that no other
+// running program holds; a lock left by a program that ended is taken over.
+static std::unique_ptr<QLockFile> lockFreeCopy(const QString &folder, QString &fileName)
+{
+    const QFileInfo info(fileName);
+    for (int copy = 1; copy <= 64; ++copy) {
+        const QString name = copy == 1 ? fileName
+                                       : info.completeBaseName() + QStringLiteral("_%1.").arg(copy) + info.suffix();
+        auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(name + QStringLiteral(".lock")));
+        lock->setStaleLockTime(0);  // stale only when its program has ended
+        if (lock->tryLock(0)) {
+            fileName = name;
+            return lock;
+        }
+    }
+    throw DatabaseError(QStringLiteral("Every copy of the work table %1 in %2 is in use.")
+                            .arg(fileName, QDir::toNativeSeparators(folder))
+                            .toStdString());
+}
+
+WorkTable::WorkTable(const QString &folder, const QString &requestedName, WorkTableLayout layout)
     : m_layout(std::move(layout))
 {
+    QString fileName = requestedName;
     m_table = QFileInfo(fileName).completeBaseName();
     bool valid = isIdentifier(m_table) && isIdentifier(m_layout.keyField);
     for (const WorkTableField &f : m_layout.fields)
@@ -108,6 +130,8 @@ WorkTable::WorkTable(const QString &folder, const QString &fileName, WorkTableLa
         throw DatabaseError(QStringLiteral("The work table %1 has an invalid name or field.").arg(fileName).toStdString());
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw DatabaseError((QStringLiteral("Cannot create ") + QDir::toNativeSeparators(folder)).toStdString());
+    m_lock = lockFreeCopy(folder, fileName);
+    m_table = QFileInfo(fileName).completeBaseName();
     m_path = QDir(folder).filePath(fileName);
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -132,7 +156,7 @@ WorkTable::WorkTable(const QString &folder, const QString &fileName, WorkTableLa
     clear();
 }
 
-WorkTable::~WorkTable() { sqlite3_close(m_db); }
+WorkTable::~WorkTable() { sqlite3_close(m_db); }  // then the lock goes
 
 void WorkTable::fail(const QString &what) const
 {

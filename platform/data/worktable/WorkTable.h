@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
+class QLockFile;
 struct sqlite3;
 
 namespace data {
@@ -61,7 +63,10 @@ class WorkTable {
 public:
     // Creates the folder with its missing parents ("Cannot create <folder>"),
     // the file, the table when it is missing and its indexes, and empties it.
-    // Raises DatabaseError with the reason.
+    // Raises DatabaseError with the reason. A lock file beside the table
+    // marks it as this running program's: when another running program holds
+    // `fileName`, the table is "<name>_2", "<name>_3" ... of the same folder, so
+    // two copies never empty each other's table. The lock ends with the object.
     WorkTable(const QString &folder, const QString &fileName, WorkTableLayout layout);
     ~WorkTable();
     WorkTable(const WorkTable &) = delete;
@@ -100,6 +105,7 @@ private:
     QString m_path;
     QString m_table;
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 }  // namespace data

@@ -7,8 +7,9 @@
 
 #include "app/session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
-#include "journals/bysku/PluSummary.h"
-#include "journals/bysku/dlg_PluFilter.h"
+#include "framework/bysku/PluSummary.h"
+#include "framework/bysku/dlg_PluFilter.h"
+#include "journals/bysku/PluJournals.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using namespace framework::bysku;
 using namespace journals::bysku;
 using quotation_test::inOrder;
 using quotation_test::pdfText;

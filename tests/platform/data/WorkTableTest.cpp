@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using data::WorkTable;
@@ -161,4 +162,22 @@ TEST(WorkTable, DetailTextIsReadForManyItemsAtOnce)
     ASSERT_TRUE(keyed.has_value());
     EXPECT_EQ(keyed->keyParams().size(), 2);
     EXPECT_EQ(data::workTableDetailSql("T", {"*"}, {{"K", "M"}}, "", ""), "SELECT * FROM T WHERE K = :M");
+}
+
+TEST(WorkTable, EachRunningCopyKeepsItsOwnTable)
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<WorkTable>(dir.path(), "deliveryplu.db", layout());
+    ASSERT_TRUE(first->fill(from(kRows)));
+    {
+        WorkTable second(dir.path(), "deliveryplu.db", layout());
+        EXPECT_EQ(second.filePath(), dir.path() + "/deliveryplu_2.db");
+        ASSERT_TRUE(second.fill(from({{"Z9", "PUMA", 1.0}})));
+        EXPECT_EQ(first->rowCount(), 5) << "the other copy's table is neither emptied nor replaced";
+        EXPECT_EQ(column(second.rows(), 1), QStringList({"Z9"}));
+    }
+    first.reset();
+    WorkTable again(dir.path(), "deliveryplu.db", layout());
+    EXPECT_EQ(again.filePath(), dir.path() + "/deliveryplu.db") << "a released table is taken again";
+    EXPECT_TRUE(QFile::exists(dir.path() + "/deliveryplu_2.db"));
 }

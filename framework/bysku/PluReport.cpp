@@ -1,14 +1,14 @@
-// The report dialog of the journals by SKU as a configuration of the report-dialog base.
+// The report dialog of the reports by SKU as a configuration of the report-dialog base.
 
-#include "journals/bysku/PluReport.h"
+#include "framework/bysku/PluReport.h"
 
 #include "framework/dlg_Report.h"
-#include "journals/bysku/dlg_PluFilter.h"
+#include "framework/bysku/dlg_PluFilter.h"
 #include "platform/data/Dataset.h"
 
 #include <QComboBox>
 
-namespace journals::bysku {
+namespace framework::bysku {
 
 QString pluDocName(const TdlgPluFilter &filter)
 {
@@ -21,7 +21,8 @@ framework::ReportDialogConfig pluReportConfig(TdlgPluFilter &filter)
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
     c.docName = pluDocName(filter);
-    c.templateBaseName = c.docName;
+    const PluJournal &j = filter.journal();
+    c.templateBaseName = j.templatePrefix.isEmpty() ? c.docName : j.templatePrefix + groupByItems().at(filter.groupBy());
     c.templateFolder = framework::TemplateFolder::Journal;
     c.reports.push_back({QStringLiteral("ppReportSales"),
                          {{QStringLiteral("ppDBPipelineSales"), filter.wwTablePdoxtbl},
@@ -50,4 +51,4 @@ QDialog *createPluReport(TdlgPluFilter &filter)
     return dialog;
 }
 
-}  // namespace journals::bysku
+}  // namespace framework::bysku

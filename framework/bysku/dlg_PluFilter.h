@@ -1,12 +1,12 @@
 #pragma once
 
-// The filter of the four journals by SKU over the Extract-then-filter base:
+// The filter of the reports by SKU over the Extract-then-filter base:
 // "Extract" sums the period's lines per item into the user's work table (one
 // transaction, with progress and "Stop"), "OK" narrows the work table by the
 // code ranges and shows the report dialog of the Group By choice.
 
 #include "framework/filter/dlg_ExtractFilter.h"
-#include "journals/bysku/PluSummary.h"
+#include "framework/bysku/PluSummary.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ class TdmStkLedgerFilter;
 class TLookupComboDg;
 }  // namespace framework
 
-namespace journals::bysku {
+namespace framework::bysku {
 
 // The ranges of the "Filter" panel, in panel order.
 enum PluRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange };
@@ -85,6 +85,7 @@ private:
     PluItems m_items;
     QHash<QString, double> m_prices;
     data::Dataset *m_storeTo = nullptr;
+    bool m_restrictedItems = false;  // the item list holds only the user's items
     bool m_copying = false;
     bool m_stop = false;
 };
@@ -92,4 +93,4 @@ private:
 // The catalogue's window factory of a journal by SKU (shown modally).
 void showPluFilter(const PluJournal &journal);
 
-}  // namespace journals::bysku
+}  // namespace framework::bysku

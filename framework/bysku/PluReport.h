@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-namespace journals::bysku {
+namespace framework::bysku {
 
 class TdlgPluFilter;
 
@@ -17,4 +17,4 @@ framework::ReportDialogConfig pluReportConfig(TdlgPluFilter &filter);
 // Opens the lines and creates the dialog (objectName the journal's report form), without owner.
 QDialog *createPluReport(TdlgPluFilter &filter);
 
-}  // namespace journals::bysku
+}  // namespace framework::bysku

@@ -1,50 +1,15 @@
-// The journals by SKU as data: definitions, work-table layout, SQL, range
-// filter and the copy into the work table.
+// The by-SKU reports as data: work-table layout, SQL, range filter and the
+// copy into the work table.
 
-#include "journals/bysku/PluSummary.h"
+#include "framework/bysku/PluSummary.h"
 
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
 
-namespace journals::bysku {
+namespace framework::bysku {
 
 using data::quotedStr;
-
-PluJournal adjustPluJournal()
-{
-    PluJournal j{"Stock Adjustment Journal By Sku", "dlgAdjustPluFilter", "Stock Adjustment Journal By Sku Filter Criteria",
-                 "dlgChangePlu", "A", "changeplu.db", "Stock Change By Sku - "};
-    j.priceLevel = true;
-    j.nonZeroLines = true;
-    return j;
-}
-
-PluJournal receivePluJournal()
-{
-    PluJournal j{"Stock Receive Journal By Sku", "dlgReceivePluFilter", "Stock Receiving Journal By Sku Filter Criteria",
-                 "dlgReceivePlu", "R", "receiveplu.db", "Stock Receive By Sku - "};
-    j.extra = ExtraRange::Supplier;
-    return j;
-}
-
-PluJournal returnPluJournal()
-{
-    PluJournal j{"Stock Return Journal By Sku", "dlgReturnPluFilter", "Stock Return Journal By Sku Filter Criteria",
-                 "dlgReturnPlu", "E", "returnplu.db", "Stock Return By Sku - "};
-    j.extra = ExtraRange::Supplier;
-    return j;
-}
-
-PluJournal transferPluJournal()
-{
-    PluJournal j{"Stock Transfer Journal By Sku", "dlgTransferPLUFilter", "Stock Transfer Journal By Sku Filter Criteria",
-                 "dlgTransferPLU", "O", "transferplu.db", "Stock Transfer By Sku - "};
-    j.extra = ExtraRange::StoreTo;
-    return j;
-}
-
-QList<PluJournal> pluJournals() { return {adjustPluJournal(), receivePluJournal(), returnPluJournal(), transferPluJournal()}; }
 
 namespace {
 
@@ -57,6 +22,24 @@ const char *const kGroups[][4] = {{"Brand", "ByBRANDCODE", "BRANDCODE", "BrandDe
 const char *groupPart(int groupBy, int part) { return kGroups[qBound(0, groupBy, 4)][part]; }
 
 }  // namespace
+
+ExtraRangeSpec extraRangeSpec(ExtraRange range)
+{
+    switch (range) {
+    case ExtraRange::Supplier:
+        return {QStringLiteral("Supplier"), QStringLiteral("Select Supplier"), QStringLiteral("wwDBLookupComboSupplier"),
+                QStringLiteral("S_SUPPLIER"), false};
+    case ExtraRange::StoreTo:
+        return {QStringLiteral("Store To"), QStringLiteral("Select Store To Range "),
+                QStringLiteral("wwDBLookupComboStoreTo"), QStringLiteral("S_STORE_TO"), true};
+    case ExtraRange::Customer:
+        return {QStringLiteral("Customer"), QStringLiteral("Select Customer"), QStringLiteral("wwDBLookupComboCustomer"),
+                QStringLiteral("S_CUSTOMER"), false};
+    case ExtraRange::None:
+        break;
+    }
+    return {};
+}
 
 QStringList groupByItems()
 {
@@ -100,7 +83,7 @@ QString pluCondition(const PluJournal &journal, const PluChoices &c)
     if (const QString store = framework::filter::storeTerm(QStringLiteral("S_STORE"), c.store); !store.isEmpty())
         text += QStringLiteral(" AND ") + store;
     if (c.extraRange && journal.extra != ExtraRange::None) {
-        const QString column = journal.extra == ExtraRange::Supplier ? QStringLiteral("S_SUPPLIER") : QStringLiteral("S_STORE_TO");
+        const QString column = extraRangeSpec(journal.extra).column;
         text += QStringLiteral(" AND ") + column + QStringLiteral(">=") + quotedStr(c.extraFrom) + QStringLiteral(" AND ") +
                 column + QStringLiteral("<=") + quotedStr(c.extraTo);
     }
@@ -123,11 +106,18 @@ QString pluLinesSql(const PluJournal &journal, const PluChoices &choices)
         condition += QStringLiteral(" AND S_QTY<>0");
     return data::workTableDetailSql(QStringLiteral("STK_SLEDGER"),
                                     {"S_ID", "S_SEQNO", "S_PLULINKID", "S_PLUCODE", "S_REFNO", "S_DATE", "S_STORE",
-                                     "S_STORE_TO", "S_SUPPLIER", "S_QTY", "S_COST", "S_COSTTOTAL", "S_PRICE"},
+                                     "S_STORE_TO", "S_SUPPLIER", "S_CUSTOMER", "S_QTY", "S_COST", "S_COSTTOTAL", "S_PRICE"},
                                     {{QStringLiteral("S_PLULINKID"), QStringLiteral("PLULINKID")},
                                      {QStringLiteral("S_PLUCODE"), QStringLiteral("PLUCODE")}},
                                     condition,
                                     QStringLiteral("S_DATE, S_REFNO, S_ID, S_SEQNO"));
+}
+
+QString pluItemRestriction(bool supplierLogin, const QString &userCode, const QString &linkMasCondition)
+{
+    if (supplierLogin)
+        return QStringLiteral("(Mas.M_Default_Supplier = ") + quotedStr(userCode) + u')';
+    return linkMasCondition;
 }
 
 PluItems readPluItems(data::Dataset &items)
@@ -162,7 +152,8 @@ QHash<QString, double> readPluPrices(data::Dataset &prices)
 }
 
 bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluItems &items,
-                    const QHash<QString, double> *prices, const data::WorkTable::Progress &progress)
+                    const QHash<QString, double> *prices, const data::WorkTable::Progress &progress,
+                    bool knownItemsOnly)
 {
     data::Field &plu = aggregate.fieldByName(QStringLiteral("S_PLUCODE"));
     data::Field &link = aggregate.fieldByName(QStringLiteral("S_PLULINKID"));
@@ -173,6 +164,8 @@ bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluI
     const PluItem none;
     return table.fill(
         [&](QVariantList &row) {
+            while (knownItemsOnly && !aggregate.eof() && !items.contains(link.asString()))
+                aggregate.next();
             if (aggregate.eof())
                 return false;
             const QString key = link.asString();
@@ -192,4 +185,4 @@ bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluI
         progress);
 }
 
-}  // namespace journals::bysku
+}  // namespace framework::bysku

@@ -1,14 +1,14 @@
-// The filter of the journals by SKU: choices, the extraction into the work
+// The filter of the reports by SKU: choices, the extraction into the work
 // table and the code ranges of OK.
 
-#include "journals/bysku/dlg_PluFilter.h"
+#include "framework/bysku/dlg_PluFilter.h"
 
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/dm_StkLedgerFilter.h"
 #include "framework/filter/FilterControls.h"
-#include "journals/bysku/PluReport.h"
+#include "framework/bysku/PluReport.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace journals::bysku {
+namespace framework::bysku {
 
 using namespace framework::filter;
 using framework::TdmStkLedgerFilter;
@@ -67,12 +67,19 @@ QRadioButton *radio(QWidget *parent, const char *name, const QString &text)
     return r;
 }
 
-// The extra range's list: suppliers, or the stores other than the default store.
+// The extra range's list: suppliers, customers, or the stores other than the default store.
 data::Dataset *extraList(TdlgExtractFilter &f, const PluJournal &journal)
 {
     TdmStkLedgerFilter &m = moduleOf(f.module());
     if (journal.extra == ExtraRange::Supplier)
         return m.tblSupplier;
+    if (journal.extra == ExtraRange::Customer) {
+        auto *customers = data::makeDataset(&m, QStringLiteral("wwTableCustTo"), kApp,
+                                            {QStringLiteral("Select M_CODE, M_DESC, M_SHORTDESC From MAS_CUSTOMER"),
+                                             QStringLiteral("Order By M_CODE")});
+        customers->open();
+        return customers;
+    }
     auto *stores = data::makeDataset(&m, QStringLiteral("tblStoreTo"), kSys,
                                      {QStringLiteral("Select M_CODE, M_DESC, M_SHORTDESC From MAS_STORE"),
                                       QStringLiteral("Where M_CODE <> ") + data::quotedStr(app::appSettings().DefaultStore),
@@ -104,13 +111,13 @@ void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &jou
     radio(status, "rbTrash", QStringLiteral("Trash"));
 
     if (journal.extra != ExtraRange::None) {
-        const bool supplier = journal.extra == ExtraRange::Supplier;
-        QGroupBox *extra = box(choices, "gbExtraRange", supplier ? QStringLiteral("Supplier") : QStringLiteral("Store To"));
+        const ExtraRangeSpec spec = extraRangeSpec(journal.extra);
+        QGroupBox *extra = box(choices, "gbExtraRange", spec.box);
         auto *tick = named<QCheckBox>(extra, "CheckBox1");
-        tick->setText(supplier ? QStringLiteral("Select Supplier") : QStringLiteral("Select Store To Range "));
-        tick->setChecked(!supplier);
+        tick->setText(spec.tick);
+        tick->setChecked(spec.ticked);
         data::Dataset *list = extraList(f, journal);
-        const QString stem = supplier ? QStringLiteral("wwDBLookupComboSupplier") : QStringLiteral("wwDBLookupComboStoreTo");
+        const QString &stem = spec.stem;
         list->first();
         const QString first = list->isEmpty() ? QString() : list->fieldByName(QStringLiteral("M_CODE")).asString();
         for (int end : {1, 2}) {
@@ -204,8 +211,7 @@ TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
     rbPost = findChild<QRadioButton *>(QStringLiteral("rbPost"));
     rbTrash = findChild<QRadioButton *>(QStringLiteral("rbTrash"));
     CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-    const QString stem = m_journal.extra == ExtraRange::Supplier ? QStringLiteral("wwDBLookupComboSupplier")
-                                                                 : QStringLiteral("wwDBLookupComboStoreTo");
+    const QString stem = extraRangeSpec(m_journal.extra).stem;
     extraFrom = findChild<framework::TLookupComboDg *>(stem + QLatin1Char('1'));
     extraTo = findChild<framework::TLookupComboDg *>(stem + QLatin1Char('2'));
     cbPriceLevel = findChild<QComboBox *>(QStringLiteral("cbPriceLevel"));
@@ -262,10 +268,18 @@ TdmStkLedgerFilter &TdlgPluFilter::dm() const { return moduleOf(module()); }
 void TdlgPluFilter::openLists()
 {
     QObject *m = &module();
-    wwQueryPluCode = data::makeDataset(m, QStringLiteral("wwQueryPluCode"), kApp,
-                                       {QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu,"),
-                                        QStringLiteral("M_Brand, M_Category, M_Group, M_Department, M_Default_Supplier, "
-                                                       "M_PluLinkId From Mas_Stock")});
+    QStringList items{QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu,"),
+                      QStringLiteral("M_Brand, M_Category, M_Group, M_Department, M_Default_Supplier, "
+                                     "M_PluLinkId From Mas_Stock Mas")};
+    if (m_journal.itemRestriction) {
+        const app::CurrentUser &user = app::currentUser();
+        const QString term =
+            pluItemRestriction(user.isSupplierLogin(), user.UserCode, app::userRestriction().LinkMasCondition);
+        m_restrictedItems = !term.isEmpty();
+        if (m_restrictedItems)
+            items << QStringLiteral("Where ") + term;
+    }
+    wwQueryPluCode = data::makeDataset(m, QStringLiteral("wwQueryPluCode"), kApp, items);
     wwQueryPluCode->open();
     m_items = readPluItems(*wwQueryPluCode);
     wwQueryTmp = data::makeDataset(m, QStringLiteral("wwQueryTmp"), kStk);
@@ -411,7 +425,8 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
                                           sinceEvents.restart();
                                       }
                                       return !m_stop;
-                                  });
+                                  },
+                                  m_restrictedItems);
     }
     wwQueryTmp->close();
     if (!finished) {
@@ -465,4 +480,4 @@ void showPluFilter(const PluJournal &journal)
     platform::Modal::exec(filter.get());
 }
 
-}  // namespace journals::bysku
+}  // namespace framework::bysku

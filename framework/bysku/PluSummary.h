@@ -1,6 +1,7 @@
 #pragma once
 
-// The journals by SKU: the per-journal definition, the layout of their work
+// The reports by SKU through a work table (the journals by SKU, the
+// deliveries by SKU): the per-report definition, the layout of their work
 // table (PluSummaryTable), the extraction's SQL and the range filter as plain
 // functions, and the copy of the summed lines into the work table.
 
@@ -18,10 +19,20 @@ namespace data {
 class Dataset;
 }
 
-namespace journals::bysku {
+namespace framework::bysku {
 
 // The range a journal narrows its extraction by besides store and status.
-enum class ExtraRange { None, Supplier, StoreTo };
+enum class ExtraRange { None, Supplier, StoreTo, Customer };
+
+// How an extra range shows and what it narrows.
+struct ExtraRangeSpec {
+    QString box;     // "Supplier"
+    QString tick;    // "Select Supplier"
+    QString stem;    // "wwDBLookupComboSupplier": the combos are stem + "1" and stem + "2"
+    QString column;  // "S_SUPPLIER"
+    bool ticked = false;
+};
+ExtraRangeSpec extraRangeSpec(ExtraRange range);
 
 struct PluJournal {
     QString title;        // the catalogue entry
@@ -31,16 +42,14 @@ struct PluJournal {
     QString document;     // S_DOCUMENT: "A", "R", "E", "O"
     QString tableFile;    // "receiveplu.db"
     QString docPrefix;    // "Stock Receive By Sku - "
+    QString templatePrefix{};  // the templates' names where they differ from the documents'
     ExtraRange extra = ExtraRange::None;
     bool priceLevel = false;    // the adjustment journal's price-level valuation
     bool nonZeroLines = false;  // lines with a quantity of 0 are summed but not listed
+    // A supplier login or link-restricted user sees only the items it may (by
+    // the item master); lines of other items are left out of the work table.
+    bool itemRestriction = false;
 };
-
-PluJournal adjustPluJournal();
-PluJournal receivePluJournal();
-PluJournal returnPluJournal();
-PluJournal transferPluJournal();
-QList<PluJournal> pluJournals();
 
 // "Brand" ... "Default Supplier", the Group By items in their order.
 QStringList groupByItems();
@@ -74,6 +83,10 @@ QString pluAggregateSql(const PluJournal &journal, const PluChoices &choices);
 // (the parameters PLULINKID and PLUCODE), so an item's lines add up to its sums.
 QString pluLinesSql(const PluJournal &journal, const PluChoices &choices);
 
+// The item-master condition (alias Mas) that keeps a restricted user to its
+// items: a supplier login's default-supplier items, else `linkMasCondition`.
+QString pluItemRestriction(bool supplierLogin, const QString &userCode, const QString &linkMasCondition);
+
 // An item's master data by M_PLULINKID.
 struct PluItem {
     QString desc, odesc, color, size, barcode, alu, brand, category, group, department, supplier;
@@ -86,7 +99,9 @@ QHash<QString, double> readPluPrices(data::Dataset &prices);
 // Copies the rows of the opened aggregate query into the work table in one
 // transaction; `progress` gets the rows copied and may cancel (false).
 // `prices` values PRICESUM as quantity × price where it has the item.
+// `knownItemsOnly` leaves out the rows of items that `items` lacks.
 bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluItems &items,
-                    const QHash<QString, double> *prices, const data::WorkTable::Progress &progress = {});
+                    const QHash<QString, double> *prices, const data::WorkTable::Progress &progress = {},
+                    bool knownItemsOnly = false);
 
-}  // namespace journals::bysku
+}  // namespace framework::bysku
