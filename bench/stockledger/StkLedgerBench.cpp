@@ -104,6 +104,9 @@ int run(int argc, char **argv)
     bareLines.replace(QStringLiteral("where S_PluLinkID=:M_PluLinkID\r\nand "), QStringLiteral("where "));
     bareLines.remove(QRegularExpression(QStringLiteral("\r\nGroup By [^\r]*")));
     const QString headerSql = ledgerHeaderSql(c);
+    // The statement the data layer sends for the lines (all keys, grouped).
+    QString groupedLines = ledgerLineSql(bareChoices);
+    groupedLines.replace(QStringLiteral("where S_PluLinkID=:M_PluLinkID\r\nand "), QStringLiteral("where "));
 
     int itemRows = 0, lineRows = 0, headerRows = 0, bareLineRows = 0;
     qint64 sink = 0;
@@ -149,5 +152,11 @@ int run(int argc, char **argv)
                 "extraction vs bare fetch of headers and lines", tOurs, tItems, tBare, tOurs / tBare,
                 tOurs / tBare <= 1.5 ? "ok" : "OVER");
     std::printf("line statements for %d items: %llu\n", itemRows, static_cast<unsigned long long>(lineStatements));
+    // Where the rest goes: the grouped statement alone, fetched bare.
+    QElapsedTimer t;
+    t.start();
+    int groupedRows = 0;
+    sink += fetch(stk.database(), groupedLines, &groupedRows);
+    std::printf("bare fetch of the grouped line statement: %.1f ms (%d lines)\n", ms(t), groupedRows);
     return sink == 42 ? 1 : 0;
 }

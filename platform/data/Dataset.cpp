@@ -83,12 +83,40 @@ void Dataset::setConnection(Connection *connection) { m_databaseName = connectio
 void Dataset::setSql(const QString &text)
 {
     m_sql = text.split(QStringLiteral("\r\n"));
+    m_textInfo.reset();
 }
 
-void Dataset::setSqlLines(const QStringList &lines) { m_sql = lines; }
-void Dataset::addSql(const QString &line) { m_sql.append(line); }
-void Dataset::clearSql() { m_sql.clear(); }
+void Dataset::setSqlLines(const QStringList &lines)
+{
+    m_sql = lines;
+    m_textInfo.reset();
+}
+
+void Dataset::addSql(const QString &line)
+{
+    m_sql.append(line);
+    m_textInfo.reset();
+}
+
+void Dataset::clearSql()
+{
+    m_sql.clear();
+    m_textInfo.reset();
+}
+
 QString Dataset::sqlText() const { return m_sql.join(QStringLiteral("\r\n")); }
+
+const Dataset::TextInfo &Dataset::textInfo() const
+{
+    if (!m_textInfo) {
+        TextInfo info;
+        info.text = sqlText();
+        info.namesConnections = localsql::namesConnections(info.text);
+        info.params = parameterNames(info.text);
+        m_textInfo = std::move(info);
+    }
+    return *m_textInfo;
+}
 
 void Dataset::setTableName(const QString &table)
 {
@@ -150,7 +178,7 @@ QVariant Dataset::param(const QString &name) const
     return {};
 }
 
-QStringList Dataset::paramNames() const { return parameterNames(sqlText()); }
+QStringList Dataset::paramNames() const { return textInfo().params; }
 
 void Dataset::clearParams() { m_params.clear(); }
 
@@ -284,12 +312,14 @@ void Dataset::execSql()
 
 void Dataset::fetchFromDatabase()
 {
-    const QString text = m_tableName.isEmpty() ? sqlText() : QStringLiteral("SELECT * FROM ") + m_tableName;
+    const TextInfo table{QStringLiteral("SELECT * FROM ") + m_tableName, false, {}};
+    const TextInfo &info = m_tableName.isEmpty() ? textInfo() : table;
+    const QString &text = info.text;
     if (text.trimmed().isEmpty())
         raiseDatabaseError(QStringLiteral("%1: there is no SQL text to open.").arg(objectName()));
-    if (localsql::namesConnections(text)) {
+    if (info.namesConnections) {
         QMap<QString, QVariant> params;
-        for (const QString &name : parameterNames(text))
+        for (const QString &name : info.params)
             params.insert(name, paramValue(name));
         const localsql::ConnectionResolver resolve =
             [](const QString &name) -> std::optional<localsql::ResolvedConnection> {
@@ -312,7 +342,7 @@ void Dataset::fetchFromDatabase()
     if (m_detailCache && m_detailCache->usable())
         m_detailCache.reset();  // its rows are replaced; one that cannot serve is kept, so it is not tried again
     QList<QPair<QString, QVariant>> params;
-    for (const QString &name : parameterNames(text))
+    for (const QString &name : info.params)
         params.append({name, paramValue(name)});
     readRows(c, text, [&params](const QString &name) {
         for (const auto &p : std::as_const(params))

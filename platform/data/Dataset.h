@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -161,6 +162,15 @@ private:
     friend class Field;
     friend class FilterExpression;
 
+    // The SQL text with what opening it needs to know about it, worked out
+    // once per text: a detail re-opens on every row of its master.
+    struct TextInfo {
+        QString text;
+        bool namesConnections = false;
+        QStringList params;
+    };
+    const TextInfo &textInfo() const;
+
     void fetchFromDatabase();
     // Reads the rows of a dataset armed by open() on demand.
     void openIfPending() const
@@ -210,6 +220,8 @@ private:
     int currentStorageRow() const;
     QVariant valueAt(int row, int fieldIndex, int depth = 0) const;
     QVariant lookupValue(const Field &f, int row, int depth) const;
+    // Null when a key field of this dataset is missing (the lookup reads null).
+    std::shared_ptr<const Field::LookupPlan> resolveLookup(const Field &f) const;
     QVariant calculatedValue(int row, int fieldIndex) const;
     void setCurrentValue(int fieldIndex, const QVariant &value);
     int indexOfField(const QString &name) const;
@@ -217,6 +229,7 @@ private:
 
     QString m_databaseName;
     QStringList m_sql;
+    mutable std::optional<TextInfo> m_textInfo;  // dropped whenever m_sql changes
     QString m_tableName;
     bool m_inMemory = false;
 
@@ -233,6 +246,7 @@ private:
     QHash<QString, int> m_fieldIndex;                    // lower-case name -> index
     mutable QHash<QString, Field *> m_fieldsAsWritten;   // names as callers spell them (no case folding per call)
     int m_dataColumns = 0;
+    quint64 m_layout = 0;  // unique per build of m_fields (0: never built)
     ValueStore m_values;  // m_dataColumns columns of m_rowCount values
     int m_rowCount = 0;
     quint64 m_dataVersion = 0;  // bumped whenever stored rows are replaced or edited

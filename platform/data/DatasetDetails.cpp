@@ -57,15 +57,16 @@ bool Dataset::openFromDetailCache()
     const int masterRow = m_master->currentStorageRow();
     if (masterRow < 0)
         return false;
-    const QString text = sqlText();
-    if (localsql::namesConnections(text))
+    const TextInfo &info = textInfo();
+    const QString &text = info.text;
+    if (info.namesConnections)
         return false;
     // The parameters the master's data fields supply; the others keep
     // their values, which belong to what the cache was read for.
     QStringList masterParams;
     std::vector<int> masterFields;
     QString signature = text;
-    for (const QString &name : parameterNames(text)) {
+    for (const QString &name : info.params) {
         const Field *f = m_master->findField(name);
         if (f && f->kind() != FieldKind::Data)
             return false;  // a lookup or calculated value of the master: read per row

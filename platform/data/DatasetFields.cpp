@@ -4,12 +4,16 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/RowKeys.h"
 
+#include <atomic>
+
 namespace data {
 
 namespace {
 
 // Lookup chains deeper than this are taken as a cycle and read null.
 constexpr int kMaxLookupDepth = 16;
+
+std::atomic<quint64> layouts{0};
 
 }  // namespace
 
@@ -53,6 +57,7 @@ void Dataset::buildFields(const QList<Column> &columns)
         m_fields.push_back(extra.get());
     }
     m_calcValues.assign(m_fields.size(), QVariant());
+    m_layout = ++layouts;
 }
 
 Field *Dataset::findField(const QString &name) const
@@ -239,16 +244,17 @@ QString Dataset::rowKey(int row, const std::vector<int> &fields, bool caseInsens
     return key;
 }
 
-QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
+std::shared_ptr<const Field::LookupPlan> Dataset::resolveLookup(const Field &f) const
 {
     const Dataset *source = f.m_lookupDataset;
-    if (!source || !source->isOpen() || depth > kMaxLookupDepth)
-        return {};
+    std::shared_ptr<const Field::LookupPlan> known = f.m_lookupPlan;
+    if (known && known->layout == m_layout && known->sourceLayout == source->m_layout)
+        return known;
     std::vector<int> keys;
     for (const QString &k : f.m_keyFields) {
         const int idx = indexOfField(k);
         if (idx < 0)
-            return {};
+            return nullptr;
         keys.push_back(idx);
     }
     std::vector<int> sourceKeys;
@@ -262,16 +268,36 @@ QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
     if (result < 0)
         raiseDatabaseError(QStringLiteral("%1: lookup result field '%2' not found in %3.")
                   .arg(objectName(), f.m_lookupResultField, source->objectName()));
+    auto plan = std::make_shared<Field::LookupPlan>();
+    plan->keys = std::move(keys);
+    plan->sourceKeys = std::move(sourceKeys);
+    plan->result = result;
+    plan->indexName = f.m_lookupKeyFields.join(QLatin1Char(';')).toLower();
+    plan->layout = m_layout;
+    plan->sourceLayout = source->m_layout;
+    f.m_lookupPlan = plan;
+    return plan;
+}
+
+QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
+{
+    const Dataset *source = f.m_lookupDataset;
+    if (!source || !source->isOpen() || depth > kMaxLookupDepth)
+        return {};
+    source->openIfPending();
+    const std::shared_ptr<const Field::LookupPlan> planned = resolveLookup(f);
+    if (!planned)
+        return {};
+    const Field::LookupPlan &plan = *planned;
     // The key first: reading it may build other indexes of the lookup dataset.
-    const QString key = rowKey(row, keys, false, depth + 1);
+    const QString key = rowKey(row, plan.keys, false, depth + 1);
     // One index per key field list in the lookup dataset, shared by every
     // lookup into it and kept until its visible rows change.
-    const QHash<QString, int> &index =
-        source->exactIndex(f.m_lookupKeyFields.join(QLatin1Char(';')).toLower(), sourceKeys, false, depth + 1);
+    const QHash<QString, int> &index = source->exactIndex(plan.indexName, plan.sourceKeys, false, depth + 1);
     const auto it = index.constFind(key);
     if (it == index.constEnd())
         return {};
-    return source->valueAt(source->storageRow(it.value()), result, depth + 1);
+    return source->valueAt(source->storageRow(it.value()), plan.result, depth + 1);
 }
 
 QVariant Dataset::calculatedValue(int row, int fieldIndex) const

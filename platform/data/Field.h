@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <vector>
 
 namespace data {
 
@@ -85,6 +87,19 @@ private:
     Dataset *m_lookupDataset = nullptr;
     QStringList m_lookupKeyFields;
     QString m_lookupResultField;
+    // The lookup's field indexes in both datasets, worked out once per
+    // layout of their fields: lookups are read on every row.
+    struct LookupPlan {
+        quint64 layout = 0;
+        quint64 sourceLayout = 0;
+        std::vector<int> keys;
+        std::vector<int> sourceKeys;
+        int result = -1;
+        QString indexName;
+    };
+    // Shared, so a lookup being read keeps its plan while a nested lookup
+    // (a key that is itself a lookup) may replace it.
+    mutable std::shared_ptr<const LookupPlan> m_lookupPlan;
 };
 
 // Conversions shared by fields, filters and locate: null reads as "" or 0.

@@ -510,10 +510,59 @@ private:
 
 }  // namespace
 
+namespace {
+
+void markSetOnly(const Select &first, LocalPlan &plan);
+
+// A subquery of columns alone, without grouping or unions: how many times
+// each of its rows occurs changes nothing in IN (...) or EXISTS (...).
+bool countsRowsOnce(const Select &s)
+{
+    if (s.unionNext || !s.groupBy.isEmpty() || s.having)
+        return false;
+    for (const SelectItem &item : s.items)
+        if (!item.star && (!item.expr || item.expr->kind != Expr::Kind::Column))
+            return false;
+    return true;
+}
+
+void markSetOnlyIn(const ExprPtr &e, LocalPlan &plan)
+{
+    if (!e)
+        return;
+    if (e->sub) {
+        if ((e->kind == Expr::Kind::InSelect || e->kind == Expr::Kind::Exists) && countsRowsOnce(*e->sub))
+            for (const TableRef &r : e->sub->from)
+                if (r.instance >= 0 && r.instance < plan.tables.size())
+                    plan.tables[r.instance].setOnly = true;
+        markSetOnly(*e->sub, plan);
+    }
+    for (const ExprPtr &a : e->args)
+        markSetOnlyIn(a, plan);
+}
+
+void markSetOnly(const Select &first, LocalPlan &plan)
+{
+    for (const Select *s = &first; s; s = s->unionNext.get()) {
+        for (const TableRef &r : s->from)
+            markSetOnlyIn(r.on, plan);
+        for (const SelectItem &i : s->items)
+            markSetOnlyIn(i.expr, plan);
+        markSetOnlyIn(s->where, plan);
+        for (const ExprPtr &g : s->groupBy)
+            markSetOnlyIn(g, plan);
+        markSetOnlyIn(s->having, plan);
+    }
+}
+
+}  // namespace
+
 LocalPlan planQuery(const SelectPtr &root, const QString &sql, const TableLoader &load,
                     const QMap<QString, QVariant> &params)
 {
-    return Planner(sql, load, params).run(root);
+    LocalPlan plan = Planner(sql, load, params).run(root);
+    markSetOnly(*plan.root, plan);
+    return plan;
 }
 
 }  // namespace data::localsql

@@ -18,6 +18,7 @@ struct SourceColumn {
     int size = 0;
     int precision = 0;
     bool fixedChar = false;  // CHAR(size): copied without its padding
+    bool blob = false;       // a BLOB: the server cannot compare its values
 };
 
 // One table as one FROM item names it; a table named twice is copied twice.
@@ -28,6 +29,9 @@ struct TableInstance {
     QList<SourceColumn> columns;
     QList<int> used;            // indices into columns, in column order
     QList<ExprPtr> pushed;      // conditions on this table alone, run by its server
+    // Read only inside IN (...) or EXISTS (...), where a row counts once
+    // however often it occurs: copied without its duplicate rows.
+    bool setOnly = false;
 };
 
 // The result type of an expression as the server would give it.

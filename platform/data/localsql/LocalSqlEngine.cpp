@@ -241,6 +241,7 @@ private:
                 c.size = q.value(3).toInt();
                 break;
             case 261:  // BLOB
+                c.blob = true;
                 c.type = q.value(5).toInt() == 1 ? QMetaType::QString : QMetaType::QByteArray;
                 break;
             default:

@@ -209,7 +209,20 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
     QStringList conditions;
     for (const ExprPtr &cond : table.pushed)
         conditions << writeServerCondition(*cond, ctx);
-    QString serverSql = QStringLiteral("SELECT %1 FROM %2 T").arg(serverColumns.join(QStringLiteral(", ")), table.table);
+    // Without duplicates, the server compares texts as the copy does: its
+    // blank-padded equality would merge 'A' and 'A ', so their lengths join
+    // the distinct columns (read past the copied ones, and dropped).
+    bool distinct = table.setOnly;
+    QStringList lengths;
+    for (int c : table.used) {
+        const SourceColumn &col = table.columns[c];
+        distinct = distinct && !col.blob;
+        if (col.type == QMetaType::QString && !col.fixedChar)
+            lengths << QStringLiteral("CHAR_LENGTH(T.") + col.name + u')';
+    }
+    QString serverSql = distinct ? QStringLiteral("SELECT DISTINCT %1 FROM %2 T")
+                                       .arg((serverColumns + lengths).join(QStringLiteral(", ")), table.table)
+                                 : QStringLiteral("SELECT %1 FROM %2 T").arg(serverColumns.join(QStringLiteral(", ")), table.table);
     if (!conditions.isEmpty())
         serverSql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 

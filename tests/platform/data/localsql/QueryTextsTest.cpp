@@ -279,6 +279,15 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
         {"NOT IN sub-select on the other database",
          "Select M_PluCode From " + app + " Where M_PluLinkID Not In (Select S_PluLinkID From " + stk
              + " Where S_Store = 'S02') Order By M_PluCode"},
+        {"IN sub-select over several lines of each item",
+         "Select M_PluCode From " + app + " Where M_PluLinkID In (Select S_PluLinkID From ':CoStk:Stk_SLedger' "
+             "Where S_Qty > 0) Order By 1"},
+        {"IN sub-select that counts its rows per group",
+         "Select M_PluCode From " + app + " Where M_PluLinkID In (Select S_PluLinkID From ':CoStk:Stk_SLedger' "
+             "Group By S_PluLinkID Having Count(*) > 2) Order By 1"},
+        {"correlated count of the lines of each item",
+         "Select M.M_PluCode, (Select Count(*) From ':CoStk:Stk_SLedger' L Where L.S_PluLinkID = M.M_PluLinkID) N From "
+             + app + " M Order By 1"},
         {"correlated EXISTS",
          "Select M.M_PluCode From " + app + " M Where Exists (Select 1 From ':CoStk:Stk_SLedger' L Where "
              "L.S_PluLinkID = M.M_PluLinkID and L.S_Document = 'R') Order By 1"},
