@@ -289,10 +289,8 @@ Extraction TdlgDeliveryCustFilter::extractCust(const ExtractChoices &base)
     SortCaption = cbCustSort->currentText();
     const QString customers = custCustomerSql(c);
     const QString lines = custLineSql(c);
-    if (app::appSettings().ShowSqlMessage == u"T") {
-        platform::Messages::plain(customers);
-        platform::Messages::plain(lines);
-    }
+    app::showSqlMessage(customers);
+    app::showSqlMessage(lines);
     m.tblSLedger->close();
     m.tblSLedger->setSql(lines);
     m.tblSLedgerT->close();

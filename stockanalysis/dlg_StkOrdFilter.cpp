@@ -92,8 +92,8 @@ Extraction TdlgStkOrdFilter::extractStkOrd(const ExtractChoices &choices)
     c.store = choices.store;
     c.restrictionTerm = restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
     const QString sql = stkOrdSql(c);
-    if (c.grouping == StkOrdGrouping::Supplier && app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(sql);
+    if (c.grouping == StkOrdGrouping::Supplier)
+        app::showSqlMessage(sql);
     return {reportQuery(), sql};
 }
 

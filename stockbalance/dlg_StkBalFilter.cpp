@@ -253,8 +253,7 @@ void TdlgStkBalFilter::applyUserRestriction()
     ComboBox1->setEnabled(false);
     if (!restriction.RestrictionMasterSql.isEmpty()) {
         const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-        if (app::appSettings().ShowSqlMessage == u"T")
-            platform::Messages::plain(sql);
+        app::showSqlMessage(sql);
         list->close();
         list->setSql(sql);
         list->open();
@@ -326,8 +325,7 @@ Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
         return {};
     PriceLevelCaption = dm().priceLevelCaption(c.priceLevel);
     const QString sql = balanceSql(c);
-    if (app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(sql);
+    app::showSqlMessage(sql);
     return {dm().balanceQuery(balanceQueryName(c)), sql};
 }
 

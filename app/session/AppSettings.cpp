@@ -44,6 +44,12 @@ const AppSettings &appSettings() { return settingsInstance(); }
 
 void setAppSettings(const AppSettings &settings) { settingsInstance() = settings; }
 
+void showSqlMessage(const QString &text)
+{
+    if (appSettings().ShowSqlMessage == u"T")
+        platform::Messages::plain(text);
+}
+
 int PictureDecimals(const QString &picture)
 {
     const qsizetype dot = picture.lastIndexOf(u'.');

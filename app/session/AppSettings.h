@@ -65,6 +65,9 @@ QString SettingsFilePath(const QString &appDir, const QString &name);
 const AppSettings &appSettings();
 void setAppSettings(const AppSettings &settings);
 
+// Shows a statement (or a count) to the user when the SQL-message setting is on.
+void showSqlMessage(const QString &text);
+
 // Characters after the last "." of a picture; 0 without one.
 int PictureDecimals(const QString &picture);
 

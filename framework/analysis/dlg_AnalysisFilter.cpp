@@ -269,8 +269,7 @@ void TdlgAnalysisFilter::ApplyUserRestriction()
     ComboBox1Change();
     if (list && !restriction.RestrictionMasterSql.isEmpty()) {
         const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-        if (app::appSettings().ShowSqlMessage == u"T")
-            platform::Messages::plain(sql);
+        app::showSqlMessage(sql);
         list->close();
         list->setSql(sql);
         list->open();

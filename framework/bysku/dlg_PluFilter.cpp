@@ -403,8 +403,7 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
         m_prices = readPluPrices(*wwQueryPluPrice);
     }
     const QString sql = pluAggregateSql(m_journal, c);
-    if (app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(sql);
+    app::showSqlMessage(sql);
     wwQueryTmp->close();
     wwQueryTmp->setSql(sql);
     wwQueryTmp->open();

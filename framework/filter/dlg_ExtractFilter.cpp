@@ -235,8 +235,8 @@ void TdlgExtractFilter::ApplyFilterCriteria()
 void TdlgExtractFilter::applyClientFilter(const QString &text)
 {
     ClientFilter = text;
-    if (!ClientFilter.isEmpty() && app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(ClientFilter);
+    if (!ClientFilter.isEmpty())
+        app::showSqlMessage(ClientFilter);
     m_extracted->setFilter(ClientFilter);
     m_extracted->setFiltered(!ClientFilter.isEmpty());
 }

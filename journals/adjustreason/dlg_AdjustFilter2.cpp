@@ -152,8 +152,7 @@ void TdlgAdjustFilter2::BitBtn1Click()
     if (c.store.scope == StoreScope::Region && m_module->tblRegion->locate(QStringLiteral("M_CODE"), c.store.code))
         c.storeDescription = m_module->tblRegion->fieldByName(QStringLiteral("M_DESC")).asString();
     m_texts = adjustReasonTexts(c);
-    if (app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(m_texts.sql);
+    app::showSqlMessage(m_texts.sql);
     qrySalesR->close();
     qrySalesR->setSql(m_texts.sql);
     try {

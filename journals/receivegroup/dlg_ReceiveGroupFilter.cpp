@@ -285,8 +285,7 @@ void TdlgReceiveGroupFilter::bbtnOKClick()
     c.store = chosenStores(*storeBox, m_module->qryStore);
     const QString totals = receiveGroupTotalsSql(c);
     const QString rows = receiveGroupReportSql(c);
-    if (app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(rows);
+    app::showSqlMessage(rows);
     m_grouping = c.grouping;
     m_captions = receiveGroupCaptions(c);
     tblSLedger->close();

@@ -127,8 +127,7 @@ void TdlgSuppHistory::cbFilterClick()
 void TdlgSuppHistory::restrictSupplierLogin()
 {
     const QString sql = app::userRestriction().RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-    if (app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(sql);
+    app::showSqlMessage(sql);
     data::Dataset *list = m_module->tblSupplier;
     list->close();
     list->setSql(sql);

@@ -144,8 +144,8 @@ void TdlgMasterListingFilter::BitBtn1Click()
         FilterCriteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), QDate::currentDate()});
     if (withCriteria && m_listing == MasterListing::Package)
         FilterCriteria = packageCriteria(ComboBox1->currentText());
-    if (m_listing == MasterListing::Package && app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(sql);
+    if (m_listing == MasterListing::Package)
+        app::showSqlMessage(sql);
     if (qryStockHM)
         qryStockHM->close();
     qryStock->close();

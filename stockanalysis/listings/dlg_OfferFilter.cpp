@@ -161,8 +161,7 @@ void TdlgOfferFilter::BitBtn1Click()
         platform::abortSilently();
     }
     const QString sql = offerSql(c, offerRestrictionTerm());
-    if (app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(sql);
+    app::showSqlMessage(sql);
     FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? offerCriteria(c) : QString();
     qryStockPrice->close();
     qryStockPrice->setSql(sql);

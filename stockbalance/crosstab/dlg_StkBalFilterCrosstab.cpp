@@ -343,8 +343,7 @@ void TdlgStkBalCrosstabFilter::ApplyUserRestriction()
     ComboBox1Change();
     if (!restriction.RestrictionMasterSql.isEmpty()) {
         const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-        if (app::appSettings().ShowSqlMessage == u"T")
-            platform::Messages::plain(sql);
+        app::showSqlMessage(sql);
         list->close();
         list->setSql(sql);
         list->open();
@@ -400,8 +399,7 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
         return {};
     PriceLevelCaption = dm().priceLevelCaption(c.priceLevel);
     const QString sql = crossBalanceSql(c);
-    if (app::appSettings().ShowSqlMessage == u"T")
-        platform::Messages::plain(sql);
+    app::showSqlMessage(sql);
     const QString name = crossQueryName(m_shape, c.kind);
     data::Dataset *query = nullptr;
     for (data::Dataset *q : dm().crosstabQueries())

@@ -4,6 +4,25 @@
 
 namespace testing_support {
 
+namespace {
+
+// Fonts that shape "fi" or "ffl" as one glyph give those back as ligature
+// characters; the tests compare plain letters.
+QString withoutLigatures(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06)
+            out += QString(c).normalized(QString::NormalizationForm_KC);
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 QStringList pdfLines(const QString &pdfFile)
 {
     QProcess p;
@@ -11,7 +30,7 @@ QStringList pdfLines(const QString &pdfFile)
     p.waitForFinished(30000);
     QStringList out;
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QString s = line.simplified();
+        const QString s = withoutLigatures(line).simplified();
         if (!s.isEmpty())
             out.append(s);
     }
