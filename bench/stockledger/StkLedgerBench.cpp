@@ -3,7 +3,7 @@
 // reads it (the item query over two databases, the headers, and every
 // listed item's lines through the keyed detail, with their header lookups)
 // against a bare QSqlQuery fetch of the same headers and lines; and the
-// statements the lines take (a few batched reads, not one per item).
+// statements the lines take (one read for all items, not one per item).
 // Usage: stkledger_bench <folder>, the folder holding POSSYS.FDB, POSAPP.FDB
 // and POSSTK.FDB as `posgen --scale large --out <folder>` writes them.
 
@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -97,16 +96,13 @@ int run(int argc, char **argv)
         lines.addLookupField(QLatin1String(name), QStringLiteral("S_ID"), &headers, QStringLiteral("S_ID"),
                              QLatin1String(column));
     lines.setMasterSource(&items);
+    lines.setDetailCoversMaster(true);  // as the report sets it for an unrestricted user
 
     // The same headers and lines, bare: the lines of the range in one statement.
     LedgerChoices bareChoices = c;
     QString bareLines = ledgerLineSql(bareChoices);
     bareLines.replace(QStringLiteral("where S_PluLinkID=:M_PluLinkID\r\nand "), QStringLiteral("where "));
-    bareLines.remove(QRegularExpression(QStringLiteral("\r\nGroup By [^\r]*")));
     const QString headerSql = ledgerHeaderSql(c);
-    // The statement the data layer sends for the lines (all keys, grouped).
-    QString groupedLines = ledgerLineSql(bareChoices);
-    groupedLines.replace(QStringLiteral("where S_PluLinkID=:M_PluLinkID\r\nand "), QStringLiteral("where "));
 
     int itemRows = 0, lineRows = 0, headerRows = 0, bareLineRows = 0;
     qint64 sink = 0;
@@ -152,11 +148,5 @@ int run(int argc, char **argv)
                 "extraction vs bare fetch of headers and lines", tOurs, tItems, tBare, tOurs / tBare,
                 tOurs / tBare <= 1.5 ? "ok" : "OVER");
     std::printf("line statements for %d items: %llu\n", itemRows, static_cast<unsigned long long>(lineStatements));
-    // Where the rest goes: the grouped statement alone, fetched bare.
-    QElapsedTimer t;
-    t.start();
-    int groupedRows = 0;
-    sink += fetch(stk.database(), groupedLines, &groupedRows);
-    std::printf("bare fetch of the grouped line statement: %.1f ms (%d lines)\n", ms(t), groupedRows);
     return sink == 42 ? 1 : 0;
 }

@@ -1,3 +1,4 @@
+// Named database connections: opening, the registry, statements and read transactions.
 #include "platform/data/Connection.h"
 
 #include "platform/data/Aliases.h"
@@ -5,10 +6,12 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <ctime>
 
 namespace data {
 
@@ -33,6 +36,21 @@ QString errorText(const QSqlError &e)
     return text;
 }
 
+// The driver turns each timestamp read into local time through the C
+// library, which with TZ unset looks /etc/localtime up again on every call
+// (a file status per value). Naming that same file in TZ makes it read once.
+void pinLocalTimeZone()
+{
+    static const bool pinned = [] {
+        if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            return false;
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+        return true;
+    }();
+    Q_UNUSED(pinned);
+}
+
 }  // namespace
 
 Connection::Connection(const QString &databaseName, const QString &alias, bool readOnly, bool connectNow,
@@ -49,6 +67,7 @@ Connection::Connection(const QString &databaseName, const QString &alias, bool r
                 QStringLiteral("A database connection named %1 already exists.").arg(m_name).toStdString());
         registry().insert(key, this);
     }
+    pinLocalTimeZone();
     setObjectName(m_name);
     m_qtName = QStringLiteral("data.%1.%2").arg(m_name).arg(++g_counter);
     if (connectNow) {

@@ -73,6 +73,10 @@ public:
     // moves or re-opens. nullptr unlinks.
     void setMasterSource(Dataset *master);
     Dataset *masterSource() const { return m_master; }
+    // For a detail whose text returns rows only of keys its master lists
+    // (the master was chosen by the same conditions): when the keys need
+    // more than one list, one statement reads the rows of all keys instead.
+    void setDetailCoversMaster(bool covers) { m_detailCoversMaster = covers; }
 
     // --- State ---------------------------------------------------------------
     // Raises DatabaseError with the server's message and the text.
@@ -256,6 +260,7 @@ private:
     std::unique_ptr<DetailCache> m_detailCache;
     std::vector<int> m_subset;
     bool m_hasSubset = false;
+    bool m_detailCoversMaster = false;
 
     // What the rows were read from, while they are as read: the database
     // text, its parameters' values, the data version the rows had and the

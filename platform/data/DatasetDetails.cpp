@@ -133,9 +133,12 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
     // A grouped text joined with the master's text reads the groups of all
     // the master's keys at once. Otherwise one whose keys need more than one
     // list is read once for all keys: each list costs a walk of the key's
-    // index anyway.
+    // index anyway; so is a text that covers its master (no rows of other
+    // keys to skip).
     const bool joinable = sql.grouped() && masterJoinable(c);
-    const int batch = joinable ? INT_MAX : sql.grouped() ? kKeysPerGroupedRead + 1 : kKeysPerRead;
+    const int keysPerList = sql.grouped() ? kKeysPerGroupedRead : kKeysPerRead;
+    const bool wholeRead = sql.grouped() || m_detailCoversMaster;
+    const int batch = joinable ? INT_MAX : wholeRead ? keysPerList + 1 : kKeysPerRead;
     const int visible = m_master->recordCount();
     for (int pos = std::max(m_master->m_pos, 0); pos < visible && wanted.size() < batch; ++pos)
         want(m_master->storageRow(pos));
@@ -143,7 +146,7 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         want(row);
     if (wanted.isEmpty())
         return;
-    const bool allKeys = sql.grouped() && wanted.size() > kKeysPerGroupedRead;
+    const bool allKeys = wholeRead && wanted.size() > keysPerList;
     if (allKeys)
         for (int row = 0; row < m_master->m_rowCount; ++row)
             want(row);

@@ -140,17 +140,13 @@ QString ledgerHeaderSql(const LedgerChoices &c)
            QStringLiteral("Where ") + ledgerCondition(headers, QString(), QStringLiteral("S_Store_From"));
 }
 
-// Each line is a group of its own (its key S_ID, S_SeqNo is grouped): a
-// grouped detail lets the data layer read the lines of every listed item in
-// one statement rather than in lists of a few hundred items.
 QString ledgerLineSql(const LedgerChoices &c)
 {
-    return QStringLiteral("Select S_PluLinkID, S_ID, S_SeqNo, S_Qty, S_Store, S_Store_to, S_Document, S_Date "
+    return QStringLiteral("Select S_PluLinkID, S_ID, S_Qty, S_Store, S_Store_to, S_Document, S_Date "
                           "From Stk_SLedger") +
            CrLf + QStringLiteral("where S_PluLinkID=:M_PluLinkID") + CrLf + QStringLiteral("and ") +
-           ledgerCondition(c, QString(), QStringLiteral("S_Store")) + CrLf +
-           QStringLiteral("Group By S_PluLinkID, S_ID, S_SeqNo, S_Qty, S_Store, S_Store_to, S_Document, S_Date") + CrLf +
-           QStringLiteral("Order By ") + CrLf + ledgerLineOrder(c.lineSort);
+           ledgerCondition(c, QString(), QStringLiteral("S_Store")) + CrLf + QStringLiteral("Order By ") + CrLf +
+           ledgerLineOrder(c.lineSort);
 }
 
 QString ledgerCheckSql(const StoreChoice &store)

@@ -78,6 +78,9 @@ Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices)
     headers->setSql(ledgerHeaderSql(c));
     headers->open();
     lines->setMasterSource(master);
+    // The items are those with lines under the same conditions: unless a
+    // restriction narrows them, every line read belongs to a listed item.
+    lines->setDetailCoversMaster(c.restrictionTerm.isEmpty());
     lines->setSql(ledgerLineSql(c));
     return {master, ledgerItemSql(c)};
 }

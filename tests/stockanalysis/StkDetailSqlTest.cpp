@@ -45,10 +45,8 @@ TEST(StkDetailSql, LedgerConditionsByStoreChoiceAndStatus)
     for (const auto &c : cases) {
         const LedgerChoices choices = ledger(c.store, c.status);
         EXPECT_EQ(ledgerLineSql(choices),
-                  "Select S_PluLinkID, S_ID, S_SeqNo, S_Qty, S_Store, S_Store_to, S_Document, S_Date From Stk_SLedger\r\n"
-                  "where S_PluLinkID=:M_PluLinkID\r\n" + c.line +
-                      "\r\nGroup By S_PluLinkID, S_ID, S_SeqNo, S_Qty, S_Store, S_Store_to, S_Document, S_Date"
-                      "\r\nOrder By \r\nS_Date, S_Store, S_Document");
+                  "Select S_PluLinkID, S_ID, S_Qty, S_Store, S_Store_to, S_Document, S_Date From Stk_SLedger\r\n"
+                  "where S_PluLinkID=:M_PluLinkID\r\n" + c.line + "\r\nOrder By \r\nS_Date, S_Store, S_Document");
         EXPECT_EQ(ledgerHeaderSql(choices),
                   "Select S_ID, S_RefNo, S_Supplier, S_Customer From Stk_MLedger\r\n" + c.header);
     }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <vector>
 
 namespace data::localsql {
 
@@ -241,19 +242,20 @@ std::optional<ResultSet> runKeyedJoin(const LocalPlan &plan, const QMap<QString,
     QSqlQuery kq = runOnServer(keyed, keyedSql, keyedCtx.binds, sql);
     const int keyAt = int(keyed.used.indexOf(shape->keyedKey));
     const bool keyedChar = keyed.columns[shape->keyedKey].fixedChar;
-    QHash<QString, QList<QVariant>> rows;
+    // One list holds every keyed row's values, each row at its offset.
+    const qsizetype width = keyed.used.size();
+    QList<QVariant> keyedValues;
+    QHash<QString, qsizetype> rows;
     while (kq.next()) {
         const QVariant key = kq.value(keyAt);
         if (key.isNull())
             continue;  // equal to nothing
-        QList<QVariant> row;
-        row.reserve(keyed.used.size());
-        for (int i = 0; i < keyed.used.size(); ++i)
-            row.append(kq.value(i));
-        const QString k = keyOf(key, keyedChar);
-        if (rows.contains(k))
+        const qsizetype before = rows.size();
+        rows.emplace(keyOf(key, keyedChar), keyedValues.size());
+        if (rows.size() == before)
             return std::nullopt;
-        rows.insert(k, std::move(row));
+        for (int i = 0; i < width; ++i)
+            keyedValues.append(kq.value(i));
     }
     if (kq.lastError().isValid())
         fail(kq.lastError().text() + QStringLiteral("\n") + keyedSql, sql);
@@ -280,6 +282,10 @@ std::optional<ResultSet> runKeyedJoin(const LocalPlan &plan, const QMap<QString,
     ResultSet result;
     result.columns = plan.outputs;
     const int n = int(shape->outputs.size());
+    std::vector<qsizetype> keyedAt(size_t(n), 0);  // a keyed output's place in its row
+    for (int i = 0; i < n; ++i)
+        if (shape->outputs[i].kind == OutputSource::Keyed)
+            keyedAt[size_t(i)] = keyed.used.indexOf(shape->outputs[i].index);
     while (fq.next()) {
         const QVariant key = fq.value(factKeyAt);
         if (key.isNull())
@@ -297,7 +303,7 @@ std::optional<ResultSet> runKeyedJoin(const LocalPlan &plan, const QMap<QString,
             else if (src.kind == OutputSource::Aggregate)
                 v = fq.value(aggregatesAt + src.index);
             else
-                v = (*match)[keyed.used.indexOf(src.index)];
+                v = keyedValues[*match + keyedAt[size_t(i)]];
             row.append(asOutput(v, result.columns[i]));
         }
         result.rows.append(std::move(row));

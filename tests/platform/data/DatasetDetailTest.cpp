@@ -1,7 +1,8 @@
 // A detail under a master: its rows are read for many master rows at once
 // and served from memory, with the same rows, order, filters and lookups as
-// a per-row read; a two-pass walk sends a fixed number of statements; a
-// report's read scope reaches the connections its datasets read through.
+// a per-row read; a two-pass walk sends a fixed number of statements (one
+// for a detail that covers its master); a report's read scope reaches the
+// connections its datasets read through.
 
 #include "DataFixture.h"
 
@@ -181,6 +182,28 @@ TEST_F(DatasetDetailTest, GroupedDetailOverManyMasterRowsIsReadOnceForAllKeys)
     EXPECT_EQ(sums, walk(*master, *perRow, "Q"));
     EXPECT_EQ(counts, walk(*master, *perRow, "N"));
     EXPECT_EQ(sums.size(), 1070);
+}
+
+TEST_F(DatasetDetailTest, ADetailThatCoversItsMasterIsReadOnceForAllKeys)
+{
+    fill(600);
+    auto master = query("select * from DOC order by ID desc");
+    auto perRow = query("select * from LINE where (DOC_ID = :ID and 1 = 1) order by SEQ");
+    master->open();
+    perRow->setMasterSource(master.get());
+    perRow->open();
+    const QStringList expected = walk(*master, *perRow, "QTY");
+    perRow->setMasterSource(nullptr);
+    for (const bool covers : {false, true}) {
+        auto lines = query("select * from LINE where DOC_ID = :ID order by SEQ");
+        lines->setDetailCoversMaster(covers);
+        const quint64 before = Connection::statementsSent();
+        lines->setMasterSource(master.get());
+        lines->open();
+        EXPECT_EQ(walk(*master, *lines, "QTY"), expected) << covers;
+        // Lists of 250 keys without the promise; one statement with it.
+        EXPECT_EQ(Connection::statementsSent() - before, covers ? 1u : 3u);
+    }
 }
 
 TEST_F(DatasetDetailTest, GroupedDetailOnAReadOnlyConnectionJoinsTheMastersText)
