@@ -67,22 +67,9 @@ TdmStkMoveFilter *dmStkMoveFilter() { return platform::CurrentInstance<TdmStkMov
 TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmStkMoveFilter"));
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region, M_DefaultPrice"), "Mas_Store");
-    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
-    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
-    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
-    tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
-    qqryStock = m_module.dataset("qqryStock", appDb,
-                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
-                                  "Order By M_PluCode"});
-    tblStkSearch = m_module.dataset("tblStkSearch", appDb,
-                                    {"Select M_PluLinkID, M_Barcode, M_Alu, M_Desc, M_ODesc, M_Color, M_Size, "
-                                     "M_StockPack, M_UnitCost",
-                                     "From Mas_Stock", "Order By M_PluLinkID"});
+    static_cast<ItemFigureLists &>(*this) =
+        makeItemFigureLists(m_module, sysDb, appDb, QStringLiteral(", M_DefaultPrice"));
+    tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_PriceLevel");
     qryStockPrice = m_module.dataset("qryStockPrice", appDb);
     qryStore = m_module.dataset("qryStore", sysDb);
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
@@ -90,25 +77,9 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
     qryMoveKeys = m_module.dataset("qryMoveKeys", stkDb);
     qryMoveItems = m_module.dataset("qryMoveItems", appDb);
     tblSalesDisc = m_module.dataset("tblSalesDisc", stkDb);
-
-    tblStock = m_module.dataset("tblStock", QString());
-    tblStockSupp = m_module.dataset("tblStockSupp", QString());
-    app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
-                                           {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
-                                           {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
-                                           {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
-                                           {"SupplierName", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"},
+    app::DataModule::addLookups(tblStock, {{"SupplierName", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"},
                                            {"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
-    app::DataModule::addLookups(tblStockSupp, {{"StkDesc", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_DESC"},
-                                               {"StkAttr", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_COLOR"},
-                                               {"StkSize", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_SIZE"},
-                                               {"StkBarcode", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_BARCODE"},
-                                               {"StkAlu", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_ALU"},
-                                               {"StkODesc", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_ODESC"},
-                                               {"StkPack", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_STOCKPACK"},
-                                               {"StkUnitCost", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_UNITCOST"},
-                                               {"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"},
-                                               {"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
+    app::DataModule::addLookups(tblStockSupp, {{"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
     for (data::Dataset *d : {tblStock, tblStockSupp}) {
         const bool item = d == tblStock;
         for (const FigureField &f : Figures) {
@@ -124,13 +95,8 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
     m_module.connect("dbSys", sysDb, "POSSYS");
     m_module.connect("dbApp", appDb, "POSAPP");
     m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
-    for (data::Dataset *list : {tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier,
-                                tblPriceLevel})
-        list->open();
-    for (data::Dataset *list : {qqryStock, tblStkSearch}) {
-        list->setOpenOnDemand(true);
-        list->open();
-    }
+    openItemFigureLists(*this);
+    tblPriceLevel->open();
     platform::CurrentInstance<TdmStkMoveFilter>::set(this);
 }
 

@@ -7,6 +7,7 @@
 // the figures found by link id) and the period's promotion totals.
 
 #include "app/session/DataModule.h"
+#include "stockanalysis/ItemFigureLists.h"
 
 #include <QObject>
 
@@ -17,30 +18,20 @@ class Dataset;
 
 namespace stockanalysis {
 
-class TdmStkMoveFilter : public QObject {
+class TdmStkMoveFilter : public QObject, public ItemFigureLists {
     Q_OBJECT
 public:
     explicit TdmStkMoveFilter(QObject *parent = nullptr);
     ~TdmStkMoveFilter() override;
 
-    data::Dataset *tblStore = nullptr;  // also M_Region, M_DefaultPrice
-    data::Dataset *tblRegion = nullptr;
-    data::Dataset *tblBrand = nullptr;
-    data::Dataset *tblCategory = nullptr;
-    data::Dataset *tblGroup = nullptr;
-    data::Dataset *tblDepartment = nullptr;
-    data::Dataset *tblSupplier = nullptr;
     data::Dataset *tblPriceLevel = nullptr;
-    data::Dataset *qqryStock = nullptr;     // M_CODE is the item code
-    data::Dataset *tblStkSearch = nullptr;  // item columns of the supplier rows
     data::Dataset *qryStockPrice = nullptr;
     data::Dataset *qryStore = nullptr;
     data::Dataset *qryCheckStk = nullptr;
 
-    // The item lists hold, in memory, the rows of qryMoveItems whose link id
-    // has movement rows in the chosen stores (joined by key, not across databases).
-    data::Dataset *tblStock = nullptr;      // dsStock: one row per item
-    data::Dataset *tblStockSupp = nullptr;  // dsStockSupp: one row per item and supplier
+    // The item lists (tblStock, tblStockSupp) hold, in memory, the rows of
+    // qryMoveItems whose link id has movement rows in the chosen stores
+    // (joined by key, not across databases).
     data::Dataset *qryMoveItems = nullptr;  // the item master's rows of the chosen grouping
     data::Dataset *qrySumBal = nullptr;     // the period's sums of every listed item, by S_PLULINKID
     data::Dataset *qryMoveKeys = nullptr;   // the listed link ids when the period has a table of its own

@@ -26,39 +26,10 @@ TdmStkTakeFilter *dmStkTakeFilter() { return platform::CurrentInstance<TdmStkTak
 TdmStkTakeFilter::TdmStkTakeFilter(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmStkTakeFilter"));
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
-    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
-    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
-    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
-    qqryStock = m_module.dataset("qqryStock", appDb,
-                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
-                                  "Order By M_PluCode"});
-    tblStkSearch = m_module.dataset("tblStkSearch", appDb,
-                                    {"Select M_PluLinkID, M_Barcode, M_Alu, M_Desc, M_ODesc, M_Color, M_Size, "
-                                     "M_StockPack, M_UnitCost",
-                                     "From Mas_Stock", "Order By M_PluLinkID"});
+    static_cast<ItemFigureLists &>(*this) = makeItemFigureLists(m_module, sysDb, appDb);
     qryStore = m_module.dataset("qryStore", sysDb);
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
     qrySumBal = m_module.dataset("qrySumBal", stkDb);
-    tblStock = m_module.dataset("tblStock", QString());
-    tblStockSupp = m_module.dataset("tblStockSupp", QString());
-    app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
-                                           {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
-                                           {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
-                                           {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"}});
-    app::DataModule::addLookups(tblStockSupp, {{"StkDesc", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_DESC"},
-                                               {"StkAttr", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_COLOR"},
-                                               {"StkSize", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_SIZE"},
-                                               {"StkBarcode", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_BARCODE"},
-                                               {"StkAlu", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_ALU"},
-                                               {"StkODesc", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_ODESC"},
-                                               {"StkPack", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_STOCKPACK"},
-                                               {"StkUnitCost", "M_PLULINKID", tblStkSearch, "M_PLULINKID", "M_UNITCOST"},
-                                               {"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
     using framework::Picture;
     for (data::Dataset *d : {tblStock, tblStockSupp}) {
         for (int i = 0; i < 6; ++i)
@@ -71,12 +42,7 @@ TdmStkTakeFilter::TdmStkTakeFilter(QObject *parent) : QObject(parent), m_module(
     m_module.connect("dbSys", sysDb, "POSSYS");
     m_module.connect("dbApp", appDb, "POSAPP");
     m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
-    for (data::Dataset *list : {tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier})
-        list->open();
-    for (data::Dataset *list : {qqryStock, tblStkSearch}) {
-        list->setOpenOnDemand(true);
-        list->open();
-    }
+    openItemFigureLists(*this);
     platform::CurrentInstance<TdmStkTakeFilter>::set(this);
 }
 

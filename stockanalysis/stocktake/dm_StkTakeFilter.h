@@ -7,6 +7,7 @@
 // link id.
 
 #include "app/session/DataModule.h"
+#include "stockanalysis/ItemFigureLists.h"
 
 #include <QObject>
 
@@ -16,25 +17,14 @@ class Dataset;
 
 namespace stockanalysis {
 
-class TdmStkTakeFilter : public QObject {
+class TdmStkTakeFilter : public QObject, public ItemFigureLists {
     Q_OBJECT
 public:
     explicit TdmStkTakeFilter(QObject *parent = nullptr);
     ~TdmStkTakeFilter() override;
 
-    data::Dataset *tblStore = nullptr;
-    data::Dataset *tblRegion = nullptr;
-    data::Dataset *tblBrand = nullptr;
-    data::Dataset *tblCategory = nullptr;
-    data::Dataset *tblGroup = nullptr;
-    data::Dataset *tblDepartment = nullptr;
-    data::Dataset *tblSupplier = nullptr;
-    data::Dataset *qqryStock = nullptr;
-    data::Dataset *tblStkSearch = nullptr;
     data::Dataset *qryStore = nullptr;
     data::Dataset *qryCheckStk = nullptr;
-    data::Dataset *tblStock = nullptr;      // dsStock
-    data::Dataset *tblStockSupp = nullptr;  // dsStockSupp
     data::Dataset *qrySumBal = nullptr;     // the store's figures of every item, by S_PLULINKID
 
     void calcFields(data::Dataset &row) const;
