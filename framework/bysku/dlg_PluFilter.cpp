@@ -111,13 +111,13 @@ void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &jou
     radio(status, "rbTrash", QStringLiteral("Trash"));
 
     if (journal.extra != ExtraRange::None) {
-        const ExtraRangeSpec spec = extraRangeSpec(journal.extra);
-        QGroupBox *extra = box(choices, "gbExtraRange", spec.box);
+        const ExtraRangeSpec range = extraRangeSpec(journal.extra);
+        QGroupBox *extra = box(choices, "gbExtraRange", range.box);
         auto *tick = named<QCheckBox>(extra, "CheckBox1");
-        tick->setText(spec.tick);
-        tick->setChecked(spec.ticked);
+        tick->setText(range.tick);
+        tick->setChecked(range.ticked);
         data::Dataset *list = extraList(f, journal);
-        const QString &stem = spec.stem;
+        const QString &stem = range.stem;
         list->first();
         const QString first = list->isEmpty() ? QString() : list->fieldByName(QStringLiteral("M_CODE")).asString();
         for (int end : {1, 2}) {
