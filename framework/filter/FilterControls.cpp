@@ -9,12 +9,27 @@
 
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 namespace framework::filter {
+
+QHBoxLayout *okCloseRow(QWidget *owner, QPushButton *&ok, QPushButton *&close)
+{
+    ok = new QPushButton(QStringLiteral("OK"), owner);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    close = new QPushButton(QStringLiteral("Close"), owner);
+    close->setObjectName(QStringLiteral("BitBtn2"));
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(close);
+    return row;
+}
 
 TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list)
 {

@@ -9,6 +9,8 @@
 
 #include <QGroupBox>
 
+class QHBoxLayout;
+class QPushButton;
 class QRadioButton;
 
 namespace data {
@@ -20,6 +22,10 @@ class TLookupComboDg;
 }
 
 namespace framework::filter {
+
+// The filter's "OK" and "Close" buttons (BitBtn1, BitBtn2), right-aligned in
+// a row for the caller's layout.
+QHBoxLayout *okCloseRow(QWidget *owner, QPushButton *&ok, QPushButton *&close);
 
 // A lookup combo on the M_CODE of `list` showing code and descriptions.
 TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list);

@@ -101,17 +101,9 @@ void TdlgAdjustFilter2::buildControls()
                        static_cast<QWidget *>(rgSubDocument)})
         layout->addWidget(w);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
 
     connect(cbFilter, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbFilterClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });

@@ -73,17 +73,9 @@ TdlgInternalBillingAccuracyFilter::TdlgInternalBillingAccuracyFilter(QWidget *pa
     Panel1->addRange(QStringLiteral("Billing To Store"), fl::RangeKind::Code, QStringLiteral("wwDBLookupCombo7"),
                      QStringLiteral("wwDBLookupCombo8"), tblStore);
     layout->addWidget(Panel1);
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 

@@ -124,14 +124,7 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent) : QDialog(parent), m
     cbPluOnlyClick();
     Panel1->hide();
     layout->addWidget(Panel1);
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
     auto run = [this](void (TdlgDailySalesFilter::*f)()) {
         return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); };
     };

@@ -108,14 +108,7 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
         setRangeControlText(Panel1->to(0), QueryCodes->fieldByName(QStringLiteral("M_CODE")).asString());
     Panel1->hide();
     layout->addWidget(Panel1);
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { CheckBox1Click(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -126,14 +126,7 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent) : QDialog(parent), m
     Panel1->setRangeEnabled(PluRange, false);
     Panel1->hide();
     layout->addWidget(Panel1);
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
+    layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
     auto run = [this](void (TdlgStockBalFcFilter::*f)()) {
         return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); };
     };

@@ -5,6 +5,7 @@
 #include "app/session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/dlg_Report.h"
+#include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 
@@ -97,17 +98,9 @@ TdlgMasterListingFilter::TdlgMasterListingFilter(MasterListing listing, QWidget 
         cbSort->addItem(QStringLiteral("Expiry Date"));
     form->addRow(QStringLiteral("Stock Sort By"), cbSort);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { platform::runHandler([this] { reject(); }); });
 }

@@ -87,17 +87,9 @@ TdlgOfferFilter::TdlgOfferFilter(QWidget *parent) : QDialog(parent), m_module(th
                       QStringLiteral("Offer Time")});
     form->addRow(QStringLiteral("Stock Sort By"), cbSort);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Close"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
     presetChoices();
     connect(cbSort, &QComboBox::activated, this, [this] { platform::runHandler([this] { cbSortChange(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
