@@ -1,17 +1,23 @@
 // Measures "AR Sales Analysis By SKU" for all stores, status Post, over the
 // last year of delivery lines of the generated data, as ratios within one run:
-//  1. the bare fetch: forward-only QSqlQuery reads of the rows the
-//     extraction needs (the year's posted delivery lines, the item master's
-//     columns, the customers and the two header lookups), every value read;
-//  2. our extraction: the filter's query (two databases, grouped per
+//  1. the bare fetch of the same rows: the filter's statement, its tables
+//     prefixes dropped, run by the server on one database holding both the
+//     ledger and the item master (a copy made in a temporary folder), read
+//     by a forward-only QSqlQuery with every value read;
+//  2. the bare fetch of what the extraction reads (the year's posted
+//     delivery lines, the item master's columns, the customers and the two
+//     header lookups), for the cost of the ingredients;
+//  3. our extraction: the filter's query (two databases, grouped per
 //     document, item, customer and date) opened into its dataset with the
-//     lookups, every field of every row read once; the goal is at most 1.5;
-//  3. the preview: the default template's pages laid out over the extracted
+//     lookups, every field of every row read once; the goal is at most 1.5
+//     times the first;
+//  4. the preview: the default template's pages laid out over the extracted
 //     rows and the first painted, as the preview window does (goal: under
 //     10 s with the extraction); then every page written to PDF.
 // Usage: bench_ar_sales FOLDER [extraction]   (POSSYS/POSAPP/POSSTK.FDB as
 // `posgen --scale large --out FOLDER` writes them)
 
+#include "bench/support/OneDatabase.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -24,9 +30,7 @@
 #include "sales/dm_ARSalesFilter.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
@@ -69,17 +73,17 @@ int main(int argc, char **argv)
         return 2;
     }
     const bool extractionOnly = argc > 2 && QLatin1String(argv[2]) == QLatin1String("extraction");
-    const QDir data(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!bench::writeAliasesWithOneDatabase(QString::fromLocal8Bit(argv[1]), dir.path()))
         return 1;
-    for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n\r\n")
-                      .arg(QLatin1String(alias), data.absoluteFilePath(QLatin1String(alias) + QStringLiteral(".FDB")))
-                      .toUtf8());
-    ini.close();
+    data::Connection all(QStringLiteral("dbAll"), QStringLiteral("POSALL"), false, true);
+    {
+        data::Connection items(QStringLiteral("dbItems"), QStringLiteral("POSAPP"), true, true);
+        bench::copyItemMaster(items.database(), all.database(),
+                              QStringLiteral("M_PLULINKID, M_PLUCODE, M_DESC, M_COLOR, M_SIZE, M_BARCODE, M_GROUP, "
+                                             "M_DEPARTMENT, M_CATEGORY, M_BRAND, M_DEFAULT_SUPPLIER"));
+    }
 
     const sales::ArConnections names{QStringLiteral("CoARSalesPLUFilterSys"), QStringLiteral("CoARSalesPLUFilterApp"),
                                      QStringLiteral("CoARSalesPLUFilterStk")};
@@ -99,9 +103,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const QString oneDb = bench::withoutPrefixes(sql);
     for (int round = 1; round <= 2; ++round) {
         QElapsedTimer t;
         t.start();
+        const qint64 sameRows = bareFetch(all.database(), oneDb);
+        const double same = seconds(t);
+
+        t.restart();
         const qint64 lines = bareFetch(
             stk->database(),
             QStringLiteral("Select S_ID, S_REFNO, S_STORE, S_PLULINKID, S_PLUCODE, S_CUSTOMER, S_DATE, S_QTY, S_COST, "
@@ -131,8 +140,9 @@ int main(int argc, char **argv)
         const double ours = seconds(t);
 
         if (extractionOnly) {
-            std::printf("round %d: %d result rows; bare fetch %.3f s; our extraction %.3f s (ratio %.2f)\n", round,
-                        result.recordCount(), bare, ours, ours / bare);
+            std::printf("round %d: %d result rows (%lld bare); same rows bare %.3f s; ingredients bare %.3f s; our "
+                        "extraction %.3f s (ratio %.2f to the same rows, goal <= 1.5; %.2f to the ingredients)\n",
+                        round, result.recordCount(), sameRows, same, bare, ours, ours / same, ours / bare);
             continue;
         }
 
@@ -160,9 +170,10 @@ int main(int argc, char **argv)
         std::printf("round %d: %s to %s, %lld lines, %lld items, %d result rows, %lld pages\n", round,
                     qPrintable(c.from.toString(Qt::ISODate)), qPrintable(c.to.toString(Qt::ISODate)), lines, items,
                     result.recordCount(), qint64(pages.pages.size()));
-        std::printf("  bare fetch %.3f s; our extraction %.3f s (ratio %.2f, goal <= 1.5); pages laid out %.3f s; "
-                    "whole preview %.3f s (goal < 10 s); every page to PDF %.3f s\n",
-                    bare, ours, ours / bare, layout, preview, pdf);
+        std::printf("  same rows bare %.3f s; ingredients bare %.3f s; our extraction %.3f s (ratio %.2f to the same rows, "
+                    "goal <= 1.5; %.2f to the ingredients); pages laid out %.3f s; whole preview %.3f s (goal < 10 s); "
+                    "every page to PDF %.3f s\n",
+                    same, bare, ours, ours / same, ours / bare, layout, preview, pdf);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 // Usage: stockbalance_crosstab_bench <folder>, the folder holding POSAPP.FDB
 // and POSSTK.FDB as `posgen --scale large --out <folder>` writes them.
 
+#include "bench/support/OneDatabase.h"
 #include "platform/core/Paths.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Connection.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -33,26 +33,6 @@ namespace {
 
 const char *const ItemColumns = "M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_COLOR, M_SIZE, M_GROUP, M_DEPARTMENT, "
                                 "M_CATEGORY, M_BRAND, M_BARCODE, M_ALU, M_CS_ROW, M_CS_COL, M_UNITCOST";
-
-void copyItems(data::Connection &app, QSqlDatabase all)
-{
-    QSqlQuery read(app.database());
-    read.setForwardOnly(true);
-    read.exec(QStringLiteral("SELECT %1 FROM MAS_STOCK").arg(QLatin1String(ItemColumns)));
-    const int n = read.record().count();
-    all.transaction();
-    QSqlQuery(all).exec(QStringLiteral("DELETE FROM MAS_STOCK"));
-    QSqlQuery write(all);
-    write.prepare(QStringLiteral("INSERT INTO MAS_STOCK (%1) VALUES (%2)")
-                      .arg(QLatin1String(ItemColumns), QStringList(n, QStringLiteral("?")).join(u',')));
-    while (read.next()) {
-        for (int i = 0; i < n; ++i)
-            write.bindValue(i, read.value(i));
-        if (!write.exec())
-            std::fprintf(stderr, "%s\n", qPrintable(write.lastError().text()));
-    }
-    all.commit();
-}
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -94,31 +74,20 @@ int run(int argc, char **argv)
     const QString source = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    if (!QFile::copy(source + "/POSSTK.FDB", dir.filePath("ALL.FDB"))) {
-        std::fprintf(stderr, "No POSSTK.FDB in %s\n", argv[1]);
+    if (!bench::writeAliasesWithOneDatabase(source, dir.path()))
         return 1;
-    }
-    QFile ini(dir.filePath("Aliases.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    for (const auto &[alias, file] : {std::pair{"POSSYS", source + "/POSSYS.FDB"}, std::pair{"POSAPP", source + "/POSAPP.FDB"},
-                                      std::pair{"POSSTK", source + "/POSSTK.FDB"}, std::pair{"POSALL", dir.filePath("ALL.FDB")}})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n").arg(alias, file).toUtf8());
-    ini.close();
 
     data::Connection all("dbAll", "POSALL", false, true);
     {
         data::Connection app("dbItems", "POSAPP", true, true);
-        copyItems(app, all.database());
+        bench::copyItemMaster(app.database(), all.database(), QLatin1String(ItemColumns));
     }
     data::Connection app("CoStkBalFilterApp", "POSAPP", true, true);
     data::Connection stk("CoStkBalFilterStk", "POSSTK", true, true);
 
     stockbalance::crosstab::CrossChoices choices;  // by brand, all stores, plain, barcode
     const QString sql = stockbalance::crosstab::crossBalanceSql(choices);
-    static const QRegularExpression prefixed(QStringLiteral("\":CoStkBalFilter(?:App|Stk):([A-Za-z_]+)\""));
-    QString oneDb = sql;
-    oneDb.replace(prefixed, QStringLiteral("\\1"));
+    const QString oneDb = bench::withoutPrefixes(sql);
 
     int rows = 0;
     qint64 sink = 0;

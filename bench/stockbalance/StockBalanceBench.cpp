@@ -8,7 +8,7 @@
 // POSSTK.FDB as `posgen --scale large --out <folder>` writes them. The
 // one-database copy is built in a temporary folder.
 
-#include "db/ScratchDatabases.h"
+#include "bench/support/OneDatabase.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -19,8 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,27 +32,6 @@ const char *const ItemColumns =
     "M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_COLOR, M_SIZE, M_STOCKPACK, M_ODESC, M_GROUP, M_DEFAULT_SUPPLIER, "
     "M_DEPARTMENT, M_CATEGORY, M_BRAND, M_SHELF, M_SUB_BRAND, M_SUB_CATEGORY, M_SUB_DEPARTMENT, M_SUB_GROUP, "
     "M_BARCODE, M_ALU, M_CS_ROW, M_CS_COL, M_UNITCOST";
-
-// The item master of the application database copied into the stock copy's MAS_STOCK.
-void copyItems(data::Connection &app, QSqlDatabase all)
-{
-    QSqlQuery read(app.database());
-    read.setForwardOnly(true);
-    read.exec(QStringLiteral("SELECT %1 FROM MAS_STOCK").arg(QLatin1String(ItemColumns)));
-    const int n = read.record().count();
-    all.transaction();
-    QSqlQuery(all).exec(QStringLiteral("DELETE FROM MAS_STOCK"));  // the stock database's own copy may be older
-    QSqlQuery write(all);
-    write.prepare(QStringLiteral("INSERT INTO MAS_STOCK (%1) VALUES (%2)")
-                      .arg(QLatin1String(ItemColumns), QStringList(n, QStringLiteral("?")).join(u',')));
-    while (read.next()) {
-        for (int i = 0; i < n; ++i)
-            write.bindValue(i, read.value(i));
-        if (!write.exec())
-            std::fprintf(stderr, "%s\n", qPrintable(write.lastError().text()));
-    }
-    all.commit();
-}
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -72,22 +49,13 @@ int main(int argc, char **argv)
     const QString source = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    if (!QFile::copy(source + "/POSSTK.FDB", dir.filePath("ALL.FDB"))) {
-        std::fprintf(stderr, "No POSSTK.FDB in %s\n", argv[1]);
+    if (!bench::writeAliasesWithOneDatabase(source, dir.path()))
         return 1;
-    }
-    QFile ini(dir.filePath("Aliases.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    for (const auto &[alias, file] : {std::pair{"POSSYS", source + "/POSSYS.FDB"}, std::pair{"POSAPP", source + "/POSAPP.FDB"},
-                                      std::pair{"POSSTK", source + "/POSSTK.FDB"}, std::pair{"POSALL", dir.filePath("ALL.FDB")}})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n").arg(alias, file).toUtf8());
-    ini.close();
 
     data::Connection all("dbAll", "POSALL", false, true);
     {
         data::Connection app("dbItems", "POSAPP", true, true);
-        copyItems(app, all.database());
+        bench::copyItemMaster(app.database(), all.database(), QLatin1String(ItemColumns));
     }
     // The connections of the family's data module and the brand list its lookup reads.
     data::Connection app("CoStkBalFilterApp", "POSAPP", true, true);
@@ -102,9 +70,7 @@ int main(int argc, char **argv)
 
     stockbalance::BalanceChoices choices;  // by brand, all stores, unit cost
     const QString sql = stockbalance::balanceSql(choices);
-    static const QRegularExpression prefixed(QStringLiteral("\":CoStkBalFilter(?:App|Stk):([A-Za-z_]+)\""));
-    QString oneDb = sql;
-    oneDb.replace(prefixed, QStringLiteral("\\1"));
+    const QString oneDb = bench::withoutPrefixes(sql);
 
     int rows = 0;
     qint64 sink = 0;

@@ -2,11 +2,15 @@
 // generator's data, as ratios within one run: the extraction as the report
 // reads it (the item query over two databases, the headers, and every
 // listed item's lines through the keyed detail, with their header lookups)
-// against a bare QSqlQuery fetch of the same headers and lines; and the
-// statements the lines take (one read for all items, not one per item).
+// against a bare QSqlQuery fetch of the same rows: the item query run by the
+// server on one database holding both the ledger and the item master (a
+// copy made in a temporary folder), the headers, and the lines in one
+// statement; and the statements the lines take (one read for all items,
+// not one per item).
 // Usage: stkledger_bench <folder>, the folder holding POSSYS.FDB, POSAPP.FDB
 // and POSSTK.FDB as `posgen --scale large --out <folder>` writes them.
 
+#include "bench/support/OneDatabase.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -15,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -72,13 +75,16 @@ int run(int argc, char **argv)
     const QString source = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    QFile ini(dir.filePath("Aliases.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!bench::writeAliasesWithOneDatabase(source, dir.path()))
         return 1;
-    for (const auto &[alias, file] : {std::pair{"POSAPP", source + "/POSAPP.FDB"}, std::pair{"POSSTK", source + "/POSSTK.FDB"}})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n").arg(alias, file).toUtf8());
-    ini.close();
-
+    data::Connection all("dbAll", "POSALL", false, true);
+    {
+        data::Connection items("dbItems", "POSAPP", true, true);
+        bench::copyItemMaster(items.database(), all.database(),
+                              QStringLiteral("M_PLUCODE, M_LINKCODE, M_BARCODE, M_ALU, M_PLULINKID, M_DESC, M_ODESC, "
+                                             "M_COLOR, M_SIZE, M_GROUP, M_DEPARTMENT, M_CATEGORY, M_BRAND, M_STOCKPACK, "
+                                             "M_CS_ROW, M_CS_COL"));
+    }
     data::Connection app("CoStkLedgerFilterApp", "POSAPP", true, true);
     data::Connection stk("CoStkLedgerFilterStk", "POSSTK", true, true);
     QSqlQuery last(stk.database());
@@ -103,18 +109,23 @@ int run(int argc, char **argv)
     QString bareLines = ledgerLineSql(bareChoices);
     bareLines.replace(QStringLiteral("where S_PluLinkID=:M_PluLinkID\r\nand "), QStringLiteral("where "));
     const QString headerSql = ledgerHeaderSql(c);
+    const QString bareItems = bench::withoutPrefixes(ledgerItemSql(c));
 
-    int itemRows = 0, lineRows = 0, headerRows = 0, bareLineRows = 0;
+    int itemRows = 0, lineRows = 0, headerRows = 0, bareLineRows = 0, bareItemRows = 0;
     qint64 sink = 0;
     quint64 lineStatements = 0;
     sink += fetch(stk.database(), bareLines, &bareLineRows);  // warm the caches once
-    double tBare = 1e300, tOurs = 1e300, tItems = 1e300;
+    double tBare = 1e300, tBareLines = 1e300, tOurs = 1e300, tItems = 1e300;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer t;
         t.start();
+        sink += fetch(all.database(), bareItems, &bareItemRows);
+        const double bareItemTime = ms(t);
+        t.restart();
         sink += fetch(stk.database(), headerSql, &headerRows);
         sink += fetch(stk.database(), bareLines, &bareLineRows);
-        tBare = std::min(tBare, ms(t));
+        tBareLines = std::min(tBareLines, ms(t));
+        tBare = std::min(tBare, bareItemTime + ms(t));
 
         items.close();
         headers.close();
@@ -141,12 +152,14 @@ int run(int argc, char **argv)
         lineStatements = data::Connection::statementsSent() - before;
         tOurs = std::min(tOurs, ms(t));
     }
-    std::printf("stock ledger by brand, all stores, %s to %s: %d items, %d lines (bare %d), %d headers\n",
-                qPrintable(c.from.toString(Qt::ISODate)), qPrintable(c.to.toString(Qt::ISODate)), itemRows, lineRows,
-                bareLineRows, headerRows);
+    std::printf("stock ledger by brand, all stores, %s to %s: %d items (bare %d), %d lines (bare %d), %d headers\n",
+                qPrintable(c.from.toString(Qt::ISODate)), qPrintable(c.to.toString(Qt::ISODate)), itemRows, bareItemRows,
+                lineRows, bareLineRows, headerRows);
     std::printf("%-48s %9.1f ms (items and headers %.1f ms) vs %9.1f ms  ratio %.2f (target <= 1.5) %s\n",
-                "extraction vs bare fetch of headers and lines", tOurs, tItems, tBare, tOurs / tBare,
+                "extraction vs bare fetch of items, headers, lines", tOurs, tItems, tBare, tOurs / tBare,
                 tOurs / tBare <= 1.5 ? "ok" : "OVER");
+    std::printf("%-48s %9.1f ms vs %9.1f ms  ratio %.2f\n", "extraction vs bare fetch of headers and lines alone", tOurs,
+                tBareLines, tOurs / tBareLines);
     std::printf("line statements for %d items: %llu\n", itemRows, static_cast<unsigned long long>(lineStatements));
     return sink == 42 ? 1 : 0;
 }

@@ -50,6 +50,35 @@ std::vector<QMetaType::Type> columnTypes(const QList<Column> &columns)
 
 }  // namespace
 
+// Moves a result's values into a value store as its rows come. CHAR columns
+// of a result (the local engine marks them) are held right-trimmed.
+class Dataset::StoreSink : public localsql::RowSink {
+public:
+    void begin(const QList<Column> &columns) override
+    {
+        this->columns = columns;
+        trim.clear();
+        for (const Column &c : columns)
+            trim.push_back(c.fixedChar && c.type == QMetaType::QString);
+        values.reset(columnTypes(columns), true);
+        rows = 0;
+    }
+    void row(QVariant *row) override
+    {
+        for (size_t c = 0; c < trim.size(); ++c) {
+            if (trim[c])
+                trimRight(row[c]);
+            values.append(int(c), std::move(row[c]));
+        }
+        ++rows;
+    }
+
+    QList<Column> columns;
+    std::vector<bool> trim;
+    ValueStore values;
+    int rows = 0;
+};
+
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
 
 Dataset *makeDataset(QObject *parent, const QString &name, const QString &databaseName, const QStringList &sqlLines)
@@ -329,7 +358,9 @@ void Dataset::fetchFromDatabase()
             return localsql::ResolvedConnection{c->database(), c->physicalId()};
         };
         try {
-            fetchFromResult(localsql::run(text, params, m_databaseName, resolve));
+            StoreSink sink;
+            localsql::run(text, params, m_databaseName, resolve, sink);
+            takeRows(sink);
         } catch (const localsql::LocalSqlError &e) {
             throw DatabaseError(e.what());
         }
@@ -447,27 +478,23 @@ void Dataset::fetchFromResult(const ResultSet &rows)
 
 void Dataset::fetchFromResult(ResultSet &&rows)
 {
-    // CHAR columns of a result (the local engine marks them) read right-trimmed.
-    std::vector<bool> trim;
-    for (const Column &c : rows.columns)
-        trim.push_back(c.fixedChar && c.type == QMetaType::QString);
-    buildFields(rows.columns);
-    ValueStore values;
-    values.reset(columnTypes(rows.columns), true);
+    StoreSink sink;
+    sink.begin(rows.columns);
     // The result's values move into the store row by row, so the two are
     // not held whole at the same time.
-    const int count = int(rows.rows.size());
     for (auto &row : rows.rows) {
-        for (int c = 0; c < m_dataColumns; ++c) {
-            QVariant v = c < row.size() ? std::move(row[c]) : QVariant();
-            if (trim[size_t(c)])
-                trimRight(v);
-            values.append(c, std::move(v));
-        }
+        row.resize(rows.columns.size());
+        sink.row(row.data());
         row = {};
     }
-    m_values = std::move(values);
-    m_rowCount = count;
+    takeRows(sink);
+}
+
+void Dataset::takeRows(StoreSink &sink)
+{
+    buildFields(sink.columns);
+    m_values = std::move(sink.values);
+    m_rowCount = sink.rows;
     m_readText.clear();
     m_detailCache.reset();
     m_hasSubset = false;

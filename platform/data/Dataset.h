@@ -185,6 +185,8 @@ private:
     void openNow();
     void fetchFromResult(const ResultSet &rows);
     void fetchFromResult(ResultSet &&rows);
+    class StoreSink;
+    void takeRows(StoreSink &sink);  // the sink's rows and columns become the dataset's
     // Runs a select on the connection and appends its rows to m_values
     // (replacing them, and the fields, unless `append`). Returns the columns.
     QList<Column> readRows(Connection *c, const QString &text, const std::function<QVariant(const QString &)> &valueOf,

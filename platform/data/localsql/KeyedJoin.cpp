@@ -1,13 +1,15 @@
-// A grouped join to a keyed table, grouped on the server and joined in memory.
+// A grouped join to a keyed table: the facts grouped in memory (or by their
+// server when that cannot be exact) and joined to a hash of the keyed rows.
 
 #include "platform/data/localsql/KeyedJoin.h"
 
-#include "platform/data/localsql/SqlWriter.h"
+#include "platform/data/localsql/RowGroups.h"
+#include "platform/data/localsql/ServerRows.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QSqlError>
-#include <QSqlQuery>
+#include <optional>
 #include <vector>
 
 namespace data::localsql {
@@ -28,16 +30,6 @@ struct Shape {
     QList<OutputSource> outputs;
     QList<QPair<int, bool>> order;  // a position in `grouped`, descending
 };
-
-int columnIndex(const TableInstance &t, const QString &name)
-{
-    for (int i = 0; i < t.columns.size(); ++i)
-        if (t.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-bool isColumn(const ExprPtr &e) { return e && e->kind == Expr::Kind::Column && e->table >= 0; }
 
 // SUM, MIN or MAX of one expression; the server computes them exactly as the
 // local database would over the joined rows, since each group joins one row.
@@ -61,14 +53,6 @@ bool readsOnly(const Expr &e, int table)
     }
 }
 
-bool joinableTypes(const SourceColumn &a, const SourceColumn &b)
-{
-    if (a.type == QMetaType::QString && b.type == QMetaType::QString)
-        return true;
-    const auto integral = [](QMetaType::Type t) { return t == QMetaType::Int || t == QMetaType::LongLong; };
-    return integral(a.type) && integral(b.type);
-}
-
 std::optional<Shape> shapeOf(const LocalPlan &plan)
 {
     const Select &s = *plan.root;
@@ -76,8 +60,8 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
         s.from[0].on || s.from[1].join != TableRef::Join::Inner)
         return std::nullopt;
     const ExprPtr &on = s.from[1].on;
-    if (!on || on->kind != Expr::Kind::Binary || on->text != QLatin1String("=") || !isColumn(on->args[0]) ||
-        !isColumn(on->args[1]) || on->args[0]->table == on->args[1]->table)
+    if (!on || on->kind != Expr::Kind::Binary || on->text != QLatin1String("=") || !isBoundColumn(on->args[0]) ||
+        !isBoundColumn(on->args[1]) || on->args[0]->table == on->args[1]->table)
         return std::nullopt;
 
     Shape shape;
@@ -114,7 +98,7 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
 
     QList<int> keyedGrouped;
     for (const ExprPtr &g : s.groupBy) {
-        if (!isColumn(g))
+        if (!isBoundColumn(g))
             return std::nullopt;
         const int column = columnIndex(plan.tables[g->table], g->text);
         if (column < 0)
@@ -128,7 +112,7 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
 
     // A plain column of the select list must be grouped, as the server requires.
     auto factPosition = [&](const ExprPtr &e) {
-        return isColumn(e) && e->table == shape.facts ? shape.grouped.indexOf(columnIndex(facts, e->text)) : -1;
+        return isBoundColumn(e) && e->table == shape.facts ? shape.grouped.indexOf(columnIndex(facts, e->text)) : -1;
     };
     for (const SelectItem &item : s.items) {
         if (item.expr->kind == Expr::Kind::Function) {
@@ -136,7 +120,7 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
             shape.aggregates.append(item.expr.get());
         } else if (const int pos = factPosition(item.expr); pos >= 0) {
             shape.outputs.append({OutputSource::Fact, pos});
-        } else if (isColumn(item.expr) && item.expr->table == shape.keyed &&
+        } else if (isBoundColumn(item.expr) && item.expr->table == shape.keyed &&
                    keyedGrouped.contains(columnIndex(keyed, item.expr->text))) {
             shape.outputs.append({OutputSource::Keyed, columnIndex(keyed, item.expr->text)});
         } else {
@@ -145,11 +129,7 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
     }
     // The server orders the groups: only by grouped columns of the facts.
     for (const OrderItem &o : s.orderBy) {
-        ExprPtr e = o.expr;
-        if (o.position > 0)
-            e = s.items.value(o.position - 1).expr;
-        else if (e && e->outputRef >= 0)
-            e = s.items.value(e->outputRef).expr;
+        const ExprPtr e = orderedExpression(s, o);
         const int pos = factPosition(e);
         if (pos < 0)
             return std::nullopt;
@@ -158,159 +138,198 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
     return shape;
 }
 
-[[noreturn]] void fail(const QString &why, const QString &sql)
+// The keyed rows by their key, each row's values at its offset in one list.
+struct KeyedRows {
+    QList<QVariant> values;
+    QHash<QString, qsizetype> rows;
+};
+
+// Reads the keyed table; nullopt when its key repeats.
+std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, const QMap<QString, QVariant> &params,
+                                   const QString &sql)
 {
-    throw LocalSqlError(QStringLiteral("Cross-database query failed: %1:\n%2").arg(why, sql).toStdString());
-}
-
-QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql)
-{
-    QSqlDatabase db = t.resolved.db;
-    if (!db.isOpen() && !db.open())
-        fail(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
-        fail(q.lastError().text() + QStringLiteral("\n") + text, sql);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        fail(q.lastError().text() + QStringLiteral("\n") + text, sql);
-    return q;
-}
-
-QString whereOf(const TableInstance &t, WriteContext &ctx)
-{
-    QStringList conditions;
-    for (const ExprPtr &cond : t.pushed)
-        conditions << writeServerCondition(*cond, ctx);
-    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-}
-
-// A CHAR value without its padding, as the local copies hold it.
-QVariant unpadded(const QVariant &v)
-{
-    if (v.isNull() || v.typeId() != QMetaType::QString)
-        return v;
-    QString text = v.toString();
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    text.truncate(end);
-    return text;
-}
-
-QString keyOf(const QVariant &v, bool fixedChar)
-{
-    return fixedChar ? unpadded(v).toString() : v.toString();
-}
-
-// The value as the local path returns a column of that type.
-QVariant asOutput(const QVariant &v, const Column &c)
-{
-    if (v.isNull())
-        return QVariant(QMetaType(c.type));
-    switch (c.type) {
-    case QMetaType::Int: return v.toInt();
-    case QMetaType::LongLong: return v.toLongLong();
-    case QMetaType::Double: return v.toDouble();
-    case QMetaType::Bool: return v.toLongLong() != 0;
-    case QMetaType::QDate: return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-    case QMetaType::QDateTime:
-        return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-    default: return c.fixedChar ? unpadded(v).toString() : v.toString();
-    }
-}
-
-}  // namespace
-
-std::optional<ResultSet> runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql)
-{
-    const std::optional<Shape> shape = shapeOf(plan);
-    if (!shape)
-        return std::nullopt;
-    const TableInstance &facts = plan.tables[shape->facts];
-    const TableInstance &keyed = plan.tables[shape->keyed];
-
-    // The keyed rows first: a repeated key leaves the query to the local path.
+    const TableInstance &keyed = plan.tables[shape.keyed];
     QStringList keyedColumns;
     for (int c : keyed.used)
         keyedColumns << QStringLiteral("T.") + keyed.columns[c].name;
-    WriteContext keyedCtx{&plan, &params, sql, {}};
+    WriteContext ctx{&plan, &params, sql, {}};
     const QString keyedSql = QStringLiteral("SELECT %1 FROM %2 T").arg(keyedColumns.join(QStringLiteral(", ")), keyed.table) +
-                             whereOf(keyed, keyedCtx);
-    QSqlQuery kq = runOnServer(keyed, keyedSql, keyedCtx.binds, sql);
-    const int keyAt = int(keyed.used.indexOf(shape->keyedKey));
-    const bool keyedChar = keyed.columns[shape->keyedKey].fixedChar;
-    // One list holds every keyed row's values, each row at its offset.
+                             whereOf(keyed, ctx);
+    QSqlQuery kq = runOnServer(keyed, keyedSql, ctx.binds, sql);
+    const int keyAt = int(keyed.used.indexOf(shape.keyedKey));
+    const bool keyedChar = keyed.columns[shape.keyedKey].fixedChar;
     const qsizetype width = keyed.used.size();
-    QList<QVariant> keyedValues;
-    QHash<QString, qsizetype> rows;
+    std::vector<bool> fixedChar;  // CHAR values are held without their padding
+    for (int c : keyed.used)
+        fixedChar.push_back(keyed.columns[c].fixedChar);
+    KeyedRows out;
     while (kq.next()) {
         const QVariant key = kq.value(keyAt);
         if (key.isNull())
             continue;  // equal to nothing
-        const qsizetype before = rows.size();
-        rows.emplace(keyOf(key, keyedChar), keyedValues.size());
-        if (rows.size() == before)
+        const qsizetype before = out.rows.size();
+        out.rows.emplace(keyOf(key, keyedChar), out.values.size());
+        if (out.rows.size() == before)
             return std::nullopt;
         for (int i = 0; i < width; ++i)
-            keyedValues.append(kq.value(i));
+            out.values.append(fixedChar[size_t(i)] ? unpadded(kq.value(i)) : kq.value(i));
     }
     if (kq.lastError().isValid())
-        fail(kq.lastError().text() + QStringLiteral("\n") + keyedSql, sql);
+        failCrossDatabase(kq.lastError().text() + QStringLiteral("\n") + keyedSql, sql);
+    return out;
+}
 
-    // The facts grouped, summed and ordered by their server.
+// Gives the sink the result rows of groups in order: `fact(i)` is the i-th
+// grouped column's value, `aggregate(i)` the i-th aggregate's.
+class RowBuilder {
+public:
+    RowBuilder(const LocalPlan &plan, const Shape &shape, const KeyedRows &keyed, RowSink &sink)
+        : m_shape(shape), m_keyed(keyed), m_columns(plan.outputs), m_sink(sink),
+          m_factChar(plan.tables[shape.facts].columns[shape.factKey].fixedChar),
+          m_factKeyAt(int(shape.grouped.indexOf(shape.factKey))), m_row(size_t(shape.outputs.size()))
+    {
+        const TableInstance &keyedTable = plan.tables[shape.keyed];
+        for (const OutputSource &src : shape.outputs)
+            m_keyedAt.push_back(src.kind == OutputSource::Keyed ? keyedTable.used.indexOf(src.index) : 0);
+        m_sink.begin(m_columns);
+    }
+
+    template<typename Fact, typename Aggregate>
+    void add(const Fact &fact, const Aggregate &aggregate)
+    {
+        const QVariant key = fact(m_factKeyAt);
+        if (key.isNull())
+            return;
+        // Groups often come ordered by the key: the last match is checked first.
+        if (m_lastKey.isNull() || key != m_lastKey) {
+            m_lastKey = key;
+            const auto match = m_keyed.rows.constFind(keyOf(key, m_factChar));
+            m_lastRow = match == m_keyed.rows.constEnd() ? -1 : *match;
+        }
+        if (m_lastRow < 0)
+            return;  // the inner join drops it
+        for (size_t i = 0; i < m_row.size(); ++i) {
+            const OutputSource &src = m_shape.outputs[qsizetype(i)];
+            if (src.kind == OutputSource::Fact)
+                m_row[i] = asOutput(fact(src.index), m_columns[qsizetype(i)]);
+            else if (src.kind == OutputSource::Aggregate)
+                m_row[i] = asOutput(aggregate(src.index), m_columns[qsizetype(i)]);
+            else
+                m_row[i] = asOutput(m_keyed.values[m_lastRow + m_keyedAt[i]], m_columns[qsizetype(i)]);
+        }
+        m_sink.row(m_row.data());
+    }
+
+private:
+    const Shape &m_shape;
+    const KeyedRows &m_keyed;
+    const QList<Column> &m_columns;
+    RowSink &m_sink;
+    bool m_factChar;
+    int m_factKeyAt;
+    std::vector<QVariant> m_row;
+    std::vector<qsizetype> m_keyedAt;  // a keyed output's place in its row
+    QVariant m_lastKey;
+    qsizetype m_lastRow = -1;
+};
+
+// The decimals of each sum for grouping in memory (-1 for an integer), or
+// nullopt when the server must group: an aggregate other than an exact SUM,
+// or a grouped text the server orders by another collation.
+std::optional<QList<int>> sumsInMemory(const LocalPlan &plan, const Shape &shape, const QMap<QString, QVariant> &params)
+{
+    QList<int> decimals;
+    for (const Expr *a : shape.aggregates) {
+        if (a->text != QLatin1String("SUM"))
+            return std::nullopt;
+        const ValueType t = typeOf(*a->args[0], plan, params);
+        if (!t.exact || t.isTemporal() || t.precision > 18)
+            return std::nullopt;
+        decimals << (t.type == QMetaType::Double ? t.precision : -1);
+    }
+    const TableInstance &facts = plan.tables[shape.facts];
+    for (int c : shape.grouped) {
+        const SourceColumn &column = facts.columns[c];
+        if (column.blob || (column.type == QMetaType::QString && !column.binaryOrder))
+            return std::nullopt;
+    }
+    return decimals;
+}
+
+// The facts' rows read plainly and grouped, summed and ordered in memory;
+// false, with nothing given to the sink, when a value is beyond exact summing.
+bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &decimals, const KeyedRows &keyed,
+                   const QMap<QString, QVariant> &params, const QString &sql, RowSink &sink)
+{
+    const TableInstance &facts = plan.tables[shape.facts];
+    WriteContext ctx{&plan, &params, sql, {}};
+    QStringList select;
+    for (int c : shape.grouped)
+        select << QStringLiteral("T.") + facts.columns[c].name;
+    for (const Expr *a : shape.aggregates)
+        select << writeServerCondition(*a->args[0], ctx);
+    const QString factSql =
+        QStringLiteral("SELECT %1 FROM %2 T").arg(select.join(QStringLiteral(", ")), facts.table) + whereOf(facts, ctx);
+    QSqlQuery fq = runOnServer(facts, factSql, ctx.binds, sql);
+    RowGroups groups(int(shape.grouped.size()), decimals);
+    std::vector<QVariant> row(size_t(select.size()));
+    while (fq.next()) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = fq.value(int(i));
+        if (!groups.add(row))
+            return false;
+    }
+    if (fq.lastError().isValid())
+        failCrossDatabase(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
+
+    RowBuilder builder(plan, shape, keyed, sink);
+    for (const int g : groups.ordered(shape.order))
+        builder.add([&](int i) { return groups.key(g, i); }, [&](int i) { return groups.sum(g, i); });
+    return true;
+}
+
+// The facts grouped, summed and ordered by their server.
+void groupOnServer(const LocalPlan &plan, const Shape &shape, const KeyedRows &keyed,
+                   const QMap<QString, QVariant> &params, const QString &sql, RowSink &sink)
+{
+    const TableInstance &facts = plan.tables[shape.facts];
     WriteContext ctx{&plan, &params, sql, {}};
     QStringList select, groups, order;
-    for (int c : shape->grouped)
+    for (int c : shape.grouped)
         groups << QStringLiteral("T.") + facts.columns[c].name;
     select = groups;
-    for (const Expr *a : shape->aggregates)
+    for (const Expr *a : shape.aggregates)
         select << a->text + u'(' + writeServerCondition(*a->args[0], ctx) + u')';
-    for (const auto &[pos, desc] : shape->order)
+    for (const auto &[pos, desc] : shape.order)
         order << groups[pos] + (desc ? QStringLiteral(" DESC") : QString());
     QString factSql = QStringLiteral("SELECT %1 FROM %2 T").arg(select.join(QStringLiteral(", ")), facts.table) +
                       whereOf(facts, ctx) + QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
     if (!order.isEmpty())
         factSql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     QSqlQuery fq = runOnServer(facts, factSql, ctx.binds, sql);
-
-    const int factKeyAt = int(shape->grouped.indexOf(shape->factKey));
-    const bool factChar = facts.columns[shape->factKey].fixedChar;
-    const int aggregatesAt = int(shape->grouped.size());
-    ResultSet result;
-    result.columns = plan.outputs;
-    const int n = int(shape->outputs.size());
-    std::vector<qsizetype> keyedAt(size_t(n), 0);  // a keyed output's place in its row
-    for (int i = 0; i < n; ++i)
-        if (shape->outputs[i].kind == OutputSource::Keyed)
-            keyedAt[size_t(i)] = keyed.used.indexOf(shape->outputs[i].index);
-    while (fq.next()) {
-        const QVariant key = fq.value(factKeyAt);
-        if (key.isNull())
-            continue;
-        const auto match = rows.constFind(keyOf(key, factChar));
-        if (match == rows.constEnd())
-            continue;  // the inner join drops it
-        QList<QVariant> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const OutputSource &src = shape->outputs[i];
-            QVariant v;
-            if (src.kind == OutputSource::Fact)
-                v = fq.value(src.index);
-            else if (src.kind == OutputSource::Aggregate)
-                v = fq.value(aggregatesAt + src.index);
-            else
-                v = keyedValues[*match + keyedAt[size_t(i)]];
-            row.append(asOutput(v, result.columns[i]));
-        }
-        result.rows.append(std::move(row));
-    }
+    const int aggregatesAt = int(shape.grouped.size());
+    RowBuilder builder(plan, shape, keyed, sink);
+    while (fq.next())
+        builder.add([&](int i) { return fq.value(i); }, [&](int i) { return fq.value(aggregatesAt + i); });
     if (fq.lastError().isValid())
-        fail(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
-    return result;
+        failCrossDatabase(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
+}
+
+}  // namespace
+
+bool runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql, RowSink &sink)
+{
+    const std::optional<Shape> shape = shapeOf(plan);
+    if (!shape)
+        return false;
+    // The keyed rows first: a repeated key leaves the query to the local path.
+    const std::optional<KeyedRows> keyed = readKeyed(plan, *shape, params, sql);
+    if (!keyed)
+        return false;
+    const std::optional<QList<int>> decimals = sumsInMemory(plan, *shape, params);
+    if (!decimals || !groupInMemory(plan, *shape, *decimals, *keyed, params, sql, sink))
+        groupOnServer(plan, *shape, *keyed, params, sql, sink);
+    return true;
 }
 
 }  // namespace data::localsql

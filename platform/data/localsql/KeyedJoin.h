@@ -7,13 +7,12 @@
 
 #include "platform/data/localsql/LocalPlan.h"
 
-#include <optional>
 
 namespace data::localsql {
 
-// The result, or nullopt when the query has another shape or the key
-// repeats in the second table (the caller then runs it locally as usual).
-std::optional<ResultSet> runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params,
-                                      const QString &sql);
+// Gives the result to the sink and returns true; false, with nothing given,
+// when the query has another shape or the key repeats in the second table
+// (the caller then runs it locally as usual).
+bool runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql, RowSink &sink);
 
 }  // namespace data::localsql

@@ -19,6 +19,7 @@ struct SourceColumn {
     int precision = 0;
     bool fixedChar = false;  // CHAR(size): copied without its padding
     bool blob = false;       // a BLOB: the server cannot compare its values
+    bool binaryOrder = true;  // a text in its character set's own collation: ordered by code point
 };
 
 // One table as one FROM item names it; a table named twice is copied twice.

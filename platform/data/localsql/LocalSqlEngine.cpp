@@ -3,6 +3,7 @@
 #include "platform/data/localsql/KeyedJoin.h"
 #include "platform/data/localsql/LocalPlan.h"
 #include "platform/data/localsql/LocalStore.h"
+#include "platform/data/localsql/SemiJoin.h"
 #include "platform/data/localsql/SqlLexer.h"
 #include "platform/data/localsql/SqlParser.h"
 #include "platform/data/localsql/SqlWriter.h"
@@ -13,6 +14,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <vector>
 
 namespace data::localsql {
 
@@ -59,7 +61,7 @@ public:
     {
     }
 
-    ResultSet run()
+    void run(RowSink &sink)
     {
         const QList<Token> tokens = tokenize(m_sql);
         SelectPtr root;
@@ -70,11 +72,11 @@ public:
             // A text outside the local subset may still run on one server.
             if (physicalIds(tokens, nullptr).size() != 1)
                 throw;
-            return runOnServer(tokens, nullptr);
+            return runOnServer(tokens, nullptr, sink);
         }
         if (physicalIds(tokens, root.get()).size() == 1)
-            return runOnServer(tokens, &notes);
-        return runLocally(root);
+            return runOnServer(tokens, &notes, sink);
+        runLocally(root, sink);
     }
 
 private:
@@ -118,7 +120,7 @@ private:
     // Every table in one database: the text runs there with its prefixes
     // stripped and its parameters bound. Without parse notes (a text the
     // parser does not read) every prefixed quoted name counts as a table.
-    ResultSet runOnServer(const QList<Token> &tokens, const ParseNotes *notes)
+    void runOnServer(const QList<Token> &tokens, const ParseNotes *notes, RowSink &sink)
     {
         QString text;
         QList<QVariant> binds;
@@ -161,24 +163,23 @@ private:
             q.bindValue(i, binds[i]);
         if (!q.exec())
             fail(q.lastError().text(), m_sql);
-        ResultSet result;
+        QList<Column> columns;
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) {
             const QSqlField f = rec.field(i);
             constexpr int sqlText = 452;  // the client library's type code of CHAR (odd when nullable)
-            result.columns.append({f.name(), QMetaType::Type(f.metaType().id()), int(qMax(0, f.length())),
-                                   int(qMax(0, f.precision())), (f.typeID() & ~1) == sqlText});
+            columns.append({f.name(), QMetaType::Type(f.metaType().id()), int(qMax(0, f.length())),
+                            int(qMax(0, f.precision())), (f.typeID() & ~1) == sqlText});
         }
+        sink.begin(columns);
+        std::vector<QVariant> row(size_t(rec.count()));
         while (q.next()) {
-            QList<QVariant> row;
-            row.reserve(rec.count());
             for (int i = 0; i < rec.count(); ++i)
-                row.append(q.value(i));
-            result.rows.append(std::move(row));
+                row[size_t(i)] = q.value(i);
+            sink.row(row.data());
         }
         if (q.lastError().isValid())
             fail(q.lastError().text(), m_sql);
-        return result;
     }
 
     void loadTable(TableInstance &inst)
@@ -197,7 +198,8 @@ private:
         q.setForwardOnly(true);
         q.prepare(QStringLiteral(
             "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
-            "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS RF "
+            "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SUB_TYPE, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
+            "FROM RDB$RELATION_FIELDS RF "
             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
         q.bindValue(0, inst.table.toUpper());
@@ -207,6 +209,7 @@ private:
         while (q.next()) {
             SourceColumn c;
             c.name = q.value(0).toString();
+            c.binaryOrder = q.value(6).toInt() == 0;
             const int type = q.value(1).toInt();
             const int scale = q.value(2).toInt();
             switch (type) {
@@ -261,20 +264,18 @@ private:
         inst.columns = columns;
     }
 
-    ResultSet runLocally(const SelectPtr &root)
+    void runLocally(const SelectPtr &root, RowSink &sink)
     {
         LocalPlan plan = planQuery(root, m_sql, [this](TableInstance &inst) { loadTable(inst); }, m_params);
-        if (std::optional<ResultSet> joined = runKeyedJoin(plan, m_params, m_sql))
-            return std::move(*joined);
+        if (runKeyedJoin(plan, m_params, m_sql, sink) || runSemiJoin(plan, m_params, m_sql, sink))
+            return;
         LocalStore store(m_sql);
         for (int i = 0; i < plan.tables.size(); ++i)
             store.copyTable(i, plan.tables[i], plan, m_params);
         WriteContext ctx{&plan, &m_params, m_sql, {}};
         const QString localSql = writeLocalQuery(ctx);
-        ResultSet result;
-        result.columns = plan.outputs;
-        result.rows = store.query(localSql, ctx.binds, plan.outputs);
-        return result;
+        sink.begin(plan.outputs);
+        store.query(localSql, ctx.binds, plan.outputs, sink);
     }
 
     QString m_sql;
@@ -302,10 +303,27 @@ bool namesConnections(const QString &sql)
     return false;
 }
 
+void ResultSetSink::row(QVariant *values)
+{
+    QList<QVariant> row;
+    row.reserve(result.columns.size());
+    for (qsizetype i = 0; i < result.columns.size(); ++i)
+        row.append(std::move(values[i]));
+    result.rows.append(std::move(row));
+}
+
+void run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
+         const ConnectionResolver &resolve, RowSink &sink)
+{
+    Engine(sql, params, ownConnection, resolve).run(sink);
+}
+
 ResultSet run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
               const ConnectionResolver &resolve)
 {
-    return Engine(sql, params, ownConnection, resolve).run();
+    ResultSetSink sink;
+    run(sql, params, ownConnection, resolve, sink);
+    return std::move(sink.result);
 }
 
 }  // namespace data::localsql

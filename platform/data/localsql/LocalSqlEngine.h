@@ -37,6 +37,24 @@ struct ResultSet {
     QList<QList<QVariant>> rows;
 };
 
+// Takes a result row by row as it is produced, so that no second copy of a
+// large result is held: the columns once, then each row's values, which the
+// receiver may move out.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void begin(const QList<Column> &columns) = 0;
+    virtual void row(QVariant *values) = 0;
+};
+
+// Collects the rows into a result set.
+class ResultSetSink : public RowSink {
+public:
+    void begin(const QList<Column> &columns) override { result.columns = columns; }
+    void row(QVariant *values) override;
+    ResultSet result;
+};
+
 // Raised for a text the engine cannot run; the message holds the text.
 class LocalSqlError : public std::runtime_error {
 public:
@@ -51,5 +69,7 @@ bool namesConnections(const QString &sql);
 // are bound from `params`.
 ResultSet run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
               const ConnectionResolver &resolve);
+void run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
+         const ConnectionResolver &resolve, RowSink &sink);
 
 }  // namespace data::localsql

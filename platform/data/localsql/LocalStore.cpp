@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <sqlite3.h>
+#include <vector>
 
 namespace data::localsql {
 
@@ -271,8 +272,8 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
         fail(q.lastError().text() + QStringLiteral("\n") + serverSql);
 }
 
-QList<QList<QVariant>> LocalStore::query(const QString &localSql, const QList<QVariant> &binds,
-                                         const QList<Column> &outputs)
+void LocalStore::query(const QString &localSql, const QList<QVariant> &binds, const QList<Column> &outputs,
+                       RowSink &sink)
 {
     Statement stmt;
     const QByteArray text = localSql.toUtf8();
@@ -280,22 +281,19 @@ QList<QList<QVariant>> LocalStore::query(const QString &localSql, const QList<QV
         fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
     for (int i = 0; i < binds.size(); ++i)
         bindValue(stmt.stmt, i + 1, binds[i]);
-    QList<QList<QVariant>> rows;
     TemporalCache temporals;
     const int n = int(outputs.size());
+    std::vector<QVariant> row(static_cast<size_t>(n));
     for (;;) {
         const int rc = sqlite3_step(stmt.stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        QList<QVariant> row;
-        row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.append(readValue(stmt.stmt, i, outputs[i].type, temporals));
-        rows.append(std::move(row));
+            row[size_t(i)] = readValue(stmt.stmt, i, outputs[i].type, temporals);
+        sink.row(row.data());
     }
-    return rows;
 }
 
 }  // namespace data::localsql

@@ -21,9 +21,8 @@ public:
     void copyTable(int index, const TableInstance &table, const LocalPlan &plan,
                    const QMap<QString, QVariant> &params);
 
-    // Runs the local text and converts the rows to the plan's output types.
-    QList<QList<QVariant>> query(const QString &localSql, const QList<QVariant> &binds,
-                                 const QList<Column> &outputs);
+    // Runs the local text and gives the rows, in the plan's output types, to the sink.
+    void query(const QString &localSql, const QList<QVariant> &binds, const QList<Column> &outputs, RowSink &sink);
 
 private:
     [[noreturn]] void fail(const QString &why) const;

@@ -1,0 +1,312 @@
+// Groups, exact sums and the server's order of grouped rows, in memory.
+
+#include "platform/data/localsql/RowGroups.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QStringView>
+#include <algorithm>
+#include <cmath>
+
+namespace data::localsql {
+
+namespace {
+
+QStringView unpadded(QStringView s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && s[end - 1] == u' ')
+        --end;
+    return s.first(end);
+}
+
+// UTF-16 units mapped so that they order as the code points they encode.
+char32_t codePointRank(char16_t u)
+{
+    if (u < 0xD800)
+        return u;
+    return u >= 0xE000 ? u - 0x800 : u + 0x2000;
+}
+
+// Whether the text holds UTF-16 units that order apart from their code points.
+bool hasHighUnits(QStringView s)
+{
+    char16_t high = 0;
+    for (const QChar c : s)
+        high = std::max(high, c.unicode());
+    return high >= 0xD800;
+}
+
+// The shorter text compares as if padded with blanks. `byUnits`: neither
+// holds a unit the code point order puts elsewhere, so the units compare.
+int comparePadded(QStringView a, QStringView b, bool byUnits = false)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    if (byUnits || (a.size() == b.size() && a == b)) {
+        if (const int c = QtPrivate::compareStrings(a.first(n), b.first(n), Qt::CaseSensitive))
+            return c < 0 ? -1 : 1;
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return codePointRank(a[i].unicode()) < codePointRank(b[i].unicode()) ? -1 : 1;
+    }
+    const QStringView rest = a.size() > n ? a.sliced(n) : b.sliced(n);
+    const int longer = a.size() > n ? 1 : -1;
+    for (const QChar c : rest)
+        if (c != u' ')
+            return c.unicode() < u' ' ? -longer : longer;
+    return 0;
+}
+
+bool isIntegral(int type)
+{
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt ||
+           type == QMetaType::ULongLong || type == QMetaType::Bool || type == QMetaType::Short;
+}
+
+qint64 integerOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toJulianDay() * 86400000;
+    case QMetaType::QDateTime: {
+        const QDateTime &t = *static_cast<const QDateTime *>(v.constData());
+        return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+    }
+    case QMetaType::QTime: return v.toTime().msecsSinceStartOfDay();
+    default: return v.toLongLong();
+    }
+}
+
+size_t hashValue(const QVariant &v)
+{
+    if (v.isNull())
+        return 0x51ed27u;
+    switch (v.typeId()) {
+    case QMetaType::QString: return qHash(unpadded(*static_cast<const QString *>(v.constData())));
+    case QMetaType::Double: return qHash(v.toDouble());
+    case QMetaType::QDate: return qHash(v.toDate().toJulianDay());
+    case QMetaType::QDateTime: {
+        const QDateTime &t = *static_cast<const QDateTime *>(v.constData());
+        return qHash(t.date().toJulianDay()) ^ qHash(t.time().msecsSinceStartOfDay());
+    }
+    case QMetaType::QTime: return qHash(v.toTime().msecsSinceStartOfDay());
+    default: return isIntegral(v.typeId()) ? qHash(v.toLongLong()) : qHash(v.toString());
+    }
+}
+
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+// Below this a decimal's digits survive the double the driver gives, with room for its rounding.
+constexpr double kExactLimit = 1125899906842624.0;  // 2^50
+
+}  // namespace
+
+int RowGroups::compare(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    const int ta = a.typeId(), tb = b.typeId();
+    if (ta == QMetaType::QString && tb == QMetaType::QString)
+        return comparePadded(*static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()));
+    if (isIntegral(ta) && isIntegral(tb)) {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((ta == QMetaType::Double || isIntegral(ta)) && (tb == QMetaType::Double || isIntegral(tb))) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime) {
+        const qint64 x = integerOf(a), y = integerOf(b);  // the server compares the stored day and time
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const QPartialOrdering o = QVariant::compare(a, b);
+    return o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
+}
+
+RowGroups::RowGroups(int keyWidth, QList<int> sumDecimals)
+    : m_keyWidth(size_t(keyWidth)), m_decimals(std::move(sumDecimals)), m_slots(1024, 0)
+{
+}
+
+int RowGroups::find(const std::vector<QVariant> &row, size_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const int slot = m_slots[at];
+        if (slot == 0)
+            return -int(at) - 1;
+        const int group = slot - 1;
+        if (m_hashes[size_t(group)] != hash)
+            continue;
+        bool same = true;
+        for (size_t c = 0; c < m_keyWidth && same; ++c)
+            same = compare(m_keys[size_t(group) * m_keyWidth + c], row[c]) == 0;
+        if (same)
+            return group;
+    }
+}
+
+void RowGroups::grow()
+{
+    std::vector<int> table(m_slots.size() * 2, 0);
+    const size_t mask = table.size() - 1;
+    for (size_t g = 0; g < m_hashes.size(); ++g) {
+        size_t at = m_hashes[g] & mask;
+        while (table[at] != 0)
+            at = (at + 1) & mask;
+        table[at] = int(g) + 1;
+    }
+    m_slots.swap(table);
+}
+
+bool RowGroups::add(const std::vector<QVariant> &row)
+{
+    size_t hash = 0;
+    for (size_t c = 0; c < m_keyWidth; ++c)
+        hash = hash * 31 + hashValue(row[c]);
+    int group = find(row, hash);
+    if (group < 0) {
+        if ((m_hashes.size() + 1) * 2 > m_slots.size()) {
+            grow();
+            group = find(row, hash);
+        }
+        m_slots[size_t(-group - 1)] = int(m_hashes.size()) + 1;
+        group = int(m_hashes.size());
+        m_hashes.push_back(hash);
+        m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
+        m_sums.resize(m_sums.size() + size_t(m_decimals.size()), 0);
+        m_seen.resize(m_seen.size() + size_t(m_decimals.size()), 0);
+    }
+    const size_t base = size_t(group) * size_t(m_decimals.size());
+    for (qsizetype i = 0; i < m_decimals.size(); ++i) {
+        const QVariant &v = row[m_keyWidth + size_t(i)];
+        if (v.isNull())
+            continue;
+        qint64 value;
+        if (m_decimals[i] < 0) {
+            value = v.toLongLong();
+        } else {
+            const double scaled = v.toDouble() * kTens[m_decimals[i]];
+            if (!(std::fabs(scaled) < kExactLimit))
+                return false;
+            value = std::llround(scaled);
+        }
+        if (__builtin_add_overflow(m_sums[base + size_t(i)], value, &m_sums[base + size_t(i)]))
+            return false;
+        m_seen[base + size_t(i)] = 1;
+    }
+    return true;
+}
+
+QVariant RowGroups::sum(int group, int index) const
+{
+    const size_t at = size_t(group) * size_t(m_decimals.size()) + size_t(index);
+    const int decimals = m_decimals[index];
+    if (!m_seen[at])
+        return decimals < 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<double>());
+    if (decimals < 0)
+        return QVariant(qlonglong(m_sums[at]));
+    return QVariant(double(m_sums[at]) * std::pow(10.0, -decimals));  // as the driver scales a decimal
+}
+
+namespace {
+
+// One column of the groups' keys in the form the sort compares fastest.
+struct SortColumn {
+    enum Kind { Text, Integer, Real, Other } kind = Other;
+    bool desc = false;
+    bool byUnits = true;  // no text holds a unit that orders apart from its code point
+    std::vector<char> nulls;
+    std::vector<QStringView> texts;
+    std::vector<qint64> integers;  // dates and timestamps by their stored day and time
+    std::vector<double> reals;
+    std::vector<const QVariant *> others;
+
+    int compare(int x, int y) const
+    {
+        if (nulls[size_t(x)] || nulls[size_t(y)])
+            return nulls[size_t(x)] == nulls[size_t(y)] ? 0 : (nulls[size_t(x)] ? -1 : 1);
+        switch (kind) {
+        case Text: return comparePadded(texts[size_t(x)], texts[size_t(y)], byUnits);
+        case Integer: return integers[size_t(x)] < integers[size_t(y)] ? -1 : (integers[size_t(x)] > integers[size_t(y)]);
+        case Real: return reals[size_t(x)] < reals[size_t(y)] ? -1 : (reals[size_t(x)] > reals[size_t(y)]);
+        default: return RowGroups::compare(*others[size_t(x)], *others[size_t(y)]);
+        }
+    }
+};
+
+SortColumn::Kind kindOf(int type)
+{
+    switch (type) {
+    case QMetaType::QString: return SortColumn::Text;
+    case QMetaType::Double: return SortColumn::Real;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: return SortColumn::Integer;
+    default: return isIntegral(type) ? SortColumn::Integer : SortColumn::Other;
+    }
+}
+
+}  // namespace
+
+std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order) const
+{
+    const int n = count();
+    QList<QPair<int, bool>> keys = order;
+    for (int column = 0; column < int(m_keyWidth); ++column)
+        keys.append({column, false});
+    std::vector<SortColumn> columns(size_t(keys.size()));
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        SortColumn &s = columns[size_t(k)];
+        const int column = keys[k].first;
+        s.desc = keys[k].second;
+        s.nulls.resize(size_t(n));
+        int type = QMetaType::UnknownType;  // of the column's values; Other when they differ
+        for (int g = 0; g < n; ++g) {
+            const QVariant &v = key(g, column);
+            s.nulls[size_t(g)] = v.isNull();
+            if (s.nulls[size_t(g)])
+                continue;
+            if (type == QMetaType::UnknownType)
+                type = v.typeId();
+            else if (type != v.typeId())
+                type = -1;
+        }
+        s.kind = type < 0 ? SortColumn::Other : kindOf(type);
+        if (s.kind == SortColumn::Text)
+            s.texts.reserve(size_t(n));
+        else if (s.kind == SortColumn::Real)
+            s.reals.reserve(size_t(n));
+        else if (s.kind == SortColumn::Integer)
+            s.integers.reserve(size_t(n));
+        else
+            s.others.reserve(size_t(n));
+        for (int g = 0; g < n; ++g) {
+            const QVariant &v = key(g, column);
+            switch (s.kind) {
+            case SortColumn::Text: {
+                const QStringView text = s.nulls[size_t(g)] ? QStringView()
+                                                             : unpadded(*static_cast<const QString *>(v.constData()));
+                s.byUnits = s.byUnits && !hasHighUnits(text);
+                s.texts.push_back(text);
+                break;
+            }
+            case SortColumn::Integer: s.integers.push_back(v.isNull() ? 0 : integerOf(v)); break;
+            case SortColumn::Real: s.reals.push_back(v.toDouble()); break;
+            default: s.others.push_back(&v);
+            }
+        }
+    }
+    std::vector<int> groups(static_cast<size_t>(n));
+    for (int g = 0; g < n; ++g)
+        groups[size_t(g)] = g;
+    std::stable_sort(groups.begin(), groups.end(), [&](int x, int y) {
+        for (const SortColumn &s : columns)
+            if (const int c = s.compare(x, y))
+                return s.desc ? c > 0 : c < 0;
+        return false;
+    });
+    return groups;
+}
+
+}  // namespace data::localsql

@@ -1,0 +1,101 @@
+// Reading one table of a cross-database query from its own server, and its
+// values as the local database gives them.
+
+#include "platform/data/localsql/ServerRows.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+namespace data::localsql {
+
+int columnIndex(const TableInstance &t, const QString &name)
+{
+    for (int i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool isBoundColumn(const ExprPtr &e) { return e && e->kind == Expr::Kind::Column && e->table >= 0; }
+
+ExprPtr orderedExpression(const Select &s, const OrderItem &o)
+{
+    if (o.position > 0)
+        return s.items.value(o.position - 1).expr;
+    if (o.expr && o.expr->outputRef >= 0)
+        return s.items.value(o.expr->outputRef).expr;
+    return o.expr;
+}
+
+bool joinableTypes(const SourceColumn &a, const SourceColumn &b)
+{
+    if (a.type == QMetaType::QString && b.type == QMetaType::QString)
+        return true;
+    const auto integral = [](QMetaType::Type t) { return t == QMetaType::Int || t == QMetaType::LongLong; };
+    return integral(a.type) && integral(b.type);
+}
+
+[[noreturn]] void failCrossDatabase(const QString &why, const QString &sql)
+{
+    throw LocalSqlError(QStringLiteral("Cross-database query failed: %1:\n%2").arg(why, sql).toStdString());
+}
+
+QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql)
+{
+    QSqlDatabase db = t.resolved.db;
+    if (!db.isOpen() && !db.open())
+        failCrossDatabase(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(text))
+        failCrossDatabase(q.lastError().text() + QStringLiteral("\n") + text, sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        failCrossDatabase(q.lastError().text() + QStringLiteral("\n") + text, sql);
+    return q;
+}
+
+QString whereOf(const TableInstance &t, WriteContext &ctx)
+{
+    QStringList conditions;
+    for (const ExprPtr &cond : t.pushed)
+        conditions << writeServerCondition(*cond, ctx);
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+QVariant unpadded(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QString || v.isNull())
+        return v;
+    const QString &text = *static_cast<const QString *>(v.constData());
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return end == text.size() ? v : QVariant(text.left(end));
+}
+
+QString keyOf(const QVariant &v, bool unpad)
+{
+    return unpad ? unpadded(v).toString() : v.toString();
+}
+
+QVariant asOutput(const QVariant &v, const Column &c)
+{
+    if (v.typeId() == c.type)
+        return c.fixedChar ? unpadded(v) : v;
+    if (v.isNull())
+        return QVariant(QMetaType(c.type));
+    switch (c.type) {
+    case QMetaType::Int: return v.toInt();
+    case QMetaType::LongLong: return v.toLongLong();
+    case QMetaType::Double: return v.toDouble();
+    case QMetaType::Bool: return v.toLongLong() != 0;
+    case QMetaType::QDate: return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    case QMetaType::QDateTime:
+        return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    default: return c.fixedChar ? unpadded(v).toString() : v.toString();
+    }
+}
+
+}  // namespace data::localsql

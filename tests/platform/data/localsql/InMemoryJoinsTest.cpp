@@ -1,0 +1,177 @@
+// Cross-database queries joined in memory: grouped joins to a keyed table
+// (the server's text comparison and NULL order, exact sums) and rows kept by
+// another database's keys, each giving the rows the server gives.
+
+#include "LocalSqlFixture.h"
+#include "platform/data/localsql/RowGroups.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using data::localsql::ResultSet;
+using data::localsql::RowGroups;
+
+namespace {
+
+TEST(RowGroupsTest, ComparesValuesAsTheServerDoes)
+{
+    const QVariant nullText(QMetaType::fromType<QString>());
+    const struct {
+        const char *name;
+        QVariant a, b;
+        int expected;
+    } cases[] = {
+        {"trailing blanks do not count", QString("C1"), QString("C1   "), 0},
+        {"a longer text is compared with blanks", QString("ab"), QString("a"), 1},
+        {"a character below the blank sorts first", QString("a\x01"), QString("a"), -1},
+        {"case counts", QString("a"), QString("B"), 1},
+        {"code point order above the surrogates", QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\uFFFD"), 1},
+        {"NULL first", nullText, QString(""), -1},
+        {"two NULLs are one group", nullText, nullText, 0},
+        {"integers", QVariant(qlonglong(10)), QVariant(9), 1},
+        {"decimals", QVariant(2.5), QVariant(2.25), 1},
+        {"timestamps by their day and time", QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+         QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RowGroups::compare(c.a, c.b), c.expected);
+        EXPECT_EQ(RowGroups::compare(c.b, c.a), -c.expected);
+    }
+}
+
+TEST(RowGroupsTest, SumsExactlyAndOrdersNullsFirstAscendingAndLastDescending)
+{
+    RowGroups groups(2, {4, -1});  // key: code, store; sums: a 4-decimal amount, a count
+    const QVariant noStore(QMetaType::fromType<QString>());
+    const QVariant noAmount(QMetaType::fromType<double>());
+    const std::vector<std::vector<QVariant>> rows = {
+        {QString("B"), QString("S1 "), 0.1, 1}, {QString("A"), noStore, 0.2, 1}, {QString("B"), QString("S1"), 0.2, 2},
+        {QString("A"), QString("S2"), noAmount, 5}, {QString("B"), QString("S1"), 0.0001, 0},
+    };
+    for (const auto &row : rows)
+        ASSERT_TRUE(groups.add(row));
+    ASSERT_EQ(groups.count(), 3);  // "S1 " and "S1" are one store
+
+    const std::vector<int> ascending = groups.ordered({{0, false}, {1, false}});
+    EXPECT_EQ(groups.key(ascending[0], 1), noStore);  // A, NULL store first
+    EXPECT_EQ(groups.key(ascending[1], 1).toString(), "S2");
+    // The exact sum 0.3001 as the driver gives a scaled decimal.
+    EXPECT_EQ(groups.sum(ascending[2], 0).toDouble(), 3001 * std::pow(10.0, -4));
+    EXPECT_EQ(groups.sum(ascending[2], 1).toLongLong(), 3);
+    EXPECT_TRUE(groups.sum(ascending[1], 0).isNull());  // nothing to sum
+    const std::vector<int> descending = groups.ordered({{1, true}});
+    EXPECT_EQ(groups.key(descending[0], 1).toString(), "S2");
+    EXPECT_EQ(groups.key(descending[2], 1), noStore);
+
+    // A value whose digits a double cannot hold is left to the server.
+    RowGroups large(1, {8});
+    EXPECT_FALSE(large.add({QString("A"), 1e10}));
+}
+
+class InMemoryJoinsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dbs = new localsql_test::TwoDatabases;
+        for (const char *row : {"'L1','P001','Alpha'", "'L2','P002','Beta'", "'L3','P003','Gamma'"})
+            dbs->app(QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES (%1)").arg(QLatin1String(row)));
+        const char *lines[] = {
+            // id, seq, link, store, date, customer, qty, price, total, cost total
+            "'D1',1,'L1','S01','2026-12-05 09:00:00','C1',0.1,0.3333,0.0333,0.01",
+            "'D1',2,'L1','S01','2026-12-05 09:00:00','C1',0.2,0.6667,0.1333,0.07",
+            "'D2',1,'L1','S02','2026-12-06 10:00:00','C1 ',1.1,2.2,2.42,1.1",
+            "'D2',2,'L2','S02','2026-12-06 10:00:00',NULL,3,0.7,2.1,0.9",
+            "'D3',1,'L2','S01','2026-12-01 00:00:00','C2',-0.3,0.1,-0.03,0",
+            "'D3',2,'L3','S01','2026-12-01 00:00:00','C2',2,NULL,NULL,1.5",
+            "'D4',1,'L9','S01','2026-12-01 00:00:00','C2',1,1,1,1",  // not in the item master
+        };
+        for (const char *row : lines)
+            dbs->stk(QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DATE, S_CUSTOMER, "
+                                    "S_QTY, S_PRICE, S_TOTAL, S_COSTTOTAL, S_PLUCODE, S_DOCUMENT, S_STATUS) "
+                                    "VALUES (%1, 'P', 'X', 'P')")
+                         .arg(QLatin1String(row)));
+    }
+    static void TearDownTestSuite()
+    {
+        delete dbs;
+        dbs = nullptr;
+    }
+    static localsql_test::TwoDatabases *dbs;
+};
+
+localsql_test::TwoDatabases *InMemoryJoinsTest::dbs = nullptr;
+
+// The rows, their order and every value as the server gives them on one
+// database, doubles to the bit.
+void expectServerRows(const ResultSet &local, const ResultSet &server)
+{
+    ASSERT_EQ(local.columns.size(), server.columns.size());
+    for (qsizetype c = 0; c < server.columns.size(); ++c)
+        EXPECT_EQ(local.columns[c].type, server.columns[c].type) << c;
+    ASSERT_EQ(local.rows.size(), server.rows.size());
+    for (qsizetype r = 0; r < server.rows.size(); ++r)
+        for (qsizetype c = 0; c < server.columns.size(); ++c) {
+            QVariant l = local.rows[r][c], s = server.rows[r][c];
+            if (s.typeId() == QMetaType::QString)  // the local path drops CHAR padding
+                s = s.toString().trimmed(), l = l.toString().trimmed();
+            EXPECT_TRUE(l == s) << "row " << r << ", column " << c << ": " << qPrintable(l.toString()) << " against "
+                                << qPrintable(s.toString()) << " (to the bit: " << l.toDouble() - s.toDouble() << ")";
+        }
+}
+
+TEST_F(InMemoryJoinsTest, GroupsSumsAndOrdersAsTheServer)
+{
+    const QString tables = "':CoStk:Stk_SLedger' S Inner Join \":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID "
+                           "and S.S_Document = 'X' ";
+    const char *texts[] = {
+        // exact sums of scaled decimals, a product, an expression; NULL customer first
+        "Select S.S_PluLinkID, S.S_Customer, M.M_Desc, Sum(S.S_Qty) Q, Sum(S.S_Total - S.S_CostTotal) P, "
+        "Sum(S.S_Qty * S.S_Price) V, Sum(S.S_Price) Pr From %1 Group By S.S_PluLinkID, S.S_Customer, M.M_Desc "
+        "Order By S.S_Customer, S.S_PluLinkID",
+        // descending, NULLs last; a timestamp and a CHAR store grouped
+        "Select S.S_Store, S.S_Date, S.S_Customer, Sum(S.S_Total) T, Sum(S.S_SeqNo) N From %1 "
+        "Group By S.S_Store, S.S_Date, S.S_Customer Order By S.S_Customer Desc, S.S_Date Desc, S.S_Store",
+        // no ORDER BY: the groups come in the order of their columns
+        "Select S.S_Customer, S.S_PluLinkID, Sum(S.S_CostTotal) C From %1 Group By S.S_Customer, S.S_PluLinkID",
+    };
+    for (const char *text : texts) {
+        const QString sql = QString::fromLatin1(text).arg(tables);
+        SCOPED_TRACE(sql.toStdString());
+        expectServerRows(data::localsql::run(sql, {}, {}, dbs->split()), data::localsql::run(sql, {}, {}, dbs->single()));
+    }
+}
+
+TEST_F(InMemoryJoinsTest, ValuesBeyondExactSummingAreGroupedByTheServer)
+{
+    dbs->stk("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_DATE, S_QTY, S_PRICE, S_DOCUMENT) "
+             "VALUES ('D9', 1, 'L3', 'P003', 'S01', '2026-12-01', 100000, 100000.5, 'Y')");
+    const QString sql = "Select S.S_PluLinkID, Sum(S.S_Qty * S.S_Price) V From ':CoStk:Stk_SLedger' S Inner Join "
+                        "\":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID and S.S_Document = 'Y' "
+                        "Group By S.S_PluLinkID";
+    const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+    expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+    ASSERT_EQ(local.rows.size(), 1);
+    EXPECT_EQ(local.rows[0][1].toDouble(), 10000050000.0);
+}
+
+TEST_F(InMemoryJoinsTest, KeysOfAnotherDatabaseKeepRowsInTheServersOrder)
+{
+    const QString lines = "(Select Distinct (S.S_PluLinkID) From ':CoStk:Stk_SLedger' S Where S.S_Document = 'X' "
+                          "and S.S_Store = 'S01')";
+    const QString texts[] = {
+        "Select M.M_PluCode, M.M_Desc, M.M_PluLinkID From \":CoApp:Mas_Stock\" M Where M.M_PluLinkID In " + lines +
+            " Order By M.M_Desc Desc",
+        "Select M.M_Desc From \":CoApp:Mas_Stock\" M Where M.M_PluLinkID In " + lines +
+            " and M.M_PluCode <> 'P002' Order By 1",
+    };
+    for (const QString &sql : texts) {
+        SCOPED_TRACE(sql.toStdString());
+        const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+        EXPECT_FALSE(local.rows.isEmpty());
+        expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+    }
+}
+
+}  // namespace
