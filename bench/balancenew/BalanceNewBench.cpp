@@ -7,6 +7,7 @@
 // Usage: balancenew_bench <folder>, the folder that `posgen --scale large
 // --out <folder>` writes. Only a temporary copy of POSSTK.FDB is written.
 
+#include "bench/support/OneDatabase.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -56,13 +57,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "No POSSTK.FDB in %s\n", argv[1]);
         return 1;
     }
-    QFile ini(dir.filePath("Aliases.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    for (const auto &[alias, file] : {std::pair{"POSSYS", source + "/POSSYS.FDB"}, std::pair{"POSAPP", source + "/POSAPP.FDB"},
-                                      std::pair{"POSSTK", dir.filePath("POSSTK.FDB")}})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n").arg(alias, file).toUtf8());
-    ini.close();
+    bench::writeAliases(source, dir.path(), {{QStringLiteral("POSSTK"), dir.filePath("POSSTK.FDB")}});
 
     data::Connection sys("NewStkBalSys", "POSSYS", true, true);
     data::Connection app("NewStkBalApp", "POSAPP", true, true);

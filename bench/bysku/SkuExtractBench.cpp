@@ -8,6 +8,7 @@
 // Usage: bench_sku_extract FOLDER   (POSSYS/POSAPP/POSSTK.FDB as
 // `posgen --scale large --out FOLDER` writes them)
 
+#include "bench/support/OneDatabase.h"
 #include "framework/bysku/PluSummary.h"
 #include "journals/bysku/PluJournals.h"
 #include "platform/core/Paths.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -39,14 +39,7 @@ int main(int argc, char **argv)
     const QDir data(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    for (const char *alias : {"POSAPP", "POSSTK"})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n\r\n")
-                      .arg(QLatin1String(alias), data.absoluteFilePath(QLatin1String(alias) + QStringLiteral(".FDB")))
-                      .toUtf8());
-    ini.close();
+    bench::writeAliases(data.absolutePath(), dir.path());
     data::Connection stk(QStringLiteral("CoStkLedgerFilterStk"), QStringLiteral("POSSTK"), true, true);
     data::Connection appDb(QStringLiteral("CoStkLedgerFilterApp"), QStringLiteral("POSAPP"), true, true);
 

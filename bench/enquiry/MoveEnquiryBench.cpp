@@ -5,6 +5,7 @@
 // number of items). Usage: bench_enquiry_move FOLDER (POSSYS, POSAPP and
 // POSSTK.FDB as `posgen --scale large --out FOLDER` writes them).
 
+#include "bench/support/OneDatabase.h"
 #include "app/session/AppSettings.h"
 #include "enquiry/movement/dm_StockMoveEnq.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
@@ -58,14 +59,7 @@ int main(int argc, char **argv)
     const QDir data(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n\r\n")
-                      .arg(QLatin1String(alias), data.absoluteFilePath(QLatin1String(alias) + QStringLiteral(".FDB")))
-                      .toUtf8());
-    ini.close();
+    bench::writeAliases(data.absolutePath(), dir.path());
     app::AppSettings settings;
     settings.AppDir = dir.path();
     app::setAppSettings(settings);

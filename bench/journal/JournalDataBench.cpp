@@ -15,6 +15,7 @@
 // them; TEMPLATES is the journal template folder, templates/journal of the
 // source tree by default)
 
+#include "bench/support/OneDatabase.h"
 #include "journals/JournalSql.h"
 #include "journals/dm_StockJournal.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
@@ -167,14 +168,7 @@ int main(int argc, char **argv)
                                                                      : QStringLiteral(JOURNAL_TEMPLATES));
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n\r\n")
-                      .arg(QLatin1String(alias), data.absoluteFilePath(QLatin1String(alias) + QStringLiteral(".FDB")))
-                      .toUtf8());
-    ini.close();
+    bench::writeAliases(data.absolutePath(), dir.path());
 
     journals::JournalChoices choices;
     choices.status = 0;  // every status

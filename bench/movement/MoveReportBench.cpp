@@ -7,6 +7,7 @@
 // extraction's share and the rendering's are printed as ratios of the whole.
 // Usage: bench_stock_movement <folder with POSSYS.FDB, POSAPP.FDB, POSSTK.FDB>
 
+#include "bench/support/OneDatabase.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -43,14 +43,7 @@ int main(int argc, char **argv)
     const QString source = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    QFile ini(dir.filePath("Aliases.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2/%1.FDB\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n")
-                      .arg(QLatin1String(alias), source)
-                      .toUtf8());
-    ini.close();
+    bench::writeAliases(source, dir.path());
 
     double best = 1e300, bestExtract = 0;
     quint64 statements = 0;

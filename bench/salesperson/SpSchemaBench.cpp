@@ -7,6 +7,7 @@
 //     in one transaction); the goal for 100 is well under a second.
 // Usage: bench_sp_schema FOLDER   (POSSTK.FDB as `posgen --scale large --out FOLDER` writes it)
 
+#include "bench/support/OneDatabase.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -69,13 +69,7 @@ int main(int argc, char **argv)
     const QDir data(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
-    QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return 1;
-    ini.write(QStringLiteral("[POSSTK]\r\nDATABASE=%1\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n\r\n")
-                  .arg(data.absoluteFilePath(QStringLiteral("POSSTK.FDB")))
-                  .toUtf8());
-    ini.close();
+    bench::writeAliases(data.absolutePath(), dir.path());
     data::Connection stk(QStringLiteral("CoSpSaleSchemaStk"), QStringLiteral("POSSTK"), true, true);
 
     data::Dataset last;

@@ -2,6 +2,8 @@
 
 #include "bench/support/OneDatabase.h"
 
+#include "platform/core/IniFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -13,22 +15,28 @@
 
 namespace bench {
 
+void writeAliases(const QString &source, const QString &appDir, const QMap<QString, QString> &files)
+{
+    platform::IniFile aliases(QDir(appDir).filePath(QStringLiteral("Aliases.ini")));
+    QMap<QString, QString> all = files;
+    for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"})
+        if (!all.contains(QLatin1String(alias)))
+            all.insert(QLatin1String(alias), QDir(source).absoluteFilePath(QLatin1String(alias) + QStringLiteral(".FDB")));
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        aliases.writeString(it.key(), QStringLiteral("DATABASE"), it.value());
+        aliases.writeString(it.key(), QStringLiteral("CHARSET"), QStringLiteral("UTF8"));
+        aliases.writeString(it.key(), QStringLiteral("USER"), QStringLiteral("SYSDBA"));
+    }
+}
+
 bool writeAliasesWithOneDatabase(const QString &source, const QString &appDir)
 {
-    const QDir dir(appDir);
-    if (!QFile::copy(source + QStringLiteral("/POSSTK.FDB"), dir.filePath(QStringLiteral("ALL.FDB")))) {
+    const QString copy = QDir(appDir).filePath(QStringLiteral("ALL.FDB"));
+    if (!QFile::copy(QDir(source).filePath(QStringLiteral("POSSTK.FDB")), copy)) {
         std::fprintf(stderr, "No POSSTK.FDB in %s, or it cannot be copied\n", qPrintable(source));
         return false;
     }
-    QFile ini(dir.filePath(QStringLiteral("Aliases.ini")));
-    if (!ini.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(ini.fileName()));
-        return false;
-    }
-    for (const auto &[alias, file] :
-         {std::pair{"POSSYS", source + QStringLiteral("/POSSYS.FDB")}, std::pair{"POSAPP", source + QStringLiteral("/POSAPP.FDB")},
-          std::pair{"POSSTK", source + QStringLiteral("/POSSTK.FDB")}, std::pair{"POSALL", dir.filePath(QStringLiteral("ALL.FDB"))}})
-        ini.write(QStringLiteral("[%1]\r\nDATABASE=%2\r\nCHARSET=UTF8\r\nUSER=SYSDBA\r\n\r\n").arg(QLatin1String(alias), file).toUtf8());
+    writeAliases(source, appDir, {{QStringLiteral("POSALL"), copy}});
     return true;
 }
 
