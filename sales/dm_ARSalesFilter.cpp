@@ -11,19 +11,13 @@ namespace sales {
 TdmARSalesFilter::TdmARSalesFilter(const ArConnections &n, QObject *parent) : QObject(parent), names(n), m_module(this)
 {
     setObjectName(QStringLiteral("dmARSalesFilter"));
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    QueryStore = m_module.codeList("QueryStore", n.sys, codes + QStringLiteral(", M_Region"), "Mas_Store");
-    QueryRegion = m_module.codeList("QueryRegion", n.sys, codes, "Mas_Region");
+    std::tie(QueryStore, QueryRegion, QueryBrand, QueryCategory, QueryGroup, QueryDepartment, QuerySupplier) =
+        m_module.analysisCodeLists("Query", n.sys, n.app);
     qryStore = m_module.dataset("qryStore", n.sys);
     QueryStock = m_module.dataset("QueryStock", n.app,
                                   {"Select M_PluCode M_CODE, M_Desc, M_Color, M_Size, M_Barcode, M_ALU, M_PluLinkID,",
                                    "M_Group, M_Department, M_Category, M_Brand, M_Default_Supplier",
                                    "From Mas_Stock Where M_CS_Row>=0 and M_CS_Col>=0", "Order By M_PluCode"});
-    QueryBrand = m_module.codeList("QueryBrand", n.app, codes, "Mas_Brand");
-    QueryCategory = m_module.codeList("QueryCategory", n.app, codes, "Mas_Category");
-    QueryGroup = m_module.codeList("QueryGroup", n.app, codes, "Mas_Group");
-    QueryDepartment = m_module.codeList("QueryDepartment", n.app, codes, "Mas_Department");
-    QuerySupplier = m_module.codeList("QuerySupplier", n.app, codes, "Mas_Supplier");
     QueryCustomer = m_module.codeList("QueryCustomer", n.app, QStringLiteral("M_Code, M_Desc, M_ShortDesc, M_Class, M_Type, M_Terms"),
                                       "Mas_Customer");
 

@@ -11,17 +11,9 @@ ItemFigureLists makeItemFigureLists(app::DataModule &m, const QString &sysDb, co
                                     const QString &extraStoreColumns)
 {
     ItemFigureLists l;
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    l.tblStore = m.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region") + extraStoreColumns, "Mas_Store");
-    l.tblRegion = m.codeList("tblRegion", sysDb, codes, "Mas_Region");
-    l.tblBrand = m.codeList("tblBrand", appDb, codes, "Mas_Brand");
-    l.tblCategory = m.codeList("tblCategory", appDb, codes, "Mas_Category");
-    l.tblGroup = m.codeList("tblGroup", appDb, codes, "Mas_Group");
-    l.tblDepartment = m.codeList("tblDepartment", appDb, codes, "Mas_Department");
-    l.tblSupplier = m.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
-    l.qqryStock = m.dataset("qqryStock", appDb,
-                            {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
-                             "Order By M_PluCode"});
+    std::tie(l.tblStore, l.tblRegion, l.tblBrand, l.tblCategory, l.tblGroup, l.tblDepartment, l.tblSupplier) =
+        m.analysisCodeLists("tbl", sysDb, appDb, extraStoreColumns);
+    l.qqryStock = m.itemCodeList(appDb);
     l.tblStkSearch = m.dataset("tblStkSearch", appDb,
                                {"Select M_PluLinkID, M_Barcode, M_Alu, M_Desc, M_ODesc, M_Color, M_Size, "
                                 "M_StockPack, M_UnitCost",

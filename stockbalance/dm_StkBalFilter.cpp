@@ -38,13 +38,8 @@ TdmStkBalFilter::TdmStkBalFilter(QObject *parent) : QObject(parent), m_module(th
 {
     setObjectName(QStringLiteral("dmStkBalFilter"));
     const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region, M_DefaultPrice"), "Mas_Store");
-    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
-    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
-    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
+    std::tie(tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier) =
+        m_module.analysisCodeLists("tbl", sysDb, appDb, QStringLiteral(", M_DefaultPrice"));
     tblShelf = m_module.codeList("tblShelf", appDb, codes, "Mas_Shelf");
     tblCS = m_module.codeList("tblCS", appDb, codes, "Mas_ColorSize");
     tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
@@ -52,9 +47,7 @@ TdmStkBalFilter::TdmStkBalFilter(QObject *parent) : QObject(parent), m_module(th
     tblSubCategory = m_module.codeList("tblSubCategory", appDb, codes, "Mas_Sub_Category");
     tblSubGroup = m_module.codeList("tblSubGroup", appDb, codes, "Mas_Sub_Group");
     tblSubDepartment = m_module.codeList("tblSubDepartment", appDb, codes, "Mas_Sub_Department");
-    qqryStock = m_module.dataset("qqryStock", appDb,
-                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
-                                  "Order By M_PluCode"});
+    qqryStock = m_module.itemCodeList(appDb);
     qryStore = m_module.dataset("qryStore", sysDb);
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
     qrySLedSN = m_module.dataset("qrySLedSN", stkDb);

@@ -4,6 +4,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 
+#include <QByteArray>
+
 namespace app {
 
 data::Dataset *DataModule::dataset(const char *name, const QString &databaseName, const QStringList &sqlLines)
@@ -17,6 +19,28 @@ data::Dataset *DataModule::codeList(const char *name, const QString &databaseNam
                                     const char *table)
 {
     return dataset(name, databaseName, {"Select", columns, "From", QLatin1String(table), "Order By", "M_Code"});
+}
+
+AnalysisCodeLists DataModule::analysisCodeLists(const char *prefix, const QString &sysDb, const QString &appDb,
+                                                const QString &moreStoreColumns)
+{
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
+    const auto list = [&](const char *kind, const QString &databaseName, const QString &columns, const char *table) {
+        return codeList((QByteArray(prefix) + kind).constData(), databaseName, columns, table);
+    };
+    return {list("Store", sysDb, codes + QStringLiteral(", M_Region") + moreStoreColumns, "Mas_Store"),
+            list("Region", sysDb, codes, "Mas_Region"),
+            list("Brand", appDb, codes, "Mas_Brand"),
+            list("Category", appDb, codes, "Mas_Category"),
+            list("Group", appDb, codes, "Mas_Group"),
+            list("Department", appDb, codes, "Mas_Department"),
+            list("Supplier", appDb, codes, "Mas_Supplier")};
+}
+
+data::Dataset *DataModule::itemCodeList(const QString &appDb)
+{
+    return dataset("qqryStock", appDb,
+                   {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock", "Order By M_PluCode"});
 }
 
 data::Connection *DataModule::connect(const char *name, const QString &databaseName, const char *alias,

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <tuple>
 
 namespace data {
 class Connection;
@@ -30,6 +31,11 @@ struct LookupField {
     const char *result;
 };
 
+// The code lists every analysis filter offers: store, region, brand,
+// category, group, department and supplier (for std::tie).
+using AnalysisCodeLists = std::tuple<data::Dataset *, data::Dataset *, data::Dataset *, data::Dataset *,
+                                     data::Dataset *, data::Dataset *, data::Dataset *>;
+
 class DataModule {
 public:
     // Everything made is owned by `owner` (and freed here first).
@@ -44,6 +50,13 @@ public:
     // A code list: "Select <columns> From <table> Order By M_Code".
     data::Dataset *codeList(const char *name, const QString &databaseName, const QString &columns,
                             const char *table);
+    // Stores (M_Region and `moreStoreColumns` beside the codes) and regions
+    // read `sysDb`; brands, categories, groups, departments and suppliers
+    // `appDb`. Each is named `prefix` and its kind ("tblStore", "wwTableBrand").
+    AnalysisCodeLists analysisCodeLists(const char *prefix, const QString &sysDb, const QString &appDb,
+                                        const QString &moreStoreColumns = {});
+    // "qqryStock": the item codes (as M_CODE) with their descriptions, colour and size.
+    data::Dataset *itemCodeList(const QString &appDb);
     enum Access { ReadOnly, ReadWrite };
     enum Opening { Now, OnFirstUse };
     // Registers `databaseName` for `alias` (credentials come from the alias

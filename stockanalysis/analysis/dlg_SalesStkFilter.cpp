@@ -85,17 +85,9 @@ AnalysisFilterDefinition salesDefinition()
 TdmSalesStk::TdmSalesStk(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmSalesStk"));
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    wwTableStore = m_module.codeList("wwTableStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
-    wwTableRegion = m_module.codeList("wwTableRegion", sysDb, codes, "Mas_Region");
-    wwTableBrand = m_module.codeList("wwTableBrand", appDb, codes, "Mas_Brand");
-    wwTableCategory = m_module.codeList("wwTableCategory", appDb, codes, "Mas_Category");
-    wwTableDepartment = m_module.codeList("wwTableDepartment", appDb, codes, "Mas_Department");
-    wwTableGroup = m_module.codeList("wwTableGroup", appDb, codes, "Mas_Group");
-    wwTableSupplier = m_module.codeList("wwTableSupplier", appDb, codes, "Mas_Supplier");
-    qqryStock = m_module.dataset("qqryStock", appDb,
-                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
-                                  "Order By M_PluCode"});
+    std::tie(wwTableStore, wwTableRegion, wwTableBrand, wwTableCategory, wwTableGroup, wwTableDepartment, wwTableSupplier) =
+        m_module.analysisCodeLists("wwTable", sysDb, appDb);
+    qqryStock = m_module.itemCodeList(appDb);
     qryStore = m_module.dataset("qryStore", sysDb);
     wwQuerySales = m_module.dataset("wwQuerySales", QString());
     app::DataModule::addLookups(wwQuerySales, {{"S_StoreDesc", "S_STORE", wwTableStore, "M_CODE", "M_DESC"}});

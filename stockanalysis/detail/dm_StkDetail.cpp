@@ -11,17 +11,9 @@ TdmStkDetail::TdmStkDetail(const QString &objectName, const QString &prefix, QOb
       stkDb(prefix + QStringLiteral("Stk")), m_module(this)
 {
     setObjectName(objectName);
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
-    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
-    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
-    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
-    qqryStock = m_module.dataset("qqryStock", appDb,
-                                 {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size", "From Mas_Stock",
-                                  "Order By M_PluCode"});
+    std::tie(tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier) =
+        m_module.analysisCodeLists("tbl", sysDb, appDb);
+    qqryStock = m_module.itemCodeList(appDb);
     qqryStock->setOpenOnDemand(true);
     qryStore = m_module.dataset("qryStore", sysDb);
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);

@@ -49,9 +49,7 @@ TdlgOfferFilter::TdlgOfferFilter(QWidget *parent) : QDialog(parent), m_module(th
     qryPriceLevel = m_module.codeList("qryPriceLevel", appDb, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_PriceLevel");
     qryStore = m_module.codeList("qryStore", sysDb, QStringLiteral("M_Code, M_Desc, M_ODesc, M_Region, M_DefaultPrice"),
                                  "Mas_Store");
-    qqryStock = m_module.dataset("qqryStock", appDb,
-                                 {QStringLiteral("Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Color, M_Size From Mas_Stock"),
-                                  QStringLiteral("Order By M_PluCode")});
+    qqryStock = m_module.itemCodeList(appDb);
     qryStockPrice = m_module.dataset("qryStockPrice", appDb);
     app::DataModule::addLookups(qryStockPrice, {{"StockDesc", "M_PLULINKID", qryStock, "M_PLULINKID", "M_DESC"},
                                                 {"Size", "M_PLULINKID", qryStock, "M_PLULINKID", "M_SIZE"},
