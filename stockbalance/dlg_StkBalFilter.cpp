@@ -231,7 +231,6 @@ void TdlgStkBalFilter::ComboBox1Change()
 void TdlgStkBalFilter::applyUserRestriction()
 {
     const app::CurrentUser &user = app::currentUser();
-    const app::UserRestriction &restriction = app::userRestriction();
     data::Dataset *list = nullptr;
     int range = -1;
     if (user.isSupplierLogin()) {
@@ -251,13 +250,7 @@ void TdlgStkBalFilter::applyUserRestriction()
         return;
     }
     ComboBox1->setEnabled(false);
-    if (!restriction.RestrictionMasterSql.isEmpty()) {
-        const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-        app::showSqlMessage(sql);
-        list->close();
-        list->setSql(sql);
-        list->open();
-    }
+    app::openRestrictedMasterList(*list);
     cbFilter->setChecked(true);
     cbFilterClick();
     LoadRangeDefaults();

@@ -1,5 +1,7 @@
 #include "app/session/CurrentUser.h"
 
+#include "app/session/AppSettings.h"
+#include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 
 namespace app {
@@ -81,6 +83,19 @@ const CurrentUser &currentUser() { return userInstance(); }
 void setCurrentUser(const CurrentUser &user) { userInstance() = user; }
 
 const UserRestriction &userRestriction() { return restrictionInstance(); }
+
+bool openRestrictedMasterList(data::Dataset &list)
+{
+    const QString &master = userRestriction().RestrictionMasterSql;
+    if (master.isEmpty())
+        return false;
+    const QString sql = master + QStringLiteral(" Order By M_Code");
+    showSqlMessage(sql);
+    list.close();
+    list.setSql(sql);
+    list.open();
+    return true;
+}
 
 void setUserRestriction(const UserRestriction &restriction) { restrictionInstance() = restriction; }
 

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace data {
+class Dataset;
+}
+
 namespace app {
 
 struct CurrentUser {
@@ -48,5 +52,10 @@ const CurrentUser &currentUser();
 void setCurrentUser(const CurrentUser &user);
 const UserRestriction &userRestriction();
 void setUserRestriction(const UserRestriction &restriction);
+
+// Reads into `list` the master rows the user's restriction lets them pick,
+// in code order (the statement shown when the SQL-message setting is on).
+// False, the list untouched, when the restriction names none.
+bool openRestrictedMasterList(data::Dataset &list);
 
 }  // namespace app

@@ -246,7 +246,6 @@ void TdlgAnalysisFilter::LoadRangeDefaults()
 // codes; the extraction keeps to them too (restrictionSqlTerm).
 void TdlgAnalysisFilter::ApplyUserRestriction()
 {
-    const app::UserRestriction &restriction = app::userRestriction();
     data::Dataset *list = nullptr;
     int range = -1;
     if (supplierLogin()) {
@@ -267,13 +266,8 @@ void TdlgAnalysisFilter::ApplyUserRestriction()
         return;
     }
     ComboBox1Change();
-    if (list && !restriction.RestrictionMasterSql.isEmpty()) {
-        const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-        app::showSqlMessage(sql);
-        list->close();
-        list->setSql(sql);
-        list->open();
-    }
+    if (list)
+        app::openRestrictedMasterList(*list);
     LockRestrictedFilter();
     if (list) {
         list->first();

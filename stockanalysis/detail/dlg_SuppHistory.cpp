@@ -126,12 +126,7 @@ void TdlgSuppHistory::cbFilterClick()
 // The supplier list and both ends hold the login's own code, fixed.
 void TdlgSuppHistory::restrictSupplierLogin()
 {
-    const QString sql = app::userRestriction().RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-    app::showSqlMessage(sql);
-    data::Dataset *list = m_module->tblSupplier;
-    list->close();
-    list->setSql(sql);
-    list->open();
+    app::openRestrictedMasterList(*m_module->tblSupplier);
     cbFilter->setChecked(true);
     cbFilterClick();
     cbFilter->setEnabled(false);

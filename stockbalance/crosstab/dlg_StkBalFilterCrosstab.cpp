@@ -323,7 +323,6 @@ void TdlgStkBalCrosstabFilter::LoadRangeDefaults()
 void TdlgStkBalCrosstabFilter::ApplyUserRestriction()
 {
     const app::CurrentUser &user = app::currentUser();
-    const app::UserRestriction &restriction = app::userRestriction();
     data::Dataset *list = nullptr;
     int range = -1;
     if (supplierLogin()) {
@@ -341,13 +340,7 @@ void TdlgStkBalCrosstabFilter::ApplyUserRestriction()
         return;
     }
     ComboBox1Change();
-    if (!restriction.RestrictionMasterSql.isEmpty()) {
-        const QString sql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
-        app::showSqlMessage(sql);
-        list->close();
-        list->setSql(sql);
-        list->open();
-    }
+    app::openRestrictedMasterList(*list);
     // LockRestrictedFilter: "Filter" ticked and locked, the ranges outside the user's scope off.
     cbFilter->setChecked(true);
     cbFilterClick();
