@@ -1,3 +1,5 @@
+// The running program's user, the restriction texts built for them, and the lists they narrow.
+
 #include "app/session/CurrentUser.h"
 
 #include "app/session/AppSettings.h"

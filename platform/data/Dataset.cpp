@@ -1,3 +1,5 @@
+// The dataset: its source, opening, the rows it reads and takes from the local engine.
+
 #include "platform/data/Dataset.h"
 
 #include "platform/data/Connection.h"

@@ -6,7 +6,6 @@
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/ServerRows.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QSqlError>
 #include <optional>

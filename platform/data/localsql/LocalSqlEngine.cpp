@@ -1,3 +1,5 @@
+// Runs a text on one server, or across databases through the in-memory joins or the local copies.
+
 #include "platform/data/localsql/LocalSqlEngine.h"
 
 #include "platform/data/localsql/KeyedJoin.h"

@@ -1,3 +1,5 @@
+// The in-memory SQLite copies of one local run and the query over them.
+
 #include "platform/data/localsql/LocalStore.h"
 
 #include "platform/data/localsql/SqlWriter.h"
