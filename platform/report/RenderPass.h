@@ -97,7 +97,10 @@ private:
 
     // A group asking for a new page gets one when it breaks, not for its first
     // instance.
-    void startGroup(Group &g, Context &ctx, Mils x, const std::vector<Calc *> &calcs, bool first);
+    // `keepWith` is the height of what must follow its header on the same
+    // page (nested headers and the first detail band).
+    void startGroup(Group &g, Context &ctx, Mils x, const std::vector<Calc *> &calcs, bool first,
+                    Mils keepWith = 0);
     void endGroup(Group &g, Context &ctx, Mils x);
 
     // --- calculations and variables --------------------------------------
@@ -123,6 +126,19 @@ private:
     // last segment: from `from` on) as one block; a stretching band grows
     // with its memos and shifts what lies below them.
     void placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow);
+    // Lays that block out without drawing; returns its height.
+    static Mils layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed);
+    // The height a band takes before its first row can print: its part above
+    // its first subreport or crosstab and, for a subreport, that body's lead
+    // (0 for a hidden band).
+    Mils leadHeight(const Band *band);
+    // A body's title, and when its pipeline has rows, its group headers and
+    // the lead of its detail band.
+    Mils bodyLead(const Body &body);
+    // Breaks the page before a block of height `own` that fits where the
+    // cursor stands but not with the `next` that must follow it, unless even
+    // an empty page could not hold both.
+    void keepWithNext(Mils own, Mils next);
 
     // --- components ----------------------------------------------------
     void addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value = {});

@@ -123,9 +123,13 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
                     endGroup(*body.groups[i], ctx, x);
                 p->gotoBookmark(current);
             }
+            // The headers that open here keep with the first detail band.
+            Mils keepWith = leadHeight(body.detail.get());
+            for (size_t i = breakAt + 1; i < n; ++i)
+                keepWith += leadHeight(body.groups[i]->header.get());
             for (size_t i = breakAt; i < n; ++i) {
                 groupValues[i] = groupValue(*body.groups[i], ctx);
-                startGroup(*body.groups[i], ctx, x, calcs, !started);
+                startGroup(*body.groups[i], ctx, x, calcs, !started, i == breakAt ? keepWith : 0);
             }
             started = true;
             for (Calc *c : calcs)
@@ -157,7 +161,8 @@ QVariant Renderer::Pass::groupValue(const Group &g, const Context &ctx)
     return p ? p->value(g.field) : QVariant();
 }
 
-void Renderer::Pass::startGroup(Group &g, Context &ctx, Mils x, const std::vector<Calc *> &calcs, bool first)
+void Renderer::Pass::startGroup(Group &g, Context &ctx, Mils x, const std::vector<Calc *> &calcs, bool first,
+                                Mils keepWith)
 {
     for (Calc *c : calcs) {
         if (c->resetGroup.compare(g.name, Qt::CaseInsensitive) == 0)
@@ -173,6 +178,8 @@ void Renderer::Pass::startGroup(Group &g, Context &ctx, Mils x, const std::vecto
         if (m_bodyOnPage && m_cursor + h > m_pageBottom && h <= m_pageBottom - m_bodyTop)
             newPage();
     }
+    if (keepWith > 0)
+        keepWithNext(leadHeight(g.header.get()), keepWith);
     ++m_groupIndex[&g];
     printBand(g.header.get(), ctx, x);
 }
@@ -285,6 +292,12 @@ void Renderer::Pass::printBand(Band *band, Context &ctx, Mils x, bool inFlow)
     std::stable_sort(flows.begin(), flows.end(), [](auto *a, auto *b) { return a->top < b->top; });
     Mils from = 0;
     for (Component *f : flows) {
+        if (f->kind() == ComponentKind::SubReport) {
+            // The lines above a subreport keep with its first row.
+            std::vector<Placed> placed;
+            keepWithNext(layoutSegment(*band, from, f->top, false, placed),
+                         bodyLead(*static_cast<SubReport *>(f)->body));
+        }
         placeSegment(*band, ctx, x, from, f->top, false, inFlow);
         if (f->kind() == ComponentKind::SubReport)
             walkBody(*static_cast<SubReport *>(f)->body, x + f->left, false);
@@ -295,9 +308,8 @@ void Renderer::Pass::printBand(Band *band, Context &ctx, Mils x, bool inFlow)
     placeSegment(*band, ctx, x, from, qMax(from, band->height), true, inFlow);
 }
 
-void Renderer::Pass::placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow)
+Mils Renderer::Pass::layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed)
 {
-    std::vector<Placed> placed;
     Mils bottom = to - from;
     for (const auto &c : band.components) {
         if (!c->visible || isFlowing(*c) || c->top < from || (!last && c->top >= to))
@@ -323,6 +335,55 @@ void Renderer::Pass::placeSegment(Band &band, Context &ctx, Mils x, Mils from, M
             bottom = qMax(bottom, p.y + p.height);
         }
     }
+    return bottom;
+}
+
+Mils Renderer::Pass::leadHeight(const Band *band)
+{
+    if (!band || !band->visible)
+        return 0;
+    const Component *firstFlow = nullptr;
+    for (const auto &c : band->components) {
+        if (c->visible && isFlowing(*c) && (!firstFlow || c->top < firstFlow->top))
+            firstFlow = c.get();
+    }
+    std::vector<Placed> placed;
+    if (!firstFlow)
+        return layoutSegment(*band, 0, band->height, true, placed);
+    Mils lead = layoutSegment(*band, 0, firstFlow->top, false, placed);
+    if (firstFlow->kind() == ComponentKind::SubReport)
+        lead += bodyLead(*static_cast<const SubReport *>(firstFlow)->body);
+    return lead;
+}
+
+Mils Renderer::Pass::bodyLead(const Body &body)
+{
+    Mils lead = leadHeight(body.title.get());
+    Pipeline *p = pipeline(body.pipeline);
+    if (p)
+        p->first();
+    if (p && !p->eof()) {
+        for (const auto &g : body.groups)
+            lead += leadHeight(g->header.get());
+    }
+    if (!p || !p->eof())
+        lead += leadHeight(body.detail.get());
+    return lead;
+}
+
+void Renderer::Pass::keepWithNext(Mils own, Mils next)
+{
+    if (own <= 0 || next <= 0 || !m_pageOpen || !m_bodyOnPage)
+        return;
+    const Mils together = own + next;
+    if (m_cursor + own <= m_pageBottom && m_cursor + together > m_pageBottom && together <= m_pageBottom - m_bodyTop)
+        newPage();
+}
+
+void Renderer::Pass::placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow)
+{
+    std::vector<Placed> placed;
+    const Mils bottom = layoutSegment(band, from, to, last, placed);
     if (inFlow) {
         ensureRoom(bottom);
         m_bodyOnPage = m_bodyOnPage || bottom > 0 || !placed.empty();

@@ -306,3 +306,114 @@ TEST(Render, KeepTogetherMovesAGroupThatWouldSplitToTheNextPage)
         EXPECT_EQ(second.first(), keep ? QStringLiteral("B") : QStringLiteral("5")) << keep;
     }
 }
+
+// The page holds 1.5 inch of body; headers and lines are 0.2 inch high.
+TEST(Render, GroupHeaderKeepsWithItsFirstDetailLine)
+{
+    const QByteArray detail = R"(  band detail
+    height = 0.2
+    dbtext n
+      width = 1
+      height = 0.2
+      field = N
+)";
+    const QByteArray outer = R"(  group g
+    field = G
+    band header
+      height = 0.2
+      dbtext head
+        width = 1
+        height = 0.2
+        field = G
+)";
+    const QByteArray inner = R"(  group h
+    field = H
+    band header
+      height = 0.2
+      dbtext sub
+        width = 1
+        height = 0.2
+        field = H
+)";
+    struct Case {
+        const char *name;
+        QByteArray layout;
+        QList<std::pair<QString, int>> groups;  // (G, lines)
+        QString lastOnFirstPage;
+        QString firstOnSecondPage;
+    };
+    const QList<Case> cases = {
+        // B's header fits below A's five lines, its first line does not.
+        {"one group", "paperHeight = 2\n" + outer + detail, {{"A", 5}, {"B", 3}}, "4", "B"},
+        // B and its inner header fit below A's three lines, B's first line does not.
+        {"nested groups", "paperHeight = 2\n" + outer + inner + detail, {{"A", 3}, {"B", 2}}, "2", "B"},
+        // A 1.2 inch line never fits below its header (1.3 inch of body): the
+        // header stays where it is instead of leaving the title alone.
+        {"never together", QByteArray("paperHeight = 1.8\n  band title\n    height = 0.1\n    label t\n      width = 1\n"
+                                      "      height = 0.1\n      caption = T\n") +
+                               outer + QByteArray(detail).replace("height = 0.2\n    dbtext", "height = 1.2\n    dbtext"),
+         {{"A", 1}}, "A", "0"},
+    };
+    for (const Case &c : cases) {
+        MemoryPipeline rows(QStringLiteral("p"), {"G", "H", "N"}, {});
+        int n = 0;
+        for (const auto &[group, lines] : c.groups) {
+            for (int i = 0; i < lines; ++i, ++n)
+                rows.addRow({group, group.toLower(), n});
+        }
+        Report report;
+        report.setLayout(layoutFrom("report r\n  pipeline = p\n  " + c.layout));
+        report.registerPipeline(&rows);
+        const PageList pages = report.render();
+        ASSERT_EQ(pages.pages.size(), 2) << c.name;
+        EXPECT_EQ(report_test::pageTexts(pages.pages.at(0)).last(), c.lastOnFirstPage) << c.name;
+        EXPECT_EQ(report_test::pageTexts(pages.pages.at(1)).first(), c.firstOnSecondPage) << c.name;
+        EXPECT_TRUE(report.warnings().isEmpty()) << c.name;
+    }
+}
+
+// A master line keeps with its subreport's column heads and first line.
+TEST(Render, LinesAboveASubreportKeepWithItsFirstLine)
+{
+    MemoryPipeline items(QStringLiteral("ppDBItems"), {"ITEM"}, {{"I1"}, {"I2"}});
+    MemoryPipeline moves(QStringLiteral("ppDBMoves"), {"ITEM", "QTY"}, {});
+    for (int i = 0; i < 6; ++i)
+        moves.addRow({i < 4 ? "I1" : "I2", i});
+    moves.setMaster(&items, {"ITEM"}, {"ITEM"});
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  paperHeight = 2
+  pipeline = ppDBItems
+  band detail
+    height = 0.4
+    dbtext item
+      width = 1
+      height = 0.2
+      field = ITEM
+    subreport sub
+      top = 0.2
+      width = 6
+      height = 0.2
+      pipeline = ppDBMoves
+      band title
+        height = 0.2
+        label heads
+          width = 1
+          height = 0.2
+          caption = QTY
+      band detail
+        height = 0.2
+        dbtext qty
+          width = 1
+          height = 0.2
+          field = QTY
+)"));
+    report.registerPipeline(&items);
+    report.registerPipeline(&moves);
+    const PageList pages = report.render();
+    // I1, its heads and four lines take 1.2 inch; I2 would fit, its heads not.
+    ASSERT_EQ(pages.pages.size(), 2);
+    EXPECT_EQ(report_test::pageTexts(pages.pages.at(0)).last(), QStringLiteral("3"));
+    EXPECT_EQ(report_test::pageTexts(pages.pages.at(1)),
+              (QStringList{"I2", "QTY", "4", "5"}));
+}
