@@ -177,6 +177,8 @@ void TdlgReport::BitBtn1Click(QObject *sender)
         return;
     }
     for (const auto &r : m_reports) {
+        // The preview and the print job bear the document the dialog shows.
+        r->setDocumentName(selectedDocument());
         r->setDevice(toPrinter ? report::Device::Printer : report::Device::Screen);
         r->setAllowPrintToFile(true);
     }

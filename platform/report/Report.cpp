@@ -66,6 +66,13 @@ UsedNames usedNames(const Layout &layout)
 
 Report::Report(QString name) : m_name(std::move(name)) {}
 
+QString Report::documentName() const
+{
+    if (!m_documentName.isEmpty())
+        return m_documentName;
+    return m_name.isEmpty() && m_layout ? m_layout->name : m_name;
+}
+
 Report::~Report() = default;
 
 void Report::loadFromFile(const QString &fileName)
@@ -218,7 +225,7 @@ PageList Report::render()
         warn(QStringLiteral("Report template \"%1\": %2").arg(m_templateFile, text));
     };
     PageList pages;
-    pages.documentName = m_name.isEmpty() ? layout().name : m_name;
+    pages.documentName = documentName();
     pages.pages.setSpillToDisk(!m_cachePages);
     Renderer(layout(), std::move(b)).render(pages.pages);
     return pages;

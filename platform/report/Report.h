@@ -33,6 +33,10 @@ public:
     Report &operator=(const Report &) = delete;
 
     QString name() const { return m_name; }
+    // The name the pages carry (preview title, printer job, PDF title);
+    // empty: the component name, else the layout's.
+    void setDocumentName(const QString &name) { m_documentName = name; }
+    QString documentName() const;
 
     // --- template -------------------------------------------------------
     // Replaces the layout; raises TemplateError (naming the file) when the
@@ -104,6 +108,7 @@ private:
     bool preview(const PageList &pages);
 
     QString m_name;
+    QString m_documentName;
     QString m_templateFile;
     std::unique_ptr<Layout> m_layout;
     QHash<QString, Pipeline *> m_pipelines;  // lower-case names

@@ -58,6 +58,7 @@ TEST(ReportDialogPrint, PreviewAndPrintToPdfWithTheTextsSetByNameAndEveryStepLog
         auto *window = qobject_cast<report::PreviewWindow *>(dialog);
         EXPECT_NE(window, nullptr);
         if (window) {
+            EXPECT_EQ(window->windowTitle(), DocNameNorm);
             EXPECT_EQ(window->zoomMode(), report::PreviewWindow::Zoom::PageWidth);
             EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
             window->findChild<QPushButton *>("btnPrintToFile")->click();
