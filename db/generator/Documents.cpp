@@ -56,6 +56,7 @@ public:
     void write(const Header &h)
     {
         double qty = 0, discount = 0, costDisc = 0, total = 0, costTotal = 0;
+        const bool stockTake = h.code == QLatin1String("A") && h.subCode == QLatin1String("AT");
         int seq = 0;
         for (const Line &l : h.lines) {
             ++seq;
@@ -68,10 +69,13 @@ public:
             costTotal += lineCost;
             const Item &it = *l.item;
             const bool described = !l.blankDescription;
+            double sent = l.sent, foc = l.foc;
+            if (stockTake)
+                countedLine(l, sent, foc);
             m_lines.text(h.id).integer(seq).text(it.pluCode).text(it.linkCode).text(it.linkId).number(l.qty)
                 .number(l.cost).number(l.price).number(l.discount).number(l.costDisc).number(lineTotal)
-                .number(lineCost).number(h.settle == QLatin1String("K") ? cents(l.qty / 2) : 0).number(l.sent)
-                .number(h.settle == QLatin1String("Y") ? 0 : l.qty).number(l.foc).integer(seq).text(h.store)
+                .number(lineCost).number(h.settle == QLatin1String("K") ? cents(l.qty / 2) : 0).number(sent)
+                .number(h.settle == QLatin1String("Y") ? 0 : l.qty).number(foc).integer(seq).text(h.store)
                 .date(h.date).text(h.code).text(h.storeTo).text(l.reason).number(it.cost).text(h.supplier)
                 .text(h.customer).text(h.status).text(h.refNo).number(it.price).text(it.barcode)
                 .text(described ? it.desc : QString()).text(described ? it.color : QString())
@@ -108,8 +112,22 @@ public:
 private:
     QString m_headerName, m_lineName;
     FbInsert m_headers, m_lines;
+    // A stock-take adjustment line holds the book quantity before the count
+    // (S_SENTQTY) and the counted one (S_FOC); its quantity is their
+    // difference. The book quantity covers a loss, so the count is never
+    // negative.
+    void countedLine(const Line &l, double &previous, double &counted)
+    {
+        const bool weighed = l.item->type == QLatin1String("PW");
+        const double extra = weighed ? cents(m_stockTake.between(0.0, 10.0)) : m_stockTake.between(0, 30);
+        previous = cents(qAbs(l.qty) + extra);
+        counted = cents(previous + l.qty);
+    }
+
     std::unique_ptr<FbInsert> m_serials;
     int m_serialSeq = 1;
+    // Its own draws, so that the stock-take figures shift no other data.
+    Random m_stockTake{0x5354'4B54'414B'45ull};
 };
 
 class DocumentMaker {

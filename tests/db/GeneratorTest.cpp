@@ -1,5 +1,6 @@
 // The data generator, run as the demo script runs it, on the tiny scale.
 #include "db/ScratchDatabases.h"
+#include "platform/core/IniFile.h"
 
 #include "TempAppDir.h"
 
@@ -216,6 +217,29 @@ TEST_F(GeneratorTest, StockFiguresBalance)
     EXPECT_EQ(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT").toInt(),
               s_app->scalar("SELECT COUNT(*) FROM MAS_STOCK").toInt() *
                   s_sys->scalar("SELECT COUNT(*) FROM MAS_STORE").toInt());
+}
+
+// Stock-take adjustment lines: a book quantity before the count and the
+// counted quantity, the line's quantity being their difference; and serials
+// as wide as the demo settings print them.
+TEST_F(GeneratorTest, StockTakeLinesAndSerialsCarryTheirFigures)
+{
+    const QString takes = "FROM STK_SLEDGER S JOIN STK_MLEDGER M ON M.S_ID = S.S_ID "
+                          "WHERE M.S_DOCUMENT = 'A' AND M.S_SUB_DOCUMENT = 'AT'";
+    ASSERT_GT(s_stk->scalar("SELECT COUNT(*) " + takes).toInt(), 0);
+    EXPECT_EQ(s_stk->scalar("SELECT COUNT(*) " + takes +
+                            " AND (S.S_SENTQTY <= 0 OR S.S_FOC < 0 OR ABS(S.S_FOC - S.S_SENTQTY - S.S_QTY) > 0.005)")
+                  .toInt(),
+              0);
+    EXPECT_GT(s_stk->scalar("SELECT COUNT(*) " + takes + " AND S.S_QTY < 0").toInt(), 0);
+
+    const int width =
+        platform::IniFile(testing_support::sourceDir() + "/demo-settings/Register.ini").readInteger("GENERAL", "SN_LENGTH");
+    ASSERT_GT(width, 0);
+    for (const char *table : {"STK_SLEDGER_SN", "STK_MOVEMENT_SN"})
+        EXPECT_EQ(s_stk->column(QStringLiteral("SELECT DISTINCT CHAR_LENGTH(TRIM(S_SN)) FROM %1").arg(table)),
+                  QStringList{QString::number(width)})
+            << table;
 }
 
 // Statements as the reports send them: the schema must accept them and the
