@@ -317,24 +317,12 @@ TEST(Render, GroupHeaderKeepsWithItsFirstDetailLine)
       height = 0.2
       field = N
 )";
-    const QByteArray outer = R"(  group g
-    field = G
-    band header
-      height = 0.2
-      dbtext head
-        width = 1
-        height = 0.2
-        field = G
-)";
-    const QByteArray inner = R"(  group h
-    field = H
-    band header
-      height = 0.2
-      dbtext sub
-        width = 1
-        height = 0.2
-        field = H
-)";
+    const auto group = [](const QByteArray &field) {
+        return "  group g" + field + "\n    field = " + field + "\n    band header\n      height = 0.2\n"
+               "      dbtext head" + field + "\n        width = 1\n        height = 0.2\n        field = " + field + "\n";
+    };
+    const QByteArray outer = group("G");
+    const QByteArray inner = group("H");
     struct Case {
         const char *name;
         QByteArray layout;
