@@ -133,6 +133,8 @@ void TfrmLookupDlg::buildControls()
     edtSearchChr = static_cast<QLineEdit *>(named(new QLineEdit(this), "edtSearchChr"));
     cxCheckBoxFocus = static_cast<QCheckBox *>(named(new QCheckBox(QStringLiteral("Focus Search Characters"), this), "cxCheckBoxFocus"));
     grdLookup = static_cast<ui::StripedGrid *>(named(new ui::StripedGrid(this), "grdLookup"));
+    // The caller gives each column's width in characters.
+    grdLookup->setFitColumns(false);
     cboSearchBy = static_cast<QComboBox *>(named(new QComboBox(this), "cboSearchBy"));
     rbExact = static_cast<QRadioButton *>(named(new QRadioButton(QStringLiteral("&Exact Match"), this), "rbExact"));
     rbBegin = static_cast<QRadioButton *>(named(new QRadioButton(QStringLiteral("&Begin Match"), this), "rbBegin"));

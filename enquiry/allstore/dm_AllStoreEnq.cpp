@@ -114,10 +114,6 @@ void set(data::Dataset &d, const char *field, const QVariant &v) { d.fieldByName
 TdmAllStoreEnq::TdmAllStoreEnq(const AllStoreScreen &screen, QObject *parent)
     : TdmItemEnquiry(screen.frame, parent), m_screen(screen)
 {
-    app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
-                                           {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
-                                           {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
-                                           {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"}});
     tblStock->addCalculatedField(QStringLiteral("TypeName"), QMetaType::QString, 24);
     tblStock->setOnCalcFields([](data::Dataset &d) {
         set(d, "TypeName", itemTypeName(d.fieldByName(QStringLiteral("M_TYPE")).asString()));

@@ -97,10 +97,7 @@ void TfrmAllStoreEnq::buildHeader()
             // A classification: its code, then its description over the rest of the row.
             if (n % HeaderColumns)
                 n += HeaderColumns - n % HeaderColumns;
-            const int row = n / HeaderColumns;
-            addHeaderField(row, 0, h.caption, item, h.field, h.labelName);
-            FieldEdit *desc = addField(headerLayout(), row, 3, item, h.descField);
-            headerLayout()->addWidget(desc, row, 3, 1, 2 * HeaderColumns - 3);
+            addCodeRow(n / HeaderColumns, HeaderColumns, h.caption, item, h.field, h.descField, h.labelName);
             n += HeaderColumns;
             continue;
         }
@@ -149,6 +146,8 @@ void TfrmAllStoreEnq::buildBody()
         const QByteArray name = "wwDBGrid" + QByteArray::number(p + 1);
         ::data::Dataset *rows = dm()->periods[p];
         ui::StripedGrid *grid = addGrid(parent, rows, fields, titles, name.constData());
+        // The screen's definition gives the widths; the footer row repeats them.
+        grid->setFitColumns(false);
         // The selected row is the dataset's current one (the pack contents follow it).
         connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [rows](const QModelIndex &current) {

@@ -57,6 +57,10 @@ TdmItemEnquiry::TdmItemEnquiry(const EnquiryScreen &screen, QObject *parent)
             m_module.codeList("tblDepartment", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Department");
         for (data::Dataset *d : {tblBrand, tblCategory, tblGroup, tblDepartment})
             d->open();
+        app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+                                               {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
+                                               {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
+                                               {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"}});
     }
 }
 

@@ -50,7 +50,8 @@ public:
     data::Dataset *qqryStock = nullptr;  // the search dialog's list (named by the screen)
     data::Dataset *tblStore = nullptr;
     data::Dataset *qryPhoto = nullptr;
-    // On screens with code tables (else nullptr).
+    // On screens with code tables (else nullptr); the item table then has
+    // BrandDesc, CategoryDesc, GroupDesc and DepartmentDesc from them.
     data::Dataset *tblBrand = nullptr, *tblCategory = nullptr, *tblGroup = nullptr, *tblDepartment = nullptr;
 
 protected:

@@ -227,6 +227,14 @@ FieldEdit *TfrmItemEnquiry::addField(QGridLayout *layout, int row, int column, :
     return edit;
 }
 
+void TfrmItemEnquiry::addCodeRow(int row, int columns, const QString &label, ::data::Dataset *dataset,
+                                 const QString &field, const QString &descField, const char *labelName)
+{
+    addHeaderField(row, 0, label, dataset, field, labelName);
+    FieldEdit *desc = addField(m_header, row, 3, dataset, descField);
+    m_header->addWidget(desc, row, 3, 1, 2 * columns - 3);
+}
+
 FieldEdit *TfrmItemEnquiry::addHeaderField(int row, int column, const QString &label, ::data::Dataset *dataset,
                                            const QString &field, const char *labelName)
 {

@@ -91,6 +91,10 @@ protected:
     FieldEdit *addHeaderField(int row, int column, const QString &label, ::data::Dataset *dataset, const QString &field,
                               const char *labelName = nullptr);
     FieldEdit *addField(QGridLayout *layout, int row, int column, ::data::Dataset *dataset, const QString &field);
+    // A classification on a row of its own in a header of `columns` labelled
+    // fields: its code first, then its description over the rest of the row.
+    void addCodeRow(int row, int columns, const QString &label, ::data::Dataset *dataset, const QString &field,
+                    const QString &descField, const char *labelName = nullptr);
     // The label whose caption reads "Latest Cost" under COST_METHOD "LATEST".
     void setCostLabel(QLabel *label, const QString &latestCaption) { m_costLabel = label, m_latestCaption = latestCaption; }
     // The control that takes the focus when shown (instead of the find box).

@@ -137,6 +137,16 @@ StockEffect stockEffect(const CardLine &line, const QString &store)
     return {};
 }
 
+double signedLedgerQty(const CardLine &line, const QString &store)
+{
+    const QString &d = line.document;
+    if (d == u"B" || d == u"O")
+        return intoStore(line, store) ? line.qty : -line.qty;
+    if (d == u"D" || d == u"E")
+        return -line.qty;
+    return line.qty;
+}
+
 BroughtForward broughtForward(const std::vector<CardLine> &lines, double balance, const QString &store,
                               const QDate &to)
 {
@@ -181,9 +191,8 @@ QString stockCardCsv(const CardItem &item, const std::vector<CardLine> &lines, c
           "CUSTOMER", "INVOICE NO", "ACCOUNT"});
     line({"", "", "", "BALANCE B/F", "", "", number(bf.qty)});
     for (const CardLine &l : lines) {
-        const StockEffect e = stockEffect(l, store);
-        line({platform::shortDateText(l.date), l.store,
-              u'#' + l.refNo, documentName(l.document), l.billing, l.status, quantity(e.qty), quantity(e.foc), l.storeTo,
+        line({platform::shortDateText(l.date), l.store, u'#' + l.refNo, documentName(l.document), l.billing,
+              l.status, quantity(signedLedgerQty(l, store)), quantity(l.foc), l.storeTo,
               l.supplier, l.customer, l.invoiceNo, l.acctCode});
     }
     line({"", "", "", "BALANCE", "", "", number(balance)});

@@ -75,12 +75,17 @@ struct CardLine {
 // add the quantity and the free quantity; posted deliveries and returns take
 // the quantity; posted transfers and billings add it when they came into the
 // store and take it otherwise; anything else (other documents, lines not
-// posted) did nothing. The brought-forward figure and the export both use it,
-// so the exported quantities lead from the one to the balance.
+// posted) did nothing. The brought-forward figure uses it.
 struct StockEffect {
     double qty = 0, foc = 0;
 };
 StockEffect stockEffect(const CardLine &line, const QString &store);
+
+// The quantity the export writes for a line: the grid's quantity with the
+// direction of its document, whatever its status (a held sales order still
+// shows what it orders): transfers and billings positive into the store and
+// negative out of it, deliveries and returns negative, the rest as entered.
+double signedLedgerQty(const CardLine &line, const QString &store);
 
 struct BroughtForward {
     QDate date;      // the earliest line date, or the "To" date

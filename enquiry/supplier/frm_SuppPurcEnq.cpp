@@ -234,8 +234,13 @@ void TfrmSuppPurcEnq::fcImageBtn9Click()
         platform::Messages::error(kNotFound + typed);
         return;
     }
-    // A supplier the user may not see is not located and gives no message.
-    m_dm->tblSupplier->locate(QStringLiteral("M_CODE"), query.value(0));
+    // The master holds its CHAR codes without their trailing blanks; the raw
+    // query does not. A supplier the user may not see is not located and
+    // gives no message.
+    QString code = query.value(0).toString();
+    while (code.endsWith(u' '))
+        code.chop(1);
+    m_dm->tblSupplier->locate(QStringLiteral("M_CODE"), code);
     wwDBEditFind->clear();
 }
 

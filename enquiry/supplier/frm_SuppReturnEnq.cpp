@@ -30,6 +30,7 @@ const EnquiryScreen &suppReturnScreen()
         s.caption = QStringLiteral("Supplier Return History Enquiry");
         s.storeChoice = false;
         s.dateRange = true;
+        s.codeTables = true;
         s.itemColumns = {"M_DESC", "M_ODESC", "M_COLOR", "M_SIZE", "M_BARCODE", "M_ALU", "M_STOCKPACK", "M_UNITCOST",
                          "M_ORDERCOST", "M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"};
         s.searchColumns = {"M_BARCODE", "M_ALU", "M_DESC", "M_COLOR", "M_SIZE", "M_STOCKPACK", "M_UNITCOST",
@@ -79,23 +80,38 @@ void TfrmSuppReturnEnq::buildHeader()
 {
     ::data::Dataset *item = dm()->tblStock;
     ::data::Dataset *m = dm()->tblMovement;
+    constexpr int columns = 3;
     const struct {
         const char *caption;
         bool item;
         const char *field;
-        const char *label;
-    } fields[] = {{"Sku Code", true, "M_PLUCODE", nullptr},   {"Description", true, "M_DESC", nullptr},
-                  {"Stock Pack", true, "M_STOCKPACK", nullptr}, {"Other Description", true, "M_ODESC", nullptr},
-                  {"Attribute", true, "M_COLOR", "Label17"},    {"Barcode", true, "M_BARCODE", nullptr},
-                  {"Size", true, "M_SIZE", "Label18"},          {"ALU", true, "M_ALU", nullptr},
-                  {"Unit Cost", true, "M_UNITCOST", nullptr},   {"Order Cost", true, "M_ORDERCOST", nullptr},
-                  {"Reorder Level", true, "M_ORDQTY", nullptr}, {"Normal Order", true, "M_NORMLEVEL", nullptr},
-                  {"Max Level", true, "M_MAXLEVEL", nullptr},   {"Avg.Cost", false, "S_AVGCOST", nullptr},
-                  {"Balance", false, "S_BALANCE", nullptr},     {"Commit In", false, "S_COMMIT_IN", nullptr},
-                  {"Commit Out", false, "S_COMMIT_OUT", nullptr}};
+        const char *label = nullptr;
+        const char *desc = nullptr;  // a classification's description, beside its code
+    } fields[] = {{"Sku Code", true, "M_PLUCODE"},   {"Description", true, "M_DESC"},
+                  {"Stock Pack", true, "M_STOCKPACK"}, {"Other Description", true, "M_ODESC"},
+                  {"Attribute", true, "M_COLOR", "Label17"}, {"Barcode", true, "M_BARCODE"},
+                  {"Size", true, "M_SIZE", "Label18"}, {"ALU", true, "M_ALU"},
+                  {"Brand", true, "M_BRAND", nullptr, "BrandDesc"},
+                  {"Category", true, "M_CATEGORY", nullptr, "CategoryDesc"},
+                  {"Group", true, "M_GROUP", nullptr, "GroupDesc"},
+                  {"Department", true, "M_DEPARTMENT", nullptr, "DepartmentDesc"},
+                  {"Unit Cost", true, "M_UNITCOST"},   {"Order Cost", true, "M_ORDERCOST"},
+                  {"Reorder Level", true, "M_ORDQTY"}, {"Normal Order", true, "M_NORMLEVEL"},
+                  {"Max Level", true, "M_MAXLEVEL"},   {"Avg.Cost", false, "S_AVGCOST"},
+                  {"Balance", false, "S_BALANCE"},     {"Commit In", false, "S_COMMIT_IN"},
+                  {"Commit Out", false, "S_COMMIT_OUT"}};
     int n = 0;
     for (const auto &f : fields) {
-        addHeaderField(n / 3, n % 3, QLatin1String(f.caption), f.item ? item : m, QLatin1String(f.field), f.label);
+        if (f.desc && n % columns)
+            n += columns - n % columns;
+        if (f.desc) {
+            addCodeRow(n / columns, columns, QLatin1String(f.caption), item, QLatin1String(f.field),
+                       QLatin1String(f.desc));
+            n += columns;
+            continue;
+        }
+        addHeaderField(n / columns, n % columns, QLatin1String(f.caption), f.item ? item : m, QLatin1String(f.field),
+                       f.label);
         ++n;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/StripedGrid.h"
 
+#include "platform/ui/GridColumns.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -42,6 +44,33 @@ StripedGrid::StripedGrid(QWidget *parent) : QTableView(parent)
         viewport()->update();
         emit topRowChanged(topRow());
     });
+    m_fitter = new ColumnFitter(this);
+}
+
+void StripedGrid::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    if (m_fitter)
+        m_fitter->watchModel();
+}
+
+void StripedGrid::setFitColumns(bool on)
+{
+    if (on == (m_fitter != nullptr))
+        return;
+    if (on) {
+        m_fitter = new ColumnFitter(this);
+        m_fitter->watchModel();
+    } else {
+        delete m_fitter;
+        m_fitter = nullptr;
+    }
+}
+
+void StripedGrid::fitColumns()
+{
+    if (m_fitter)
+        m_fitter->fit();
 }
 
 int StripedGrid::topRow() const

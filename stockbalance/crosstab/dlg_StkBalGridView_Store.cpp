@@ -3,6 +3,7 @@
 #include "stockbalance/crosstab/dlg_StkBalGridView_Store.h"
 
 #include "platform/core/Messages.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,7 +45,6 @@ TdlgStkBalGridView_Store::TdlgStkBalGridView_Store(QWidget *parent) : QDialog(pa
     cxGrid1->setModel(m_model);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setAlternatingRowColors(true);
-    cxGrid1->header()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(cxGrid1);
 }
 
@@ -80,6 +80,9 @@ void TdlgStkBalGridView_Store::loadRows(data::Dataset &source)
     for (int r = 0; r < m_model->rowCount(); ++r)
         for (int i = 0; i < m_model->item(r)->rowCount(); ++i)
             cxGrid1->setFirstColumnSpanned(i, m_model->index(r, 0), true);
+    // Many store columns do not fit the window: each takes its content's
+    // width and the grid scrolls sideways.
+    ui::fitColumns(cxGrid1);
 }
 
 void TdlgStkBalGridView_Store::ShowData(data::Dataset *source)

@@ -142,21 +142,27 @@ TEST(StockCardRules, BroughtForwardCountsPostedMovementsOnly)
     EXPECT_EQ(bf.date, QDate(2025, 12, 3)) << "the earliest line";
     EXPECT_DOUBLE_EQ(postedSum(lines), 22) << "every posted quantity, unsigned";
 
+    // The effect on the balance, and the signed quantity the export writes
+    // (the document's direction only, whatever the status).
     struct Case {
         CardLine line;
-        double qty, foc;
+        double qty, foc, signedQty;
     };
     const Case effects[] = {
-        {line("2025-12-01", "A", "P", -2, 1), -2, 1},  {line("2025-12-01", "E", "P", 3), -3, 0},
-        {line("2025-12-01", "B", "P", 2, 0, "S2"), -2, 0}, {line("2025-12-01", "B", "P", 2, 0, "S1"), 2, 0},
-        {line("2025-12-01", "O", "P", 2, 0, "S1"), 2, 0},  {line("2025-12-01", "D", "P", 4, 1), -4, 0},
-        {line("2025-12-01", "R", "H", 10, 2), 0, 0},       {line("2025-12-01", "T", "P", 7), 0, 0},
-        {line("2025-12-01", "C", "P", 7), 0, 0},           {line("2025-12-01", "P", "P", 7), 0, 0},
+        {line("2025-12-01", "A", "P", -2, 1), -2, 1, -2},     {line("2025-12-01", "E", "P", 3), -3, 0, -3},
+        {line("2025-12-01", "B", "P", 2, 0, "S2"), -2, 0, -2}, {line("2025-12-01", "B", "P", 2, 0, "S1"), 2, 0, 2},
+        {line("2025-12-01", "O", "P", 2, 0, "S1"), 2, 0, 2},   {line("2025-12-01", "D", "P", 4, 1), -4, 0, -4},
+        {line("2025-12-01", "R", "H", 10, 2), 0, 0, 10},       {line("2025-12-01", "T", "P", 7), 0, 0, 7},
+        {line("2025-12-01", "C", "P", 7), 0, 0, 7},            {line("2025-12-01", "P", "P", 7), 0, 0, 7},
+        {line("2025-12-01", "S", "P", 19), 0, 0, 19},          {line("2025-12-01", "O", "T", 2, 0, "S2"), 0, 0, -2},
+        {line("2025-12-01", "D", "H", 4), 0, 0, -4},
     };
     for (const Case &c : effects) {
         const StockEffect e = stockEffect(c.line, "S1");
         EXPECT_DOUBLE_EQ(e.qty, c.qty) << c.line.document.toStdString() << c.line.status.toStdString();
         EXPECT_DOUBLE_EQ(e.foc, c.foc) << c.line.document.toStdString();
+        EXPECT_DOUBLE_EQ(signedLedgerQty(c.line, "S1"), c.signedQty)
+            << c.line.document.toStdString() << c.line.status.toStdString();
     }
 
     // Nothing listed: the balance itself, dated the "To" date.
@@ -167,8 +173,11 @@ TEST(StockCardRules, BroughtForwardCountsPostedMovementsOnly)
 
 TEST(StockCardRules, CsvTextOfTheWorkedCard)
 {
-    std::vector<CardLine> lines = {line("2025-12-03", "R", "P", 10.25, 2), line("2025-12-05", "D", "P", 4),
-                                   line("2025-12-08", "O", "P", 3, 0, "S2"), line("2025-12-09", "Q", "P", 5)};
+    // The lines as the grid shows them: a posted sales order keeps its 19,
+    // a held receiving its quantity and free quantity, a delivery its FOC.
+    std::vector<CardLine> lines = {line("2025-12-03", "R", "P", 10.25, 2), line("2025-12-05", "D", "P", 4, 1),
+                                   line("2025-12-08", "O", "P", 3, 0, "S2"), line("2025-12-09", "Q", "P", 5),
+                                   line("2025-12-10", "S", "P", 19), line("2025-12-11", "R", "H", 6, 1)};
     lines[0].refNo = "0000000001";
     lines[0].supplier = "SUP1";
     lines[0].invoiceNo = "INV, 7";
@@ -183,9 +192,11 @@ TEST(StockCardRules, CsvTextOfTheWorkedCard)
                    "DATE,STORE,REF.NO,DOCUMENT,BILLING,STATUS,QUANTITY,FOC,TRF.TO,SUPPLIER,CUSTOMER,INVOICE NO,ACCOUNT\r\n"
                    ",,,BALANCE B/F,,,15.25\r\n"
                    "03/12/2025,S1,#0000000001,Receiving,,P,10.25,2.00,,SUP1,,\"INV, 7\",4000\r\n"
-                   "05/12/2025,S1,#,Delivery Order,,P,-4.00,0.00,,,C1,,\r\n"
+                   "05/12/2025,S1,#,Delivery Order,,P,-4.00,1.00,,,C1,,\r\n"
                    "08/12/2025,S1,#,Transfer Out,,P,-3.00,0.00,S2,,,,\r\n"
-                   "09/12/2025,S1,#,Quotation,,P,0.00,0.00,,,,,\r\n"
+                   "09/12/2025,S1,#,Quotation,,P,5.00,0.00,,,,,\r\n"
+                   "10/12/2025,S1,#,Sales Order,,P,19.00,0.00,,,,,\r\n"
+                   "11/12/2025,S1,#,Receiving,,H,6.00,1.00,,,,,\r\n"
                    ",,,BALANCE,,,20.50\r\n"
                    ",,,End of Report 31-12-2025 02:05:09 PM\r\n");
 }

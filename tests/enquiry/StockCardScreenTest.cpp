@@ -184,7 +184,7 @@ TEST(StockCardEnquiry, WorkedCardFiguresSumBroughtForwardAndExport)
                                   ",,,BALANCE B/F,,,15.00",
                                   "03/12/2025,S1,#0000000001,Receiving,,P,10.00,2.00,,SUP1,,,",
                                   "05/12/2025,S1,#0000000002,Delivery Order,,P,-4.00,0.00,,,C1,,",
-                                  "09/12/2025,S1,#0000000004,Quotation,,P,0.00,0.00,,,C1,,",
+                                  "09/12/2025,S1,#0000000004,Quotation,,P,5.00,0.00,,,C1,,",
                                   "08/12/2025,S1,#0000000003,Transfer Out,,P,-3.00,0.00,S2,,,,",
                                   ",,,BALANCE,,,20.00",
                               }));

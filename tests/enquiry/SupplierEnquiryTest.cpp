@@ -43,7 +43,12 @@ AppEnvironment::Builder fixture(bool supplierLogin = false)
         dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
         dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC, M_TERMS) VALUES ('SUP1', 'Leaf Co', 30)");
         dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP2', 'Rice Ltd')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_COLOR) VALUES ('L1', 'P1', 'Green Tea', 'Red')");
+        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_COLOR, M_BRAND, M_CATEGORY, "
+                           "M_GROUP, M_DEPARTMENT) VALUES ('L1', 'P1', 'Green Tea', 'Red', 'B1', 'C1', 'G1', 'D1')");
+        for (const char *table : {"BRAND", "CATEGORY", "GROUP", "DEPARTMENT"})
+            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_%1 (M_CODE, M_DESC) VALUES ('%2', '%3 one')")
+                                   .arg(QLatin1String(table), QChar(table[0]) + QStringLiteral("1"),
+                                        QString::fromLatin1(table).toLower()));
         dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ('S1', 'L1', 12, 1.5)");
         // Id, store, document, ref, supplier, date, four taxable amounts, net total.
         const QString headers[] = {
@@ -163,6 +168,31 @@ TEST(SupplierPurchaseHistoryEnquiry, DocumentsLinesAndLatestPurchasesOfTheSuppli
     closeWindow(w);
 }
 
+// The find box moves to the supplier typed, the Enter key as the button; a
+// code no supplier has gives the message and leaves the window where it was.
+TEST(SupplierPurchaseHistoryEnquiry, FindBoxMovesToTheTypedSupplier)
+{
+    AppEnvironment env(fixture());
+    QPointer<TfrmSuppPurcEnq> w = new TfrmSuppPurcEnq;
+    w->show();
+    EXPECT_EQ(w->findChild<QLineEdit *>("M_CODE")->text(), "SUP1");
+    w->wwDBEditFind->setText("SUP2");
+    emit w->wwDBEditFind->returnPressed();
+    EXPECT_TRUE(env.messages.texts().isEmpty());
+    EXPECT_EQ(w->findChild<QLineEdit *>("M_CODE")->text(), "SUP2");
+    EXPECT_EQ(w->findChild<QLineEdit *>("M_DESC")->text(), "Rice Ltd");
+    EXPECT_EQ(w->wwDBEditFind->text(), "");
+    w->wwDBEditFind->setText("SUP1 ");
+    w->fcImageBtn9Click();
+    EXPECT_EQ(w->findChild<QLineEdit *>("M_CODE")->text(), "SUP1") << "trailing blanks as the database compares";
+    w->wwDBEditFind->setText("SUP9");
+    w->fcImageBtn9Click();
+    EXPECT_EQ(env.messages.texts(), QStringList{"Supplier Search Not Found !\rSUP9"});
+    EXPECT_EQ(w->findChild<QLineEdit *>("M_CODE")->text(), "SUP1");
+    EXPECT_EQ(w->wwDBEditFind->text(), "SUP9");
+    closeWindow(w);
+}
+
 // A supplier login sees its own supplier; typing another one's code finds
 // it in the master but does not move there.
 TEST(SupplierPurchaseHistoryEnquiry, SupplierLoginSeesItsOwnSupplierOnly)
@@ -201,6 +231,17 @@ TEST(SupplierReturnHistoryEnquiry, ReturnLinesNarrowedByStoreAndSupplier)
         showNovember(w.data());
         w->ChangeStore();
         data::Dataset *lines = w->dm()->tblSLedger;
+        const struct {
+            const char *code, *desc, *shown;
+        } classes[] = {{"edtM_BRAND", "edtBrandDesc", "brand one"},
+                       {"edtM_CATEGORY", "edtCategoryDesc", "category one"},
+                       {"edtM_GROUP", "edtGroupDesc", "group one"},
+                       {"edtM_DEPARTMENT", "edtDepartmentDesc", "department one"}};
+        for (const auto &c : classes) {
+            ASSERT_TRUE(w->findChild<QLineEdit *>(c.code) && w->findChild<QLineEdit *>(c.desc)) << c.code;
+            EXPECT_EQ(w->findChild<QLineEdit *>(c.code)->text(), QString(QChar(c.shown[0]).toUpper()) + "1");
+            EXPECT_EQ(w->findChild<QLineEdit *>(c.desc)->text(), c.shown);
+        }
         if (!supplierLogin) {
             EXPECT_EQ(column(lines, "RefNo"), (QStringList{"0000000002", "0000000006"}));
             EXPECT_EQ(column(lines, "SuppDesc"), (QStringList{"Leaf Co", "Rice Ltd"}));
