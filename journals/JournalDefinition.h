@@ -48,6 +48,9 @@ struct RangeDefinition {
     // Date ranges: days after today of the "to" end when the filter opens
     // (a setting such as the valid or ship days); unset: today.
     std::function<int()> toDaysAhead;
+    // Code ranges: the "from" end starts at the list's first code with the
+    // "to" end's default (a range that spans the whole list).
+    bool fromDefaultsToFirstCode = false;
 
     framework::filter::RangePair pair() const { return {kind, fromColumn, toColumn, errorLine, criteriaLabel}; }
 };
@@ -169,6 +172,14 @@ struct JournalDefinition {
     QString headerColumns;
     // The store box offers the one store only: no all stores, no region.
     bool singleStore = false;
+    // Queries of the journal's own on the stock database that follow the
+    // current header (:S_ID), such as per-document sums: opened on OK with
+    // the headers, and bound by name to report pipelines (JournalData::Query).
+    struct DetailQuery {
+        QString name;  // "qrySum"
+        QStringList sql;
+    };
+    QList<DetailQuery> detailQueries;
 
     framework::filter::RestrictedRanges restrictedRanges() const { return {personRange, supplierRange}; }
 };

@@ -30,6 +30,7 @@ framework::ReportComponentConfig reportConfig(const JournalReportVariant &varian
     for (const JournalPipeline &p : variant.pipelines)
         rc.pipelines << framework::PipelineBinding{p.name, p.data == JournalData::Headers ? filter.headers()
                                                            : p.data == JournalData::Lines ? filter.lines()
+                                                           : p.data == JournalData::Query ? filter.detailQuery(p.query)
                                                                                           : filter.dm().dsSumTotal};
     rc.previewHandler = variant.report + QStringLiteral("PreviewFormCreate");
     return rc;

@@ -14,11 +14,13 @@ namespace journals {
 
 class TdlgJournalFilter;
 
-enum class JournalData { Headers, Lines, Sums };  // dsMLedger, dsSLedger, dsSumTotal
+// dsMLedger, dsSLedger, dsSumTotal, or a detail query of the journal's definition.
+enum class JournalData { Headers, Lines, Sums, Query };
 
 struct JournalPipeline {
     QString name;  // "ppDBQuotationML"
     JournalData data;
+    QString query = {};  // Query: the name of the journal's detail query ("qrySum")
 };
 
 struct JournalReportVariant {

@@ -219,6 +219,14 @@ data::Dataset *TdlgJournalFilter::lines() const
     return m_dm->documentTables(m_journal.headerTable, m_journal.lineTable).lines;
 }
 
+data::Dataset *TdlgJournalFilter::detailQuery(const QString &name) const
+{
+    for (const JournalDefinition::DetailQuery &q : m_journal.detailQueries)
+        if (q.name == name)
+            return m_dm->detailQuery(q.name, q.sql, headers());
+    return nullptr;
+}
+
 QWidget *TdlgJournalFilter::rangeFrom(int i) const { return m_ranges->from(i); }
 QWidget *TdlgJournalFilter::rangeTo(int i) const { return m_ranges->to(i); }
 
@@ -262,11 +270,14 @@ void TdlgJournalFilter::LoadRangeDefaults()
     for (int i = 0; i < m_journal.ranges.size(); ++i) {
         const RangeDefinition &r = m_journal.ranges.at(i);
         data::Dataset *list = r.lookup ? r.lookup(*m_dm) : nullptr;
-        if (!r.toDefaultsToLastCode || !list)
+        if (!r.toDefaultsToLastCode || !list || list->isEmpty())
             continue;
+        if (r.fromDefaultsToFirstCode) {
+            list->first();
+            fl::setRangeControlText(m_ranges->from(i), list->fieldByName(QStringLiteral("M_CODE")).asString());
+        }
         list->last();
-        if (!list->isEmpty())
-            fl::setRangeControlText(m_ranges->to(i), list->fieldByName(QStringLiteral("M_CODE")).asString());
+        fl::setRangeControlText(m_ranges->to(i), list->fieldByName(QStringLiteral("M_CODE")).asString());
     }
 }
 
@@ -351,6 +362,8 @@ void TdlgJournalFilter::BitBtn1Click()
     header.clearSql();
     header.setSql(sql);
     header.open();
+    for (const JournalDefinition::DetailQuery &q : m_journal.detailQueries)
+        detailQuery(q.name)->open();
     if (m_journal.afterOpen)
         m_journal.afterOpen(*m_dm, c);
     showReport();

@@ -61,6 +61,9 @@ public:
     // tblMLedger and tmpPluLinkID unless the definition names others).
     data::Dataset *headers() const;
     data::Dataset *lines() const;
+    // The definition's detail query of that name, following the headers;
+    // nullptr for a name the definition does not hold.
+    data::Dataset *detailQuery(const QString &name) const;
     // The choices as the controls hold them (the region's stores unread).
     JournalChoices choices() const;
 

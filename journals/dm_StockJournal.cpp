@@ -237,6 +237,18 @@ void lineFigures(data::Dataset &d, const data::Dataset &header)
     set("Price_ExclGST", roundAmount(num(d, "S_PRICE") / divisor));
 }
 
+// The price figures of document lines (not of supplier return lines).
+void priceFigures(data::Dataset &d)
+{
+    auto set = [&d](const char *field, double value) { d.fieldByName(QLatin1String(field)).setValue(value); };
+    set("RSPTotal", roundAmount(num(d, "S_FOC") * num(d, "RSP")));
+    set("StkBalValue", roundAmount(num(d, "S_FOC") * num(d, "S_COST")));
+    // A stock take's variance (S_QTY) against the previous quantity, and at the average cost.
+    const double previous = num(d, "S_SENTQTY");
+    set("VariancePcn", previous != 0 ? num(d, "S_QTY") / previous * 100 : 0);
+    set("VarianceCost", roundAmount(num(d, "S_QTY") * num(d, "S_AVGCOST")));
+}
+
 }  // namespace
 
 void TdmStockJournal::tblMLedgerCalcFields(data::Dataset &d)
@@ -273,23 +285,33 @@ TdmStockJournal::DocumentTables TdmStockJournal::documentTables(const QString &h
                                   {"Select ", "*", "From " + lineTable, "Where", "S_ID=:S_ID", "Order By", "S_SeqNo"});
     made.lines->setParam(QStringLiteral("S_ID"), QString());
     made.lines->setMasterSource(made.headers);
+    // The portal's documents carry the fields of Stk_MLedger and Stk_SLedger:
+    // the lines have the price figures, with the tax flag of their own header.
     addHeaderFields(made.headers, false);
-    addLineFields(made.lines, false);
-    made.lines->setOnCalcFields([headers = made.headers](data::Dataset &d) { lineFigures(d, *headers); });
+    addLineFields(made.lines, true);
+    made.lines->setOnCalcFields([headers = made.headers](data::Dataset &d) {
+        lineFigures(d, *headers);
+        priceFigures(d);
+    });
     m_tables.insert(key, made);
     return made;
+}
+
+data::Dataset *TdmStockJournal::detailQuery(const QString &name, const QStringList &sql, data::Dataset *master)
+{
+    if (data::Dataset *made = m_details.value(name))
+        return made;
+    data::Dataset *query = m_module.dataset(name.toLatin1().constData(), stkDb, sql);
+    query->setParam(QStringLiteral("S_ID"), QString());
+    query->setMasterSource(master);
+    m_details.insert(name, query);
+    return query;
 }
 
 void TdmStockJournal::tmpPluLinkIDCalcFields(data::Dataset &d)
 {
     lineFigures(d, *tblMLedger);
-    auto set = [&d](const char *field, double value) { d.fieldByName(QLatin1String(field)).setValue(value); };
-    set("RSPTotal", roundAmount(num(d, "S_FOC") * num(d, "RSP")));
-    set("StkBalValue", roundAmount(num(d, "S_FOC") * num(d, "S_COST")));
-    // A stock take's variance (S_QTY) against the previous quantity, and at the average cost.
-    const double previous = num(d, "S_SENTQTY");
-    set("VariancePcn", previous != 0 ? num(d, "S_QTY") / previous * 100 : 0);
-    set("VarianceCost", roundAmount(num(d, "S_QTY") * num(d, "S_AVGCOST")));
+    priceFigures(d);
 }
 
 }  // namespace journals

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 
 namespace data {
 class Connection;
@@ -82,8 +83,9 @@ public:
 
     // The header and line datasets over a journal's tables: tblMLedger and
     // tmpPluLinkID for empty names, the supplier return notes for AP_SRF,
-    // and for other tables (the portal's) a pair made on first use, with the
-    // notes' fields, the lines following and taking the tax flag of their
+    // and for other tables (the portal's) a pair made on first use: headers
+    // with the notes' fields, lines with those of tmpPluLinkID (RSP,
+    // RSPTotal, StkBalValue too), following and taking the tax flag of their
     // own header. Names are compared case-insensitively.
     struct DocumentTables {
         data::Dataset *headers = nullptr;
@@ -91,8 +93,14 @@ public:
     };
     DocumentTables documentTables(const QString &headerTable, const QString &lineTable);
 
+    // A journal's own query on the stock database following `master`
+    // (:S_ID of its current row), made on the first call for `name` and
+    // freed with the module; closed until its user opens it.
+    data::Dataset *detailQuery(const QString &name, const QStringList &sql, data::Dataset *master);
+
 private:
     QHash<QString, DocumentTables> m_tables;  // the pairs made by documentTables
+    QHash<QString, data::Dataset *> m_details;  // the queries made by detailQuery
     app::DataModule m_module;  // owns the connections and datasets above
 
     void addHeaderFields(data::Dataset *headers, bool withFreightAndItemCount);

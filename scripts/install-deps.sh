@@ -9,7 +9,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-common firebird3.0-utils libfbclient2 firebird-dev
   libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils python3 fonts-dejavu-core
+  poppler-utils python3 fonts-dejavu-core fonts-urw-base35
   python3-openpyxl unrtf
 )
 

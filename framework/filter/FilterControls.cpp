@@ -147,61 +147,131 @@ bool RangePanel::isRangeVisible(int i) const
     return i >= 0 && i < count() && !m_from.at(i)->isHidden();
 }
 
-StoreBox::StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions)
+namespace {
+
+StoreBoxLayout journalStoreBox()
+{
+    return {QStringLiteral("GroupBox2"),
+            {{StoreOption::All, QStringLiteral("RadioButton1"), QStringLiteral("All Store")},
+             {StoreOption::Store, QStringLiteral("RadioButton2"), QStringLiteral("Select By Store"),
+              QStringLiteral("wwDBLookupCombo17")},
+             {StoreOption::Region, QStringLiteral("RadioButton3"), QStringLiteral("Select By Region"),
+              QStringLiteral("wwDBLookupCombo18")}}};
+}
+
+}  // namespace
+
+StoreBox::StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions, StoreBoxLayout layout)
     : QGroupBox(QStringLiteral("Store"), parent), m_stores(stores), m_regions(regions)
 {
-    setObjectName(QStringLiteral("GroupBox2"));
-    auto *layout = new QGridLayout(this);
-    RadioButton1 = new QRadioButton(QStringLiteral("All Store"), this);
-    RadioButton2 = new QRadioButton(QStringLiteral("Select By Store"), this);
-    RadioButton3 = new QRadioButton(QStringLiteral("Select By Region"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    RadioButton2->setChecked(true);
-    wwDBLookupCombo17 = codeLookupCombo(this, QStringLiteral("wwDBLookupCombo17"), stores);
-    wwDBLookupCombo18 = codeLookupCombo(this, QStringLiteral("wwDBLookupCombo18"), regions);
-    wwDBLookupCombo18->setEnabled(false);
-    layout->addWidget(RadioButton1, 0, 0);
-    layout->addWidget(RadioButton2, 1, 0);
-    layout->addWidget(wwDBLookupCombo17, 1, 1);
-    layout->addWidget(RadioButton3, 2, 0);
-    layout->addWidget(wwDBLookupCombo18, 2, 1);
-    auto follow = [this](QRadioButton *button, bool store, bool region) {
-        connect(button, &QRadioButton::toggled, this, [this, store, region](bool on) {
-            if (!on)
-                return;
-            wwDBLookupCombo17->setEnabled(store);
-            wwDBLookupCombo18->setEnabled(region);
+    if (layout.items.isEmpty())
+        layout = journalStoreBox();
+    setObjectName(layout.name);
+    auto *grid = new QGridLayout(this);
+    for (const StoreBoxItem &i : layout.items) {
+        const int row = int(m_items.size());
+        Item item{i.option, new QRadioButton(i.caption, this), nullptr, nullptr};
+        item.radio->setObjectName(i.radio);
+        grid->addWidget(item.radio, row, 0);
+        data::Dataset *list = i.option == StoreOption::Region ? regions : stores;
+        if (i.option != StoreOption::All) {
+            item.combo = codeLookupCombo(this, i.combo, list);
+            grid->addWidget(item.combo, row, 1);
+        }
+        if (i.option == StoreOption::Range) {
+            grid->addWidget(new QLabel(QStringLiteral("To"), this), row, 2);
+            item.comboTo = codeLookupCombo(this, i.comboTo, list);
+            grid->addWidget(item.comboTo, row, 3);
+        }
+        m_items << item;
+        connect(item.radio, &QRadioButton::toggled, this, [this, row](bool on) {
+            if (on)
+                enableCombosOf(m_items.at(row));
         });
-    };
-    follow(RadioButton1, false, false);
-    follow(RadioButton2, true, false);
-    follow(RadioButton3, false, true);
+    }
+    RadioButton1 = findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
+    RadioButton2 = findChild<QRadioButton *>(QStringLiteral("RadioButton2"));
+    RadioButton3 = findChild<QRadioButton *>(QStringLiteral("RadioButton3"));
+    wwDBLookupCombo17 = findChild<TLookupComboDg *>(QStringLiteral("wwDBLookupCombo17"));
+    wwDBLookupCombo18 = findChild<TLookupComboDg *>(QStringLiteral("wwDBLookupCombo18"));
+    for (const Item &i : std::as_const(m_items))
+        if (i.option == StoreOption::Store) {
+            i.radio->setChecked(true);
+            enableCombosOf(i);
+        }
+}
+
+const StoreBox::Item *StoreBox::item(StoreOption option) const
+{
+    for (const Item &i : m_items)
+        if (i.option == option)
+            return &i;
+    return nullptr;
+}
+
+QRadioButton *StoreBox::radio(StoreOption option) const
+{
+    const Item *i = item(option);
+    return i ? i->radio : nullptr;
+}
+
+TLookupComboDg *StoreBox::combo(StoreOption option, bool to) const
+{
+    const Item *i = item(option);
+    return i ? (to ? i->comboTo : i->combo) : nullptr;
+}
+
+void StoreBox::enableCombosOf(const Item &ticked)
+{
+    for (const Item &i : std::as_const(m_items))
+        for (TLookupComboDg *c : {i.combo, i.comboTo})
+            if (c)
+                c->setEnabled(&i == &ticked);
 }
 
 void StoreBox::selectDefaultStore(const QString &store)
 {
     if (!m_stores || !m_stores->locate(QStringLiteral("M_CODE"), store))
         return;
-    wwDBLookupCombo17->setText(m_stores->fieldByName(QStringLiteral("M_CODE")).asString());
-    wwDBLookupCombo18->setText(m_stores->fieldByName(QStringLiteral("M_REGION")).asString());
+    if (TLookupComboDg *c = combo(StoreOption::Store))
+        c->setText(m_stores->fieldByName(QStringLiteral("M_CODE")).asString());
+    if (TLookupComboDg *c = combo(StoreOption::Region))
+        c->setText(m_stores->fieldByName(QStringLiteral("M_REGION")).asString());
 }
 
 StoreChoice StoreBox::choice() const
 {
     StoreChoice c;
-    c.scope = RadioButton1->isChecked()   ? StoreScope::All
-              : RadioButton3->isChecked() ? StoreScope::Region
-                                          : StoreScope::Store;
-    c.code = c.scope == StoreScope::Region ? wwDBLookupCombo18->text() : wwDBLookupCombo17->text();
+    const Item *ticked = nullptr;
+    for (const Item &i : m_items)
+        if (i.radio->isChecked())
+            ticked = &i;
+    if (!ticked)
+        return c;
+    switch (ticked->option) {
+    case StoreOption::All: break;
+    case StoreOption::Store:
+        c.scope = StoreScope::Store;
+        c.code = ticked->combo->text();
+        break;
+    case StoreOption::Region:
+        c.scope = StoreScope::Region;
+        c.code = ticked->combo->text();
+        break;
+    case StoreOption::Range:
+        c.scope = StoreScope::Store;
+        c.range = true;
+        c.code = ticked->combo->text();
+        c.codeTo = ticked->comboTo->text();
+        break;
+    }
     return c;
 }
 
 QString StoreBox::caption(const StoreChoice &choice) const
 {
     data::Dataset *list = choice.scope == StoreScope::Region ? m_regions : m_stores;
-    const bool found = choice.scope != StoreScope::All && list && list->locate(QStringLiteral("M_CODE"), choice.code);
+    const bool found = choice.scope != StoreScope::All && !choice.range && list && list->locate(QStringLiteral("M_CODE"), choice.code);
     return storeCaption(choice, found ? list->fieldByName(QStringLiteral("M_DESC")).asString() : QString());
 }
 

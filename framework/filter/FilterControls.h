@@ -1,8 +1,8 @@
 #pragma once
 
 // The controls every filter dialog shares: a range's from/to controls by
-// kind, the code lookup combo, and the store box (all stores, one store or
-// a region) with its default store, choice and caption.
+// kind, the code lookup combo, and the store box (all stores, one store, a
+// region or a store range) with its default store, choice and caption.
 
 #include "framework/filter/RangePair.h"
 #include "framework/filter/StoreScope.h"
@@ -66,13 +66,15 @@ private:
     QList<QWidget *> m_from, m_to;
 };
 
-// "Store": RadioButton1 "All Store", RadioButton2 "Select By Store" (ticked),
-// RadioButton3 "Select By Region", with the store combo wwDBLookupCombo17 and
-// the region combo wwDBLookupCombo18, each enabled with its button.
+// "Store": by default RadioButton1 "All Store", RadioButton2 "Select By
+// Store" (ticked), RadioButton3 "Select By Region", with the store combo
+// wwDBLookupCombo17 and the region combo wwDBLookupCombo18; a family may
+// name other choices (a store range) in a StoreBoxLayout. Only the ticked
+// choice's combos are enabled.
 class StoreBox : public QGroupBox {
     Q_OBJECT
 public:
-    StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions);
+    StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions, StoreBoxLayout layout = {});
 
     // The store and its region, when the store is listed.
     void selectDefaultStore(const QString &store);
@@ -81,6 +83,11 @@ public:
     // The caption with the store's or region's description.
     QString caption(const StoreChoice &choice) const;
 
+    // The radio and combos of a choice; nullptr when the box does not offer it.
+    QRadioButton *radio(StoreOption option) const;
+    TLookupComboDg *combo(StoreOption option, bool to = false) const;
+
+    // The widgets of those names, or nullptr when the layout has none.
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
     QRadioButton *RadioButton3 = nullptr;
@@ -88,8 +95,18 @@ public:
     TLookupComboDg *wwDBLookupCombo18 = nullptr;  // region
 
 private:
+    struct Item {
+        StoreOption option;
+        QRadioButton *radio;
+        TLookupComboDg *combo;
+        TLookupComboDg *comboTo;
+    };
+    const Item *item(StoreOption option) const;
+    void enableCombosOf(const Item &ticked);
+
     data::Dataset *m_stores;
     data::Dataset *m_regions;
+    QList<Item> m_items;
 };
 
 }  // namespace framework::filter

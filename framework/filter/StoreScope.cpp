@@ -8,6 +8,8 @@ namespace framework::filter {
 
 QString storeCaption(const StoreChoice &choice, const QString &description)
 {
+    if (choice.range)
+        return choice.code + QStringLiteral(" to ") + choice.codeTo;
     switch (choice.scope) {
     case StoreScope::All:
         break;
@@ -34,6 +36,9 @@ QString storeChoiceError(const StoreChoice &choice)
 
 QString storeTerm(const QString &column, const StoreChoice &choice)
 {
+    if (choice.range)
+        return u'(' + column + QStringLiteral(" >= ") + data::quotedStr(choice.code) + QStringLiteral(" and ") +
+               column + QStringLiteral(" <= ") + data::quotedStr(choice.codeTo) + u')';
     switch (choice.scope) {
     case StoreScope::All:
         break;

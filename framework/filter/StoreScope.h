@@ -1,8 +1,9 @@
 #pragma once
 
-// The store choice of a filter (all stores, one store or the stores of a
-// region): its caption, the SQL that lists a region's stores and the store
-// term on a column of the family's choosing.
+// The store choice of a filter (all stores, one store, the stores of a
+// region or a range of store codes): its caption, the SQL that lists a
+// region's stores, the store term on a column of the family's choosing, and
+// the choices a store box offers.
 
 #include <QString>
 #include <QStringList>
@@ -13,12 +14,35 @@ enum class StoreScope { All, Store, Region };
 
 struct StoreChoice {
     StoreScope scope = StoreScope::All;
-    QString code;               // Store: the store; Region: the region
+    QString code;               // Store: the store (a range: its first); Region: the region
     QStringList regionStores;   // Region: its stores, read with regionStoresSql
+    // A range of store codes from `code` to `codeTo`, both included (scope
+    // Store). Only a store box that offers StoreOption::Range sets it.
+    bool range = false;
+    QString codeTo = {};
 };
 
-// "All Store"; "S1 (Harbour)"; "All Store In NORTH (Northern)". `description`
-// is the store's or the region's M_DESC.
+// The choices of a store box, one radio each.
+enum class StoreOption { All, Store, Region, Range };
+
+struct StoreBoxItem {
+    StoreOption option = StoreOption::All;
+    QString radio;         // objectName of the radio
+    QString caption;
+    QString combo = {};    // Store, Region: its combo; Range: the "from" combo
+    QString comboTo = {};  // Range: the "to" combo, after the label "To"
+};
+
+// A store box's name and its choices in the order shown; the Store choice
+// is ticked at creation. No items: the journals' box (All Store, Select By
+// Store, Select By Region).
+struct StoreBoxLayout {
+    QString name = QStringLiteral("GroupBox2");
+    QList<StoreBoxItem> items = {};
+};
+
+// "All Store"; "S1 (Harbour)"; "All Store In NORTH (Northern)"; a range
+// "S1 to S3". `description` is the store's or the region's M_DESC.
 QString storeCaption(const StoreChoice &choice, const QString &description);
 
 // The query of a region's store codes, in code order.
@@ -27,7 +51,8 @@ QString regionStoresSql(const QString &region);
 // The message for a region that holds no store; empty when the choice can run.
 QString storeChoiceError(const StoreChoice &choice);
 
-// "(<column> = 'S1')", "(<column> In ('S1','S2'))" or empty for all stores.
+// "(<column> = 'S1')", "(<column> In ('S1','S2'))", a range
+// "(<column> >= 'S1' and <column> <= 'S3')", or empty for all stores.
 // Every code goes through data::quotedStr. A region without stores has no
 // term: callers stop on storeChoiceError first.
 QString storeTerm(const QString &column, const StoreChoice &choice);

@@ -53,7 +53,7 @@ void TdlgExtractFilter::buildControls()
     choices->setContentsMargins(0, 0, 0, 0);
     if (m_def.addChoices)
         m_def.addChoices(*this, m_choices);
-    m_storeBox = new StoreBox(m_choices, m_lists.stores, m_lists.regions);
+    m_storeBox = new StoreBox(m_choices, m_lists.stores, m_lists.regions, m_def.storeBox);
     choices->addWidget(m_storeBox);
     layout->addWidget(m_choices);
 

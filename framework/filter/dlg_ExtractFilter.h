@@ -84,6 +84,8 @@ struct ExtractFilterDefinition {
     // The family's own choices (grouping, period ...), placed above the store
     // box in `box` and locked with it once extracted.
     std::function<void(TdlgExtractFilter &filter, QWidget *box)> addChoices;
+    // The store box's choices; no items: all stores, one store or a region.
+    StoreBoxLayout storeBox;
     std::function<Extraction(TdlgExtractFilter &filter, const ExtractChoices &choices)> extract;
     QList<ExtractRange> ranges;
     // The ranges (indexes, in definition order) that OK checks, filters on

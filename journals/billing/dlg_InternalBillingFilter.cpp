@@ -31,6 +31,9 @@ ReportTypeDefinition billingReport(const QString &text, ItemDetails details, con
     return {text, [=](TdlgJournalFilter &f) -> QDialog * {
                 JournalReportDefinition d =
                     documentJournalReport("Internal Billing Journal", "Billing", details, Figures::Price);
+                // Each document's default-price sums beside its header.
+                d.journal.pipelines << JournalPipeline{QStringLiteral("ppDBBillingMLSum"), JournalData::Query,
+                                                       QStringLiteral("qrySum")};
                 d.docName = docName;
                 d.templateBase = templateBase;
                 return new TdlgJournalReport(d, f, form);
@@ -51,6 +54,7 @@ JournalDefinition internalBillingJournal()
     RangeDefinition billTo = codeRange("Billing To Store", "wwDBLookupCombo7", "wwDBLookupCombo8", "S_Store_To",
                                        "S_Store_To", "Bill To Store : ", [](TdmStockJournal &dm) { return dm.tblStore; });
     billTo.errorLine = QStringLiteral("Customer : Error !");
+    billTo.fromDefaultsToFirstCode = true;
     j.ranges = {documentDateRange(),
                 refNoRange(), billTo};
     j.sorts = {
@@ -67,6 +71,11 @@ JournalDefinition internalBillingJournal()
                                                                         : QString();
     };
     j.singleStore = true;
+    j.detailQueries = {{QStringLiteral("qrySum"),
+                        {QStringLiteral("Select "), QStringLiteral("S_ID, Sum(S_Default_Price) S_Default_Price,"),
+                         QStringLiteral("Sum(S_Qty*S_Default_Price) S_Default_PriceTotal"),
+                         QStringLiteral("From Stk_SLedger"), QStringLiteral("Where"), QStringLiteral("S_ID=:S_ID"),
+                         QStringLiteral("Group by"), QStringLiteral("S_ID")}}};
     j.reportTypes = {
         billingReport("1. Internal Billing Journal Without Item Details", ItemDetails::None,
                       "Internal Billing Journal Without Sku Details", "Internal Billing Journal Without SKU Details",

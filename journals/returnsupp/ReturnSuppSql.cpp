@@ -13,18 +13,25 @@ ReturnSuppTexts returnSuppTexts(const ReturnSuppChoices &c)
     using framework::filter::StoreScope;
     ReturnSuppTexts t;
     QString storeTerm;
-    switch (c.store.scope) {
-    case StoreScope::All:
-        t.storeCaption = QStringLiteral("Store : All Store / ");
-        break;
-    case StoreScope::Store:
-        t.storeCaption = QStringLiteral("Store : ") + c.store.code + QStringLiteral(" / ");
-        storeTerm = QStringLiteral(" AND S_Store=") + quotedStr(c.store.code);
-        break;
-    case StoreScope::Region:
-        t.storeCaption = QStringLiteral("Store : All Store In ") + c.store.code + QStringLiteral(" / ");
-        storeTerm = QStringLiteral(" AND ") + framework::filter::storeTerm(QStringLiteral("S_Store"), c.store);
-        break;
+    if (c.store.range) {
+        t.storeCaption = QStringLiteral("Store From ") + c.store.code + QStringLiteral(" to ") + c.store.codeTo +
+                         QStringLiteral(" / ");
+        storeTerm = QStringLiteral(" AND S_Store>=") + quotedStr(c.store.code) + QStringLiteral(" AND S_Store<=") +
+                    quotedStr(c.store.codeTo);
+    } else {
+        switch (c.store.scope) {
+        case StoreScope::All:
+            t.storeCaption = QStringLiteral("Store : All Store / ");
+            break;
+        case StoreScope::Store:
+            t.storeCaption = QStringLiteral("Store : ") + c.store.code + QStringLiteral(" / ");
+            storeTerm = QStringLiteral(" AND S_Store=") + quotedStr(c.store.code);
+            break;
+        case StoreScope::Region:
+            t.storeCaption = QStringLiteral("Store : All Store In ") + c.store.code + QStringLiteral(" / ");
+            storeTerm = QStringLiteral(" AND ") + framework::filter::storeTerm(QStringLiteral("S_Store"), c.store);
+            break;
+        }
     }
     t.dateCaption = QStringLiteral("Date Range : ") + c.dateFrom.toString(QStringLiteral("dd/MM/yyyy")) +
                     QStringLiteral(" to ") + c.dateTo.toString(QStringLiteral("dd/MM/yyyy"));

@@ -98,6 +98,12 @@ ExtractFilterDefinition returnSuppDefinition()
         return ExtractLists{dm.tblStore, dm.tblRegion, dm.qryStore};
     };
     d.addChoices = [](TdlgExtractFilter &, QWidget *box) { addChoices(box); };
+    d.storeBox = {QStringLiteral("GroupBox3"),
+                  {{StoreOption::Store, QStringLiteral("RadioButton1"), QStringLiteral("Select by Store"),
+                    QStringLiteral("wwDBLookupComboStore")},
+                   {StoreOption::All, QStringLiteral("RadioButton2"), QStringLiteral("Select All Store")},
+                   {StoreOption::Range, QStringLiteral("RadioButton3"), QStringLiteral("Store Range From"),
+                    QStringLiteral("wwDBLookupCombo1"), QStringLiteral("wwDBLookupCombo2")}}};
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractReturns(c); };
     d.ranges = {{QStringLiteral("Supplier"), QStringLiteral("wwDBLookupCombo3"), QStringLiteral("wwDBLookupCombo4"),
                  {RangeKind::Code, QStringLiteral("S_SUPPLIER"), QStringLiteral("S_SUPPLIER"),

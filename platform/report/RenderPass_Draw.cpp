@@ -132,10 +132,13 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
     const size_t columns = grid.cells.front().size();
     std::vector<Mils> widths(columns, 0);
     const WidthMeter plainWidth(ct.font), boldWidth(bold);
-    for (const auto &line : grid.cells) {
+    // Each cell is measured in the font it is drawn in: captions and totals bold.
+    for (size_t r = 0; r < grid.cells.size(); ++r) {
+        const auto &line = grid.cells[r];
+        const bool header = r < size_t(grid.headerRows);
         for (size_t c = 0; c < columns; ++c)
             if (!line[c].text.isEmpty())
-                widths[c] = qMax(widths[c], (line[c].total ? boldWidth : plainWidth).width(line[c].text) + 80);
+                widths[c] = qMax(widths[c], (header || line[c].total ? boldWidth : plainWidth).width(line[c].text) + 80);
             else
                 widths[c] = qMax(widths[c], Mils(80));
     }

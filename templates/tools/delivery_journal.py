@@ -24,23 +24,29 @@ FIGURE_NAMES = {
 }
 
 
+# The line discount column holds its longest head ("DEPRECIATE") and the
+# document's discount total under it.
+LINE_DISCOUNT = (6.0, 0.75)
+
+
 def line_columns(price_head, price, discount_head, discount, total):
     return [
         ("PluCode", "PLU CODE", "S_PLUCODE", 0, 1.1, "text"),
-        ("Description", "DESCRIPTION", "Description", 1.15, 2.0, "text"),
-        ("Attribute", "ATTR", "Attribute", 3.2, 0.45, "text"),
-        ("Size", "SIZE", "Size", 3.7, 0.45, "text"),
-        ("Qty", "QUANTITY", "S_QTY", 4.2, 0.6, "quantity"),
-        ("StockPack", "UOM", "StockPack", 4.85, 0.45, "text"),
-        ("LinePrice", price_head, price, 5.35, 0.7, "amount"),
-        ("LineDiscount", discount_head, discount, 6.1, 0.65, "amount"),
+        ("Description", "DESCRIPTION", "Description", 1.15, 1.9, "text"),
+        ("Attribute", "ATTR", "Attribute", 3.1, 0.45, "text"),
+        ("Size", "SIZE", "Size", 3.6, 0.45, "text"),
+        ("Qty", "QUANTITY", "S_QTY", 4.1, 0.6, "quantity"),
+        ("StockPack", "UOM", "StockPack", 4.75, 0.45, "text"),
+        ("LinePrice", price_head, price, 5.25, 0.7, "amount"),
+        ("LineDiscount", discount_head, discount, *LINE_DISCOUNT, "amount"),
         ("LineTotal", "TOTAL", total, 6.8, 0.7, "amount"),
     ]
 
 
-def totals(discount, total, total_disc, net, sub_total_disc_caption):
+def totals(discount, total, total_disc, net, sub_total_disc_caption, discount_column=LINE_DISCOUNT):
+    """`discount_column`: (left, width) of the line discount column the sum stands under."""
     return [
-        ("ppLblSubTotal", "SUB TOTAL :", [("Discount", discount, (6.1, 0.65)), ("Total", total, (6.8, 0.7))]),
+        ("ppLblSubTotal", "SUB TOTAL :", [("Discount", discount, discount_column), ("Total", total, (6.8, 0.7))]),
         ("ppLblSubTotalDisc", sub_total_disc_caption, [("TotalDisc", total_disc, (6.8, 0.7))]),
         ("ppLblGrandTotal", "GRAND TOTAL :", [("NetTotal", net, (6.8, 0.7))]),
     ]

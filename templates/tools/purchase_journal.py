@@ -58,7 +58,8 @@ PURCHASE = SimpleNamespace(
     line_columns={outstanding: cost_lines(columns) for outstanding, columns in QUOTATION.line_columns.items()},
     hidden_line_heads={"Attribute", "Size"},
     totals_left=3.9,
-    totals=totals("S_COSTDISC", "S_COSTTOTAL", "S_COSTTTLDISC", "S_COSTNETTTL", "SUB TOTAL DISCOUNT :"),
+    totals=totals("S_COSTDISC", "S_COSTTOTAL", "S_COSTTTLDISC", "S_COSTNETTTL", "SUB TOTAL DISCOUNT :",
+                  discount_column=(6.1, 0.65)),  # under the quotation's line discount
 )
 
 if __name__ == "__main__":

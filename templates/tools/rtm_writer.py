@@ -10,6 +10,9 @@ back by the designer differs only where the user changed it.
 
 import argparse
 import json
+import os
+import subprocess
+import sys
 from pathlib import Path
 
 TEMPLATES_DIR = Path(__file__).resolve().parent.parent
@@ -129,15 +132,42 @@ def read_json(relative):
     return json.loads((REPO_DIR / relative).read_text(encoding="utf-8"))
 
 
+def label_fit_tool():
+    """The built template_label_fit (TEMPLATE_LABEL_FIT, or the build folder's), or None."""
+    named = os.environ.get("TEMPLATE_LABEL_FIT")
+    tool = Path(named) if named else REPO_DIR / "build" / "templates" / "tools" / "template_label_fit"
+    return tool if tool.is_file() else None
+
+
+def check_label_fit(paths):
+    """Fails when a label of the templates at `paths` is wider than its box.
+
+    The widths come from template_label_fit, which measures each caption as
+    the report engine does (its fonts, its metrics); without a build the
+    check is skipped with a note."""
+    tool = label_fit_tool()
+    if tool is None:
+        print("label widths not checked: build the template_label_fit target", file=sys.stderr)
+        return
+    result = subprocess.run([str(tool), *map(str, paths)], capture_output=True, text=True,
+                            env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
+    if result.returncode != 0:
+        sys.stdout.write(result.stdout)
+        sys.stderr.write(result.stderr)
+        raise SystemExit(f"labels wider than their boxes (template_label_fit exited {result.returncode})")
+
+
 def write_family(folder, templates, argv=None):
     """Writes (file name, layout) pairs into templates/<folder>/, or with
-    --check compares them with the committed files and exits non-zero on a difference."""
+    --check compares them with the committed files and exits non-zero on a
+    difference; either way every label must fit its box (check_label_fit)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true", help="compare with the committed files, write nothing")
     args = parser.parse_args(argv)
     out_dir = TEMPLATES_DIR / folder
     different = []
-    for file_name, layout in templates:
+    written = list(templates)
+    for file_name, layout in written:
         path = out_dir / file_name
         text = template_text(layout)
         if args.check:
@@ -152,3 +182,4 @@ def write_family(folder, templates, argv=None):
         print(f"differs: {path}")
     if different:
         raise SystemExit(1)
+    check_label_fit([out_dir / file_name for file_name, _ in written])

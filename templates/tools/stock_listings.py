@@ -121,9 +121,9 @@ OFFER = [("Code", "SKU CODE", "M_PLUCODE", 0, 0.95, None, False),
          ("DateTo", "DATE TO", "M_DATETO", 6.65, 0.7, DATE, False),
          ("TimeFrom", "FROM", "M_TIMEFROM", 7.55, 0.4, TIME, False),
          ("TimeTo", "TO", "M_TIMETO", 7.95, 0.4, TIME, False),
-         ("DiscPrice", "OFFER", "M_DISCPRICE", 8.55, 0.5, AMT, True),
-         ("DiscPerc", "DISC %", "M_DISCPERC", 9.05, 0.45, AMT, True),
-         ("DiscAmt", "DISC AMT", "M_DISCAMT", 9.5, 0.5, AMT, True)]
+         ("DiscPrice", "OFFER", "M_DISCPRICE", 8.5, 0.5, AMT, True),
+         ("DiscPerc", "DISC %", "M_DISCPERC", 9.0, 0.45, AMT, True),
+         ("DiscAmt", "DISC AMT", "M_DISCAMT", 9.45, 0.55, AMT, True)]
 OFFER_COST = [("Cost", "OFFER COST", "QtyOfQtyCost", 8.55, 0.7, AMT, True),
               ("Profit", "OFFER PROFIT", "Offer Profit", 9.25, 0.75, AMT, True)]
 

@@ -42,8 +42,8 @@ def columns(level_head, level_field):
         ("Norm", "NORMAL ORDER", "M_NormLevel", 7.05, 0.85, "qty", False),
         ("CmIn", "COMMIT IN", "TotalCmIn", 7.95, 0.7, "qty", False),
         ("CmOut", "COMMIT OUT", "TotalCmOut", 8.7, 0.7, "qty", False),
-        ("Sugg", "SUGGEST ORDER", "SuggOrd", 9.45, 0.85, "qty", True),
-        ("SuggVal", "ESTIMATE VALUE", "SuggOrdVal", 10.35, 0.84, "cost", True),
+        ("Sugg", "SUGGEST ORDER", "SuggOrd", 9.43, 0.88, "qty", True),
+        ("SuggVal", "ESTIMATE VALUE", "SuggOrdVal", 10.33, 0.86, "cost", True),
     ]
 
 

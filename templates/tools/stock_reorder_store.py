@@ -32,7 +32,7 @@ STORE_COLUMNS = [  # key, head, field, left, width, format, summed
     ("BalAmt", "BALANCE AMT", "S_Balance_amt", 5.2, 0.8, AMT, False),
     ("CmIn", "COMMIT IN", "S_commit_in", 6.05, 0.7, QTY, False),
     ("CmOut", "COMMIT OUT", "s_commit_out", 6.8, 0.7, QTY, False),
-    ("Norm", "NORMAL ORDER", "M_NormLevl", 7.55, 0.8, QTY, False),
+    ("Norm", "NORMAL ORDER", "M_NormLevl", 7.53, 0.84, QTY, False),
     ("Level", "REORDER QTY", "M_OrdQty", 8.4, 0.8, QTY, False),
     ("Sugg", "SUGGEST ORDER", "S_Suggest", 9.25, 0.9, QTY, True),
     ("SuggAmt", "SUGGEST AMT", "S_Suggest_amt", 10.2, 0.99, AMT, True),

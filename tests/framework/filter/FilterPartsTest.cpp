@@ -86,6 +86,8 @@ TEST(StoreScope, CaptionsTermsAndTheRegionWithoutStores)
          "All Store In NORTH (Northern)", "(Stk.S_Store In ('S1','S2','S3'))", ""},
         {"a region without stores has no term", {StoreScope::Region, "EMPTY", {}}, "", "All Store In EMPTY ()", "",
          noStore},
+        {"a store range, quoted", {StoreScope::Store, "S1", {}, true, "S'3"}, "", "S1 to S'3",
+         "(Stk.S_Store >= 'S1' and Stk.S_Store <= 'S''3')", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(storeCaption(c.choice, c.description), c.caption) << c.name;

@@ -281,3 +281,36 @@ TEST(ApDocuments, RestrictedUsersFindTheirRangesLocked)
         }
     }
 }
+
+TEST(ApDocuments, BillingReportsPrintEachDocumentsDefaultPriceSums)
+{
+    ApDocumentsEnv env;
+    env.dbs.exec("POSSTK", "UPDATE STK_SLEDGER SET S_DEFAULT_PRICE = 3 WHERE S_ID = 'BL1'");
+    // Layouts that print the sums pipeline where the shipped ones print the terms.
+    for (const char *name : {"Internal Billing Journal Without SKU Details", "Internal Billing Journal With SKU Details"}) {
+        QFile shipped(testing_support::sourceDir() + QStringLiteral("/templates/journal/%1.rtm").arg(name));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QByteArray text = shipped.readAll();
+        const QByteArray terms = "      fontSize = 8\n      field = S_TERMS\n";
+        ASSERT_TRUE(text.contains(terms)) << name;
+        text.replace(terms, "      fontSize = 8\n      format = \"#,0.00;-#,0.00\"\n      pipeline = ppDBBillingMLSum\n"
+                            "      field = S_DEFAULT_PRICETOTAL\n");
+        env.dir.write(QStringLiteral("Journal/%1.rtm").arg(name), text);
+    }
+    journals::RegisterCatalogueEntries();
+    for (int type : {0, 1}) {
+        env.messages.clear();
+        const QString text = previewToPdf(env, "Internal Billing/Invoicing Journal", [type](QDialog &dialog) {
+            journalChoice(type, false)(dialog);
+            auto &filter = static_cast<journals::TdlgJournalFilter &>(dialog);
+            // The bill-to range spans every store until the user narrows it.
+            filter.cbFilter->click();
+            EXPECT_EQ(static_cast<QLineEdit *>(filter.rangeFrom(2))->text(), "S1");
+            EXPECT_EQ(static_cast<QLineEdit *>(filter.rangeTo(2))->text(), "S2");
+            filter.cbFilter->click();
+        });
+        // BL1: 8 invoiced at a default price of 3.00.
+        EXPECT_TRUE(inOrder(text, {"0000000081", "24.00", "0000000083"})) << type << text.toStdString();
+        EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    }
+}

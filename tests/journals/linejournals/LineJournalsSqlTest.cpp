@@ -232,6 +232,10 @@ TEST(ReturnSuppSql, StatusStoreAndSortGiveTheGroupedQueryAndCaptions)
          " AND (S_Store In ('S1','S2')) AND S_STATUS='T' AND S_Supplier='V1'",
          " Group by S_Supplier, S_PluCode, S_PluLinkID Order by S_Supplier, Sum(S_Qty)  ",
          "Store : All Store In NORTH /  Trash", "Sort Order : Quantity / Ascending"},
+        {"a store range, quoted", 2, 1, 0, {StoreScope::Store, "S1", {}, true, "S'9"}, {},
+         " AND S_Store>='S1' AND S_Store<='S''9' AND S_STATUS='P'",
+         " Group by S_Supplier, S_PluCode, S_PluLinkID Order by S_Supplier, Sum(S_CostTotal)  DESC ",
+         "Store From S1 to S'9 /  Post", "Sort Order : Total Cost / Descending"},
     };
     for (const Case &c : cases) {
         ReturnSuppChoices choices;

@@ -24,7 +24,7 @@ void extractFixture(TdlgReturnSuppFilter &f)
 {
     f.findChild<QDateEdit *>("DateTimePicker1")->setDate(QDate(2026, 3, 5));
     f.findChild<QDateEdit *>("DateTimePicker2")->setDate(QDate(2026, 3, 5));
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(framework::filter::StoreOption::All)->click();
     f.BitBtn3->click();
 }
 
@@ -72,4 +72,43 @@ TEST(ReturnSupp, ASupplierLoginSeesOnlyItsOwnReturns)
     EXPECT_EQ(suppliers, QStringList({"V1", "V1"}));
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.ranges()->from(TdlgReturnSuppFilter::SupplierRange)->isEnabled());
+}
+
+TEST(ReturnSupp, AStoreRangeExtractsTheReturnsOfItsStores)
+{
+    line_test::LineEnv env;
+    TdlgReturnSuppFilter f;
+    framework::filter::StoreBox &box = *f.storeBox();
+    // Select by Store (ticked, at the default store), Select All Store, Store Range From.
+    EXPECT_EQ(box.objectName(), "GroupBox3");
+    ASSERT_NE(box.RadioButton3, nullptr);
+    EXPECT_EQ(box.RadioButton1->text(), "Select by Store");
+    EXPECT_TRUE(box.RadioButton1->isChecked());
+    EXPECT_EQ(box.RadioButton2->text(), "Select All Store");
+    EXPECT_EQ(box.RadioButton3->text(), "Store Range From");
+    auto *from = f.findChild<QLineEdit *>("wwDBLookupCombo1");
+    auto *to = f.findChild<QLineEdit *>("wwDBLookupCombo2");
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(f.findChild<QLineEdit *>("wwDBLookupComboStore")->text(), "S1");
+    EXPECT_FALSE(from->isEnabled()) << "only the ticked choice's combos";
+
+    box.RadioButton3->click();
+    EXPECT_TRUE(from->isEnabled());
+    EXPECT_TRUE(to->isEnabled());
+    EXPECT_FALSE(f.findChild<QLineEdit *>("wwDBLookupComboStore")->isEnabled());
+    f.findChild<QDateEdit *>("DateTimePicker1")->setDate(QDate(2026, 3, 5));
+    f.findChild<QDateEdit *>("DateTimePicker2")->setDate(QDate(2026, 3, 5));
+    const struct {
+        const char *from, *to;
+        int rows;
+    } cases[] = {{"S1", "S2", 3}, {"S2", "S9", 0}, {"S2", "S1", 0}};
+    for (const auto &c : cases) {
+        from->setText(c.from);
+        to->setText(c.to);
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr) << c.from;
+        EXPECT_EQ(f.extracted()->recordCount(), c.rows) << c.from << ".." << c.to;
+        EXPECT_EQ(f.texts().storeCaption, QStringLiteral("Store From %1 to %2 /  Post").arg(c.from, c.to));
+        f.BitBtn4->click();
+    }
 }

@@ -83,3 +83,43 @@ TEST(StockJournalModule, SupplierReturnLinesFollowTheirOwnNoteAndItemsNameTheirB
     EXPECT_EQ(l.fieldByName("BrandName").asString(), "Leafy");
     EXPECT_EQ(dm.tblSupplierReturn->findField("ItemCount"), nullptr);
 }
+
+TEST(StockJournalModule, PortalLinesCarryThePriceFiguresOfTheirOwnHeader)
+{
+    QuotationEnv env;
+    env.dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_LINKCODE, M_PRICE) "
+                           "VALUES ('L1', '1', 1, 1, 'K1', 7.5)");
+    env.dbs.exec("POSSTK", "INSERT INTO AP_SRC (S_ID, S_DOCUMENT, S_INCL_GST) VALUES ('PR1', 'R', 'T')");
+    env.dbs.exec("POSSTK", "INSERT INTO AP_SRC_DETAIL (S_ID, S_SEQNO, S_PLULINKID, S_LINKCODE, S_FOC, S_COST, "
+                           "S_TOTAL, S_PRICE, S_GST_PCN_O) VALUES ('PR1', 1, 'L1', 'K1', 3, 4.25, 106, 10.6, 6)");
+    env.dbs.exec("POSSTK", "INSERT INTO AP_SRC_DETAIL (S_ID, S_SEQNO, S_PLULINKID, S_LINKCODE, S_FOC, S_COST) "
+                           "VALUES ('PR1', 2, 'L2', 'K2', 2, 4)");
+    env.dbs.exec("POSSTK", "INSERT INTO STK_ADJ (S_ID, S_DOCUMENT) VALUES ('PA1', 'A')");
+    env.dbs.exec("POSSTK", "INSERT INTO STK_ADJ_DETAIL (S_ID, S_SEQNO, S_PLULINKID, S_LINKCODE, S_FOC, S_COST) "
+                           "VALUES ('PA1', 1, 'L1', 'K1', 0, 9)");
+
+    journals::TdmStockJournal dm;
+    const qint8 digits = qint8(app::appSettings().AmtRoundDigits);
+    const auto receipts = dm.documentTables("AP_SRC", "AP_SRC_DETAIL");
+    receipts.headers->open();
+    receipts.lines->open();
+    data::Dataset &l = *receipts.lines;
+    ASSERT_EQ(l.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(value(l, "RSP"), 7.5);
+    EXPECT_DOUBLE_EQ(value(l, "RSPTotal"), app::RoundValue(3 * 7.5, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), app::RoundValue(3 * 4.25, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), 100) << "the portal header's own tax flag";
+    l.next();
+    EXPECT_TRUE(l.fieldByName("RSP").isNull()) << "no unit-price row";
+    EXPECT_DOUBLE_EQ(value(l, "RSPTotal"), 0);
+    EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), 8);
+
+    const auto adjustments = dm.documentTables("STK_ADJ", "STK_ADJ_DETAIL");
+    adjustments.headers->open();
+    adjustments.lines->open();
+    EXPECT_DOUBLE_EQ(value(*adjustments.lines, "RSP"), 7.5);
+    EXPECT_DOUBLE_EQ(value(*adjustments.lines, "RSPTotal"), 0) << "no free quantity";
+    EXPECT_DOUBLE_EQ(value(*adjustments.lines, "StkBalValue"), 0);
+    // The supplier return notes keep their fields without the price figures.
+    EXPECT_EQ(dm.tblSupplierReturnDtl->findField("RSP"), nullptr);
+}

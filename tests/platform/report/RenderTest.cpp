@@ -2,6 +2,7 @@
 #include "platform/report/CrosstabGrid.h"
 #include "platform/report/Report.h"
 #include "platform/report/TemplateFile.h"
+#include "platform/report/TextMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,44 @@ TEST(Render, CrosstabInSummaryFlowsAcrossPagesAndRepeatsItsHeader)
     const QStringList lines = report_test::pdfLines(pages);
     EXPECT_TRUE(inOrder(lines, {"S1", "item000 0", "item119 119", "Grand Total 7140", "criteria"}));
     EXPECT_TRUE(report_test::pageTexts(pages.pages.at(1)).contains("Item"));  // header repeated
+}
+
+TEST(Render, CrosstabColumnsHoldTheirCaptionsInTheBoldTheyPrintIn)
+{
+    // Short values under long captions: the captions alone size the columns.
+    MemoryPipeline bal(QStringLiteral("ppDBBal"), {"M_COLOR", "M_SIZE", "STORE", "QTY"},
+                       {{"RED", "M", "S1", 1}, {"BLUE", "XL", "S2", 2}});
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  band summary
+    height = 0.3
+    crosstab ct
+      width = 5
+      height = 0.1
+      fontSize = 8
+      pipeline = ppDBBal
+      row M_COLOR
+        caption = "Attribute"
+      row M_SIZE
+        caption = "Size"
+      column STORE
+      value QTY
+        caption = "Qty"
+)"));
+    report.registerPipeline(&bal);
+    const PageList pages = report.render();
+    ASSERT_FALSE(pages.pages.isEmpty());
+    int captions = 0;
+    for (const PageItem &item : pages.pages.first().items) {
+        const auto *t = std::get_if<TextItem>(&item);
+        if (!t)
+            continue;
+        if (t->text == u"Attribute" || t->text == u"Size")
+            ++captions;
+        // Every cell keeps the column's spacing after its text, captions in bold too.
+        EXPECT_LE(textWidth(t->font, t->text) + 40, t->rect.width()) << t->text.toStdString() << " crowds the next column";
+    }
+    EXPECT_EQ(captions, 2);
 }
 
 TEST(Render, BandHandlerSetsMemoTextAndHeightPerLine)
