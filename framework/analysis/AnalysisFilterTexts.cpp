@@ -78,6 +78,17 @@ filter::FilterTexts analysisFilterTexts(const AnalysisFilterInput &in)
         criteria += QStringLiteral("Brand       : ") + fromTo(r.brand) + CrLf + QStringLiteral("Category    : ") +
                     fromTo(r.category) + CrLf + QStringLiteral("Group       : ") + fromTo(r.group) + CrLf +
                     QStringLiteral("Department  : ") + fromTo(r.department);
+        if (in.defaultSupplier) {
+            terms += rangeTerm("M_Default_Supplier", r.supplier);
+            criteria += CrLf + QStringLiteral("Default Supplier : ") + fromTo(r.supplier);
+        }
+        static const char *const subColumns[] = {"M_Sub_Brand", "M_Sub_Category", "M_Sub_Group", "M_Sub_Department"};
+        static const char *const subLabels[] = {"Sub Brand  :", "Sub Catg   :", "Sub Group  :", "Sub Dept   :"};
+        for (size_t i = 0; i < in.subShown.size(); ++i)
+            if (in.subShown[i]) {
+                terms += rangeTerm(subColumns[i], in.subRanges[i]);
+                criteria += CrLf + QLatin1String(subLabels[i]) + fromTo(in.subRanges[i]);
+            }
         check(t.errors, r.brand, "Brand : Error !");
         check(t.errors, r.category, "Category : Error !");
         check(t.errors, r.group, "Group : Error !");

@@ -7,6 +7,7 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 
 #include <QString>
+#include <array>
 
 namespace framework::analysis {
 
@@ -34,7 +35,12 @@ struct AnalysisFilterInput {
     bool supplierGrouping = false;  // "Group By Supplier"
     bool filter = false;            // "Filter" ticked
     bool skuCode = false;           // "Sku Code" ticked
+    bool defaultSupplier = false;   // the supplier range is the default supplier's (M_Default_Supplier)
     AnalysisRanges ranges;
+    // The second-level ranges (sub brand, category, group, department) and
+    // which are shown: a hidden one takes no part in the filter or the criteria.
+    std::array<CodeRange, 4> subRanges{};
+    std::array<bool, 4> subShown{};
     AnalysisRestriction restriction;
     QString alwaysTerms;  // the family's terms applied on every OK
 };
@@ -42,7 +48,8 @@ struct AnalysisFilterInput {
 // The client filter (range terms each followed by " and " + "\r\n", then the
 // always-applied terms), the criteria ("Filter Criteria :-\r\n" and the
 // lines; empty without "Filter") and the error lines of the ranges whose
-// "to" sorts before their "from". Codes are quoted with data::quotedStr.
+// "to" sorts before their "from" (the second-level ranges go unchecked).
+// Codes are quoted with data::quotedStr.
 filter::FilterTexts analysisFilterTexts(const AnalysisFilterInput &input);
 
 }  // namespace framework::analysis

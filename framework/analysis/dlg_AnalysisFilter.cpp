@@ -94,6 +94,21 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
                   "Supplier : ", [](const L &l) { return l.suppliers; }, lists),
         codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code    : ",
                   [](const L &l) { return l.items; }, lists)};
+    if (const auto subs = a.subLevelLists) {
+        const struct {
+            const char *label, *from, *to, *column;
+        } levels[] = {{"Sub Brand", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Sub_Brand"},
+                      {"Sub Category", "wwDBLookupCombo14", "wwDBLookupCombo15", "M_Sub_Category"},
+                      {"Sub Group", "wwDBLookupCombo16", "wwDBLookupCombo19", "M_Sub_Group"},
+                      {"Sub Dept", "wwDBLookupCombo20", "wwDBLookupCombo21", "M_Sub_Department"}};
+        // Their criteria lines and terms are analysisFilterTexts'.
+        for (size_t i = 0; i < std::size(levels); ++i)
+            d.ranges << ExtractRange{QLatin1String(levels[i].label), QLatin1String(levels[i].from),
+                                     QLatin1String(levels[i].to),
+                                     {RangeKind::Code, QLatin1String(levels[i].column), QLatin1String(levels[i].column),
+                                      QString(), QString()},
+                                     [subs, i](QObject &m) { return subs(m)[i]; }};
+    }
     d.filterTexts = [texts = a.filterTexts](const TdlgExtractFilter &f) {
         return texts ? texts(self(f)) : self(f).analysisFilterTexts();
     };
@@ -125,6 +140,8 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
     ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
     placeRangeExtras();
+    if (m_analysis.subLevelLists)
+        ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
     if (app::appSettings().AttributeSize != u"T" && m_lists.items && m_lists.items->isOpen())
         for (const char *name : {"M_COLOR", "M_SIZE"})
             if (data::Field *f = m_lists.items->findField(QLatin1String(name)))
@@ -187,6 +204,13 @@ QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
     return {};
 }
 
+QString TdlgAnalysisFilter::itemRestrictionSqlTerm(const QString &supplierItemsTable)
+{
+    if (supplierLogin())
+        return supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"), supplierItemsTable, app::currentUser().UserCode);
+    return restrictionSqlTerm(QString());
+}
+
 void TdlgAnalysisFilter::ComboBox1Change()
 {
     if (m_analysis.enableRanges) {
@@ -196,7 +220,8 @@ void TdlgAnalysisFilter::ComboBox1Change()
     RangePanel *r = ranges();
     const bool restrictedUser = restricted();
     if (supplierGrouping()) {
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, PluRange})
+        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, PluRange, SubBrandRange, SubCategoryRange,
+                      SubGroupRange, SubDepartmentRange})
             r->setRangeEnabled(i, false);
         r->setRangeEnabled(SupplierRange, !supplierLogin());
         ComboBox2->setCurrentIndex(0);
@@ -207,7 +232,8 @@ void TdlgAnalysisFilter::ComboBox1Change()
     }
     cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restrictedUser);
     const bool sku = cbPluOnly->isChecked();
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
+    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
+                  SubGroupRange, SubDepartmentRange})
         r->setRangeEnabled(i, !sku && !restrictedUser);
     if (linkRestricted())
         r->setRangeEnabled(app::currentUser().UserLinkType - 1, true);
@@ -233,12 +259,19 @@ void TdlgAnalysisFilter::LoadRangeDefaults()
         AnalysisRange range;
     } lists[] = {{m_lists.brands, BrandRange}, {m_lists.categories, CategoryRange}, {m_lists.groups, GroupRange},
                  {m_lists.departments, DepartmentRange}, {m_lists.suppliers, SupplierRange}};
-    for (const auto &l : lists) {
-        if (!l.list)
-            continue;
-        l.list->last();
-        if (!l.list->isEmpty())
-            setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
+    auto lastCode = [this](data::Dataset *list, int range) {
+        if (!list)
+            return;
+        list->last();
+        if (!list->isEmpty())
+            setRangeControlText(ranges()->to(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
+    };
+    for (const auto &l : lists)
+        lastCode(l.list, l.range);
+    if (m_analysis.subLevelLists) {
+        const SubLevelLists subs = m_analysis.subLevelLists(module());
+        for (size_t i = 0; i < subs.size(); ++i)
+            lastCode(subs[i], SubBrandRange + int(i));
     }
 }
 
@@ -287,7 +320,8 @@ void TdlgAnalysisFilter::LockRestrictedFilter()
     if (supplierLogin())
         ranges()->setRangeEnabled(SupplierRange, false);
     const int own = linkRestricted() ? app::currentUser().UserLinkType - 1 : -1;
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
+    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
+                  SubGroupRange, SubDepartmentRange})
         if (i != own)
             ranges()->setRangeEnabled(i, false);
     cbPluOnly->setEnabled(false);
@@ -314,8 +348,14 @@ FilterTexts TdlgAnalysisFilter::analysisFilterTexts() const
     in.supplierGrouping = supplierGrouping();
     in.filter = cbFilter->isChecked();
     in.skuCode = cbPluOnly->isChecked();
+    in.defaultSupplier = m_analysis.defaultSupplierRange && m_analysis.defaultSupplierRange(*this);
     in.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
                  range(SupplierRange)};
+    for (size_t i = 0; i < in.subRanges.size(); ++i) {
+        const int sub = SubBrandRange + int(i);
+        in.subRanges[i] = range(sub);
+        in.subShown[i] = m_analysis.subLevelLists && ranges()->isRangeVisible(sub);
+    }
     const app::UserRestriction &u = app::userRestriction();
     in.restriction.supplierLogin = supplierLogin();
     in.restriction.linkRestricted = linkRestricted();

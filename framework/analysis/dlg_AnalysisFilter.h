@@ -12,6 +12,8 @@
 #include "framework/analysis/AnalysisFilterTexts.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 
@@ -19,8 +21,20 @@ namespace framework::analysis {
 
 class TdlgAnalysisFilter;
 
-// The ranges of the panel, in panel order.
-enum AnalysisRange { BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, PluRange };
+// The ranges of the panel, in panel order; the second-level ones only in a
+// family that has them (subLevelLists).
+enum AnalysisRange {
+    BrandRange,
+    CategoryRange,
+    GroupRange,
+    DepartmentRange,
+    SupplierRange,
+    PluRange,
+    SubBrandRange,
+    SubCategoryRange,
+    SubGroupRange,
+    SubDepartmentRange
+};
 
 // The lists of the family's data module the shape reads.
 struct AnalysisLists {
@@ -35,6 +49,9 @@ struct AnalysisLists {
     data::Dataset *items = nullptr;  // qqryStock: M_CODE is the item code
     QString appDatabase;             // the module's application connection (highest item code)
 };
+
+// The code lists of the second-level ranges: sub brand, category, group, department.
+using SubLevelLists = std::array<data::Dataset *, 4>;
 
 struct AnalysisFilterDefinition {
     QString formName;        // "dlgStkOrdFilter"
@@ -60,6 +77,9 @@ struct AnalysisFilterDefinition {
     // True when the supplier range is the default supplier's and stays usable
     // outside "Group By Supplier" (unless "Sku Code" is ticked).
     std::function<bool(const TdlgAnalysisFilter &filter)> defaultSupplierRange;
+    // A family with the second-level ranges (after the others, shown as
+    // Setup.ini allows, following the four code ranges): their code lists.
+    std::function<SubLevelLists(QObject &module)> subLevelLists;
     // A family whose ranges follow its own choices: replaces the ranges the
     // grouping enables (run whenever the grouping or "Sku Code" changes).
     std::function<void(TdlgAnalysisFilter &filter)> enableRanges;
@@ -88,6 +108,9 @@ public:
     // restriction, whatever the ranges hold: a supplier login's own code on
     // `supplierColumn`, a link-restricted user's codes; empty otherwise.
     static QString restrictionSqlTerm(const QString &supplierColumn);
+    // The same for a statement on the item master, which has no supplier
+    // column: a supplier login's items through their rows of `supplierItemsTable`.
+    static QString itemRestrictionSqlTerm(const QString &supplierItemsTable);
 
     // --- texts read by the report dialogs --------------------------------
     QString SortCaption;

@@ -4,6 +4,7 @@
 
 #include "app/session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
+#include "platform/core/IniFile.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -145,6 +146,16 @@ void RangePanel::setRangeVisible(int i, bool visible)
 bool RangePanel::isRangeVisible(int i) const
 {
     return i >= 0 && i < count() && !m_from.at(i)->isHidden();
+}
+
+void RangePanel::showSubLevelRanges(const std::array<int, 4> &subRanges)
+{
+    static const char *const keys[] = {"DISABLE_SUB_BRAND", "DISABLE_SUB_CATEGORY", "DISABLE_SUB_GROUP",
+                                       "DISABLE_SUB_DEPARTMENT"};
+    const platform::IniFile setup(app::appSettings().setupIniPath());
+    for (size_t i = 0; i < subRanges.size(); ++i)
+        setRangeVisible(subRanges[i], setup.readString(QStringLiteral("GENERAL"), QLatin1String(keys[i]),
+                                                       QStringLiteral("T")) != u"T");
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "framework/filter/StoreScope.h"
 
 #include <QGroupBox>
+#include <array>
 
 class QHBoxLayout;
 class QPushButton;
@@ -61,6 +62,11 @@ public:
     // Shows or hides range i's row (labels and controls).
     void setRangeVisible(int i, bool visible);
     bool isRangeVisible(int i) const;
+    // Shows the second-level ranges (sub brand, sub category, sub group, sub
+    // department, in that order) that Setup.ini [GENERAL] DISABLE_SUB_BRAND,
+    // DISABLE_SUB_CATEGORY, DISABLE_SUB_GROUP, DISABLE_SUB_DEPARTMENT do not
+    // disable: a missing key disables, and only "T" as stored counts.
+    void showSubLevelRanges(const std::array<int, 4> &subRanges);
 
 private:
     QList<QWidget *> m_from, m_to;

@@ -3,6 +3,7 @@
 #include "framework/filter/Restriction.h"
 
 #include "app/session/CurrentUser.h"
+#include "platform/data/SqlText.h"
 
 namespace framework::filter {
 
@@ -19,6 +20,12 @@ QList<RangeLock> restrictionLocks(const app::CurrentUser &user, const Restricted
 QList<RangeLock> restrictionLocks(const RestrictedRanges &ranges)
 {
     return restrictionLocks(app::currentUser(), ranges);
+}
+
+QString supplierItemsSqlTerm(const QString &linkColumn, const QString &supplierItemsTable, const QString &supplierCode)
+{
+    return u'(' + linkColumn + QStringLiteral(" In (Select M_PluLinkID From ") + supplierItemsTable +
+           QStringLiteral(" Where M_Supplier = ") + data::quotedStr(supplierCode) + QStringLiteral("))");
 }
 
 QString restrictionClientTerm(const app::UserRestriction &restriction)

@@ -31,6 +31,11 @@ struct RangeLock {
 QList<RangeLock> restrictionLocks(const app::CurrentUser &user, const RestrictedRanges &ranges);
 QList<RangeLock> restrictionLocks(const RestrictedRanges &ranges);  // the current user
 
+// The SQL term that keeps rows of the item master (`linkColumn`, its link id)
+// to a supplier's items: those with a row of `supplierItemsTable` (the
+// item-supplier table as the statement names it) for `supplierCode`.
+QString supplierItemsSqlTerm(const QString &linkColumn, const QString &supplierItemsTable, const QString &supplierCode);
+
 // "(" + RestrictionCondition + ")", or empty for an unrestricted user.
 QString restrictionClientTerm(const app::UserRestriction &restriction);
 QString restrictionClientTerm();  // the current restriction

@@ -56,16 +56,16 @@ QString detailItemOrder(DetailGrouping grouping, int sort, const QString &suppli
 
 QStringList ledgerStatusItems()
 {
-    return {QStringLiteral("All But Trash"), QStringLiteral("Hold"), QStringLiteral("Post"), QStringLiteral("Trash"),
-            QStringLiteral("Lock"), QStringLiteral("All Status")};
+    return {QStringLiteral("All Status"), QStringLiteral("All But Trash"), QStringLiteral("Hold"),
+            QStringLiteral("Post"),       QStringLiteral("Trash"),         QStringLiteral("Lock")};
 }
 
 QString ledgerStatusTerm(int status, const QString &column)
 {
-    static const char *codes[] = {"T", "H", "P", "T", "L"};
-    if (status < 0 || status > 4)
+    static const char *codes[] = {"", "T", "H", "P", "T", "L"};
+    if (status < 1 || status > 5)
         return {};
-    return u'(' + column + (status == 0 ? QStringLiteral(" <> ") : QStringLiteral(" = ")) +
+    return u'(' + column + (status == 1 ? QStringLiteral(" <> ") : QStringLiteral(" = ")) +
            data::quotedStr(QLatin1String(codes[status])) + u')';
 }
 

@@ -28,7 +28,7 @@ QString detailItemOrder(DetailGrouping grouping, int sort, const QString &suppli
 
 // --- Stock ledger ---------------------------------------------------------
 
-// "Document Status": lines of trashed documents stay out unless asked for.
+// "Document Status": the lines of every status unless narrowed.
 QStringList ledgerStatusItems();
 // The line status term on `column` for a ledgerStatusItems() index; empty for "All Status".
 QString ledgerStatusTerm(int status, const QString &column);

@@ -83,6 +83,10 @@ AnalysisFilterDefinition moveDefinition()
         return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
                              m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
     };
+    d.subLevelLists = [](QObject &o) {
+        TdmStkMoveFilter &m = moduleOf(o);
+        return SubLevelLists{m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
+    };
     d.groupings << QStringLiteral("Group By Default Supplier");
     d.addChoices = addMoveChoices;
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {

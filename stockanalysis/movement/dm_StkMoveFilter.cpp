@@ -69,7 +69,12 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
     setObjectName(QStringLiteral("dmStkMoveFilter"));
     static_cast<ItemFigureLists &>(*this) =
         makeItemFigureLists(m_module, sysDb, appDb, QStringLiteral(", M_DefaultPrice"));
-    tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_PriceLevel");
+    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
+    tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
+    tblSubBrand = m_module.codeList("tblSubBrand", appDb, codes, "Mas_Sub_Brand");
+    tblSubCategory = m_module.codeList("tblSubCategory", appDb, codes, "Mas_Sub_Category");
+    tblSubGroup = m_module.codeList("tblSubGroup", appDb, codes, "Mas_Sub_Group");
+    tblSubDepartment = m_module.codeList("tblSubDepartment", appDb, codes, "Mas_Sub_Department");
     qryStockPrice = m_module.dataset("qryStockPrice", appDb);
     qryStore = m_module.dataset("qryStore", sysDb);
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
@@ -96,7 +101,8 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
     m_module.connect("dbApp", appDb, "POSAPP");
     m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
     openItemFigureLists(*this);
-    tblPriceLevel->open();
+    for (data::Dataset *list : {tblPriceLevel, tblSubBrand, tblSubCategory, tblSubGroup, tblSubDepartment})
+        list->open();
     platform::CurrentInstance<TdmStkMoveFilter>::set(this);
 }
 

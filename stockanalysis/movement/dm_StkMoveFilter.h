@@ -25,6 +25,11 @@ public:
     ~TdmStkMoveFilter() override;
 
     data::Dataset *tblPriceLevel = nullptr;
+    // The second-level code lists of the sub brand, category, group and department ranges.
+    data::Dataset *tblSubBrand = nullptr;
+    data::Dataset *tblSubCategory = nullptr;
+    data::Dataset *tblSubGroup = nullptr;
+    data::Dataset *tblSubDepartment = nullptr;
     data::Dataset *qryStockPrice = nullptr;
     data::Dataset *qryStore = nullptr;
     data::Dataset *qryCheckStk = nullptr;

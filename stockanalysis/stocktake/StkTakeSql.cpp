@@ -32,6 +32,11 @@ QString takeTable(TakePeriod p)
     return p == TakePeriod::AfterMonthEnd ? QStringLiteral("Stk_Movement_LMth") : QStringLiteral("Stk_Movement");
 }
 
+QString takeAppTable(const QString &table)
+{
+    return QStringLiteral("\":CoStkTakeFilterApp:") + table + u'"';
+}
+
 QString takeSubSelectTerms(TakeStock stock, TakeVariance variance)
 {
     if (stock == TakeStock::NotKeyed)
@@ -65,12 +70,14 @@ QString takeOrderBy(TakeGroup grouping, int sort)
 QString takeItemsSql(TakeGroup grouping, int sort, TakePeriod period, TakeStock stock, TakeVariance variance,
                      const QString &store, const QString &restriction)
 {
-    QString sql = grouping == TakeGroup::Supplier
-        ? QStringLiteral("Select M_Plucode, M_LinkCode, M_PluLinkID, M_Supplier, M_CS_Row, M_CS_Col\r\n"
-                         "From \":CoStkTakeFilterApp:Mas_Stock_Supp\" Mas\r\n")
+    const bool supplier = grouping == TakeGroup::Supplier;
+    QString sql = supplier
+        ? QStringLiteral("Select M_Plucode, M_LinkCode, M_PluLinkID, M_Supplier, M_CS_Row, M_CS_Col\r\n")
         : QStringLiteral("Select M_PluCode, M_Desc, M_LinkCode, M_Type, M_Color, M_Size, M_StockPack, M_ODesc, "
                          "M_Group, M_Department,\r\nM_Category, M_Brand, M_Barcode, M_Alu, M_CS_Row, M_CS_Col, "
-                         "M_PluLinkID, M_UnitCost\r\nFrom \":CoStkTakeFilterApp:Mas_Stock\" Mas\r\n");
+                         "M_PluLinkID, M_UnitCost\r\n");
+    sql += QStringLiteral("From ") + takeAppTable(supplier ? QStringLiteral("Mas_Stock_Supp") : QStringLiteral("Mas_Stock")) +
+           QStringLiteral(" Mas") + CrLf;
     sql += QStringLiteral("Where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID)") + CrLf;
     sql += QStringLiteral("From \":CoStkTakeFilterStk:") + takeTable(period) + QStringLiteral("\" Stk") +
            takeSubSelectTerms(stock, variance) + CrLf;
@@ -95,11 +102,11 @@ QString takeCheckSql(TakePeriod period, const QString &store)
            data::quotedStr(store);
 }
 
-QVariant variancePercent(double book, double variance)
+double variancePercent(double book, double variance)
 {
-    // Without a book quantity there is no percentage to show.
+    // An item counted without a book quantity shows the quantity found.
     if (book == 0)
-        return {};
+        return variance;
     return variance / book * 100;
 }
 
@@ -131,7 +138,7 @@ QString takeExportLine(const TakeExportRow &r)
                              number(r.physVal),
                              number(r.varQty),
                              number(r.varVal),
-                             r.varPercent.isNull() ? QString() : number(r.varPercent.toDouble()),
+                             number(r.varPercent),
                              platform::csvField(r.group),
                              platform::csvField(r.department),
                              platform::csvField(r.category),

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 namespace stockanalysis {
 
@@ -18,6 +17,8 @@ enum class TakeVariance { All, Over, Under, Zero, Only };  // "(>0)", "(<0)", "(
 enum class TakeGroup { Brand, Category, Group, Department, Supplier };
 
 QString takeTable(TakePeriod period);
+// A table of the application database as the item statements name it.
+QString takeAppTable(const QString &table);
 // The status terms: with the alias "Stk." for the item statement's
 // sub-select (" Where ..."), without for the figure statement (" and ...").
 QString takeSubSelectTerms(TakeStock stock, TakeVariance variance);
@@ -31,16 +32,16 @@ QString takeItemsSql(TakeGroup grouping, int sort, TakePeriod period, TakeStock 
 QString takeFiguresSql(TakePeriod period, TakeStock stock, TakeVariance variance, const QString &store);
 QString takeCheckSql(TakePeriod period, const QString &store);
 
-// The variance percentage of a book quantity and a variance quantity: empty
-// (null) when the book quantity is 0, else variance / book * 100.
-QVariant variancePercent(double book, double variance);
+// The "%" of a book quantity and a variance quantity: variance / book * 100,
+// or, without a book quantity, the variance quantity itself (0 for none).
+double variancePercent(double book, double variance);
 
 // --- the variance export ----------------------------------------------------
 
 struct TakeExportRow {
     QString code, description;
     double prevQty = 0, prevVal = 0, physQty = 0, physVal = 0, varQty = 0, varVal = 0;
-    QVariant varPercent;
+    double varPercent = 0;
     QString group, department, category, brand;
 };
 

@@ -213,7 +213,7 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
             }
             items.close();
             items.setSql(takeItemsSql(group, sortIndex(), period(), stockStatus(), varianceStatus(), store,
-                                      restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"))));
+                                      itemRestrictionSqlTerm(takeAppTable(QStringLiteral("Mas_Stock_Supp")))));
             items.open();
             sums.close();
             sums.setSql(takeFiguresSql(period(), stockStatus(), varianceStatus(), store));
@@ -306,13 +306,12 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
     data.pictures.insert(QStringLiteral("TotalVariance"), Picture::Var);
     const TdlgStkTakeFilter *filter = &f;
     // The variance percentage of the summed figures of each group and of the
-    // report (empty without a book quantity), from the rows OK has just filtered.
+    // report, from the rows OK has just filtered.
     struct Sums {
         double book = 0, variance = 0;
     };
     auto percentText = [](const Sums &s) {
-        const QVariant p = variancePercent(s.book, s.variance);
-        return p.isNull() ? QString() : platform::formatFloat(framework::pictureFormat(Picture::Var), p.toDouble());
+        return platform::formatFloat(framework::pictureFormat(Picture::Var), variancePercent(s.book, s.variance));
     };
     QHash<QString, Sums> groups;
     Sums all;

@@ -160,3 +160,52 @@ TEST(MoveFilter, ListsTheItemsWithMovementRowsInTheChosenStoreWhateverThePeriod)
         EXPECT_DOUBLE_EQ(d.fieldByName("TotalBal").asFloat(), c.p2Balance) << "no row of the period reads 0";
     }
 }
+
+TEST(MoveFilter, SecondLevelRangesFollowSetupAndNarrowTheItems)
+{
+    using framework::analysis::AnalysisRange;
+    AppEnvironment::Builder b = moveFixture();
+    // Only "T" as stored hides a range, and a missing key hides it.
+    b.file("Setup.ini", "[GENERAL]\r\nDISABLE_SUB_BRAND=F\r\nDISABLE_SUB_CATEGORY=t\r\nDISABLE_SUB_DEPARTMENT=T\r\n");
+    b.seed([](db::ScratchDatabases &dbs) {
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_SUB_BRAND = 'SB1' WHERE M_PLULINKID = 'L1'");
+        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_SUB_BRAND = 'SB2' WHERE M_PLULINKID = 'L2'");
+    });
+    AppEnvironment env(b);
+    for (const char *code : {"SB1", "SB2"})
+        env.dbs.exec("POSAPP", QString("INSERT INTO MAS_SUB_BRAND (M_CODE, M_DESC) VALUES ('%1', '')").arg(code));
+    TdlgStkMoveFilter f;
+    framework::filter::RangePanel &r = *f.ranges();
+    EXPECT_TRUE(r.isRangeVisible(AnalysisRange::SubBrandRange));
+    EXPECT_TRUE(r.isRangeVisible(AnalysisRange::SubCategoryRange));
+    EXPECT_FALSE(r.isRangeVisible(AnalysisRange::SubGroupRange));
+    EXPECT_FALSE(r.isRangeVisible(AnalysisRange::SubDepartmentRange));
+    EXPECT_EQ(r.from(AnalysisRange::SubBrandRange)->objectName(), "wwDBLookupCombo1");
+    EXPECT_EQ(r.to(AnalysisRange::SubGroupRange)->objectName(), "wwDBLookupCombo19");
+
+    // They follow the code ranges: off for the supplier grouping and for "Sku Code".
+    f.ComboBox1->setCurrentIndex(int(MoveGroup::Supplier));
+    EXPECT_FALSE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
+    f.ComboBox1->setCurrentIndex(int(MoveGroup::Brand));
+    EXPECT_TRUE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
+
+    f.storeBox()->RadioButton1->setChecked(true);
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
+    f.cbFilter->click();
+    EXPECT_EQ(framework::filter::rangeControlValue(r.to(AnalysisRange::SubBrandRange)).toString(), "SB2")
+        << "the To end starts at the last code";
+    auto listed = [&f] {
+        f.ApplyFilterCriteria();
+        QStringList codes;
+        data::Dataset &d = *f.extracted();
+        for (d.first(); !d.eof(); d.next())
+            codes << d.fieldByName("M_PLUCODE").asString();
+        return codes;
+    };
+    EXPECT_EQ(listed(), (QStringList{"P1", "P5", "P2"})) << "items without a sub brand pass the default range";
+    r.setCodes(AnalysisRange::SubBrandRange, "SB2", "SB2");
+    EXPECT_EQ(listed(), (QStringList{"P2"}));
+    EXPECT_TRUE(f.FilterCriteria.contains("Sub Brand  :SB2 To SB2")) << f.FilterCriteria.toStdString();
+    EXPECT_FALSE(f.FilterCriteria.contains("Sub Dept")) << "a hidden range is left out";
+}

@@ -75,7 +75,7 @@ QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
 
 }  // namespace
 
-TEST(StkDetailReports, LedgerOfAStoreListsItsLinesWithDocumentNamesButNoTrashedOnes)
+TEST(StkDetailReports, LedgerOfAStoreListsItsLinesOfEveryStatusWithDocumentNames)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf(env, "Stock Ledger Report", [](TdlgAnalysisFilter &f) {
@@ -85,18 +85,19 @@ TEST(StkDetailReports, LedgerOfAStoreListsItsLinesWithDocumentNamesButNoTrashedO
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkLedgerFilter", "dlgStkLedgerB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    // S01 in March: Green Tea received twice and sent to S02; the trashed receipt R002 stays out;
-    // Rice Bag's receipt and its internal billing (B); February's R005 is outside the range.
+    // S01 in March: Green Tea received twice, sent to S02 and received again by the trashed R002
+    // (lines of every status by default); Rice Bag's receipt and its internal billing (B);
+    // February's R005 is outside the range.
     EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Ledger Report By Brand", "S01 (Harbour)", "SORT BY : Sku Code",
-                               "01/03/2026", "31/03/2026", "LEDGER SORT : Date", "All But Trash", "B1", "Teas", "P1",
+                               "01/03/2026", "31/03/2026", "LEDGER SORT : Date", "All Status", "B1", "Teas", "P1",
                                "Green Tea", "DATE", "TO STORE", "06/03/2026 S01 T001 Transfer Out -3.000 S02",
-                               "B2", "Grains", "P2", "Rice Bag", "R001", "5.000", "08/03/2026", "B001",
-                               "Internal Billing", "2.000", "CUST9", "* [ MGR ] Ann Lee *"}))
+                               "07/03/2026 S01 R002 Receiving 7.000 SUP2", "B2", "Grains", "P2", "Rice Bag", "R001",
+                               "5.000", "08/03/2026", "B001", "Internal Billing", "2.000", "CUST9",
+                               "* [ MGR ] Ann Lee *"}))
         << text.toStdString();
     // The two receipts of 5 March come first, in either order.
     EXPECT_TRUE(inOrder(text, {"Green Tea", "05/03/2026 S01 R004 Receiving 6.000 SUP2", "Transfer Out"}));
     EXPECT_TRUE(inOrder(text, {"Green Tea", "05/03/2026 S01 R001 Receiving 10.000 SUP1", "Transfer Out"}));
-    EXPECT_FALSE(text.contains("R002"));
     EXPECT_FALSE(text.contains("R005"));
 }
 
@@ -117,7 +118,8 @@ TEST(StkDetailReports, LedgerOfADestinationStoreAndTheStatusChoice)
     EXPECT_EQ(rows(*lines, {"S_STORE", "S_STORE_TO", "MRefNo", "S_QTY"}),
               (QList<QStringList>{{"S02", "", "R003", "4"}, {"S01", "S02", "T001", "-3"}}));
     f->BitBtn4->click();
-    f->findChild<QComboBox *>("ComboBox4")->setCurrentIndex(3);  // Trash
+    EXPECT_EQ(f->findChild<QComboBox *>("ComboBox4")->currentText(), "All Status");
+    f->findChild<QComboBox *>("ComboBox4")->setCurrentIndex(4);  // Trash
     f->storeBox()->selectDefaultStore("S01");
     f->BitBtn3->click();
     f->ApplyFilterCriteria();

@@ -33,14 +33,14 @@ TEST(StkDetailSql, LedgerConditionsByStoreChoiceAndStatus)
         QString line;    // the line query's condition
         QString header;  // the header query's condition
     } cases[] = {
-        {{StoreScope::All, {}, {}}, 0, "and " + dates + " and (S_Status <> 'T')", "Where " + dates},
-        {{StoreScope::Store, "S01", {}}, 2,
+        {{StoreScope::All, {}, {}}, 0, "and " + dates, "Where " + dates},
+        {{StoreScope::Store, "S01", {}}, 3,
          "and ((S_Store = 'S01') or (S_Store_To = 'S01')) and " + dates + " and (S_Status = 'P')",
          "Where ((S_Store_From = 'S01') or (S_Store_To = 'S01')) and " + dates},
-        {{StoreScope::Region, "N", {"S01", "S'2"}}, 5,
-         "and ((S_Store In ('S01','S''2')) or (S_Store_To In ('S01','S''2'))) and " + dates,
+        {{StoreScope::Region, "N", {"S01", "S'2"}}, 1,
+         "and ((S_Store In ('S01','S''2')) or (S_Store_To In ('S01','S''2'))) and " + dates + " and (S_Status <> 'T')",
          "Where ((S_Store_From In ('S01','S''2')) or (S_Store_To In ('S01','S''2'))) and " + dates},
-        {{StoreScope::All, {}, {}}, 3, "and " + dates + " and (S_Status = 'T')", "Where " + dates},
+        {{StoreScope::All, {}, {}}, 4, "and " + dates + " and (S_Status = 'T')", "Where " + dates},
     };
     for (const auto &c : cases) {
         const LedgerChoices choices = ledger(c.store, c.status);
@@ -69,7 +69,7 @@ TEST(StkDetailSql, LedgerItemQueryByGroupingWithRestriction)
               "where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID) From \":CoStkLedgerFilterStk:Stk_SLedger\" Stk\r\n"
               "Where \r\n"
               "((Stk.S_Store = 'S01') or (Stk.S_Store_To = 'S01')) and Stk.S_Date >= '03/01/2026' and "
-              "Stk.S_Date <= '03/31/2026' and (Stk.S_Status <> 'T')) and (Mas.M_Category In ('C1'))\r\n"
+              "Stk.S_Date <= '03/31/2026') and (Mas.M_Category In ('C1'))\r\n"
               "Order By \r\nMas.M_Category,Mas.M_Alu,Mas.M_PluLinkID");
     c.grouping = DetailGrouping::Supplier;
     c.restrictionTerm = "(Mas.M_Supplier = 'SUP1')";

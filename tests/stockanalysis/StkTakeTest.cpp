@@ -30,9 +30,9 @@ using testing_support::AppEnvironment;
 
 TEST(StkTakeSql, VarianceCasesTermsAndExportLines)
 {
-    EXPECT_DOUBLE_EQ(variancePercent(10, -2).toDouble(), -20);
-    EXPECT_TRUE(variancePercent(0, 5).isNull()) << "no book quantity: no percentage";
-    EXPECT_TRUE(variancePercent(0, 0).isNull());
+    EXPECT_DOUBLE_EQ(variancePercent(10, -2), -20);
+    EXPECT_DOUBLE_EQ(variancePercent(0, 5), 5) << "no book quantity: the quantity found";
+    EXPECT_DOUBLE_EQ(variancePercent(0, 0), 0);
 
     EXPECT_EQ(takeSubSelectTerms(TakeStock::KeyedOnly, TakeVariance::Over),
               " Where (Stk.S_StkTake-Stk.S_Balance_Prev>0) and (Stk.S_StkTake_Flag = 'K')");
@@ -55,7 +55,7 @@ TEST(StkTakeSql, VarianceCasesTermsAndExportLines)
                     "G1", "D1", "C1", "B1"};
     EXPECT_EQ(takeExportLine(r), "\"P,1\",Tea Green  CoNew,10.00,20.00,8.00,16.00,-2.00,-4.00,-20.00,G1,D1,C1,B1,");
     r.varPercent = variancePercent(0, 3);
-    EXPECT_TRUE(takeExportLine(r).endsWith(",-2.00,-4.00,,G1,D1,C1,B1,"));
+    EXPECT_TRUE(takeExportLine(r).endsWith(",-2.00,-4.00,3.00,G1,D1,C1,B1,"));
     r.varPercent = 12.5;
     EXPECT_TRUE(takeExportLine(r).contains(",12.50,"));
     EXPECT_EQ(takeExportFileName("/x", "S01", QDate(2026, 12, 4)), "/x/StockTake-S01 261204.csv");
@@ -65,9 +65,9 @@ TEST(StkTakeSql, VarianceCasesTermsAndExportLines)
 
 namespace {
 
-AppEnvironment::Builder takeFixture()
+AppEnvironment::Builder takeFixture(const QString &supplierLogin = {})
 {
-    AppEnvironment::Builder b = fixture();
+    AppEnvironment::Builder b = fixture(0, supplierLogin);
     const QDir source(testing_support::sourceDir() + "/templates/analysis");
     for (const QString &name : source.entryList({"Stock Take Variance*.rtm"}, QDir::Files)) {
         QFile file(source.filePath(name));
@@ -111,8 +111,8 @@ TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
     EXPECT_TRUE(inOrder(text, {"Stock Take Variance Report By Brand", "S01 (Harbour)", "Before Month End processing",
                                "All Prepared Stock, All Variance", "B1", "Teas", "P1", "Green Tea", "10.000", "20.00",
                                "8.000", "16.00", "-2.000", "-4.00", "-20.00", "P5", "Oolong", "SUBTOTAL :",
-                               "-42.86", "B2", "Grains", "P2", "0.000", "3.000", "SUBTOTAL :", "TOTAL :", "14.000",
-                               "-21.43"}))
+                               "-42.86", "B2", "Grains", "P2", "0.000", "3.000", "3.00", "SUBTOTAL :", "3.00",
+                               "TOTAL :", "14.000", "-21.43"}))
         << text.toStdString();
 }
 
@@ -133,7 +133,25 @@ TEST(StkTakeFilter, ExportWritesEachStoreAndSkipsAStoreWithoutRows)
     EXPECT_EQ(lines.at(1), ",S01 Harbour,");
     EXPECT_TRUE(lines.contains("P1,Green Tea,10.00,20.00,8.00,16.00,-2.00,-4.00,-20.00,,,,B1,"))
         << lines.join(" | ").toStdString();
-    EXPECT_TRUE(lines.contains("P2,Rice Bag,0.00,0.00,3.00,4.50,3.00,4.50,,,,,B2,")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("P2,Rice Bag,0.00,0.00,3.00,4.50,3.00,4.50,3.00,,,,B2,")) << lines.join(" | ").toStdString();
     EXPECT_TRUE(files.at(1).contains("StockTake-S02 "));
     EXPECT_TRUE(f.BbtnExcelOut->isEnabled());
+}
+
+TEST(StkTakeFilter, ASupplierLoginExportsItsOwnItemsOnly)
+{
+    // SUP1 supplies Green Tea (with SUP2) and Oolong; Rice Bag is SUP2's alone.
+    AppEnvironment env(takeFixture("SUP1"));
+    TdlgStkTakeFilter f;
+    f.Edit1->setText(env.dir.file(""));
+    const QStringList files = f.ExportStores({"S01"});
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(files.size(), 1);
+    QFile file(files.at(0));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList codes;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split("\r\n").mid(6))
+        if (!line.isEmpty())
+            codes << line.section(',', 0, 0);
+    EXPECT_EQ(codes, (QStringList{"P1", "P5"}));
 }

@@ -22,6 +22,8 @@ AnalysisFilterInput ticked()
     in.ranges.group = {"G1", "G9"};
     in.ranges.department = {"D1", "D9"};
     in.ranges.supplier = {"S1", "S9"};
+    // The sub category reversed: second-level ranges go unchecked.
+    in.subRanges = {CodeRange{"", "SB9"}, CodeRange{"SC9", "SC1"}, CodeRange{"SG1", "SG9"}, CodeRange{"SD1", "SD9"}};
     return in;
 }
 
@@ -47,7 +49,29 @@ TEST(AnalysisFilterTexts, ClientFilterCriteriaAndErrorsByChoice)
          [](AnalysisFilterInput &in) { in.filter = false; }, Always, "", ""},
         {"the four code ranges", [](AnalysisFilterInput &) {}, fourRanges + Always,
          head + "Brand       :  To B9\r\nCategory    : C1 To C9\r\nGroup       : G1 To G9\r\nDepartment  : D1 To D9", ""},
-        {"Sku Code ticked: the item range only", [](AnalysisFilterInput &in) { in.skuCode = true; },
+        {"the shown second-level ranges after the four, unchecked",
+         [](AnalysisFilterInput &in) { in.subShown = {true, true, false, true}; },
+         fourRanges + "(M_Sub_Brand >= '') and (M_Sub_Brand <= 'SB9') and \r\n"
+                      "(M_Sub_Category >= 'SC9') and (M_Sub_Category <= 'SC1') and \r\n"
+                      "(M_Sub_Department >= 'SD1') and (M_Sub_Department <= 'SD9') and \r\n" + Always,
+         head + "Brand       :  To B9\r\nCategory    : C1 To C9\r\nGroup       : G1 To G9\r\nDepartment  : D1 To D9"
+                "\r\nSub Brand  : To SB9\r\nSub Catg   :SC9 To SC1\r\nSub Dept   :SD1 To SD9",
+         ""},
+        {"default-supplier range before the second-level ones",
+         [](AnalysisFilterInput &in) {
+             in.defaultSupplier = true;
+             in.subShown = {false, false, true, false};
+         },
+         fourRanges + "(M_Default_Supplier >= 'S1') and (M_Default_Supplier <= 'S9') and \r\n"
+                      "(M_Sub_Group >= 'SG1') and (M_Sub_Group <= 'SG9') and \r\n" + Always,
+         head + "Brand       :  To B9\r\nCategory    : C1 To C9\r\nGroup       : G1 To G9\r\nDepartment  : D1 To D9"
+                "\r\nDefault Supplier : S1 To S9\r\nSub Group  :SG1 To SG9",
+         ""},
+        {"Sku Code ticked: the item range only, second-level ranges too stay out",
+         [](AnalysisFilterInput &in) {
+             in.skuCode = true;
+             in.subShown = {true, true, true, true};
+         },
          "(M_PluCode >= 'P1') and (M_PluCode <= 'P9') and \r\n" + Always, head + "Plu Code    : P1 To P9", ""},
         {"supplier grouping: the supplier range", [](AnalysisFilterInput &in) { in.supplierGrouping = true; },
          "(M_Supplier >= 'S1') and (M_Supplier <= 'S9') and \r\n" + Always, head + "Supplier : S1 To S9", ""},
@@ -57,9 +81,10 @@ TEST(AnalysisFilterTexts, ClientFilterCriteriaAndErrorsByChoice)
              in.restriction.supplierLogin = true;
          },
          "(M_Supplier = 'S1') and \r\n" + Always, head + "Supplier : S1", ""},
-        {"category-linked user: the chosen code",
+        {"category-linked user: the chosen code, no second-level range",
          [](AnalysisFilterInput &in) {
              in.restriction = {false, true, 2, false, "(M_Category='C1') or (M_Category='C2')", "Category : "};
+             in.subShown = {true, true, true, true};
          },
          "(M_Category = 'C1') and \r\n" + Always, head + "Category : C1", ""},
         {"brand-linked user with All: the restriction condition",

@@ -131,6 +131,8 @@ TEST(Restriction, LocksFollowTheUserAndTheRangesTheFilterHas)
     EXPECT_EQ(restrictionClientTerm(r), "");
     r.RestrictionCondition = "(M_Brand = 'B1') or (M_Brand = 'B2')";
     EXPECT_EQ(restrictionClientTerm(r), "((M_Brand = 'B1') or (M_Brand = 'B2'))");
+    EXPECT_EQ(supplierItemsSqlTerm("Mas.M_PluLinkID", "\":CoX:Mas_Stock_Supp\"", "SU'P"),
+              "(Mas.M_PluLinkID In (Select M_PluLinkID From \":CoX:Mas_Stock_Supp\" Where M_Supplier = 'SU''P'))");
 }
 
 TEST(FilterTexts, CriteriaAndTermLists)
