@@ -8,6 +8,7 @@
 #include "stockbalance/dlg_StkBal2FilterAS.h"
 #include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 #include "stockbalance/dlg_StkBalFilter.h"
+#include "stockbalance/dlg_StkBalStoreTotal.h"
 #include "stockbalance/monthly/MonthlyEntry.h"
 
 namespace stockbalance {
@@ -31,6 +32,10 @@ void RegisterCatalogueEntries()
     });
     app::registerCatalogueEntry(QLatin1String(NewBalanceTitle), [](const app::CatalogueContext &) {
         TdlgStkBalFilterN filter;
+        platform::Modal::exec(&filter);
+    });
+    app::registerCatalogueEntry(QLatin1String(StoreTotalTitle), [](const app::CatalogueContext &) {
+        TdlgStkBalFilterStoreTotal filter;
         platform::Modal::exec(&filter);
     });
     app::registerCatalogueEntry(QLatin1String(crosstab::MultiStoreTitle),

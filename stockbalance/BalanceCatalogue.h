@@ -5,7 +5,8 @@
 namespace stockbalance {
 
 // "Stock Balance Report" and "Stock Take Listing" open the balance filter in their mode;
-// "Attribute & Size Balance Report" and "Stock Balance Report (New)" their own filters.
+// "Attribute & Size Balance Report", "Stock Balance Report (New)" and
+// "Stock Balance Report - Multi Store (Total)" their own filters.
 void RegisterCatalogueEntries();
 
 }  // namespace stockbalance

@@ -44,19 +44,12 @@ QString asStoreCondition(const framework::filter::StoreChoice &store)
 
 }  // namespace
 
-QString asBalanceStatusText(int status)
-{
-    static const char *texts[] = {"All Balance",       "[+] Balance",       "[0] Balance",      "[-] Balance",
-                                  "[0] & [-] Balance", "[0] & [+] Balance", "[+] & [-] Balance"};
-    return QLatin1String(texts[qBound(0, status, 6)]);
-}
-
 AsByStoreCaptions asByStoreCaptions(const AsByStoreChoices &c)
 {
     AsByStoreCaptions t;
     t.group = c.grouping == AsGrouping::Size ? QStringLiteral("Group by : Size") : QStringLiteral("Group by : Attribute");
     t.period = QStringLiteral("Period : ") + periodCaption(c.period);
-    t.status = QStringLiteral("Balance Status : ") + asBalanceStatusText(c.balanceStatus);
+    t.status = QStringLiteral("Balance Status : ") + balanceCaption(qBound(0, c.balanceStatus, 6));
     switch (c.store.scope) {
     case StoreScope::All: t.store = QStringLiteral("Store : All Store"); break;
     case StoreScope::Store: t.store = QStringLiteral("Store : ") + c.store.code; break;

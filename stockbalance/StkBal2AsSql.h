@@ -31,8 +31,6 @@ struct AsByStoreCaptions {
 };
 
 AsByStoreCaptions asByStoreCaptions(const AsByStoreChoices &choices);
-// "All Balance", "[+] Balance" ... "[+] & [-] Balance" for items 0 .. 6.
-QString asBalanceStatusText(int status);
 // Per store and attribute (or size) of the matrix items: S_Store, M_AS_Code,
 // S_balance, M_Cost_Total, ordered by store and code. A region's store list
 // must not be empty (the filter stops before).

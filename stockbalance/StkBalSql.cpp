@@ -82,6 +82,13 @@ QStringList balanceStatusItems()
             QStringLiteral("Show (+) & (-) Balance")};
 }
 
+QString balanceCaption(int status)
+{
+    static const char *captions[] = {"All Balance",       "[+] Balance",       "[0] Balance",      "[-] Balance",
+                                     "[0] & [-] Balance", "[0] & [+] Balance", "[+] & [-] Balance"};
+    return status >= 0 && status < 7 ? QLatin1String(captions[status]) : QString();
+}
+
 QStringList sortItems()
 {
     return {QStringLiteral("Sku Code"), QStringLiteral("Description"), QStringLiteral("Alu Code"),
@@ -379,12 +386,6 @@ ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const Balanc
 QStringList storeTotalBalanceItems()
 {
     return balanceStatusItems().mid(0, 5);
-}
-
-QString storeTotalBalanceCaption(int status)
-{
-    static const char *captions[] = {"All Balance", "[+] Balance", "[0] Balance", "[-] Balance", "[0] & [-] Balance"};
-    return status >= 0 && status < 5 ? QLatin1String(captions[status]) : QString();
 }
 
 QString storeTotalSql(const StoreTotalChoices &c)

@@ -13,6 +13,7 @@ namespace stockbalance {
 
 inline constexpr const char *BalanceReportTitle = "Stock Balance Report";
 inline constexpr const char *StockTakeTitle = "Stock Take Listing";
+inline constexpr const char *StoreTotalTitle = "Stock Balance Report - Multi Store (Total)";
 
 enum class BalanceMode { Balance, StockTake };
 // The order of the filter's "Group By" combo.
@@ -26,6 +27,9 @@ bool modeOfTitle(const QString &title, BalanceMode *mode);
 QString periodTable(Period period);    // "Stk_Movement", "Stk_Movement_LMth", "Stk_Movement_LYr"
 QString periodCaption(Period period);  // "Month To Date", "Last Month", "Last Year"
 QStringList balanceStatusItems();      // "Show All Balance" ...
+// What the reports print for an item of balanceStatusItems(): "All Balance",
+// "[+] Balance" ... "[+] & [-] Balance"; empty for any other item.
+QString balanceCaption(int status);
 QStringList sortItems();               // "Sku Code", "Description", "Alu Code", "Barcode"
 QString sortCaption(int sort);         // "Sku Code", "Description", "Alu", "Barcode"
 
@@ -116,7 +120,6 @@ struct StoreTotalChoices {
 };
 
 QStringList storeTotalBalanceItems();                // "Show All Balance" .. "Show (0) & (-) Balance"
-QString storeTotalBalanceCaption(int status);        // "All Balance", "[+] Balance" ...
 // Per item, the balances of the chosen stores summed, with the last purchase date.
 QString storeTotalSql(const StoreTotalChoices &choices);
 

@@ -311,7 +311,7 @@ Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
                                            linkRestricted() ? extract.restriction.LinkMasCondition : QString());
     StkTakeStatusCaption = CheckBox4->text();
     PeriodCaption = periodCaption(c.period);
-    BalanceCaption = ComboBox3->itemText(c.balanceStatus);
+    BalanceCaption = balanceCaption(c.balanceStatus);
     SortCaption = sortCaption(c.sort);
 
     if (!dm().stockPresent(presenceCheckSql(c.period, c.store)))

@@ -181,7 +181,7 @@ Extraction TdlgStkBalFilterStoreTotal::extractTotal(const ExtractChoices &extrac
     c.restrictionTerm = restrictionSqlTerm(Grouping::Brand, user.isSupplierLogin(), user.UserCode,
                                            linked ? extract.restriction.LinkMasCondition : QString());
     PeriodCaption = periodCaption(c.period);
-    BalanceCaption = storeTotalBalanceCaption(c.balanceStatus);
+    BalanceCaption = balanceCaption(c.balanceStatus);
     return {dm().qryBalStoreTotal, storeTotalSql(c)};
 }
 

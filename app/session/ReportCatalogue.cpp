@@ -28,6 +28,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"Stock AR Journal", "AR Sales Analysis By SKU", "DLVANA", C::None, "TdlgARSalesPLUFilter", S::Modal, ""},
     {"Stock AR Journal", "AR Sales Analysis Summary By SKU", "DLVANS", C::None, "TdlgARSalesSumPLUFilter", S::Modal, ""},
     {"Stock AR Journal", "Whole Sales Analysis By SKU", "DLVWHO", C::None, "TdlgWholeSalesPLUFilter", S::Modal, ""},
+    {"Stock AR Journal", "Sales Person Sales Report by Schema", "SPSSCH", C::None, "TdlgSpSaleSchemaFilter", S::Modal, ""},
     {"Stock AP Journal", "Purchase Order Journal", "PURJOU", C::None, "TdlgPurchaseFilter", S::ShowFilter, "NORM"},
     {"Stock AP Journal", "Stock Receive Journal", "RECJOU", C::None, "TdlgReceiveFilter", S::Modal, ""},
     {"Stock AP Journal", "Stock Receive Journal By Sku", "RECJOU", C::None, "TdlgReceivePluFilter", S::Modal, ""},
@@ -58,6 +59,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"Stock Analysis", "Stock Balance Report (New)", "BALANN", C::None, "TdlgStkBalFilterN", S::Modal, ""},
     {"Stock Analysis", "Stock Balance Report-MONTHLY", "BALMTH", C::None, "TdlgStkBal_MTHFilter", S::Modal, ""},
     {"Stock Analysis", "Stock Balance Report - Multi Store", "MBAANA", C::None, "TdlgStkBalFilterStore", S::Modal, ""},
+    {"Stock Analysis", "Stock Balance Report - Multi Store (Total)", "MBAANA", C::None, "TdlgStkBalFilterStoreTotal", S::Modal, ""},
     {"Stock Analysis", "Stock Balance Report - Attribute & Size", "ABAANA", C::None, "TdlgStkBalFilterAS", S::Modal, ""},
     {"Stock Analysis", "Attribute & Size Balance Report", "ABAANA", C::None, "TdlgStkBal2FilterAS", S::Modal, ""},
     {"Stock Analysis", "Stock Reorder Report", "ORDANA", C::None, "TdlgStkOrdFilter", S::Modal, ""},
@@ -102,8 +104,6 @@ constexpr CatalogueEntry kEntries[] = {
     {"Sales Forecast Report", "Department Sales Forecast Report", "DEPSFC", C::None, "TdlgDepartmentSalesForecastFilter", S::Modal, ""},
     {"Sales Forecast Report", "Supplier Sales Forecast Report", "SUPSFC", C::None, "TdlgSupplierSalesForecastFilter", S::Modal, ""},
     {"Sales Forecast Report", "Stock Balance Forecast Report", "STKSFC", C::None, "TdlgStockBalFcFilter", S::Modal, ""},
-    // Opened by title only: no folder lists it.
-    {"", "Sales Person Sales Report by Schema", "SPSSCH", C::None, "TdlgSpSaleSchemaFilter", S::Modal, ""},
 };
 
 QHash<QString, CatalogueOpener> &registry()

@@ -10,6 +10,8 @@ const char *const kAccessCodes[] = {
     "OSSJOU", "PERSCR", "PKGMIS", "PROJOU", "PURANA", "PURJOU", "PURSCR", "PWLOGB", "QUOJOU", "RECJOU",
     "RECSCR", "RETJOU", "RWLOGB", "SALBAL", "SALJOU", "SALSCR", "STKREC", "STKSFC", "SUPANA", "SUPSFC",
     "SWLOGB", "TAKANA", "TAKJOU", "TRFJOU", "TRFMAT", "TURSCR", "VARANA", "WRIOFF",
+    // Last, so that the other groups keep the rights they had before it was listed.
+    "SPSSCH",
 };
 const int kAccessCodeCount = int(sizeof kAccessCodes / sizeof kAccessCodes[0]);
 

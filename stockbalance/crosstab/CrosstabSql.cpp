@@ -59,12 +59,6 @@ QStringList groupingItems(Shape shape)
 
 QStringList crossBalanceItems() { return balanceStatusItems().mid(0, 5); }
 
-QString crossBalanceCaption(int status)
-{
-    static const char *captions[] = {"All Balance", "[+] Balance", "[0] Balance", "[-] Balance", "[0] & [-] Balance"};
-    return status >= 0 && status < 5 ? QLatin1String(captions[status]) : QString();
-}
-
 QString crossBalanceCondition(int status)
 {
     static const char *conditions[] = {"", "(Stk.S_Balance > 0)", "(Stk.S_Balance = 0)", "(Stk.S_Balance < 0)",

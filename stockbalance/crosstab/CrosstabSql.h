@@ -25,7 +25,6 @@ enum class CrossGrouping { Brand, Category, Group, Department, Supplier, Attribu
 ValueKind valueKind(bool withPrice, bool withCost);
 QStringList groupingItems(Shape shape);
 QStringList crossBalanceItems();              // "Show All Balance" .. "Show (0) & (-) Balance"
-QString crossBalanceCaption(int status);      // "All Balance", "[+] Balance" ...
 QString crossBalanceCondition(int status);    // "(Stk.S_Balance > 0)" ...; empty for 0
 // "qryBalMS", "qryBalMSP", "qryBalMSC", "qryBalMSCP"; "qryBalAS" ...
 QString crossQueryName(Shape shape, ValueKind kind);

@@ -68,10 +68,6 @@ QCheckBox *tick(QWidget *parent, const char *name, const QString &caption)
 void addChoices(Shape shape, QWidget *choices)
 {
     comboIn(box(choices, "Period", QStringLiteral("Group By")), "ComboBox1", groupingItems(shape), true);
-    if (shape == Shape::MultiStore)
-        comboIn(box(choices, "GroupBox7", QStringLiteral("Plu")), "ComboBox5",
-                {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")}, true)
-            ->setCurrentIndex(1);
     QGroupBox *price = box(choices, "GroupBox3",
                            shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
     price->layout()->addWidget(codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr));
@@ -145,7 +141,6 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
     ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
     ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    ComboBox5 = findChild<QComboBox *>(QStringLiteral("ComboBox5"));
     wwDBLookupCombo13 = findChild<framework::TLookupComboDg *>(QStringLiteral("wwDBLookupCombo13"));
     wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
     CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
@@ -161,6 +156,15 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
 
     StoreBox *storeBox = this->storeBox();
     if (ms) {
+        // "Plu" stays usable once extracted: it sits beside the choices that Extract locks.
+        auto *plu = new QGroupBox(QStringLiteral("Plu"), this);
+        plu->setObjectName(QStringLiteral("GroupBox7"));
+        new QHBoxLayout(plu);
+        ComboBox5 = comboIn(plu, "ComboBox5", {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")},
+                            true);
+        ComboBox5->setCurrentIndex(1);
+        auto *dialogLayout = static_cast<QBoxLayout *>(layout());
+        dialogLayout->insertWidget(dialogLayout->indexOf(choicesBox()) + 1, plu);
         storeBox->RadioButton2->hide();
         storeBox->wwDBLookupCombo17->hide();
         storeBox->RadioButton1->setChecked(true);
@@ -386,7 +390,7 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
     c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, user.isSupplierLogin(), user.UserCode,
                                            linkRestricted() ? extract.restriction.LinkMasCondition : QString());
     PeriodCaption = periodCaption(c.period);
-    BalanceCaption = crossBalanceCaption(c.balanceStatus);
+    BalanceCaption = balanceCaption(c.balanceStatus);
 
     if (c.store.scope != StoreScope::Store && !dm().stockPresent(crossPresenceSql(c.period, c.store)))
         return {};

@@ -12,13 +12,14 @@ namespace stockbalance::monthly {
 
 KindSums readKindSums(data::Connection &stock, const MonthKind &kind, const CalcChoices &choices, KindRun &run)
 {
+    const CalcChoices month = monthToDate(choices);
     KindSums sums;
     for (const KindGroup &group : kind.groups) {
         QMap<QString, StoreSums> byStore;
         for (SelectBuilder build : group.selects) {
             data::Dataset q;
             q.setConnection(&stock);
-            q.setSql(build(choices));
+            q.setSql(build(month));
             run.selects << q.sqlText();
             q.open();
             for (q.first(); !q.eof(); q.next()) {

@@ -32,7 +32,8 @@ struct KindRun {
     QStringList statements;
 };
 
-// Reads the kind's sums (nothing is written). Raises data::DatabaseError.
+// Reads the kind's sums from the first of the month of choices.to to that
+// date, whatever choices.from says (nothing is written). Raises data::DatabaseError.
 KindSums readKindSums(data::Connection &stock, const MonthKind &kind, const CalcChoices &choices, KindRun &run);
 
 // Replaces the kind's columns of the month of choices.to: the rows in scope

@@ -192,6 +192,13 @@ QString figureText(double value)
     return QString::number(std::abs(value) < 0.005 ? 0.0 : value, 'f', 2);
 }
 
+CalcChoices monthToDate(CalcChoices choices)
+{
+    if (choices.to.isValid())
+        choices.from = QDate(choices.to.year(), choices.to.month(), 1);
+    return choices;
+}
+
 QString zeroGroupSql(const TargetColumns &columns, int month, int year, const QString &store)
 {
     QStringList sets;

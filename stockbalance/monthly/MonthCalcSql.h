@@ -66,6 +66,10 @@ QString saleSql(const CalcChoices &c);
 
 // Empty when the range lies within one month, else the message refusing it.
 QString rangeError(const QDate &from, const QDate &to);
+// The choices a kind sums over: from the first of To's month to To. A kind
+// replaces its columns of the month, so a later From would leave the month
+// holding only part of its documents.
+CalcChoices monthToDate(CalcChoices choices);
 
 // A year typed by the user: four digits from 1900 to 2999; false otherwise.
 bool parseYear(const QString &text, int *year);

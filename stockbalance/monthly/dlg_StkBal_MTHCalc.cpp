@@ -68,15 +68,16 @@ void TdlgStkBal_MTHCalc::buildControls()
 {
     auto *grid = new QGridLayout;
     const QDate today = QDate::currentDate();
-    const auto picker = [this, today](const char *name) {
-        auto *p = new QDateEdit(today, this);
+    const auto picker = [this](const char *name, const QDate &date) {
+        auto *p = new QDateEdit(date, this);
         p->setObjectName(QLatin1String(name));
         p->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         p->setCalendarPopup(true);
         return p;
     };
-    wwDBDateTimePicker1 = picker("wwDBDateTimePicker1");
-    wwDBDateTimePicker2 = picker("wwDBDateTimePicker2");
+    // Every kind sums its month from the first: From shows where the sums start.
+    wwDBDateTimePicker1 = picker("wwDBDateTimePicker1", QDate(today.year(), today.month(), 1));
+    wwDBDateTimePicker2 = picker("wwDBDateTimePicker2", today);
     cbStore = new QCheckBox(QStringLiteral("Select Store"), this);
     cbStore->setObjectName(QStringLiteral("cbStore"));
     wwDBLookupCombo1 = new QComboBox(this);

@@ -169,7 +169,7 @@ TEST_F(GeneratorTest, CoversEveryCodeSet)
 TEST_F(GeneratorTest, UsersAndRights)
 {
     // The demo administrator holds every right the catalogue checks.
-    EXPECT_EQ(s_sys->scalar("SELECT COUNT(*) FROM MAS_USERGROUPACCESS WHERE M_CODE = 'ADMIN'").toInt(), 68 + 1);
+    EXPECT_EQ(s_sys->scalar("SELECT COUNT(*) FROM MAS_USERGROUPACCESS WHERE M_CODE = 'ADMIN'").toInt(), 69 + 1);
     EXPECT_EQ(s_sys->scalar("SELECT COUNT(*) FROM MAS_USERGROUPACCESS WHERE M_CODE = 'ADMIN' AND M_ACCESS = 'SDESIG'")
                   .toInt(),
               1);

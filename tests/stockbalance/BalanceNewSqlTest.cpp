@@ -214,8 +214,5 @@ TEST(AsByStoreSql, StatementAndCaptions)
     EXPECT_TRUE(asByStoreSql(c).contains(" and (S_Balance > 0)  and S_Store In ( 'S1','S2') Group by"))
         << asByStoreSql(c).toStdString();
     EXPECT_EQ(asByStoreCaptions(c).store, "Region : NORTH");
-    const char *statuses[] = {"All Balance",       "[+] Balance",       "[0] Balance",      "[-] Balance",
-                              "[0] & [-] Balance", "[0] & [+] Balance", "[+] & [-] Balance"};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(asBalanceStatusText(i), statuses[i]);
+    EXPECT_EQ(asByStoreCaptions(c).status, "Balance Status : [+] Balance");
 }

@@ -206,6 +206,8 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.dm().qryBalMS);
     EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
+    EXPECT_FALSE(f.ComboBox1->isEnabled()) << "the choices are locked";
+    EXPECT_TRUE(f.ComboBox5->isEnabled()) << "the Plu box is not";
     EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),
               (QMap<QString, double>{{"G001/S1", 5}, {"G001/S10", -3}, {"G001/S2", 0}, {"R001/S1", 2}, {"R001/S10", 6},
                                      {"R001/S2", 1}, {"T00M/S1", 3}, {"T00L/S1", 2}, {"T00L/S2", 4}}));

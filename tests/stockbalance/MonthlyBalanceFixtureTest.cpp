@@ -191,6 +191,28 @@ TEST(MonthlyBalanceFixture, EachKindForOneStoreThenAllStores)
     }
 }
 
+// A kind replaces the month's columns, so whatever day From names it sums the
+// month from its first day: run from the last day, then from the first, the
+// row is the whole month's both times.
+TEST(MonthlyBalanceFixture, AKindFromAnyDayOfTheMonthLeavesTheWholeMonth)
+{
+    for (const KindCase &c : kindCases()) {
+        AppEnvironment env(fixture());
+        TdlgStkBal_MTHFilter f;
+        TdlgStkBal_MTHCalc calc(f);
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(calc.wwDBDateTimePicker1->date(), QDate(today.year(), today.month(), 1));
+        EXPECT_EQ(calc.wwDBDateTimePicker2->date(), today);
+        calc.wwDBDateTimePicker2->setDate(QDate(2026, 7, 31));
+        for (const int day : {31, 1}) {
+            SCOPED_TRACE(std::string(c.kind) + " from July " + std::to_string(day));
+            calc.wwDBDateTimePicker1->setDate(QDate(2026, 7, day));
+            ASSERT_TRUE(calc.runKind(*findMonthKind(c.kind))) << env.messages.texts().join('|').toStdString();
+            EXPECT_EQ(monthRows(*f.CoData2, c.columns), c.all);
+        }
+    }
+}
+
 TEST(MonthlyBalanceFixture, ReceiveAndHeadOfficeBillingTogetherNeverDoubleCount)
 {
     AppEnvironment env(fixture());

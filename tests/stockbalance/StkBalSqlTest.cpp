@@ -184,6 +184,13 @@ TEST(StkBalSql, PresenceCheckAndCaptions)
               "Select Distinct S_Store From Stk_Movement_LYr Where S_Store In ('A','B')");
     EXPECT_EQ(periodCaption(Period::LastMonth), "Last Month");
     EXPECT_EQ(sortCaption(2), "Alu");
+    // The printed balance status is the report's wording, never the combo's.
+    const QStringList balances = {"All Balance",       "[+] Balance",       "[0] Balance",      "[-] Balance",
+                                  "[0] & [-] Balance", "[0] & [+] Balance", "[+] & [-] Balance"};
+    ASSERT_EQ(balanceStatusItems().size(), balances.size());
+    for (int i = 0; i < balances.size(); ++i)
+        EXPECT_EQ(balanceCaption(i), balances[i]) << balanceStatusItems()[i].toStdString();
+    EXPECT_EQ(balanceCaption(7), "");
     EXPECT_EQ(whereText({}), "");
     EXPECT_EQ(whereText({"", "(a)", "", "(b)"}), "Where (a) and \r\n(b)");
     BalanceMode mode;
@@ -360,5 +367,4 @@ TEST(StkBalStoreTotalSql, StatementByChoice)
     c.store.clear();
     c.restrictionTerm = "(Mas.M_Brand In ('B1'))";
     EXPECT_TRUE(storeTotalSql(c).contains("WHERE S_PLULINKID<>''  AND (Stk.S_Balance <= 0) AND (Mas.M_Brand In ('B1')) GROUP BY"));
-    EXPECT_EQ(storeTotalBalanceCaption(4), "[0] & [-] Balance");
 }

@@ -155,6 +155,7 @@ TEST(StockBalanceFixture, BrandBalanceAtAverageCostInThePdf)
                                "* [ MGR ] Ann Lee *"}))
         << text.toStdString();
     EXPECT_FALSE(text.contains("Gift Set")) << "only normal items";
+    EXPECT_TRUE(text.contains("All Balance") && !text.contains("Show All Balance")) << "the report's wording";
     EXPECT_EQ(dmStkBalFilter(), nullptr) << "the data module ends with its filter";
 }
 
@@ -199,7 +200,7 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     f.ComboBox3->setCurrentIndex(2);  // Show (0) Balance
     f.BitBtn3->click();
     EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
-    EXPECT_EQ(f.BalanceCaption, "Show (0) Balance");
+    EXPECT_EQ(f.BalanceCaption, "[0] Balance");
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL"}), (QMap<QString, QVariantList>{{"P2", {0.0}}}));
 }
 
@@ -302,36 +303,32 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
     EXPECT_FALSE(text.contains("SN04"));
 }
 
-TEST(StockBalanceFixture, AllStoreTotalPrintsTheSummedBalances)
+TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
 {
     AppEnvironment env(fixture());
     env.dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ('S2', 'L9', 6)");
-    TdlgStkBalFilterStoreTotal f;
-    EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
-    f.ComboBox3->setCurrentIndex(1);  // store rows above zero
-    f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalStoreTotal);
-    // Green Tea 10 + 5; Rice Bag only its +4; the gift set counts too; L9 has no master row.
-    EXPECT_EQ(rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"}),
-              (QMap<QString, QVariantList>{{"L1", {15.0, "P1"}}, {"L2", {4.0, "P2"}}, {"L3", {7.0, "P3"}}, {"L9", {6.0, QString()}}}));
+    QMap<QString, QVariantList> extracted;
+    env.messages.onNextModal([&extracted](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgStkBalFilterStoreTotal *>(dialog);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(f->storeBox()->RadioButton1->isChecked()) << "all stores by default";
+        f->ComboBox3->setCurrentIndex(1);  // store rows above zero
+        f->BitBtn3->click();
+        if (f->extracted() == f->dm().qryBalStoreTotal)
+            extracted = rows(*f->extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"});
+        f->BitBtn1->click();
+        return int(QDialog::Rejected);
+    });
     const QString pdf = env.dir.file("total.pdf");
-    env.messages.onNextModal([](QDialog *dialog) {
-        dialog->findChild<QPushButton *>("BitBtn1")->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([](QDialog *dialog) {
-        dialog->findChild<QPushButton *>("btnPrintToFile")->click();
-        return int(QDialog::Rejected);
-    });
-    env.messages.onNextModal([pdf](QDialog *dialog) {
-        dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
-        dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
-        dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
-        dialog->accept();
-        return int(QDialog::Accepted);
-    });
-    f.BitBtn1->click();
-    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBal_StoreTotal", "PreviewWindow", "PrintDialog"}));
+    testing_support::queuePreviewToPdf(env.messages, pdf);
+    open(StoreTotalTitle);
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgStkBalFilter_StoreTotal", "dlgStkBal_StoreTotal", "PreviewWindow", "PrintDialog"}));
+    // Green Tea 10 + 5; Rice Bag only its +4; the gift set counts too; L9 has no master row.
+    EXPECT_EQ(extracted, (QMap<QString, QVariantList>{
+                             {"L1", {15.0, "P1"}}, {"L2", {4.0, "P2"}}, {"L3", {7.0, "P3"}}, {"L9", {6.0, QString()}}}));
     const QString text = testing_support::pdfLines(pdf).join('|');
     EXPECT_TRUE(inOrder(text, {"Stock Balance - All Store (Total)", "All Store", "Month To Date", "[+] Balance",
                                "B1", "P1", "Green Tea", "15.000", "P3", "Gift Set", "7.000", "B2", "P2", "Rice Bag", "4.000",

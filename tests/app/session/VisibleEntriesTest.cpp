@@ -14,7 +14,7 @@ const QList<QPair<QString, QStringList>> kEveryRight = {
      {"Quotation Journal", "Sales Order Journal", "Delivery Order Journal", "Sales/Delivery Report By SKU",
       "Sales/Delivery Report By SKU Consignment", "Sales/Delivery Report By Foc SKU",
       "Sales/Delivery Report By Customer", "AR Consolidate Sales Analysis", "AR Sales Analysis By SKU",
-      "AR Sales Analysis Summary By SKU", "Whole Sales Analysis By SKU"}},
+      "AR Sales Analysis Summary By SKU", "Whole Sales Analysis By SKU", "Sales Person Sales Report by Schema"}},
     {"Stock AP Journal",
      {"Purchase Order Journal", "Stock Receive Journal", "Stock Receive Journal By Sku",
       "Stock Receive Journal By Grouping", "Stock Receive Journal/ERP Portal", "Stock Adjustment Journal",
@@ -28,7 +28,8 @@ const QList<QPair<QString, QStringList>> kEveryRight = {
     {"All Pending Journal", {"Hold Journal", "Lock Journal"}},
     {"Stock Analysis",
      {"Stock Balance Report", "Stock Balance Report (New)", "Stock Balance Report-MONTHLY",
-      "Stock Balance Report - Multi Store", "Stock Balance Report - Attribute & Size",
+      "Stock Balance Report - Multi Store", "Stock Balance Report - Multi Store (Total)",
+      "Stock Balance Report - Attribute & Size",
       "Attribute & Size Balance Report", "Stock Reorder Report", "Stock Reorder Report by YTD Sales",
       "Stock Reorder Report (Store)", "Stock Alert Report", "Stock Movement Report",
       "Stock Fast & Slow Moving Report", "Sales Versus Stock Report"}},
@@ -143,6 +144,23 @@ TEST(CatalogueListing, VisibleEntriesPerProfile)
     EXPECT_EQ(VisibleEntries("Stock Listing", user(2, false), some), QStringList());
     EXPECT_EQ(VisibleEntries("Stock Listing", user(0, false), some), QStringList({"Stock On Offer Listing"}));
     EXPECT_EQ(VisibleEntries("Stock Journal", user(0, false), every), QStringList());
+}
+
+TEST(CatalogueListing, EveryEntryIsListedInAFolderForItsRight)
+{
+    // The catalogue is the only way to a report: no entry may sit outside the tree.
+    QStringList listed;
+    for (const auto &folder : kEveryRight)
+        listed << folder.second;
+    for (const CatalogueEntry &entry : CatalogueEntries())
+        EXPECT_TRUE(listed.contains(QLatin1String(entry.title))) << entry.title;
+    const auto onlyMultiStore = [](const QString &code) { return code == "MBAANA"; };
+    EXPECT_EQ(VisibleEntries("Stock Analysis", user(0, false), onlyMultiStore),
+              QStringList({"Stock Balance Report - Multi Store", "Stock Balance Report - Multi Store (Total)",
+                           "Sales Versus Stock Report"}));
+    const auto onlySalesPerson = [](const QString &code) { return code == "SPSSCH"; };
+    EXPECT_EQ(VisibleEntries("Stock AR Journal", user(0, false), onlySalesPerson),
+              QStringList({"Sales Person Sales Report by Schema"}));
 }
 
 TEST(CatalogueListing, RegistrationAcceptsOnlyCatalogueTitles)
