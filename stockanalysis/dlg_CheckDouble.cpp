@@ -149,6 +149,7 @@ TdlgCheckDouble::TdlgCheckDouble(QWidget *parent) : QDialog(parent), m_module(th
 
         page->pipeline = std::make_unique<report::DatasetPipeline>(QLatin1String(listing.pipeline), page->query);
         page->report = std::make_unique<report::Report>(QLatin1String(listing.reportName));
+        page->report->setDocumentName(windowTitle());
         page->report->loadFromFile(
             platform::findCaseInsensitive(platform::joinPath(listingFolder(), QLatin1String(listing.templateFile))));
         page->report->setPrinterName(settings.DefaultPrinter);

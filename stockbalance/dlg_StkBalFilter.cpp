@@ -6,7 +6,6 @@
 #include "app/session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -146,15 +145,7 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
     if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
         wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
-    const platform::IniFile setup(app::SettingsFilePath(app::appSettings().AppDir, QStringLiteral("Setup.ini")));
-    const struct {
-        const char *key;
-        BalanceRange range;
-    } subs[] = {{"DISABLE_SUB_BRAND", SubBrandRange}, {"DISABLE_SUB_CATEGORY", SubCategoryRange},
-                {"DISABLE_SUB_GROUP", SubGroupRange}, {"DISABLE_SUB_DEPARTMENT", SubDepartmentRange}};
-    for (const auto &s : subs)
-        ranges()->setRangeVisible(s.range, setup.readString(QStringLiteral("GENERAL"), QLatin1String(s.key),
-                                                            QStringLiteral("T")) != u"T");
+    ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
     applyMode();
     applyUserRestriction();
     ComboBox1Change();

@@ -57,6 +57,7 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
 
     m_pipeline = std::make_unique<report::DatasetPipeline>(QStringLiteral("ppDBPipeline1"), tblTRFsend);
     m_report = std::make_unique<report::Report>(QStringLiteral("ppReport1"));
+    m_report->setDocumentName(windowTitle());
     m_report->registerPipeline(m_pipeline.get());
     m_report->registerCalcHandler(QStringLiteral("ppStoreCalc"), [this](report::Variable &, QVariant &value) {
         value = transferStoreCaption(m_printed);

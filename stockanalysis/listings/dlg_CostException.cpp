@@ -164,6 +164,7 @@ TdlgCostException::TdlgCostException(CostListing listing, QWidget *parent)
     const app::AppSettings &settings = app::appSettings();
     m_pipeline = std::make_unique<report::DatasetPipeline>(QLatin1String(shape.pipeline), qryStock);
     m_report = std::make_unique<report::Report>(QLatin1String(shape.reportName));
+    m_report->setDocumentName(windowTitle());
     m_report->loadFromFile(platform::findCaseInsensitive(platform::joinPath(
         framework::templateFolderPath(framework::TemplateFolder::Misc), QLatin1String(shape.templateFile))));
     m_report->setPrinterName(settings.DefaultPrinter);

@@ -106,6 +106,7 @@ TdlgStkBal_MTHFilter::TdlgStkBal_MTHFilter(QWidget *parent) : QDialog(parent)
 
     m_pipeline = std::make_unique<report::DatasetPipeline>(QStringLiteral("ppDBPipeline1"), tblMoveMONTH);
     m_report = std::make_unique<report::Report>(QStringLiteral("ppReport1"));
+    m_report->setDocumentName(windowTitle());
     m_report->registerPipeline(m_pipeline.get());
     m_report->registerPreviewHandler(QStringLiteral("ppReport1PreviewFormCreate"),
                                      [](report::PreviewWindow &window) { window.maximiseAtPageWidth(); });
