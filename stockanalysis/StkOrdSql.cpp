@@ -4,7 +4,6 @@
 
 #include "platform/core/DecimalValue.h"
 #include "platform/core/Rounding.h"
-#include "platform/data/SqlText.h"
 
 #include <QStringList>
 #include <cmath>
@@ -97,17 +96,7 @@ QString stkOrdSql(const StkOrdChoices &c)
 
 QString stkOrdCheckSql(const framework::filter::StoreChoice &store)
 {
-    QString sql = QStringLiteral("Select S_Store From Stk_Movement");
-    using framework::filter::StoreScope;
-    if (store.scope == StoreScope::Store)
-        sql += QStringLiteral(" Where S_Store = ") + data::quotedStr(store.code);
-    else if (store.scope == StoreScope::Region && !store.regionStores.isEmpty()) {
-        QStringList quoted;
-        for (const QString &s : store.regionStores)
-            quoted << data::quotedStr(s);
-        sql += QStringLiteral(" Where S_Store In (") + quoted.join(u',') + u')';
-    }
-    return sql;
+    return framework::filter::storePresenceSql(QStringLiteral("Stk_Movement"), store);
 }
 
 Suggestion suggestedOrder(double maxLevel, double balance, double commitIn, double commitOut, double normLevel,

@@ -255,16 +255,7 @@ QString balanceSql(const BalanceChoices &c)
 
 QString presenceCheckSql(Period period, const StoreChoice &store)
 {
-    QString sql = QStringLiteral("Select Distinct S_Store From ") + periodTable(period);
-    if (store.scope == StoreScope::Store)
-        sql += QStringLiteral(" Where S_Store = ") + quotedStr(store.code);
-    else if (store.scope == StoreScope::Region) {
-        QStringList codes;
-        for (const QString &s : store.regionStores)
-            codes << quotedStr(s);
-        sql += QStringLiteral(" Where S_Store In (") + codes.join(QLatin1Char(',')) + QStringLiteral(")");
-    }
-    return sql;
+    return framework::filter::storePresenceSql(periodTable(period), store);
 }
 
 QString restrictionSqlTerm(Grouping grouping, bool supplierLogin, const QString &supplierCode,

@@ -56,4 +56,11 @@ QString storeTerm(const QString &column, const StoreChoice &choice)
     return {};
 }
 
+QString storePresenceSql(const QString &table, const StoreChoice &choice)
+{
+    const QString term = storeTerm(QStringLiteral("S_Store"), choice);
+    QString sql = QStringLiteral("Select First 1 S_Store From ") + table;
+    return term.isEmpty() ? sql : sql + QStringLiteral(" Where ") + term;
+}
+
 }  // namespace framework::filter

@@ -118,13 +118,7 @@ QString moveKeysSql(const framework::filter::StoreChoice &store)
 
 QString moveCheckSql(MovePeriod period, const framework::filter::StoreChoice &store)
 {
-    using framework::filter::StoreScope;
-    QString sql = QStringLiteral("Select S_Store From ") + moveFiguresTable(period);
-    if (store.scope == StoreScope::Store)
-        sql += QStringLiteral(" Where S_Store = ") + data::quotedStr(store.code);
-    else if (store.scope == StoreScope::Region)
-        sql += QStringLiteral(" Where S_Store In (") + quotedStores(store.regionStores) + u')';
-    return sql;
+    return framework::filter::storePresenceSql(moveFiguresTable(period), store);
 }
 
 QString movePriceSql(bool withUnitPrice, const QString &level)

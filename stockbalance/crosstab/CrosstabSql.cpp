@@ -81,18 +81,6 @@ QStringList multiStoreList(const QStringList &region, bool included, const QStri
     return QStringList{defaultStore} + region;
 }
 
-QString crossPresenceSql(Period period, const StoreChoice &store)
-{
-    QString sql = QStringLiteral("Select S_Store From ") + periodTable(period);
-    if (store.scope == StoreScope::Region) {
-        QStringList codes;
-        for (const QString &s : store.regionStores)
-            codes << quotedStr(s);
-        sql += QStringLiteral(" Where S_Store In (") + codes.join(QLatin1Char(',')) + QStringLiteral(")");
-    }
-    return sql;
-}
-
 QString crossBalanceSql(const CrossChoices &c)
 {
     const bool ms = c.shape == Shape::MultiStore;

@@ -49,8 +49,6 @@ struct CrossChoices {
 QStringList multiStoreList(const QStringList &region, bool included, const QString &defaultStore);
 
 QString crossBalanceSql(const CrossChoices &choices);
-// The presence check of the period table: all stores, or the listed ones.
-QString crossPresenceSql(Period period, const framework::filter::StoreChoice &store);
 
 // --- "OK" ---------------------------------------------------------------------
 

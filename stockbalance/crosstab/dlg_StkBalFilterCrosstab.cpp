@@ -392,7 +392,7 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
 
-    if (c.store.scope != StoreScope::Store && !dm().stockPresent(crossPresenceSql(c.period, c.store)))
+    if (c.store.scope != StoreScope::Store && !dm().stockPresent(presenceCheckSql(c.period, c.store)))
         return {};
     PriceLevelCaption = dm().priceLevelCaption(c.priceLevel);
     const QString sql = crossBalanceSql(c);

@@ -80,7 +80,8 @@ TEST(MoveSql, SumsAndItemsByPeriodAndStoreChoice)
     EXPECT_EQ(moveKeysSql(region), "Select Distinct S_PluLinkID From Stk_Movement\r\nwhere (S_Store In ('S01','S02'))");
     EXPECT_EQ(moveKeysSql(all), "Select Distinct S_PluLinkID From Stk_Movement");
     EXPECT_EQ(moveOrderBy(MoveGroup::DefaultSupplier, 1), "Mas.M_Default_Supplier, Mas.M_Desc,Mas.M_PluLinkID");
-    EXPECT_EQ(moveCheckSql(MovePeriod::LastMonth, store), "Select S_Store From Stk_Movement_LMth Where S_Store = 'S''1'");
+    EXPECT_EQ(moveCheckSql(MovePeriod::LastMonth, store),
+              "Select First 1 S_Store From Stk_Movement_LMth Where (S_Store = 'S''1')");
     EXPECT_EQ(movePriceSql(true, "L'1"), "Select M_PluLinkID, M_Price From Mas_Stock_Price\r\nWhere M_Level = 'L''1' "
                                          "and M_Qty = 1 and M_OfQty = 1\r\nOrder By M_PluLinkID");
     EXPECT_TRUE(movePriceSql(false, "L1").contains("M_Level = 'XXXXXX'"));

@@ -86,10 +86,11 @@ TEST(StkOrdSql, ItemAndSupplierStatements)
 
 TEST(StkOrdSql, PresenceCheckOfTheChosenStores)
 {
-    EXPECT_EQ(stkOrdCheckSql({}), "Select S_Store From Stk_Movement");
-    EXPECT_EQ(stkOrdCheckSql({StoreScope::Store, "S01", {}}), "Select S_Store From Stk_Movement Where S_Store = 'S01'");
+    EXPECT_EQ(stkOrdCheckSql({}), "Select First 1 S_Store From Stk_Movement");
+    EXPECT_EQ(stkOrdCheckSql({StoreScope::Store, "S01", {}}),
+              "Select First 1 S_Store From Stk_Movement Where (S_Store = 'S01')");
     EXPECT_EQ(stkOrdCheckSql({StoreScope::Region, "N", {"S01", "S'2"}}),
-              "Select S_Store From Stk_Movement Where S_Store In ('S01','S''2')");
+              "Select First 1 S_Store From Stk_Movement Where (S_Store In ('S01','S''2'))");
 }
 
 TEST(StkOrdSql, ModeOfTheCatalogueTitle)

@@ -153,7 +153,6 @@ TEST(CrosstabSql, ValuesEnterOnlyQuotedAndARestrictionJoinsTheItemCondition)
     EXPECT_TRUE(sql.contains("(Map.M_Level = 'P1'') or (1=1')")) << sql.toStdString();
     EXPECT_TRUE(sql.contains("(Stk.S_Store In ('S''1'))"));
     EXPECT_TRUE(sql.contains(MsItem + " and \r\n(MasSup.M_Supplier = 'SUP1') and \r\n(Map.M_Level = "));
-    EXPECT_EQ(crossPresenceSql(Period::LastYear, c.store), "Select S_Store From Stk_Movement_LYr Where S_Store In ('S''1')");
     EXPECT_EQ(crossQueryName(Shape::AttributeSize, ValueKind::PriceCost), "qryBalASCP");
     EXPECT_EQ(crossQueryName(Shape::MultiStore, ValueKind::Cost), "qryBalMSC");
 }

@@ -177,11 +177,12 @@ TEST(StkBalSql, RestrictionTermFollowsTheConditionsAndIsQuoted)
 
 TEST(StkBalSql, PresenceCheckAndCaptions)
 {
-    EXPECT_EQ(presenceCheckSql(Period::MonthToDate, store(StoreScope::All)), "Select Distinct S_Store From Stk_Movement");
+    // A presence check reads one row at most, whatever the stores hold.
+    EXPECT_EQ(presenceCheckSql(Period::MonthToDate, store(StoreScope::All)), "Select First 1 S_Store From Stk_Movement");
     EXPECT_EQ(presenceCheckSql(Period::LastMonth, store(StoreScope::Store, "S'1")),
-              "Select Distinct S_Store From Stk_Movement_LMth Where S_Store = 'S''1'");
+              "Select First 1 S_Store From Stk_Movement_LMth Where (S_Store = 'S''1')");
     EXPECT_EQ(presenceCheckSql(Period::LastYear, store(StoreScope::Region, "R", {"A", "B"})),
-              "Select Distinct S_Store From Stk_Movement_LYr Where S_Store In ('A','B')");
+              "Select First 1 S_Store From Stk_Movement_LYr Where (S_Store In ('A','B'))");
     EXPECT_EQ(periodCaption(Period::LastMonth), "Last Month");
     EXPECT_EQ(sortCaption(2), "Alu");
     // The printed balance status is the report's wording, never the combo's.
