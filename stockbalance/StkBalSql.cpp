@@ -2,6 +2,7 @@
 
 #include "stockbalance/StkBalSql.h"
 
+#include "framework/filter/Restriction.h"
 #include "platform/data/SqlText.h"
 
 namespace stockbalance {
@@ -264,8 +265,8 @@ QString restrictionSqlTerm(Grouping grouping, bool supplierLogin, const QString 
     if (supplierLogin) {
         if (grouping == Grouping::Supplier)
             return QStringLiteral("(MasSup.M_Supplier = ") + quotedStr(supplierCode) + QStringLiteral(")");
-        return QStringLiteral("(Mas.M_PluLinkID In (Select M_PluLinkID From ") + appTable(QStringLiteral("Mas_Stock_Supp")) +
-               QStringLiteral(" Where M_Supplier = ") + quotedStr(supplierCode) + QStringLiteral("))");
+        return framework::filter::supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"),
+                                                       appTable(QStringLiteral("Mas_Stock_Supp")), supplierCode);
     }
     return linkMasCondition;
 }

@@ -2,6 +2,7 @@
 
 #include "stockbalance/balancenew/StkBalNSql.h"
 
+#include "framework/filter/Restriction.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/data/SqlText.h"
 
@@ -127,8 +128,7 @@ QString itemRestrictionTerm(bool supplierLogin, const QString &supplierCode, con
                             const QString &supplierTable)
 {
     if (supplierLogin)
-        return QStringLiteral("(App.M_PluLinkID In (Select M_PluLinkID From ") + supplierTable +
-               QStringLiteral(" Where M_Supplier = ") + quotedStr(supplierCode) + QStringLiteral("))");
+        return framework::filter::supplierItemsSqlTerm(QStringLiteral("App.M_PluLinkID"), supplierTable, supplierCode);
     // The link condition names the item master "Mas"; here it is "App".
     QString term = linkMasCondition;
     if (term.startsWith(QLatin1String("(Mas.")))
