@@ -69,6 +69,8 @@ TdmStkBalFilter::TdmStkBalFilter(QObject *parent) : QObject(parent), m_module(th
     tblSReceving = m_module.dataset("tblSReceving", stkDb,
                                     {"SELECT S_ID, S_PLULINKID, S_STORE, S_DATE, S_QTY, S_PRICE, S_COST FROM STK_SLEDGER",
                                      "WHERE S_DOCUMENT='R'", "AND S_STATUS='P'", "ORDER BY S_ID DESC"});
+    // Read only when a price-and-cost grid first looks a receiving up.
+    tblSReceving->setOpenOnDemand(true);
     app::DataModule::addLookups(qryBalMSCP, {{"LpDate", "M_PLULINKID", tblSReceving, "S_PLULINKID", "S_DATE"},
                                              {"LpQty", "M_PLULINKID", tblSReceving, "S_PLULINKID", "S_QTY"}});
     // The supplier's foreign cost is never read: Currency stays empty.

@@ -1,8 +1,10 @@
 #include "app/session/ReportCatalogue.h"
 
 #include "app/session/CurrentUser.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/Messages.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -189,7 +191,17 @@ bool registerModalEntry(const QString &title, std::function<QDialog *()> create)
 
 void unregisterCatalogueEntry(const QString &title) { registry().remove(title); }
 
-CatalogueOpener catalogueOpener(const QString &title) { return registry().value(title); }
+CatalogueOpener catalogueOpener(const QString &title)
+{
+    CatalogueOpener open = registry().value(title);
+    if (!open)
+        return {};
+    return [open](const CatalogueContext &context) {
+        open(context);
+        // Queued behind the closed windows' own deletion.
+        QMetaObject::invokeMethod(qApp, [] { platform::releaseFreedMemory(); }, Qt::QueuedConnection);
+    };
+}
 
 namespace {
 QString g_selectedTitle;

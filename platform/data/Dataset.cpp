@@ -50,6 +50,12 @@ std::vector<QMetaType::Type> columnTypes(const QList<Column> &columns)
     return types;
 }
 
+std::function<void(const data::Dataset::Fetch &)> &fetchObserver()
+{
+    static std::function<void(const data::Dataset::Fetch &)> observer;
+    return observer;
+}
+
 }  // namespace
 
 // Moves a result's values into a value store as its rows come. CHAR columns
@@ -341,6 +347,8 @@ void Dataset::execSql()
     c->exec(text, params);
 }
 
+void Dataset::setFetchObserver(std::function<void(const Fetch &)> observer) { fetchObserver() = std::move(observer); }
+
 void Dataset::fetchFromDatabase()
 {
     const TextInfo table{QStringLiteral("SELECT * FROM ") + m_tableName, false, {}};
@@ -352,6 +360,8 @@ void Dataset::fetchFromDatabase()
         QMap<QString, QVariant> params;
         for (const QString &name : info.params)
             params.insert(name, paramValue(name));
+        if (fetchObserver())
+            fetchObserver()({m_databaseName, text, params});
         const localsql::ConnectionResolver resolve =
             [](const QString &name) -> std::optional<localsql::ResolvedConnection> {
             Connection *c = Connection::find(name);
@@ -404,6 +414,12 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     q.setForwardOnly(true);
     const PositionalSql p = toPositional(text);
     Connection::countStatement();
+    if (fetchObserver()) {
+        Fetch fetch{c->databaseName(), text, {}};
+        for (const QString &name : p.names)
+            fetch.params.insert(name, valueOf(name));
+        fetchObserver()(fetch);
+    }
     if (!prepareAndBind(q, p, valueOf) || !q.exec()) {
         QString message = q.lastError().databaseText().trimmed();
         if (message.isEmpty())

@@ -11,6 +11,7 @@
 
 #include <QFlags>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QObject>
 #include <QStringList>
@@ -91,6 +92,15 @@ public:
     void refresh();
     // Runs a statement that returns no rows (committed on its own).
     void execSql();
+    // Told of each text a dataset fetches from the databases, with its
+    // connection and parameter values (benchmarks replay them bare); an
+    // empty function stops it.
+    struct Fetch {
+        QString databaseName;
+        QString text;
+        QMap<QString, QVariant> params;
+    };
+    static void setFetchObserver(std::function<void(const Fetch &)> observer);
 
     // --- Fields ---------------------------------------------------------------
     int fieldCount() const { return openIfPending(), int(m_fields.size()); }

@@ -36,12 +36,13 @@ bool lessKey(const Key &a, const Key &b)
     return a.size() < b.size();
 }
 
-QString hashKey(const Key &key, qsizetype length)
+// Keys are told apart by their values' texts, as they print.
+bool samePrefix(const Key &a, const Key &b, qsizetype length)
 {
-    QString out = QString::number(length);
     for (qsizetype i = 0; i < length; ++i)
-        out += QChar(0x1f) + key[i].toString();
-    return out;
+        if (a[i].toString() != b[i].toString())
+            return false;
+    return true;
 }
 
 // One column or row of the table: a full key, or a subtotal over the first
@@ -64,7 +65,7 @@ std::vector<Slot> arrange(const std::vector<Key> &keys, const std::vector<Crosst
         // A new run of each prefix starts where the previous key differs in it.
         if (i > 0)
             for (qsizetype d = 0; d < n; ++d)
-                if (hashKey(keys[i], d + 1) != hashKey(keys[i - 1], d + 1)) {
+                if (keys[i][d].toString() != keys[i - 1][d].toString()) {
                     for (qsizetype e = d; e < n; ++e)
                         runStart[size_t(e)] = i;
                     break;
@@ -75,7 +76,7 @@ std::vector<Slot> arrange(const std::vector<Key> &keys, const std::vector<Crosst
         for (qsizetype d = n - 2; d >= 0; --d) {
             if (!dims[size_t(d)].subtotal)
                 continue;
-            const bool lastOfPrefix = i + 1 == keys.size() || hashKey(keys[i], d + 1) != hashKey(keys[i + 1], d + 1);
+            const bool lastOfPrefix = i + 1 == keys.size() || !samePrefix(keys[i], keys[i + 1], d + 1);
             if (lastOfPrefix)
                 out.push_back({keys[i], d + 1, runStart[size_t(d)], i + 1});
         }
@@ -89,16 +90,27 @@ std::vector<Slot> arrange(const std::vector<Key> &keys, const std::vector<Crosst
 struct KeySet {
     QHash<QString, int> index;
     std::vector<Key> keys;
-    int add(const Key &key, qsizetype length)
+    QString text;  // the key being added, as its values' texts apart by a separator
+    // The index of the key of the pipeline's current record.
+    int add(Pipeline &pipeline, const std::vector<CrosstabDimension> &dims)
     {
-        const QString k = hashKey(key, length);
-        const auto it = index.constFind(k);
+        values.resize(qsizetype(dims.size()));
+        text.resize(0);
+        for (size_t d = 0; d < dims.size(); ++d) {
+            values[qsizetype(d)] = pipeline.value(dims[d].field);
+            text += values[qsizetype(d)].toString();
+            text += QChar(0x1f);
+        }
+        const auto it = index.constFind(text);
         if (it != index.constEnd())
             return *it;
-        index.insert(k, int(keys.size()));
-        keys.push_back(key);
+        index.insert(text, int(keys.size()));
+        keys.push_back(values);
         return int(keys.size()) - 1;
     }
+
+private:
+    Key values;
 };
 
 // The keys sorted, and each key's position among them.
@@ -141,12 +153,7 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
     std::unordered_map<quint64, size_t> cellAt;  // (row, column) → offset in `sums`
     std::vector<double> sums;
     for (pipeline.first(); !pipeline.eof(); pipeline.next()) {
-        Key row, col;
-        for (const auto &d : ct.rows)
-            row.append(pipeline.value(d.field));
-        for (const auto &d : ct.columns)
-            col.append(pipeline.value(d.field));
-        const quint64 cell = (quint64(quint32(rowSet.add(row, nr))) << 32) | quint32(colSet.add(col, nc));
+        const quint64 cell = (quint64(quint32(rowSet.add(pipeline, ct.rows))) << 32) | quint32(colSet.add(pipeline, ct.columns));
         auto [it, inserted] = cellAt.try_emplace(cell, sums.size());
         if (inserted)
             sums.resize(sums.size() + nv, 0.0);

@@ -67,7 +67,12 @@ WidthMeter::~WidthMeter() = default;
 
 Mils WidthMeter::width(const QString &text) const
 {
-    return Mils(std::ceil(m_metrics->horizontalAdvance(text)));
+    const auto known = m_widths.constFind(text);
+    if (known != m_widths.constEnd())
+        return *known;
+    const Mils w = Mils(std::ceil(m_metrics->horizontalAdvance(text)));
+    m_widths.insert(text, w);
+    return w;
 }
 
 Mils textHeight(const FontSpec &font, const QString &text, Mils width, bool wrap)

@@ -5,6 +5,7 @@
 #include "platform/report/PageList.h"
 
 #include <QFont>
+#include <QHash>
 #include <memory>
 
 class QFontMetricsF;
@@ -15,7 +16,8 @@ QFont toQFont(const FontSpec &fontSpec);
 Mils lineHeight(const FontSpec &font);
 Mils textWidth(const FontSpec &font, const QString &text);
 
-// Widths of many texts in one font (a crosstab's cells): the font is resolved once.
+// Widths of many texts in one font (a crosstab's cells): the font is resolved
+// once, and a text that repeats (a figure, a size) is shaped once.
 class WidthMeter {
 public:
     explicit WidthMeter(const FontSpec &font);
@@ -24,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<QFontMetricsF> m_metrics;
+    mutable QHash<QString, Mils> m_widths;
 };
 // Height of `text` laid out in `width` (wrapped at words when `wrap`).
 Mils textHeight(const FontSpec &font, const QString &text, Mils width, bool wrap);

@@ -7,6 +7,7 @@
 #include "platform/data/localsql/ServerRows.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSqlError>
 #include <optional>
 #include <vector>
@@ -28,6 +29,9 @@ struct Shape {
     QList<const Expr *> aggregates;
     QList<OutputSource> outputs;
     QList<QPair<int, bool>> order;  // a position in `grouped`, descending
+    // Leading ORDER BY items on grouped columns of the keyed table (column,
+    // descending): the groups follow their keyed row's place in that order.
+    QList<QPair<int, bool>> keyedOrder;
 };
 
 // SUM, MIN or MAX of one expression; the server computes them exactly as the
@@ -106,6 +110,9 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
         if (!list.contains(column))
             list.append(column);
     }
+    // Grouping by the keyed side of the join groups by the facts' side alike.
+    if (keyedGrouped.contains(shape.keyedKey) && !shape.grouped.contains(shape.factKey))
+        shape.grouped.append(shape.factKey);
     if (!shape.grouped.contains(shape.factKey))
         return std::nullopt;
 
@@ -126,13 +133,18 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
             return std::nullopt;
         }
     }
-    // The server orders the groups: only by grouped columns of the facts.
+    // The groups are ordered by grouped columns of the facts, after grouped
+    // columns of the keyed table that lead the order.
     for (const OrderItem &o : s.orderBy) {
         const ExprPtr e = orderedExpression(s, o);
-        const int pos = factPosition(e);
-        if (pos < 0)
+        if (const int pos = factPosition(e); pos >= 0) {
+            shape.order.append({pos, o.desc});
+            continue;
+        }
+        const int column = isBoundColumn(e) && e->table == shape.keyed ? columnIndex(keyed, e->text) : -1;
+        if (column < 0 || !keyedGrouped.contains(column) || !shape.order.isEmpty())
             return std::nullopt;
-        shape.order.append({pos, o.desc});
+        shape.keyedOrder.append({column, o.desc});
     }
     return shape;
 }
@@ -141,6 +153,9 @@ std::optional<Shape> shapeOf(const LocalPlan &plan)
 struct KeyedRows {
     QList<QVariant> values;
     QHash<QString, qsizetype> rows;
+    QList<int> ranks;  // per row, its place in the keyed order (equal rows alike)
+    qsizetype width = 0;
+    int rankAt(qsizetype offset) const { return ranks.isEmpty() ? 0 : ranks[offset / width]; }
 };
 
 // Reads the keyed table; nullopt when its key repeats.
@@ -152,8 +167,17 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
     for (int c : keyed.used)
         keyedColumns << QStringLiteral("T.") + keyed.columns[c].name;
     WriteContext ctx{&plan, &params, sql, {}};
-    const QString keyedSql = QStringLiteral("SELECT %1 FROM %2 T").arg(keyedColumns.join(QStringLiteral(", ")), keyed.table) +
-                             whereOf(keyed, ctx);
+    QString keyedSql = QStringLiteral("SELECT %1 FROM %2 T").arg(keyedColumns.join(QStringLiteral(", ")), keyed.table) +
+                       whereOf(keyed, ctx);
+    // The server orders the keyed rows, in the collation of their columns.
+    QStringList order;
+    QList<int> orderAt;
+    for (const auto &[column, desc] : shape.keyedOrder) {
+        order << QStringLiteral("T.") + keyed.columns[column].name + (desc ? QStringLiteral(" DESC") : QString());
+        orderAt << int(keyed.used.indexOf(column));
+    }
+    if (!order.isEmpty())
+        keyedSql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     QSqlQuery kq = runOnServer(keyed, keyedSql, ctx.binds, sql);
     const int keyAt = int(keyed.used.indexOf(shape.keyedKey));
     const bool keyedChar = keyed.columns[shape.keyedKey].fixedChar;
@@ -162,6 +186,8 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
     for (int c : keyed.used)
         fixedChar.push_back(keyed.columns[c].fixedChar);
     KeyedRows out;
+    out.width = width;
+    int rank = -1;
     while (kq.next()) {
         const QVariant key = kq.value(keyAt);
         if (key.isNull())
@@ -170,8 +196,15 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         out.rows.emplace(keyOf(key, keyedChar), out.values.size());
         if (out.rows.size() == before)
             return std::nullopt;
+        const qsizetype at = out.values.size();
         for (int i = 0; i < width; ++i)
             out.values.append(fixedChar[size_t(i)] ? unpadded(kq.value(i)) : kq.value(i));
+        if (orderAt.isEmpty())
+            continue;
+        bool same = rank >= 0;
+        for (int i = 0; same && i < orderAt.size(); ++i)
+            same = RowGroups::compare(out.values[at - width + orderAt[i]], out.values[at + orderAt[i]]) == 0;
+        out.ranks << (same ? rank : ++rank);
     }
     if (kq.lastError().isValid())
         failCrossDatabase(kq.lastError().text() + QStringLiteral("\n") + keyedSql, sql);
@@ -281,8 +314,23 @@ bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &
     if (fq.lastError().isValid())
         failCrossDatabase(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
 
+    std::vector<int> ordered = groups.ordered(shape.order);
+    if (!shape.keyedOrder.isEmpty()) {
+        // By the keyed row's rank first; a group without one is dropped by the join.
+        const bool factChar = facts.columns[shape.factKey].fixedChar;
+        const int keyAt = int(shape.grouped.indexOf(shape.factKey));
+        std::vector<int> rankOf(size_t(groups.count()), -1);
+        for (int g = 0; g < groups.count(); ++g) {
+            const QVariant &key = groups.key(g, keyAt);
+            const auto match = key.isNull() ? keyed.rows.constEnd() : keyed.rows.constFind(keyOf(key, factChar));
+            if (match != keyed.rows.constEnd())
+                rankOf[size_t(g)] = keyed.rankAt(*match);
+        }
+        std::erase_if(ordered, [&](int g) { return rankOf[size_t(g)] < 0; });
+        std::stable_sort(ordered.begin(), ordered.end(), [&](int a, int b) { return rankOf[size_t(a)] < rankOf[size_t(b)]; });
+    }
     RowBuilder builder(plan, shape, keyed, sink);
-    for (const int g : groups.ordered(shape.order))
+    for (const int g : ordered)
         builder.add([&](int i) { return groups.key(g, i); }, [&](int i) { return groups.sum(g, i); });
     return true;
 }
@@ -321,13 +369,20 @@ bool runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, 
     const std::optional<Shape> shape = shapeOf(plan);
     if (!shape)
         return false;
+    // The keyed table's order is kept only by grouping in memory.
+    const std::optional<QList<int>> decimals = sumsInMemory(plan, *shape, params);
+    const bool serverMayGroup = shape->keyedOrder.isEmpty();
+    if (!decimals && !serverMayGroup)
+        return false;
     // The keyed rows first: a repeated key leaves the query to the local path.
     const std::optional<KeyedRows> keyed = readKeyed(plan, *shape, params, sql);
     if (!keyed)
         return false;
-    const std::optional<QList<int>> decimals = sumsInMemory(plan, *shape, params);
-    if (!decimals || !groupInMemory(plan, *shape, *decimals, *keyed, params, sql, sink))
-        groupOnServer(plan, *shape, *keyed, params, sql, sink);
+    if (decimals && groupInMemory(plan, *shape, *decimals, *keyed, params, sql, sink))
+        return true;
+    if (!serverMayGroup)
+        return false;
+    groupOnServer(plan, *shape, *keyed, params, sql, sink);
     return true;
 }
 

@@ -135,6 +135,12 @@ TEST_F(InMemoryJoinsTest, GroupsSumsAndOrdersAsTheServer)
         "Group By S.S_Store, S.S_Date, S.S_Customer Order By S.S_Customer Desc, S.S_Date Desc, S.S_Store",
         // no ORDER BY: the groups come in the order of their columns
         "Select S.S_Customer, S.S_PluLinkID, Sum(S.S_CostTotal) C From %1 Group By S.S_Customer, S.S_PluLinkID",
+        // grouped by the keyed side's key, ordered by keyed columns first, then by the facts
+        "Select M.M_Desc, M.M_PluLinkID, S.S_Store, Sum(S.S_Qty) Q From %1 "
+        "Group By M.M_Desc, M.M_PluLinkID, S.S_Store Order By M.M_Desc Desc, S.S_Store",
+        // a keyed column after a fact column in the order (copied and joined locally)
+        "Select M.M_PluCode, M.M_PluLinkID, S.S_Store, Sum(S.S_SeqNo) N From %1 "
+        "Group By M.M_PluCode, M.M_PluLinkID, S.S_Store Order By S.S_Store Desc, M.M_PluCode",
     };
     for (const char *text : texts) {
         const QString sql = QString::fromLatin1(text).arg(tables);

@@ -1,0 +1,305 @@
+// Catalogue entries on the generator's large shop, opened as the user does:
+// the entry's window, all stores, Extract where the filter has one, OK, the
+// report dialog's Preview, until the preview window shows its pages. Per
+// entry: the seconds, the database's own fetch of the same statements (bare
+// QSqlQuery; a two-database statement on one database holding every table),
+// their ratio, and the peak and after-close resident sizes.
+//
+// Usage: bench_catalogue <folder> [title ...]
+//   <folder> holds POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out <folder>`
+//   writes them; without titles the heavy entries run, "--all" runs every one.
+
+#include "app/AllWindows.h"
+#include "app/MainMenu.h"
+#include "app/session/ReportCatalogue.h"
+#include "bench/support/OneDatabase.h"
+#include "platform/core/FreedMemory.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/SqlParams.h"
+#include "platform/data/localsql/LocalSqlEngine.h"
+#include "platform/report/PreviewWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const char *const HeavyEntries[] = {
+    "Quotation Journal",       "AR Sales Analysis By SKU", "Stock Balance Report",
+    "Stock Balance Report - Multi Store", "Stock Balance Report - Attribute & Size", "Stock Movement Report",
+    "Stock Ledger Report",     "Stock Card Information Enquiry",
+};
+
+long statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+QString caption(const QAbstractButton *b) { return b->text().remove(u'&').trimmed(); }
+
+// The first shown button of the dialog with one of the captions, usable
+// unless `orDisabled`.
+QAbstractButton *button(QWidget *w, const QStringList &captions, bool orDisabled = false)
+{
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(w) && (orDisabled || b->isEnabled()) && captions.contains(caption(b), Qt::CaseInsensitive))
+            return b;
+    return nullptr;
+}
+
+struct Fetch {
+    QString alias;  // empty for a text naming the databases of its tables
+    data::Dataset::Fetch what;
+};
+
+struct Timing {
+    double filterShown = -1, extracted = -1, previewShown = -1;
+    QStringList windows;  // shown without a filter
+    QStringList stuck;    // filters whose OK stayed unusable
+};
+
+// Drives every modal window the entry opens; messages are kept.
+class Driver final : public platform::MessageSink, public platform::ModalSink {
+public:
+    Driver() : m_prevMessages(platform::Messages::setSink(this)), m_prevModal(platform::Modal::setSink(this)) {}
+    ~Driver() override
+    {
+        platform::Messages::setSink(m_prevMessages);
+        platform::Modal::setSink(m_prevModal);
+    }
+    bool show(platform::MessageKind, const QString &text, const QString &) override
+    {
+        messages << text.left(120).replace(u'\n', u' ');
+        return true;
+    }
+    int exec(QDialog *dialog) override
+    {
+        const double now = double(clock.nsecsElapsed()) / 1e9;
+        if (qobject_cast<report::PreviewWindow *>(dialog)) {
+            if (timing.previewShown < 0)
+                timing.previewShown = now;
+            peakKb = std::max(peakKb, statusKb("VmHWM:"));
+            return QDialog::Rejected;
+        }
+        if (QAbstractButton *preview = button(dialog, {QStringLiteral("Preview")})) {
+            preview->click();
+            return QDialog::Rejected;
+        }
+        if (!button(dialog, {QStringLiteral("OK"), QStringLiteral("Extract")}, true)) {
+            // An enquiry screen or grid: shown is what the user waits for.
+            if (timing.previewShown < 0)
+                timing.previewShown = now;
+            peakKb = std::max(peakKb, statusKb("VmHWM:"));
+            timing.windows << dialog->metaObject()->className();
+            return QDialog::Rejected;
+        }
+        if (timing.filterShown < 0)
+            timing.filterShown = now;
+        for (QRadioButton *r : dialog->findChildren<QRadioButton *>())
+            if (r->isVisibleTo(dialog) && r->isEnabled()
+                && QStringList{"All Store", "Select All Store", "All Stores"}.contains(caption(r), Qt::CaseInsensitive))
+                r->click();
+        if (QAbstractButton *extract = button(dialog, {QStringLiteral("Extract")})) {
+            extract->click();
+            timing.extracted = double(clock.nsecsElapsed()) / 1e9;
+        }
+        if (QAbstractButton *ok = button(dialog, {QStringLiteral("OK")}))
+            ok->click();
+        else
+            timing.stuck << dialog->metaObject()->className();
+        return QDialog::Rejected;
+    }
+
+    QElapsedTimer clock;
+    Timing timing;
+    long peakKb = 0;
+    QStringList messages;
+
+private:
+    platform::MessageSink *m_prevMessages;
+    platform::ModalSink *m_prevModal;
+};
+
+// The bare fetch of one statement: every value of every row read once.
+bool fetchBare(QSqlDatabase db, const QString &text, const QMap<QString, QVariant> &params, qint64 &rows)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const auto valueOf = [&params](const QString &name) {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return it.value();
+        return QVariant();
+    };
+    if (!data::prepareAndBind(q, data::toPositional(text), valueOf) || !q.exec()) {
+        std::fprintf(stderr, "  bare fetch failed: %s\n", qPrintable(q.lastError().text().left(200)));
+        return false;
+    }
+    const int n = q.record().count();
+    qint64 sink = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < n; ++i)
+            sink += q.value(i).isNull() ? 0 : 1;
+    }
+    return sink >= 0;
+}
+
+}  // namespace
+
+int run(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const data::DatabaseError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+int run(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "Usage: bench_catalogue <folder with the large databases> [--all | title ...]\n");
+        return 2;
+    }
+    const QString source = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QStringList titles;
+    for (int i = 2; i < argc; ++i)
+        titles << QString::fromLocal8Bit(argv[i]);
+    if (titles == QStringList{QStringLiteral("--all")}) {
+        titles.clear();
+        for (const app::CatalogueEntry &e : app::CatalogueEntries())
+            titles << QString::fromUtf8(e.title);
+    } else if (titles.isEmpty()) {
+        for (const char *t : HeavyEntries)
+            titles << QLatin1String(t);
+    }
+
+    // The program folder as the demo lays it out, over the large databases.
+    QTemporaryDir dir;
+    const QDir settings(QStringLiteral(PROJECT_SOURCE_DIR "/demo-settings"));
+    for (const QString &f : settings.entryList(QDir::Files))
+        QFile::copy(settings.filePath(f), QDir(dir.path()).filePath(f));
+    QFile::link(QStringLiteral(PROJECT_SOURCE_DIR "/templates"), QDir(dir.path()).filePath(QStringLiteral("templates")));
+    const QString combined = bench::combinedDatabase(source);
+    if (combined.isEmpty())
+        return 1;
+    bench::writeAliases(source, dir.path(), {{QStringLiteral("POSALL"), combined}});
+    platform::setAppDir(dir.path());
+
+    app::TfrmSystem system(dir.path(), {QStringLiteral("-#UADMIN")});
+    system.show();
+    QApplication::processEvents();
+    if (system.terminateRequested()) {
+        std::fprintf(stderr, "The program did not start on %s\n", qPrintable(source));
+        return 1;
+    }
+    app::RegisterAllWindows();
+    data::Connection all(QStringLiteral("benchAll"), QStringLiteral("POSALL"), true, true);
+    QHash<QString, data::Connection *> bare;  // by alias, opened on first use
+
+    std::printf("%-48s %8s %8s %8s %6s %9s %9s %9s  %s\n", "entry", "filter", "extract", "preview", "", "floor",
+                "peak+MiB", "after+", "ratio");
+    for (const QString &title : titles) {
+        const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
+        const app::CatalogueOpener open = app::catalogueOpener(title);
+        if (!entry || !open) {
+            std::printf("%-48s not in the catalogue\n", qPrintable(title.left(48)));
+            continue;
+        }
+        QList<Fetch> fetches;
+        data::Dataset::setFetchObserver([&fetches](const data::Dataset::Fetch &f) {
+            const data::Connection *c = f.databaseName.isEmpty() ? nullptr : data::Connection::find(f.databaseName);
+            fetches.append({data::localsql::namesConnections(f.text) || !c ? QString() : c->alias(), f});
+        });
+        const QWidgetList shown = QApplication::topLevelWidgets();
+        const QSet<QWidget *> before(shown.cbegin(), shown.cend());
+        platform::releaseFreedMemory();
+        const long rssBefore = statusKb("VmRSS:");
+        resetPeak();
+        Driver driver;
+        driver.clock.start();
+        open({title, QLatin1String(entry->mode)});
+        QApplication::processEvents();
+        const double opened = double(driver.clock.nsecsElapsed()) / 1e9;
+        driver.peakKb = std::max(driver.peakKb, statusKb("VmHWM:"));
+        data::Dataset::setFetchObserver({});
+        // Windows that stayed open (enquiry screens) close as the user closes them.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                w->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        const long rssAfter = statusKb("VmRSS:");
+
+        // The floor: the same statements fetched bare, in the same run.
+        QElapsedTimer t;
+        t.start();
+        qint64 rows = 0;
+        bool whole = true;
+        const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
+        for (const Fetch &f : std::as_const(fetches)) {
+            QElapsedTimer one;
+            one.start();
+            const qint64 rowsBefore = rows;
+            if (f.alias.isEmpty()) {
+                whole = fetchBare(all.database(), bench::withoutPrefixes(f.what.text), f.what.params, rows) && whole;
+            } else {
+                data::Connection *&c = bare[f.alias];
+                if (!c)
+                    c = new data::Connection(QStringLiteral("bench") + f.alias, f.alias, true, true, &application);
+                whole = fetchBare(c->database(), f.what.text, f.what.params, rows) && whole;
+            }
+            if (verbose)
+                std::printf("    %7.3f s %8lld rows  %s\n", double(one.nsecsElapsed()) / 1e9, rows - rowsBefore,
+                            qPrintable(f.what.text.simplified().left(qEnvironmentVariableIntValue("BENCH_VERBOSE") > 1 ? 5000 : 150)));
+        }
+        const double floor = double(t.nsecsElapsed()) / 1e9;
+        const double total = driver.timing.previewShown >= 0 ? driver.timing.previewShown : opened;
+        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f  %.2f  (%lld rows, %lld statements)\n",
+                    qPrintable(title.left(48)), driver.timing.filterShown, driver.timing.extracted, total,
+                    driver.timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?",
+                    double(driver.peakKb - rssBefore) / 1024, double(rssAfter - rssBefore) / 1024,
+                    floor > 0 ? total / floor : 0.0, rows, qlonglong(fetches.size()));
+        for (const QString &m : std::as_const(driver.messages))
+            std::printf("    message: %s\n", qPrintable(m));
+        for (const QString &d : std::as_const(driver.timing.stuck))
+            std::printf("    OK unusable in %s\n", qPrintable(d));
+        std::fflush(stdout);
+    }
+    return 0;
+}
