@@ -101,9 +101,10 @@ TfrmItemEnquiry::TfrmItemEnquiry(const EnquiryScreen &screen, std::unique_ptr<Td
 TfrmItemEnquiry::~TfrmItemEnquiry()
 {
     // The grids and edits let go of the datasets before the module frees them.
-    for (QObject *child : children())
-        if (child->isWidgetType())
-            delete child;
+    // One child at a time from a fresh look-up: deleting a widget changes the
+    // child list (and may take siblings with it).
+    while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
     m_module.reset();
 }
 

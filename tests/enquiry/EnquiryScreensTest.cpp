@@ -28,6 +28,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 using namespace enquiry;
 using testing_support::AppEnvironment;
 
@@ -313,4 +317,29 @@ TEST(EnquiryCatalogue, BothEntriesOpenTheirWindows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app::unregisterCatalogueEntry("Stock Movement Enquiry");
     app::unregisterCatalogueEntry("Stock Receive History Enquiry");
+}
+
+TEST(EnquiryFrame, EveryWidgetIsGoneBeforeTheModuleFreesTheDatasets)
+{
+    AppEnvironment env(fixture());
+    const std::vector<std::pair<const char *, std::function<TfrmItemEnquiry *()>>> screens = {
+        {"movement", [] { return new TfrmStockMoveEnq; }},
+        {"receive history", [] { return new TfrmStockPurcEnq; }},
+    };
+    for (const auto &[name, make] : screens) {
+        QPointer<TfrmItemEnquiry> w = make();
+        w->show();
+        QList<QPointer<QWidget>> children;
+        for (QWidget *c : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            children.append(c);
+        ASSERT_GT(children.size(), 3) << name;
+        int aliveWhenModuleWent = -1;
+        QObject::connect(w->module(), &QObject::destroyed, [&] {
+            aliveWhenModuleWent = int(std::count_if(children.begin(), children.end(),
+                                                    [](const QPointer<QWidget> &c) { return !c.isNull(); }));
+        });
+        closeWindow(w);
+        EXPECT_TRUE(w.isNull()) << name;
+        EXPECT_EQ(aliveWhenModuleWent, 0) << name;
+    }
 }
