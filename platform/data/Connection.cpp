@@ -177,7 +177,7 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
         const QString text = errorText(q.lastError());
         if (own)
             m_db.rollback();
-        throw DatabaseError(QStringLiteral("%1\n%2").arg(text, sql).toStdString());
+        raiseStatementError(text, sql);
     }
     q.finish();
     if (own && !m_db.commit())
