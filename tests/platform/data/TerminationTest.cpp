@@ -1,0 +1,133 @@
+// The program's end on a signal or on exit() in the middle of its work, each
+// in a child process: this test program run again with the child's case
+// chosen by the environment.
+
+#include "DataFixture.h"
+
+#include "platform/core/Paths.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Termination.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char *kDdl = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40));";
+const char *kModeVariable = "END_TEST_CHILD";
+const char *kDirVariable = "END_TEST_DIR";
+// Hours of work unless it is cancelled.
+const char *kLongStatement = "select count(*) from rdb$fields a, rdb$fields b, rdb$fields c, rdb$fields d";
+
+void say(const QByteArray &line)
+{
+    std::fputs((line + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Starts the child case and waits for it to say it is at work.
+void startChild(QProcess &child, const QString &folder, const char *mode)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kModeVariable, mode);
+    env.insert(kDirVariable, folder);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=EndOnSignalChild.Run"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!child.readAllStandardOutput().contains("WORKING") && waited.elapsed() < 20000)
+        child.waitForReadyRead(200);
+}
+
+}  // namespace
+
+// The child: one connection, the handlers, then the case's work.
+TEST(EndOnSignalChild, Run)
+{
+    const QByteArray mode = qgetenv(kModeVariable);
+    if (mode.isEmpty())
+        GTEST_SKIP() << "run by the EndOnSignal tests";
+    platform::setAppDir(qEnvironmentVariable(kDirVariable));
+    data::Connection connection("dbApp", "POSAPP", false, true);
+    // Registered first, so it runs after the handlers' own exit step.
+    ::on_exit([](int, void *) { say(data::Connection::anyOpen() ? "OPEN AT EXIT" : "CLOSED AT EXIT"); }, nullptr);
+    data::installEndOnSignals(8000);
+    if (mode == "exit") {
+        connection.beginWrite();
+        connection.exec("INSERT INTO T (ID, NAME) VALUES (1, 'never committed')");
+        say("WORKING");
+        std::exit(3);
+    }
+    QTimer::singleShot(0, [&connection] {
+        say("WORKING");
+        try {
+            data::Dataset q;
+            q.setConnection(&connection);
+            q.setSql(kLongStatement);
+            q.open();
+            say("FINISHED");
+        } catch (const std::exception &) {
+            say("STOPPED");
+        }
+    });
+    const int code = QCoreApplication::exec();
+    data::Connection::closeAll();
+    say("ENDED " + QByteArray::number(code));
+    std::exit(code);
+}
+
+TEST(EndOnSignal, EachSignalCancelsTheRunningStatementAndEndsWithinSeconds)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSAPP", kDdl);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QProcess child;
+        startChild(child, dir.path(), "signal");
+        QThread::msleep(300);  // well inside the statement
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid_t(child.processId()), signal);
+        if (!child.waitForFinished(15000)) {
+            child.kill();
+            child.waitForFinished();
+            FAIL() << "still running";
+        }
+        EXPECT_LT(ending.elapsed(), 8000) << "the cancel, not the grace, ends it";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 128 + signal);
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("STOPPED\nENDED " + QByteArray::number(128 + signal) + "\nCLOSED AT EXIT"))
+            << out.constData();
+    }
+}
+
+// The windowing system calls exit() when its display is lost: the open
+// write is rolled back, the connection closed and the process ends at once.
+TEST(EndOnSignal, AnExitWithAnOpenWriteRollsBackAndEndsWithinSeconds)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSAPP", kDdl);
+    QProcess child;
+    QElapsedTimer ending;
+    ending.start();
+    startChild(child, dir.path(), "exit");
+    ASSERT_TRUE(child.waitForFinished(15000));
+    EXPECT_LT(ending.elapsed(), 8000);
+    EXPECT_EQ(child.exitCode(), 3);
+    EXPECT_TRUE(child.readAllStandardOutput().contains("CLOSED AT EXIT"));
+    data::Connection check("dbCheck", "POSAPP", true, true);
+    data::Dataset rows;
+    rows.setConnection(&check);
+    rows.setSql("select count(*) N from T");
+    rows.open();
+    EXPECT_EQ(rows.fieldByName("N").asInteger(), 0);
+}
