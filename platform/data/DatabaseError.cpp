@@ -19,7 +19,8 @@ bool isValueRefusal(const QString &databaseText)
         QStringLiteral("key size exceeds implementation restriction"),
         QStringLiteral("exceeds the maximum length of"),  // "String literal with N characters ..."
         QStringLiteral("conversion error from string"),
-        QStringLiteral("numeric overflow, or string truncation"),
+        QStringLiteral("string right truncation"),
+        QStringLiteral("numeric value is out of range"),  // not a zero divisor: that is no typed value
         QStringLiteral("value exceeds the range for valid"),  // dates and timestamps
     };
     for (const QString &r : refusals)

@@ -174,7 +174,7 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
             out.values.append(fixedChar[size_t(i)] ? unpadded(kq.value(i)) : kq.value(i));
     }
     if (kq.lastError().isValid())
-        failCrossDatabase(kq.lastError().text() + QStringLiteral("\n") + keyedSql, sql);
+        failOnServer(kq.lastError(), keyedSql, sql);
     return out;
 }
 
@@ -279,7 +279,7 @@ bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &
             return false;
     }
     if (fq.lastError().isValid())
-        failCrossDatabase(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
+        failOnServer(fq.lastError(), factSql, sql);
 
     RowBuilder builder(plan, shape, keyed, sink);
     for (const int g : groups.ordered(shape.order))
@@ -311,7 +311,7 @@ void groupOnServer(const LocalPlan &plan, const Shape &shape, const KeyedRows &k
     while (fq.next())
         builder.add([&](int i) { return fq.value(i); }, [&](int i) { return fq.value(aggregatesAt + i); });
     if (fq.lastError().isValid())
-        failCrossDatabase(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
+        failOnServer(fq.lastError(), factSql, sql);
 }
 
 }  // namespace
