@@ -96,6 +96,7 @@ void StagedFiles::commit()
     QString failure;
     for (Staged &f : m_files) {
         if (QFileInfo(f.target).isFile()) {
+            QFile::setPermissions(f.temporary, QFile::permissions(f.target));  // a replaced file keeps its rights
             f.saved = freeNameBeside(f.target);
             if (!renameOver(f.target, f.saved)) {
                 failure = QStringLiteral("Cannot replace the file \"%1\": %2").arg(f.target, platform::systemErrorText(errno));

@@ -159,7 +159,11 @@ TEST(FileDevices, AMultiFileWriteThatFailsLeavesTheFolderAsItWas)
             continue;
         testing_support::TempAppDir dir;
         dir.write("out." + c.device->defaultExtension(), "old page 1");
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        QFile::setPermissions(dir.file("out." + c.device->defaultExtension()), ownerOnly);
         c.device->write(c.pages, dir.file("out." + c.device->defaultExtension()), {});
+        // Owner, group and others (the "user" bits repeat the owner's for the owner).
+        EXPECT_EQ(QFile::permissions(dir.file("out." + c.device->defaultExtension())) & 0x7077, ownerOnly) << c.what;
         EXPECT_NE(dir.read("out." + c.device->defaultExtension()), "old page 1") << c.what;
         EXPECT_TRUE(QFile::exists(dir.file("out2." + c.device->defaultExtension()))) << c.what;
     }
