@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdio>
@@ -34,9 +36,13 @@ void say(const QByteArray &line)
 }
 
 // Starts the child case and waits for it to say it is at work.
-void startChild(QProcess &child, const QString &folder, const char *mode)
+void startChild(QProcess &child, const QString &folder, const char *mode, const QString &display = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!display.isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display);
+    }
     env.insert(kModeVariable, mode);
     env.insert(kDirVariable, folder);
     child.setProcessEnvironment(env);
@@ -60,11 +66,17 @@ TEST(EndOnSignalChild, Run)
     // Registered first, so it runs after the handlers' own exit step.
     ::on_exit([](int, void *) { say(data::Connection::anyOpen() ? "OPEN AT EXIT" : "CLOSED AT EXIT"); }, nullptr);
     data::installEndOnSignals(8000);
-    if (mode == "exit") {
+    if (mode == "exit" || mode == "display") {
         connection.beginWrite();
         connection.exec("INSERT INTO T (ID, NAME) VALUES (1, 'never committed')");
         say("WORKING");
-        std::exit(3);
+        if (mode == "exit")
+            std::exit(3);
+        QWidget window;  // on the display the parent takes away
+        window.show();
+        QCoreApplication::exec();
+        say("DISPLAY KEPT");
+        std::exit(0);
     }
     QTimer::singleShot(0, [&connection] {
         say("WORKING");
@@ -124,6 +136,47 @@ TEST(EndOnSignal, AnExitWithAnOpenWriteRollsBackAndEndsWithinSeconds)
     EXPECT_LT(ending.elapsed(), 8000);
     EXPECT_EQ(child.exitCode(), 3);
     EXPECT_TRUE(child.readAllStandardOutput().contains("CLOSED AT EXIT"));
+    data::Connection check("dbCheck", "POSAPP", true, true);
+    data::Dataset rows;
+    rows.setConnection(&check);
+    rows.setSql("select count(*) N from T");
+    rows.open();
+    EXPECT_EQ(rows.fieldByName("N").asInteger(), 0);
+}
+
+// The display lost for real: the windowing system's exit(1) leaves the
+// engine idle and the process ends at once. Needs Xvfb.
+TEST(EndOnSignal, ALostDisplayRollsBackAndEndsWithinSeconds)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb here";
+    QProcess server;
+    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp"});  // it chooses a free display and says which
+    ASSERT_TRUE(server.waitForStarted());
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(5000))
+        number += server.readAllStandardOutput();
+    ASSERT_FALSE(number.trimmed().isEmpty());
+    const QString display = ":" + QString::fromLatin1(number.trimmed());
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSAPP", kDdl);
+    QProcess child;
+    startChild(child, dir.path(), "display", display);
+    QThread::msleep(300);
+    QElapsedTimer ending;
+    ending.start();
+    server.kill();
+    server.waitForFinished();
+    if (!child.waitForFinished(15000)) {
+        child.kill();
+        child.waitForFinished();
+        FAIL() << "still running";
+    }
+    EXPECT_LT(ending.elapsed(), 8000);
+    EXPECT_EQ(child.exitCode(), 1);
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("CLOSED AT EXIT")) << out.constData();
     data::Connection check("dbCheck", "POSAPP", true, true);
     data::Dataset rows;
     rows.setConnection(&check);
