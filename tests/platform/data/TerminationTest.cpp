@@ -53,6 +53,17 @@ void startChild(QProcess &child, const QString &folder, const char *mode, const 
         child.waitForReadyRead(200);
 }
 
+// The rows of T, read after the child has ended.
+int committedRows()
+{
+    data::Connection check("dbCheck", "POSAPP", true, true);
+    data::Dataset rows;
+    rows.setConnection(&check);
+    rows.setSql("select count(*) N from T");
+    rows.open();
+    return rows.fieldByName("N").asInteger();
+}
+
 }  // namespace
 
 // The child: one connection, the handlers, then the case's work.
@@ -136,12 +147,7 @@ TEST(EndOnSignal, AnExitWithAnOpenWriteRollsBackAndEndsWithinSeconds)
     EXPECT_LT(ending.elapsed(), 8000);
     EXPECT_EQ(child.exitCode(), 3);
     EXPECT_TRUE(child.readAllStandardOutput().contains("CLOSED AT EXIT"));
-    data::Connection check("dbCheck", "POSAPP", true, true);
-    data::Dataset rows;
-    rows.setConnection(&check);
-    rows.setSql("select count(*) N from T");
-    rows.open();
-    EXPECT_EQ(rows.fieldByName("N").asInteger(), 0);
+    EXPECT_EQ(committedRows(), 0) << "the child's write was rolled back";
 }
 
 // The display lost for real: the windowing system's exit(1) leaves the
@@ -177,10 +183,5 @@ TEST(EndOnSignal, ALostDisplayRollsBackAndEndsWithinSeconds)
     EXPECT_EQ(child.exitCode(), 1);
     const QByteArray out = child.readAllStandardOutput();
     EXPECT_TRUE(out.contains("CLOSED AT EXIT")) << out.constData();
-    data::Connection check("dbCheck", "POSAPP", true, true);
-    data::Dataset rows;
-    rows.setConnection(&check);
-    rows.setSql("select count(*) N from T");
-    rows.open();
-    EXPECT_EQ(rows.fieldByName("N").asInteger(), 0);
+    EXPECT_EQ(committedRows(), 0) << "the child's write was rolled back";
 }
