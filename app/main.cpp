@@ -6,6 +6,8 @@
 #include "app/frm_StartLoad.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SingleInstance.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Termination.h"
 
 #include <QApplication>
 
@@ -27,6 +29,8 @@ int main(int argc, char **argv)
     frmSystem.show();
     if (frmSystem.terminateRequested())
         return 1;
+    // After the start-up checks have opened the first connections.
+    data::installEndOnSignals();
 
     // Every report family registers its catalogue entries; the catalogue
     // lists entries by rights and opens the registered windows.
@@ -36,5 +40,8 @@ int main(int argc, char **argv)
     auto *frmReporting = new app::TfrmReporting(&frmSystem);
     frmReporting->showMaximized();
 
-    return application.exec();
+    const int code = application.exec();
+    // Nothing left attached when the engine shuts down at exit.
+    data::Connection::closeAll();
+    return code;
 }

@@ -36,6 +36,9 @@ QString ReportIniReadWrite(const QString &appFolder, const QString &section, con
     if (!QFileInfo::exists(path))
         createEmpty(path);
     platform::IniFile ini(path);
+    // A damaged registry would read as no layouts and the next save would
+    // build on that: stop, naming the file, and leave it alone.
+    ini.requireReadable();
     if (mode == u"R")
         return ini.readString(section, key, QString());
     if (mode == u"RC")

@@ -18,7 +18,9 @@ inline const QString DefaultReportKey = QStringLiteral("DEFAULT_REPORT");
 // Modes, compared exactly: "R" reads with the default "", "RC" reads with the
 // default "0", "W" writes `value` and returns ""; any other mode does nothing
 // and returns "". Raises std::runtime_error with the file system's message
-// when the file cannot be created or written, and std::invalid_argument for
+// when the file cannot be created or written, naming the file when it cannot
+// be read or holds a line that is no setting (nothing is written then), and
+// std::invalid_argument for
 // a line break in the section, key or value (see LayoutNameForIni).
 QString ReportIniReadWrite(const QString &appFolder, const QString &section, const QString &key,
                            const QString &value, const QString &mode);

@@ -101,9 +101,10 @@ TfrmItemEnquiry::TfrmItemEnquiry(const EnquiryScreen &screen, std::unique_ptr<Td
 TfrmItemEnquiry::~TfrmItemEnquiry()
 {
     // The grids and edits let go of the datasets before the module frees them.
-    for (QObject *child : children())
-        if (child->isWidgetType())
-            delete child;
+    // One child at a time from a fresh look-up: deleting a widget changes the
+    // child list (and may take siblings with it).
+    while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
     m_module.reset();
 }
 
@@ -389,6 +390,19 @@ void TfrmItemEnquiry::fcImageBtn9Click()
     const QString typed = wwDBEditFind->text();
     if (!findTextSearched(typed))
         return;
+    // A text longer than every code column matches no item: no query, whose
+    // index would refuse it.
+    bool couldMatch = false;
+    for (const char *column : {"M_PLUCODE", "M_BARCODE", "M_ALU"}) {
+        const ::data::Field *f = m_module->tblStock->findField(QLatin1String(column));
+        couldMatch = couldMatch || !f || f->couldHold(typed);
+    }
+    if (!couldMatch) {
+        // Cut, so that the box keeps a readable width.
+        const QString shown = typed.size() > 60 ? typed.left(60) + QStringLiteral("...") : typed;
+        platform::Messages::error(QStringLiteral("Item Search Not Found !\r") + shown);
+        return;
+    }
     ::data::Dataset query;
     query.setDatabaseName(m_module->appDatabase());
     query.setSql(barcodeFindSql(typed));

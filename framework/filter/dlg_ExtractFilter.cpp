@@ -173,7 +173,8 @@ void TdlgExtractFilter::ExtractData()
         // Nothing was extracted: OK and the family's buttons stay off.
         m_extracted->close();
         m_extracted = nullptr;
-        if (!m_def.openErrorText)
+        // A typed value the database refused is said plainly, without the statement.
+        if (!m_def.openErrorText || dynamic_cast<const data::ValueRefused *>(&e))
             throw;
         platform::Messages::plain(m_def.openErrorText(QString::fromUtf8(e.what()), extraction.sql));
         platform::abortSilently();

@@ -202,7 +202,7 @@ void TdlgWrposTransferFilter::bitbtn1Click()
         }
         m_report->print();
     } catch (const data::DatabaseError &e) {
-        platform::Messages::error(QString::fromStdString(e.what()) + QStringLiteral("\n\r") + sql);
+        platform::Messages::error(data::errorWithStatement(e, QStringLiteral("\n\r"), sql));
     }
 }
 

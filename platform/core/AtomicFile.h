@@ -22,4 +22,7 @@ public:
 // replace a good file with a short one. Raises FileWriteError.
 void writeFileAtomically(const QString &path, const QByteArray &data);
 
+// The system's text for an errno value ("No space left on device").
+QString systemErrorText(int error);
+
 }  // namespace platform

@@ -190,6 +190,29 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void IniFile::requireReadable() const
+{
+    const auto fail = [this](const QString &why) {
+        return std::runtime_error(QStringLiteral("Cannot read the file \"%1\": %2. It is left as it is; correct or "
+                                                 "remove it.")
+                                      .arg(m_path, why)
+                                      .toStdString());
+    };
+    QFile f(m_path);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly))
+        throw fail(f.errorString());
+    f.close();
+    const QStringList lines = loadLines();
+    QString k, v;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString t = lines[i].trimmed();
+        if (!t.isEmpty() && !t.startsWith(u';') && !isSectionLine(t) && !splitEntry(lines[i], &k, &v))
+            throw fail(QStringLiteral("line %1 is not a setting").arg(i + 1));
+    }
+}
+
 bool IniFile::sectionExists(const QString &section) const
 {
     return findSection(loadLines(), section) >= 0;

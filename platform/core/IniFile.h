@@ -41,6 +41,12 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
+    // For a file only this program writes: raises std::runtime_error naming
+    // the file when it exists but cannot be read, or when a line is neither
+    // blank, a comment, a section header nor an entry (the file is damaged,
+    // and reading it would lose what the damaged part held).
+    void requireReadable() const;
+
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
     QStringList readSections() const;

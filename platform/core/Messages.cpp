@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <atomic>
 
 namespace platform {
 
 namespace {
 
+std::atomic<bool> g_ending{false};
+
 class QtMessageSink final : public MessageSink {
 public:
     bool show(MessageKind kind, const QString &text, const QString &caption) override
     {
+        if (g_ending)
+            return false;  // nobody waits for an answer
         static const struct {
             QMessageBox::Icon icon;
             QMessageBox::StandardButtons buttons;
@@ -35,7 +40,7 @@ public:
 
 class QtModalSink final : public ModalSink {
 public:
-    int exec(QDialog *dialog) override { return dialog->exec(); }
+    int exec(QDialog *dialog) override { return g_ending ? int(QDialog::Rejected) : dialog->exec(); }
 };
 
 QtMessageSink g_qtMessages;
@@ -84,6 +89,10 @@ ModalSink *setSink(ModalSink *sink)
 }  // namespace Modal
 
 void abortSilently() { throw SilentAbort(); }
+
+void beginEnding() { g_ending = true; }
+
+bool isEnding() { return g_ending; }
 
 bool runHandler(const std::function<void()> &handler)
 {

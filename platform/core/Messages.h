@@ -58,6 +58,12 @@ public:
 // message. Returns false when the handler did not run to its end.
 bool runHandler(const std::function<void()> &handler);
 
+// Once the program is ending (asked to by a signal), no message box shows
+// and no window waits: messages are dropped, questions answer No and modal
+// windows Cancel at once. Safe from any thread.
+void beginEnding();
+bool isEnding();
+
 // Converts the system's "\r\n" line breaks to the display's.
 QString displayText(const QString &text);
 

@@ -9,9 +9,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <ctime>
+#include <ibase.h>
+#include <vector>
 
 namespace data {
 
@@ -22,6 +25,17 @@ QHash<QString, Connection *> &registry()
 {
     static QHash<QString, Connection *> connections;
     return connections;
+}
+
+// The engine's handles of the open connections, for cancelling from another
+// thread: a handle leaves the list before its connection closes.
+QMutex g_attachmentsMutex;
+std::vector<std::pair<const Connection *, isc_db_handle>> g_attachments;
+
+void forgetAttachment(const Connection *c)
+{
+    QMutexLocker lock(&g_attachmentsMutex);
+    std::erase_if(g_attachments, [c](const auto &a) { return a.first == c; });
 }
 
 QAtomicInteger<int> g_counter;
@@ -130,10 +144,16 @@ void Connection::open()
         throw DatabaseError(message.arg(m_alias, where, text).toStdString());
     }
     m_physicalId = s.physicalId();
+    const QVariant handle = m_db.driver()->handle();
+    if (handle.canConvert<uint>()) {
+        QMutexLocker lock(&g_attachmentsMutex);
+        g_attachments.emplace_back(this, isc_db_handle(handle.toUInt()));
+    }
 }
 
 void Connection::close()
 {
+    forgetAttachment(this);
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
     m_inRead = false;
@@ -177,7 +197,7 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
         const QString text = errorText(q.lastError());
         if (own)
             m_db.rollback();
-        throw DatabaseError(QStringLiteral("%1\n%2").arg(text, sql).toStdString());
+        raiseStatementError(text, sql);
     }
     q.finish();
     if (own && !m_db.commit())
@@ -215,6 +235,39 @@ void Connection::rollbackWrite()
         return;
     m_inWrite = false;
     m_db.rollback();
+}
+
+void Connection::cancelRunningStatements()
+{
+    QMutexLocker lock(&g_attachmentsMutex);
+    for (auto &a : g_attachments) {
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle handle = a.second;
+        fb_cancel_operation(status, &handle, fb_cancel_raise);  // an idle connection has nothing to stop
+    }
+}
+
+void Connection::closeAll()
+{
+    QList<Connection *> all;
+    {
+        QMutexLocker lock(&g_registryMutex);
+        all = registry().values();
+    }
+    for (Connection *c : std::as_const(all)) {
+        if (!c->isOpen())
+            continue;
+        c->rollbackWrite();
+        if (c->m_inRead)
+            c->m_db.rollback();
+        c->close();
+    }
+}
+
+bool Connection::anyOpen()
+{
+    QMutexLocker lock(&g_attachmentsMutex);
+    return !g_attachments.empty();
 }
 
 quint64 Connection::statementsSent() { return g_statements.loadRelaxed(); }

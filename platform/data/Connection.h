@@ -30,6 +30,16 @@ public:
 
     static Connection *find(const QString &databaseName);
 
+    // Asks the engine to stop the statement each open connection runs now;
+    // the statement then fails with the engine's "cancelled" error. Safe from
+    // any thread (the program's end on a signal calls it from its watcher).
+    static void cancelRunningStatements();
+    // Rolls back and closes every connection of the process (the thread that
+    // opened them, at the program's end).
+    static void closeAll();
+    // Whether any connection of the process is open.
+    static bool anyOpen();
+
     const QString &databaseName() const { return m_name; }
     const QString &alias() const { return m_alias; }
     bool isReadOnly() const { return m_readOnly; }

@@ -424,7 +424,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
         QString message = q.lastError().databaseText().trimmed();
         if (message.isEmpty())
             message = q.lastError().text().trimmed();
-        raiseDatabaseError(message + QStringLiteral("\n") + text);
+        raiseStatementError(message, text);
     }
 
     if (!q.isSelect() && c->isReadOnly())
@@ -477,7 +477,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     if (anyChar && rows > firstRow)
         trimRow(rows - 1);
     if (q.lastError().isValid())
-        raiseDatabaseError(q.lastError().databaseText().trimmed() + QStringLiteral("\n") + text);
+        raiseStatementError(q.lastError().databaseText().trimmed(), text);
     if (!append)
         m_values = std::move(fresh);
     m_rowCount = int(rows);

@@ -44,6 +44,16 @@ Field::Field(Dataset *dataset, FieldKind kind, QString name, QMetaType::Type typ
 {
 }
 
+bool Field::couldHold(const QString &text) const
+{
+    if (m_type != QMetaType::QString || m_size <= 0)
+        return true;
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    return n <= m_size;
+}
+
 bool Field::isNumeric() const
 {
     switch (m_type) {

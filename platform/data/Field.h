@@ -29,6 +29,10 @@ public:
     int index() const { return m_index; }
     Dataset *dataset() const { return m_dataset; }
     bool isNumeric() const;
+    // Whether a text column could equal the text: the database compares
+    // without trailing blanks, and a longer text than the column never
+    // matches (and over an index the database refuses it outright).
+    bool couldHold(const QString &text) const;
 
     // Display metadata, settable at run time; kept across re-opening.
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }

@@ -172,7 +172,7 @@ void TdlgSalesForecastFilter::BitBtn1Click()
         QuerySales->open();
     } catch (const data::DatabaseError &e) {
         QuerySales->close();
-        platform::Messages::plain(QString::fromUtf8(e.what()) + QStringLiteral("\n\r") + sql);
+        platform::Messages::plain(data::errorWithStatement(e, QStringLiteral("\n\r"), sql));
         return;
     }
     showReport();

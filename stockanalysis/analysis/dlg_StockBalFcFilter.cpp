@@ -220,7 +220,7 @@ void TdlgStockBalFcFilter::BitBtn1Click()
         QuerySales->open();
     } catch (const data::DatabaseError &e) {
         QuerySales->close();
-        platform::Messages::plain(QString::fromUtf8(e.what()) + QStringLiteral("\n\r") + sql);
+        platform::Messages::plain(data::errorWithStatement(e, QStringLiteral("\n\r"), sql));
         return;
     }
     using framework::Picture;

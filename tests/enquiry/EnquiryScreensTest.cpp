@@ -28,6 +28,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 using namespace enquiry;
 using testing_support::AppEnvironment;
 
@@ -313,4 +317,62 @@ TEST(EnquiryCatalogue, BothEntriesOpenTheirWindows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app::unregisterCatalogueEntry("Stock Movement Enquiry");
     app::unregisterCatalogueEntry("Stock Receive History Enquiry");
+}
+
+TEST(EnquiryFrame, EveryWidgetIsGoneBeforeTheModuleFreesTheDatasets)
+{
+    AppEnvironment env(fixture());
+    const std::vector<std::pair<const char *, std::function<TfrmItemEnquiry *()>>> screens = {
+        {"movement", [] { return new TfrmStockMoveEnq; }},
+        {"receive history", [] { return new TfrmStockPurcEnq; }},
+    };
+    for (const auto &[name, make] : screens) {
+        QPointer<TfrmItemEnquiry> w = make();
+        w->show();
+        QList<QPointer<QWidget>> children;
+        for (QWidget *c : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            children.append(c);
+        ASSERT_GT(children.size(), 3) << name;
+        int aliveWhenModuleWent = -1;
+        QObject::connect(w->module(), &QObject::destroyed, [&] {
+            aliveWhenModuleWent = int(std::count_if(children.begin(), children.end(),
+                                                    [](const QPointer<QWidget> &c) { return !c.isNull(); }));
+        });
+        closeWindow(w);
+        EXPECT_TRUE(w.isNull()) << name;
+        EXPECT_EQ(aliveWhenModuleWent, 0) << name;
+    }
+}
+
+TEST(EnquiryFrame, AFindTextLongerThanEveryCodeIsNotFoundWithoutAQuery)
+{
+    AppEnvironment env(fixture());
+    const std::vector<std::pair<const char *, std::function<TfrmItemEnquiry *()>>> screens = {
+        {"movement", [] { return new TfrmStockMoveEnq; }},
+        {"receive history", [] { return new TfrmStockPurcEnq; }},
+    };
+    const QString huge(3000, 'A');
+    const struct {
+        QString typed;
+        QString shown;
+    } texts[] = {
+        {huge, QString(60, 'A') + "..."},
+        {QString(40000, 'B'), QString(60, 'B') + "..."},
+        {QString(41, 'C'), QString(41, 'C')},  // one past the widest code (barcode and ALU, 40)
+    };
+    for (const auto &[name, make] : screens) {
+        QPointer<TfrmItemEnquiry> w = make();
+        w->show();
+        w->fcImageBtn3->click();
+        for (const auto &t : texts) {
+            env.messages.clear();
+            w->wwDBEditFind->setText(t.typed);
+            const quint64 before = data::Connection::statementsSent();
+            w->fcImageBtn9->click();
+            EXPECT_EQ(data::Connection::statementsSent(), before) << name << ": no query";
+            EXPECT_EQ(env.messages.texts(), QStringList{"Item Search Not Found !\r" + t.shown}) << name;
+            EXPECT_EQ(shown(w, "edtM_PLUCODE"), "P2") << name << ": the item stays";
+        }
+        closeWindow(w);
+    }
 }

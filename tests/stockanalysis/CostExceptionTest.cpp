@@ -186,5 +186,5 @@ TEST_F(CostException, MissingTemplateStopsCreationWithTheLoadersError)
     app::AppSettings settings = app::appSettings();
     settings.MiscFolder = dir.file("nowhere");
     app::setAppSettings(settings);
-    EXPECT_THROW(TdlgCostException(CostListing::Negative), std::exception);
+    EXPECT_THROW(TdlgCostException{CostListing::Negative}, std::exception);  // braces: an expression, never a declaration
 }

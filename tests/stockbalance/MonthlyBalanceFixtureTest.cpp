@@ -146,8 +146,8 @@ const QList<KindCase> &kindCases()
          {{"S1", {16, 160, 224}}, {"S2", {5, 50, 80}}}, {{"S1", {16, 160, 224}}, {"S2", {0, 0, 0}}}},
         {"HQ->PURCHASE", {"S_RECEIVE", "S_RECEIVE_COST", "S_RECEIVE_AMT"},
          {{"S1", {16, 160, 224}}, {"S2", {5, 50, 80}}}, {{"S1", {16, 160, 224}}, {"S2", {0, 0, 0}}}},
-        {"RETURN", {"S_RETURN_COST", "S_RETURN_AMT", "S_OWNUSE_AMT", "S_BROKEN_STOCK"},
-         {{"S1", {10, 12, 7, 0}}, {"S2", {6, 9, 0, 5}}}, {{"S1", {10, 12, 7, 0}}, {"S2", {0, 0, 0, 0}}}},
+        {"RETURN", {"S_RETURN", "S_RETURN_COST", "S_RETURN_AMT", "S_OWNUSE_AMT", "S_BROKEN_STOCK"},
+         {{"S1", {1, 10, 12, 7, 0}}, {"S2", {1, 6, 9, 0, 5}}}, {{"S1", {1, 10, 12, 7, 0}}, {"S2", {0, 0, 0, 0, 0}}}},
         {"ADJUST", {"S_ADJUST", "S_ADJUST_COST", "S_ADJUST_AMT"}, {{"S2", {-1, -8, -10}}}, {{"S2", {0, 0, 0}}}},
         // S2 has no deliveries: its stale 99 goes.
         {"DELIVERY", {"S_DELIVERY", "S_DELIVERY_COST", "S_DELIVERY_AMT"},
@@ -223,6 +223,24 @@ TEST(MonthlyBalanceFixture, ReceiveAndHeadOfficeBillingTogetherNeverDoubleCount)
         ASSERT_TRUE(calc.runKind(*findMonthKind(kind)));
     EXPECT_EQ(monthRows(*f.CoData2, {"S_RECEIVE_COST"}), (Rows{{"S1", {160}}, {"S2", {50}}}));
     EXPECT_EQ(env.messages.texts(), (QStringList{"Done [RECEIVE]!", "Done [PURCHASE->HQ]!", "Done [RECEIVE]!"}));
+}
+
+// Weighed items return fractional quantities: the quantity columns take the
+// lines' quantities to the hundredth, never their cost or amount.
+TEST(MonthlyBalanceFixture, WeighedReturnsKeepTheirQuantityApartFromTheirCost)
+{
+    AppEnvironment env(fixture({"BALMTH"}, {"INSERT INTO STK_SLEDGER (S_ID, S_STORE, S_STORE_TO, S_DOCUMENT, S_STATUS, "
+                                            "S_DATE, S_SUPPLIER, S_QTY, S_TOTAL, S_COSTTOTAL, S_SEQNO) VALUES ('E5', "
+                                            "'S1', '', 'E', 'P', '2026-07-13 10:00', 'SUP1', 2.35, 30.55, 21.15, 1)"}));
+    TdlgStkBal_MTHFilter f;
+    TdlgStkBal_MTHCalc calc(f);
+    chooseJuly(calc);
+    ASSERT_TRUE(calc.runKind(*findMonthKind("RETURN"))) << env.messages.texts().join('|').toStdString();
+    const Rows rows = monthRows(*f.CoData2, {"S_RETURN", "S_RETURN_COST", "S_RETURN_AMT"});
+    ASSERT_TRUE(rows.contains("S1"));
+    EXPECT_NEAR(rows["S1"][0], 3.35, 1e-9) << "1 + 2.35";
+    EXPECT_NEAR(rows["S1"][1], 31.15, 1e-9) << "10 + 21.15";
+    EXPECT_NEAR(rows["S1"][2], 42.55, 1e-9) << "12 + 30.55";
 }
 
 TEST(MonthlyBalanceFixture, RefusedRangesYearsAndUsersWriteNothing)

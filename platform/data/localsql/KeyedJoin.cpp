@@ -207,7 +207,7 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         out.ranks << (same ? rank : ++rank);
     }
     if (kq.lastError().isValid())
-        failCrossDatabase(kq.lastError().text() + QStringLiteral("\n") + keyedSql, sql);
+        failOnServer(kq.lastError(), keyedSql, sql);
     return out;
 }
 
@@ -312,7 +312,7 @@ bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &
             return false;
     }
     if (fq.lastError().isValid())
-        failCrossDatabase(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
+        failOnServer(fq.lastError(), factSql, sql);
 
     std::vector<int> ordered = groups.ordered(shape.order);
     if (!shape.keyedOrder.isEmpty()) {
@@ -359,7 +359,7 @@ void groupOnServer(const LocalPlan &plan, const Shape &shape, const KeyedRows &k
     while (fq.next())
         builder.add([&](int i) { return fq.value(i); }, [&](int i) { return fq.value(aggregatesAt + i); });
     if (fq.lastError().isValid())
-        failCrossDatabase(fq.lastError().text() + QStringLiteral("\n") + factSql, sql);
+        failOnServer(fq.lastError(), factSql, sql);
 }
 
 }  // namespace

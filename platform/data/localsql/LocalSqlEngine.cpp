@@ -6,6 +6,7 @@
 #include "platform/data/localsql/LocalPlan.h"
 #include "platform/data/localsql/LocalStore.h"
 #include "platform/data/localsql/SemiJoin.h"
+#include "platform/data/localsql/ServerRows.h"
 #include "platform/data/localsql/SqlLexer.h"
 #include "platform/data/localsql/SqlParser.h"
 #include "platform/data/localsql/SqlWriter.h"
@@ -25,6 +26,13 @@ namespace {
 [[noreturn]] void fail(const QString &why, const QString &sql)
 {
     throw LocalSqlError((why + QStringLiteral(":\n") + sql).toStdString());
+}
+
+// A single-server text the server refused, in this engine's words.
+[[noreturn]] void failServer(const QSqlError &error, const QString &sql)
+{
+    throwIfValueRefused(error, sql);
+    fail(error.text(), sql);
 }
 
 void collectTables(const Select &first, QList<const TableRef *> &out);
@@ -160,11 +168,11 @@ private:
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(text))
-            fail(q.lastError().text(), m_sql);
+            failServer(q.lastError(), m_sql);
         for (int i = 0; i < binds.size(); ++i)
             q.bindValue(i, binds[i]);
         if (!q.exec())
-            fail(q.lastError().text(), m_sql);
+            failServer(q.lastError(), m_sql);
         QList<Column> columns;
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) {
@@ -181,7 +189,7 @@ private:
             sink.row(row.data());
         }
         if (q.lastError().isValid())
-            fail(q.lastError().text(), m_sql);
+            failServer(q.lastError(), m_sql);
     }
 
     void loadTable(TableInstance &inst)

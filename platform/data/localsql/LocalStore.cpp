@@ -2,6 +2,7 @@
 
 #include "platform/data/localsql/LocalStore.h"
 
+#include "platform/data/localsql/ServerRows.h"
 #include "platform/data/localsql/SqlWriter.h"
 
 #include <QDate>
@@ -235,11 +236,11 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(serverSql))
-        fail(q.lastError().text() + QStringLiteral("\n") + serverSql);
+        failOnServer(q.lastError(), serverSql, m_sql);
     for (int i = 0; i < ctx.binds.size(); ++i)
         q.bindValue(i, ctx.binds[i]);
     if (!q.exec())
-        fail(q.lastError().text() + QStringLiteral("\n") + serverSql);
+        failOnServer(q.lastError(), serverSql, m_sql);
 
     Statement insert;
     const QByteArray insertSql = QStringLiteral("INSERT INTO t%1 VALUES (%2)").arg(index).arg(marks.join(u',')).toUtf8();
@@ -271,7 +272,7 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
     }
     exec("COMMIT");
     if (q.lastError().isValid())
-        fail(q.lastError().text() + QStringLiteral("\n") + serverSql);
+        failOnServer(q.lastError(), serverSql, m_sql);
 }
 
 void LocalStore::query(const QString &localSql, const QList<QVariant> &binds, const QList<Column> &outputs,

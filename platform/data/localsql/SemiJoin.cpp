@@ -89,7 +89,7 @@ bool runSemiJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, c
             values.insert(keyOf(v, true));
     }
     if (vq.lastError().isValid())
-        failCrossDatabase(vq.lastError().text() + QStringLiteral("\n") + valuesSql, sql);
+        failOnServer(vq.lastError(), valuesSql, sql);
 
     // The table's rows in order, kept when their key is among the values.
     WriteContext ctx{&plan, &params, sql, {}};
@@ -121,7 +121,7 @@ bool runSemiJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, c
         sink.row(row.data());
     }
     if (rq.lastError().isValid())
-        failCrossDatabase(rq.lastError().text() + QStringLiteral("\n") + rowsSql, sql);
+        failOnServer(rq.lastError(), rowsSql, sql);
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/data/localsql/ServerRows.h"
 
+#include "platform/data/DatabaseError.h"
+
 #include <QDateTime>
 #include <QSqlError>
 
@@ -40,6 +42,18 @@ bool joinableTypes(const SourceColumn &a, const SourceColumn &b)
     throw LocalSqlError(QStringLiteral("Cross-database query failed: %1:\n%2").arg(why, sql).toStdString());
 }
 
+void throwIfValueRefused(const QSqlError &error, const QString &sql)
+{
+    if (data::isValueRefusal(error.databaseText()))
+        throw data::ValueRefused(error.databaseText(), sql);
+}
+
+void failOnServer(const QSqlError &error, const QString &statement, const QString &sql)
+{
+    throwIfValueRefused(error, sql);
+    failCrossDatabase(error.text() + QStringLiteral("\n") + statement, sql);
+}
+
 QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql)
 {
     QSqlDatabase db = t.resolved.db;
@@ -48,11 +62,11 @@ QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<Q
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(text))
-        failCrossDatabase(q.lastError().text() + QStringLiteral("\n") + text, sql);
+        failOnServer(q.lastError(), text, sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec())
-        failCrossDatabase(q.lastError().text() + QStringLiteral("\n") + text, sql);
+        failOnServer(q.lastError(), text, sql);
     return q;
 }
 

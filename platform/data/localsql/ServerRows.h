@@ -7,11 +7,17 @@
 #include "platform/data/localsql/LocalPlan.h"
 #include "platform/data/localsql/SqlWriter.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace data::localsql {
 
 [[noreturn]] void failCrossDatabase(const QString &why, const QString &sql);
+// Raises data::ValueRefused when a server refused a typed value that did not fit.
+void throwIfValueRefused(const QSqlError &error, const QString &sql);
+// A statement a server refused: data::ValueRefused for a typed value that did
+// not fit, else failCrossDatabase with the server's text and `statement`.
+[[noreturn]] void failOnServer(const QSqlError &error, const QString &statement, const QString &sql);
 
 // Runs `text` on the table's server with its binds; throws LocalSqlError.
 QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql);

@@ -1,9 +1,15 @@
+// Page ranges, page file names and whole-or-nothing file writes of the devices.
+
 #include "platform/report/devices/DeviceFiles.h"
 
 #include "platform/core/AtomicFile.h"
 #include "platform/report/FileDevice.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
 
 namespace report {
 
@@ -48,6 +54,81 @@ void writeWholeFile(const QString &path, const QByteArray &data)
     } catch (const platform::FileWriteError &e) {
         throw DeviceError(e.what());
     }
+}
+
+namespace {
+
+// A name beside `path`, free now ("out.html.AbC123").
+QString freeNameBeside(const QString &path)
+{
+    QTemporaryFile reserve(path + QStringLiteral(".XXXXXX"));
+    if (!reserve.open())
+        throw DeviceError(QStringLiteral("Cannot write the file \"%1\": %2").arg(path, reserve.errorString()).toStdString());
+    return reserve.fileName();  // removed again with `reserve`
+}
+
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+StagedFiles::~StagedFiles()
+{
+    for (const Staged &f : std::as_const(m_files))
+        QFile::remove(f.temporary);
+}
+
+void StagedFiles::write(const QString &path, const QByteArray &data)
+{
+    if (QFileInfo(path).isDir())
+        throw DeviceError(QStringLiteral("Cannot write the file \"%1\": %2").arg(path, platform::systemErrorText(EISDIR)).toStdString());
+    Staged f{path, freeNameBeside(path), {}};
+    m_files.append(f);
+    writeWholeFile(f.temporary, data);
+}
+
+void StagedFiles::commit()
+{
+    // Replaced files step aside first, so that a failure can bring them back.
+    qsizetype placed = 0;
+    QString failure;
+    for (Staged &f : m_files) {
+        if (QFileInfo(f.target).isFile()) {
+            QFile::setPermissions(f.temporary, QFile::permissions(f.target));  // a replaced file keeps its rights
+            f.saved = freeNameBeside(f.target);
+            if (!renameOver(f.target, f.saved)) {
+                failure = QStringLiteral("Cannot replace the file \"%1\": %2").arg(f.target, platform::systemErrorText(errno));
+                f.saved.clear();
+                break;
+            }
+        }
+        if (!renameOver(f.temporary, f.target)) {
+            failure = QStringLiteral("Cannot write the file \"%1\": %2").arg(f.target, platform::systemErrorText(errno));
+            if (!f.saved.isEmpty())
+                renameOver(f.saved, f.target);
+            f.saved.clear();
+            break;
+        }
+        ++placed;
+    }
+    if (failure.isEmpty()) {
+        for (const Staged &f : std::as_const(m_files))
+            if (!f.saved.isEmpty())
+                QFile::remove(f.saved);
+        m_files.clear();
+        return;
+    }
+    for (qsizetype i = placed - 1; i >= 0; --i) {
+        const Staged &f = m_files.at(i);
+        if (f.saved.isEmpty())
+            QFile::remove(f.target);
+        else
+            renameOver(f.saved, f.target);
+    }
+    m_files = m_files.mid(placed);  // the staged files not placed go with the object
+    throw DeviceError(failure.toStdString());
 }
 
 }  // namespace report

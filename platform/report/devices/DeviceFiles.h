@@ -6,6 +6,7 @@
 #include "platform/report/PageList.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace report {
@@ -34,5 +35,29 @@ void requireFileName(const QString &fileName);
 // Writes `data` to `path` whole or not at all (a failed write leaves an
 // existing file untouched). Raises DeviceError with the reason on failure.
 void writeWholeFile(const QString &path, const QByteArray &data);
+
+// The files of one multi-file write (pages, their pictures), whole or not
+// at all: each is written under a temporary name beside its target, and
+// commit() puts them all in place. A write that fails before or during the
+// commit leaves the folder as it was: the staged files go and the files they
+// were to replace come back.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles &) = delete;
+    StagedFiles &operator=(const StagedFiles &) = delete;
+
+    // Raises DeviceError naming `path`.
+    void write(const QString &path, const QByteArray &data);
+    // Raises DeviceError after putting everything back.
+    void commit();
+
+private:
+    struct Staged {
+        QString target, temporary, saved;  // saved: the replaced file, kept until the commit ends
+    };
+    QList<Staged> m_files;
+};
 
 }  // namespace report

@@ -42,6 +42,7 @@ void GraphicDevice::write(const PageList &pages, const QString &fileName, const 
                               .toStdString());
     const auto [baseName, format] = fileAndFormat(fileName);
     const PageRange range = selectPages(pages, pageFrom, pageTo);
+    StagedFiles files;  // all pages or none
     for (qsizetype i = 0; i < range.count(); ++i) {
         const QString pageName = pageFileName(baseName, int(i));
         QImage image = rasterisePage(pages.pages.at(range.first + i), options.pixelsPerInch);
@@ -55,8 +56,9 @@ void GraphicDevice::write(const PageList &pages, const QString &fileName, const 
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, format))
             throw DeviceError(QStringLiteral("Cannot encode the picture \"%1\".").arg(pageName).toStdString());
-        writeWholeFile(pageName, data);
+        files.write(pageName, data);
     }
+    files.commit();
 }
 
 }  // namespace report

@@ -167,6 +167,7 @@ void HtmlDevice::write(const PageList &pages, const QString &fileName, const Fil
     const QString nextText = xhtml ? QStringLiteral("&gt;&gt;") : QStringLiteral("&gt&gt");
     const QString title = pages.documentName.toHtmlEscaped();
 
+    StagedFiles files;  // the pages and their pictures, all or none
     for (int i = 0; i < range.count(); ++i) {
         const Page page = pages.pages.at(range.first + i);
         const QString pageName = pageFileName(fileName, i);
@@ -210,7 +211,7 @@ void HtmlDevice::write(const PageList &pages, const QString &fileName, const Fil
                 svg += svgCheckBox(*c);
             } else if (const auto *im = std::get_if<ImageItem>(&item); im && !im->image.isNull()) {
                 const QString imageName = QStringLiteral("%1-img%2.png").arg(stem).arg(++imageCount);
-                writeWholeFile(imageName, pngOf(im->image));
+                files.write(imageName, pngOf(im->image));
                 // The box clips the picture, which sits in its top-left corner.
                 const QRect placed = imageBox(*im);
                 content += QStringLiteral("<div style=\"%1\"><img src=\"%2\" alt=\"\" style=\"display:block;"
@@ -225,8 +226,9 @@ void HtmlDevice::write(const PageList &pages, const QString &fileName, const Fil
                         .arg(px(page.size.width()), px(page.size.height()), svg);
         html += content;
         html += QStringLiteral("</div>\n</body>\n</html>\n");
-        writeWholeFile(pageName, html.toUtf8());
+        files.write(pageName, html.toUtf8());
     }
+    files.commit();
 }
 
 }  // namespace report

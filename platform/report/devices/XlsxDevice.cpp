@@ -1,5 +1,6 @@
 #include "platform/report/devices/XlsxDevice.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/report/devices/DeviceFiles.h"
 #include "platform/report/devices/SheetCells.h"
 
@@ -9,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTemporaryFile>
 #include <xlsxwriter.h>
+#include <cerrno>
 #include <cstdio>
 
 namespace report {
@@ -77,12 +79,15 @@ void XlsxDevice::write(const PageList &pages, const QString &fileName, const Fil
             fail(fileName, QString::fromUtf8(lxw_strerror(error)));
     }
 
+    errno = 0;
     const lxw_error closed = workbook_close(workbook.book);
+    const int closeErrno = errno;
     workbook.book = nullptr;
     if (closed != LXW_NO_ERROR)
-        fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
+        fail(fileName, closeErrno != 0 ? platform::systemErrorText(closeErrno) : QString::fromUtf8(lxw_strerror(closed)));
     if (std::rename(tempPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        fail(fileName, QStringLiteral("the finished file could not be moved into place."));
+        fail(fileName, QStringLiteral("the finished file could not be moved into place: ") +
+                           platform::systemErrorText(errno));
     removeTemp.dismiss();
 }
 

@@ -288,6 +288,44 @@ TEST(ReportDialogLayouts, ABrokenNumberInReportIniStopsTheDialog)
     }
 }
 
+TEST(ReportDialogLayouts, AReportIniThatIsNoSettingsFileIsNamedAndLeftAsItIs)
+{
+    ReportDialogEnv env;
+    StoreFilter filter;
+    const QString path = env.dir.file("Report.ini");
+    const QString leftAlone = QStringLiteral(". It is left as it is; correct or remove it.");
+    struct Case {
+        const char *name;
+        QByteArray ini;
+        QString why;
+    } cases[] = {
+        {"binary garbage", QByteArray("PK\x03\x04\x00\x01\xff\xfe garbage\r\n", 18) + section + "REPORT_COUNT=0\r\n",
+         "line 1 is not a setting"},
+        {"a damaged section header", "[Store Journal Without Sku Details]x~\r\nREPORT_COUNT=1\r\n1=Monthly\r\n",
+         "line 1 is not a setting"},
+        {"a stray line among the layouts", section + "REPORT_COUNT=2\r\n1=Monthly\r\nWeekly\r\n", "line 4 is not a setting"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.writeReportIni(c.ini);
+        env.messages.clear();
+        TdlgStoreJournalRpt dlg(filter);
+        EXPECT_EQ(env.messages.texts(), QStringList{"Cannot read the file \"" + path + "\": " + c.why + leftAlone});
+        EXPECT_FALSE(dlg.created());
+        EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+        typeNewLayout(dlg, "Other");
+        EXPECT_EQ(env.dir.read("Report.ini"), c.ini) << "never written over";
+    }
+    // Comments, blank lines and other documents' sections are settings files as usual.
+    env.writeReportIni("; saved layouts\r\n\r\n[Other]\r\nREPORT_COUNT=0\r\n\r\n" + section +
+                       "REPORT_COUNT=1\r\n1=Monthly\r\n");
+    env.messages.clear();
+    TdlgStoreJournalRpt dlg(filter);
+    EXPECT_TRUE(dlg.created());
+    EXPECT_EQ(items(dlg.CBoxReport), (QStringList{"Default Format", "Monthly"}));
+    EXPECT_TRUE(env.messages.texts().isEmpty());
+}
+
 // The dialog keeps one size: a long layout name neither widens it nor can
 // the user resize it.
 TEST(ReportDialogLayouts, FixedSizeWhateverTheLayoutNames)

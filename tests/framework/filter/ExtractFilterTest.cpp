@@ -11,6 +11,7 @@
 #include "framework/LookCboDlg2.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/SqlText.h"
 
 #include <QCheckBox>
 #include <QLayout>
@@ -311,4 +312,37 @@ TEST(ExtractFilter, RangeRowsHideAndShowWhole)
     EXPECT_TRUE(f.ranges()->isRangeVisible(0));
     f.ranges()->setRangeVisible(1, true);
     EXPECT_TRUE(f.ranges()->isRangeVisible(1));
+}
+
+TEST(ExtractFilter, ATypedValueTheDatabaseRefusesIsSaidWithoutTheStatement)
+{
+    MovementEnv env;
+    framework::filter::ExtractFilterDefinition d = movementFamily();
+    // A family that takes a typed store into the server's statement and shows
+    // the statement with its extraction errors.
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &) {
+        const QString sql = "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement Where S_Store = " +
+                            data::quotedStr(f.findChild<QLineEdit *>("edtStoreFrom")->text());
+        return Extraction{movement(f.module()).qryMove, sql};
+    };
+    d.openErrorText = [](const QString &error, const QString &sql) { return error + "\n\r" + sql; };
+    // Over the index's key size, over the longest literal.
+    for (const QString &typed : {QString(3000, 'A'), QString(40000, 'A')}) {
+        TdlgExtractFilter f(d);
+        env.messages.clear();
+        edit(f, "edtStoreFrom")->setText(typed);
+        f.BitBtn3->click();
+        EXPECT_EQ(f.extracted(), nullptr) << typed.size();
+        EXPECT_EQ(env.messages.texts(), QStringList{"A value entered is too long, or is not a valid number or date."})
+            << typed.size();
+    }
+    // A program fault still shows the family's text with the statement.
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &) {
+        return Extraction{movement(f.module()).qryMove, "Select S_Nope From Stk_Movement"};
+    };
+    TdlgExtractFilter f(d);
+    env.messages.clear();
+    f.BitBtn3->click();
+    ASSERT_EQ(env.messages.texts().size(), 1);
+    EXPECT_TRUE(env.messages.texts().first().endsWith("\n\rSelect S_Nope From Stk_Movement"));
 }

@@ -368,3 +368,67 @@ TEST_F(DatasetTest, TextsNamingConnectionsRunThroughTheLocalEngine)
     unknown.setSql("select * from ':dbNowhere:ITEM' I join ':dbStk:MOVE' M on M.CODE = I.CODE");
     EXPECT_THROW(unknown.open(), data::DatabaseError);
 }
+
+TEST_F(DatasetTest, ValuesTheDatabaseRefusesAreSaidPlainlyWithoutTheStatement)
+{
+    const QString longText(3000, 'A');
+    struct Case {
+        const char *what;
+        QString sql;
+        bool exec;  // through the connection rather than a dataset
+    };
+    const Case cases[] = {
+        {"text over an index's key size", "select CODE from ITEM where CODE=" + data::quotedStr(longText), false},
+        {"range over an index", "select CODE from ITEM where CODE>=" + data::quotedStr(longText), false},
+        {"literal over the longest text", "select CODE from ITEM where DESCR=" + data::quotedStr(QString(40000, 'A')), false},
+        {"text that is no number", "select CODE from ITEM where QTY=" + data::quotedStr("abc"), false},
+        {"number out of range", "select CODE from ITEM where QTY=" + data::quotedStr(QString(30, '9')), false},
+        {"text that is no date", "select CODE from ITEM where SOLD=" + data::quotedStr("31/31/2026"), false},
+        {"text longer than the column written", "update ITEM set BRAND=" + data::quotedStr("TOOLONG") + " where CODE='A1'", true},
+    };
+    for (const Case &c : cases) {
+        try {
+            if (c.exec)
+                conn->exec(c.sql);
+            else
+                query(c.sql)->open();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const data::ValueRefused &e) {
+            EXPECT_STREQ(e.what(), "A value entered is too long, or is not a valid number or date.") << c.what;
+            EXPECT_EQ(e.statement(), c.sql) << c.what;
+            EXPECT_FALSE(e.databaseText().isEmpty()) << c.what;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << c.what << ": " << e.what();
+        }
+    }
+    // A short text matches or not as usual; a program fault keeps its statement.
+    auto shortText = query("select CODE from ITEM where CODE=" + data::quotedStr("A1"));
+    shortText->open();
+    EXPECT_EQ(shortText->recordCount(), 1);
+    try {
+        query("select NOPE from ITEM")->open();
+        ADD_FAILURE() << "no error";
+    } catch (const data::ValueRefused &) {
+        ADD_FAILURE() << "a wrong column is no refused value";
+    } catch (const data::DatabaseError &e) {
+        EXPECT_TRUE(QString(e.what()).endsWith("select NOPE from ITEM")) << e.what();
+        EXPECT_EQ(data::errorWithStatement(e, "|", "S"), QString(e.what()) + "|S");
+    }
+}
+
+TEST_F(DatasetTest, ATextColumnCouldHoldOnlyTextsUpToItsWidthBeforeTrailingBlanks)
+{
+    auto ds = query("select CODE, DESCR, QTY from ITEM");
+    ds->open();
+    const struct {
+        const char *field;
+        QString text;
+        bool could;
+    } cases[] = {
+        {"CODE", "ABCDEF", true},          {"CODE", "ABCDEFG", false},  {"CODE", "ABCDEF      ", true},
+        {"CODE", " ABCDEF", false},        {"DESCR", QString(30, 'x'), true}, {"DESCR", QString(31, 'x'), false},
+        {"QTY", QString(3000, '9'), true},  // not a text column: the database decides
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ds->fieldByName(c.field).couldHold(c.text), c.could) << c.field << " " << c.text.size();
+}

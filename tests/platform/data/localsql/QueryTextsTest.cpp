@@ -4,6 +4,7 @@
 
 #include "LocalSqlFixture.h"
 #include "QueryTexts.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/localsql/SqlParser.h"
 
 #include <QDate>
@@ -357,6 +358,26 @@ TEST_F(QueryTextsTest, ParametersAreBoundNotPasted)
     // A quote in a value stays in the value (the column is CHAR(4): longer values are the server's error).
     const ResultSet injected = run(text.sql, {{"store", "S'1"}, {":FromDate", QDate(2026, 1, 1)}}, {}, dbs->split());
     EXPECT_TRUE(injected.rows.isEmpty());
+}
+
+TEST_F(QueryTextsTest, ATypedValueAServerRefusesIsSaidWithoutTheStatement)
+{
+    const QString sql = "Select L.S_ID, M.M_PluCode From ':CoStk:Stk_SLedger' L Inner Join \":CoApp:Mas_Stock\" M "
+                        "On M.M_PluLinkID = L.S_PluLinkID Where L.S_Store = :Store";
+    // Too long for the column bound, and over the key size of an index compared.
+    const QList<QMap<QString, QVariant>> values = {{{"Store", "S0001"}}, {{"Store", QString(3000, 'A')}}};
+    for (const auto &params : values)
+        for (const auto &resolver : {dbs->split(), dbs->single()}) {
+            try {
+                run(sql, params, {}, resolver);
+                ADD_FAILURE() << "no error";
+            } catch (const data::ValueRefused &e) {
+                EXPECT_STREQ(e.what(), "A value entered is too long, or is not a valid number or date.");
+                EXPECT_EQ(e.statement(), sql);
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
 }
 
 TEST_F(QueryTextsTest, UnprefixedTablesBelongToTheQuerysOwnDatabase)

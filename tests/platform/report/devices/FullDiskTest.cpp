@@ -1,6 +1,8 @@
-// Every kind of file the program saves, written while the file-size limit
-// makes the disk look full: the save fails with a message naming the file and
-// the file as it was stays, with no temporary file left beside it.
+// Every kind of file the program saves, written while the disk is full (a
+// tiny filesystem mounted where the system allows it) or the file-size limit
+// makes it look full: the save fails with a message naming the file and the
+// system's reason, and the file as it was stays, with no temporary file left
+// beside it.
 
 #include "DeviceFixture.h"
 #include "TempAppDir.h"
@@ -15,40 +17,17 @@
 #include "platform/report/devices/XlsxDevice.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/resource.h>
+#include <vector>
 
 using namespace report;
+using devices_test::FileSizeLimit;
 
 namespace {
-
-// Lowers the limit on the size of files this process writes; a write past it
-// fails with EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 Layout bigTemplate()
 {
@@ -62,19 +41,51 @@ Layout bigTemplate()
     return layout;
 }
 
-}  // namespace
+// A 64 KiB filesystem mounted on a folder and filled up; isMounted() is
+// false where mounting is not allowed (not root).
+class FullFilesystem {
+public:
+    FullFilesystem()
+    {
+        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_dir.path()}) == 0;
+    }
+    ~FullFilesystem()
+    {
+        if (m_mounted)
+            QProcess::execute("umount", {m_dir.path()});
+    }
+    FullFilesystem(const FullFilesystem &) = delete;
+    FullFilesystem &operator=(const FullFilesystem &) = delete;
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+    // Takes the remaining space.
+    void fill() const
+    {
+        QFile filler(m_dir.file("filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(1024, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
 
-TEST(FullDisk, EverySaveFailsAndKeepsTheOldFile)
+private:
+    testing_support::TempAppDir m_dir;
+    bool m_mounted = false;
+};
+
+struct SaveCase {
+    const char *kind;
+    const char *fileName;
+    std::function<void(const QString &)> save;
+};
+
+std::vector<SaveCase> everySave(const PageList &pages)
 {
-    const PageList pages = devices_test::twoPageReport();
     const auto device = [&pages](std::shared_ptr<FileDevice> d) {
         return [&pages, d](const QString &path) { d->write(pages, path, {}); };
     };
-    const struct {
-        const char *kind;
-        const char *fileName;
-        std::function<void(const QString &)> save;
-    } cases[] = {
+    return {
         {"ini file", "Setup.ini",
          [](const QString &path) {
              platform::IniFile(path).writeString(QStringLiteral("Setup"), QStringLiteral("Long"), QString(4000, u'v'));
@@ -90,26 +101,63 @@ TEST(FullDisk, EverySaveFailsAndKeepsTheOldFile)
         {"image", "out.png", device(std::make_shared<GraphicDevice>())},
         {"dot matrix", "out.prn", device(std::make_shared<DotMatrixDevice>())},
     };
-    const QByteArray old = "[Setup]\r\nOld=1\r\n";
-    for (const auto &c : cases) {
+}
+
+const QByteArray kOld = "[Setup]\r\nOld=1\r\n";
+
+// The error a save raised, the old file kept and no temporary file beside it.
+QString failedSave(const SaveCase &c, const QString &folder, const std::function<void()> &makeFull,
+                   const std::function<void()> &makeRoom = [] {})
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(c.fileName));
+    QString error;
+    try {
+        makeFull();
+        c.save(path);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    makeRoom();
+    EXPECT_TRUE(error.contains(folder)) << "error: " << error.toStdString();  // the page or a picture of it
+    QFile kept(path);
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), kOld);
+    // A temporary file is named after its target ("out.pdf.AbC123"); the
+    // pictures an HTML page refers to are files of their own.
+    for (const QString &entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(entry == QLatin1String(c.fileName) || !entry.startsWith(QLatin1String(c.fileName)))
+            << entry.toStdString();
+    return error;
+}
+
+}  // namespace
+
+TEST(FullDisk, EverySaveFailsSaysTheFileIsTooLargeAndKeepsTheOldFile)
+{
+    const PageList pages = devices_test::twoPageReport();
+    for (const SaveCase &c : everySave(pages)) {
         SCOPED_TRACE(c.kind);
         testing_support::TempAppDir dir;
-        const QString path = dir.write(QString::fromLatin1(c.fileName), old);
-        QString error;
-        {
-            const FileSizeLimit full(200);
-            try {
-                c.save(path);
-            } catch (const std::exception &e) {
-                error = QString::fromUtf8(e.what());
-            }
-        }
-        EXPECT_TRUE(error.contains(path)) << "error: " << error.toStdString();
-        EXPECT_EQ(dir.read(QString::fromLatin1(c.fileName)), old);
-        // A temporary file is named after its target ("out.pdf.AbC123"); the
-        // pictures an HTML page refers to are files of their own.
-        for (const QString &entry : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-            EXPECT_TRUE(entry == QLatin1String(c.fileName) || !entry.startsWith(QLatin1String(c.fileName)))
-                << entry.toStdString();
+        dir.write(QString::fromLatin1(c.fileName), kOld);
+        std::unique_ptr<FileSizeLimit> limit;
+        const QString error = failedSave(
+            c, dir.path(), [&] { limit = std::make_unique<FileSizeLimit>(200); }, [&] { limit.reset(); });
+        EXPECT_TRUE(error.endsWith(": File too large")) << error.toStdString();
+    }
+}
+
+TEST(FullDisk, EverySaveOnAFullFilesystemSaysNoSpaceIsLeft)
+{
+    const PageList pages = devices_test::twoPageReport();
+    for (const SaveCase &c : everySave(pages)) {
+        SCOPED_TRACE(c.kind);
+        FullFilesystem disk;
+        if (!disk.isMounted())
+            GTEST_SKIP() << "mounting a small filesystem is not allowed here";
+        QFile old(QDir(disk.path()).filePath(QString::fromLatin1(c.fileName)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(kOld) == kOld.size());
+        old.close();
+        const QString error = failedSave(c, disk.path(), [&] { disk.fill(); });
+        EXPECT_TRUE(error.endsWith(": No space left on device")) << error.toStdString();
     }
 }
