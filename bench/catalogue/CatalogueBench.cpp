@@ -272,6 +272,8 @@ int run(int argc, char **argv)
         qint64 rows = 0;
         bool whole = true;
         const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
+        if (qEnvironmentVariableIsSet("BENCH_NO_FLOOR"))
+            fetches.clear();
         for (const Fetch &f : std::as_const(fetches)) {
             QElapsedTimer one;
             one.start();
