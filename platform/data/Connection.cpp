@@ -1,5 +1,6 @@
 // Named database connections: opening, the registry, statements and read transactions.
 #include "platform/data/Connection.h"
+#include "platform/data/StatementCount.h"
 
 #include "platform/data/Aliases.h"
 #include "platform/data/SqlParams.h"
@@ -39,7 +40,6 @@ void forgetAttachment(const Connection *c)
 }
 
 QAtomicInteger<int> g_counter;
-QAtomicInteger<quint64> g_statements;
 QAtomicInteger<quint64> g_readTransactions;
 
 QString errorText(const QSqlError &e)
@@ -270,9 +270,9 @@ bool Connection::anyOpen()
     return !g_attachments.empty();
 }
 
-quint64 Connection::statementsSent() { return g_statements.loadRelaxed(); }
+quint64 Connection::statementsSent() { return data::statementsSent(); }
 
-void Connection::countStatement() { g_statements.fetchAndAddRelaxed(1); }
+void Connection::countStatement() { data::countStatement(); }
 
 void Connection::beginRead()
 {

@@ -11,9 +11,11 @@
 #include "app/session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockbalance/BalanceCatalogue.h"
+#include "stockbalance/StkBalSql.h"
 #include "stockbalance/crosstab/CrosstabReport.h"
 #include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 #include "stockbalance/crosstab/dlg_StkBalGridView_Store.h"
@@ -327,4 +329,53 @@ TEST(CrosstabFixture, SupplierLoginKeepsItsRestrictionAfterResetAndExtract)
     EXPECT_EQ(balances(*f.extracted(), "LINK"),
               (QMap<QString, double>{{"SUP2/S1", 2}, {"SUP2/S10", 6}, {"SUP2/S2", 1}}))
         << "only the supplier's own items are extracted";
+}
+
+// An extraction sends the same few statements whatever the number of items
+// and stores: no statement per item, store or row.
+TEST(CrosstabFixture, MultiStoreExtractionSendsAFixedNumberOfStatements)
+{
+    AppEnvironment env(fixture());
+    QList<quint64> sent;
+    env.messages.onNextModal([&sent](QDialog *dialog) {
+        auto *f = qobject_cast<TdlgStkBalCrosstabFilter *>(dialog);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return int(QDialog::Rejected);
+        for (QRadioButton *choice : {f->storeBox()->RadioButton1, f->storeBox()->RadioButton3}) {
+            choice->click();
+            const quint64 before = data::Connection::statementsSent();
+            f->BitBtn3->click();
+            sent << data::Connection::statementsSent() - before;
+            f->BitBtn4->click();  // Reset, for the next choice
+        }
+        return int(QDialog::Rejected);
+    });
+    RegisterCatalogueEntries();
+    app::catalogueOpener("Stock Balance Report - Multi Store")({"Stock Balance Report - Multi Store", {}});
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
+    // The stores' check, the item master's and the balances' columns, then
+    // the item master and the balances themselves; a region first reads its stores.
+    EXPECT_EQ(sent, (QList<quint64>{5, 6}));
+}
+
+// A presence check fetches one row at most, however many the stores hold.
+TEST(CrosstabFixture, PresenceCheckReadsOneRowAtMost)
+{
+    AppEnvironment env(fixture());
+    data::Connection stk("tStk", "POSSTK", true, true);
+    const struct {
+        framework::filter::StoreChoice store;
+        int rows;
+    } cases[] = {{{}, 1},
+                 {{framework::filter::StoreScope::Store, "S1"}, 1},
+                 {{framework::filter::StoreScope::Region, "NORTH", {"S10", "S2"}}, 1},
+                 {{framework::filter::StoreScope::Store, "S9"}, 0}};
+    for (const auto &c : cases) {
+        data::Dataset check;
+        check.setDatabaseName("tStk");
+        check.setSql(presenceCheckSql(Period::MonthToDate, c.store));
+        check.open();
+        EXPECT_EQ(check.recordCount(), c.rows) << check.sqlText().toStdString();
+    }
 }

@@ -314,21 +314,20 @@ bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &
     if (fq.lastError().isValid())
         failOnServer(fq.lastError(), factSql, sql);
 
-    std::vector<int> ordered = groups.ordered(shape.order);
+    // Ordered by the keyed row's rank first; a group without one is dropped by the join.
+    std::vector<int> rankOf;
     if (!shape.keyedOrder.isEmpty()) {
-        // By the keyed row's rank first; a group without one is dropped by the join.
         const bool factChar = facts.columns[shape.factKey].fixedChar;
         const int keyAt = int(shape.grouped.indexOf(shape.factKey));
-        std::vector<int> rankOf(size_t(groups.count()), -1);
+        rankOf.assign(size_t(groups.count()), -1);
         for (int g = 0; g < groups.count(); ++g) {
             const QVariant &key = groups.key(g, keyAt);
             const auto match = key.isNull() ? keyed.rows.constEnd() : keyed.rows.constFind(keyOf(key, factChar));
             if (match != keyed.rows.constEnd())
                 rankOf[size_t(g)] = keyed.rankAt(*match);
         }
-        std::erase_if(ordered, [&](int g) { return rankOf[size_t(g)] < 0; });
-        std::stable_sort(ordered.begin(), ordered.end(), [&](int a, int b) { return rankOf[size_t(a)] < rankOf[size_t(b)]; });
     }
+    const std::vector<int> ordered = groups.ordered(shape.order, rankOf.empty() ? nullptr : &rankOf);
     RowBuilder builder(plan, shape, keyed, sink);
     for (const int g : ordered)
         builder.add([&](int i) { return groups.key(g, i); }, [&](int i) { return groups.sum(g, i); });

@@ -2,6 +2,7 @@
 
 #include "platform/data/localsql/LocalSqlEngine.h"
 
+#include "platform/data/StatementCount.h"
 #include "platform/data/localsql/KeyedJoin.h"
 #include "platform/data/localsql/LocalPlan.h"
 #include "platform/data/localsql/LocalStore.h"
@@ -171,6 +172,7 @@ private:
             failServer(q.lastError(), m_sql);
         for (int i = 0; i < binds.size(); ++i)
             q.bindValue(i, binds[i]);
+        countStatement();
         if (!q.exec())
             failServer(q.lastError(), m_sql);
         QList<Column> columns;
@@ -213,6 +215,7 @@ private:
             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
         q.bindValue(0, inst.table.toUpper());
+        countStatement();
         if (!q.exec())
             fail(QStringLiteral("Cannot read the columns of %1: %2").arg(inst.table, q.lastError().text()), m_sql);
         QList<SourceColumn> columns;

@@ -2,6 +2,7 @@
 
 #include "platform/data/localsql/LocalStore.h"
 
+#include "platform/data/StatementCount.h"
 #include "platform/data/localsql/ServerRows.h"
 #include "platform/data/localsql/SqlWriter.h"
 
@@ -239,6 +240,7 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
         failOnServer(q.lastError(), serverSql, m_sql);
     for (int i = 0; i < ctx.binds.size(); ++i)
         q.bindValue(i, ctx.binds[i]);
+    countStatement();
     if (!q.exec())
         failOnServer(q.lastError(), serverSql, m_sql);
 

@@ -249,7 +249,7 @@ SortColumn::Kind kindOf(int type)
 
 }  // namespace
 
-std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order) const
+std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const std::vector<int> *rank) const
 {
     const int n = count();
     QList<QPair<int, bool>> keys = order;
@@ -297,10 +297,14 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order) const
             }
         }
     }
-    std::vector<int> groups(static_cast<size_t>(n));
+    std::vector<int> groups;
+    groups.reserve(size_t(n));
     for (int g = 0; g < n; ++g)
-        groups[size_t(g)] = g;
+        if (!rank || (*rank)[size_t(g)] >= 0)
+            groups.push_back(g);
     std::stable_sort(groups.begin(), groups.end(), [&](int x, int y) {
+        if (rank && (*rank)[size_t(x)] != (*rank)[size_t(y)])
+            return (*rank)[size_t(x)] < (*rank)[size_t(y)];
         for (const SortColumn &s : columns)
             if (const int c = s.compare(x, y))
                 return s.desc ? c > 0 : c < 0;

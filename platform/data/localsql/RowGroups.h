@@ -29,8 +29,9 @@ public:
     QVariant sum(int group, int index) const;
 
     // The groups by the key columns given (position, descending), then by
-    // every key column ascending.
-    std::vector<int> ordered(const QList<QPair<int, bool>> &order) const;
+    // every key column ascending. With `rank` (one per group), by it first;
+    // a group of negative rank is left out.
+    std::vector<int> ordered(const QList<QPair<int, bool>> &order, const std::vector<int> *rank = nullptr) const;
 
     // The server's comparison of two values of one column.
     static int compare(const QVariant &a, const QVariant &b);

@@ -4,6 +4,7 @@
 #include "platform/data/localsql/ServerRows.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/StatementCount.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -65,6 +66,7 @@ QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<Q
         failOnServer(q.lastError(), text, sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
+    countStatement();
     if (!q.exec())
         failOnServer(q.lastError(), text, sql);
     return q;
