@@ -99,7 +99,21 @@ public:
         messages << text.left(120).replace(u'\n', u' ');
         return true;
     }
+    // Each window closes when done, as the user's closing it would.
     int exec(QDialog *dialog) override
+    {
+        const int result = drive(dialog);
+        dialog->reject();
+        return result;
+    }
+
+    QElapsedTimer clock;
+    Timing timing;
+    long peakKb = 0;
+    QStringList messages;
+
+private:
+    int drive(QDialog *dialog)
     {
         const double now = double(clock.nsecsElapsed()) / 1e9;
         if (qobject_cast<report::PreviewWindow *>(dialog)) {
@@ -137,12 +151,6 @@ public:
         return QDialog::Rejected;
     }
 
-    QElapsedTimer clock;
-    Timing timing;
-    long peakKb = 0;
-    QStringList messages;
-
-private:
     platform::MessageSink *m_prevMessages;
     platform::ModalSink *m_prevModal;
 };

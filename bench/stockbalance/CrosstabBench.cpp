@@ -91,7 +91,10 @@ int run(int argc, char **argv)
 
     int rows = 0;
     qint64 sink = 0;
+    const bool noBare = qEnvironmentVariableIsSet("BENCH_NO_FLOOR");  // for profiling ours alone
     const auto bare = [&] {
+        if (noBare)
+            return;
         QSqlQuery q(all.database());
         q.setForwardOnly(true);
         if (!q.exec(oneDb))
