@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,10 @@ void TdlgExtractFilter::buildControls()
     m_ranges->hide();
     filterLayout->addWidget(m_ranges);
     layout->addWidget(filterBox);
+
+    lblNextStep = new QLabel(this);
+    lblNextStep->setObjectName(QStringLiteral("lblNextStep"));
+    layout->addWidget(lblNextStep);
 
     auto *buttons = new QHBoxLayout;
     auto button = [this, buttons](QPushButton *&member, const char *name, const QString &text) {
@@ -136,6 +141,7 @@ void TdlgExtractFilter::setPhase(ExtractPhase phase)
         b->setEnabled(c.ok);
     m_choices->setEnabled(c.choices);
     cbFilter->setEnabled(c.filterBox);
+    showExtractStep(phase, lblNextStep, BitBtn3, BitBtn1);
 }
 
 void TdlgExtractFilter::cbFilterClick()

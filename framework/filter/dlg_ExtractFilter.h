@@ -18,6 +18,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -144,6 +145,7 @@ public:
     QPushButton *BitBtn1 = nullptr;  // OK
     QPushButton *BitBtn4 = nullptr;  // Reset
     QPushButton *BitBtn2 = nullptr;  // Close
+    QLabel *lblNextStep = nullptr;   // what to do next
 
 protected:
     void done(int result) override;

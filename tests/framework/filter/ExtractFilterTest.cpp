@@ -14,10 +14,12 @@
 #include "platform/data/SqlText.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace framework::filter;
@@ -345,4 +347,31 @@ TEST(ExtractFilter, ATypedValueTheDatabaseRefusesIsSaidWithoutTheStatement)
     f.BitBtn3->click();
     ASSERT_EQ(env.messages.texts().size(), 1);
     EXPECT_TRUE(env.messages.texts().first().endsWith("\n\rSelect S_Nope From Stk_Movement"));
+}
+
+TEST(ExtractFilter, SaysWhatToDoNextAndEnterTakesTheNextStep)
+{
+    MovementEnv env;
+    TdlgExtractFilter f(movementFamily());
+    f.show();
+    const QString beforeExtract = "Press Extract to read the data, then OK.";
+    EXPECT_EQ(f.lblNextStep->text(), beforeExtract);
+    EXPECT_EQ(f.BitBtn1->toolTip(), beforeExtract) << "the greyed OK says why";
+
+    QTest::keyClick(&f, Qt::Key_Return);  // Enter extracts
+    EXPECT_EQ(f.phase(), ExtractPhase::Extracted);
+    ASSERT_NE(f.extracted(), nullptr);
+    EXPECT_TRUE(f.extracted()->isOpen());
+    EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report before OK";
+    EXPECT_TRUE(f.lblNextStep->text().startsWith("Data extracted. Press OK"));
+    EXPECT_EQ(f.BitBtn1->toolTip(), f.lblNextStep->text());
+
+    QTest::keyClick(&f, Qt::Key_Enter);  // then OK
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"});
+
+    f.BitBtn4->click();  // Reset: back to the first step
+    EXPECT_EQ(f.lblNextStep->text(), beforeExtract);
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(f.phase(), ExtractPhase::Extracted);
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"}) << "Enter before Extract never opens the report";
 }
