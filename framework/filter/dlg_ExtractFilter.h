@@ -133,7 +133,8 @@ public:
     StoreBox *storeBox() const { return m_storeBox; }
 
     // --- handlers --------------------------------------------------------
-    void ExtractData();          // "Extract"
+    // "Extract"; a long one shows its progress and may be cancelled.
+    void ExtractData();
     void ApplyFilterCriteria();  // "OK": the client filter and the criteria
     void BitBtn1Click();         // "OK": ApplyFilterCriteria, then the report dialog
     void ResetClick();           // "Reset"
@@ -152,6 +153,7 @@ protected:
 
 private:
     void buildControls();
+    void extractWith();
     void applyRestriction();
     void setPhase(ExtractPhase phase);
     void applyClientFilter(const QString &text);
