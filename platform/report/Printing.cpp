@@ -140,6 +140,7 @@ PrintDialog::PrintDialog(int pageCount, const QString &printerName, bool allowTo
         m_device->addItem(device->name());
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("edtFileName"));
+    m_fileName->setMinimumWidth(m_fileName->fontMetrics().averageCharWidth() * 48);  // room for the proposed path
     auto *browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("btnBrowse"));
     auto *file = new QHBoxLayout;
