@@ -8,6 +8,7 @@
 #include "platform/core/SingleInstance.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
+#include "platform/report/Printing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -167,6 +168,8 @@ void TfrmSystem::LoadUserAccess()
     }
     setUserRestriction(BuildUserRestriction(m_user, linkCodes, supplierItems));
     setCurrentUser(m_user);
+    report::setPrintFolderSettings(platform::joinPath(platform::AppDir(), QStringLiteral("PrintToFile.ini")),
+                                   m_user.UserCode);
 }
 
 bool TfrmSystem::CheckDefaultStore(const QString &storeCode)

@@ -5,6 +5,7 @@
 #include "platform/core/CurrentInstance.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/DateEdit.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -102,10 +103,8 @@ TdlgLogBook::TdlgLogBook(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Log Book"));
     platform::CurrentInstance<TdlgLogBook>::set(this);
 
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new ui::DateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DateTimePicker1->setCalendarPopup(true);
     CurrencyEdit1 = new ThreeDigitEdit(this);
     CurrencyEdit1->setObjectName(QStringLiteral("CurrencyEdit1"));
     CurrencyEdit1->setRange(0, 999);

@@ -12,6 +12,7 @@
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/ui/DateEdit.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -199,14 +200,10 @@ void TfrmItemEnquiry::buildDateRange(QVBoxLayout *layout)
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel4"));
     auto *row = new QHBoxLayout(panel);
-    DateTimePicker1 = new QDateEdit(panel);
+    DateTimePicker1 = new ui::DateEdit(panel);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(panel);
+    DateTimePicker2 = new ui::DateEdit(panel);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
     BitBtn1 = new QPushButton(QStringLiteral("Search"), panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ChangeStore(); }); });

@@ -16,6 +16,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
 #include "platform/ui/StripedGrid.h"
+#include "platform/ui/DateEdit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -111,12 +112,8 @@ TfrmSuppPurcEnq::TfrmSuppPurcEnq(QWidget *parent) : QDialog(parent)
     layout->addWidget(buildNavigator());
     layout->addWidget(buildHeader());
     auto *range = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker2 = new QDateEdit(this);
-    for (QDateEdit *e : {DateTimePicker1, DateTimePicker2}) {
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setCalendarPopup(true);
-    }
+    DateTimePicker1 = new ui::DateEdit(this);
+    DateTimePicker2 = new ui::DateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     const QDate today = QDate::currentDate();

@@ -2,6 +2,9 @@
 
 #include "framework/filter/ExtractState.h"
 
+#include <QLabel>
+#include <QPushButton>
+
 namespace framework::filter {
 
 ExtractControls extractControls(ExtractPhase phase, bool filterLocked)
@@ -14,6 +17,23 @@ ExtractControls extractControls(ExtractPhase phase, bool filterLocked)
     c.choices = !extracted;
     c.filterBox = extracted && !filterLocked;
     return c;
+}
+
+QString extractHint(ExtractPhase phase)
+{
+    return phase == ExtractPhase::Extracted
+               ? QStringLiteral("Data extracted. Press OK for the report, or Reset to change the choices.")
+               : QStringLiteral("Press Extract to read the data, then OK.");
+}
+
+void showExtractStep(ExtractPhase phase, QLabel *statusLine, QPushButton *extract, QPushButton *ok)
+{
+    const QString hint = extractHint(phase);
+    if (statusLine)
+        statusLine->setText(hint);
+    ok->setToolTip(hint);
+    extract->setDefault(phase == ExtractPhase::Choosing);
+    ok->setDefault(phase == ExtractPhase::Extracted);
 }
 
 }  // namespace framework::filter

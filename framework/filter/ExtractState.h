@@ -1,7 +1,13 @@
 #pragma once
 
 // The Extract / OK / Reset states of a filter that extracts first and then
-// narrows the extracted rows: what each control may do in each state.
+// narrows the extracted rows: what each control may do in each state, and
+// what the window tells the user to do next.
+
+#include <QString>
+
+class QLabel;
+class QPushButton;
 
 namespace framework::filter {
 
@@ -19,5 +25,12 @@ struct ExtractControls {
 // Filter, OK and Reset usable, so OK can run again with other ranges.
 // A user whose filter is locked by a restriction keeps "Filter" disabled.
 ExtractControls extractControls(ExtractPhase phase, bool filterLocked);
+
+// The next step of each phase, in words.
+QString extractHint(ExtractPhase phase);
+
+// Shows the next step: the hint on the status line and as OK's tool tip, and
+// Enter pressing Extract until the data is read, then OK.
+void showExtractStep(ExtractPhase phase, QLabel *statusLine, QPushButton *extract, QPushButton *ok);
 
 }  // namespace framework::filter

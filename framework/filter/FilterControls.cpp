@@ -7,6 +7,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/ui/DateEdit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -49,10 +50,8 @@ QWidget *rangeControl(QWidget *parent, RangeKind kind, const QString &name, bool
 {
     switch (kind) {
     case RangeKind::Date: {
-        auto *edit = new QDateEdit(QDate::currentDate(), parent);
+        auto *edit = new ui::DateEdit(QDate::currentDate(), parent);
         edit->setObjectName(name);
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        edit->setCalendarPopup(true);
         return edit;
     }
     case RangeKind::RefNo: {

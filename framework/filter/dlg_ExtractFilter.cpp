@@ -3,16 +3,19 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 
 #include "app/session/AppSettings.h"
+#include "framework/filter/ExtractProgress.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/FilterTexts.h"
 #include "platform/core/DateFormat.h"
 #include "platform/core/Messages.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/ReadProgress.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,6 +73,10 @@ void TdlgExtractFilter::buildControls()
     m_ranges->hide();
     filterLayout->addWidget(m_ranges);
     layout->addWidget(filterBox);
+
+    lblNextStep = new QLabel(this);
+    lblNextStep->setObjectName(QStringLiteral("lblNextStep"));
+    layout->addWidget(lblNextStep);
 
     auto *buttons = new QHBoxLayout;
     auto button = [this, buttons](QPushButton *&member, const char *name, const QString &text) {
@@ -136,6 +143,7 @@ void TdlgExtractFilter::setPhase(ExtractPhase phase)
         b->setEnabled(c.ok);
     m_choices->setEnabled(c.choices);
     cbFilter->setEnabled(c.filterBox);
+    showExtractStep(phase, lblNextStep, BitBtn3, BitBtn1);
 }
 
 void TdlgExtractFilter::cbFilterClick()
@@ -144,6 +152,25 @@ void TdlgExtractFilter::cbFilterClick()
 }
 
 void TdlgExtractFilter::ExtractData()
+{
+    // A cancelled extraction leaves the filter as it was: no half result.
+    const QString storeCaption = StoreCaption;
+    const QString clientFilter = ClientFilter;
+    ExtractProgress progress(this);
+    try {
+        extractWith();
+    } catch (const data::ReadCancelled &) {
+        if (m_extracted)
+            m_extracted->close();
+        m_extracted = nullptr;
+        StoreCaption = storeCaption;
+        ClientFilter = clientFilter;
+        setPhase(ExtractPhase::Choosing);
+        platform::abortSilently();  // the user asked for it: no message
+    }
+}
+
+void TdlgExtractFilter::extractWith()
 {
     ClientFilter.clear();
     ExtractChoices choices;
@@ -169,6 +196,8 @@ void TdlgExtractFilter::ExtractData()
     const QDateTime started = QDateTime::currentDateTime();
     try {
         m_extracted->open();
+    } catch (const data::ReadCancelled &) {
+        throw;
     } catch (const data::DatabaseError &e) {
         // Nothing was extracted: OK and the family's buttons stay off.
         m_extracted->close();

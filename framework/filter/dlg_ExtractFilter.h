@@ -18,6 +18,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -132,7 +133,8 @@ public:
     StoreBox *storeBox() const { return m_storeBox; }
 
     // --- handlers --------------------------------------------------------
-    void ExtractData();          // "Extract"
+    // "Extract"; a long one shows its progress and may be cancelled.
+    void ExtractData();
     void ApplyFilterCriteria();  // "OK": the client filter and the criteria
     void BitBtn1Click();         // "OK": ApplyFilterCriteria, then the report dialog
     void ResetClick();           // "Reset"
@@ -144,12 +146,14 @@ public:
     QPushButton *BitBtn1 = nullptr;  // OK
     QPushButton *BitBtn4 = nullptr;  // Reset
     QPushButton *BitBtn2 = nullptr;  // Close
+    QLabel *lblNextStep = nullptr;   // what to do next
 
 protected:
     void done(int result) override;
 
 private:
     void buildControls();
+    void extractWith();
     void applyRestriction();
     void setPhase(ExtractPhase phase);
     void applyClientFilter(const QString &text);

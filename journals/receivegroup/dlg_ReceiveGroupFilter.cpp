@@ -157,6 +157,10 @@ void TdlgReceiveGroupFilter::buildControls()
     Memo1->setMaximumHeight(80);
     layout->addWidget(Memo1);
 
+    lblNextStep = new QLabel(this);
+    lblNextStep->setObjectName(QStringLiteral("lblNextStep"));
+    layout->addWidget(lblNextStep);
+
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto button = [&](QPushButton *&b, const char *name, const QString &text) {
@@ -201,6 +205,7 @@ void TdlgReceiveGroupFilter::setPhase(ExtractPhase phase)
     bbtnReset->setEnabled(c.reset);
     m_choices->setEnabled(c.choices);
     cbFilter->setEnabled(c.filterBox);
+    showExtractStep(phase, lblNextStep, bbtnExtract, bbtnOK);
     if (!c.filterBox) {
         cbFilter->setChecked(false);
         cbFilterClick();

@@ -60,6 +60,7 @@ public:
     framework::filter::RangePanel *Panel2 = nullptr;  // SKU, then the five code ranges
     QPushButton *bbtnReset = nullptr;
     QPushButton *bbtnExtract = nullptr;
+    QLabel *lblNextStep = nullptr;  // what to do next
     QPushButton *bbtnOK = nullptr;
     QPushButton *bbtnClose = nullptr;
     QLabel *LabelCount = nullptr;

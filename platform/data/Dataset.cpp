@@ -4,6 +4,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/FilterExpression.h"
+#include "platform/data/ReadProgress.h"
 #include "platform/data/SqlParams.h"
 
 #include <QRegularExpression>
@@ -420,7 +421,15 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
             fetch.params.insert(name, valueOf(name));
         fetchObserver()(fetch);
     }
+    const bool watched = readProgressWatched();
+    const auto stopIfCancelled = [&](const QString &stage, qint64 rows) {
+        if (watched && !reportReadProgress({objectName(), stage, rows}))
+            throw ReadCancelled();
+    };
+    stopIfCancelled(QStringLiteral("Running the query"), 0);
     if (!prepareAndBind(q, p, valueOf) || !q.exec()) {
+        // A statement the Cancel stopped in the engine fails: say it was cancelled.
+        stopIfCancelled(QStringLiteral("Running the query"), 0);
         QString message = q.lastError().databaseText().trimmed();
         if (message.isEmpty())
             message = q.lastError().text().trimmed();
@@ -467,17 +476,22 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     };
     size_t rows = values.rowCount();
     const size_t firstRow = rows;
+    stopIfCancelled(QStringLiteral("Reading rows"), 0);
     while (q.next()) {
         if (anyChar && rows > firstRow)
             trimRow(rows - 1);
         for (int i = 0; i < n; ++i)
             values.append(i, q.value(i));
         ++rows;
+        if (watched && (rows - firstRow) % kReadProgressRows == 0)
+            stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
     }
     if (anyChar && rows > firstRow)
         trimRow(rows - 1);
-    if (q.lastError().isValid())
+    if (q.lastError().isValid()) {
+        stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
         raiseStatementError(q.lastError().databaseText().trimmed(), text);
+    }
     if (!append)
         m_values = std::move(fresh);
     m_rowCount = int(rows);

@@ -1,12 +1,15 @@
 #include "platform/report/Printing.h"
 
+#include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/report/FileDevice.h"
 #include "platform/report/PagePainter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -28,6 +31,64 @@ QPrinterInfo choosePrinter(const QString &name)
             return named;
     }
     return QPrinterInfo::defaultPrinter();
+}
+
+namespace {
+
+struct PrintFolderSettings {
+    QString iniPath;
+    QString user;
+};
+
+PrintFolderSettings &printFolderSettings()
+{
+    static PrintFolderSettings settings;
+    return settings;
+}
+
+const QString kFolderKeySuffix = QStringLiteral(" FOLDER");
+
+}  // namespace
+
+void setPrintFolderSettings(const QString &iniPath, const QString &userCode)
+{
+    printFolderSettings() = {iniPath, userCode.trimmed()};
+}
+
+QString lastPrintFolder(const QString &deviceName)
+{
+    const PrintFolderSettings &s = printFolderSettings();
+    QString folder;
+    if (!s.iniPath.isEmpty() && !s.user.isEmpty())
+        folder = platform::IniFile(s.iniPath).readString(s.user, deviceName + kFolderKeySuffix);
+    return folder.isEmpty() || !QDir(folder).exists() ? QDir::homePath() : folder;
+}
+
+void rememberPrintFolder(const QString &deviceName, const QString &folder)
+{
+    const PrintFolderSettings &s = printFolderSettings();
+    if (s.iniPath.isEmpty() || s.user.isEmpty())
+        return;
+    try {
+        platform::IniFile(s.iniPath).writeString(s.user, deviceName + kFolderKeySuffix, folder);
+    } catch (const std::exception &e) {
+        // The folder is a convenience: an unwritable file must not stop the printing.
+        qWarning().noquote() << "Print folder not remembered:" << e.what();
+    }
+}
+
+QString proposedPrintFile(const QString &folder, const QString &documentName, const QString &extension)
+{
+    QString name;
+    for (const QChar c : documentName)
+        name += c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c) ? QLatin1Char('_') : c;
+    while (!name.isEmpty() && (name.front().isSpace() || name.front() == u'.'))
+        name.remove(0, 1);
+    while (!name.isEmpty() && (name.back().isSpace() || name.back() == u'.'))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    return QDir(folder).filePath(extension.isEmpty() ? name : name + QLatin1Char('.') + extension);
 }
 
 PrintDialog::PrintDialog(int pageCount, const QString &printerName, bool allowToFile, QWidget *parent)
@@ -79,6 +140,7 @@ PrintDialog::PrintDialog(int pageCount, const QString &printerName, bool allowTo
         m_device->addItem(device->name());
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("edtFileName"));
+    m_fileName->setMinimumWidth(m_fileName->fontMetrics().averageCharWidth() * 48);  // room for the proposed path
     auto *browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("btnBrowse"));
     auto *file = new QHBoxLayout;
@@ -98,6 +160,8 @@ PrintDialog::PrintDialog(int pageCount, const QString &printerName, bool allowTo
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QPushButton::clicked, this, &PrintDialog::browse);
     connect(m_toFile, &QCheckBox::toggled, this, &PrintDialog::updateEnabled);
+    connect(m_toFile, &QCheckBox::toggled, this, &PrintDialog::proposeFileName);
+    connect(m_device, &QComboBox::currentTextChanged, this, &PrintDialog::proposeFileName);
     connect(m_range, &QRadioButton::toggled, this, &PrintDialog::updateEnabled);
     updateEnabled();
 }
@@ -105,6 +169,23 @@ PrintDialog::PrintDialog(int pageCount, const QString &printerName, bool allowTo
 void PrintDialog::setPrintToFile(bool on)
 {
     m_toFile->setChecked(on && m_allowToFile);
+}
+
+void PrintDialog::setDocumentName(const QString &name)
+{
+    m_documentName = name;
+    proposeFileName();
+}
+
+void PrintDialog::proposeFileName()
+{
+    // A name the user typed or browsed to stays; the proposal follows the device.
+    if (!m_toFile->isChecked() || m_fileName->text() != m_proposed)
+        return;
+    const FileDevice *device = FileDeviceRegistry::instance().find(m_device->currentText());
+    m_proposed = proposedPrintFile(lastPrintFolder(m_device->currentText()), m_documentName,
+                                   device ? device->defaultExtension() : QString());
+    m_fileName->setText(m_proposed);
 }
 
 void PrintDialog::updateEnabled()
@@ -123,16 +204,25 @@ void PrintDialog::browse()
     const FileDevice *device = FileDeviceRegistry::instance().find(m_device->currentText());
     const QString filter = device ? QStringLiteral("%1 (*.%2)").arg(device->name(), device->defaultExtension())
                                   : QString();
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Print to File"), m_fileName->text(), filter);
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Print to File"), m_fileName->text(), filter,
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);  // OK asks
     if (!name.isEmpty())
         m_fileName->setText(name);
 }
 
 void PrintDialog::done(int result)
 {
-    if (result == QDialog::Accepted && m_toFile->isChecked() && m_fileName->text().trimmed().isEmpty()) {
-        platform::Messages::error(QStringLiteral("Please enter the name of the file to print to."));
-        return;
+    if (result == QDialog::Accepted && m_toFile->isChecked()) {
+        if (m_fileName->text().trimmed().isEmpty()) {
+            platform::Messages::error(QStringLiteral("Please enter the name of the file to print to."));
+            return;
+        }
+        const QFileInfo file(request().fileName);
+        if (file.exists()
+            && !platform::Messages::confirm(
+                QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?").arg(file.absoluteFilePath())))
+            return;
+        rememberPrintFolder(m_device->currentText(), file.absolutePath());
     }
     QDialog::done(result);
 }
@@ -211,6 +301,7 @@ bool carryOut(const PageList &pages, const PrintRequest &request)
 bool printWithDialog(const PageList &pages, const QString &printerName, bool allowToFile, bool toFileFirst)
 {
     PrintDialog dialog(int(pages.pages.size()), printerName, allowToFile);
+    dialog.setDocumentName(pages.documentName);
     dialog.setPrintToFile(toFileFirst);
     if (platform::Modal::exec(&dialog) != QDialog::Accepted)
         return false;

@@ -30,12 +30,27 @@ struct PrintRequest {
 // no printer has it (null when no printer is installed).
 QPrinterInfo choosePrinter(const QString &name);
 
+// Where print to file remembers, per user, the folder last used for each
+// device (an ini file, one section per user code). The program sets it when
+// the user logs in; unset, nothing is read or written.
+void setPrintFolderSettings(const QString &iniPath, const QString &userCode);
+// The folder last used for the device; the home folder when none is.
+QString lastPrintFolder(const QString &deviceName);
+void rememberPrintFolder(const QString &deviceName, const QString &folder);
+
+// folder/documentName.extension, the document name made a file name:
+// separators and characters a file name cannot hold become "_", blanks and
+// dots around it go; nothing left gives "Report".
+QString proposedPrintFile(const QString &folder, const QString &documentName, const QString &extension);
+
 class PrintDialog : public QDialog {
     Q_OBJECT
 public:
     PrintDialog(int pageCount, const QString &printerName, bool allowToFile, QWidget *parent = nullptr);
     PrintRequest request() const;
     void setPrintToFile(bool on);
+    // The document whose name the file name proposed for print to file takes.
+    void setDocumentName(const QString &name);
 
 protected:
     void done(int result) override;
@@ -43,6 +58,7 @@ protected:
 private:
     void updateEnabled();
     void browse();
+    void proposeFileName();
 
     int m_pageCount;
     bool m_allowToFile;
@@ -55,6 +71,8 @@ private:
     QCheckBox *m_toFile;
     QComboBox *m_device;
     QLineEdit *m_fileName;
+    QString m_documentName;
+    QString m_proposed;  // the name last proposed; once edited, the user's text stays
 };
 
 // Sends the pages as asked; failures are shown through the message service.

@@ -10,6 +10,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/report/Model.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DateEdit.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
 #include <QCheckBox>
@@ -49,10 +50,8 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    auto *d = new ui::DateEdit(QDate::currentDate(), parent);
     d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
+#include "platform/ui/DateEdit.h"
 #include "stockbalance/balancenew/ItemMasterRefresh.h"
 
 #include <QCheckBox>
@@ -152,9 +153,7 @@ void addChoices(QWidget *box)
     refresh->setFlat(true);
     refresh->setAutoDefault(false);
     row->addWidget(refresh);
-    auto *since = named(new QDateEdit(panel), "wwDBDateTimePicker1");
-    since->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    since->setCalendarPopup(true);
+    auto *since = named(new ui::DateEdit(panel), "wwDBDateTimePicker1");
     row->addWidget(since);
     panel->hide();
     box->layout()->addWidget(panel);

@@ -8,6 +8,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/ui/DateEdit.h"
 #include "stockbalance/monthly/MonthCalcRun.h"
 #include "stockbalance/monthly/dlg_StkBal_MTHFilter.h"
 
@@ -69,10 +70,8 @@ void TdlgStkBal_MTHCalc::buildControls()
     auto *grid = new QGridLayout;
     const QDate today = QDate::currentDate();
     const auto picker = [this](const char *name, const QDate &date) {
-        auto *p = new QDateEdit(date, this);
+        auto *p = new ui::DateEdit(date, this);
         p->setObjectName(QLatin1String(name));
-        p->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        p->setCalendarPopup(true);
         return p;
     };
     // Every kind sums its month from the first: From shows where the sums start.

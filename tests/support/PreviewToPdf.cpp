@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +26,7 @@ void queuePreviewToPdf(MessageRecorder &messages, const QString &pdf)
         dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
         dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
         dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
+        QFile::remove(pdf);  // the test reads what this run writes; replacing a file would be asked about
         dialog->accept();
         return int(QDialog::Accepted);
     });

@@ -6,18 +6,22 @@
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
 #include "db/ScratchDatabases.h"
+#include "framework/filter/ExtractProgress.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "framework/LookCboDlg2.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/ReadProgress.h"
 #include "platform/data/SqlText.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace framework::filter;
@@ -345,4 +349,80 @@ TEST(ExtractFilter, ATypedValueTheDatabaseRefusesIsSaidWithoutTheStatement)
     f.BitBtn3->click();
     ASSERT_EQ(env.messages.texts().size(), 1);
     EXPECT_TRUE(env.messages.texts().first().endsWith("\n\rSelect S_Nope From Stk_Movement"));
+}
+
+TEST(ExtractFilter, SaysWhatToDoNextAndEnterTakesTheNextStep)
+{
+    MovementEnv env;
+    TdlgExtractFilter f(movementFamily());
+    f.show();
+    const QString beforeExtract = "Press Extract to read the data, then OK.";
+    EXPECT_EQ(f.lblNextStep->text(), beforeExtract);
+    EXPECT_EQ(f.BitBtn1->toolTip(), beforeExtract) << "the greyed OK says why";
+
+    QTest::keyClick(&f, Qt::Key_Return);  // Enter extracts
+    EXPECT_EQ(f.phase(), ExtractPhase::Extracted);
+    ASSERT_NE(f.extracted(), nullptr);
+    EXPECT_TRUE(f.extracted()->isOpen());
+    EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report before OK";
+    EXPECT_TRUE(f.lblNextStep->text().startsWith("Data extracted. Press OK"));
+    EXPECT_EQ(f.BitBtn1->toolTip(), f.lblNextStep->text());
+
+    QTest::keyClick(&f, Qt::Key_Enter);  // then OK
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"});
+
+    f.BitBtn4->click();  // Reset: back to the first step
+    EXPECT_EQ(f.lblNextStep->text(), beforeExtract);
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(f.phase(), ExtractPhase::Extracted);
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"}) << "Enter before Extract never opens the report";
+}
+
+TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
+{
+    MovementEnv env;
+    TdlgExtractFilter f(movementFamily());
+    auto *query = movement(f.module()).qryMove;
+    f.BitBtn3->click();
+    f.BitBtn4->click();  // extracted once, then back to the choices
+    const QString caption = f.StoreCaption;
+    const std::vector<bool> choosing = enabled(f);
+    ASSERT_EQ(f.phase(), ExtractPhase::Choosing);
+
+    // The user's Cancel, scripted through the progress hook, at each stage of the read.
+    for (const char *stage : {"Running the query", "Reading rows"}) {
+        SCOPED_TRACE(stage);
+        QStringList seen;
+        {
+            data::ReadProgressScope cancel([&](const data::ReadProgress &p) {
+                seen << p.stage;
+                return p.stage != QLatin1String(stage);
+            });
+            f.BitBtn3->click();
+        }
+        EXPECT_EQ(seen.last(), stage);
+        EXPECT_EQ(f.phase(), ExtractPhase::Choosing);
+        EXPECT_EQ(f.extracted(), nullptr);
+        EXPECT_FALSE(query->isOpen()) << "no half result";
+        EXPECT_EQ(f.StoreCaption, caption);
+        EXPECT_TRUE(f.ClientFilter.isEmpty());
+        EXPECT_EQ(enabled(f), choosing);
+        EXPECT_EQ(f.lblNextStep->text(), "Press Extract to read the data, then OK.");
+        EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
+    }
+    // Nothing stays cancelled: the next Extract reads the rows.
+    f.BitBtn3->click();
+    EXPECT_EQ(f.phase(), ExtractPhase::Extracted);
+    EXPECT_TRUE(query->isOpen());
+}
+
+TEST(ExtractProgress, ShowsTheStageAndRowsAndItsCancelStopsTheRead)
+{
+    ExtractProgress box(nullptr, 0);  // shown from the first report
+    EXPECT_TRUE(data::reportReadProgress({"qryMove", "Reading rows", 2000}));
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.lblStage->text(), "Reading rows (qryMove): 2000 rows read");
+    box.findChild<QPushButton *>("btnCancel")->click();
+    EXPECT_TRUE(box.cancelled());
+    EXPECT_FALSE(data::reportReadProgress({"qryMove", "Reading rows", 3000}));
 }

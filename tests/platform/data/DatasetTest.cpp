@@ -7,6 +7,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
+#include "platform/data/ReadProgress.h"
 #include "platform/data/SqlText.h"
 
 #include <QSignalSpy>
@@ -431,4 +432,35 @@ TEST_F(DatasetTest, ATextColumnCouldHoldOnlyTextsUpToItsWidthBeforeTrailingBlank
     };
     for (const auto &c : cases)
         EXPECT_EQ(ds->fieldByName(c.field).couldHold(c.text), c.could) << c.field << " " << c.text.size();
+}
+
+TEST_F(DatasetTest, ReadProgressReportsRowsAndACancelledReadKeepsNoRows)
+{
+    // 2500 rows from the system tables, whatever the engine's version holds.
+    auto ds = query("select first 2500 a.RDB$TYPE from RDB$TYPES a cross join RDB$TYPES b");
+    QList<qint64> rows;
+    QStringList stages;
+    {
+        data::ReadProgressScope watch([&](const data::ReadProgress &p) {
+            stages << p.stage;
+            rows << p.rows;
+            EXPECT_EQ(p.dataset, "qryTest");
+            return true;
+        });
+        ds->open();
+    }
+    EXPECT_EQ(ds->recordCount(), 2500);
+    EXPECT_EQ(stages.first(), "Running the query");
+    EXPECT_EQ(rows, (QList<qint64>{0, 0, 1000, 2000}));
+
+    // Stopped at 1000 rows: the read raises ReadCancelled and the dataset stays closed.
+    ds->close();
+    {
+        data::ReadProgressScope cancel([](const data::ReadProgress &p) { return p.rows < 1000; });
+        EXPECT_THROW(ds->open(), data::ReadCancelled);
+    }
+    EXPECT_FALSE(ds->isOpen());
+    // Without a hook nothing stays cancelled.
+    ds->open();
+    EXPECT_EQ(ds->recordCount(), 2500);
 }

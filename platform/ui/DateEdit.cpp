@@ -1,0 +1,152 @@
+// The one date box: whole-date typing over a selection.
+
+#include "platform/ui/DateEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+
+namespace ui {
+
+QDate typedDate(const QString &typed, const QDate &shown)
+{
+    const QString text = typed.trimmed();
+    static const QRegularExpression packed(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    static const QRegularExpression parts(QStringLiteral("^(\\d{1,2})(?:/(\\d{1,2})(?:/(\\d{2}|\\d{4}))?)?/?$"));
+    QRegularExpressionMatch m = packed.match(text);
+    if (!m.hasMatch())
+        m = parts.match(text);
+    if (!m.hasMatch() || !shown.isValid())
+        return {};
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(2).isEmpty() ? shown.month() : m.captured(2).toInt();
+    int year = shown.year();
+    if (!m.captured(3).isEmpty()) {
+        year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            year += 2000;
+    }
+    return QDate(year, month, day);  // invalid when the day or month does not exist
+}
+
+namespace {
+
+// A whole date with its four-digit year: taken as soon as it is typed.
+bool completeDate(const QString &typed)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d{8}|\\d{1,2}/\\d{1,2}/\\d{4})$"));
+    return whole.match(typed).hasMatch();
+}
+
+}  // namespace
+
+DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent) { setUp(); }
+
+DateEdit::DateEdit(const QDate &date, QWidget *parent) : QDateEdit(date, parent) { setUp(); }
+
+void DateEdit::setUp()
+{
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    const bool typable = text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char('/'));
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!m_typingOver && typable && plain && lineEdit()->hasSelectedText()
+        && lineEdit()->selectedText() == lineEdit()->text()) {
+        m_typingOver = true;
+        m_typed.clear();
+    }
+    if (!m_typingOver) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        m_typed.chop(1);
+        showTyped();
+        return;
+    case Qt::Key_Escape:
+        cancelTyped();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        takeTyped();
+        QDateEdit::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
+    if (typable && plain && m_typed.size() < 10) {
+        m_typed += text;
+        showTyped();
+        if (completeDate(m_typed))
+            takeTyped();
+    }
+    event->accept();  // other keys are ignored while typing over
+}
+
+void DateEdit::focusOutEvent(QFocusEvent *event)
+{
+    takeTyped();
+    QDateEdit::focusOutEvent(event);
+}
+
+bool DateEdit::focusNextPrevChild(bool next)
+{
+    if (!m_typingOver)
+        return QDateEdit::focusNextPrevChild(next);
+    // After a whole date Tab leaves the box rather than stepping to its month.
+    takeTyped();
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DateEdit::mousePressEvent(QMouseEvent *event)
+{
+    takeTyped();
+    QDateEdit::mousePressEvent(event);
+}
+
+void DateEdit::stepBy(int steps)
+{
+    takeTyped();
+    QDateEdit::stepBy(steps);
+}
+
+void DateEdit::showTyped()
+{
+    // The spin box would validate the text and put its own back: show the
+    // typed text without telling it.
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(m_typed);
+    lineEdit()->setCursorPosition(int(m_typed.size()));
+}
+
+void DateEdit::takeTyped()
+{
+    if (!m_typingOver)
+        return;
+    m_typingOver = false;
+    const QDate date = typedDate(m_typed, this->date());
+    m_typed.clear();
+    if (date.isValid() && date >= minimumDate() && date <= maximumDate())
+        setDate(date);
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(textFromDateTime(dateTime()));  // invalid text: the date shown before
+    lineEdit()->selectAll();  // typing again replaces the whole date again
+}
+
+void DateEdit::cancelTyped()
+{
+    m_typed.clear();
+    m_typingOver = false;
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(textFromDateTime(dateTime()));
+    lineEdit()->selectAll();
+}
+
+}  // namespace ui

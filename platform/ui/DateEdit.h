@@ -1,0 +1,42 @@
+#pragma once
+
+// The one date box of the program: "dd/MM/yyyy" with a calendar drop-down.
+// Typing over a fully selected date replaces the whole date (Qt's edit would
+// type into the day section only and keep parts of the old date).
+
+#include <QDateEdit>
+
+namespace ui {
+
+class DateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+    explicit DateEdit(const QDate &date, QWidget *parent = nullptr);
+
+    // True while typed text replaces the date and is not yet taken.
+    bool isTypingOver() const { return m_typingOver; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void stepBy(int steps) override;
+
+private:
+    void setUp();
+    void showTyped();
+    void takeTyped();
+    void cancelTyped();
+
+    bool m_typingOver = false;
+    QString m_typed;
+};
+
+// The date that text typed over `shown` stands for: "d[/m[/yy[yy]]]" or
+// "ddmmyyyy"; parts left out are taken from `shown`, a two-digit year is
+// 20yy. Anything else, or a day that does not exist, gives an invalid QDate.
+QDate typedDate(const QString &typed, const QDate &shown);
+
+}  // namespace ui
