@@ -436,6 +436,10 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
     Edit1->setText(Edit2->text());
     m_table->load(*wwTablePdoxtbl, groupIndex(groupBy()));
     wwTableSLedger->setSql(pluLinesSql(m_journal, c));
+    // The lines' conditions are the summary's: without a restriction on the
+    // items, one statement reads the lines of every listed item instead of
+    // one per list of keys.
+    wwTableSLedger->setDetailCoversMaster(!m_restrictedItems && c.supplierLogin.isEmpty());
     return {wwTablePdoxtbl, QString()};
 }
 

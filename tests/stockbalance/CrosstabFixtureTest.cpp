@@ -368,9 +368,9 @@ TEST(CrosstabFixture, PresenceCheckReadsOneRowAtMost)
         framework::filter::StoreChoice store;
         int rows;
     } cases[] = {{{}, 1},
-                 {{framework::filter::StoreScope::Store, "S1"}, 1},
+                 {{framework::filter::StoreScope::Store, "S1", {}}, 1},
                  {{framework::filter::StoreScope::Region, "NORTH", {"S10", "S2"}}, 1},
-                 {{framework::filter::StoreScope::Store, "S9"}, 0}};
+                 {{framework::filter::StoreScope::Store, "S9", {}}, 0}};
     for (const auto &c : cases) {
         data::Dataset check;
         check.setDatabaseName("tStk");
