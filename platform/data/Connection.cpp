@@ -153,6 +153,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    dropPrepared();
     forgetAttachment(this);
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
@@ -173,14 +174,20 @@ QString Connection::physicalId()
     return m_physicalId;
 }
 
+struct Connection::Prepared {
+    QString sql;
+    PositionalSql positional;
+    QSqlQuery query;
+};
+
+void Connection::dropPrepared() { m_prepared.reset(); }
+
 void Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (m_readOnly)
         throw DatabaseError(
             QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
     open();
-    QSqlQuery q(m_db);
-    const PositionalSql p = params.isEmpty() ? PositionalSql() : toPositional(sql);
     const auto value = [&](const QString &name) {
         for (auto it = params.begin(); it != params.end(); ++it)
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -192,14 +199,37 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
     // procedure variable of an EXECUTE BLOCK).
     const bool own = !m_inWrite && m_db.transaction();
     countStatement();
-    const bool ok = params.isEmpty() ? q.exec(sql) : (prepareAndBind(q, p, value) && q.exec());
+    QSqlQuery single(m_db);
+    QSqlQuery *q = &single;
+    bool ok = true;
+    if (params.isEmpty()) {
+        ok = q->exec(sql);
+    } else if (!m_inWrite) {
+        ok = prepareAndBind(*q, toPositional(sql), value) && q->exec();
+    } else {
+        if (!m_prepared || m_prepared->sql != sql) {
+            dropPrepared();
+            m_prepared = std::make_unique<Prepared>(Prepared{sql, toPositional(sql), QSqlQuery(m_db)});
+            if (!m_prepared->query.prepare(m_prepared->positional.text)) {
+                const QString text = errorText(m_prepared->query.lastError());
+                dropPrepared();
+                raiseStatementError(text, sql);
+            }
+        }
+        q = &m_prepared->query;
+        for (int i = 0; i < m_prepared->positional.names.size(); ++i)
+            q->bindValue(i, value(m_prepared->positional.names.at(i)));
+        ok = q->exec();
+    }
     if (!ok) {
-        const QString text = errorText(q.lastError());
+        const QString text = errorText(q->lastError());
+        if (q != &single)
+            dropPrepared();
         if (own)
             m_db.rollback();
         raiseStatementError(text, sql);
     }
-    q.finish();
+    q->finish();
     if (own && !m_db.commit())
         throw DatabaseError(QStringLiteral("%1\n%2").arg(errorText(m_db.lastError()), sql).toStdString());
 }
@@ -222,6 +252,7 @@ void Connection::commitWrite()
     if (!m_inWrite)
         return;
     m_inWrite = false;
+    dropPrepared();
     if (!m_db.commit()) {
         const QString text = errorText(m_db.lastError());
         m_db.rollback();
@@ -234,6 +265,7 @@ void Connection::rollbackWrite()
     if (!m_inWrite)
         return;
     m_inWrite = false;
+    dropPrepared();
     m_db.rollback();
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace data {
 
 // A connection registered process-wide under its database name ("dbSys"),
@@ -94,6 +96,12 @@ private:
     int m_readDepth = 0;
     quint64 m_readId = 0;
     QSqlDatabase m_db;
+    // Within one write, the statement exec() ran last stays prepared: a
+    // refill of many rows sends one statement many times, and each prepare
+    // costs the driver a look at every numeric column's definition.
+    struct Prepared;
+    std::unique_ptr<Prepared> m_prepared;
+    void dropPrepared();
 };
 
 // Keeps one read transaction of each read-only connection given across
