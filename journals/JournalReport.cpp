@@ -12,6 +12,7 @@
 #include "platform/report/Report.h"
 
 #include <memory>
+#include <optional>
 
 namespace journals {
 
@@ -133,9 +134,17 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     auto serials = d.serialNumbers ? std::make_shared<DocumentSerials>() : nullptr;
     c.customise = [d, quantities = chosen.quantityFields, used = chosen.amountHandlers, f, serials](report::Report &r) {
         applyPictures(r, d, quantities);
-        for (const JournalAmountHandler &h : d.amountHandlers)
-            if (used.contains(h.name))
-                r.registerCalcHandler(h.name, [f, value = h.value](report::Variable &, QVariant &v) { v = value(*f); });
+        for (const JournalAmountHandler &h : d.amountHandlers) {
+            if (!used.contains(h.name))
+                continue;
+            auto once = h.wholeReport ? std::make_shared<std::optional<QVariant>>() : nullptr;
+            r.registerCalcHandler(h.name, [f, value = h.value, once](report::Variable &, QVariant &v) {
+                if (!once)
+                    v = value(*f);
+                else
+                    v = once->has_value() ? **once : once->emplace(value(*f));
+            });
+        }
         if (serials) {
             serials->clear();
             installSerialMemo(r, f->dm(), *serials);

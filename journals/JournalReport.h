@@ -42,6 +42,9 @@ struct JournalCalcHandler {
 struct JournalAmountHandler {
     QString name;  // "ppVBalanceCalc"
     std::function<QVariant(const TdlgJournalFilter &filter)> value;
+    // One value for the whole report (a grand total over every document):
+    // computed once per run, not again for each band that prints it.
+    bool wholeReport = false;
 };
 
 // A band's BeforePrint handler of one journal (a column switched by the

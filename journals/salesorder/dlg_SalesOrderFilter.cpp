@@ -30,8 +30,8 @@ QList<JournalAmountHandler> balanceHandlers()
     auto grand = [](const TdlgJournalFilter &f) { return grandBalance(*f.dm().tblMLedger); };
     return {{QStringLiteral("ppVBalanceCalc"), document},
             {QStringLiteral("ppVariable4Calc"), document},
-            {QStringLiteral("ppVariable1Calc"), grand},
-            {QStringLiteral("ppVariable5Calc"), grand}};
+            {QStringLiteral("ppVariable1Calc"), grand, true},
+            {QStringLiteral("ppVariable5Calc"), grand, true}};
 }
 
 }  // namespace
