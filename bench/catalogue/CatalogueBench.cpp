@@ -13,6 +13,7 @@
 #include "app/MainMenu.h"
 #include "app/session/ReportCatalogue.h"
 #include "bench/support/OneDatabase.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/core/FreedMemory.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
@@ -43,24 +44,6 @@ const char *const HeavyEntries[] = {
     "Stock Balance Report - Multi Store", "Stock Balance Report - Attribute & Size", "Stock Movement Report",
     "Stock Ledger Report",     "Stock Card Information Enquiry",
 };
-
-long statusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 QString caption(const QAbstractButton *b) { return b->text().remove(u'&').trimmed(); }
 
@@ -119,7 +102,7 @@ private:
         if (qobject_cast<report::PreviewWindow *>(dialog)) {
             if (timing.previewShown < 0)
                 timing.previewShown = now;
-            peakKb = std::max(peakKb, statusKb("VmHWM:"));
+            peakKb = std::max(peakKb, bench::statusKiB("VmHWM:"));
             return QDialog::Rejected;
         }
         if (QAbstractButton *preview = button(dialog, {QStringLiteral("Preview")})) {
@@ -130,7 +113,7 @@ private:
             // An enquiry screen or grid: shown is what the user waits for.
             if (timing.previewShown < 0)
                 timing.previewShown = now;
-            peakKb = std::max(peakKb, statusKb("VmHWM:"));
+            peakKb = std::max(peakKb, bench::statusKiB("VmHWM:"));
             timing.windows << dialog->metaObject()->className();
             return QDialog::Rejected;
         }
@@ -256,14 +239,14 @@ int run(int argc, char **argv)
         const QWidgetList shown = QApplication::topLevelWidgets();
         const QSet<QWidget *> before(shown.cbegin(), shown.cend());
         platform::releaseFreedMemory();
-        const long rssBefore = statusKb("VmRSS:");
-        resetPeak();
+        const long rssBefore = bench::statusKiB("VmRSS:");
+        bench::resetPeak();
         Driver driver;
         driver.clock.start();
         open({title, QLatin1String(entry->mode)});
         QApplication::processEvents();
         const double opened = double(driver.clock.nsecsElapsed()) / 1e9;
-        driver.peakKb = std::max(driver.peakKb, statusKb("VmHWM:"));
+        driver.peakKb = std::max(driver.peakKb, bench::statusKiB("VmHWM:"));
         data::Dataset::setFetchObserver({});
         // Windows that stayed open (enquiry screens) close as the user closes them.
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -272,7 +255,7 @@ int run(int argc, char **argv)
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
-        const long rssAfter = statusKb("VmRSS:");
+        const long rssAfter = bench::statusKiB("VmRSS:");
 
         // The floor: the same statements fetched bare, in the same run.
         QElapsedTimer t;

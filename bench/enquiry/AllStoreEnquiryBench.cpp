@@ -7,6 +7,7 @@
 // `posgen --scale large --out FOLDER` writes them).
 
 #include "bench/support/OneDatabase.h"
+#include "bench/support/ProcessMemory.h"
 #include "app/session/AppSettings.h"
 #include "enquiry/allstore/AllStoreScreen.h"
 #include "enquiry/allstore/dm_AllStoreEnq.h"
@@ -27,17 +28,6 @@
 #include <vector>
 
 namespace {
-
-long statusKiB(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -69,10 +59,10 @@ void run(const enquiry::AllStoreScreen &screen, data::Connection &stk)
         visited << items->fieldByName(QStringLiteral("M_PLULINKID")).asString();
         rows += window->dm()->periods.first()->recordCount();
         if (i == 99)
-            after100 = statusKiB("VmRSS:");
+            after100 = bench::statusKiB("VmRSS:");
     }
     const quint64 statements = data::Connection::statementsSent() - before;
-    const long after1000 = statusKiB("VmRSS:");
+    const long after1000 = bench::statusKiB("VmRSS:");
 
     // Base: the item's store rows of each period, read bare by key.
     std::vector<double> bare;
@@ -129,6 +119,6 @@ int main(int argc, char **argv)
     for (const enquiry::AllStoreScreen *screen : {&enquiry::stockAreaScreen(), &enquiry::stockPerfScreen(),
                                                   &enquiry::stockSaleScreen(), &enquiry::stockTurnScreen()})
         run(*screen, stk);
-    std::printf("peak memory of the run %ld MiB\n", statusKiB("VmHWM:") / 1024);
+    std::printf("peak memory of the run %ld MiB\n", bench::statusKiB("VmHWM:") / 1024);
     return 0;
 }

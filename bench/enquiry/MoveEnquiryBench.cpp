@@ -6,6 +6,7 @@
 // POSSTK.FDB as `posgen --scale large --out FOLDER` writes them).
 
 #include "bench/support/OneDatabase.h"
+#include "bench/support/ProcessMemory.h"
 #include "app/session/AppSettings.h"
 #include "enquiry/movement/dm_StockMoveEnq.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
@@ -25,17 +26,6 @@
 #include <vector>
 
 namespace {
-
-long peakKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -88,7 +78,7 @@ int main(int argc, char **argv)
     window->show();
     QApplication::processEvents();
     const double open = ms(t);
-    const long openKiB = peakKiB();
+    const long openKiB = bench::statusKiB("VmHWM:");
 
     data::Dataset *itemTable = window->dm()->tblStock;
     const quint64 before = data::Connection::statementsSent();
@@ -101,10 +91,10 @@ int main(int argc, char **argv)
         moves.push_back(ms(t));
         visited << itemTable->fieldByName(QStringLiteral("M_PLULINKID")).asString();
         if (i == 99)
-            after100 = peakKiB();
+            after100 = bench::statusKiB("VmHWM:");
     }
     const quint64 statements = data::Connection::statementsSent() - before;
-    const long after1000 = peakKiB();
+    const long after1000 = bench::statusKiB("VmHWM:");
 
     // Base of a move: the item's three movement rows in the store, read bare.
     std::vector<double> bare;

@@ -16,6 +16,7 @@
 // source tree by default)
 
 #include "bench/support/OneDatabase.h"
+#include "bench/support/ProcessMemory.h"
 #include "journals/JournalSql.h"
 #include "journals/dm_StockJournal.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
@@ -37,17 +38,6 @@
 #include <cstdio>
 
 namespace {
-
-long peakKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
@@ -186,11 +176,11 @@ int main(int argc, char **argv)
     t.start();
     data::Connection login(QStringLiteral("dbLogin"), QStringLiteral("POSSYS"), true, true);
     std::printf("database engine started in %.2f s\n", seconds(t));
-    const long startKiB = peakKiB();
+    const long startKiB = bench::statusKiB("VmHWM:");
     t.restart();
     auto dm = std::make_unique<journals::TdmStockJournal>();
     std::printf("journal data module ready in %.2f s (target <= 0.3), peak %ld MiB (%ld MiB before)\n", seconds(t),
-                peakKiB() / 1024, startKiB / 1024);
+                bench::statusKiB("VmHWM:") / 1024, startKiB / 1024);
     if (argc > 2 && QByteArray(argv[2]) == "module")
         return 0;
 
@@ -248,7 +238,7 @@ int main(int argc, char **argv)
         }
         const double oursSeconds = seconds(t);
         const quint64 statements = data::Connection::statementsSent() - sent;
-        const long oursPeak = peakKiB() / 1024;
+        const long oursPeak = bench::statusKiB("VmHWM:") / 1024;
 
         // The base: the same rows held in memory, rendered to the same pages.
         SnapshotPipeline headerSnap(QStringLiteral("ppDBQuotationML"), headers);

@@ -6,6 +6,7 @@
 //   report_bench            both sizes, summary
 //   report_bench <pages>    one size: "pages seconds renderSeconds peakKiB"
 
+#include "bench/support/ProcessMemory.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Report.h"
@@ -157,18 +158,6 @@ report ppRBench
       alignment = right
 )";
 
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
 int runOne(int pages)
 {
     GeneratedPipeline data(pages * kRowsPerPage);
@@ -180,11 +169,11 @@ int runOne(int pages)
     timer.start();
     const report::PageList list = report.render();
     const double renderSeconds = timer.nsecsElapsed() / 1e9;
-    const long renderPeak = peakKiB();
+    const long renderPeak = bench::statusKiB("VmHWM:");
     report::PdfDevice().write(list, dir.filePath(QStringLiteral("bench.pdf")), report::FileDeviceOptions());
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("%lld %.3f %.3f %ld %lld %lld %ld\n", static_cast<long long>(list.pages.size()), seconds, renderSeconds,
-                peakKiB(), static_cast<long long>(list.pages.encodedBytes()),
+                bench::statusKiB("VmHWM:"), static_cast<long long>(list.pages.encodedBytes()),
                 static_cast<long long>(QFile(dir.filePath(QStringLiteral("bench.pdf"))).size()), renderPeak);
     return 0;
 }

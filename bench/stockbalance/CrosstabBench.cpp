@@ -10,6 +10,7 @@
 // and POSSTK.FDB as `posgen --scale large --out <folder>` writes them.
 
 #include "bench/support/OneDatabase.h"
+#include "bench/support/ProcessMemory.h"
 #include "platform/core/Paths.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Connection.h"
@@ -35,18 +36,6 @@ const char *const ItemColumns = "M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_COLOR
                                 "M_CATEGORY, M_BRAND, M_BARCODE, M_ALU, M_CS_ROW, M_CS_COL, M_UNITCOST";
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-// Resident memory in kB (Linux).
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 }  // namespace
 
@@ -130,12 +119,12 @@ int run(int argc, char **argv)
         r.registerPipeline(&pipeline);
         for (const char *handler : {"ppVStoreFromCalc", "ppVPeriodCalc", "ppVariable1Calc"})
             r.registerCalcHandler(QLatin1String(handler), [](report::Variable &, QVariant &value) { value = QStringLiteral("x"); });
-        const long before = residentKb();
+        const long before = bench::statusKiB("VmRSS:");
         t.restart();
         const report::PageList list = r.render();
         tRender = std::min(tRender, ms(t));
         pages = int(list.pages.size());
-        perPage = pages ? (residentKb() - before) / pages : 0;
+        perPage = pages ? (bench::statusKiB("VmRSS:") - before) / pages : 0;
         sink += balance.recordCount();
     }
     std::printf("multi-store crosstab by brand, all stores: %d rows, %d pages\n", rows, pages);
