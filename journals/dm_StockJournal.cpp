@@ -69,9 +69,11 @@ TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent), m_module(th
                                      "Sum(S_QTY_PER_BOX) S_QTY_PER_BOX, Sum(S_CBM_PER_CARTON) S_CBM_PER_CARTON, "
                                      "Sum(S_CARTONTOTAL) S_CARTONTOTAL, Sum(S_CBMTOTAL) S_CBMTOTAL",
                                      "From Stk_SLedger", "WHERE S_ID=:S_ID", "Group by S_ID"});
+    // Grouped by the document, so the sums of every listed document are read
+    // in one statement rather than one per document.
     qrySumTotal = m_module.dataset("qrySumTotal", stkDb,
-                                   {"select sum(S_Total),sum(S_Discount), Count(S_PluCode) from STK_SLedger",
-                                    "where S_ID=:S_ID"});
+                                   {"select S_ID, sum(S_Total),sum(S_Discount), Count(S_PluCode) from STK_SLedger",
+                                    "where S_ID=:S_ID", "group by S_ID"});
     qrySLedSN = m_module.dataset("qrySLedSN", stkDb, {"Select * From Stk_Sledger_Sn"});
     tblSupplierReturn = m_module.dataset("tblSupplierReturn", stkDb, {"Select ", "*", "From AP_SRF"});
     tblSupplierReturnDtl = m_module.dataset("tblSupplierReturnDtl", stkDb,

@@ -12,14 +12,17 @@ QString transferMatchSql(const TransferMatchChoices &c)
     const QString storeTerm = c.allStores ? QString()
                                           : QStringLiteral(" AND S_Store_From>=") + quotedStr(c.storeFrom) +
                                                 QStringLiteral(" AND S_Store_From<=") + quotedStr(c.storeTo);
-    const QString receiving =
-        QStringLiteral(" From Stk_MLedger Recv Where Recv.S_Document='R' and Recv.S_Ship2=Sent.S_Ship2)");
-    return QStringLiteral("SELECT S_Store_From, S_RefNo, S_Store_to, S_Date, S_Remark, S_Ship2,"
-                          "Coalesce((Select Min(S_Ship2)") + receiving + QStringLiteral(", '') S_Download,"
-                          "(Select Min(S_ID)") + receiving + QStringLiteral(" S_Download_ID From Stk_MLedger Sent "
+    return QStringLiteral("SELECT S_Store_From, S_RefNo, S_Store_to, S_Date, S_Remark, Trim(Trailing From S_Ship2) S_Ship2 "
+                          "From Stk_MLedger "
                           "Where S_Document='O' and S_Ship2<>'' AND  S_DATE>=") +
            data::sqlDate(c.dateFrom) + QStringLiteral(" AND  S_DATE<=") + data::sqlDate(c.dateTo) + storeTerm +
            QStringLiteral("  Order by S_Store_From, S_REFNO, S_DATE");
+}
+
+QString transferReceivingsSql()
+{
+    return QStringLiteral("Select S_ID, S_REFNO, S_DATE, Trim(Trailing From S_SHIP2) S_SHIP2 From Stk_MLedger "
+                          "Where S_DOCUMENT='R' and S_Ship2<>'' Order By S_ID");
 }
 
 QString matchStatusFilter(const QString &status)

@@ -16,10 +16,15 @@ struct TransferMatchChoices {
     QString status;              // "All", "Pass", "Missing" or a typed text
 };
 
-// The transfers of the choices, ordered by sending store. A reference that
-// two receivings carry matches the first of them (by S_ID), so the report
-// never fails on it; S_Download is '' for a transfer without receiving.
+// The transfers of the choices, ordered by sending store.
 QString transferMatchSql(const TransferMatchChoices &choices);
+// The receivings that carry an upload reference, in S_ID order. Each transfer
+// finds its receiving here by reference (a lookup in memory: a subquery per
+// transfer would read the ledger headers once per transfer); a reference that
+// two receivings carry matches the first of them, so the report never fails
+// on it, and S_Download is '' for a transfer without receiving. References
+// compare without trailing blanks, as the database compares them.
+QString transferReceivingsSql();
 // "S_Download<>''" (Pass), "S_Download=''" (Missing), else empty: no filter.
 QString matchStatusFilter(const QString &status);
 // "Store : ALL" or "Store : S1 to S2"; "Date : dd/MM/yyyy to dd/MM/yyyy".

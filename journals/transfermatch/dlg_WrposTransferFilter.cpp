@@ -38,20 +38,21 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
     m_module = std::make_unique<TdmStockJournal>();
     const QString stk = m_module->dbStk->databaseName();
     // The receivings that carry an upload reference, for the two lookups.
-    tblRECV = data::makeDataset(this, "tblRECV", stk,
-                                {"Select S_ID, S_REFNO, S_DATE From Stk_MLedger", "Where S_DOCUMENT='R' and S_Ship2<>''"});
+    tblRECV = data::makeDataset(this, "tblRECV", stk, {transferReceivingsSql()});
     tblRECV->setOpenOnDemand(true);
     tblRECV->open();
     tblTRFsend = data::makeDataset(this, "tblTRFsend", stk);
     const app::LookupField lookups[] = {
         {"STOREDESC", "S_STORE_FROM", m_module->tblStore, "M_CODE", "M_DESC"},
         {"STORE_TODESC", "S_STORE_TO", m_module->tblStore, "M_CODE", "M_DESC"},
+        {"S_DOWNLOAD_ID", "S_SHIP2", tblRECV, "S_SHIP2", "S_ID"},
         {"RECV_REFNO", "S_DOWNLOAD_ID", tblRECV, "S_ID", "S_REFNO"},
         {"RECV_DATE", "S_DOWNLOAD_ID", tblRECV, "S_ID", "S_DATE"},
     };
     for (const app::LookupField &l : lookups)
         tblTRFsend->addLookupField(QLatin1String(l.name), QLatin1String(l.key), l.source, QLatin1String(l.sourceKey),
                                    QLatin1String(l.result));
+    tblTRFsend->addCalculatedField(QStringLiteral("S_DOWNLOAD"), QMetaType::QString, 40);
     tblTRFsend->addCalculatedField(QStringLiteral("MATCHING_STATUS"), QMetaType::QString, 10);
     tblTRFsend->setOnCalcFields([this](data::Dataset &d) { tblTRFsendCalcFields(d); });
 
@@ -168,7 +169,8 @@ QString TdlgWrposTransferFilter::templateFile() const
 
 void TdlgWrposTransferFilter::tblTRFsendCalcFields(data::Dataset &d)
 {
-    const bool missing = d.fieldByName(QStringLiteral("S_DOWNLOAD")).asString().trimmed().isEmpty();
+    const bool missing = d.fieldByName(QStringLiteral("S_DOWNLOAD_ID")).isNull();
+    d.fieldByName(QStringLiteral("S_DOWNLOAD")).setValue(missing ? QString() : d.fieldByName(QStringLiteral("S_SHIP2")).asString());
     d.fieldByName(QStringLiteral("MATCHING_STATUS")).setValue(missing ? QStringLiteral("*Miss*") : QStringLiteral("*Pass*"));
 }
 

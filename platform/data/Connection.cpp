@@ -154,6 +154,7 @@ void Connection::open()
 void Connection::close()
 {
     dropPrepared();
+    m_columns.clear();
     forgetAttachment(this);
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
@@ -182,12 +183,25 @@ struct Connection::Prepared {
 
 void Connection::dropPrepared() { m_prepared.reset(); }
 
+QSqlRecord Connection::columnsOf(const QString &text, const QSqlQuery &query)
+{
+    constexpr qsizetype kKept = 256;  // a program sends a few dozen distinct reads
+    if (const auto it = m_columns.constFind(text); it != m_columns.cend())
+        return *it;
+    if (m_columns.size() >= kKept)
+        m_columns.clear();
+    const QSqlRecord rec = query.record();
+    m_columns.insert(text, rec);
+    return rec;
+}
+
 void Connection::exec(const QString &sql, const QVariantMap &params)
 {
     if (m_readOnly)
         throw DatabaseError(
             QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
     open();
+    m_columns.clear();  // the statement may change a table's columns
     const auto value = [&](const QString &name) {
         for (auto it = params.begin(); it != params.end(); ++it)
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)

@@ -5,12 +5,16 @@
 #include "platform/data/DatabaseError.h"
 
 #include <QList>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+
+class QSqlQuery;
 
 namespace data {
 
@@ -66,6 +70,12 @@ public:
     static quint64 statementsSent();
     static void countStatement();
 
+    // The columns of `query`, just executed with `text`. The Qt driver reads
+    // the definition of every scaled numeric column from the system tables
+    // each time it is asked, so a statement sent again (the next item of an
+    // enquiry) is described once; any exec() or reopening forgets them.
+    QSqlRecord columnsOf(const QString &text, const QSqlQuery &query);
+
     // Brackets a read: a read-only connection reads inside its own
     // transaction, which the outermost endRead() rolls back (nothing was
     // written, so nothing commits or syncs to disk). Reads nest: a list
@@ -102,6 +112,7 @@ private:
     struct Prepared;
     std::unique_ptr<Prepared> m_prepared;
     void dropPrepared();
+    QHash<QString, QSqlRecord> m_columns;
 };
 
 // Keeps one read transaction of each read-only connection given across

@@ -439,7 +439,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     if (!q.isSelect() && c->isReadOnly())
         raiseDatabaseError(QStringLiteral("The connection %1 (alias %2) is read-only; the statement was not applied.\n%3")
                   .arg(c->databaseName(), c->alias(), text));
-    const QSqlRecord rec = q.record();
+    const QSqlRecord rec = c->columnsOf(text, q);
     const int perChar = bytesPerChar(c->database());
     QList<Column> columns;
     std::vector<bool> isChar;  // per column, for the fetch loop

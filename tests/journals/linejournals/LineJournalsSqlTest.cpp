@@ -263,11 +263,9 @@ TEST(TransferMatchSql, TheTransfersOfTheChoicesBesideTheirReceivings)
     c.storeTo = "S'9";
     c.dateFrom = QDate(2026, 3, 1);
     c.dateTo = QDate(2026, 3, 5);
-    const QString head = "SELECT S_Store_From, S_RefNo, S_Store_to, S_Date, S_Remark, S_Ship2,"
-                         "Coalesce((Select Min(S_Ship2) From Stk_MLedger Recv Where Recv.S_Document='R' and "
-                         "Recv.S_Ship2=Sent.S_Ship2), '') S_Download,(Select Min(S_ID) From Stk_MLedger Recv Where "
-                         "Recv.S_Document='R' and Recv.S_Ship2=Sent.S_Ship2) S_Download_ID From Stk_MLedger Sent "
-                         "Where S_Document='O' and S_Ship2<>'' AND  S_DATE>='03/01/2026' AND  S_DATE<='03/05/2026'";
+    const QString head = "SELECT S_Store_From, S_RefNo, S_Store_to, S_Date, S_Remark, Trim(Trailing From S_Ship2) "
+                         "S_Ship2 From Stk_MLedger Where S_Document='O' and S_Ship2<>'' AND  S_DATE>='03/01/2026' AND  "
+                         "S_DATE<='03/05/2026'";
     const QString order = "  Order by S_Store_From, S_REFNO, S_DATE";
     EXPECT_EQ(transferMatchSql(c).toStdString(),
               (head + " AND S_Store_From>='S1' AND S_Store_From<='S''9'" + order).toStdString());

@@ -417,6 +417,31 @@ TEST_F(DatasetTest, ValuesTheDatabaseRefusesAreSaidPlainlyWithoutTheStatement)
     }
 }
 
+TEST_F(DatasetTest, AStatementReadAgainKeepsItsColumnsUntilAWriteMayHaveChangedThem)
+{
+    // The columns of a statement are described once per connection; a
+    // statement run through the connection may alter the table, so the next
+    // read describes them again.
+    auto ds = query("select CODE, PRICE from ITEM where CODE = :c");
+    ds->setParam("c", "A1");
+    ds->open();
+    EXPECT_EQ(ds->fieldByName("PRICE").precision(), 2);
+    ds->close();
+    ds->setParam("c", "B2");
+    ds->open();
+    EXPECT_EQ(ds->fieldByName("PRICE").precision(), 2);
+    EXPECT_DOUBLE_EQ(ds->fieldByName("PRICE").asFloat(), 2.25);
+    ds->close();
+    conn->exec("ALTER TABLE ITEM DROP PRICE");
+    conn->exec("ALTER TABLE ITEM ADD PRICE NUMERIC(15,4)");
+    conn->exec("UPDATE ITEM SET PRICE = 2.2525 WHERE CODE = 'B2'");
+    auto again = query("select CODE, PRICE from ITEM where CODE = :c");
+    again->setParam("c", "B2");
+    again->open();
+    EXPECT_EQ(again->fieldByName("PRICE").precision(), 4);
+    EXPECT_DOUBLE_EQ(again->fieldByName("PRICE").asFloat(), 2.2525);
+}
+
 TEST_F(DatasetTest, ATextColumnCouldHoldOnlyTextsUpToItsWidthBeforeTrailingBlanks)
 {
     auto ds = query("select CODE, DESCR, QTY from ITEM");
