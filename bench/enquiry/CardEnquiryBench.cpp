@@ -212,6 +212,24 @@ int main(int argc, char **argv)
             switches.push_back(ms(t));
             shown = card->recordCount();
         }
+        // Moving through ordinary items, as the navigator's Next does.
+        std::vector<double> moves;
+        items->first();
+        QApplication::processEvents();
+        const quint64 movesBefore = data::Connection::statementsSent();
+        for (int i = 0; i < 200 && !items->eof(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            items->next();
+            window->wwDBGrid1->repaint();
+            QApplication::processEvents();
+            moves.push_back(ms(t));
+        }
+        const quint64 moveStatements = data::Connection::statementsSent() - movesBefore;
+        std::vector<double> sortedMoves = moves;
+        std::sort(sortedMoves.begin(), sortedMoves.end());
+        items->locate(QStringLiteral("M_PLULINKID"), target);  // the export below is of the long card
+        QApplication::processEvents();
         // Base: the item's lines in the store read bare.
         std::vector<double> bare;
         for (int round = 0; round < 5; ++round) {
@@ -266,6 +284,10 @@ int main(int argc, char **argv)
                     "(target <= 200 ms); %llu statements per switch\n",
                     shown, switches.front(), median(switches), median(bare), median(switches) / median(bare),
                     static_cast<unsigned long long>(statements));
+        std::printf("next item, %zu moves          median %7.1f ms, slowest %7.1f ms (target <= 50 ms); %llu statements "
+                    "in all\n",
+                    moves.size(), median(moves), sortedMoves.empty() ? 0.0 : sortedMoves.back(),
+                    static_cast<unsigned long long>(moveStatements));
         std::printf("CSV export of the card        median %7.1f ms vs plain CSV of the rows %6.1f ms  ratio %5.2f "
                     "(target <= 2); %lld bytes\n",
                     median(exports), median(plain), median(exports) / median(plain), static_cast<long long>(exported));

@@ -52,6 +52,9 @@ Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices)
         return {};
     records->setMasterSource(stock);
     records->setSql(purcRecordSql(c));
+    // The items are those with records under the same terms, so for an
+    // unrestricted user one statement reads every item's records.
+    records->setDetailCoversMaster(c.supplierLogin.isEmpty() && c.linkTerm.isEmpty());
     return {stock, purcItemSql(c)};
 }
 

@@ -91,7 +91,10 @@ QString reorderStoreSql(const ReorderStoreChoices &c)
         "Sub.M_Default_Supplier, Sub.M_Brand, Sub.M_Category, Sub.M_Department, Sub.M_Group, ");
     sql += QStringLiteral("Sub.") + group + QStringLiteral(" M_Groupby ");
     sql += QStringLiteral("From ':CoStockStkDb:Stk_Movement'") + LfCr;
-    sql += QStringLiteral("Right Join ':CoStockDb:Mas_Stock_ReOrd' ReOrd on "
+    // An inner join: a reorder row without figures fails the WHERE below
+    // anyway (its balance is null), and the inner form lets the engine find
+    // each row's reorder levels by key instead of scanning them per row.
+    sql += QStringLiteral("Join ':CoStockDb:Mas_Stock_ReOrd' ReOrd on "
                           "(ReOrd.M_Store=S_Store and ReOrd.M_PluLinkId=S_PluLinkId) ");
     sql += QStringLiteral("Left Join ':CoStockDb:Mas_Stock' Sub on (Sub.M_PluLinkId=S_PluLinkId)") + LfCr;
     // The store's own reorder quantity: Mas_Stock has an M_OrdQty too.

@@ -18,7 +18,7 @@ using framework::filter::StoreScope;
 TEST(ReorderStoreSql, StoreTermsOrderAndTheQualifiedReorderQuantity)
 {
     const QString head = "Sub.M_Group, Sub.M_Brand M_Groupby From ':CoStockStkDb:Stk_Movement'\n\r"
-                         "Right Join ':CoStockDb:Mas_Stock_ReOrd' ReOrd on (ReOrd.M_Store=S_Store and "
+                         "Join ':CoStockDb:Mas_Stock_ReOrd' ReOrd on (ReOrd.M_Store=S_Store and "
                          "ReOrd.M_PluLinkId=S_PluLinkId) Left Join ':CoStockDb:Mas_Stock' Sub on "
                          "(Sub.M_PluLinkId=S_PluLinkId)\n\rWhere ((S_Balance + S_commit_in - s_commit_out) <= "
                          "ReOrd.M_OrdQty)\n\r";
