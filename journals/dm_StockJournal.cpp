@@ -79,7 +79,10 @@ TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent), m_module(th
     tblSupplierReturnDtl = m_module.dataset("tblSupplierReturnDtl", stkDb,
                                             {"Select ", "*", "From AP_SRF_DETAIL", "Where", "S_ID=:S_ID", "Order By",
                                              "S_SeqNo"});
+    // A journal prints every document's lines: each detail reads the lines of
+    // all listed documents at once.
     for (data::Dataset *detail : {tmpPluLinkID, tblLedgerSum, qrySumTotal, tblSupplierReturnDtl}) {
+        detail->setDetailReadWithMaster(true);
         detail->setParam(QStringLiteral("S_ID"), QString());
         detail->setMasterSource(detail == tblSupplierReturnDtl ? tblSupplierReturn : tblMLedger);
     }
@@ -286,6 +289,7 @@ TdmStockJournal::DocumentTables TdmStockJournal::documentTables(const QString &h
     made.lines = m_module.dataset(lineName.constData(), stkDb,
                                   {"Select ", "*", "From " + lineTable, "Where", "S_ID=:S_ID", "Order By", "S_SeqNo"});
     made.lines->setParam(QStringLiteral("S_ID"), QString());
+    made.lines->setDetailReadWithMaster(true);
     made.lines->setMasterSource(made.headers);
     // The portal's documents carry the fields of Stk_MLedger and Stk_SLedger:
     // the lines have the price figures, with the tax flag of their own header.
@@ -305,6 +309,7 @@ data::Dataset *TdmStockJournal::detailQuery(const QString &name, const QStringLi
         return made;
     data::Dataset *query = m_module.dataset(name.toLatin1().constData(), stkDb, sql);
     query->setParam(QStringLiteral("S_ID"), QString());
+    query->setDetailReadWithMaster(true);
     query->setMasterSource(master);
     m_details.insert(name, query);
     return query;

@@ -78,6 +78,12 @@ public:
     // (the master was chosen by the same conditions): when the keys need
     // more than one list, one statement reads the rows of all keys instead.
     void setDetailCoversMaster(bool covers) { m_detailCoversMaster = covers; }
+    // For a detail walked whole with its master (a report's lines): one
+    // statement joined with the master's text reads the rows of all its
+    // keys, where key lists would cost the server a walk per list. A grouped
+    // text is read so anyway; a grid that shows one master row's details at
+    // a time keeps to lists.
+    void setDetailReadWithMaster(bool whole) { m_detailReadWithMaster = whole; }
 
     // --- State ---------------------------------------------------------------
     // Raises DatabaseError with the server's message and the text.
@@ -273,6 +279,7 @@ private:
     std::vector<int> m_subset;
     bool m_hasSubset = false;
     bool m_detailCoversMaster = false;
+    bool m_detailReadWithMaster = false;
 
     // What the rows were read from, while they are as read: the database
     // text, its parameters' values, the data version the rows had and the

@@ -135,7 +135,7 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
     // list is read once for all keys: each list costs a walk of the key's
     // index anyway; so is a text that covers its master (no rows of other
     // keys to skip).
-    const bool joinable = sql.grouped() && masterJoinable(c);
+    const bool joinable = (sql.grouped() || m_detailReadWithMaster) && masterJoinable(c);
     const int keysPerList = sql.grouped() ? kKeysPerGroupedRead : kKeysPerRead;
     const bool wholeRead = sql.grouped() || m_detailCoversMaster;
     const int batch = joinable ? INT_MAX : wholeRead ? keysPerList + 1 : kKeysPerRead;
@@ -172,7 +172,9 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         // those the join reads.
         const ReadScope scope(c);
         const QString joined = masterJoinText(c, keyFields, wanted);
-        if (!joined.isEmpty()) {
+        if (joined.isEmpty())
+            cache.masterJoinFailed = true;
+        else {
             try {
                 columns = readRows(c, joined, [this](const QString &name) { return masterReadParam(name); }, !first);
                 read = true;
@@ -182,6 +184,10 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
                 cache.masterJoinFailed = true;  // the master's text cannot be joined: read all keys
             }
         }
+    }
+    if (!read && joinable && !sql.grouped()) {
+        readDetailBatch(keyFields);  // cannot be joined after all: key lists, one batch at a time
+        return;
     }
     if (!read)
         columns = readRows(c, allKeys ? sql.allKeysText() : sql.text(counts), valueOf, !first);

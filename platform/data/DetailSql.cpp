@@ -151,16 +151,21 @@ QString KeyedDetailSql::masterKeysText(const QString &masterText, const QStringL
 
 QString KeyedDetailSql::masterJoinText(const QString &masterText, const QStringList &masterColumns) const
 {
-    if (!m_grouped || masterColumns.size() != m_params.size())
+    if (masterColumns.size() != m_params.size() || (m_starStart >= 0 && m_starTable.isEmpty()))
         return {};
-    QString out = m_sql.left(m_whereStart) + QStringLiteral(", (") + masterKeysText(masterText, masterColumns)
-                  + QStringLiteral(") DTL__K ");
+    // "*" would take the keys' column too: it is narrowed to the text's table.
+    const QString head = m_starStart < 0 ? m_sql.left(m_whereStart)
+                                         : m_sql.left(m_starStart) + m_starTable + QStringLiteral(".*")
+                                               + m_sql.mid(m_starEnd, m_whereStart - m_starEnd);
+    QString out = head + QStringLiteral(", (") + masterKeysText(masterText, masterColumns) + QStringLiteral(") DTL__K ");
     qsizetype from = m_whereStart;
     for (int p = 0; p < m_params.size(); ++p) {
         out += m_sql.mid(from, m_spans[size_t(p)].first - from) + m_columnTexts.at(p) + QStringLiteral(" = DTL__K.")
                + keyAlias(p);
         from = m_spans[size_t(p)].second;
     }
+    if (!m_grouped)
+        return out + m_sql.mid(from);
     out += m_sql.mid(from, m_groupListEnd - from);
     for (int p = 0; p < m_params.size(); ++p)
         out += QStringLiteral(", DTL__K.") + keyAlias(p);
@@ -288,6 +293,21 @@ std::optional<KeyedDetailSql> keyedDetailSql(const QString &sql, const QStringLi
     }
     out.m_pieces.append(sql.mid(from));
     out.m_grouped = groupBy >= 0;
+    // "SELECT * FROM table [alias] WHERE": the one table "*" stands for. Any
+    // other bare "*" in the select list cannot be narrowed.
+    for (qsizetype i = 1; i < n && !isWord(t, i, "FROM"); ++i)
+        if (t[size_t(i)].depth == 0 && isSymbol(t, i, '*') && !isSymbol(t, i - 1, '.'))
+            out.m_starStart = out.m_starEnd = 0;
+    if (n > 2 && isWord(t, 0, "SELECT") && isSymbol(t, 1, '*') && isWord(t, 2, "FROM")) {
+        out.m_starStart = t[1].start;
+        out.m_starEnd = t[1].end;
+        const qsizetype tables = where - 3;
+        const bool named = tables >= 1 && (t[3].kind == Kind::Word || t[3].kind == Kind::Quoted);
+        if (named && tables == 1)
+            out.m_starTable = sql.mid(t[3].start, t[3].end - t[3].start);
+        else if (named && tables == 2 && t[4].kind == Kind::Word)
+            out.m_starTable = sql.mid(t[4].start, t[4].end - t[4].start);
+    }
     return out;
 }
 

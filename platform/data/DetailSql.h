@@ -33,14 +33,18 @@ public:
     // key in order, a cost per statement, so such texts read more keys at once.
     bool grouped() const { return m_grouped; }
 
-    // For a grouped text (empty otherwise): the groups of every row of the
-    // master's text, in one statement whose cost follows the master's rows.
+    // The groups (or, for a text that is not grouped, the rows) of every row
+    // of the master's text, in one statement whose cost follows the master's
+    // rows.
     // The master's distinct keys (its result columns `masterColumns`, in the
     // order of keyColumns()) join the text's tables as a derived table in
     // place of the key conditions, and also group, so that the server reads
     // the key's index per master key instead of walking all of it in order;
     // the groups, their values and their order per key stay those of the
-    // text. The master's parameters are renamed by masterParamName().
+    // text. The master's parameters are renamed by masterParamName(). A text
+    // that is not grouped keeps its rows and their order; its "*" becomes
+    // its one table's columns, and a "*" over several tables is not joined
+    // (empty).
     QString masterJoinText(const QString &masterText, const QStringList &masterColumns) const;
     // The master text's distinct keys alone (the same columns).
     static QString masterKeysText(const QString &masterText, const QStringList &masterColumns);
@@ -61,6 +65,10 @@ private:
     std::vector<std::pair<qsizetype, qsizetype>> m_spans;
     qsizetype m_whereStart = 0;
     qsizetype m_groupListEnd = 0;
+    // A bare "*" select list: its span and the one table (or alias) it
+    // stands for; an empty table when it cannot be qualified.
+    qsizetype m_starStart = -1, m_starEnd = -1;
+    QString m_starTable;
 };
 
 // The keyed form of `sql` for the parameters in `masterParams` (matched

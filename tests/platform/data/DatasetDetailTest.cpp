@@ -253,6 +253,50 @@ TEST_F(DatasetDetailTest, GroupedDetailOnAReadOnlyConnectionJoinsTheMastersText)
     EXPECT_EQ(master->recordCount(), 20);
 }
 
+TEST_F(DatasetDetailTest, LinesReadWithTheirMasterAreReadInOneJoinedStatement)
+{
+    fill(60);
+    Connection ro("dbRo", "POSSTK", /*readOnly*/ true);
+    const auto onRo = [this](const QString &sql) {
+        auto ds = query(sql);
+        ds->setDatabaseName("dbRo");
+        return ds;
+    };
+    auto master = onRo("select * from DOC where STORE = :p order by ID desc");
+    master->setParam("p", "S1");
+    master->open();
+    auto perRow = onRo("select * from LINE where (DOC_ID = :ID) order by SEQ");
+    perRow->setMasterSource(master.get());
+    perRow->open();
+    const QStringList expected = walk(*master, *perRow, "QTY");
+    perRow->setMasterSource(nullptr);
+
+    const struct {
+        const char *sql;
+        bool joined;  // else key lists
+    } cases[] = {
+        {"select * from LINE where DOC_ID = :ID order by SEQ", true},
+        {"select * from LINE L where L.DOC_ID = :ID and QTY > 0 order by SEQ", true},
+        // "*" over two tables cannot be narrowed to the lines.
+        {"select * from LINE, ITEM where LINE.DOC_ID = :ID and ITEM.CODE = 'C1' order by SEQ", false},
+    };
+    QStringList sent;
+    Dataset::setFetchObserver([&sent](const Dataset::Fetch &f) { sent << f.text; });
+    for (const auto &c : cases) {
+        auto lines = onRo(c.sql);
+        lines->setDetailReadWithMaster(true);
+        lines->setMasterSource(master.get());
+        const data::ReadScope scope(&ro);
+        master->refresh();
+        sent.clear();
+        lines->open();
+        EXPECT_EQ(walk(*master, *lines, "QTY"), expected) << c.sql;
+        ASSERT_EQ(sent.size(), 1) << c.sql;  // 20 documents: one statement either way
+        EXPECT_EQ(sent.front().contains("DTL__K"), c.joined) << sent.front().toStdString();
+    }
+    Dataset::setFetchObserver(nullptr);
+}
+
 TEST_F(DatasetDetailTest, AReportsReadScopeCoversTheReadOnlyConnectionsItsDatasetsReachOnly)
 {
     fill(3);

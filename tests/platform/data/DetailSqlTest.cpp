@@ -79,14 +79,14 @@ TEST(DetailSql, AllKeysTextDropsOnlyTheKeyConditions)
     }
 }
 
-TEST(DetailSql, GroupedTextJoinsTheMastersTextInPlaceOfItsKeyConditions)
+TEST(DetailSql, TextJoinsTheMastersTextInPlaceOfItsKeyConditions)
 {
     const struct {
         const char *sql;
         QStringList master;
         const char *masterText;
         QStringList masterColumns;
-        const char *joined;  // nullptr: not joined (not grouped)
+        const char *joined;  // nullptr: not joined
     } cases[] = {
         {"Select S_ID, Count(*) N From L WHERE S_ID=:S_ID Group by S_ID", {"S_ID"},
          "Select * From M Where S_Document = :doc -- last", {"S_ID"},
@@ -100,7 +100,19 @@ TEST(DetailSql, GroupedTextJoinsTheMastersTextInPlaceOfItsKeyConditions)
          "select A, B, sum(Q) from T t , (SELECT DISTINCT DTL__M.\"A\" DTL__K0, DTL__M.\"b\"\"x\" DTL__K1 FROM (\r\n"
          "select * from M\r\n) DTL__M) DTL__K where t.A = DTL__K.DTL__K0 and Q > :min and B = DTL__K.DTL__K1 "
          "group by A, B, DTL__K.DTL__K0, DTL__K.DTL__K1 having sum(Q) > 0 order by 3"},
-        {"Select * From Stk_SLedger Where S_ID=:S_ID Order By S_SeqNo", {"S_ID"}, "select * from M", {"S_ID"}, nullptr},
+        // Not grouped: the rows and their order stay; "*" is narrowed to the one table or its alias.
+        {"Select * From Stk_SLedger Where S_ID=:S_ID Order By S_SeqNo", {"S_ID"}, "select * from M", {"S_ID"},
+         "Select Stk_SLedger.* From Stk_SLedger , (SELECT DISTINCT DTL__M.\"S_ID\" DTL__K0 FROM (\r\n"
+         "select * from M\r\n) DTL__M) DTL__K Where S_ID = DTL__K.DTL__K0 Order By S_SeqNo"},
+        {"Select * From Stk_SLedger L Where L.S_ID=:S_ID and S_Qty > 0", {"S_ID"}, "select * from M", {"S_ID"},
+         "Select L.* From Stk_SLedger L , (SELECT DISTINCT DTL__M.\"S_ID\" DTL__K0 FROM (\r\n"
+         "select * from M\r\n) DTL__M) DTL__K Where L.S_ID = DTL__K.DTL__K0 and S_Qty > 0"},
+        {"Select A, B From T Where A=:A", {"A"}, "select * from M", {"A"},
+         "Select A, B From T , (SELECT DISTINCT DTL__M.\"A\" DTL__K0 FROM (\r\n"
+         "select * from M\r\n) DTL__M) DTL__K Where A = DTL__K.DTL__K0"},
+        // A "*" over two tables, or beside other columns, would take the keys' column: not joined.
+        {"Select * From T, U Where T.A=:A and U.A = T.A", {"A"}, "select * from M", {"A"}, nullptr},
+        {"Select distinct * From T Where A=:A", {"A"}, "select * from M", {"A"}, nullptr},
     };
     for (const auto &c : cases) {
         const auto keyed = keyedDetailSql(QString::fromLatin1(c.sql), c.master);
