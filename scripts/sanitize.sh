@@ -24,7 +24,11 @@ fi
 
 # The build runs programs of its own (the schema templates), so the options
 # hold from here on.
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# intercept_tls_get_addr=0: clang 14's runtime takes some dynamic TLS blocks
+# of glibc >= 2.25 for the old glibc layout and reads a bogus range from them;
+# the leak check at exit then dies in its tracer ("Tracer caught signal 11")
+# when a thread of the Firebird engine is still alive.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0:suppressions=$ROOT/scripts/asan-suppressions.txt"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
