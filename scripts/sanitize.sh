@@ -39,7 +39,7 @@ FLAGS="-O1 -gline-tables-only -fsanitize=address,undefined -fno-sanitize-recover
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE= \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF -DWARNINGS_AS_ERRORS=OFF
+  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF -DWARNINGS_AS_ERRORS=OFF -DTEST_TIMEOUT=1800
 # The fuzzers first: they need only the platform libraries.
 cmake --build "$BUILD" -j"$JOBS" --target fuzz_filter_expression fuzz_local_sql fuzz_template fuzz_ini
 cmake --build "$BUILD" -j"$JOBS"
