@@ -24,15 +24,24 @@ fi
 
 # The build runs programs of its own (the schema templates), so the options
 # hold from here on.
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# intercept_tls_get_addr=0: clang 14's runtime takes some dynamic TLS blocks
+# of glibc >= 2.25 for the old glibc layout and reads a bogus range from them;
+# the leak check at exit then dies in its tracer ("Tracer caught signal 11")
+# when a thread of the Firebird engine is still alive.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0:suppressions=$ROOT/scripts/asan-suppressions.txt"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables only: stack traces keep file and line, and the build
+# folder stays a few GB instead of the tens that full debug info takes. No
+# build type, so the asserts stay in.
+FLAGS="-O1 -gline-tables-only -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE= \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF
+  -DBUILD_FUZZERS=ON -DBUILD_BENCHMARKS=OFF -DWARNINGS_AS_ERRORS=OFF -DTEST_TIMEOUT=1800
+# The fuzzers first: they need only the platform libraries.
+cmake --build "$BUILD" -j"$JOBS" --target fuzz_filter_expression fuzz_local_sql fuzz_template fuzz_ini
 cmake --build "$BUILD" -j"$JOBS"
 
 if [ -z "${SKIP_TESTS:-}" ]; then

@@ -417,7 +417,7 @@ bool Renderer::needsTwoPasses() const
         if (c->kind() == ComponentKind::Calc && static_cast<const Calc *>(c)->lookAhead)
             return true;
     }
-    std::function<bool(const Body &)> keeps = [&keeps](const Body &b) {
+    const auto keeps = [](const Body &b) {
         for (const auto &g : b.groups) {
             if (g->keepTogether)
                 return true;

@@ -31,6 +31,10 @@ namespace {
 
 TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(m); }
 
+// Read through the base class: the base dialog asks for it while it is still
+// being built, before the movement dialog exists.
+MoveGroup groupingOf(const TdlgAnalysisFilter &f) { return MoveGroup(qBound(0, f.groupingIndex(), 5)); }
+
 // The rows of `items` (in their order) whose M_PLULINKID is one of `keys`.
 data::ResultSet listedRows(const data::Dataset &items, const QSet<QString> &keys)
 {
@@ -94,7 +98,7 @@ AnalysisFilterDefinition moveDefinition()
     };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     d.defaultSupplierRange = [](const TdlgAnalysisFilter &f) {
-        return static_cast<const TdlgStkMoveFilter &>(f).grouping() == MoveGroup::DefaultSupplier;
+        return groupingOf(f) == MoveGroup::DefaultSupplier;
     };
     d.createReport = [](TdlgAnalysisFilter &f) { return createStkMoveReport(self(f)); };
     return d;
@@ -132,7 +136,7 @@ TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveD
 }
 
 TdmStkMoveFilter &TdlgStkMoveFilter::dm() const { return moduleOf(module()); }
-MoveGroup TdlgStkMoveFilter::grouping() const { return MoveGroup(qBound(0, groupingIndex(), 5)); }
+MoveGroup TdlgStkMoveFilter::grouping() const { return groupingOf(*this); }
 MovePeriod TdlgStkMoveFilter::period() const { return MovePeriod(qBound(0, cbPeriod->currentIndex(), 3)); }
 MoveView TdlgStkMoveFilter::view() const { return MoveView(qBound(0, ComboBox4->currentIndex(), 2)); }
 bool TdlgStkMoveFilter::withUnitPrice() const { return CheckBox1->isChecked(); }

@@ -7,12 +7,23 @@
 
 namespace report {
 
+namespace {
+
+// 1 GiB of 32-bit pixels: an A4 page at 1200 pixels an inch still fits.
+constexpr double kMaxPixels = 268435456.0;
+
+}  // namespace
+
 QImage rasterisePage(const Page &page, int pixelsPerInch)
 {
     const double perMil = double(pixelsPerInch) / kMilsPerInch;
-    const QSize size(std::max(1, int(std::lround(page.size.width() * perMil))),
-                     std::max(1, int(std::lround(page.size.height() * perMil))));
-    QImage image(size, QImage::Format_RGB32);
+    const double width = std::max(1.0, std::round(page.size.width() * perMil));
+    const double height = std::max(1.0, std::round(page.size.height() * perMil));
+    // Refused before allocating: a failed allocation is not always seen (an
+    // overcommitting system hands the memory out and ends the program later).
+    if (width * height > kMaxPixels)
+        return QImage();
+    QImage image(QSize(int(width), int(height)), QImage::Format_RGB32);
     if (image.isNull())
         return image;
     const int dotsPerMetre = int(std::lround(pixelsPerInch / 0.0254));
