@@ -4,6 +4,7 @@
 
 #include "app/session/AppSettings.h"
 #include "enquiry/movement/MoveFigures.h"
+#include "framework/ItemTexts.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -15,17 +16,11 @@ namespace {
 double value(const data::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asFloat(); }
 QString text(const data::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asString(); }
 
+// An unknown kind shows its code.
 QString mixMatchName(const QString &code)
 {
-    if (code == u"R")
-        return QStringLiteral("Every Required Qty");
-    if (code == u"O")
-        return QStringLiteral("Once Only");
-    if (code == u"C")
-        return QStringLiteral("Continuously");
-    if (code == u"N")
-        return QStringLiteral("None");
-    return code;
+    const QString name = framework::mixMatchText(code);
+    return name.isEmpty() ? code : name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
 #include "db/ScratchDatabases.h"
+#include "framework/ItemTexts.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
@@ -77,7 +78,7 @@ TEST(OfferListingSql, MixMatchTextsAndOfferFigures)
     } texts[] = {{"N", "None"}, {"R", "Every Required Qty"}, {"O", "Once Only"}, {"C", "Continuously"},
                  {"Y", ""},     {"", ""},                    {"n", ""}};
     for (const auto &t : texts)
-        EXPECT_EQ(mixMatchText(t.code), t.text) << t.code;
+        EXPECT_EQ(framework::mixMatchText(t.code), t.text) << t.code;
     const struct {
         double qty, unitCost, discPrice, cost, profit;
     } figures[] = {
