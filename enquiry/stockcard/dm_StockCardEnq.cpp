@@ -59,11 +59,7 @@ TdmStockCardEnq::TdmStockCardEnq(QObject *parent) : TdmItemEnquiry(stockCardScre
         "S_GST_TAX_I, S_GST_CODE_I, S_GST_TRANS_I, S_GST_PRICE, S_GST_COST, S_GST_TYPE_I, S_TRANSIT From Stk_SLedger "
         "Where (S_PluLinkID=:M_PluLinkID)");
 
-    const QString columns = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    tblBrand = m_module.codeList("tblBrand", appDatabase(), columns, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDatabase(), columns, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDatabase(), columns, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDatabase(), columns, "Mas_Department");
+    std::tie(tblBrand, tblCategory, tblGroup, tblDepartment) = m_module.itemCodeLists("tbl", appDatabase());
     qrySupplier = m_module.dataset("qrySupplier", appDatabase(), {"Select M_Code, M_Desc, M_ODesc From Mas_Supplier"});
     qryCustomer = m_module.dataset("qryCustomer", appDatabase(), {"Select M_Code, M_Desc, M_ODesc From Mas_Customer"});
     qryPriceLevel = m_module.dataset("qryPriceLevel", appDatabase(), {"Select * From Mas_PriceLevel"});
