@@ -316,9 +316,4 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
     return dlg;
 }
 
-void registerStkFSMoveEntry()
-{
-    app::registerModalEntry(QLatin1String(StkFSMoveTitle), [] { return new TdlgStkFSMoveFilterN; });
-}
-
 }  // namespace stockanalysis::analysis

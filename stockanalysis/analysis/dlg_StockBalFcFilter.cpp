@@ -241,9 +241,4 @@ void TdlgStockBalFcFilter::BitBtn1Click()
     platform::Modal::exec(report.get());
 }
 
-void registerStockBalFcEntry()
-{
-    app::registerModalEntry(QLatin1String(ForecastTitle), [] { return new TdlgStockBalFcFilter; });
-}
-
 }  // namespace stockanalysis::analysis

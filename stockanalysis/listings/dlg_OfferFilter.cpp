@@ -199,9 +199,4 @@ QDialog *TdlgOfferFilter::createReport()
     return dialog;
 }
 
-void registerOfferListingEntry()
-{
-    app::registerModalEntry(QStringLiteral("Stock On Offer Listing"), [] { return new TdlgOfferFilter; });
-}
-
 }  // namespace stockanalysis::listings

@@ -151,9 +151,4 @@ TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writ
 
 data::Dataset *TdlgWriteOffFilter::qryStock() const { return moduleOf(module()).qryStock; }
 
-void registerWriteOffEntry()
-{
-    app::registerModalEntry(QStringLiteral("Serial Number Write Off Report"), [] { return new TdlgWriteOffFilter; });
-}
-
 }  // namespace stockanalysis::listings

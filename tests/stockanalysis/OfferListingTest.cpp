@@ -10,6 +10,7 @@
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/listings/OfferListingSql.h"
 #include "stockanalysis/listings/dlg_OfferFilter.h"
