@@ -1,13 +1,13 @@
 // Registers every family's catalogue windows and the report designer.
 #include "app/AllWindows.h"
 
-#include "app/dlg_LogBook.h"
+#include "app/AppCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
 #include "framework/dlg_Report.h"
 #include "journals/JournalCatalogue.h"
 #include "platform/report/designer/DesignerEntry.h"
 #include "sales/SalesCatalogue.h"
-#include "stockanalysis/dlg_CheckDouble.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockbalance/BalanceCatalogue.h"
 
 namespace app {

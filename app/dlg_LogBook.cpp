@@ -186,19 +186,4 @@ void TdlgLogBook::BitBtn2Click()
 
 void TdlgLogBook::BitBtn1Click() { close(); }
 
-void RegisterCatalogueEntries()
-{
-    for (const CatalogueEntry &entry : CatalogueEntries()) {
-        if (entry.show != EntryShow::LogBook)
-            continue;
-        registerCatalogueEntry(QLatin1String(entry.title), [](const CatalogueContext &context) {
-            auto *viewer = new TdlgLogBook;
-            QPointer<TdlgLogBook> guard = viewer;
-            viewer->Execute(context.mode, context.title);
-            if (guard)
-                guard->deleteLater();  // closed without close(): free it all the same
-        });
-    }
-}
-
 }  // namespace app

@@ -65,8 +65,4 @@ private:
 // The viewer while it is open (else nullptr).
 TdlgLogBook *dlgLogBook();
 
-// Registers the windows of app/ itself: the three log books. (Each report
-// family registers its own entries.)
-void RegisterCatalogueEntries();
-
 }  // namespace app

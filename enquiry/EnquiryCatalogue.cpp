@@ -3,7 +3,7 @@
 #include "enquiry/EnquiryCatalogue.h"
 
 #include "app/session/ReportCatalogue.h"
-#include "enquiry/allstore/AllStoreCatalogue.h"
+#include "enquiry/allstore/frm_AllStoreEnq.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "enquiry/receive/frm_StockPurcEnq.h"
 #include "enquiry/serial/frm_StockSNEnq.h"
@@ -36,7 +36,23 @@ void RegisterCatalogueEntries()
     registerWindow<TfrmSuppPurcEnq>("Supplier Purchase History Enquiry");
     registerWindow<TfrmSuppReturnEnq>("Supplier Return History Enquiry");
     registerWindow<TfrmStockSNEnq>("Serial Number Enquiry");
-    RegisterAllStoreEntries();
+
+    // Each all-store entry opens the one all-store window with its configuration.
+    const struct {
+        const char *title;
+        const AllStoreScreen &(*screen)();
+    } allStore[] = {{"Stock Area Tracing/Status Enquiry", &stockAreaScreen},
+                    {"Stock Area Performance Enquiry", &stockPerfScreen},
+                    {"Stock Area Sales Enquiry", &stockSaleScreen},
+                    {"Stock Area Turn Over Enquiry", &stockTurnScreen}};
+    for (const auto &e : allStore) {
+        const auto screen = e.screen;
+        app::registerModalEntry(QLatin1String(e.title), [screen] {
+            auto *window = new TfrmAllStoreEnq(screen());
+            window->setWindowState(Qt::WindowMaximized);
+            return window;
+        });
+    }
 }
 
 }  // namespace enquiry

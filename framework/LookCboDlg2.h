@@ -32,11 +32,8 @@ public:
     // Data-aware option: the combo shows the field of the dataset's current
     // row and a choice is written to it.
     void setDataSource(data::Dataset *dataset);
-    data::Dataset *DataSource() const { return m_dataSource; }
     void setDataField(const QString &field);
-    const QString &DataField() const { return m_dataField; }
 
-    bool ShowButton() const { return m_showButton; }
     void setShowButton(bool show);
     // 0 means no limit; on entering, 0 becomes the lookup field's size.
     int MaxLength() const { return m_maxLength; }

@@ -65,15 +65,10 @@ public:
     void setSelected(const QStringList &lines) { store(m_settings.Selected, lines); }
     const QString &Caption() const { return m_settings.Caption; }
     void setCaption(const QString &text) { store(m_settings.Caption, text); }
-    const QString &UserButton1Caption() const { return m_settings.UserButton1Caption; }
     void setUserButton1Caption(const QString &text) { store(m_settings.UserButton1Caption, text); }
-    const QString &UserButton2Caption() const { return m_settings.UserButton2Caption; }
     void setUserButton2Caption(const QString &text) { store(m_settings.UserButton2Caption, text); }
-    bool PartialSearch() const { return m_settings.PartialSearch; }
     void setPartialSearch(bool on) { store(m_settings.PartialSearch, on); }
-    bool DefaultFocus() const { return m_settings.DefaultFocus; }
     void setDefaultFocus(bool on) { store(m_settings.DefaultFocus, on); }
-    const QString &DefaultMatch() const { return m_settings.DefaultMatch; }
     void SetDefaultMatch(const QString &match) { store(m_settings.DefaultMatch, match); }
     const QString &DefaultFieldSearch() const { return m_settings.DefaultFieldSearch; }
     void setDefaultFieldSearch(const QString &field) { store(m_settings.DefaultFieldSearch, field); }

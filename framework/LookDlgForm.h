@@ -58,7 +58,6 @@ public:
     data::Dataset *dataset() const { return m_dataset; }
     bool isQuery() const;
     const QString &baseSql() const { return BaseSql; }
-    const QString &searchField() const { return SearchField; }
     const QString &condition() const { return Condition; }
     LookupGridModel *gridModel() const { return m_model; }
 

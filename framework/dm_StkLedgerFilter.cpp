@@ -12,7 +12,6 @@ namespace {
 const QString sysDb = QStringLiteral("CoStkLedgerFilterSys");
 const QString appDb = QStringLiteral("CoStkLedgerFilterApp");
 const QString stkDb = QStringLiteral("CoStkLedgerFilterStk");
-const QString codeColumns = QStringLiteral("M_Code, M_Desc, M_ODesc");
 
 }  // namespace
 
@@ -23,13 +22,8 @@ TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent), m_mod
     setObjectName(QStringLiteral("dmStkLedgerFilter"));
 
     // Should a connection fail below, the module frees what was made.
-    tblRegion = m_module.codeList("tblRegion", sysDb, codeColumns, "Mas_Region");
-    tblStore = m_module.codeList("tblStore", sysDb, codeColumns + QStringLiteral(", M_Region"), "Mas_Store");
-    tblBrand = m_module.codeList("tblBrand", appDb, codeColumns, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDb, codeColumns, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDb, codeColumns, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDb, codeColumns, "Mas_Department");
-    tblSupplier = m_module.codeList("tblSupplier", appDb, codeColumns, "Mas_Supplier");
+    std::tie(tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier) =
+        m_module.analysisCodeLists("tbl", sysDb, appDb);
     qqryStock = m_module.dataset("qqryStock", appDb,
                                  {"Select", "M_Plucode, M_Desc, M_ODesc,", "M_Color, M_Size", "From", "Mas_Stock"});
     tblStkSearch = m_module.dataset("tblStkSearch", appDb,

@@ -90,6 +90,17 @@ RangeDefinition shipDateRange();
 RangeDefinition prepareByRange();
 QList<RangeDefinition> customerRanges();
 
+// The sorts of the order journals (quotation, sales order, purchase order):
+// store, document date, valid date, the ship date where the journal has one,
+// reference, then `party` and `person` (item, caption, column), then preparer.
+// Each sorts by its column, then store, date and reference.
+struct SortColumn {
+    QString item;
+    QString caption;
+    QString column;
+};
+QList<SortDefinition> orderJournalSorts(bool shipDate, const SortColumn &party, const SortColumn &person);
+
 // The `available` of a serial-number report type: the serial-number
 // setting (SERIAL_NUMBER) is "T".
 bool serialNumberTypeAvailable();

@@ -82,6 +82,27 @@ QList<RangeDefinition> customerRanges()
     };
 }
 
+QList<SortDefinition> orderJournalSorts(bool shipDate, const SortColumn &party, const SortColumn &person)
+{
+    const auto by = [](const SortColumn &c) {
+        return SortDefinition{c.item, c.caption,
+                              QStringLiteral("ORDER BY ") + c.column + QStringLiteral(",S_STORE_FROM,S_DATE,S_REFNO")};
+    };
+    QList<SortDefinition> sorts = {
+        {QStringLiteral("Store"), QStringLiteral("Store"), QStringLiteral("ORDER BY S_STORE_FROM,S_DATE,S_REFNO")},
+        {QStringLiteral("Document Date"), QStringLiteral("Document Date"),
+         QStringLiteral("ORDER BY S_DATE,S_STORE_FROM,S_REFNO")},
+        by({QStringLiteral("Valid Date"), QStringLiteral("Valid Date"), QStringLiteral("S_VALIDDATE")}),
+    };
+    if (shipDate)
+        sorts << by({QStringLiteral("Ship Date"), QStringLiteral("Ship Date"), QStringLiteral("S_SHIPDATE")});
+    sorts << SortDefinition{QStringLiteral("Reference No."), QStringLiteral("Reference No"),
+                            QStringLiteral("ORDER BY S_REFNO,S_STORE_FROM,S_DATE")}
+          << by(party) << by(person)
+          << by({QStringLiteral("Prepare By"), QStringLiteral("Prepare By"), QStringLiteral("S_USER")});
+    return sorts;
+}
+
 QList<JournalTerm> standardTerms()
 {
     return {

@@ -3,7 +3,7 @@
 #include "journals/SerialNumbers.h"
 
 #include "app/session/AppSettings.h"
-#include "app/session/uni_Common.h"
+#include "framework/ItemTexts.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -21,32 +21,6 @@ QString lineKey(const QString &linkId, const QString &seqNo)
 }
 
 }  // namespace
-
-SerialMemo serialMemo(const QStringList &serials, int width, int perLine)
-{
-    QString text;
-    int count = 0;
-    int lines = 0;
-    for (const QString &serial : serials) {
-        text += app::PadRight(serial, width, u' ');
-        if (count == perLine - 1) {
-            text += u'\r';
-            ++lines;
-            count = -1;
-        }
-        ++count;
-    }
-    if (count == 0)
-        lines = qMax(0, lines - 1);
-    SerialMemo memo;
-    if (text.trimmed().isEmpty())
-        return memo;
-    memo.lines = text.split(u'\r');
-    if (memo.lines.last().isEmpty())
-        memo.lines.removeLast();
-    memo.heightInches = (lines + 1) * 0.15;
-    return memo;
-}
 
 QString documentSerialsSql(const QString &documentId)
 {
@@ -93,7 +67,7 @@ void fillSerialMemo(report::Report &report, TdmStockJournal &dm, DocumentSerials
                    line.fieldByName(QStringLiteral("S_PLULINKID")).asString(),
                    line.fieldByName(QStringLiteral("S_SEQNO")).asString());
     const app::AppSettings &settings = app::appSettings();
-    const SerialMemo m = serialMemo(found, settings.SnLength.trimmed().toInt(), settings.SnColumn.trimmed().toInt());
+    const framework::SerialMemo m = framework::serialMemo(found, settings.SnLength.trimmed().toInt(), settings.SnColumn.trimmed().toInt());
     memo->lines = m.lines;
     memo->setHeightInches(m.heightInches);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// The serial numbers printed under a document line: the memo text and height
-// of one line (padded serials, so many to a printed line), and the serials of
-// a document read in one query and handed out line by line.
+// The serial numbers printed under a document line: the serials of a
+// document read in one query and handed out line by line into the memo.
 
 #include <QHash>
 #include <QString>
@@ -18,15 +17,6 @@ class Report;
 namespace journals {
 
 class TdmStockJournal;
-
-struct SerialMemo {
-    QStringList lines;          // empty: the memo is cleared
-    double heightInches = 0.0;  // 0.15 inch per memo line; 0 when empty
-};
-
-// Each serial trimmed and padded (or cut) to `width`; `perLine` serials to a
-// memo line (0 or less: all on one line).
-SerialMemo serialMemo(const QStringList &serials, int width, int perLine);
 
 // The query of one document's serials, its id quoted.
 QString documentSerialsSql(const QString &documentId);

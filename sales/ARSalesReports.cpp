@@ -157,14 +157,6 @@ QDialog *focReport(TdlgARSalesFilter &f)
                     [filter] { return filter->StockSortCaption; }, false);
 }
 
-void registerAr(const char *title, ArFilterConfig (*config)())
-{
-    app::registerCatalogueEntry(QLatin1String(title), [config](const app::CatalogueContext &) {
-        TdlgARSalesFilter filter(config());
-        platform::Modal::exec(&filter);
-    });
-}
-
 }  // namespace
 
 ArFilterConfig arConsoleFilter()
@@ -225,14 +217,6 @@ ArFilterConfig focFilter()
     c.extract = extractFoc;
     c.createReport = focReport;
     return c;
-}
-
-void registerArEntries()
-{
-    registerAr(ArConsoleTitle, arConsoleFilter);
-    registerAr(ArPluTitle, arPluFilter);
-    registerAr(ArSumPluTitle, arSumPluFilter);
-    registerAr(FocTitle, focFilter);
 }
 
 }  // namespace sales

@@ -17,7 +17,4 @@ ArFilterConfig arPluFilter();      // TdlgARSalesPLUFilter
 ArFilterConfig arSumPluFilter();   // TdlgARSalesSumPLUFilter
 ArFilterConfig focFilter();        // TdlgDeliveryFocFilter
 
-// The four catalogue entries.
-void registerArEntries();
-
 }  // namespace sales

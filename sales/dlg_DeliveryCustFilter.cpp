@@ -303,12 +303,4 @@ Extraction TdlgDeliveryCustFilter::extractCust(const ExtractChoices &base)
     return {m.tblCustomer, customers};
 }
 
-void registerDeliveryCustEntry()
-{
-    app::registerCatalogueEntry(QLatin1String(DeliveryCustTitle), [](const app::CatalogueContext &) {
-        TdlgDeliveryCustFilter filter;
-        platform::Modal::exec(&filter);
-    });
-}
-
 }  // namespace sales

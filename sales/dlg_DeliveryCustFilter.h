@@ -49,7 +49,4 @@ public:
     framework::filter::Extraction extractCust(const framework::filter::ExtractChoices &choices);
 };
 
-// Registers "Sales/Delivery Report By Customer".
-void registerDeliveryCustEntry();
-
 }  // namespace sales

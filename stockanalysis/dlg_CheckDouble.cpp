@@ -1,10 +1,5 @@
 // The duplicate-code listing (SKU code, barcode, ALU) of the stock error listings.
 #include "stockanalysis/dlg_CheckDouble.h"
-#include "stockanalysis/dlg_StkOrdFilter.h"
-#include "stockanalysis/reorder/ReorderCatalogue.h"
-#include "stockanalysis/detail/StkDetail.h"
-#include "stockanalysis/listings/Listings.h"
-#include "stockanalysis/analysis/AnalysisCatalogue.h"
 #include "framework/ReportDialogConfig.h"
 
 #include "app/session/AppSettings.h"
@@ -75,7 +70,7 @@ constexpr GridColumn kColumns[] = {
 
 const QString appDb = QStringLiteral("CoDoublePluApp");
 
-const QString caption = QStringLiteral("Double Entry Of Sku Code / Barcode / ALU Listing");
+const QString caption = QLatin1String(CheckDoubleTitle);
 
 // Paints the key column in the info background except in highlighted cells.
 class KeyColumnDelegate : public QStyledItemDelegate {
@@ -226,16 +221,5 @@ void TdlgCheckDouble::BitBtn2Click(QPushButton *sender)
 }
 
 void TdlgCheckDouble::BitBtn1Click() { close(); }
-
-void RegisterCatalogueEntries()
-{
-    app::setPleaseWaitBox([](const QString &text) { framework::ShowWaitBox(text); });
-    app::registerModalEntry(caption, [] { return new TdlgCheckDouble; });
-    registerStkOrdEntries();
-    registerReorderStoreEntries();
-    detail::registerStkDetailEntries();
-    listings::registerListingEntries();
-    analysis::registerAnalysisEntries();
-}
 
 }  // namespace stockanalysis

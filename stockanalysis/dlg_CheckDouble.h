@@ -25,6 +25,8 @@ class Report;
 
 namespace stockanalysis {
 
+inline constexpr const char *CheckDoubleTitle = "Double Entry Of Sku Code / Barcode / ALU Listing";
+
 // One page of the listing: its query, grid and report.
 struct DoubleListing {
     const char *page;          // tab caption
@@ -70,10 +72,5 @@ private:
     std::array<std::unique_ptr<Page>, 3> m_pages;
     bool m_shown = false;
 };
-
-// Registers the stock error listings and the reorder and alert reports in the
-// report catalogue and installs the catalogue's "Please Wait..." box the
-// listings open behind; main calls it once.
-void RegisterCatalogueEntries();
 
 }  // namespace stockanalysis

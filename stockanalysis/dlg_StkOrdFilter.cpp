@@ -106,15 +106,4 @@ void TdlgStkOrdFilter::ExportClick()
                         extracted());
 }
 
-void registerStkOrdEntries()
-{
-    // The entry's title is the filter's mode; the filter and its data module end when it closes.
-    const app::CatalogueOpener open = [](const app::CatalogueContext &context) {
-        TdlgStkOrdFilter filter(context.title);
-        platform::Modal::exec(&filter);
-    };
-    app::registerCatalogueEntry(QLatin1String(ReorderTitle), open);
-    app::registerCatalogueEntry(QLatin1String(AlertTitle), open);
-}
-
 }  // namespace stockanalysis

@@ -33,7 +33,4 @@ public:
     void ExportClick();  // "Export To..."
 };
 
-// Registers "Stock Reorder Report" and "Stock Alert Report".
-void registerStkOrdEntries();
-
 }  // namespace stockanalysis

@@ -2,6 +2,7 @@
 
 #include "stockbalance/BalanceCatalogue.h"
 
+#include "app/session/CurrentUser.h"
 #include "app/session/ReportCatalogue.h"
 #include "platform/core/Messages.h"
 #include "stockbalance/balancenew/dlg_StkBalFilterN.h"
@@ -9,7 +10,7 @@
 #include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 #include "stockbalance/dlg_StkBalFilter.h"
 #include "stockbalance/dlg_StkBalStoreTotal.h"
-#include "stockbalance/monthly/MonthlyEntry.h"
+#include "stockbalance/monthly/dlg_StkBal_MTHFilter.h"
 
 namespace stockbalance {
 
@@ -25,7 +26,19 @@ void RegisterCatalogueEntries()
     };
     app::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
     app::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
-    monthly::RegisterMonthlyEntry();
+    app::registerCatalogueEntry(QLatin1String(monthly::MonthlyTitle), [](const app::CatalogueContext &) {
+        const app::CurrentUser &user = app::currentUser();
+        // A store's monthly figures sum every item of the store, so a user who
+        // may see only some suppliers' or brands' items may not see them.
+        if (user.isSupplierLogin() || (user.UserLinkType != 0 && !app::userRestriction().LinkCodeList.isEmpty())) {
+            platform::Messages::information(QStringLiteral(
+                "The monthly stock balance covers every item of a store; it is not available to a user who is "
+                "restricted to some items."));
+            return;
+        }
+        monthly::TdlgStkBal_MTHFilter window;
+        platform::Modal::exec(&window);
+    });
     app::registerCatalogueEntry(QLatin1String(AsByStoreTitle), [](const app::CatalogueContext &) {
         TdlgStkBal2FilterAS filter;
         platform::Modal::exec(&filter);

@@ -3,6 +3,7 @@
 #include "stockbalance/StkBalReport.h"
 
 #include "app/session/AppSettings.h"
+#include "framework/ItemTexts.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
@@ -187,12 +188,9 @@ void installSerialBand(report::Report &r, const BalanceReportSpec &entry, TdlgSt
         if (!memo || !pipeline)
             return;
         const app::AppSettings &s = app::appSettings();
-        const SerialMemo m = serialMemo(serials->value(pipeline->value("M_PluLinkID").toString()),
-                                        s.SnLength.toInt(), s.SnColumn.toInt());
-        QStringList lines = m.text.split(QLatin1Char('\r'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        memo->lines = m.text.isEmpty() ? QStringList() : lines;
+        const framework::SerialMemo m = framework::serialMemo(
+            serials->value(pipeline->value("M_PluLinkID").toString()), s.SnLength.toInt(), s.SnColumn.toInt());
+        memo->lines = m.lines;
         memo->setHeightInches(m.heightInches);
     });
 }

@@ -418,33 +418,4 @@ QString serialNumbersSql(const StoreChoice &store)
     return sql;
 }
 
-QString padRight(const QString &text, int width, QChar fill)
-{
-    const QString t = text.trimmed();
-    if (t.size() >= width)
-        return t.left(qMax(0, width));
-    return t + QString(width - t.size(), fill);
-}
-
-SerialMemo serialMemo(const QStringList &serials, int width, int columns)
-{
-    QString text;
-    int n = 0;
-    int breaks = 0;
-    for (const QString &sn : serials) {
-        text += padRight(sn, width);
-        ++n;
-        if (n == columns) {
-            text += QLatin1Char('\r');
-            ++breaks;
-            n = 0;
-        }
-    }
-    if (n == 0)
-        breaks = qMax(0, breaks - 1);
-    if (text.trimmed().isEmpty())
-        return {};
-    return {text, (breaks + 1) * 0.15};
-}
-
 }  // namespace stockbalance

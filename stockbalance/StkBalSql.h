@@ -129,13 +129,4 @@ QString storeTotalSql(const StoreTotalChoices &choices);
 // query for the whole report: S_PluLinkID, S_Sn.
 QString serialNumbersSql(const framework::filter::StoreChoice &store);
 
-struct SerialMemo {
-    QString text;
-    double heightInches = 0;
-};
-// The memo of one item's serials: `columns` fields of `width` characters a line.
-SerialMemo serialMemo(const QStringList &serials, int width, int columns);
-// Text trimmed and filled with `fill` to `width`, or cut to its first `width` characters.
-QString padRight(const QString &text, int width, QChar fill = QLatin1Char(' '));
-
 }  // namespace stockbalance

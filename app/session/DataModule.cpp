@@ -21,20 +21,35 @@ data::Dataset *DataModule::codeList(const char *name, const QString &databaseNam
     return dataset(name, databaseName, {"Select", columns, "From", QLatin1String(table), "Order By", "M_Code"});
 }
 
+namespace {
+
+const QString CodeColumns = QStringLiteral("M_Code, M_Desc, M_ODesc");
+
+}  // namespace
+
+data::Dataset *DataModule::namedCodeList(const char *prefix, const char *kind, const QString &databaseName,
+                                         const QString &columns, const char *table)
+{
+    return codeList((QByteArray(prefix) + kind).constData(), databaseName, columns, table);
+}
+
+ItemCodeLists DataModule::itemCodeLists(const char *prefix, const QString &appDb)
+{
+    return {namedCodeList(prefix, "Brand", appDb, CodeColumns, "Mas_Brand"),
+            namedCodeList(prefix, "Category", appDb, CodeColumns, "Mas_Category"),
+            namedCodeList(prefix, "Group", appDb, CodeColumns, "Mas_Group"),
+            namedCodeList(prefix, "Department", appDb, CodeColumns, "Mas_Department")};
+}
+
 AnalysisCodeLists DataModule::analysisCodeLists(const char *prefix, const QString &sysDb, const QString &appDb,
                                                 const QString &moreStoreColumns)
 {
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    const auto list = [&](const char *kind, const QString &databaseName, const QString &columns, const char *table) {
-        return codeList((QByteArray(prefix) + kind).constData(), databaseName, columns, table);
-    };
-    return {list("Store", sysDb, codes + QStringLiteral(", M_Region") + moreStoreColumns, "Mas_Store"),
-            list("Region", sysDb, codes, "Mas_Region"),
-            list("Brand", appDb, codes, "Mas_Brand"),
-            list("Category", appDb, codes, "Mas_Category"),
-            list("Group", appDb, codes, "Mas_Group"),
-            list("Department", appDb, codes, "Mas_Department"),
-            list("Supplier", appDb, codes, "Mas_Supplier")};
+    data::Dataset *store =
+        namedCodeList(prefix, "Store", sysDb, CodeColumns + QStringLiteral(", M_Region") + moreStoreColumns, "Mas_Store");
+    data::Dataset *region = namedCodeList(prefix, "Region", sysDb, CodeColumns, "Mas_Region");
+    const auto [brand, category, group, department] = itemCodeLists(prefix, appDb);
+    return {store, region, brand, category, group, department,
+            namedCodeList(prefix, "Supplier", appDb, CodeColumns, "Mas_Supplier")};
 }
 
 data::Dataset *DataModule::itemCodeList(const QString &appDb)

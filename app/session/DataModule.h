@@ -31,6 +31,9 @@ struct LookupField {
     const char *result;
 };
 
+// The item classification code lists: brand, category, group, department.
+using ItemCodeLists = std::tuple<data::Dataset *, data::Dataset *, data::Dataset *, data::Dataset *>;
+
 // The code lists every analysis filter offers: store, region, brand,
 // category, group, department and supplier (for std::tie).
 using AnalysisCodeLists = std::tuple<data::Dataset *, data::Dataset *, data::Dataset *, data::Dataset *,
@@ -53,6 +56,8 @@ public:
     // Stores (M_Region and `moreStoreColumns` beside the codes) and regions
     // read `sysDb`; brands, categories, groups, departments and suppliers
     // `appDb`. Each is named `prefix` and its kind ("tblStore", "wwTableBrand").
+    // Brands, categories, groups and departments read `appDb`, named as above.
+    ItemCodeLists itemCodeLists(const char *prefix, const QString &appDb);
     AnalysisCodeLists analysisCodeLists(const char *prefix, const QString &sysDb, const QString &appDb,
                                         const QString &moreStoreColumns = {});
     // "qqryStock": the item codes (as M_CODE) with their descriptions, colour and size.
@@ -72,6 +77,9 @@ public:
     void release();
 
 private:
+    data::Dataset *namedCodeList(const char *prefix, const char *kind, const QString &databaseName,
+                                 const QString &columns, const char *table);
+
     QObject *m_owner;
     QList<QPointer<data::Dataset>> m_datasets;
     QList<QPointer<data::Connection>> m_connections;

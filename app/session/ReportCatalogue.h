@@ -38,7 +38,6 @@ struct CatalogueEntry {
     const char *title;
     const char *code;       // "" for AlwaysListed
     EntryCondition condition;
-    const char *windowClass;
     EntryShow show;
     const char *mode;       // ShowFilter mode or log-book kind, else ""
 };

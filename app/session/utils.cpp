@@ -51,7 +51,6 @@ QString ProperCase(const QString &s)
     return result;
 }
 
-QVariant IifVariant(bool flag, const QVariant &a, const QVariant &b) { return flag ? a : b; }
 
 namespace {
 

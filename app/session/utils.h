@@ -21,7 +21,6 @@ long double SmallerOf(long double a, long double b);
 // First letter of each word upper-cased, other letters lower-cased; a word
 // starts the text or follows one of " ,.;:-!?/{([<".
 QString ProperCase(const QString &s);
-QVariant IifVariant(bool flag, const QVariant &a, const QVariant &b);
 
 // The text converted to a value of the field type's kind: QString, the
 // integer types, Bool ("T"/"Y" at the start), Double (float and currency),

@@ -50,11 +50,7 @@ TdmItemEnquiry::TdmItemEnquiry(const EnquiryScreen &screen, QObject *parent)
     tblStore = m_module.codeList("tblStore", m_sys, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Store");
     tblStore->open();
     if (screen.codeTables) {
-        tblBrand = m_module.codeList("tblBrand", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Brand");
-        tblCategory = m_module.codeList("tblCategory", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Category");
-        tblGroup = m_module.codeList("tblGroup", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Group");
-        tblDepartment =
-            m_module.codeList("tblDepartment", m_app, QStringLiteral("M_Code, M_Desc, M_ODesc"), "Mas_Department");
+        std::tie(tblBrand, tblCategory, tblGroup, tblDepartment) = m_module.itemCodeLists("tbl", m_app);
         for (data::Dataset *d : {tblBrand, tblCategory, tblGroup, tblDepartment})
             d->open();
         app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},

@@ -6,6 +6,7 @@
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
 #include "enquiry/frame/FieldEdit.h"
+#include "enquiry/frame/NavigationBar.h"
 #include "enquiry/frame/dm_ItemEnquiry.h"
 #include "framework/LookDlg.h"
 #include "platform/core/IniFile.h"
@@ -31,17 +32,6 @@ namespace enquiry {
 
 namespace {
 
-QToolButton *navButton(QWidget *parent, const char *name, const QString &caption, QStyle::StandardPixmap glyph)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setIcon(parent->style()->standardIcon(glyph));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(56);
-    return b;
-}
 
 QWidget *photoPanel(QWidget *parent, const char *name, const QString &caption, const char *imageName, QLabel **image)
 {
@@ -115,24 +105,15 @@ void TfrmItemEnquiry::buildNavigationBar(QVBoxLayout *layout)
     bar->setObjectName(QStringLiteral("PanelN"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    fcImageBtn1 = navButton(bar, "fcImageBtn1", QStringLiteral("First"), QStyle::SP_MediaSkipBackward);
-    fcImageBtn2 = navButton(bar, "fcImageBtn2", QStringLiteral("Prior"), QStyle::SP_MediaSeekBackward);
-    fcImageBtn3 = navButton(bar, "fcImageBtn3", QStringLiteral("Next"), QStyle::SP_MediaSeekForward);
-    fcImageBtn4 = navButton(bar, "fcImageBtn4", QStringLiteral("Last"), QStyle::SP_MediaSkipForward);
-    fcImageBtn5 = navButton(bar, "fcImageBtn5", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
-    fcImageBtn6 = navButton(bar, "fcImageBtn6", QStringLiteral("Restore"), QStyle::SP_BrowserReload);
-    fcImageBtn7 = navButton(bar, "fcImageBtn7", QStringLiteral("Search"), QStyle::SP_FileDialogContentsView);
-    fcImageBtn8 = navButton(bar, "fcImageBtn8", QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
-    for (QToolButton *b : {fcImageBtn1, fcImageBtn2, fcImageBtn3, fcImageBtn4}) {
-        connect(b, &QToolButton::clicked, this, [this, b] { platform::runHandler([&] { fcImageBtn1Click(b); }); });
-    }
-    connect(fcImageBtn5, &QToolButton::clicked, this, [this] { platform::runHandler([this] { fcImageBtn5Click(); }); });
-    connect(fcImageBtn6, &QToolButton::clicked, this, [this] { platform::runHandler([this] { fcImageBtn6Click(); }); });
-    connect(fcImageBtn7, &QToolButton::clicked, this, [this] { platform::runHandler([this] { fcImageBtn7Click(); }); });
-    connect(fcImageBtn8, &QToolButton::clicked, this, &QDialog::close);
-    for (QToolButton *b : {fcImageBtn1, fcImageBtn2, fcImageBtn3, fcImageBtn4, fcImageBtn5, fcImageBtn6,
-                           fcImageBtn7, fcImageBtn8})
-        row->addWidget(b);
+    const QList<QToolButton *> nav = addNavigationButtons(
+        this, bar, row,
+        {{"fcImageBtn1", "fcImageBtn2", "fcImageBtn3", "fcImageBtn4", "fcImageBtn5", "fcImageBtn6", "fcImageBtn7",
+          "fcImageBtn8"},
+         [this] { return m_module->tblStock; },
+         &SavedBookmark,
+         [this] { fcImageBtn7Click(); }});
+    fcImageBtn1 = nav[0], fcImageBtn2 = nav[1], fcImageBtn3 = nav[2], fcImageBtn4 = nav[3];
+    fcImageBtn5 = nav[4], fcImageBtn6 = nav[5], fcImageBtn7 = nav[6], fcImageBtn8 = nav[7];
     row->addStretch();
 
     auto *search = new QWidget(bar);
@@ -339,31 +320,6 @@ void TfrmItemEnquiry::loadPathPhoto()
         throw std::runtime_error(("Cannot read the picture " + path + ": " + reader.errorString()).toStdString());
     }
     showPicture(Image1, image);
-}
-
-void TfrmItemEnquiry::fcImageBtn1Click(QToolButton *sender)
-{
-    ::data::Dataset *items = m_module->tblStock;
-    const NavMove move = sender == fcImageBtn1   ? NavMove::First
-                         : sender == fcImageBtn2 ? NavMove::Prior
-                         : sender == fcImageBtn3 ? NavMove::Next
-                                                 : NavMove::Last;
-    if (!navigationMoves(move, items->bof(), items->eof()))
-        return;
-    switch (move) {
-    case NavMove::First: items->first(); break;
-    case NavMove::Prior: items->prior(); break;
-    case NavMove::Next: items->next(); break;
-    case NavMove::Last: items->last(); break;
-    }
-}
-
-void TfrmItemEnquiry::fcImageBtn5Click() { SavedBookmark = m_module->tblStock->bookmark(); }
-
-void TfrmItemEnquiry::fcImageBtn6Click()
-{
-    if (!SavedBookmark.trimmed().isEmpty())
-        m_module->tblStock->gotoBookmark(SavedBookmark);
 }
 
 void TfrmItemEnquiry::locateItem(const QVariant &linkId, const QString &shownOnFailure, bool *found)

@@ -66,9 +66,6 @@ public:
     QLabel *DBImage1 = nullptr, *Image1 = nullptr;
 
     // Handlers (each entered through platform::runHandler).
-    void fcImageBtn1Click(QToolButton *sender);  // First / Prior / Next / Last
-    void fcImageBtn5Click();                     // Save
-    void fcImageBtn6Click();                     // Restore
     void fcImageBtn7Click();                     // Search
     void fcImageBtn9Click();                     // find box
     void chooseStore(const QString &storeCode);  // the store lookup's choice

@@ -7,6 +7,7 @@
 #include "app/session/CurrentUser.h"
 #include "enquiry/frame/EnquiryTexts.h"
 #include "enquiry/frame/FieldEdit.h"
+#include "enquiry/frame/NavigationBar.h"
 #include "enquiry/serial/SerialTexts.h"
 #include "framework/LookDlg.h"
 #include "platform/core/Messages.h"
@@ -303,31 +304,12 @@ QWidget *TfrmStockSNEnq::buildNavigator()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const struct {
-        const char *name;
-        const char *caption;
-        std::function<void()> run;
-    } buttons[] = {
-        {"wwNavButton1", "First", [this] { qryStockR->first(); }},
-        {"wwNavButton2", "Prior", [this] { qryStockR->prior(); }},
-        {"wwNavButton3", "Next", [this] { qryStockR->next(); }},
-        {"wwNavButton4", "Last", [this] { qryStockR->last(); }},
-        {"wwNavButton5", "Save", [this] { m_bookmark = qryStockR->bookmark(); }},
-        {"wwNavButton6", "Restore",
-         [this] {
-             if (!m_bookmark.trimmed().isEmpty())
-                 qryStockR->gotoBookmark(m_bookmark);
-         }},
-        {"wwNavButton7", "Search", [this] { wwNavButton7Click(); }},
-        {"wwNavButton9", "Close", [this] { close(); }},
-    };
-    for (const auto &b : buttons) {
-        auto *button = new QPushButton(QLatin1String(b.caption), bar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [run = b.run] { platform::runHandler(run); });
-        row->addWidget(button);
-    }
+    addNavigationButtons(this, bar, row,
+                         {{"wwNavButton1", "wwNavButton2", "wwNavButton3", "wwNavButton4", "wwNavButton5",
+                           "wwNavButton6", "wwNavButton7", "wwNavButton9"},
+                          [this] { return qryStockR; },
+                          &m_bookmark,
+                          [this] { wwNavButton7Click(); }});
     row->addStretch(1);
     row->addWidget(new QLabel(QStringLiteral("Store"), bar));
     wwDBLookupComboDlg1 = new QComboBox(bar);

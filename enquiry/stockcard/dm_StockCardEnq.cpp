@@ -4,6 +4,7 @@
 
 #include "app/session/AppSettings.h"
 #include "enquiry/movement/MoveFigures.h"
+#include "framework/ItemTexts.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -15,17 +16,11 @@ namespace {
 double value(const data::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asFloat(); }
 QString text(const data::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asString(); }
 
+// An unknown kind shows its code.
 QString mixMatchName(const QString &code)
 {
-    if (code == u"R")
-        return QStringLiteral("Every Required Qty");
-    if (code == u"O")
-        return QStringLiteral("Once Only");
-    if (code == u"C")
-        return QStringLiteral("Continuously");
-    if (code == u"N")
-        return QStringLiteral("None");
-    return code;
+    const QString name = framework::mixMatchText(code);
+    return name.isEmpty() ? code : name;
 }
 
 }  // namespace
@@ -64,11 +59,7 @@ TdmStockCardEnq::TdmStockCardEnq(QObject *parent) : TdmItemEnquiry(stockCardScre
         "S_GST_TAX_I, S_GST_CODE_I, S_GST_TRANS_I, S_GST_PRICE, S_GST_COST, S_GST_TYPE_I, S_TRANSIT From Stk_SLedger "
         "Where (S_PluLinkID=:M_PluLinkID)");
 
-    const QString columns = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    tblBrand = m_module.codeList("tblBrand", appDatabase(), columns, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDatabase(), columns, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDatabase(), columns, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDatabase(), columns, "Mas_Department");
+    std::tie(tblBrand, tblCategory, tblGroup, tblDepartment) = m_module.itemCodeLists("tbl", appDatabase());
     qrySupplier = m_module.dataset("qrySupplier", appDatabase(), {"Select M_Code, M_Desc, M_ODesc From Mas_Supplier"});
     qryCustomer = m_module.dataset("qryCustomer", appDatabase(), {"Select M_Code, M_Desc, M_ODesc From Mas_Customer"});
     qryPriceLevel = m_module.dataset("qryPriceLevel", appDatabase(), {"Select * From Mas_PriceLevel"});

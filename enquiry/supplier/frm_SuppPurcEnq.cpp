@@ -6,6 +6,7 @@
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
 #include "enquiry/frame/FieldEdit.h"
+#include "enquiry/frame/NavigationBar.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"
 #include "enquiry/supplier/SupplierTexts.h"
 #include "framework/LookDlg.h"
@@ -255,32 +256,12 @@ QWidget *TfrmSuppPurcEnq::buildNavigator()
     bar->setObjectName(QStringLiteral("PanelN"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    data::Dataset *s = m_dm->tblSupplier;
-    const struct {
-        const char *name;
-        const char *caption;
-        std::function<void()> run;
-    } buttons[] = {
-        {"fcImageBtn1", "First", [s] { s->first(); }},
-        {"fcImageBtn2", "Prior", [s] { s->prior(); }},
-        {"fcImageBtn3", "Next", [s] { s->next(); }},
-        {"fcImageBtn4", "Last", [s] { s->last(); }},
-        {"fcImageBtn5", "Save", [this, s] { m_bookmark = s->bookmark(); }},
-        {"fcImageBtn6", "Restore",
-         [this, s] {
-             if (!m_bookmark.trimmed().isEmpty())
-                 s->gotoBookmark(m_bookmark);
-         }},
-        {"fcImageBtn7", "Search", [this] { fcImageBtn7Click(); }},
-        {"fcImageBtn8", "Close", [this] { close(); }},
-    };
-    for (const auto &b : buttons) {
-        auto *button = new QPushButton(QLatin1String(b.caption), bar);
-        button->setObjectName(QLatin1String(b.name));
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [run = b.run] { platform::runHandler(run); });
-        row->addWidget(button);
-    }
+    addNavigationButtons(this, bar, row,
+                         {{"fcImageBtn1", "fcImageBtn2", "fcImageBtn3", "fcImageBtn4", "fcImageBtn5", "fcImageBtn6",
+                           "fcImageBtn7", "fcImageBtn8"},
+                          [this] { return m_dm->tblSupplier; },
+                          &m_bookmark,
+                          [this] { fcImageBtn7Click(); }});
     row->addStretch(1);
     wwDBEditFind = new QLineEdit(bar);
     wwDBEditFind->setObjectName(QStringLiteral("wwDBEditFind"));

@@ -30,16 +30,8 @@ JournalDefinition purchaseJournal()
                   "Order By      : ", [](TdmStockJournal &dm) { return dm.tblUser; }),
         prepareByRange(),
     };
-    j.sorts = {
-        {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Document Date", "Document Date", "ORDER BY S_DATE,S_STORE_FROM,S_REFNO"},
-        {"Valid Date", "Valid Date", "ORDER BY S_VALIDDATE,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Ship Date", "Ship Date", "ORDER BY S_SHIPDATE,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Reference No.", "Reference No", "ORDER BY S_REFNO,S_STORE_FROM,S_DATE"},
-        {"Supplier", "Supplier", "ORDER BY S_SUPPLIER,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Order By", "Order By", "ORDER BY S_SALESPERSON,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Prepare By", "Prepare By", "ORDER BY S_USER,S_STORE_FROM,S_DATE,S_REFNO"},
-    };
+    j.sorts = orderJournalSorts(true, {"Supplier", "Supplier", "S_SUPPLIER"},
+                                {"Order By", "Order By", "S_SALESPERSON"});
     j.reportTypes = {
         {"1. Purchase Order Journal Without Sku Details",
          [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(purchaseReport(), f, "dlgPurchaseRpt"); }, {}},

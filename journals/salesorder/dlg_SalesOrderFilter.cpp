@@ -67,16 +67,8 @@ JournalDefinition salesOrderJournal()
         refNoRange(),
     };
     j.ranges += customerRanges();
-    j.sorts = {
-        {"Store", "Store", "ORDER BY S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Document Date", "Document Date", "ORDER BY S_DATE,S_STORE_FROM,S_REFNO"},
-        {"Valid Date", "Valid Date", "ORDER BY S_VALIDDATE,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Ship Date", "Ship Date", "ORDER BY S_SHIPDATE,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Reference No.", "Reference No", "ORDER BY S_REFNO,S_STORE_FROM,S_DATE"},
-        {"Customer", "Customer", "ORDER BY S_CUSTOMER,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Sales Person", "Salesperson", "ORDER BY S_SALESPERSON,S_STORE_FROM,S_DATE,S_REFNO"},
-        {"Prepare By", "Prepare By", "ORDER BY S_USER,S_STORE_FROM,S_DATE,S_REFNO"},
-    };
+    j.sorts = orderJournalSorts(true, {"Customer", "Customer", "S_CUSTOMER"},
+                                {"Sales Person", "Salesperson", "S_SALESPERSON"});
     j.reportTypes = {
         {"1. Sales Order Journal Without Sku Details",
          [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(salesOrderReport(), f, "dlgSalesOrderRpt"); }, {}},

@@ -158,12 +158,4 @@ ArFilterConfig deliveryPluCFilter()
     return c;
 }
 
-void registerDeliveryPluCEntry()
-{
-    app::registerCatalogueEntry(QLatin1String(DeliveryPluCTitle), [](const app::CatalogueContext &) {
-        TdlgARSalesFilter filter(deliveryPluCFilter());
-        platform::Modal::exec(&filter);
-    });
-}
-
 }  // namespace sales::bysku

@@ -23,6 +23,4 @@ struct ConsignLookups {
 // M_GROUPBY_NAME names the grouping code.
 void addConsignFields(data::Dataset &sales, std::shared_ptr<const ConsignLookups> lookups);
 
-void registerDeliveryPluCEntry();
-
 }  // namespace sales::bysku

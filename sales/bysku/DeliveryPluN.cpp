@@ -24,10 +24,4 @@ PluJournal deliveryPluN()
     return j;
 }
 
-void registerDeliveryPluNEntry()
-{
-    app::registerCatalogueEntry(QLatin1String(DeliveryPluNTitle),
-                                [](const app::CatalogueContext &) { framework::bysku::showPluFilter(deliveryPluN()); });
-}
-
 }  // namespace sales::bysku

@@ -12,6 +12,4 @@ inline constexpr const char *DeliveryPluNTitle = "Sales/Delivery Report By SKU";
 
 framework::bysku::PluJournal deliveryPluN();  // TdlgDeliveryPluNFilter
 
-void registerDeliveryPluNEntry();
-
 }  // namespace sales::bysku

@@ -210,10 +210,4 @@ void TdlgDailySalesFilter::showReport(const DailySalesChoices &c)
     platform::Modal::exec(report.get());
 }
 
-void registerDailySalesEntry()
-{
-    app::registerModalEntry(QStringLiteral("Daily Sales And Stock Balance Report By Group By Category By Department"),
-                            [] { return new TdlgDailySalesFilter; });
-}
-
 }  // namespace sales::daily

@@ -57,6 +57,4 @@ private:
     data::Dataset *m_lists[5] = {};  // items, brands, categories, groups, departments
 };
 
-void registerDailySalesEntry();
-
 }  // namespace sales::daily

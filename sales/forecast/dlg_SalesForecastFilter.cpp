@@ -193,10 +193,4 @@ void TdlgSalesForecastFilter::showReport()
     platform::Modal::exec(report.get());
 }
 
-void registerForecastEntries()
-{
-    for (const ForecastFamily &family : forecastFamilies())
-        app::registerModalEntry(forecastTitle(family), [family] { return new TdlgSalesForecastFilter(family); });
-}
-
 }  // namespace sales::forecast

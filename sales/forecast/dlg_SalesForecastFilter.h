@@ -54,6 +54,4 @@ private:
     app::DataModule m_module;
 };
 
-void registerForecastEntries();
-
 }  // namespace sales::forecast

@@ -226,9 +226,4 @@ Extraction TdlgSpSaleSchemaFilter::extractSales(const ExtractChoices &c)
     return {m.QueryPdoxtblR, QString()};
 }
 
-void registerSpSaleSchemaEntry()
-{
-    app::registerModalEntry(QLatin1String(SpSaleSchemaTitle), [] { return new TdlgSpSaleSchemaFilter; });
-}
-
 }  // namespace sales::salesperson

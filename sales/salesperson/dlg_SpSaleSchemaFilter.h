@@ -47,7 +47,4 @@ private:
     std::unique_ptr<data::WorkTable> m_table;
 };
 
-// Registers "Sales Person Sales Report by Schema".
-void registerSpSaleSchemaEntry();
-
 }  // namespace sales::salesperson

@@ -203,12 +203,4 @@ QDialog *TdlgWholeSalesPLUFilter::createWholeSalesReport()
     return createAnalysisReport(row, data);
 }
 
-void registerWholeSalesEntry()
-{
-    app::registerCatalogueEntry(QLatin1String(WholeSalesTitle), [](const app::CatalogueContext &) {
-        TdlgWholeSalesPLUFilter filter;
-        platform::Modal::exec(&filter);
-    });
-}
-
 }  // namespace sales::wholesales

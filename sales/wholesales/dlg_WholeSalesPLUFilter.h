@@ -54,7 +54,4 @@ private:
     std::unique_ptr<app::DataModule> m_lists;
 };
 
-// The catalogue entry.
-void registerWholeSalesEntry();
-
 }  // namespace sales::wholesales

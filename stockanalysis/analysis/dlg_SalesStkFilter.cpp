@@ -208,9 +208,4 @@ QDialog *createSalesStkReport(TdlgSalesStkFilter &f)
     return dlg;
 }
 
-void registerSalesStkEntry()
-{
-    app::registerModalEntry(QLatin1String(SalesStkTitle), [] { return new TdlgSalesStkFilter; });
-}
-
 }  // namespace stockanalysis::analysis

@@ -61,7 +61,4 @@ public:
 
 QDialog *createSalesStkReport(TdlgSalesStkFilter &filter);
 
-// Registers the catalogue entry.
-void registerSalesStkEntry();
-
 }  // namespace stockanalysis::analysis

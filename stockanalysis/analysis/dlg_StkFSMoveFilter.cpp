@@ -122,14 +122,8 @@ AnalysisFilterDefinition moveDefinition()
 TdmStkFSMoveFilter::TdmStkFSMoveFilter(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmStkFSMoveFilter"));
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    tblStore = m_module.codeList("tblStore", sysDb, codes + QStringLiteral(", M_Region, M_DefaultPrice"), "Mas_Store");
-    tblRegion = m_module.codeList("tblRegion", sysDb, codes, "Mas_Region");
-    tblBrand = m_module.codeList("tblBrand", appDb, codes, "Mas_Brand");
-    tblCategory = m_module.codeList("tblCategory", appDb, codes, "Mas_Category");
-    tblGroup = m_module.codeList("tblGroup", appDb, codes, "Mas_Group");
-    tblDepartment = m_module.codeList("tblDepartment", appDb, codes, "Mas_Department");
-    tblSupplier = m_module.codeList("tblSupplier", appDb, codes, "Mas_Supplier");
+    std::tie(tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier) =
+        m_module.analysisCodeLists("tbl", sysDb, appDb, QStringLiteral(", M_DefaultPrice"));
     qryStore = m_module.dataset("qryStore", sysDb);
     wwQuerySales = m_module.dataset("wwQuerySales", QString());
     app::DataModule::addLookups(wwQuerySales, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
@@ -320,11 +314,6 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
     QDialog *dlg = createAnalysisReport(row, data);
     dlg->setObjectName(QStringLiteral("dlgStkFSMoveR"));
     return dlg;
-}
-
-void registerStkFSMoveEntry()
-{
-    app::registerModalEntry(QLatin1String(StkFSMoveTitle), [] { return new TdlgStkFSMoveFilterN; });
 }
 
 }  // namespace stockanalysis::analysis

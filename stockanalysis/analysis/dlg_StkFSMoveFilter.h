@@ -90,7 +90,4 @@ private:
 
 QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &filter);
 
-// Registers the catalogue entry.
-void registerStkFSMoveEntry();
-
 }  // namespace stockanalysis::analysis

@@ -48,12 +48,10 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("dlgStockBalFcFilter"));
     setWindowTitle(QStringLiteral("Stock Balance Forecast Filter"));
-    const QString codes = QStringLiteral("M_Code, M_desc, M_Odesc");
-    const char *names[] = {"QueryBrand", "QueryCategory", "QueryGroup", "QueryDepartment", "QuerySupplier"};
-    const char *tables[] = {"Mas_Brand", "Mas_Category", "Mas_Group", "Mas_Department", "Mas_Supplier"};
-    for (int i = 0; i < 5; ++i)
-        m_groupLists[i] = m_module.codeList(names[i], appDb, codes, tables[i]);
-    data::Dataset *stores = m_module.codeList("QueryStore", sysDb, codes + QStringLiteral(", M_Region"), "Mas_Store");
+    data::Dataset *stores = nullptr;
+    data::Dataset *regions = nullptr;  // not offered here
+    std::tie(stores, regions, m_groupLists[0], m_groupLists[1], m_groupLists[2], m_groupLists[3], m_groupLists[4]) =
+        m_module.analysisCodeLists("Query", sysDb, appDb);
     data::Dataset *plu = m_module.dataset("QueryPLU", appDb,
                                           {"Select M_PluCode M_CODE, M_desc, M_Odesc, M_Barcode, M_Color, M_Size",
                                            "From Mas_Stock Where M_Cs_Col>=0 and M_Cs_Row>=0 Order By M_PluCode"});
@@ -241,11 +239,6 @@ void TdlgStockBalFcFilter::BitBtn1Click()
                                                      framework::TemplateFolder::Misc, {}, {}};
     std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
     platform::Modal::exec(report.get());
-}
-
-void registerStockBalFcEntry()
-{
-    app::registerModalEntry(QLatin1String(ForecastTitle), [] { return new TdlgStockBalFcFilter; });
 }
 
 }  // namespace stockanalysis::analysis

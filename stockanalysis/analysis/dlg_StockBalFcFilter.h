@@ -61,6 +61,4 @@ private:
     bool m_rangesLoaded = false;
 };
 
-void registerStockBalFcEntry();
-
 }  // namespace stockanalysis::analysis

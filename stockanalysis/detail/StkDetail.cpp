@@ -179,19 +179,4 @@ std::unique_ptr<TdlgAnalysisFilter> createDetailFilter(const QString &title)
     return f;
 }
 
-void registerStkDetailEntries()
-{
-    const app::CatalogueOpener open = [](const app::CatalogueContext &context) {
-        const std::unique_ptr<TdlgAnalysisFilter> filter = createDetailFilter(context.title);
-        if (filter)
-            platform::Modal::exec(filter.get());
-    };
-    for (const char *title : {LedgerTitle, TracTitle, PurcTitle, ReceiveTitle})
-        app::registerCatalogueEntry(QLatin1String(title), open);
-    app::registerCatalogueEntry(QLatin1String(SuppHistoryTitle), [](const app::CatalogueContext &) {
-        TdlgSuppHistory filter;
-        platform::Modal::exec(&filter);
-    });
-}
-
 }  // namespace stockanalysis::detail

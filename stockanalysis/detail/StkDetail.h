@@ -47,7 +47,4 @@ std::unique_ptr<framework::analysis::TdlgAnalysisFilter> createDetailFilter(cons
 // The "Group By" combo's grouping of a filter.
 DetailGrouping detailGrouping(const framework::analysis::TdlgAnalysisFilter &filter);
 
-// Registers the five stock detail entries.
-void registerStkDetailEntries();
-
 }  // namespace stockanalysis::detail

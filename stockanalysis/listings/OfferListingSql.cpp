@@ -76,19 +76,6 @@ QString offerRestrictionTerm()
     return QStringLiteral("M_PluLinkID In (Select Lnk.M_PluLinkID From Mas_Stock Lnk Where ") + link + u')';
 }
 
-QString mixMatchText(const QString &code)
-{
-    if (code == u"N")
-        return QStringLiteral("None");
-    if (code == u"R")
-        return QStringLiteral("Every Required Qty");
-    if (code == u"O")
-        return QStringLiteral("Once Only");
-    if (code == u"C")
-        return QStringLiteral("Continuously");
-    return {};
-}
-
 OfferFigures offerFigures(double qty, double unitCost, double discPrice)
 {
     const double cost = platform::RoundToMode(qty * unitCost, -4, 0);

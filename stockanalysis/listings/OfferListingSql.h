@@ -36,10 +36,6 @@ QString offerCriteria(const OfferChoices &c);
 // the items of a link-restricted user's codes; empty otherwise.
 QString offerRestrictionTerm();
 
-// "None", "Every Required Qty", "Once Only", "Continuously" for N, R, O, C;
-// empty for any other code.
-QString mixMatchText(const QString &code);
-
 // QtyOfQtyCost = qty × unit cost and the offer's profit = offer price − that
 // cost, each at four decimals. An item without a master row has unit cost 0.
 struct OfferFigures {

@@ -276,12 +276,4 @@ void TdlgCostException::BitBtn2Click(QPushButton *sender)
 
 void TdlgCostException::BitBtn1Click() { close(); }
 
-void registerCostExceptionEntries()
-{
-    app::registerModalEntry(QStringLiteral("Cost Over Price Listing"),
-                            [] { return new TdlgCostException(CostListing::OverPrice); });
-    app::registerModalEntry(QStringLiteral("Negative Cost Listing"),
-                            [] { return new TdlgCostException(CostListing::Negative); });
-}
-
 }  // namespace stockanalysis::listings

@@ -71,7 +71,4 @@ private:
     bool m_shown = false;
 };
 
-// Registers "Cost Over Price Listing" and "Negative Cost Listing".
-void registerCostExceptionEntries();
-
 }  // namespace stockanalysis::listings

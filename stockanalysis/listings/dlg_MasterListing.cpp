@@ -185,14 +185,4 @@ QDialog *TdlgMasterListingFilter::createReport()
     return dialog;
 }
 
-void registerMasterListingEntries()
-{
-    app::registerModalEntry(QStringLiteral("Inactive Stock Listing"),
-                            [] { return new TdlgMasterListingFilter(MasterListing::Inactive); });
-    app::registerModalEntry(QStringLiteral("Stock Expire Listing"),
-                            [] { return new TdlgMasterListingFilter(MasterListing::Expire); });
-    app::registerModalEntry(QStringLiteral("Stock Package Listing"),
-                            [] { return new TdlgMasterListingFilter(MasterListing::Package); });
-}
-
 }  // namespace stockanalysis::listings

@@ -55,7 +55,4 @@ private:
     app::DataModule m_module;
 };
 
-// Registers "Inactive Stock Listing", "Stock Expire Listing" and "Stock Package Listing".
-void registerMasterListingEntries();
-
 }  // namespace stockanalysis::listings

@@ -3,6 +3,7 @@
 
 #include "app/session/AppSettings.h"
 #include "app/session/ReportCatalogue.h"
+#include "framework/ItemTexts.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/dlg_Report.h"
@@ -188,7 +189,7 @@ QDialog *TdlgOfferFilter::createReport()
         {QStringLiteral("ppVSortCalc"), [sortText] { return sortText; }},
         {QStringLiteral("ppVariable1Calc"), [level] { return level; }},
         {QStringLiteral("ppVariable2Calc"),
-         [rows] { return rows->isOpen() ? mixMatchText(rows->fieldByName(QStringLiteral("M_MIX_MATCH")).asString()) : QString(); }}};
+         [rows] { return rows->isOpen() ? framework::mixMatchText(rows->fieldByName(QStringLiteral("M_MIX_MATCH")).asString()) : QString(); }}};
     const QString criteria = FilterCriteria;
     data.criteria = [criteria] { return criteria; };
     framework::ReportDialogConfig config = analysisReportConfig(row, data);
@@ -196,11 +197,6 @@ QDialog *TdlgOfferFilter::createReport()
     auto *dialog = new framework::TdlgReport(std::move(config));
     dialog->setObjectName(QStringLiteral("dlgOfferDoc"));
     return dialog;
-}
-
-void registerOfferListingEntry()
-{
-    app::registerModalEntry(QStringLiteral("Stock On Offer Listing"), [] { return new TdlgOfferFilter; });
 }
 
 }  // namespace stockanalysis::listings

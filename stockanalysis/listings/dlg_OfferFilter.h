@@ -62,7 +62,4 @@ private:
     app::DataModule m_module;
 };
 
-// Registers "Stock On Offer Listing".
-void registerOfferListingEntry();
-
 }  // namespace stockanalysis::listings

@@ -40,11 +40,7 @@ public:
         tblStore = m_module.codeList("tblStore", sysDb, QStringLiteral("M_Code, M_Desc, M_ODesc, M_Region, M_DefaultPrice"),
                                      "Mas_Store");
         tblRegion = m_module.codeList("tblRegion", sysDb, QStringLiteral("M_Code, M_Desc"), "Mas_Region");
-        const QString columns = QStringLiteral("M_Code, M_Desc, M_ODesc");
-        data::Dataset *brand = m_module.codeList("tblBrand", appDb, columns, "Mas_Brand");
-        data::Dataset *category = m_module.codeList("tblCategory", appDb, columns, "Mas_Category");
-        data::Dataset *group = m_module.codeList("tblGroup", appDb, columns, "Mas_Group");
-        data::Dataset *department = m_module.codeList("tblDepartment", appDb, columns, "Mas_Department");
+        const auto [brand, category, group, department] = m_module.itemCodeLists("tbl", appDb);
         for (data::Dataset *list : {tblStore, tblRegion, brand, category, group, department})
             list->open();
         qryStock = m_module.dataset("qryStock", QString());  // reads both databases
@@ -154,10 +150,5 @@ TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writ
 }
 
 data::Dataset *TdlgWriteOffFilter::qryStock() const { return moduleOf(module()).qryStock; }
-
-void registerWriteOffEntry()
-{
-    app::registerModalEntry(QStringLiteral("Serial Number Write Off Report"), [] { return new TdlgWriteOffFilter; });
-}
 
 }  // namespace stockanalysis::listings

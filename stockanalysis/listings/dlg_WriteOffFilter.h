@@ -19,7 +19,4 @@ public:
     QComboBox *ComboBox4 = nullptr;  // Stock Sort By, always "Sku Code"
 };
 
-// Registers "Serial Number Write Off Report".
-void registerWriteOffEntry();
-
 }  // namespace stockanalysis::listings

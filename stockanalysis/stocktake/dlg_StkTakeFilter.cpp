@@ -8,6 +8,7 @@
 #include "framework/dlg_Memo.h"
 #include "framework/dlg_SelctStore.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/NumberFormat.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 namespace stockanalysis {
 
@@ -242,11 +242,11 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
                 memo->AddLine(store + QStringLiteral(" > ") + r.code + u' ' + r.description);
             }
             const QString file = takeExportFileName(folder, store, QDate::currentDate());
-            // Written whole or not at all: an existing file is replaced only by a complete one.
-            QSaveFile out(file);
-            if (!out.open(QIODevice::WriteOnly) || out.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
-                !out.commit()) {
-                notes << QStringLiteral("Cannot write ") + file + QStringLiteral(" : ") + out.errorString();
+            try {
+                platform::writeFileAtomically(
+                    file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+            } catch (const platform::FileWriteError &e) {
+                notes << QString::fromUtf8(e.what());
                 memo->AddLine(notes.last());
                 continue;
             }

@@ -54,10 +54,8 @@ public:
                                         {"Select M_Code, M_Desc, M_ShortDesc, M_Region", "From Mas_Store", "Order By M_Code"});
         wwTableRegion = m_module.codeList("wwTableRegion", SysDb, codes, "Mas_Region");
         qryRegionStores = m_module.dataset("qryRegionStores", SysDb);
-        wwTableBrand = m_module.codeList("wwTableBrand", AppDb, codes, "Mas_Brand");
-        wwTableCategory = m_module.codeList("wwTableCategory", AppDb, codes, "Mas_Category");
-        wwTableGroup = m_module.codeList("wwTableGroup", AppDb, codes, "Mas_Group");
-        wwTableDepartment = m_module.codeList("wwTableDepartment", AppDb, codes, "Mas_Department");
+        std::tie(wwTableBrand, wwTableCategory, wwTableGroup, wwTableDepartment) =
+            m_module.itemCodeLists("wwTable", AppDb);
         wwTableSupplier = m_module.codeList("wwTableSupplier", AppDb, codes, "Mas_Supplier");
         wwQueryStock = m_module.dataset("wwQueryStock", AppDb,
                                         {"Select M_PluCode M_CODE, M_DESC, M_ODESC From Mas_Stock", "Order By M_PluCode"});

@@ -4,18 +4,11 @@
 
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/report/devices/XlsxBook.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QScopeGuard>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <map>
-#include <stdexcept>
-#include <xlsxwriter.h>
 
 namespace stockbalance::crosstab {
 
@@ -31,12 +24,6 @@ const Column shown[] = {{"M_PluCode", "Code"},   {"M_Desc", "Description"}, {"M_
                         {"M_Size", "Size"},      {"M_UnitCost", "UnitCost"}, {"M_Price", "UnitPrice"},
                         {"LpDate", "LpDate"},    {"LpQty", "LpQty"},        {"Currency", "Currency"},
                         {"S_Store", "Store"},    {"TotalBal", "TotalBal"}};
-
-[[noreturn]] void fail(const QString &fileName, const QString &reason)
-{
-    throw std::runtime_error(
-        QStringLiteral("Cannot write the Excel file \"%1\": %2").arg(fileName, reason).toStdString());
-}
 
 }  // namespace
 
@@ -89,49 +76,26 @@ GroupedGrid groupGridRows(data::Dataset &rows)
 
 void writeGridWorkbook(const GroupedGrid &grid, const QString &fileName)
 {
-    if (fileName.isEmpty())
-        fail(fileName, QStringLiteral("no file name was given."));
     if (grid.lines.size() + 1 > qsizetype(LXW_ROW_MAX))
-        fail(fileName, QStringLiteral("the grid has more rows than a worksheet holds."));
-    // Written under a temporary name beside the target and renamed at the
-    // end, so a failure never leaves half a file or spoils an existing one.
-    const QFileInfo target(fileName);
-    QString tempName;
-    {
-        QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".xlsx-XXXXXX")));
-        if (!temp.open())
-            fail(fileName, temp.errorString());
-        tempName = temp.fileName();
-    }
-    auto removeTemp = qScopeGuard([&] { QFile::remove(tempName); });
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray path = QFile::encodeName(tempName);
-    lxw_workbook *book = workbook_new_opt(path.constData(), &options);
-    if (!book)
-        fail(fileName, QStringLiteral("the workbook could not be created."));
-    auto closeBook = qScopeGuard([&] { workbook_close(book); });
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *bold = workbook_add_format(book);
+        report::XlsxBook::fail(fileName, QStringLiteral("the grid has more rows than a worksheet holds."));
+    report::XlsxBook book(fileName);
+    lxw_worksheet *sheet = book.sheet();
+    lxw_format *bold = workbook_add_format(book.book());
     format_set_bold(bold);
-    lxw_format *date = workbook_add_format(book);
+    lxw_format *date = workbook_add_format(book.book());
     format_set_num_format(date, "dd/mm/yyyy");
-    auto check = [&fileName](lxw_error e) {
-        if (e != LXW_NO_ERROR)
-            fail(fileName, QString::fromUtf8(lxw_strerror(e)));
-    };
     for (int c = 0; c < grid.captions.size(); ++c)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(c), grid.captions[c].toUtf8().constData(), bold));
+        book.check(worksheet_write_string(sheet, 0, lxw_col_t(c), grid.captions[c].toUtf8().constData(), bold));
     lxw_row_t row = 1;
     for (const GridLine &line : grid.lines) {
         // Group rows at outline levels 0 and 1, the balance rows at 2; all shown.
         if (line.level > 0) {
             lxw_row_col_options outline{};
             outline.level = uint8_t(line.level);
-            check(worksheet_set_row_opt(sheet, row, LXW_DEF_ROW_HEIGHT, nullptr, &outline));
+            book.check(worksheet_set_row_opt(sheet, row, LXW_DEF_ROW_HEIGHT, nullptr, &outline));
         }
         if (line.level < 2) {
-            check(worksheet_write_string(sheet, row, 0, line.text.toUtf8().constData(), bold));
+            book.check(worksheet_write_string(sheet, row, 0, line.text.toUtf8().constData(), bold));
         } else {
             for (int c = 0; c < line.values.size(); ++c) {
                 const QVariant &v = line.values[c];
@@ -141,25 +105,19 @@ void writeGridWorkbook(const GroupedGrid &grid, const QString &fileName)
                 if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
                     const QDateTime t = v.toDateTime();
                     lxw_datetime dt{t.date().year(), t.date().month(), t.date().day(), 0, 0, 0};
-                    check(worksheet_write_datetime(sheet, row, lxw_col_t(c), &dt, date));
+                    book.check(worksheet_write_datetime(sheet, row, lxw_col_t(c), &dt, date));
                 } else if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
                            type == QMetaType::Float || type == QMetaType::Short) {
-                    check(worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), nullptr));
+                    book.check(worksheet_write_number(sheet, row, lxw_col_t(c), v.toDouble(), nullptr));
                 } else {
-                    check(worksheet_write_string(sheet, row, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr));
+                    book.check(
+                        worksheet_write_string(sheet, row, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr));
                 }
             }
         }
         ++row;
     }
-    closeBook.dismiss();
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR)
-        fail(fileName, QString::fromUtf8(lxw_strerror(closed)));
-    // rename() replaces an existing file in one step.
-    if (std::rename(path.constData(), QFile::encodeName(fileName).constData()) != 0)
-        fail(fileName, QStringLiteral("the file could not be replaced."));
-    removeTemp.dismiss();
+    book.finish();
 }
 
 }  // namespace stockbalance::crosstab

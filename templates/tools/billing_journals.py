@@ -15,8 +15,8 @@ from types import SimpleNamespace
 sys.dont_write_bytecode = True  # no cache beside the committed scripts
 
 from delivery_journal import DELIVERY  # noqa: E402
-from journal_layouts import (CAPTION, HEAD, LINES_WIDTH, NAVY, SMALL, criteria_memo, footer,  # noqa: E402
-                             journal_templates)
+from journal_layouts import CAPTION, HEAD, LINES_WIDTH, journal_templates  # noqa: E402
+from report_parts import SMALL, company_heading, criteria_memo, page_footer  # noqa: E402
 from rtm_writer import band, dbtext, label, report, rule, variable, write_family  # noqa: E402
 
 BILLING = SimpleNamespace(**vars(DELIVERY))
@@ -53,10 +53,7 @@ def accuracy_report():
                    **({"alignment": "right"} if props.get("alignment") else {}))
              for key, head, _, left, width, props in ACCURACY_COLUMNS]
     header = band("header", 1.06, [
-        label("ppLblName", "Company Name", 0, 0, LINES_WIDTH, 0.22,
-              fontSize=12, bold=True, fontColor=NAVY, alignment="center"),
-        label("ppLblTitle", "Internal Billing Accuracy Report", 0, 0.25, LINES_WIDTH, 0.26,
-              fontSize=14, bold=True, fontColor=NAVY, alignment="center"),
+        *company_heading("Internal Billing Accuracy Report", LINES_WIDTH),
         label("ppLblDate", "DATE :", 0, 0.58, 0.55, 0.18, **CAPTION),
         variable("ppVPeriod", "ppVPeriodCalc", 0.57, 0.58, 2.6, 0.18, **CAPTION),
         label("ppLblStoreTo", "STORE TO :", 3.9, 0.58, 0.85, 0.18, **CAPTION),
@@ -69,7 +66,7 @@ def accuracy_report():
                                    for key, _, field, left, width, props in ACCURACY_COLUMNS])
     summary = band("summary", 0.4, [rule("ppLineTotal", 0, 0.04, LINES_WIDTH), criteria_memo(0.12, LINES_WIDTH)],
                    stretch=True)
-    return report("ppRBillingML", "ppDBBillingML", [header, detail, summary, footer(LINES_WIDTH)],
+    return report("ppRBillingML", "ppDBBillingML", [header, detail, summary, page_footer(LINES_WIDTH)],
                   margins={"marginLeft": 0.5})
 
 

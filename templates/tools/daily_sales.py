@@ -11,17 +11,14 @@ the price level and date range labels and the filter criteria in ppMemo1.
 
 import sys
 
+from report_parts import GREY, GROUP_ORDER, NAVY, SMALL, company_heading
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 AMOUNT = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 8, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 7.76
 NAME, PIPELINE = "ppRSales", "ppDBSales"
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 # key, head, field, left, width, summed
 COLUMNS = [
@@ -53,10 +50,7 @@ def layout():
     fields = [dbtext(f"ppDBText{k}", fld, left, 0.01, w, 0.16, **SMALL, **(RIGHT if left > 3 else {}))
               for k, _, fld, left, w, _ in COLUMNS]
     header = band("header", 1.2, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label("ppLblTitle", "Daily Sales And Stock Balance Report", 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading("Daily Sales And Stock Balance Report", WIDTH),
         label("ppLbDateRange", "Date Range :", 0, 0.56, 3.8, 0.17, **CAPTION),
         label("ppLbPriceLevel", "Price Level :", WIDTH / 2, 0.56, 3.8, 0.17, **CAPTION),
         *heads,

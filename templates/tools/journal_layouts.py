@@ -12,15 +12,13 @@ family with a `serial_base` has a third layout: the one with item details
 and each line's serial numbers (ppMemoSN) under it.
 """
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, sysvar, variable
+from report_parts import NAVY, SMALL, company_heading, criteria_memo, page_footer
+from rtm_writer import band, calc, dbtext, label, memo, report, rule, subreport, variable
 
-NAVY = "#000080"
-GREY = "#808080"
 AMOUNT = "#,0.00;-#,0.00"  # replaced by the amount picture of the settings at print time
 QUANTITY = "#,0.000;-#,0.000"  # replaced by the quantity picture
 DATE = "dd/mm/yyyy"
 
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 8, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "underline": True, "fontColor": NAVY}
 
@@ -70,31 +68,13 @@ def data_props(kind):
 def heading(title, width, sort_left):
     """Company heading, title, and the store and sort captions."""
     return [
-        label("ppLblName", "Company Name", 0, 0, width, 0.22,
-              fontSize=12, bold=True, fontColor=NAVY, alignment="center"),
-        label("ppLblTitle", title, 0, 0.25, width, 0.26,
-              fontSize=14, bold=True, fontColor=NAVY, alignment="center"),
+        *company_heading(title, width),
         label("ppLblStore", "STORE :", 0, 0.58, 0.6, 0.18, **CAPTION),
         variable("ppVStoreFrom", "ppVStoreFromCalc", 0.62, 0.58, sort_left - 0.7, 0.18, **CAPTION),
         label("ppLblSort", "SORT BY :", sort_left, 0.58, 0.75, 0.18, **CAPTION),
         variable("ppVPeriod", "ppVPeriodCalc", sort_left + 0.77, 0.58, width - sort_left - 0.77, 0.18, **CAPTION),
         rule("ppLineHeader", 0, 0.8, width),
     ]
-
-
-def footer(width):
-    """Print date and time, the user label and page n of m below a grey rule."""
-    return band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, width, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", width / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, width - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
-
-
-def criteria_memo(top, width):
-    return memo("ppMemo1", 0, top, width, 0.2, fontName="Courier New", fontSize=9, stretch=True)
 
 
 def title_of(family, details, outstanding):
@@ -130,7 +110,7 @@ def journal_without_details(family, outstanding):
         rule("ppLineTotal", first_amount, 0.27, HEADER_WIDTH - first_amount, height=0.05, style="double"),
         criteria_memo(0.38, HEADER_WIDTH),
     ], stretch=True)
-    return report(n["report"], n["headers"], [header, detail, summary, footer(HEADER_WIDTH)], landscape=True,
+    return report(n["report"], n["headers"], [header, detail, summary, page_footer(HEADER_WIDTH)], landscape=True,
                   margins={"marginTop": 0.5})
 
 
@@ -200,7 +180,7 @@ def journal_with_details(family, outstanding, serials=False):
     ], stretch=True)
     title = family.serial_base if serials else title_of(family, True, outstanding)
     header = band("header", 0.85, heading(title, LINES_WIDTH, left))
-    return report(n["report"], n["headers"], [header, detail, summary, footer(LINES_WIDTH)],
+    return report(n["report"], n["headers"], [header, detail, summary, page_footer(LINES_WIDTH)],
                   margins={"marginLeft": 0.5})
 
 

@@ -11,11 +11,9 @@ component names its dialog sets (docs/templates.md).
 
 import sys
 
+from report_parts import GREY, GROUP_ORDER, NAVY, SMALL
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 8, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 PORTRAIT = 7.76
@@ -23,7 +21,6 @@ LANDSCAPE = 11.19
 QTY = "#,0;-#,0"
 COST = "#,0.00;-#,0.00"
 DATE = "dd/mm/yyyy"
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 # Each journal: file, report, pipeline, title, width, the captions (kind "label"
 # or "variable", name, handler or None, caption), the group (field, code and

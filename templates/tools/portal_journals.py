@@ -15,9 +15,10 @@ from types import SimpleNamespace
 
 sys.dont_write_bytecode = True  # no cache beside the committed scripts
 
-from journal_layouts import (HEAD, HEADER_WIDTH, LINES_WIDTH, criteria_memo, data_props, footer,  # noqa: E402
-                             heading, journal_templates, journal_with_details)
+from journal_layouts import (HEAD, HEADER_WIDTH, LINES_WIDTH, data_props, heading, journal_templates,  # noqa: E402
+                             journal_with_details)
 from receiving_journals import supplier_journal  # noqa: E402
+from report_parts import criteria_memo, page_footer  # noqa: E402
 from rtm_writer import band, dbtext, label, report, rule, write_family  # noqa: E402
 
 
@@ -60,7 +61,7 @@ def adjust_without_details():
                                    for key, _, field, left, width, kind in ADJUST_COLUMNS])
     summary = band("summary", 0.4, [rule("ppLineTotal", 0, 0.04, HEADER_WIDTH), criteria_memo(0.12, HEADER_WIDTH)],
                    stretch=True)
-    return report("ppRAdjustML", "ppDBAdjustML", [header, detail, summary, footer(HEADER_WIDTH)], landscape=True,
+    return report("ppRAdjustML", "ppDBAdjustML", [header, detail, summary, page_footer(HEADER_WIDTH)], landscape=True,
                   margins={"marginTop": 0.5})
 
 

@@ -11,18 +11,15 @@ each customer's lines in a sub-report and, by class, a grand-total row
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, SMALL, company_heading, page_footer
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
 AMT = "#,0.00;-#,0.00"
 DATE = "dd/mm/yyyy"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 7, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 10.5
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 AR_MEMOS = [("ppMemoStore", 0, 0.6), ("ppMemoDate", 3.6, 0.6), ("ppMemoGroup", 7.2, 0.6),
             ("ppMemoSort", 0, 0.8), ("ppMemoSort2", 3.6, 0.8)]
 
@@ -65,20 +62,9 @@ def total_label(name, caption, cols, top):
     return label(name, caption, max(first[3] - 1.3, 0), top, 1.25, 0.17, fontSize=8, bold=True, alignment="right")
 
 
-def footer():
-    return band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
-
-
 def heading(name, title, extra):
     return [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY, alignment="center"),
-        label(name + "Title", title, 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True, fontColor=NAVY, alignment="center"),
+        *company_heading(title, WIDTH, name=name + "Title"),
         *extra,
     ]
 
@@ -117,7 +103,7 @@ def ar_layout(title, cols, group=None, sub_label="SUB TOTAL : "):
         rule("ppLineTotal", 0, 0.27, WIDTH, height=0.05, style="double"),
         criteria(0.38),
     ], stretch=True))
-    bands.append(footer())
+    bands.append(page_footer(WIDTH))
     return report(name, pipeline, bands, landscape=True)
 
 
@@ -218,7 +204,7 @@ def customer_layout(letter, word, code, desc, last):
                                             pipeline="ppDBPipelineT"))
         summary_parts.append(rule("ppLineTotal", 0, 0.27, WIDTH, height=0.05, style="double"))
     summary = band("summary", 0.62, summary_parts + [criteria(0.38)], stretch=True)
-    return report(name, pipeline, [header, group, detail, summary, footer()], landscape=True)
+    return report(name, pipeline, [header, group, detail, summary, page_footer(WIDTH)], landscape=True)
 
 
 def templates():

@@ -9,8 +9,9 @@ with the profit percentages of the sums (ppSubGP, ppSubMP, ppGP, ppMP).
 
 import sys
 
+from report_parts import GROUP_ORDER, page_footer
 from rtm_writer import Obj, band, calc, dbtext, label, report, rule, variable, write_family
-from sales_analysis import CAPTION, GROUP_ORDER, WIDTH, criteria, footer, heading, heads, placed, props
+from sales_analysis import CAPTION, WIDTH, criteria, heading, heads, placed, props
 
 NAME, PIPELINE = "ppRDeliveryPLUConsign", "ppDBDeliveryPLUConsign"
 
@@ -64,7 +65,7 @@ def layout(word):
         *sums("ppDBCalc", 0.06), *ratios("ppGP", "ppMP", 0.06),
         rule("ppLineTotal", 0, 0.27, WIDTH, height=0.05, style="double"),
         criteria(0.38)], stretch=True)
-    return report(NAME, PIPELINE, [header, group, detail, summary, footer()], landscape=True)
+    return report(NAME, PIPELINE, [header, group, detail, summary, page_footer(WIDTH)], landscape=True)
 
 
 def templates():

@@ -9,12 +9,10 @@ and the filter criteria in ppMemo1.
 
 import sys
 
+from report_parts import GREY, NAVY, SMALL, company_heading
 from rtm_writer import band, dbtext, label, memo, report, rule, sysvar, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 AMOUNT = "#0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 8, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 7.76
@@ -41,10 +39,7 @@ def forecast(word):
                      **({**SMALL, **right, "format": f} if f else SMALL))
               for k, _, fld, left, w, f in COLUMNS]
     header = band("header", 1.3, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label("ppLblTitle", f"{word} Sales Forecast Report", 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading(f"{word} Sales Forecast Report", WIDTH),
         variable("MemoStore", "MemoStoreCalc", 0, 0.58, 3.8, 0.17, **CAPTION),
         variable("DateRange", "DateRangeCalc", WIDTH / 2, 0.58, 3.8, 0.17, **CAPTION),
         variable("MemoSort", "MemoSortCalc", 0, 0.78, 3.8, 0.17, **CAPTION),

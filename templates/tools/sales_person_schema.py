@@ -11,17 +11,14 @@ in ppMemo1.
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, column_fields, column_heads, column_sums, company_heading, page_footer
+from rtm_writer import Obj, band, dbtext, label, memo, report, rule, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 AMOUNT = "#0.00"
 PERCENT = "#0.00 %"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 7, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 7.5
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 # key, head, field, left, width, format, summed
 COLUMNS = [
@@ -36,23 +33,8 @@ COLUMNS = [
 
 def schema_report():
     name, pipeline = "ppRSpSaleSchema", "ppDBSpSaleSchema"
-    heads = [label(f"ppLblHead{k}", h, left, 0.22, w, 0.16, **HEAD, **({"alignment": "right"} if f else {}))
-             for k, h, _, left, w, f, _ in COLUMNS]
-    fields = [dbtext(f"ppDBText{k}", fld, left, 0.01, w, 0.16,
-                     **({"fontSize": 8, "alignment": "right", "format": f} if f else SMALL))
-              for k, _, fld, left, w, f, _ in COLUMNS]
-
-    def sums(prefix, reset):
-        extra = {"resetGroup": "ppGroup1"} if reset else {}
-        return [calc(f"{prefix}{k}", fld, left, 0.06, w, 0.17, fontSize=8, bold=True, alignment="right", format=f,
-                     **extra)
-                for k, _, fld, left, w, f, summed in COLUMNS if summed]
-
     header = band("header", 1.0, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label("ppLblTitle", "Sales Person Sales Report by Schema", 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading("Sales Person Sales Report by Schema", WIDTH),
         variable("ppMemoStore", "ppMemoStoreCalc", 0, 0.56, 3.6, 0.17, **CAPTION),
         variable("ppDateRange", "ppDateRangeCalc", WIDTH / 2, 0.56, 3.6, 0.17, **CAPTION),
         variable("ppMemoSort", "ppMemoSortCalc", 0, 0.76, 3.6, 0.17, **CAPTION),
@@ -62,27 +44,21 @@ def schema_report():
         band("header", 0.42, [
             dbtext("ppDBTextGroupCode", "S_SP_GROUP", 0, 0.02, 0.9, 0.17, fontSize=8, bold=True),
             dbtext("ppDBTextGroupDesc", "S_SP_GROUPNAME", 0.95, 0.02, 3.5, 0.17, fontSize=8, bold=True),
-            *heads,
+            *column_heads(COLUMNS, HEAD),
             rule("ppLineGroupHeads", 0, 0.39, WIDTH),
         ]),
         band("footer", 0.3, [
             label("ppLblGroupTotal", "Group Total", 3.6, 0.06, 1.8, 0.17, fontSize=8, bold=True, alignment="right"),
-            *sums("ppDBCalcGroup", True)]),
+            *column_sums(COLUMNS, "ppDBCalcGroup", True)]),
     ], order=GROUP_ORDER)
     summary = band("summary", 0.62, [
         label("ppLblGrandTotal", "Grand Total", 3.6, 0.06, 1.8, 0.17, fontSize=8, bold=True, alignment="right"),
-        *sums("ppDBCalc", False),
+        *column_sums(COLUMNS, "ppDBCalc", False),
         rule("ppLineTotal", 5.45, 0.27, WIDTH - 5.45, height=0.05, style="double"),
         memo("ppMemo1", 0, 0.38, WIDTH, 0.2, fontName="Courier New", fontSize=9, stretch=True),
     ], stretch=True)
-    footer = band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
-    return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, footer])
+    footer = page_footer(WIDTH)
+    return report(name, pipeline, [header, group, band("detail", 0.18, column_fields(COLUMNS)), summary, footer])
 
 
 def templates():

@@ -9,9 +9,10 @@ remark and the date. Pipeline ppDBStkWriteOff.
 
 import sys
 
-from rtm_writer import band, dbtext, label, report, rule
+from report_parts import SMALL, page_footer
+from rtm_writer import band, dbtext, label, report
 from rtm_writer import write_family
-from stock_detail import NARROW, HEAD, SMALL, footer, group, heading
+from stock_detail import NARROW, HEAD, group, heading
 
 GROUPINGS = [("Brand", "M_BRAND", "BrandName"), ("Category", "M_CATEGORY", "CategoryName"),
              ("Group", "M_GROUP", "GroupName"), ("Department", "M_DEPARTMENT", "DeptName")]
@@ -44,7 +45,7 @@ def write_off(word, field, name_field):
     detail = band("detail", 0.18, [
         dbtext(f"ppDBText{key}", f, left, 0.01, width, 0.16, **SMALL, **({"format": "dd/mm/yyyy"} if key == "Date" else {}))
         for key, _, f, left, width in SERIALS])
-    return report(name, PIPELINE, [header, by_code, by_item, detail, footer(NARROW)])
+    return report(name, PIPELINE, [header, by_code, by_item, detail, page_footer(NARROW)])
 
 
 def templates():

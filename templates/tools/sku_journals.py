@@ -12,17 +12,14 @@ its description. Component names are those the report dialog sets
 
 import sys
 
-from rtm_writer import REPORT_ORDER, Obj, band, calc, dbtext, label, report, rule, subreport, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, SMALL, company_heading, page_footer
+from rtm_writer import REPORT_ORDER, Obj, band, calc, dbtext, label, rule, subreport, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
 COST = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 8, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 7.5
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 MASTER = "ppDBPipelineSales"
 LINES = "ppDBPipelineLedger"
@@ -82,9 +79,7 @@ def sums(suffix, top, reset):
 def layout(title, middle, field, desc):
     columns = line_columns(middle)
     header = band("header", 1.05, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label("ppLblTitle", title, 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True, fontColor=NAVY, alignment="center"),
+        *company_heading(title, WIDTH),
         variable("ppMemoStore", "ppMemoStoreCalc", 0, 0.58, 2.4, 0.18, **CAPTION),
         variable("ppMemoDate", "ppMemoDateCalc", 2.5, 0.58, 3.0, 0.18, **CAPTION),
         variable("ppMemoStatus", "ppMemoStatusCalc", 5.6, 0.58, 1.9, 0.18, **CAPTION),
@@ -122,13 +117,7 @@ def layout(title, middle, field, desc):
         *sums("Ttl", 0.08, False),
         rule("ppLineTotal", 3.9, 0.3, WIDTH - 3.9, height=0.05, style="double"),
     ])
-    footer = band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
+    footer = page_footer(WIDTH)
     # The dialogs have no preview handler: the preview keeps the report's own settings.
     return Obj("report", "ppReportSales", {"pipeline": MASTER, "marginLeft": 0.5},
                [header, code_group, item_group, detail, summary, footer], order=REPORT_ORDER)

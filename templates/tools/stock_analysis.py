@@ -10,16 +10,13 @@ ppProfitMargin, the report's in ppVariable3 and ppVariable5.
 
 import sys
 
+from report_parts import GREY, GROUP_ORDER, NAVY, SMALL, company_heading
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 AMT = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 7, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 7.5
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 RIGHT = {"fontSize": 8, "alignment": "right", "format": AMT}
 TOTAL = {"fontSize": 8, "bold": True, "alignment": "right", "format": AMT}
 
@@ -54,10 +51,7 @@ def sales_stk():
         return out
 
     header = band("header", 1.0, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label("ppLblTitle", "Sales Versus Stock Report", 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading("Sales Versus Stock Report", WIDTH),
         label("ppLabel29", "STORE:", 0, 0.56, 0.9, 0.17, **CAPTION),
         variable("ppVStoreFrom", "ppVStoreFromCalc", 0.92, 0.56, 2.8, 0.17, **CAPTION),
         label("ppLblMonth", "Month  :", WIDTH / 2, 0.56, 0.9, 0.17, **CAPTION),
@@ -133,10 +127,7 @@ def fs_moving(word, column, desc):
                 variable(var, var + "Calc", left + 1.35, top, 3.2, 0.17, **CAPTION)]
 
     header = band("header", 1.2, [
-        label("ppLblName", "Company Name", 0, 0, FS_WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label("ppLabel4", f"Stock FS Moving By {word}", 0, 0.25, FS_WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading(f"Stock FS Moving By {word}", FS_WIDTH, name="ppLabel4"),
         *caption(0, "STORE :", "ppVStoreFrom", 0),
         *caption(1, "PERIOD :", "ppVPeriod", 0),
         *caption(2, "SORT BY :", "ppVariable2", 0),

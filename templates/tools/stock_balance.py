@@ -11,18 +11,15 @@ number documents add the serial memo under each line.
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
 COST = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 8, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 PORTRAIT = 7.76
 LANDSCAPE = 11.19
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 
 def standard(x, word, field, desc, stock_take=True, pv10="ppVariable10Calc", pv12="ppVariable12Calc",
@@ -88,16 +85,6 @@ def heading(names, title, width, variables):
         out.append(label(name + "Cap", caption, left, top, 1.0, 0.17, **CAPTION))
         out.append(variable(name, handler, left + 1.02, top, column - 1.1, 0.17, **CAPTION))
     return out
-
-
-def footer(user, width):
-    return band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, width, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label(user, "User", width / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, width - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
 
 
 def group(dialog, pipeline, heads, footer_components):
@@ -175,7 +162,7 @@ def balance_layout(dialog, kind, serials):
     return report(names["report"], names["pipeline"], [
         header, group(dialog, names["pipeline"], heads, group_footer),
         band("detail", 0.36 if serials else 0.18, fields, **detail_extra), summary,
-        footer(names["user"], width)], landscape=price)
+        page_footer(width, user=names["user"])], landscape=price)
 
 
 def stock_take_layout(dialog, report_name, pipeline, variables):
@@ -197,7 +184,7 @@ def stock_take_layout(dialog, report_name, pipeline, variables):
     summary = band("summary", 0.3, [memo("ppMemo3", 0, 0.06, PORTRAIT, 0.2, fontName="Courier New", fontSize=9,
                                          stretch=True)], stretch=True)
     return report(report_name, pipeline, [header, group(dialog, pipeline, heads, []), band("detail", 0.18, fields),
-                                          summary, footer("ppLblUserT", PORTRAIT)])
+                                          summary, page_footer(PORTRAIT, user="ppLblUserT")])
 
 
 TAKE_VARS = [("STORE :", "ppVariable8", "ppVStoreFromCalc"), ("SORT BY :", "ppVariable11", "ppVariable2Calc"),
@@ -232,7 +219,7 @@ def store_total_layout():
                   + [rule("ppLineHeader", 0, 0.96, PORTRAIT)])
     group = Obj("group", "ppGroup1", {"pipeline": pipeline, "field": "M_SUBGROUP"}, [group_header, group_footer],
                 order=GROUP_ORDER)
-    return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, footer("ppLblUser", PORTRAIT)])
+    return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, page_footer(PORTRAIT)])
 
 
 def templates():

@@ -11,13 +11,11 @@ summary the crosstab over the report's pipeline with the criteria memo below.
 
 import sys
 
+from report_parts import GREY, NAVY, SMALL
 from rtm_writer import BAND_ORDER, COMPONENT_ORDER, Obj, band, label, memo, report, rule, sysvar, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0;-#,0"
 MONEY = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 11.19
 CROSSTAB_ORDER = COMPONENT_ORDER + ["rowGrandTotal", "columnGrandTotal"]

@@ -8,13 +8,11 @@ statement table), and the signature lines in the group footer.
 
 import sys
 
+from report_parts import GREY, GROUP_ORDER, company_heading
 from rtm_writer import BAND_ORDER, Obj, band, dbtext, label, report, rule, sysvar, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 MONEY = "#,0.00;-#,0.00"
 WIDTH = 8.0
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 LETTER = {"paperWidth": 8.5, "paperHeight": 11}
 
 # caption, field, column ("item", "side", "total", None: a heading)
@@ -79,10 +77,7 @@ def signatures():
 def layout():
     name, pipeline = "ppReport1", "ppDBPipeline1"
     header = band("header", 1.05, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label("ppLblTitle", "Stock Balance Report-MONTHLY", 0, 0.27, WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading("Stock Balance Report-MONTHLY", WIDTH, top=0.27),
         label("ppLblBalanceAt", "Balance As At :", 0, 0.65, 1.3, 0.2, bold=True),
         label("ppLabelMonth", "MONTH", 1.35, 0.65, 1.3, 0.2, bold=True),
         label("ppLabelYear", "YEAR", 2.7, 0.65, 0.8, 0.2, bold=True),

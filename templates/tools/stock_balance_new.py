@@ -10,8 +10,9 @@ are the ones the dialogs set (docs/stock-balance.md).
 
 import sys
 
+from report_parts import GROUP_ORDER, SMALL, page_footer
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
-from stock_balance import CAPTION, GROUP_ORDER, HEAD, PORTRAIT, SMALL, footer, heading, number
+from stock_balance import CAPTION, HEAD, PORTRAIT, heading, number
 
 NEW_GROUPINGS = [
     ("Brand", "M_BRAND", "BrandDesc"),
@@ -77,7 +78,7 @@ def new_layout(word, field, desc):
     header = band("header", header_height,
                   heading(names, f"Stock Balance Report (New) By {word}", width, NEW_VARS)
                   + [rule("ppLineHeader", 0, header_height - 0.04, width)])
-    return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, footer("ppLblUser", width)])
+    return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, page_footer(width)])
 
 
 def as_layout():
@@ -122,7 +123,7 @@ def as_layout():
         calc("ppDBCalcValue", "M_Cost_Total", 5.6, 0.12, 1.6, 0.17, **cost, bold=True),
         rule("ppLineTotal", 4.2, 0.34, 3.0, height=0.05, style="double"),
     ])
-    return report(name, pipeline, [header, group, detail, summary, footer("ppLblUser", width)])
+    return report(name, pipeline, [header, group, detail, summary, page_footer(width)])
 
 
 def templates():

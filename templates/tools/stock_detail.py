@@ -11,18 +11,15 @@ preview handler names (docs/stock-analysis.md).
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
 COST = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 7, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDE = 11.19   # A4 landscape within its margins
 NARROW = 7.5   # A4 portrait within its margins
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 GROUPINGS = [("B", "Brand", "M_BRAND", "BrandDesc"), ("C", "Category", "M_CATEGORY", "CatDesc"),
              ("G", "Group", "M_GROUP", "GroupDesc"), ("D", "Department", "M_DEPARTMENT", "DeptDesc"),
@@ -67,16 +64,6 @@ def heading(name, title, width, captions):
     bottom = max(top for *_, top in captions) + 0.22
     parts.append(rule("ppLineHeader", 0, bottom, width))
     return band("header", bottom + 0.04, parts)
-
-
-def footer(width):
-    return band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, width, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", width / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, width - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
 
 
 def criteria_summary(width, parts=(), top=0.06):
@@ -141,7 +128,7 @@ def ledger(letter, word, field, desc):
         label("ppLblHeadPlu", "PLU CODE", 0, 0.22, 1.2, 0.16, **HEAD),
         label("ppLblHeadDesc", "DESCRIPTION", 1.25, 0.22, 3.0, 0.16, **HEAD)])
     grp = group("ppGroup1", pipeline, field, [heads_band, band("footer", 0.1, [])])
-    return report(name, pipeline, [header, grp, detail, criteria_summary(WIDE), footer(WIDE)], landscape=True)
+    return report(name, pipeline, [header, grp, detail, criteria_summary(WIDE), page_footer(WIDE)], landscape=True)
 
 
 # --- stock area status --------------------------------------------------------
@@ -185,7 +172,7 @@ def trac(letter, word, field, desc):
         label("ppLblTotal", "TOTAL :", 3.1, 0.06, 1.0, 0.17, fontSize=8, bold=True, alignment="right"),
         *sums(["ppDBCalc2", "ppDBCalc5", "ppDBCalc6"], ["BalOnce", "CmInOnce", "CmOutOnce"], False),
         rule("ppLineTotal", 4.2, 0.27, 2.9, height=0.05, style="double")], top=0.38)
-    return report(name, pipeline, [header, grp, band("detail", 0.18, texts), summary, footer(WIDE)], landscape=True)
+    return report(name, pipeline, [header, grp, band("detail", 0.18, texts), summary, page_footer(WIDE)], landscape=True)
 
 
 # --- latest purchase -------------------------------------------------------------
@@ -217,7 +204,7 @@ def purc(letter, word, field, desc):
         label("ppLblHeadPlu", "PLU CODE", 0, 0.22, 1.2, 0.16, **HEAD),
         label("ppLblHeadDesc", "DESCRIPTION", 1.25, 0.22, 3.0, 0.16, **HEAD)])
     grp = group("ppGroup1", pipeline, field, [heads_band, band("footer", 0.1, [])])
-    return report(name, pipeline, [header, grp, detail, criteria_summary(WIDE), footer(WIDE)], landscape=True)
+    return report(name, pipeline, [header, grp, detail, criteria_summary(WIDE), page_footer(WIDE)], landscape=True)
 
 
 # --- latest supplier stock ------------------------------------------------------
@@ -238,7 +225,7 @@ def supp_history():
         group_heading("S_SUPPLIER", "SuppDesc", WIDE, heads("ppLblHead", [c for c in SUPP_COLUMNS if c[1]], 0.22)),
         band("footer", 0.1, [])])
     return report(name, pipeline, [header, grp, band("detail", 0.18, fields("ppDBTextCol", SUPP_COLUMNS)),
-                                   criteria_summary(WIDE), footer(WIDE)], landscape=True)
+                                   criteria_summary(WIDE), page_footer(WIDE)], landscape=True)
 
 
 # --- daily stock receive --------------------------------------------------------
@@ -279,7 +266,7 @@ def receive(letter, word):
                                     bold=True, alignment="right"), *sums("ppDBCalcSub", "S_BALANCE", "ppGroup2")])],
                 keep=True)
     return report(name, pipeline, [header, store, sub, band("detail", 0.18, fields("ppDBTextCol", RECEIVE_COLUMNS)),
-                                   criteria_summary(NARROW), footer(NARROW)])
+                                   criteria_summary(NARROW), page_footer(NARROW)])
 
 
 def templates():

@@ -16,8 +16,9 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache beside the committed scripts
 
-from journal_layouts import (  # noqa: E402
-    AMOUNT, HEAD, HEADER_WIDTH, LINES_WIDTH, QUANTITY, SMALL, criteria_memo, data_props, footer, heading)
+from journal_layouts import AMOUNT, HEAD, HEADER_WIDTH, LINES_WIDTH, data_props, heading  # noqa: E402
+from report_parts import page_footer  # noqa: E402
+from report_parts import SMALL, criteria_memo  # noqa: E402
 from rtm_writer import band, calc, dbtext, label, memo, report, rule, subreport, variable, write_family  # noqa: E402
 
 COST = AMOUNT  # replaced by the cost picture of the settings at print time
@@ -68,7 +69,7 @@ def headers_layout(report_name, pipeline, title, columns, mode_line=False):
                                    for key, _, source, left, width, kind in columns])
     summary = band("summary", 0.4, [rule("ppLineSummary", 0, 0.02, HEADER_WIDTH), criteria_memo(0.1, HEADER_WIDTH)],
                    stretch=True)
-    return report(report_name, pipeline, [header, detail, summary, footer(HEADER_WIDTH)], landscape=True,
+    return report(report_name, pipeline, [header, detail, summary, page_footer(HEADER_WIDTH)], landscape=True,
                   margins={"marginTop": 0.5})
 
 
@@ -130,7 +131,7 @@ def lines_layout(report_name, name, title, block, columns, subtotal=False, seria
         criteria_memo(0.25, LINES_WIDTH),
     ], stretch=True)
     header = band("header", 0.85, heading(title, LINES_WIDTH, 3.9))
-    return report(report_name, f"ppDB{name}ML", [header, detail, summary, footer(LINES_WIDTH)],
+    return report(report_name, f"ppDB{name}ML", [header, detail, summary, page_footer(LINES_WIDTH)],
                   margins={"marginLeft": 0.5})
 
 

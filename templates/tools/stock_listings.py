@@ -16,11 +16,11 @@ before each print).
 
 import sys
 
+from report_parts import SMALL
 from rtm_writer import Obj, band, dbtext, label, memo, report, rule, subreport, sysvar, variable, write_family
 
 NARROW = 7.5  # A4 portrait within its margins
 HEAD = {"fontSize": 7, "bold": True}
-SMALL = {"fontSize": 8}
 COST = "#,0.00;-#,0.00"  # replaced by the settings' pictures at print time
 
 

@@ -11,17 +11,15 @@ first five print the period's promotion totals under the report.
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, company_heading, page_footer
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"
 AMT = "#,0.00;-#,0.00"
 SMALL = {"fontSize": 7}
 HEAD = {"fontSize": 6, "bold": True, "alignment": "right"}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 11.19
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 # field, head, detail qty/value, sub total qty/value, total qty/value
 FIGURES = [
@@ -104,10 +102,7 @@ def layout(short, stem, field, text, word, promotions, view):
               label("ppLblHeadCode", "PLU CODE", 0, 0.22, CODE_W, 0.14, fontSize=6, bold=True),
               label("ppLblHeadDesc", "DESCRIPTION", CODE_W, 0.22, DESC_W, 0.14, fontSize=6, bold=True)]
     header = band("header", 1.05, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label(name + "Title", f"Stock Movement Report By {word}", 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading(f"Stock Movement Report By {word}", WIDTH, name=name + "Title"),
         label("ppLblStoreCap", "STORE :", 0, 0.58, 0.9, 0.17, **CAPTION),
         variable("ppVStoreFrom", "ppVStoreFromCalc", 0.92, 0.58, 3.0, 0.17, **CAPTION),
         label("ppLblPeriodCap", "PERIOD :", 4.0, 0.58, 0.9, 0.17, **CAPTION),
@@ -152,13 +147,7 @@ def layout(short, stem, field, text, word, promotions, view):
             ]),
         ]))
     summary = band("summary", line_h + 0.6, summary_parts, stretch=True)
-    footer = band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
+    footer = page_footer(WIDTH, SMALL)
     return report(name, pipeline, [header, group, detail, summary, footer], landscape=True)
 
 

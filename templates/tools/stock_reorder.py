@@ -9,17 +9,14 @@ detail prints. One landscape layout serves them all (docs/stock-analysis.md).
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
 COST = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 7, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 11.19
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 GROUPINGS = [("B", "Brand", "M_BRAND", "BrandDesc"), ("C", "Category", "M_CATEGORY", "CatDesc"),
              ("G", "Group", "M_GROUP", "GroupDesc"), ("D", "Department", "M_DEPARTMENT", "DeptDesc"),
@@ -94,13 +91,7 @@ def layout(short, title, field, desc, level_head, level_field):
         rule("ppLineTotal", summed[0][3], 0.27, WIDTH - summed[0][3], height=0.05, style="double"),
         memo("ppMemo1", 0, 0.38, WIDTH, 0.2, fontName="Courier New", fontSize=9, stretch=True),
     ], stretch=True)
-    footer = band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
+    footer = page_footer(WIDTH)
     return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, footer], landscape=True)
 
 

@@ -10,17 +10,14 @@ variables ppMemoStore, ppMemoStatus, ppMemoGroupby and ppMemoSort.
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"
 AMT = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 7, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 11.19
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 STORE_COLUMNS = [  # key, head, field, left, width, format, summed
     ("Plu", "PLU CODE", "M_PluCode", 0, 1.0, None, False),
@@ -93,13 +90,7 @@ def closing(columns, total_left):
         rule("ppLineTotal", first, 0.27, WIDTH - first, height=0.05, style="double"),
         memo("ppMemo1", 0, 0.38, WIDTH, 0.2, fontName="Courier New", fontSize=9, stretch=True),
     ], stretch=True)
-    footer = band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
+    footer = page_footer(WIDTH)
     return summary, footer
 
 

@@ -9,17 +9,14 @@ sums; the group's and the report's percentage in ppVariable1 and ppVariable2.
 
 import sys
 
-from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
+from report_parts import GROUP_ORDER, NAVY, SMALL, company_heading, page_footer
+from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
-NAVY = "#000080"
-GREY = "#808080"
 QTY = "#,0.000;-#,0.000"
 COST = "#,0.00;-#,0.00"
-SMALL = {"fontSize": 8}
 HEAD = {"fontSize": 7, "bold": True}
 CAPTION = {"fontSize": 9, "bold": True, "fontColor": NAVY}
 WIDTH = 11.19
-GROUP_ORDER = ["pipeline", "field", "keepTogether", "newPage"]
 
 GROUPINGS = [("B", "Brand", "M_BRAND", "BrandDesc"), ("C", "Category", "M_CATEGORY", "CatDesc"),
              ("G", "Group", "M_GROUP", "GroupDesc"), ("D", "Department", "M_DEPARTMENT", "DeptDesc"),
@@ -59,10 +56,7 @@ def layout(short, word, field, desc):
                 for key, _, fld, left, w, f, summed in cols if summed]
 
     header = band("header", 1.0, [
-        label("ppLblName", "Company Name", 0, 0, WIDTH, 0.22, fontSize=12, bold=True, fontColor=NAVY,
-              alignment="center"),
-        label(name + "Title", f"Stock Take Variance Report By {word}", 0, 0.25, WIDTH, 0.26, fontSize=14, bold=True,
-              fontColor=NAVY, alignment="center"),
+        *company_heading(f"Stock Take Variance Report By {word}", WIDTH, name=name + "Title"),
         label("ppVStoreFromCap", "STORE :", 0, 0.56, 0.9, 0.17, **CAPTION),
         variable("ppVStoreFrom", "ppVStoreFromCalc", 0.92, 0.56, 4.5, 0.17, **CAPTION),
         label("ppVPeriodCap", "PERIOD :", WIDTH / 2, 0.56, 0.9, 0.17, **CAPTION),
@@ -93,13 +87,7 @@ def layout(short, word, field, desc):
         rule("ppLineTotal", 4.4, 0.27, WIDTH - 4.4, height=0.05, style="double"),
         memo("ppMemo1", 0, 0.38, WIDTH, 0.2, fontName="Courier New", fontSize=9, stretch=True),
     ], stretch=True)
-    footer = band("footer", 0.3, [
-        rule("ppLineFooter", 0, 0, WIDTH, color=GREY),
-        sysvar("ppSysPrintDate", "printDate", 0, 0.06, 0.8, 0.17, **SMALL),
-        sysvar("ppSysPrintTime", "printTime", 0.85, 0.06, 0.8, 0.17, **SMALL),
-        label("ppLblUser", "User", WIDTH / 2 - 2, 0.06, 4, 0.17, **SMALL, alignment="center"),
-        sysvar("ppSysPageNo", None, WIDTH - 2, 0.06, 2, 0.17, **SMALL, alignment="right"),
-    ])
+    footer = page_footer(WIDTH)
     return report(name, pipeline, [header, group, band("detail", 0.18, fields), summary, footer], landscape=True)
 
 

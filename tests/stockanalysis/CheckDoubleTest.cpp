@@ -2,6 +2,7 @@
 #include "PdfText.h"
 #include "app/session/ReportCatalogue.h"
 #include "db/ScratchDatabases.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "framework/dlg_Message.h"
 #include "platform/core/Paths.h"

@@ -8,6 +8,7 @@
 #include "db/ScratchDatabases.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/listings/MasterListingSql.h"
 #include "stockanalysis/listings/dlg_MasterListing.h"

@@ -12,6 +12,7 @@
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/movement/dlg_StkMoveFilter.h"
 #include "stockanalysis/movement/dm_StkMoveFilter.h"

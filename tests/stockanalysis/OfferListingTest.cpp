@@ -6,9 +6,11 @@
 #include "app/session/AppSettings.h"
 #include "app/session/CurrentUser.h"
 #include "db/ScratchDatabases.h"
+#include "framework/ItemTexts.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/listings/OfferListingSql.h"
 #include "stockanalysis/listings/dlg_OfferFilter.h"
@@ -77,7 +79,7 @@ TEST(OfferListingSql, MixMatchTextsAndOfferFigures)
     } texts[] = {{"N", "None"}, {"R", "Every Required Qty"}, {"O", "Once Only"}, {"C", "Continuously"},
                  {"Y", ""},     {"", ""},                    {"n", ""}};
     for (const auto &t : texts)
-        EXPECT_EQ(mixMatchText(t.code), t.text) << t.code;
+        EXPECT_EQ(framework::mixMatchText(t.code), t.text) << t.code;
     const struct {
         double qty, unitCost, discPrice, cost, profit;
     } figures[] = {

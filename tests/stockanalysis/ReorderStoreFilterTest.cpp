@@ -13,6 +13,7 @@
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/dlg_PdaPalmExport.h"
 #include "stockanalysis/reorder/dlg_StkOrdDTYFilter.h"

@@ -13,6 +13,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/analysis/dlg_SalesStkFilter.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 
 #include <QCheckBox>

@@ -10,6 +10,7 @@
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/detail/StkDetail.h"
 #include "stockanalysis/detail/dlg_SuppHistory.h"

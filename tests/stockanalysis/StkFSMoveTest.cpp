@@ -14,6 +14,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/analysis/dlg_StkFSMoveFilter.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
+#include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/listings/WriteOffSql.h"
 #include "stockanalysis/listings/dlg_WriteOffFilter.h"

@@ -315,35 +315,6 @@ TEST(StkBalSerials, OneQueryForTheReportByStoreChoice)
               "Select S_PluLinkID, S_Sn From Stk_Movement_Sn\n\rWhere S_Status='F' And (S_Store In ('A','B'))");
 }
 
-TEST(StkBalSerials, MemoTextAndHeight)
-{
-    struct Case {
-        int count, width, columns;
-        QString text;
-        double height;
-    };
-    auto serials = [](int n) {
-        QStringList l;
-        for (int i = 1; i <= n; ++i)
-            l << QString::number(i);
-        return l;
-    };
-    const Case cases[] = {
-        {0, 4, 4, "", 0},
-        {8, 4, 4, "1   2   3   4   \r5   6   7   8   \r", 0.30},
-        {9, 4, 4, "1   2   3   4   \r5   6   7   8   \r9   ", 0.45},
-        {3, 2, 0, "1 2 3 ", 0.15},
-        {2, 4, 1, "1   \r2   \r", 0.30},
-    };
-    for (const Case &k : cases) {
-        const SerialMemo m = serialMemo(serials(k.count), k.width, k.columns);
-        EXPECT_EQ(m.text, k.text) << k.count;
-        EXPECT_DOUBLE_EQ(m.heightInches, k.height) << k.count;
-    }
-    EXPECT_EQ(serialMemo({"ABCDEFG", " X "}, 4, 4).text, "ABCDX   ");
-    EXPECT_EQ(padRight("  ab ", 4), "ab  ");
-}
-
 TEST(StkBalStoreTotalSql, StatementByChoice)
 {
     StoreTotalChoices c;

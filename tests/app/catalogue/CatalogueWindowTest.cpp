@@ -1,3 +1,4 @@
+#include "app/AppCatalogue.h"
 #include "app/MainMenu.h"
 #include "app/session/ReportCatalogue.h"
 #include "app/dlg_LogBook.h"

@@ -167,28 +167,7 @@ TEST(DocumentJournalSql, ReturnPutsItsStatusInFrontOfTheStore)
     EXPECT_EQ(rangeErrors(returnJournal(), wrong), "Document Date : Error !\r\nReturn By : Error !\r\n");
 }
 
-TEST(SerialMemo, PadsCutsAndBreaksEverySoManySerials)
+TEST(DocumentSerials, OneQueryPerDocumentItsIdQuoted)
 {
-    const QStringList five = {"A1", " B2 ", "C3XYZ", "D4", "E5"};
-    struct Case {
-        const char *name;
-        QStringList serials;
-        int width, perLine;
-        QStringList lines;
-        double height;
-    } cases[] = {
-        {"four fill one line", five.mid(0, 4), 4, 4, {"A1  B2  C3XYD4  "}, 0.15},
-        {"five take two", five, 4, 4, {"A1  B2  C3XYD4  ", "E5  "}, 0.30},
-        {"eight take two", five + QStringList{"F6", "G7", "H8"}, 2, 4, {"A1B2C3D4", "E5F6G7H8"}, 0.30},
-        {"none", {}, 4, 4, {}, 0.0},
-        {"all blank", {" ", ""}, 4, 4, {}, 0.0},
-        {"no break for 0 per line", five, 2, 0, {"A1B2C3D4E5"}, 0.15},
-        {"width 0 cuts all", five, 0, 4, {}, 0.0},
-    };
-    for (const Case &c : cases) {
-        const SerialMemo memo = serialMemo(c.serials, c.width, c.perLine);
-        EXPECT_EQ(memo.lines, c.lines) << c.name;
-        EXPECT_DOUBLE_EQ(memo.heightInches, c.height) << c.name;
-    }
     EXPECT_EQ(documentSerialsSql("D'1"), "Select S_PluLinkID, S_SeqNo, S_Sn From Stk_Sledger_Sn\r\nWhere S_ID='D''1'");
 }

@@ -123,3 +123,24 @@ TEST(JournalSql, CriteriaTextListsEveryRangeUnquoted)
               "Prepare By    :  To ZED");
     EXPECT_EQ(filterCriteria(q, JournalChoices{}), "");
 }
+
+TEST(OrderJournalSorts, PartyAndPersonColumnsAndTheShipDateOnlyWhereAsked)
+{
+    const QList<SortDefinition> sorts = orderJournalSorts(false, {"Customer", "Customer", "S_CUSTOMER"},
+                                                          {"Sales Person", "Salesperson", "S_SALESPERSON"});
+    QStringList shown;
+    for (const SortDefinition &s : sorts)
+        shown << s.item + " | " + s.caption + " | " + s.orderBy;
+    EXPECT_EQ(shown, QStringList({"Store | Store | ORDER BY S_STORE_FROM,S_DATE,S_REFNO",
+                                  "Document Date | Document Date | ORDER BY S_DATE,S_STORE_FROM,S_REFNO",
+                                  "Valid Date | Valid Date | ORDER BY S_VALIDDATE,S_STORE_FROM,S_DATE,S_REFNO",
+                                  "Reference No. | Reference No | ORDER BY S_REFNO,S_STORE_FROM,S_DATE",
+                                  "Customer | Customer | ORDER BY S_CUSTOMER,S_STORE_FROM,S_DATE,S_REFNO",
+                                  "Sales Person | Salesperson | ORDER BY S_SALESPERSON,S_STORE_FROM,S_DATE,S_REFNO",
+                                  "Prepare By | Prepare By | ORDER BY S_USER,S_STORE_FROM,S_DATE,S_REFNO"}));
+    const QList<SortDefinition> shipped = orderJournalSorts(true, {"Supplier", "Supplier", "S_SUPPLIER"},
+                                                            {"Order By", "Order By", "S_SALESPERSON"});
+    ASSERT_EQ(shipped.size(), 8);
+    EXPECT_EQ(shipped.at(3).orderBy, "ORDER BY S_SHIPDATE,S_STORE_FROM,S_DATE,S_REFNO");
+    EXPECT_EQ(shipped.at(5).orderBy, "ORDER BY S_SUPPLIER,S_STORE_FROM,S_DATE,S_REFNO");
+}
