@@ -106,19 +106,26 @@ ExtractFilterDefinition balanceDefinition(BalanceMode mode)
                 codeRange("Sub Dept", "wwDBLookupCombo22", "wwDBLookupCombo23", "M_Sub_Department", "", "Sub Dept   : ", &M::tblSubDepartment)};
     d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).balanceFilterTexts(); };
     d.restricted.supplierRange = SupplierRange;  // a supplier login's own code, locked
+    d.lockFilter = [](const TdlgExtractFilter &) { return currentRangeUser().restricted(); };
     d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createBalanceReport(self(f)); };
     return d;
 }
 
-QString comboText(const QWidget *w)
+LevelRangeMap balanceLevels()
 {
-    return rangeControlValue(w).toString();
+    LevelRangeMap m;
+    m.plu = PluRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    m.supplier = SupplierRange;
+    m.subLevels = {SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange};
+    m.restrictedOff = {ShelfRange};
+    return m;
 }
 
 }  // namespace
 
 TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
-    : TdlgExtractFilter(balanceDefinition(mode), parent), m_mode(mode)
+    : TdlgExtractFilter(balanceDefinition(mode), parent), m_mode(mode), m_levels(balanceLevels())
 {
     ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
@@ -140,14 +147,30 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
     cbAll->hide();
     auto *grid = static_cast<QGridLayout *>(ranges()->layout());
     grid->addWidget(cbPluOnly, PluRange, 4);
-    grid->addWidget(cbAll, BrandRange, 4);
+    // One "All" box, on the row of a link-restricted user's level.
+    const int level = m_levels.user().linkLevel();
+    grid->addWidget(cbAll, level >= 0 ? m_levels.map().levels[size_t(level)] : int(BrandRange), 4);
+    m_levels.bind({ranges(), ComboBox1, cbPluOnly, ComboBox4, cbFilter, {cbAll, cbAll, cbAll, cbAll}});
+    RangeDefaults &defaults = m_levels.defaults();
+    defaults.setHighestItem(PluRange, QStringLiteral("CoStkBalFilterApp"));
+    const struct {
+        data::Dataset *TdmStkBalFilter::*list;
+        BalanceRange range;
+    } lists[] = {{&TdmStkBalFilter::tblBrand, BrandRange},         {&TdmStkBalFilter::tblCategory, CategoryRange},
+                 {&TdmStkBalFilter::tblGroup, GroupRange},         {&TdmStkBalFilter::tblDepartment, DepartmentRange},
+                 {&TdmStkBalFilter::tblSupplier, SupplierRange},   {&TdmStkBalFilter::tblShelf, ShelfRange},
+                 {&TdmStkBalFilter::tblSubBrand, SubBrandRange},   {&TdmStkBalFilter::tblSubCategory, SubCategoryRange},
+                 {&TdmStkBalFilter::tblSubGroup, SubGroupRange},   {&TdmStkBalFilter::tblSubDepartment, SubDepartmentRange}};
+    for (const auto &l : lists)
+        defaults.addList(l.range, [this, list = l.list] { return dm().*list; });
 
     if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
         wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
     ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
     applyMode();
-    applyUserRestriction();
+    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
+                                  [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
     ComboBox1Change();
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
@@ -155,8 +178,8 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStkBalFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
-            if (cbFilter->isChecked() && RangesLoaded != u"Y")
-                LoadRangeDefaults();
+            if (cbFilter->isChecked())
+                m_levels.defaults().loadOnce();
         });
     });
 }
@@ -164,13 +187,6 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
 TdmStkBalFilter &TdlgStkBalFilter::dm() const { return moduleOf(TdlgExtractFilter::module()); }
 
 Grouping TdlgStkBalFilter::grouping() const { return Grouping(qBound(0, ComboBox1->currentIndex(), 6)); }
-
-bool TdlgStkBalFilter::linkRestricted() const
-{
-    const app::CurrentUser &user = app::currentUser();
-    return !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4 &&
-           !app::userRestriction().LinkMasCondition.isEmpty();
-}
 
 void TdlgStkBalFilter::applyMode()
 {
@@ -191,90 +207,8 @@ void TdlgStkBalFilter::applyMode()
 void TdlgStkBalFilter::ComboBox1Change()
 {
     const Grouping g = grouping();
-    RangePanel *r = ranges();
-    const bool restricted = app::currentUser().isSupplierLogin() || linkRestricted();
-    if (g == Grouping::Supplier) {
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
-                      SubGroupRange, SubDepartmentRange, PluRange})
-            r->setRangeEnabled(i, false);
-        r->setRangeEnabled(SupplierRange, !app::currentUser().isSupplierLogin());
-        ComboBox4->setCurrentIndex(0);
-        ComboBox4->setEnabled(false);
-        cbPluOnly->setChecked(false);
-        cbPluOnly->setEnabled(false);
-    } else {
-        cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restricted);
-        const bool sku = cbPluOnly->isChecked();
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
-                      SubGroupRange, SubDepartmentRange})
-            r->setRangeEnabled(i, !sku && !restricted);
-        r->setRangeEnabled(PluRange, sku);
-        r->setRangeEnabled(SupplierRange, g == Grouping::DefaultSupplier);
-        ComboBox4->setEnabled(true);
-        if (linkRestricted())
-            r->setRangeEnabled(app::currentUser().UserLinkType, true);
-    }
-    r->setRangeVisible(ShelfRange, g == Grouping::Shelf);
-}
-
-// A restricted user's lists hold only the user's codes; the extraction
-// keeps to them as well (restrictionSqlTerm), whatever the ranges say.
-void TdlgStkBalFilter::applyUserRestriction()
-{
-    const app::CurrentUser &user = app::currentUser();
-    data::Dataset *list = nullptr;
-    int range = -1;
-    if (user.isSupplierLogin()) {
-        ComboBox1->setCurrentIndex(int(Grouping::Supplier));
-        list = dm().tblSupplier;
-        range = SupplierRange;
-    } else if (linkRestricted()) {
-        ComboBox1->setCurrentIndex(user.UserLinkType - 1);
-        data::Dataset *lists[] = {dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment};
-        list = lists[user.UserLinkType - 1];
-        range = user.UserLinkType;  // BrandRange .. DepartmentRange
-        auto *grid = static_cast<QGridLayout *>(ranges()->layout());
-        grid->addWidget(cbAll, range, 4);
-        cbAll->show();
-        ranges()->to(range)->hide();
-    } else {
-        return;
-    }
-    ComboBox1->setEnabled(false);
-    app::openRestrictedMasterList(*list);
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    LoadRangeDefaults();
-    list->first();
-    if (!list->isEmpty())
-        setRangeControlText(ranges()->from(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    ranges()->setRangeEnabled(ShelfRange, false);
-}
-
-void TdlgStkBalFilter::LoadRangeDefaults()
-{
-    RangesLoaded = QStringLiteral("Y");
-    data::Dataset maxPlu;
-    maxPlu.setDatabaseName(QStringLiteral("CoStkBalFilterApp"));
-    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
-    maxPlu.open();
-    if (!maxPlu.isEmpty())
-        setRangeControlText(ranges()->to(PluRange), maxPlu.field(0).asString());
-    const struct {
-        data::Dataset *list;
-        BalanceRange range;
-    } lists[] = {{dm().tblBrand, BrandRange},         {dm().tblCategory, CategoryRange},
-                 {dm().tblGroup, GroupRange},         {dm().tblDepartment, DepartmentRange},
-                 {dm().tblSupplier, SupplierRange},   {dm().tblShelf, ShelfRange},
-                 {dm().tblSubBrand, SubBrandRange},   {dm().tblSubCategory, SubCategoryRange},
-                 {dm().tblSubGroup, SubGroupRange},   {dm().tblSubDepartment, SubDepartmentRange}};
-    for (const auto &l : lists) {
-        l.list->last();
-        if (!l.list->isEmpty())
-            setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
-    if (app::currentUser().isSupplierLogin())  // the locked supplier range stays on the user's code
-        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
+    m_levels.update({g == Grouping::Supplier, cbPluOnly->isChecked(), g == Grouping::DefaultSupplier});
+    ranges()->setRangeVisible(ShelfRange, g == Grouping::Shelf);
 }
 
 BalanceChoices TdlgStkBalFilter::choices() const
@@ -299,7 +233,8 @@ Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
     c.store = extract.store;
     const app::CurrentUser &user = app::currentUser();
     c.restrictionTerm = restrictionSqlTerm(c.grouping, user.isSupplierLogin(), user.UserCode,
-                                           linkRestricted() ? extract.restriction.LinkMasCondition : QString());
+                                           m_levels.user().linkRestricted() ? extract.restriction.LinkMasCondition
+                                                                            : QString());
     StkTakeStatusCaption = CheckBox4->text();
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
@@ -340,9 +275,9 @@ FilterTexts TdlgStkBalFilter::balanceFilterTexts() const
     RestrictionState s;
     const app::CurrentUser &user = app::currentUser();
     s.supplierLogin = user.isSupplierLogin();
-    s.linkRestricted = linkRestricted();
+    s.linkRestricted = m_levels.user().linkRestricted();
     s.linkType = user.UserLinkType;
-    s.allTicked = cbAll->isChecked();
+    s.allTicked = m_levels.allTicked();
     s.condition = app::userRestriction().RestrictionCondition;
     s.caption = app::userRestriction().RestrictionCaption;
     const ClientFilterTexts t = clientFilterTexts(grouping(), cbFilter->isChecked(), r, s);

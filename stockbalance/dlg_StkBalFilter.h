@@ -6,6 +6,7 @@
 // the data module, OK narrows it by the code ranges and opens the report
 // dialog of the grouping.
 
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/StkBalSql.h"
 
@@ -43,7 +44,7 @@ public:
     QString PriceLevelCaption;
     QString SortCaption;
     QString StkTakeStatusCaption;
-    QString RangesLoaded;
+    bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
     // --- controls --------------------------------------------------------
     QComboBox *ComboBox1 = nullptr;  // Group By
@@ -61,18 +62,16 @@ public:
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
-    void LoadRangeDefaults();
 
     // Extract's work (the base's extract hook); an empty extraction stops.
     framework::filter::Extraction extractBalance(const framework::filter::ExtractChoices &choices);
     framework::filter::FilterTexts balanceFilterTexts() const;
 
 private:
-    void applyUserRestriction();
     void applyMode();
-    bool linkRestricted() const;
 
     BalanceMode m_mode;
+    framework::filter::LevelRanges m_levels;
 };
 
 }  // namespace stockbalance

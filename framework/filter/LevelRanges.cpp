@@ -133,9 +133,12 @@ void RangeDefaults::load()
     }
 }
 
-LevelRanges::LevelRanges(LevelRangeMap map, LevelControls controls, RangeUser user)
-    : m_map(std::move(map)), m_c(controls), m_user(user), m_defaults(controls.panel)
+LevelRanges::LevelRanges(LevelRangeMap map, RangeUser user) : m_map(std::move(map)), m_user(user) {}
+
+void LevelRanges::bind(const LevelControls &controls)
 {
+    m_c = controls;
+    m_defaults.setPanel(controls.panel);
 }
 
 void LevelRanges::update(const RangeChoice &choice)

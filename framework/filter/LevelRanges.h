@@ -95,7 +95,8 @@ RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &gro
 // login's own code).
 class RangeDefaults {
 public:
-    explicit RangeDefaults(RangePanel *panel) : m_panel(panel) {}
+    explicit RangeDefaults(RangePanel *panel = nullptr) : m_panel(panel) {}
+    void setPanel(RangePanel *panel) { m_panel = panel; }
 
     void addList(int range, std::function<data::Dataset *()> list, bool fromFirst = false);
     void setHighestItem(int range, const QString &database);
@@ -142,7 +143,9 @@ struct LevelLists {
 // The binding: applies rangeStates and restrictionPlan to the controls.
 class LevelRanges {
 public:
-    LevelRanges(LevelRangeMap map, LevelControls controls, RangeUser user = currentRangeUser());
+    explicit LevelRanges(LevelRangeMap map, RangeUser user = currentRangeUser());
+    // The controls, once the filter has made them.
+    void bind(const LevelControls &controls);
 
     const RangeUser &user() const { return m_user; }
     const LevelRangeMap &map() const { return m_map; }
