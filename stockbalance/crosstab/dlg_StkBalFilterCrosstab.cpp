@@ -109,9 +109,7 @@ ExtractFilterDefinition crossDefinition(Shape shape)
     d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).filterTexts(); };
     // A restricted user keeps "Filter" ticked after every Extract: the
     // restriction cannot be taken off by unticking it.
-    d.lockFilter = [](const TdlgExtractFilter &) {
-        return TdlgStkBalCrosstabFilter::supplierLogin() || TdlgStkBalCrosstabFilter::linkRestricted();
-    };
+    d.lockFilter = [](const TdlgExtractFilter &) { return currentRangeUser().restricted(); };
     if (ms)
         d.buttons << ExtraButton{QStringLiteral("cxButton1"), QStringLiteral("Grid View"),
                                  [](TdlgExtractFilter &f) { self(f).cxButton1Click(); }};
@@ -121,21 +119,21 @@ ExtractFilterDefinition crossDefinition(Shape shape)
     return d;
 }
 
-QString comboText(const QWidget *w) { return rangeControlValue(w).toString(); }
+LevelRangeMap crossLevels(Shape shape)
+{
+    LevelRangeMap m;
+    m.plu = PluRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    m.supplier = SupplierRange;
+    if (shape == Shape::AttributeSize)
+        m.besideLevels = {CsRange};
+    return m;
+}
 
 }  // namespace
 
-bool TdlgStkBalCrosstabFilter::supplierLogin() { return app::currentUser().isSupplierLogin(); }
-
-bool TdlgStkBalCrosstabFilter::linkRestricted()
-{
-    const app::CurrentUser &user = app::currentUser();
-    return !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4 &&
-           !app::userRestriction().LinkMasCondition.isEmpty();
-}
-
 TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
-    : TdlgExtractFilter(crossDefinition(shape), parent), m_shape(shape)
+    : TdlgExtractFilter(crossDefinition(shape), parent), m_shape(shape), m_levels(crossLevels(shape))
 {
     const bool ms = shape == Shape::MultiStore;
     ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
@@ -204,16 +202,29 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
             if (data::Field *f = dm().qqryStock->isOpen() ? dm().qqryStock->findField(QLatin1String(name)) : nullptr)
                 f->setVisible(false);
 
+    m_levels.bind({ranges(), ComboBox1, cbPluOnly, nullptr, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
+    RangeDefaults &defaults = m_levels.defaults();
+    defaults.setHighestItem(PluRange, QStringLiteral("CoStkBalFilterApp"));
+    QList<std::pair<data::Dataset *TdmStkBalFilter::*, int>> lists{
+        {&TdmStkBalFilter::tblBrand, BrandRange},           {&TdmStkBalFilter::tblCategory, CategoryRange},
+        {&TdmStkBalFilter::tblGroup, GroupRange},           {&TdmStkBalFilter::tblDepartment, DepartmentRange},
+        {&TdmStkBalFilter::tblSupplier, SupplierRange}};
+    if (!ms)
+        lists << std::pair{&TdmStkBalFilter::tblCS, int(CsRange)};
+    for (const auto &[list, range] : lists)
+        defaults.addList(range, [this, list = list] { return dm().*list; });
+
     ComboBox1Change();
-    ApplyUserRestriction();
+    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
+                                  [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
-            if (cbFilter->isChecked() && RangesLoaded != u"Y")
-                LoadRangeDefaults();
+            if (cbFilter->isChecked())
+                m_levels.defaults().loadOnce();
         });
     });
     // Runs after the base's Extract handler.
@@ -229,7 +240,7 @@ void TdlgStkBalCrosstabFilter::afterExtract()
         ResetClick();
         return;
     }
-    if (supplierLogin() || linkRestricted()) {
+    if (m_levels.user().restricted()) {
         cbFilter->setChecked(true);
         cbFilterClick();
     }
@@ -247,12 +258,6 @@ ValueKind TdlgStkBalCrosstabFilter::kind() const { return valueKind(CheckBox1->i
 bool TdlgStkBalCrosstabFilter::gridViewAllowed() const
 {
     return cbConsole && cbConsole->isChecked() && CheckBox1->isChecked() && CheckBox2->isChecked();
-}
-
-QCheckBox *TdlgStkBalCrosstabFilter::allBox(int linkType) const
-{
-    QCheckBox *const boxes[] = {CheckBox3, CheckBox5, CheckBox7, CheckBox9};
-    return linkType >= 1 && linkType <= 4 ? boxes[linkType - 1] : nullptr;
 }
 
 bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
@@ -274,93 +279,7 @@ void TdlgStkBalCrosstabFilter::storeChoiceChanged()
 
 void TdlgStkBalCrosstabFilter::ComboBox1Change()
 {
-    RangePanel *r = ranges();
-    const bool restricted = supplierLogin() || linkRestricted();
-    const bool as = m_shape == Shape::AttributeSize;
-    if (grouping() == CrossGrouping::Supplier) {
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, PluRange})
-            r->setRangeEnabled(i, false);
-        if (as)
-            r->setRangeEnabled(CsRange, false);
-        r->setRangeEnabled(SupplierRange, !supplierLogin());
-        cbPluOnly->setChecked(false);
-        cbPluOnly->setEnabled(false);
-        return;
-    }
-    cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restricted);
-    r->setRangeEnabled(SupplierRange, false);
-    if (as)
-        r->setRangeEnabled(CsRange, true);
-    const bool sku = cbPluOnly->isChecked();
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
-        r->setRangeEnabled(i, !sku && !restricted);
-    if (linkRestricted())
-        r->setRangeEnabled(app::currentUser().UserLinkType, true);  // BrandRange .. DepartmentRange
-    r->setRangeEnabled(PluRange, sku);
-}
-
-void TdlgStkBalCrosstabFilter::LoadRangeDefaults()
-{
-    RangesLoaded = QStringLiteral("Y");
-    data::Dataset maxPlu;
-    maxPlu.setDatabaseName(QStringLiteral("CoStkBalFilterApp"));
-    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
-    maxPlu.open();
-    if (!maxPlu.isEmpty())
-        setRangeControlText(ranges()->to(PluRange), maxPlu.field(0).asString());
-    QList<std::pair<data::Dataset *, int>> lists{{dm().tblBrand, BrandRange},       {dm().tblCategory, CategoryRange},
-                                                 {dm().tblGroup, GroupRange},       {dm().tblDepartment, DepartmentRange},
-                                                 {dm().tblSupplier, SupplierRange}};
-    if (m_shape == Shape::AttributeSize)
-        lists << std::pair{dm().tblCS, int(CsRange)};
-    for (const auto &[list, range] : lists) {
-        list->last();
-        if (!list->isEmpty())
-            setRangeControlText(ranges()->to(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
-    if (supplierLogin())  // the locked supplier range stays on the user's code
-        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
-}
-
-// A restricted user's grouping is fixed and the lists hold only the user's
-// codes; the extraction keeps to them as well, whatever the ranges say.
-void TdlgStkBalCrosstabFilter::ApplyUserRestriction()
-{
-    const app::CurrentUser &user = app::currentUser();
-    data::Dataset *list = nullptr;
-    int range = -1;
-    if (supplierLogin()) {
-        ComboBox1->setCurrentIndex(int(CrossGrouping::Supplier));
-        list = dm().tblSupplier;
-        range = SupplierRange;
-    } else if (linkRestricted()) {
-        ComboBox1->setCurrentIndex(user.UserLinkType - 1);
-        data::Dataset *levels[] = {dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment};
-        list = levels[user.UserLinkType - 1];
-        range = user.UserLinkType;  // BrandRange .. DepartmentRange
-        allBox(user.UserLinkType)->show();
-        ranges()->to(range)->hide();
-    } else {
-        return;
-    }
-    ComboBox1Change();
-    app::openRestrictedMasterList(*list);
-    // LockRestrictedFilter: "Filter" ticked and locked, the ranges outside the user's scope off.
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    LoadRangeDefaults();
-    cbFilter->setEnabled(false);
-    ComboBox1->setEnabled(false);
-    const int own = linkRestricted() ? user.UserLinkType : -1;
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange})
-        if (i != own)
-            ranges()->setRangeEnabled(i, false);
-    cbPluOnly->setEnabled(false);
-    list->first();
-    if (!list->isEmpty())
-        setRangeControlText(ranges()->from(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    if (supplierLogin())
-        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
+    m_levels.update({grouping() == CrossGrouping::Supplier, cbPluOnly->isChecked(), false});
 }
 
 CrossChoices TdlgStkBalCrosstabFilter::choices() const
@@ -388,7 +307,8 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
     const app::CurrentUser &user = app::currentUser();
     const Grouping restrictionGrouping = c.grouping == CrossGrouping::Supplier ? Grouping::Supplier : Grouping::Brand;
     c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, user.isSupplierLogin(), user.UserCode,
-                                           linkRestricted() ? extract.restriction.LinkMasCondition : QString());
+                                           m_levels.user().linkRestricted() ? extract.restriction.LinkMasCondition
+                                                                            : QString());
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
 
@@ -417,10 +337,10 @@ FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
     in.ranges = {range(PluRange),        range(BrandRange),    range(CategoryRange), range(GroupRange),
                  range(DepartmentRange), range(SupplierRange), range(CsRange)};
     const app::CurrentUser &user = app::currentUser();
-    in.restriction.supplierLogin = supplierLogin();
-    in.restriction.linkRestricted = linkRestricted();
+    in.restriction.supplierLogin = m_levels.user().supplierLogin;
+    in.restriction.linkRestricted = m_levels.user().linkRestricted();
     in.restriction.linkType = user.UserLinkType;
-    in.restriction.allTicked = linkRestricted() && allBox(user.UserLinkType)->isChecked();
+    in.restriction.allTicked = m_levels.allTicked();
     in.restriction.condition = app::userRestriction().RestrictionCondition;
     in.restriction.caption = app::userRestriction().RestrictionCaption;
     const CrossFilterTexts t = crossFilterTexts(in);

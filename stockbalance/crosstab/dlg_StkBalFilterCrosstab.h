@@ -8,6 +8,7 @@
 // items). Extract opens one crosstab query of the data module, OK narrows it
 // by the code ranges and opens the crosstab report dialog of the grouping.
 
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/crosstab/CrosstabSql.h"
 
@@ -40,15 +41,11 @@ public:
     CrossChoices choices() const;  // as the controls hold them (store unread)
     bool gridViewAllowed() const;  // consolidated, with price and cost
 
-    // The user's restriction: a supplier login, or link type 1..4 with linked codes.
-    static bool supplierLogin();
-    static bool linkRestricted();
-
     // --- captions read by the report dialogs -----------------------------
     QString PeriodCaption;
     QString BalanceCaption;
     QString PriceLevelCaption;
-    QString RangesLoaded;
+    bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
     // --- controls --------------------------------------------------------
     QComboBox *ComboBox1 = nullptr;  // Group By
@@ -70,7 +67,6 @@ public:
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
-    void LoadRangeDefaults();
     void cxButton1Click();  // Grid View
     // After Extract: an empty result goes back to the choices with its
     // message; a restricted user's "Filter" is ticked again.
@@ -85,11 +81,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ApplyUserRestriction();
     void storeChoiceChanged();
-    QCheckBox *allBox(int linkType) const;
 
     Shape m_shape;
+    framework::filter::LevelRanges m_levels;
 };
 
 // Catalogue openers of the two entries.
