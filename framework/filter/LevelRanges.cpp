@@ -72,7 +72,7 @@ RangeStates rangeStates(const LevelRangeMap &map, const RangeUser &user, const R
         for (int i : map.besideLevels)
             set(i, true);
         set(map.plu, sku);
-        set(map.supplier, choice.supplierRangeOpen && !sku && !user.supplierLogin);
+        set(map.supplier, choice.supplierRangeOpen && !sku && !restricted);
         s.skuCleared = !s.skuEnabled;
     }
     s.filterLocked = restricted;
@@ -189,6 +189,17 @@ bool LevelRanges::applyUserRestriction(const LevelLists &lists, const std::funct
     m_defaults.loadOnce();
     if (m_c.grouping)
         m_c.grouping->setEnabled(false);
+    // Whatever the family's own handler enabled, only the user's level stays open.
+    QList<int> locked{m_map.plu, m_map.supplier};
+    locked << QList<int>(m_map.levels.begin(), m_map.levels.end())
+           << QList<int>(m_map.subLevels.begin(), m_map.subLevels.end()) << m_map.restrictedOff;
+    for (int i : locked)
+        if (i >= 0)
+            m_c.panel->setRangeEnabled(i, plan.level >= 0 && i == plan.range);
+    if (m_c.sku) {
+        m_c.sku->setChecked(false);
+        m_c.sku->setEnabled(false);
+    }
     if (list && plan.range >= 0) {
         const QString code = firstCode(*list);
         if (!code.isEmpty()) {

@@ -122,8 +122,7 @@ TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent) : TdlgAnalysisFilter(y
     // One store or all: no region choice.
     storeBox()->RadioButton3->hide();
     storeBox()->wwDBLookupCombo18->hide();
-    if (RangesLoaded != u"Y")
-        LoadRangeDefaults();
+    levels().defaults().loadOnce();
 }
 
 StkOrdDTYData &TdlgStkOrdDTYFilter::data() const { return dataOf(module()); }

@@ -92,8 +92,7 @@ TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : TdlgAnalysisFilt
 {
     BitBtn5 = findChild<QPushButton *>(QStringLiteral("BitBtn5"));
     StatusCaption = QStringLiteral("Status : All Code");
-    if (RangesLoaded != u"Y")
-        LoadRangeDefaults();
+    levels().defaults().loadOnce();
 }
 
 StkOrdStoreData &TdlgStkOrdStoreFilter::data() const { return dataOf(module()); }

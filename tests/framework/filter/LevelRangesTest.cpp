@@ -80,7 +80,9 @@ TEST(LevelRanges, EnabledRangesByUserGroupingAndSkuCode)
         {"department link", linked(4), Level, false, "D", false},
         // A ticked Sku Code cannot reach a linked user: the box is off for them.
         {"category link, Sku Code", linked(2), Level, true, "C", false},
-        {"department link, default supplier", linked(4), DefaultSupplier, false, "DS", false},
+        // The analysis filters left the default-supplier range open to a
+        // link-restricted user; the crosstab filters closed it. Closed.
+        {"department link, default supplier", linked(4), DefaultSupplier, false, "D", false},
         {"group link, supplier grouping", linked(3), Supplier, false, "S", false},
         // Linked but without codes, or to a kind without a level: not
         // restricted, yet not free to pick single items.
