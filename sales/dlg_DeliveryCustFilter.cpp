@@ -199,10 +199,14 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFil
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbCustOnly, CustomerRange, 4);
     cbCustOnlyClick();
     connect(cbCustOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbCustOnlyClick(); }); });
+    m_defaults.setPanel(ranges());
+    m_defaults.addList(CustomerRange, [this] { return dm().qqryCustomer; });
+    m_defaults.addList(ClassRange, [this] { return dm().tblClass; });
+    m_defaults.addList(TypeRange, [this] { return dm().tblType; });
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
-            if (cbFilter->isChecked() && RangesLoaded != u"Y")
-                LoadRangeDefaults();
+            if (cbFilter->isChecked())
+                m_defaults.loadOnce();
         });
     });
     TdmDeliveryCustFilter &m = dm();
@@ -224,20 +228,6 @@ void TdlgDeliveryCustFilter::cbCustOnlyClick()
     ranges()->setRangeEnabled(CustomerRange, customer);
     ranges()->setRangeEnabled(ClassRange, !customer);
     ranges()->setRangeEnabled(TypeRange, !customer);
-}
-
-void TdlgDeliveryCustFilter::LoadRangeDefaults()
-{
-    RangesLoaded = QStringLiteral("Y");
-    const struct {
-        data::Dataset *list;
-        int range;
-    } lists[] = {{dm().qqryCustomer, CustomerRange}, {dm().tblClass, ClassRange}, {dm().tblType, TypeRange}};
-    for (const auto &l : lists) {
-        l.list->last();
-        if (!l.list->isEmpty())
-            setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
 }
 
 CustChoices TdlgDeliveryCustFilter::custChoices(const ExtractChoices &base) const

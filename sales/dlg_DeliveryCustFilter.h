@@ -6,6 +6,7 @@
 // and whose OK narrows the customers by code, or by class and type, and
 // prints them grouped by customer class or type.
 
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "sales/SalesSql.h"
 
@@ -30,7 +31,7 @@ public:
     CustChoices custChoices(const framework::filter::ExtractChoices &base) const;
 
     // --- texts read by the report dialogs --------------------------------
-    QString RangesLoaded;
+    bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
     QString SortCaption;  // "Code" or "Description"
     double rebateRate = 0;  // the rate of the last Extract
 
@@ -45,8 +46,10 @@ public:
     QCheckBox *cbCustOnly = nullptr;   // "Customer"
 
     void cbCustOnlyClick();
-    void LoadRangeDefaults();
     framework::filter::Extraction extractCust(const framework::filter::ExtractChoices &choices);
+
+private:
+    framework::filter::RangeDefaults m_defaults;
 };
 
 // Registers "Sales/Delivery Report By Customer".

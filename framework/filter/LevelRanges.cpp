@@ -4,6 +4,7 @@
 
 #include "app/session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
+#include "framework/filter/Restriction.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -131,6 +132,23 @@ void RangeDefaults::load()
         list->last();
         setRangeControlText(m_panel->to(l.range), list->fieldByName(QStringLiteral("M_CODE")).asString());
     }
+}
+
+bool applyRangeLocks(RangePanel &panel, QCheckBox *filter, const QList<RangeLock> &locks,
+                     const std::function<void()> &ticked, bool lockFilter)
+{
+    if (locks.isEmpty())
+        return false;
+    filter->setChecked(true);
+    if (ticked)
+        ticked();
+    if (lockFilter)
+        filter->setEnabled(false);
+    for (const RangeLock &lock : locks) {
+        panel.setCodes(lock.range, lock.code, lock.code);
+        panel.setRangeEnabled(lock.range, false);
+    }
+    return true;
 }
 
 LevelRanges::LevelRanges(LevelRangeMap map, RangeUser user) : m_map(std::move(map)), m_user(user) {}

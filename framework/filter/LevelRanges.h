@@ -28,6 +28,7 @@ class Dataset;
 namespace framework::filter {
 
 class RangePanel;
+struct RangeLock;
 
 // The user as the ranges see it. A supplier login takes precedence over a
 // link; a user is link-restricted when linked to a classification level
@@ -123,6 +124,12 @@ private:
     QString m_itemDatabase;
     bool m_loaded = false;
 };
+
+// Applies a restricted user's range locks (restrictionLocks): "Filter"
+// ticked (then `ticked` runs), each range fixed to its code and disabled,
+// and "Filter" disabled when `lockFilter`. False when there is no lock.
+bool applyRangeLocks(RangePanel &panel, QCheckBox *filter, const QList<RangeLock> &locks,
+                     const std::function<void()> &ticked, bool lockFilter);
 
 // The controls a LevelRanges drives; the optional ones may be nullptr.
 struct LevelControls {
