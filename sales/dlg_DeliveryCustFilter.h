@@ -10,6 +10,8 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "sales/SalesSql.h"
 
+#include <memory>
+
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -20,6 +22,8 @@ namespace sales {
 class TdmDeliveryCustFilter;
 
 inline constexpr const char *DeliveryCustTitle = "Sales/Delivery Report By Customer";
+
+struct CustChoiceControls;
 
 class TdlgDeliveryCustFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
@@ -49,6 +53,8 @@ public:
     framework::filter::Extraction extractCust(const framework::filter::ExtractChoices &choices);
 
 private:
+    TdlgDeliveryCustFilter(const std::shared_ptr<CustChoiceControls> &controls, QWidget *parent);
+
     framework::filter::RangeDefaults m_defaults;
 };
 

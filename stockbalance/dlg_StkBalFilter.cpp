@@ -29,50 +29,44 @@ TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m)
 TdlgStkBalFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalFilter &>(f); }
 const TdlgStkBalFilter &self(const TdlgExtractFilter &f) { return static_cast<const TdlgStkBalFilter &>(f); }
 
-QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    new QHBoxLayout(b);
-    parent->layout()->addWidget(b);
-    return b;
-}
+}  // namespace
 
-QComboBox *comboIn(QGroupBox *b, const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    b->layout()->addWidget(c);
-    return c;
-}
+// The choice controls as the definition makes them, handed to the filter
+// once the base has built them.
+struct BalanceChoiceControls {
+    QComboBox *grouping, *period, *balanceStatus, *sort, *costBase;
+    framework::TLookupComboDg *priceLevel;
+    QCheckBox *withPrice, *quantityBalance, *keyedItem, *snTracking;
+    QGroupBox *priceBox, *periodBox, *balanceBox;
+};
 
-QCheckBox *tick(QWidget *parent, const char *name, const QString &caption, bool checked)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(checked);
-    parent->layout()->addWidget(c);
-    return c;
-}
+namespace {
 
-void addChoices(QWidget *choices)
+BalanceChoiceControls addChoices(QWidget *choices)
 {
-    comboIn(box(choices, "Period", QStringLiteral("Group By")), "ComboBox1",
-            {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Supplier"});
-    QGroupBox *price = box(choices, "GroupBox3", QStringLiteral("Price Level"));
-    price->layout()->addWidget(codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr));
-    tick(price, "CheckBox1", QStringLiteral("With Unit Price"), false);
-    comboIn(box(choices, "gbPeriod", QStringLiteral("Period")), "ComboBox2", {"Month To Date", "Last Month", "Last Year"});
-    comboIn(box(choices, "gbZero", QStringLiteral("Balance Status")), "ComboBox3", balanceStatusItems());
-    comboIn(box(choices, "gbSort", QStringLiteral("Stock Sort By")), "ComboBox4", sortItems());
-    QGroupBox *selection = box(choices, "gbPrintBalance", QStringLiteral("Selection"));
-    tick(selection, "CheckBox2", QStringLiteral("Print With Quantity Balance"), true)->hide();
-    tick(selection, "CheckBox4", QStringLiteral("Include Keyed Item"), true)->hide();
-    tick(selection, "cbSNTracking", QStringLiteral("SN Tracking"), false);
+    BalanceChoiceControls c;
+    c.grouping = choiceCombo(choiceBox(choices, QStringLiteral("Period"), QStringLiteral("Group By")), QStringLiteral("ComboBox1"),
+                             {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Supplier"});
+    c.priceBox = choiceBox(choices, QStringLiteral("GroupBox3"), QStringLiteral("Price Level"));
+    c.priceLevel = codeLookupCombo(c.priceBox, QStringLiteral("wwDBLookupCombo13"), nullptr);
+    c.priceBox->layout()->addWidget(c.priceLevel);
+    c.withPrice = choiceTick(c.priceBox, QStringLiteral("CheckBox1"), QStringLiteral("With Unit Price"));
+    c.periodBox = choiceBox(choices, QStringLiteral("gbPeriod"), QStringLiteral("Period"));
+    c.period = choiceCombo(c.periodBox, QStringLiteral("ComboBox2"), {"Month To Date", "Last Month", "Last Year"});
+    c.balanceBox = choiceBox(choices, QStringLiteral("gbZero"), QStringLiteral("Balance Status"));
+    c.balanceStatus = choiceCombo(c.balanceBox, QStringLiteral("ComboBox3"), balanceStatusItems());
+    c.sort = choiceCombo(choiceBox(choices, QStringLiteral("gbSort"), QStringLiteral("Stock Sort By")), QStringLiteral("ComboBox4"),
+                         sortItems());
+    QGroupBox *selection = choiceBox(choices, QStringLiteral("gbPrintBalance"), QStringLiteral("Selection"));
+    c.quantityBalance = choiceTick(selection, QStringLiteral("CheckBox2"), QStringLiteral("Print With Quantity Balance"), true);
+    c.quantityBalance->hide();
+    c.keyedItem = choiceTick(selection, QStringLiteral("CheckBox4"), QStringLiteral("Include Keyed Item"), true);
+    c.keyedItem->hide();
+    c.snTracking = choiceTick(selection, QStringLiteral("cbSNTracking"), QStringLiteral("SN Tracking"));
     const bool latest = app::appSettings().CostMethod == u"LATEST";
-    comboIn(box(choices, "GroupBox4", QStringLiteral("Balance Value Base On")), "ComboBox6",
-            {"Unit Cost", latest ? "Latest Cost" : "Average Cost"});
+    c.costBase = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox4"), QStringLiteral("Balance Value Base On")),
+                             QStringLiteral("ComboBox6"), {"Unit Cost", latest ? "Latest Cost" : "Average Cost"});
+    return c;
 }
 
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
@@ -83,14 +77,14 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-ExtractFilterDefinition balanceDefinition(BalanceMode mode)
+ExtractFilterDefinition balanceDefinition(BalanceMode mode, const std::shared_ptr<BalanceChoiceControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilter");
     d.caption = mode == BalanceMode::Balance ? QStringLiteral("Stock Balance Filter") : QStringLiteral("Stock Take Listing Filter");
     d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *choices) { addChoices(choices); };
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *choices) { *controls = addChoices(choices); };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractBalance(c); };
     using M = TdmStkBalFilter;
     d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code   : ", &M::qqryStock),
@@ -125,19 +119,26 @@ LevelRangeMap balanceLevels()
 }  // namespace
 
 TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
-    : TdlgExtractFilter(balanceDefinition(mode), parent), m_mode(mode), m_levels(balanceLevels())
+    : TdlgStkBalFilter(mode, std::make_shared<BalanceChoiceControls>(), parent)
 {
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
-    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
-    ComboBox6 = findChild<QComboBox *>(QStringLiteral("ComboBox6"));
-    wwDBLookupCombo13 = findChild<framework::TLookupComboDg *>(QStringLiteral("wwDBLookupCombo13"));
+}
+
+TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, std::shared_ptr<BalanceChoiceControls> controls, QWidget *parent)
+    : TdlgExtractFilter(balanceDefinition(mode, controls), parent), m_mode(mode), m_levels(balanceLevels()),
+      m_controls(std::move(controls))
+{
+    const BalanceChoiceControls &c = *m_controls;
+    ComboBox1 = c.grouping;
+    ComboBox2 = c.period;
+    ComboBox3 = c.balanceStatus;
+    ComboBox4 = c.sort;
+    ComboBox6 = c.costBase;
+    wwDBLookupCombo13 = c.priceLevel;
     wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
-    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
-    CheckBox4 = findChild<QCheckBox *>(QStringLiteral("CheckBox4"));
-    cbSNTracking = findChild<QCheckBox *>(QStringLiteral("cbSNTracking"));
+    CheckBox1 = c.withPrice;
+    CheckBox2 = c.quantityBalance;
+    CheckBox4 = c.keyedItem;
+    cbSNTracking = c.snTracking;
 
     // "Sku Code" and the "All" box sit with the ranges: they stay usable after Extract.
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
@@ -195,8 +196,8 @@ void TdlgStkBalFilter::applyMode()
         return;
     }
     ComboBox1->addItem(QStringLiteral("Group By Shelf"));
-    for (const char *name : {"GroupBox3", "gbPeriod", "gbZero"})
-        findChild<QWidget *>(QLatin1String(name))->hide();
+    for (QWidget *box : {m_controls->priceBox, m_controls->periodBox, m_controls->balanceBox})
+        box->hide();
     cbSNTracking->hide();
     storeBox()->RadioButton2->setChecked(true);
     storeBox()->RadioButton1->hide();

@@ -10,6 +10,8 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/StkBalSql.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 
@@ -20,6 +22,7 @@ class TLookupComboDg;
 namespace stockbalance {
 
 class TdmStkBalFilter;
+struct BalanceChoiceControls;
 
 // The ranges of the "Filter" panel, in panel order.
 enum BalanceRange {
@@ -68,10 +71,12 @@ public:
     framework::filter::FilterTexts balanceFilterTexts() const;
 
 private:
+    TdlgStkBalFilter(BalanceMode mode, std::shared_ptr<BalanceChoiceControls> controls, QWidget *parent);
     void applyMode();
 
     BalanceMode m_mode;
     framework::filter::LevelRanges m_levels;
+    std::shared_ptr<BalanceChoiceControls> m_controls;
 };
 
 }  // namespace stockbalance

@@ -26,20 +26,6 @@ namespace {
 TdlgAnalysisFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgAnalysisFilter &>(f); }
 const TdlgAnalysisFilter &self(const TdlgExtractFilter &f) { return static_cast<const TdlgAnalysisFilter &>(f); }
 
-QComboBox *choiceCombo(QWidget *choices, const char *box, const QString &caption, const char *name,
-                       const QStringList &items)
-{
-    auto *b = new QGroupBox(caption, choices);
-    b->setObjectName(QLatin1String(box));
-    auto *layout = new QHBoxLayout(b);
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    layout->addWidget(c);
-    choices->layout()->addWidget(b);
-    return c;
-}
-
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
                        const char *criteria, std::function<data::Dataset *(const AnalysisLists &)> list,
                        std::function<AnalysisLists(QObject &)> lists)
@@ -49,7 +35,8 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list, lists](QObject &m) { return list(lists(m)); }};
 }
 
-ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
+ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
+                                          const std::shared_ptr<AnalysisChoiceControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = a.formName;
@@ -60,10 +47,13 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
         const AnalysisLists l = lists(m);
         return ExtractLists{l.stores, l.regions, l.regionStores};
     };
-    d.addChoices = [groupings = a.groupings, sorts = a.sorts, extra = a.addChoices](TdlgExtractFilter &, QWidget *box) {
-        choiceCombo(box, "GroupBox3", QStringLiteral("Group By"), "ComboBox1", groupings)
-            ->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
-        choiceCombo(box, "Panel2", QStringLiteral("Stock Sort By"), "ComboBox2", sorts);
+    d.addChoices = [groupings = a.groupings, sorts = a.sorts, extra = a.addChoices,
+                    controls](TdlgExtractFilter &, QWidget *box) {
+        controls->grouping = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
+                                         QStringLiteral("ComboBox1"), groupings);
+        controls->grouping->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+        controls->sort = choiceCombo(choiceBox(box, QStringLiteral("Panel2"), QStringLiteral("Stock Sort By")),
+                                     QStringLiteral("ComboBox2"), sorts);
         if (extra)
             extra(box);
     };
@@ -131,14 +121,20 @@ LevelRangeMap analysisLevels(bool subLevels)
 }  // namespace
 
 TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title, QWidget *parent)
-    : TdlgExtractFilter(extractDefinition(definition), parent), m_analysis(std::move(definition)),
+    : TdlgAnalysisFilter(std::move(definition), title, std::make_shared<AnalysisChoiceControls>(), parent)
+{
+}
+
+TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title,
+                                       const std::shared_ptr<AnalysisChoiceControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(extractDefinition(definition, controls), parent), m_analysis(std::move(definition)),
       m_levels(analysisLevels(bool(m_analysis.subLevelLists)))
 {
     m_lists = m_analysis.lists(module());
     if (m_analysis.titles.contains(title))
         setWindowTitle(title);
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    ComboBox1 = controls->grouping;
+    ComboBox2 = controls->sort;
     placeRangeExtras();
     if (m_analysis.subLevelLists)
         ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});

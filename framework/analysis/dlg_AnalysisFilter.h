@@ -22,6 +22,12 @@ namespace framework::analysis {
 
 class TdlgAnalysisFilter;
 
+// The grouping and sort combos as the shape makes them.
+struct AnalysisChoiceControls {
+    QComboBox *grouping = nullptr;
+    QComboBox *sort = nullptr;
+};
+
 // The ranges of the panel, in panel order; the second-level ones only in a
 // family that has them (subLevelLists).
 enum AnalysisRange {
@@ -65,8 +71,9 @@ struct AnalysisFilterDefinition {
                           QStringLiteral("Group By Supplier")};
     QStringList sorts{QStringLiteral("Sku Code"), QStringLiteral("Description"), QStringLiteral("Alu"),
                       QStringLiteral("Barcode")};
-    // Further choice controls of the family, locked with the others (made
-    // while the filter is built: found afterwards by objectName).
+    // Further choice controls of the family, locked with the others. They are
+    // made while the base is built: a family hands them to its filter through
+    // a struct the closure shares (see the reorder YTD filter).
     std::function<void(QWidget *box)> addChoices;
     // The query and its text; the shape has set SortCaption and StoreCaption.
     std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
@@ -137,6 +144,8 @@ public:
     filter::Extraction extractAnalysisFor(const filter::ExtractChoices &choices);
 
 private:
+    TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title,
+                       const std::shared_ptr<AnalysisChoiceControls> &controls, QWidget *parent);
     void placeRangeExtras();
 
     AnalysisFilterDefinition m_analysis;

@@ -90,7 +90,7 @@ void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
 
 TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : TdlgAnalysisFilter(storeDefinition(), QString(), parent)
 {
-    BitBtn5 = findChild<QPushButton *>(QStringLiteral("BitBtn5"));
+    BitBtn5 = extraButton(0);  // Export To...
     StatusCaption = QStringLiteral("Status : All Code");
     levels().defaults().loadOnce();
 }

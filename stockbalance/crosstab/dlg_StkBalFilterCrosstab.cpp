@@ -37,45 +37,37 @@ const TdlgStkBalCrosstabFilter &self(const TdlgExtractFilter &f)
     return static_cast<const TdlgStkBalCrosstabFilter &>(f);
 }
 
-QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    new QHBoxLayout(b);
-    parent->layout()->addWidget(b);
-    return b;
-}
+void infoColour(QComboBox *c) { c->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }")); }
 
-QComboBox *comboIn(QGroupBox *b, const char *name, const QStringList &items, bool info = false)
+}  // namespace
+
+// The choice controls as the definition makes them, handed to the filter
+// once the base has built them.
+struct CrossChoiceControls {
+    QComboBox *grouping, *period, *balanceStatus;
+    framework::TLookupComboDg *priceLevel;
+    QCheckBox *withPrice, *withCost;
+};
+
+namespace {
+
+CrossChoiceControls addChoices(Shape shape, QWidget *choices)
 {
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    if (info)
-        c->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
-    b->layout()->addWidget(c);
+    CrossChoiceControls c;
+    c.grouping = choiceCombo(choiceBox(choices, QStringLiteral("Period"), QStringLiteral("Group By")),
+                             QStringLiteral("ComboBox1"), groupingItems(shape));
+    infoColour(c.grouping);
+    QGroupBox *price = choiceBox(choices, QStringLiteral("GroupBox3"),
+                                 shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
+    c.priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr);
+    price->layout()->addWidget(c.priceLevel);
+    c.withPrice = choiceTick(price, QStringLiteral("CheckBox1"), QStringLiteral("With Unit Price"));
+    c.withCost = choiceTick(price, QStringLiteral("CheckBox2"), QStringLiteral("With Unit Cost"));
+    c.period = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox4"), QStringLiteral("Period")), QStringLiteral("ComboBox2"),
+                           {QStringLiteral("Month To Date"), QStringLiteral("Last Month"), QStringLiteral("Last Year")});
+    c.balanceStatus = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status")),
+                                  QStringLiteral("ComboBox3"), crossBalanceItems());
     return c;
-}
-
-QCheckBox *tick(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    parent->layout()->addWidget(c);
-    return c;
-}
-
-void addChoices(Shape shape, QWidget *choices)
-{
-    comboIn(box(choices, "Period", QStringLiteral("Group By")), "ComboBox1", groupingItems(shape), true);
-    QGroupBox *price = box(choices, "GroupBox3",
-                           shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
-    price->layout()->addWidget(codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr));
-    tick(price, "CheckBox1", QStringLiteral("With Unit Price"));
-    tick(price, "CheckBox2", QStringLiteral("With Unit Cost"));
-    comboIn(box(choices, "GroupBox4", QStringLiteral("Period")), "ComboBox2",
-            {QStringLiteral("Month To Date"), QStringLiteral("Last Month"), QStringLiteral("Last Year")});
-    comboIn(box(choices, "GroupBox5", QStringLiteral("Balance Status")), "ComboBox3", crossBalanceItems());
 }
 
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
@@ -86,7 +78,7 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-ExtractFilterDefinition crossDefinition(Shape shape)
+ExtractFilterDefinition crossDefinition(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls)
 {
     const bool ms = shape == Shape::MultiStore;
     ExtractFilterDefinition d;
@@ -95,7 +87,7 @@ ExtractFilterDefinition crossDefinition(Shape shape)
                    : QStringLiteral("Stock Balance Filter - Attribute & Size");
     d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [shape](TdlgExtractFilter &, QWidget *choices) { addChoices(shape, choices); };
+    d.addChoices = [shape, controls](TdlgExtractFilter &, QWidget *choices) { *controls = addChoices(shape, choices); };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractCrosstab(c); };
     using M = TdmStkBalFilter;
     d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", &M::qqryStock),
@@ -133,17 +125,23 @@ LevelRangeMap crossLevels(Shape shape)
 }  // namespace
 
 TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
-    : TdlgExtractFilter(crossDefinition(shape), parent), m_shape(shape), m_levels(crossLevels(shape))
+    : TdlgStkBalCrosstabFilter(shape, std::make_shared<CrossChoiceControls>(), parent)
+{
+}
+
+TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls,
+                                                   QWidget *parent)
+    : TdlgExtractFilter(crossDefinition(shape, controls), parent), m_shape(shape), m_levels(crossLevels(shape))
 {
     const bool ms = shape == Shape::MultiStore;
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
-    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    wwDBLookupCombo13 = findChild<framework::TLookupComboDg *>(QStringLiteral("wwDBLookupCombo13"));
+    ComboBox1 = controls->grouping;
+    ComboBox2 = controls->period;
+    ComboBox3 = controls->balanceStatus;
+    wwDBLookupCombo13 = controls->priceLevel;
     wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
-    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
-    cxButton1 = findChild<QPushButton *>(QStringLiteral("cxButton1"));
+    CheckBox1 = controls->withPrice;
+    CheckBox2 = controls->withCost;
+    cxButton1 = extraButton(0);  // Grid View (multi-store only)
 
     // The default store's region and price level (the first store's when it is not listed).
     data::Dataset &stores = *dm().tblStore;
@@ -158,8 +156,9 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         auto *plu = new QGroupBox(QStringLiteral("Plu"), this);
         plu->setObjectName(QStringLiteral("GroupBox7"));
         new QHBoxLayout(plu);
-        ComboBox5 = comboIn(plu, "ComboBox5", {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")},
-                            true);
+        ComboBox5 = choiceCombo(plu, QStringLiteral("ComboBox5"),
+                                {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")});
+        infoColour(ComboBox5);
         ComboBox5->setCurrentIndex(1);
         auto *dialogLayout = static_cast<QBoxLayout *>(layout());
         dialogLayout->insertWidget(dialogLayout->indexOf(choicesBox()) + 1, plu);

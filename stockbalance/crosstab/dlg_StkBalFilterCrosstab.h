@@ -12,6 +12,8 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/crosstab/CrosstabSql.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,6 +27,8 @@ class TdmStkBalFilter;
 }
 
 namespace stockbalance::crosstab {
+
+struct CrossChoiceControls;
 
 // The ranges of the "Filter" panel, in panel order (CsRange: attribute & size only).
 enum CrossRange { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, CsRange };
@@ -81,6 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TdlgStkBalCrosstabFilter(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls, QWidget *parent);
     void storeChoiceChanged();
 
     Shape m_shape;
