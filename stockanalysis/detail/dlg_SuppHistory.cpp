@@ -30,6 +30,7 @@ const RangePair SupplierPair{RangeKind::Code, QStringLiteral("S_Supplier"), QStr
 
 }  // namespace
 
+// Not on the Extract host: one supplier range and no Extract step; it shares the range defaults and locks.
 TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
     : QDialog(parent),
       m_module(std::make_unique<TdmStkDetail>(QStringLiteral("dmSuppHistory"), QStringLiteral("CoSuppHisFilter")))
