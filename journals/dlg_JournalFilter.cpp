@@ -199,7 +199,15 @@ void TdlgJournalFilter::FormCreate()
     BaseSql = design.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     ComboBox1->setCurrentIndex(0);
     showExtrasOfReportType();
-    ApplyUserRestriction();
+    m_defaults.setPanel(m_ranges);
+    for (int i = 0; i < m_journal.ranges.size(); ++i) {
+        const RangeDefinition &r = m_journal.ranges.at(i);
+        if (r.toDefaultsToLastCode && r.lookup)
+            m_defaults.addList(i, [this, lookup = r.lookup] { return lookup(*m_dm); }, r.fromDefaultsToFirstCode);
+    }
+    // A restricted user's ranges fixed to the user's code, "Filter" locked on.
+    fl::applyRangeLocks(*m_ranges, cbFilter, fl::restrictionLocks(m_journal.restrictedRanges()), [this] { cbFilterClick(); },
+                        true);
 }
 
 void TdlgJournalFilter::showExtrasOfReportType()
@@ -257,47 +265,10 @@ void TdlgJournalFilter::cbFilterClick()
     if (cbFilter->isChecked()) {
         Panel1->show();
         Panel1->repaint();
-        if (RangeDefaultsLoaded != u"Y")
-            LoadRangeDefaults();
+        m_defaults.loadOnce();
     } else {
         Panel1->hide();
     }
-}
-
-void TdlgJournalFilter::LoadRangeDefaults()
-{
-    RangeDefaultsLoaded = QStringLiteral("Y");
-    for (int i = 0; i < m_journal.ranges.size(); ++i) {
-        const RangeDefinition &r = m_journal.ranges.at(i);
-        data::Dataset *list = r.lookup ? r.lookup(*m_dm) : nullptr;
-        if (!r.toDefaultsToLastCode || !list || list->isEmpty())
-            continue;
-        if (r.fromDefaultsToFirstCode) {
-            list->first();
-            fl::setRangeControlText(m_ranges->from(i), list->fieldByName(QStringLiteral("M_CODE")).asString());
-        }
-        list->last();
-        fl::setRangeControlText(m_ranges->to(i), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
-}
-
-void TdlgJournalFilter::ApplyUserRestriction()
-{
-    const QList<fl::RangeLock> locks = fl::restrictionLocks(m_journal.restrictedRanges());
-    if (locks.isEmpty())
-        return;
-    LockRestrictedFilter();
-    for (const fl::RangeLock &lock : locks)
-        setRangeCode(lock.range, lock.code, lock.code);
-}
-
-void TdlgJournalFilter::LockRestrictedFilter()
-{
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    cbFilter->setEnabled(false);
-    for (const fl::RangeLock &lock : fl::restrictionLocks(m_journal.restrictedRanges()))
-        m_ranges->setRangeEnabled(lock.range, false);
 }
 
 int TdlgJournalFilter::checkedIndex(QGroupBox *group) const

@@ -8,6 +8,7 @@
 // shared filter parts (framework/filter). Every handler runs through
 // platform::runHandler.
 
+#include "framework/filter/LevelRanges.h"
 #include "journals/JournalDefinition.h"
 #include "journals/JournalSql.h"
 
@@ -52,7 +53,7 @@ public:
     QString FilterCriteria;
     QString SortCaption;
     QString StoreCaption;
-    QString RangeDefaultsLoaded;
+    bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
     QString BaseSql;
 
     const JournalDefinition &definition() const { return m_journal; }
@@ -71,9 +72,6 @@ public:
     void BitBtn1Click();  // OK
     void BitBtn2Click();  // Close
     void cbFilterClick();
-    void LoadRangeDefaults();
-    void ApplyUserRestriction();
-    void LockRestrictedFilter();
 
     // --- controls (objectName = member name) ------------------------------
     QComboBox *ComboBox1 = nullptr;  // report type
@@ -111,6 +109,7 @@ private:
     std::unique_ptr<TdmStockJournal> m_dm;
     framework::filter::RangePanel *m_ranges = nullptr;
     framework::filter::StoreBox *m_storeBox = nullptr;
+    framework::filter::RangeDefaults m_defaults;
     QList<QWidget *> m_extras;  // one per extra control of the definition
     bool m_closed = false;
 };

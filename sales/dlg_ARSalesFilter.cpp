@@ -78,7 +78,8 @@ void enableArRanges(TdlgAnalysisFilter &f)
     const bool isSummary = summary && summary->isChecked();
     if (TdlgAnalysisFilter::restricted()) {
         // The user's own level stays as the restriction left it; nothing else opens.
-        const int own = TdlgAnalysisFilter::linkRestricted() ? app::currentUser().UserLinkType - 1 : -1;
+        const int level = f.levels().user().linkLevel();
+        const int own = level >= 0 ? f.levels().map().levels[size_t(level)] : -1;
         for (int i = BrandRange; i <= PluRange; ++i)
             r->setRangeEnabled(i, i == own);
         f.cbPluOnly->setChecked(false);

@@ -37,21 +37,22 @@ enum { CustomerRange, ClassRange, TypeRange };
 TdlgDeliveryCustFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgDeliveryCustFilter &>(f); }
 TdmDeliveryCustFilter &moduleOf(QObject &m) { return static_cast<TdmDeliveryCustFilter &>(m); }
 
-QComboBox *choiceCombo(QWidget *box, const char *group, const QString &title, const char *name, const QStringList &items)
-{
-    auto *b = new QGroupBox(title, box);
-    b->setObjectName(QLatin1String(group));
-    auto *row = new QHBoxLayout(b);
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    row->addWidget(c);
-    box->layout()->addWidget(b);
-    return c;
-}
+}  // namespace
 
-void addCustChoices(QWidget *box)
+// The choice controls as the definition makes them, handed to the filter
+// once the base has built them.
+struct CustChoiceControls {
+    QButtonGroup *status;
+    QComboBox *customerSort, *ledgerSort, *groupBy;
+    QDateEdit *from, *to;
+    QLineEdit *rebate;
+};
+
+namespace {
+
+CustChoiceControls addCustChoices(QWidget *box)
 {
+    CustChoiceControls c;
     auto *statusBox = new QGroupBox(QStringLiteral(" Status "), box);
     statusBox->setObjectName(QStringLiteral("rgStatus"));
     auto *statusRow = new QHBoxLayout(statusBox);
@@ -66,10 +67,12 @@ void addCustChoices(QWidget *box)
     }
     group->button(int(SalesStatus::Post))->setChecked(true);
     box->layout()->addWidget(statusBox);
-    choiceCombo(box, "GroupBoxCustSort", QStringLiteral("Customer Sort By"), "cbCustSort",
-                {QStringLiteral("Code"), QStringLiteral("Description")});
-    choiceCombo(box, "GroupBoxLedgerSort", QStringLiteral("Ledger Sort By"), "cbLedgerSort",
-                {QStringLiteral("Ref.No."), QStringLiteral("Date"), QStringLiteral("Store"), QStringLiteral("Plu Code")});
+    c.status = group;
+    c.customerSort = choiceCombo(choiceBox(box, QStringLiteral("GroupBoxCustSort"), QStringLiteral("Customer Sort By")),
+                                 QStringLiteral("cbCustSort"), {QStringLiteral("Code"), QStringLiteral("Description")});
+    c.ledgerSort = choiceCombo(choiceBox(box, QStringLiteral("GroupBoxLedgerSort"), QStringLiteral("Ledger Sort By")),
+                               QStringLiteral("cbLedgerSort"),
+                               {QStringLiteral("Ref.No."), QStringLiteral("Date"), QStringLiteral("Store"), QStringLiteral("Plu Code")});
 
     auto *dates = new QGroupBox(QStringLiteral("Date From"), box);
     dates->setObjectName(QStringLiteral("GroupBoxDate"));
@@ -82,6 +85,8 @@ void addCustChoices(QWidget *box)
     dateRow->addWidget(from);
     dateRow->addWidget(to);
     box->layout()->addWidget(dates);
+    c.from = from;
+    c.to = to;
 
     auto *rebate = new QGroupBox(QStringLiteral("Sales Rebate "), box);
     rebate->setObjectName(QStringLiteral("GroupBoxRebate"));
@@ -93,10 +98,12 @@ void addCustChoices(QWidget *box)
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
     rebateRow->addWidget(edit);
     box->layout()->addWidget(rebate);
+    c.rebate = edit;
 
-    choiceCombo(box, "GroupBox3", QStringLiteral("Group By"), "ComboBox1",
-                {QStringLiteral("Group By Class"), QStringLiteral("Group By Type")})
-        ->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+    c.groupBy = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")), QStringLiteral("ComboBox1"),
+                            {QStringLiteral("Group By Class"), QStringLiteral("Group By Type")});
+    c.groupBy->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+    return c;
 }
 
 ExtractRange range(const char *label, const char *from, const char *to, const char *column, const char *error,
@@ -109,7 +116,7 @@ ExtractRange range(const char *label, const char *from, const char *to, const ch
 
 QDialog *custReport(TdlgDeliveryCustFilter &f);
 
-ExtractFilterDefinition custDefinition()
+ExtractFilterDefinition custDefinition(const std::shared_ptr<CustChoiceControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgDeliveryCustFilter");
@@ -119,7 +126,7 @@ ExtractFilterDefinition custDefinition()
         TdmDeliveryCustFilter &m = moduleOf(o);
         return ExtractLists{m.tblStore, m.tblRegion, m.qryStore};
     };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) { addCustChoices(box); };
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addCustChoices(box); };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractCust(c); };
     d.ranges = {range("Customer", "LookupComboDg1", "LookupComboDg2", "M_Code", "Code : Error !", "Code        : ",
                       &TdmDeliveryCustFilter::qqryCustomer),
@@ -185,24 +192,34 @@ QDialog *custReport(TdlgDeliveryCustFilter &f)
 
 }  // namespace
 
-TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFilter(custDefinition(), parent)
+TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent)
+    : TdlgDeliveryCustFilter(std::make_shared<CustChoiceControls>(), parent)
 {
-    rgStatus = findChild<QButtonGroup *>(QStringLiteral("rgStatusButtons"));
-    cbCustSort = findChild<QComboBox *>(QStringLiteral("cbCustSort"));
-    cbLedgerSort = findChild<QComboBox *>(QStringLiteral("cbLedgerSort"));
-    DateTimePicker1 = findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"));
-    Edit1 = findChild<QLineEdit *>(QStringLiteral("Edit1"));
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+}
+
+TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(const std::shared_ptr<CustChoiceControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(custDefinition(controls), parent)
+{
+    rgStatus = controls->status;
+    cbCustSort = controls->customerSort;
+    cbLedgerSort = controls->ledgerSort;
+    DateTimePicker1 = controls->from;
+    DateTimePicker2 = controls->to;
+    Edit1 = controls->rebate;
+    ComboBox1 = controls->groupBy;
     cbCustOnly = new QCheckBox(QStringLiteral("Customer"), ranges());
     cbCustOnly->setObjectName(QStringLiteral("cbCustOnly"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbCustOnly, CustomerRange, 4);
     cbCustOnlyClick();
     connect(cbCustOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbCustOnlyClick(); }); });
+    m_defaults.setPanel(ranges());
+    m_defaults.addList(CustomerRange, [this] { return dm().qqryCustomer; });
+    m_defaults.addList(ClassRange, [this] { return dm().tblClass; });
+    m_defaults.addList(TypeRange, [this] { return dm().tblType; });
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
-            if (cbFilter->isChecked() && RangesLoaded != u"Y")
-                LoadRangeDefaults();
+            if (cbFilter->isChecked())
+                m_defaults.loadOnce();
         });
     });
     TdmDeliveryCustFilter &m = dm();
@@ -224,20 +241,6 @@ void TdlgDeliveryCustFilter::cbCustOnlyClick()
     ranges()->setRangeEnabled(CustomerRange, customer);
     ranges()->setRangeEnabled(ClassRange, !customer);
     ranges()->setRangeEnabled(TypeRange, !customer);
-}
-
-void TdlgDeliveryCustFilter::LoadRangeDefaults()
-{
-    RangesLoaded = QStringLiteral("Y");
-    const struct {
-        data::Dataset *list;
-        int range;
-    } lists[] = {{dm().qqryCustomer, CustomerRange}, {dm().tblClass, ClassRange}, {dm().tblType, TypeRange}};
-    for (const auto &l : lists) {
-        l.list->last();
-        if (!l.list->isEmpty())
-            setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
 }
 
 CustChoices TdlgDeliveryCustFilter::custChoices(const ExtractChoices &base) const

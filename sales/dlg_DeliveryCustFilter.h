@@ -6,8 +6,11 @@
 // and whose OK narrows the customers by code, or by class and type, and
 // prints them grouped by customer class or type.
 
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "sales/SalesSql.h"
+
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -20,6 +23,8 @@ class TdmDeliveryCustFilter;
 
 inline constexpr const char *DeliveryCustTitle = "Sales/Delivery Report By Customer";
 
+struct CustChoiceControls;
+
 class TdlgDeliveryCustFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
@@ -30,7 +35,7 @@ public:
     CustChoices custChoices(const framework::filter::ExtractChoices &base) const;
 
     // --- texts read by the report dialogs --------------------------------
-    QString RangesLoaded;
+    bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
     QString SortCaption;  // "Code" or "Description"
     double rebateRate = 0;  // the rate of the last Extract
 
@@ -45,8 +50,12 @@ public:
     QCheckBox *cbCustOnly = nullptr;   // "Customer"
 
     void cbCustOnlyClick();
-    void LoadRangeDefaults();
     framework::filter::Extraction extractCust(const framework::filter::ExtractChoices &choices);
+
+private:
+    TdlgDeliveryCustFilter(const std::shared_ptr<CustChoiceControls> &controls, QWidget *parent);
+
+    framework::filter::RangeDefaults m_defaults;
 };
 
 }  // namespace sales

@@ -29,50 +29,44 @@ TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m)
 TdlgStkBalFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalFilter &>(f); }
 const TdlgStkBalFilter &self(const TdlgExtractFilter &f) { return static_cast<const TdlgStkBalFilter &>(f); }
 
-QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    new QHBoxLayout(b);
-    parent->layout()->addWidget(b);
-    return b;
-}
+}  // namespace
 
-QComboBox *comboIn(QGroupBox *b, const char *name, const QStringList &items)
-{
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    b->layout()->addWidget(c);
-    return c;
-}
+// The choice controls as the definition makes them, handed to the filter
+// once the base has built them.
+struct BalanceChoiceControls {
+    QComboBox *grouping, *period, *balanceStatus, *sort, *costBase;
+    framework::TLookupComboDg *priceLevel;
+    QCheckBox *withPrice, *quantityBalance, *keyedItem, *snTracking;
+    QGroupBox *priceBox, *periodBox, *balanceBox;
+};
 
-QCheckBox *tick(QWidget *parent, const char *name, const QString &caption, bool checked)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(checked);
-    parent->layout()->addWidget(c);
-    return c;
-}
+namespace {
 
-void addChoices(QWidget *choices)
+BalanceChoiceControls addChoices(QWidget *choices)
 {
-    comboIn(box(choices, "Period", QStringLiteral("Group By")), "ComboBox1",
-            {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Supplier"});
-    QGroupBox *price = box(choices, "GroupBox3", QStringLiteral("Price Level"));
-    price->layout()->addWidget(codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr));
-    tick(price, "CheckBox1", QStringLiteral("With Unit Price"), false);
-    comboIn(box(choices, "gbPeriod", QStringLiteral("Period")), "ComboBox2", {"Month To Date", "Last Month", "Last Year"});
-    comboIn(box(choices, "gbZero", QStringLiteral("Balance Status")), "ComboBox3", balanceStatusItems());
-    comboIn(box(choices, "gbSort", QStringLiteral("Stock Sort By")), "ComboBox4", sortItems());
-    QGroupBox *selection = box(choices, "gbPrintBalance", QStringLiteral("Selection"));
-    tick(selection, "CheckBox2", QStringLiteral("Print With Quantity Balance"), true)->hide();
-    tick(selection, "CheckBox4", QStringLiteral("Include Keyed Item"), true)->hide();
-    tick(selection, "cbSNTracking", QStringLiteral("SN Tracking"), false);
+    BalanceChoiceControls c;
+    c.grouping = choiceCombo(choiceBox(choices, QStringLiteral("Period"), QStringLiteral("Group By")), QStringLiteral("ComboBox1"),
+                             {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Supplier"});
+    c.priceBox = choiceBox(choices, QStringLiteral("GroupBox3"), QStringLiteral("Price Level"));
+    c.priceLevel = codeLookupCombo(c.priceBox, QStringLiteral("wwDBLookupCombo13"), nullptr);
+    c.priceBox->layout()->addWidget(c.priceLevel);
+    c.withPrice = choiceTick(c.priceBox, QStringLiteral("CheckBox1"), QStringLiteral("With Unit Price"));
+    c.periodBox = choiceBox(choices, QStringLiteral("gbPeriod"), QStringLiteral("Period"));
+    c.period = choiceCombo(c.periodBox, QStringLiteral("ComboBox2"), {"Month To Date", "Last Month", "Last Year"});
+    c.balanceBox = choiceBox(choices, QStringLiteral("gbZero"), QStringLiteral("Balance Status"));
+    c.balanceStatus = choiceCombo(c.balanceBox, QStringLiteral("ComboBox3"), balanceStatusItems());
+    c.sort = choiceCombo(choiceBox(choices, QStringLiteral("gbSort"), QStringLiteral("Stock Sort By")), QStringLiteral("ComboBox4"),
+                         sortItems());
+    QGroupBox *selection = choiceBox(choices, QStringLiteral("gbPrintBalance"), QStringLiteral("Selection"));
+    c.quantityBalance = choiceTick(selection, QStringLiteral("CheckBox2"), QStringLiteral("Print With Quantity Balance"), true);
+    c.quantityBalance->hide();
+    c.keyedItem = choiceTick(selection, QStringLiteral("CheckBox4"), QStringLiteral("Include Keyed Item"), true);
+    c.keyedItem->hide();
+    c.snTracking = choiceTick(selection, QStringLiteral("cbSNTracking"), QStringLiteral("SN Tracking"));
     const bool latest = app::appSettings().CostMethod == u"LATEST";
-    comboIn(box(choices, "GroupBox4", QStringLiteral("Balance Value Base On")), "ComboBox6",
-            {"Unit Cost", latest ? "Latest Cost" : "Average Cost"});
+    c.costBase = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox4"), QStringLiteral("Balance Value Base On")),
+                             QStringLiteral("ComboBox6"), {"Unit Cost", latest ? "Latest Cost" : "Average Cost"});
+    return c;
 }
 
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
@@ -83,14 +77,14 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-ExtractFilterDefinition balanceDefinition(BalanceMode mode)
+ExtractFilterDefinition balanceDefinition(BalanceMode mode, const std::shared_ptr<BalanceChoiceControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilter");
     d.caption = mode == BalanceMode::Balance ? QStringLiteral("Stock Balance Filter") : QStringLiteral("Stock Take Listing Filter");
     d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *choices) { addChoices(choices); };
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *choices) { *controls = addChoices(choices); };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractBalance(c); };
     using M = TdmStkBalFilter;
     d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code   : ", &M::qqryStock),
@@ -106,31 +100,45 @@ ExtractFilterDefinition balanceDefinition(BalanceMode mode)
                 codeRange("Sub Dept", "wwDBLookupCombo22", "wwDBLookupCombo23", "M_Sub_Department", "", "Sub Dept   : ", &M::tblSubDepartment)};
     d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).balanceFilterTexts(); };
     d.restricted.supplierRange = SupplierRange;  // a supplier login's own code, locked
+    d.lockFilter = [](const TdlgExtractFilter &) { return currentRangeUser().restricted(); };
     d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createBalanceReport(self(f)); };
     return d;
 }
 
-QString comboText(const QWidget *w)
+LevelRangeMap balanceLevels()
 {
-    return rangeControlValue(w).toString();
+    LevelRangeMap m;
+    m.plu = PluRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    m.supplier = SupplierRange;
+    m.subLevels = {SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange};
+    m.restrictedOff = {ShelfRange};
+    return m;
 }
 
 }  // namespace
 
 TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
-    : TdlgExtractFilter(balanceDefinition(mode), parent), m_mode(mode)
+    : TdlgStkBalFilter(mode, std::make_shared<BalanceChoiceControls>(), parent)
 {
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
-    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
-    ComboBox6 = findChild<QComboBox *>(QStringLiteral("ComboBox6"));
-    wwDBLookupCombo13 = findChild<framework::TLookupComboDg *>(QStringLiteral("wwDBLookupCombo13"));
+}
+
+TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, std::shared_ptr<BalanceChoiceControls> controls, QWidget *parent)
+    : TdlgExtractFilter(balanceDefinition(mode, controls), parent), m_mode(mode), m_levels(balanceLevels()),
+      m_controls(std::move(controls))
+{
+    const BalanceChoiceControls &c = *m_controls;
+    ComboBox1 = c.grouping;
+    ComboBox2 = c.period;
+    ComboBox3 = c.balanceStatus;
+    ComboBox4 = c.sort;
+    ComboBox6 = c.costBase;
+    wwDBLookupCombo13 = c.priceLevel;
     wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
-    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
-    CheckBox4 = findChild<QCheckBox *>(QStringLiteral("CheckBox4"));
-    cbSNTracking = findChild<QCheckBox *>(QStringLiteral("cbSNTracking"));
+    CheckBox1 = c.withPrice;
+    CheckBox2 = c.quantityBalance;
+    CheckBox4 = c.keyedItem;
+    cbSNTracking = c.snTracking;
 
     // "Sku Code" and the "All" box sit with the ranges: they stay usable after Extract.
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
@@ -140,14 +148,30 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
     cbAll->hide();
     auto *grid = static_cast<QGridLayout *>(ranges()->layout());
     grid->addWidget(cbPluOnly, PluRange, 4);
-    grid->addWidget(cbAll, BrandRange, 4);
+    // One "All" box, on the row of a link-restricted user's level.
+    const int level = m_levels.user().linkLevel();
+    grid->addWidget(cbAll, level >= 0 ? m_levels.map().levels[size_t(level)] : int(BrandRange), 4);
+    m_levels.bind({ranges(), ComboBox1, cbPluOnly, ComboBox4, cbFilter, {cbAll, cbAll, cbAll, cbAll}});
+    RangeDefaults &defaults = m_levels.defaults();
+    defaults.setHighestItem(PluRange, QStringLiteral("CoStkBalFilterApp"));
+    const struct {
+        data::Dataset *TdmStkBalFilter::*list;
+        BalanceRange range;
+    } lists[] = {{&TdmStkBalFilter::tblBrand, BrandRange},         {&TdmStkBalFilter::tblCategory, CategoryRange},
+                 {&TdmStkBalFilter::tblGroup, GroupRange},         {&TdmStkBalFilter::tblDepartment, DepartmentRange},
+                 {&TdmStkBalFilter::tblSupplier, SupplierRange},   {&TdmStkBalFilter::tblShelf, ShelfRange},
+                 {&TdmStkBalFilter::tblSubBrand, SubBrandRange},   {&TdmStkBalFilter::tblSubCategory, SubCategoryRange},
+                 {&TdmStkBalFilter::tblSubGroup, SubGroupRange},   {&TdmStkBalFilter::tblSubDepartment, SubDepartmentRange}};
+    for (const auto &l : lists)
+        defaults.addList(l.range, [this, list = l.list] { return dm().*list; });
 
     if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
         wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
     ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
     applyMode();
-    applyUserRestriction();
+    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
+                                  [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
     ComboBox1Change();
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
@@ -155,8 +179,8 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStkBalFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
-            if (cbFilter->isChecked() && RangesLoaded != u"Y")
-                LoadRangeDefaults();
+            if (cbFilter->isChecked())
+                m_levels.defaults().loadOnce();
         });
     });
 }
@@ -165,13 +189,6 @@ TdmStkBalFilter &TdlgStkBalFilter::dm() const { return moduleOf(TdlgExtractFilte
 
 Grouping TdlgStkBalFilter::grouping() const { return Grouping(qBound(0, ComboBox1->currentIndex(), 6)); }
 
-bool TdlgStkBalFilter::linkRestricted() const
-{
-    const app::CurrentUser &user = app::currentUser();
-    return !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4 &&
-           !app::userRestriction().LinkMasCondition.isEmpty();
-}
-
 void TdlgStkBalFilter::applyMode()
 {
     if (m_mode == BalanceMode::Balance) {
@@ -179,8 +196,8 @@ void TdlgStkBalFilter::applyMode()
         return;
     }
     ComboBox1->addItem(QStringLiteral("Group By Shelf"));
-    for (const char *name : {"GroupBox3", "gbPeriod", "gbZero"})
-        findChild<QWidget *>(QLatin1String(name))->hide();
+    for (QWidget *box : {m_controls->priceBox, m_controls->periodBox, m_controls->balanceBox})
+        box->hide();
     cbSNTracking->hide();
     storeBox()->RadioButton2->setChecked(true);
     storeBox()->RadioButton1->hide();
@@ -191,90 +208,8 @@ void TdlgStkBalFilter::applyMode()
 void TdlgStkBalFilter::ComboBox1Change()
 {
     const Grouping g = grouping();
-    RangePanel *r = ranges();
-    const bool restricted = app::currentUser().isSupplierLogin() || linkRestricted();
-    if (g == Grouping::Supplier) {
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
-                      SubGroupRange, SubDepartmentRange, PluRange})
-            r->setRangeEnabled(i, false);
-        r->setRangeEnabled(SupplierRange, !app::currentUser().isSupplierLogin());
-        ComboBox4->setCurrentIndex(0);
-        ComboBox4->setEnabled(false);
-        cbPluOnly->setChecked(false);
-        cbPluOnly->setEnabled(false);
-    } else {
-        cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restricted);
-        const bool sku = cbPluOnly->isChecked();
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
-                      SubGroupRange, SubDepartmentRange})
-            r->setRangeEnabled(i, !sku && !restricted);
-        r->setRangeEnabled(PluRange, sku);
-        r->setRangeEnabled(SupplierRange, g == Grouping::DefaultSupplier);
-        ComboBox4->setEnabled(true);
-        if (linkRestricted())
-            r->setRangeEnabled(app::currentUser().UserLinkType, true);
-    }
-    r->setRangeVisible(ShelfRange, g == Grouping::Shelf);
-}
-
-// A restricted user's lists hold only the user's codes; the extraction
-// keeps to them as well (restrictionSqlTerm), whatever the ranges say.
-void TdlgStkBalFilter::applyUserRestriction()
-{
-    const app::CurrentUser &user = app::currentUser();
-    data::Dataset *list = nullptr;
-    int range = -1;
-    if (user.isSupplierLogin()) {
-        ComboBox1->setCurrentIndex(int(Grouping::Supplier));
-        list = dm().tblSupplier;
-        range = SupplierRange;
-    } else if (linkRestricted()) {
-        ComboBox1->setCurrentIndex(user.UserLinkType - 1);
-        data::Dataset *lists[] = {dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment};
-        list = lists[user.UserLinkType - 1];
-        range = user.UserLinkType;  // BrandRange .. DepartmentRange
-        auto *grid = static_cast<QGridLayout *>(ranges()->layout());
-        grid->addWidget(cbAll, range, 4);
-        cbAll->show();
-        ranges()->to(range)->hide();
-    } else {
-        return;
-    }
-    ComboBox1->setEnabled(false);
-    app::openRestrictedMasterList(*list);
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    LoadRangeDefaults();
-    list->first();
-    if (!list->isEmpty())
-        setRangeControlText(ranges()->from(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    ranges()->setRangeEnabled(ShelfRange, false);
-}
-
-void TdlgStkBalFilter::LoadRangeDefaults()
-{
-    RangesLoaded = QStringLiteral("Y");
-    data::Dataset maxPlu;
-    maxPlu.setDatabaseName(QStringLiteral("CoStkBalFilterApp"));
-    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
-    maxPlu.open();
-    if (!maxPlu.isEmpty())
-        setRangeControlText(ranges()->to(PluRange), maxPlu.field(0).asString());
-    const struct {
-        data::Dataset *list;
-        BalanceRange range;
-    } lists[] = {{dm().tblBrand, BrandRange},         {dm().tblCategory, CategoryRange},
-                 {dm().tblGroup, GroupRange},         {dm().tblDepartment, DepartmentRange},
-                 {dm().tblSupplier, SupplierRange},   {dm().tblShelf, ShelfRange},
-                 {dm().tblSubBrand, SubBrandRange},   {dm().tblSubCategory, SubCategoryRange},
-                 {dm().tblSubGroup, SubGroupRange},   {dm().tblSubDepartment, SubDepartmentRange}};
-    for (const auto &l : lists) {
-        l.list->last();
-        if (!l.list->isEmpty())
-            setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
-    if (app::currentUser().isSupplierLogin())  // the locked supplier range stays on the user's code
-        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
+    m_levels.update({g == Grouping::Supplier, cbPluOnly->isChecked(), g == Grouping::DefaultSupplier});
+    ranges()->setRangeVisible(ShelfRange, g == Grouping::Shelf);
 }
 
 BalanceChoices TdlgStkBalFilter::choices() const
@@ -299,7 +234,8 @@ Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
     c.store = extract.store;
     const app::CurrentUser &user = app::currentUser();
     c.restrictionTerm = restrictionSqlTerm(c.grouping, user.isSupplierLogin(), user.UserCode,
-                                           linkRestricted() ? extract.restriction.LinkMasCondition : QString());
+                                           m_levels.user().linkRestricted() ? extract.restriction.LinkMasCondition
+                                                                            : QString());
     StkTakeStatusCaption = CheckBox4->text();
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
@@ -340,9 +276,9 @@ FilterTexts TdlgStkBalFilter::balanceFilterTexts() const
     RestrictionState s;
     const app::CurrentUser &user = app::currentUser();
     s.supplierLogin = user.isSupplierLogin();
-    s.linkRestricted = linkRestricted();
+    s.linkRestricted = m_levels.user().linkRestricted();
     s.linkType = user.UserLinkType;
-    s.allTicked = cbAll->isChecked();
+    s.allTicked = m_levels.allTicked();
     s.condition = app::userRestriction().RestrictionCondition;
     s.caption = app::userRestriction().RestrictionCaption;
     const ClientFilterTexts t = clientFilterTexts(grouping(), cbFilter->isChecked(), r, s);

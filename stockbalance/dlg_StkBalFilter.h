@@ -6,8 +6,11 @@
 // the data module, OK narrows it by the code ranges and opens the report
 // dialog of the grouping.
 
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/StkBalSql.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +22,7 @@ class TLookupComboDg;
 namespace stockbalance {
 
 class TdmStkBalFilter;
+struct BalanceChoiceControls;
 
 // The ranges of the "Filter" panel, in panel order.
 enum BalanceRange {
@@ -43,7 +47,7 @@ public:
     QString PriceLevelCaption;
     QString SortCaption;
     QString StkTakeStatusCaption;
-    QString RangesLoaded;
+    bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
     // --- controls --------------------------------------------------------
     QComboBox *ComboBox1 = nullptr;  // Group By
@@ -61,18 +65,18 @@ public:
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
-    void LoadRangeDefaults();
 
     // Extract's work (the base's extract hook); an empty extraction stops.
     framework::filter::Extraction extractBalance(const framework::filter::ExtractChoices &choices);
     framework::filter::FilterTexts balanceFilterTexts() const;
 
 private:
-    void applyUserRestriction();
+    TdlgStkBalFilter(BalanceMode mode, std::shared_ptr<BalanceChoiceControls> controls, QWidget *parent);
     void applyMode();
-    bool linkRestricted() const;
 
     BalanceMode m_mode;
+    framework::filter::LevelRanges m_levels;
+    std::shared_ptr<BalanceChoiceControls> m_controls;
 };
 
 }  // namespace stockbalance

@@ -26,32 +26,6 @@ namespace {
 TdlgAnalysisFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgAnalysisFilter &>(f); }
 const TdlgAnalysisFilter &self(const TdlgExtractFilter &f) { return static_cast<const TdlgAnalysisFilter &>(f); }
 
-// The grouping choice of a user's classification level (1 brand .. 4
-// department), found by name: filters list their groupings in their own order.
-int levelGrouping(const QStringList &groupings, int linkType)
-{
-    static const char *const levels[] = {"Brand", "Category", "Group", "Department"};
-    const QString level = QLatin1String(levels[linkType - 1]);
-    for (int i = 0; i < groupings.size(); ++i)
-        if (groupings[i] == level || groupings[i] == QStringLiteral("Group By ") + level)
-            return i;
-    return linkType - 1;
-}
-
-QComboBox *choiceCombo(QWidget *choices, const char *box, const QString &caption, const char *name,
-                       const QStringList &items)
-{
-    auto *b = new QGroupBox(caption, choices);
-    b->setObjectName(QLatin1String(box));
-    auto *layout = new QHBoxLayout(b);
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    layout->addWidget(c);
-    choices->layout()->addWidget(b);
-    return c;
-}
-
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
                        const char *criteria, std::function<data::Dataset *(const AnalysisLists &)> list,
                        std::function<AnalysisLists(QObject &)> lists)
@@ -61,7 +35,8 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list, lists](QObject &m) { return list(lists(m)); }};
 }
 
-ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
+ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
+                                          const std::shared_ptr<AnalysisChoiceControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = a.formName;
@@ -72,10 +47,13 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
         const AnalysisLists l = lists(m);
         return ExtractLists{l.stores, l.regions, l.regionStores};
     };
-    d.addChoices = [groupings = a.groupings, sorts = a.sorts, extra = a.addChoices](TdlgExtractFilter &, QWidget *box) {
-        choiceCombo(box, "GroupBox3", QStringLiteral("Group By"), "ComboBox1", groupings)
-            ->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
-        choiceCombo(box, "Panel2", QStringLiteral("Stock Sort By"), "ComboBox2", sorts);
+    d.addChoices = [groupings = a.groupings, sorts = a.sorts, extra = a.addChoices,
+                    controls](TdlgExtractFilter &, QWidget *box) {
+        controls->grouping = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
+                                         QStringLiteral("ComboBox1"), groupings);
+        controls->grouping->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+        controls->sort = choiceCombo(choiceBox(box, QStringLiteral("Panel2"), QStringLiteral("Stock Sort By")),
+                                     QStringLiteral("ComboBox2"), sorts);
         if (extra)
             extra(box);
     };
@@ -129,16 +107,34 @@ QCheckBox *allCheckBox(QWidget *parent, const char *name)
     return c;
 }
 
+LevelRangeMap analysisLevels(bool subLevels)
+{
+    LevelRangeMap m;
+    m.plu = PluRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    m.supplier = SupplierRange;
+    if (subLevels)
+        m.subLevels = {SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange};
+    return m;
+}
+
 }  // namespace
 
 TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title, QWidget *parent)
-    : TdlgExtractFilter(extractDefinition(definition), parent), m_analysis(std::move(definition))
+    : TdlgAnalysisFilter(std::move(definition), title, std::make_shared<AnalysisChoiceControls>(), parent)
+{
+}
+
+TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title,
+                                       const std::shared_ptr<AnalysisChoiceControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(extractDefinition(definition, controls), parent), m_analysis(std::move(definition)),
+      m_levels(analysisLevels(bool(m_analysis.subLevelLists)))
 {
     m_lists = m_analysis.lists(module());
     if (m_analysis.titles.contains(title))
         setWindowTitle(title);
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    ComboBox1 = controls->grouping;
+    ComboBox2 = controls->sort;
     placeRangeExtras();
     if (m_analysis.subLevelLists)
         ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
@@ -146,16 +142,28 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
         for (const char *name : {"M_COLOR", "M_SIZE"})
             if (data::Field *f = m_lists.items->findField(QLatin1String(name)))
                 f->setVisible(false);
+    m_levels.bind({ranges(), ComboBox1, cbPluOnly, ComboBox2, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
+    RangeDefaults &defaults = m_levels.defaults();
+    defaults.setHighestItem(PluRange, m_lists.appDatabase);
+    const AnalysisLists &l = m_lists;
+    for (const auto &[range, list] : {std::pair{BrandRange, l.brands}, std::pair{CategoryRange, l.categories},
+                                      std::pair{GroupRange, l.groups}, std::pair{DepartmentRange, l.departments},
+                                      std::pair{SupplierRange, l.suppliers}})
+        defaults.addList(range, [list = list] { return list; });
+    if (m_analysis.subLevelLists)
+        for (int i = 0; i < 4; ++i)
+            defaults.addList(SubBrandRange + i, [this, i] { return m_analysis.subLevelLists(module())[size_t(i)]; });
     ComboBox1Change();
-    ApplyUserRestriction();
+    m_levels.applyUserRestriction({{l.brands, l.categories, l.groups, l.departments}, l.suppliers},
+                                  [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgAnalysisFilter::ComboBox1Change));
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgAnalysisFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
-            if (cbFilter->isChecked() && RangesLoaded != u"Y")
-                LoadRangeDefaults();
+            if (cbFilter->isChecked())
+                m_levels.defaults().loadOnce();
         });
     });
 }
@@ -175,25 +183,11 @@ void TdlgAnalysisFilter::placeRangeExtras()
     }
 }
 
-QCheckBox *TdlgAnalysisFilter::allBox(int linkType) const
-{
-    QCheckBox *const boxes[] = {CheckBox3, CheckBox5, CheckBox7, CheckBox9};
-    return linkType >= 1 && linkType <= 4 ? boxes[linkType - 1] : nullptr;
-}
-
 int TdlgAnalysisFilter::groupingIndex() const { return qMax(0, ComboBox1->currentIndex()); }
 
 bool TdlgAnalysisFilter::supplierGrouping() const { return ComboBox1->currentText() == u"Group By Supplier"; }
 
 int TdlgAnalysisFilter::sortIndex() const { return supplierGrouping() ? 0 : qMax(0, ComboBox2->currentIndex()); }
-
-bool TdlgAnalysisFilter::supplierLogin() { return app::currentUser().isSupplierLogin(); }
-
-bool TdlgAnalysisFilter::linkRestricted()
-{
-    const int link = app::currentUser().UserLinkType;
-    return !supplierLogin() && link >= 1 && link <= 4 && !app::userRestriction().LinkCodeList.isEmpty();
-}
 
 QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
 {
@@ -217,114 +211,8 @@ void TdlgAnalysisFilter::ComboBox1Change()
         m_analysis.enableRanges(*this);
         return;
     }
-    RangePanel *r = ranges();
-    const bool restrictedUser = restricted();
-    if (supplierGrouping()) {
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, PluRange, SubBrandRange, SubCategoryRange,
-                      SubGroupRange, SubDepartmentRange})
-            r->setRangeEnabled(i, false);
-        r->setRangeEnabled(SupplierRange, !supplierLogin());
-        ComboBox2->setCurrentIndex(0);
-        ComboBox2->setEnabled(false);
-        cbPluOnly->setChecked(false);
-        cbPluOnly->setEnabled(false);
-        return;
-    }
-    cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restrictedUser);
-    const bool sku = cbPluOnly->isChecked();
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
-                  SubGroupRange, SubDepartmentRange})
-        r->setRangeEnabled(i, !sku && !restrictedUser);
-    if (linkRestricted())
-        r->setRangeEnabled(app::currentUser().UserLinkType - 1, true);
     const bool defaultSupplier = m_analysis.defaultSupplierRange && m_analysis.defaultSupplierRange(*this);
-    r->setRangeEnabled(SupplierRange, defaultSupplier && !sku && !supplierLogin());
-    r->setRangeEnabled(PluRange, sku);
-    ComboBox2->setEnabled(true);
-}
-
-void TdlgAnalysisFilter::LoadRangeDefaults()
-{
-    RangesLoaded = QStringLiteral("Y");
-    if (!m_lists.appDatabase.isEmpty()) {
-        data::Dataset maxPlu;
-        maxPlu.setDatabaseName(m_lists.appDatabase);
-        maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
-        maxPlu.open();
-        if (!maxPlu.isEmpty())
-            setRangeControlText(ranges()->to(PluRange), maxPlu.field(0).asString());
-    }
-    const struct {
-        data::Dataset *list;
-        AnalysisRange range;
-    } lists[] = {{m_lists.brands, BrandRange}, {m_lists.categories, CategoryRange}, {m_lists.groups, GroupRange},
-                 {m_lists.departments, DepartmentRange}, {m_lists.suppliers, SupplierRange}};
-    auto lastCode = [this](data::Dataset *list, int range) {
-        if (!list)
-            return;
-        list->last();
-        if (!list->isEmpty())
-            setRangeControlText(ranges()->to(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    };
-    for (const auto &l : lists)
-        lastCode(l.list, l.range);
-    if (m_analysis.subLevelLists) {
-        const SubLevelLists subs = m_analysis.subLevelLists(module());
-        for (size_t i = 0; i < subs.size(); ++i)
-            lastCode(subs[i], SubBrandRange + int(i));
-    }
-}
-
-// A restricted user's grouping is fixed and the lists hold only the user's
-// codes; the extraction keeps to them too (restrictionSqlTerm).
-void TdlgAnalysisFilter::ApplyUserRestriction()
-{
-    data::Dataset *list = nullptr;
-    int range = -1;
-    if (supplierLogin()) {
-        const int supplier = m_analysis.groupings.indexOf(QStringLiteral("Group By Supplier"));
-        if (supplier >= 0)
-            ComboBox1->setCurrentIndex(supplier);
-        list = m_lists.suppliers;
-        range = SupplierRange;
-    } else if (linkRestricted()) {
-        const int link = app::currentUser().UserLinkType;
-        ComboBox1->setCurrentIndex(levelGrouping(m_analysis.groupings, link));
-        data::Dataset *levels[] = {m_lists.brands, m_lists.categories, m_lists.groups, m_lists.departments};
-        list = levels[link - 1];
-        range = link - 1;
-        allBox(link)->show();
-        ranges()->to(range)->hide();
-    } else {
-        return;
-    }
-    ComboBox1Change();
-    if (list)
-        app::openRestrictedMasterList(*list);
-    LockRestrictedFilter();
-    if (list) {
-        list->first();
-        if (!list->isEmpty())
-            setRangeControlText(ranges()->from(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
-}
-
-void TdlgAnalysisFilter::LockRestrictedFilter()
-{
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    if (RangesLoaded != u"Y")
-        LoadRangeDefaults();
-    cbFilter->setEnabled(false);
-    ComboBox1->setEnabled(false);
-    if (supplierLogin())
-        ranges()->setRangeEnabled(SupplierRange, false);
-    const int own = linkRestricted() ? app::currentUser().UserLinkType - 1 : -1;
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SubBrandRange, SubCategoryRange,
-                  SubGroupRange, SubDepartmentRange})
-        if (i != own)
-            ranges()->setRangeEnabled(i, false);
-    cbPluOnly->setEnabled(false);
+    m_levels.update({supplierGrouping(), cbPluOnly->isChecked(), defaultSupplier});
 }
 
 Extraction TdlgAnalysisFilter::extractAnalysisFor(const ExtractChoices &choices)
@@ -360,7 +248,7 @@ FilterTexts TdlgAnalysisFilter::analysisFilterTexts() const
     in.restriction.supplierLogin = supplierLogin();
     in.restriction.linkRestricted = linkRestricted();
     in.restriction.linkType = app::currentUser().UserLinkType;
-    in.restriction.allTicked = linkRestricted() && allBox(in.restriction.linkType)->isChecked();
+    in.restriction.allTicked = m_levels.allTicked();
     in.restriction.condition = u.RestrictionCondition;
     in.restriction.caption = u.RestrictionCaption;
     in.alwaysTerms = m_analysis.alwaysTerms;

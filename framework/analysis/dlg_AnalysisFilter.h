@@ -10,6 +10,7 @@
 // choices, its Extract, its always-applied client terms, buttons and report.
 
 #include "framework/analysis/AnalysisFilterTexts.h"
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 
 #include <array>
@@ -20,6 +21,12 @@ class QComboBox;
 namespace framework::analysis {
 
 class TdlgAnalysisFilter;
+
+// The grouping and sort combos as the shape makes them.
+struct AnalysisChoiceControls {
+    QComboBox *grouping = nullptr;
+    QComboBox *sort = nullptr;
+};
 
 // The ranges of the panel, in panel order; the second-level ones only in a
 // family that has them (subLevelLists).
@@ -64,8 +71,9 @@ struct AnalysisFilterDefinition {
                           QStringLiteral("Group By Supplier")};
     QStringList sorts{QStringLiteral("Sku Code"), QStringLiteral("Description"), QStringLiteral("Alu"),
                       QStringLiteral("Barcode")};
-    // Further choice controls of the family, locked with the others (made
-    // while the filter is built: found afterwards by objectName).
+    // Further choice controls of the family, locked with the others. They are
+    // made while the base is built: a family hands them to its filter through
+    // a struct the closure shares (see the reorder YTD filter).
     std::function<void(QWidget *box)> addChoices;
     // The query and its text; the shape has set SortCaption and StoreCaption.
     std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
@@ -101,9 +109,9 @@ public:
     int sortIndex() const;
 
     // The user's restriction: a supplier login, or link type 1..4 with linked codes.
-    static bool supplierLogin();
-    static bool linkRestricted();
-    static bool restricted() { return supplierLogin() || linkRestricted(); }
+    static bool supplierLogin() { return filter::currentRangeUser().supplierLogin; }
+    static bool linkRestricted() { return filter::currentRangeUser().linkRestricted(); }
+    static bool restricted() { return filter::currentRangeUser().restricted(); }
     // The SQL term that keeps a restricted user's extraction inside the
     // restriction, whatever the ranges hold: a supplier login's own code on
     // `supplierColumn`, a link-restricted user's codes; empty otherwise.
@@ -112,9 +120,13 @@ public:
     // column: a supplier login's items through their rows of `supplierItemsTable`.
     static QString itemRestrictionSqlTerm(const QString &supplierItemsTable);
 
+    // The ranges each grouping enables, the restricted user and the range defaults.
+    filter::LevelRanges &levels() { return m_levels; }
+    const filter::LevelRanges &levels() const { return m_levels; }
+    bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
+
     // --- texts read by the report dialogs --------------------------------
     QString SortCaption;
-    QString RangesLoaded;
 
     // --- controls --------------------------------------------------------
     QComboBox *ComboBox1 = nullptr;  // Group By
@@ -124,22 +136,21 @@ public:
     QCheckBox *CheckBox5 = nullptr;
     QCheckBox *CheckBox7 = nullptr;
     QCheckBox *CheckBox9 = nullptr;
-    QCheckBox *allBox(int linkType) const;  // 1..4
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
-    void LoadRangeDefaults();
-    void ApplyUserRestriction();
-    void LockRestrictedFilter();
     filter::FilterTexts analysisFilterTexts() const;
     // Extract's work: the sort caption, the family's query, a restricted user's Filter ticked.
     filter::Extraction extractAnalysisFor(const filter::ExtractChoices &choices);
 
 private:
+    TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title,
+                       const std::shared_ptr<AnalysisChoiceControls> &controls, QWidget *parent);
     void placeRangeExtras();
 
     AnalysisFilterDefinition m_analysis;
     AnalysisLists m_lists;
+    filter::LevelRanges m_levels;
 };
 
 }  // namespace framework::analysis

@@ -9,6 +9,8 @@
 #include "platform/data/Field.h"
 #include "platform/ui/DateEdit.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +33,33 @@ QHBoxLayout *okCloseRow(QWidget *owner, QPushButton *&ok, QPushButton *&close)
     row->addWidget(ok);
     row->addWidget(close);
     return row;
+}
+
+QGroupBox *choiceBox(QWidget *parent, const QString &name, const QString &title)
+{
+    auto *b = new QGroupBox(title, parent);
+    b->setObjectName(name);
+    new QHBoxLayout(b);
+    parent->layout()->addWidget(b);
+    return b;
+}
+
+QComboBox *choiceCombo(QGroupBox *box, const QString &name, const QStringList &items)
+{
+    auto *c = new QComboBox(box);
+    c->setObjectName(name);
+    c->addItems(items);
+    box->layout()->addWidget(c);
+    return c;
+}
+
+QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &caption, bool checked)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    c->setChecked(checked);
+    parent->layout()->addWidget(c);
+    return c;
 }
 
 TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list)

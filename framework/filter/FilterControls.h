@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <array>
 
+class QCheckBox;
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 class QRadioButton;
@@ -27,6 +29,14 @@ namespace framework::filter {
 // The filter's "OK" and "Close" buttons (BitBtn1, BitBtn2), right-aligned in
 // a row for the caller's layout.
 QHBoxLayout *okCloseRow(QWidget *owner, QPushButton *&ok, QPushButton *&close);
+
+// A choice row of a filter: a group box captioned `title` with its controls
+// side by side, added to `parent`'s layout.
+QGroupBox *choiceBox(QWidget *parent, const QString &name, const QString &title);
+// A combo of `items` added to a choice box's row.
+QComboBox *choiceCombo(QGroupBox *box, const QString &name, const QStringList &items);
+// A check box added to `parent`'s layout.
+QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &caption, bool checked = false);
 
 // A lookup combo on the M_CODE of `list` showing code and descriptions.
 TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list);

@@ -6,6 +6,7 @@
 #include "framework/filter/ExtractProgress.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/FilterTexts.h"
+#include "framework/filter/LevelRanges.h"
 #include "platform/core/DateFormat.h"
 #include "platform/core/Messages.h"
 #include "platform/data/DatabaseError.h"
@@ -121,15 +122,8 @@ bool TdlgExtractFilter::filterLocked() const
 // and its box locked.
 void TdlgExtractFilter::applyRestriction()
 {
-    const QList<RangeLock> locks = restrictionLocks(m_def.restricted);
-    if (locks.isEmpty())
-        return;
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    for (const RangeLock &lock : locks) {
-        m_ranges->setCodes(lock.range, lock.code, lock.code);
-        m_ranges->setRangeEnabled(lock.range, false);
-    }
+    // The box itself follows the phase (filterLocked).
+    applyRangeLocks(*m_ranges, cbFilter, restrictionLocks(m_def.restricted), [this] { cbFilterClick(); }, false);
 }
 
 void TdlgExtractFilter::setPhase(ExtractPhase phase)

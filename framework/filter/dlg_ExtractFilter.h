@@ -131,6 +131,8 @@ public:
     QWidget *choicesBox() const { return m_choices; }
     RangePanel *ranges() const { return m_ranges; }
     StoreBox *storeBox() const { return m_storeBox; }
+    // The family's extra buttons, in definition order.
+    QPushButton *extraButton(int i) const { return m_extraButtons.value(i); }
 
     // --- handlers --------------------------------------------------------
     // "Extract"; a long one shows its progress and may be cancelled.

@@ -31,6 +31,7 @@
 
 namespace journals {
 
+// Not a filter host: a matching window (dates, two upload references) with no code ranges, levels or restricted user.
 TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgWrposTransferFilter"));

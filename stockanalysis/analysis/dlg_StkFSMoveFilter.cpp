@@ -81,8 +81,8 @@ void enableMoveRanges(TdlgAnalysisFilter &f)
     const bool restrictedUser = TdlgAnalysisFilter::restricted();
     for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
         f.ranges()->setRangeEnabled(i, !restrictedUser);
-    if (TdlgAnalysisFilter::linkRestricted())
-        f.ranges()->setRangeEnabled(app::currentUser().UserLinkType - 1, true);
+    if (const int level = f.levels().user().linkLevel(); level >= 0)
+        f.ranges()->setRangeEnabled(f.levels().map().levels[size_t(level)], true);
 }
 
 AnalysisFilterDefinition moveDefinition()

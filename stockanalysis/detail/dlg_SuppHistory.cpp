@@ -6,6 +6,7 @@
 #include "app/session/CurrentUser.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"
+#include "framework/filter/Restriction.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -27,16 +28,9 @@ namespace {
 const RangePair SupplierPair{RangeKind::Code, QStringLiteral("S_Supplier"), QStringLiteral("S_Supplier"),
                              QStringLiteral("Supplier : Error !"), QStringLiteral("Supplier : ")};
 
-bool supplierLogin() { return app::currentUser().isSupplierLogin(); }
-
-bool linkRestricted()
-{
-    const int link = app::currentUser().UserLinkType;
-    return !supplierLogin() && link >= 1 && link <= 4 && !app::userRestriction().LinkCodeList.isEmpty();
-}
-
 }  // namespace
 
+// Not on the Extract host: one supplier range and no Extract step; it shares the range defaults and locks.
 TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
     : QDialog(parent),
       m_module(std::make_unique<TdmStkDetail>(QStringLiteral("dmSuppHistory"), QStringLiteral("CoSuppHisFilter")))
@@ -92,8 +86,13 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
     connect(cbFilter, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbFilterClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    if (supplierLogin())
-        restrictSupplierLogin();
+    m_defaults.setPanel(Panel1);
+    m_defaults.addList(0, [this] { return m_module->tblSupplier; });
+    // A supplier login: its list and both ends hold its own code, fixed.
+    const QList<RangeLock> locks = restrictionLocks(RestrictedRanges{-1, 0});
+    if (!locks.isEmpty())
+        app::openRestrictedMasterList(*m_module->tblSupplier);
+    applyRangeLocks(*Panel1, cbFilter, locks, [this] { cbFilterClick(); }, true);
 }
 
 TdlgSuppHistory::~TdlgSuppHistory() = default;
@@ -114,24 +113,8 @@ int TdlgSuppHistory::sortIndex() const
 void TdlgSuppHistory::cbFilterClick()
 {
     Panel1->setVisible(cbFilter->isChecked());
-    if (!cbFilter->isChecked() || RangesLoaded == u"Y")
-        return;
-    RangesLoaded = QStringLiteral("Y");
-    data::Dataset *list = m_module->tblSupplier;
-    list->last();
-    if (!list->isEmpty())
-        setRangeControlText(Panel1->to(0), list->fieldByName(QStringLiteral("M_CODE")).asString());
-}
-
-// The supplier list and both ends hold the login's own code, fixed.
-void TdlgSuppHistory::restrictSupplierLogin()
-{
-    app::openRestrictedMasterList(*m_module->tblSupplier);
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    cbFilter->setEnabled(false);
-    Panel1->setCodes(0, app::currentUser().UserCode, app::currentUser().UserCode);
-    Panel1->setRangeEnabled(0, false);
+    if (cbFilter->isChecked())
+        m_defaults.loadOnce();
 }
 
 SuppHistoryChoices TdlgSuppHistory::choices() const
@@ -142,9 +125,10 @@ SuppHistoryChoices TdlgSuppHistory::choices() const
     const RangeValue v = Panel1->values().value(0);
     c.from = v.from.toString();
     c.to = v.to.toString();
-    if (supplierLogin())
+    const RangeUser user = currentRangeUser();
+    if (user.supplierLogin)
         c.supplierLogin = app::currentUser().UserCode;
-    else if (linkRestricted())
+    else if (user.linkRestricted())
         c.linkTerm = app::userRestriction().LinkMasCondition;
     return c;
 }

@@ -5,6 +5,7 @@
 // the chosen order; "OK" reads them and shows the report dialog. A supplier
 // login sees its own code only, a link-restricted user only its items.
 
+#include "framework/filter/LevelRanges.h"
 #include "stockanalysis/detail/StkDetailSql.h"
 
 #include <QDialog>
@@ -34,7 +35,7 @@ public:
     ~TdlgSuppHistory() override;
 
     QString FilterCriteria;
-    QString RangesLoaded;
+    bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
 
     QGroupBox *rgSort = nullptr;
     QList<QRadioButton *> sortButtons;
@@ -53,9 +54,8 @@ public:
     SuppHistoryChoices choices() const;
 
 private:
-    void restrictSupplierLogin();
-
     std::unique_ptr<TdmStkDetail> m_module;
+    framework::filter::RangeDefaults m_defaults;
 };
 
 }  // namespace stockanalysis::detail

@@ -42,8 +42,19 @@ QSpinBox *factor(QWidget *parent, const char *name, int value)
     return s;
 }
 
-void addYtdChoices(QWidget *box)
+}  // namespace
+
+// The status and factor controls as the definition makes them.
+struct YtdChoiceControls {
+    QRadioButton *all, *active;
+    QSpinBox *reorderFactor, *maxFactor;
+};
+
+namespace {
+
+YtdChoiceControls addYtdChoices(QWidget *box)
 {
+    YtdChoiceControls c;
     auto *status = new QGroupBox(QStringLiteral("Stock Status"), box);
     status->setObjectName(QStringLiteral("rgStatus"));
     auto *statusLayout = new QHBoxLayout(status);
@@ -58,12 +69,17 @@ void addYtdChoices(QWidget *box)
     auto *factors = new QWidget(box);
     factors->setObjectName(QStringLiteral("pnlFactors"));
     auto *form = new QFormLayout(factors);
-    form->addRow(QStringLiteral("Reord. Level Factor"), factor(factors, "SpinEdit1", 2));
-    form->addRow(QStringLiteral("Max. Level Factor"), factor(factors, "SpinEdit2", 3));
+    c.all = all;
+    c.active = active;
+    c.reorderFactor = factor(factors, "SpinEdit1", 2);
+    c.maxFactor = factor(factors, "SpinEdit2", 3);
+    form->addRow(QStringLiteral("Reord. Level Factor"), c.reorderFactor);
+    form->addRow(QStringLiteral("Max. Level Factor"), c.maxFactor);
     box->layout()->addWidget(factors);
+    return c;
 }
 
-AnalysisFilterDefinition ytdDefinition()
+AnalysisFilterDefinition ytdDefinition(const std::shared_ptr<YtdChoiceControls> &controls)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkOrdDTYFilter");
@@ -72,7 +88,7 @@ AnalysisFilterDefinition ytdDefinition()
     d.lists = [](QObject &o) {
         return dataOf(o).lists;
     };
-    d.addChoices = addYtdChoices;
+    d.addChoices = [controls](QWidget *box) { *controls = addYtdChoices(box); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
         return self(f).extractYtd(c, QDate::currentDate());
     };
@@ -113,17 +129,22 @@ ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping)
             QStringLiteral("Stock Reorder YTD - ") + QLatin1String(w[1]), QLatin1String(w[2]), QLatin1String(w[3])};
 }
 
-TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent) : TdlgAnalysisFilter(ytdDefinition(), QString(), parent)
+TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent)
+    : TdlgStkOrdDTYFilter(std::make_shared<YtdChoiceControls>(), parent)
 {
-    rgStatusAll = findChild<QRadioButton *>(QStringLiteral("rgStatusAll"));
-    rgStatusActive = findChild<QRadioButton *>(QStringLiteral("rgStatusActive"));
-    SpinEdit1 = findChild<QSpinBox *>(QStringLiteral("SpinEdit1"));
-    SpinEdit2 = findChild<QSpinBox *>(QStringLiteral("SpinEdit2"));
+}
+
+TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(const std::shared_ptr<YtdChoiceControls> &controls, QWidget *parent)
+    : TdlgAnalysisFilter(ytdDefinition(controls), QString(), parent)
+{
+    rgStatusAll = controls->all;
+    rgStatusActive = controls->active;
+    SpinEdit1 = controls->reorderFactor;
+    SpinEdit2 = controls->maxFactor;
     // One store or all: no region choice.
     storeBox()->RadioButton3->hide();
     storeBox()->wwDBLookupCombo18->hide();
-    if (RangesLoaded != u"Y")
-        LoadRangeDefaults();
+    levels().defaults().loadOnce();
 }
 
 StkOrdDTYData &TdlgStkOrdDTYFilter::data() const { return dataOf(module()); }

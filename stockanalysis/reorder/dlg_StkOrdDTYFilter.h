@@ -11,6 +11,8 @@
 #include "framework/analysis/dlg_AnalysisFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
+#include <memory>
+
 class QRadioButton;
 class QSpinBox;
 
@@ -40,6 +42,8 @@ struct ReorderYtdDocument {
 };
 ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping);
 
+struct YtdChoiceControls;
+
 class TdlgStkOrdDTYFilter : public framework::analysis::TdlgAnalysisFilter {
     Q_OBJECT
 public:
@@ -63,6 +67,9 @@ public:
     // Extract's statement for the choices as of `today`.
     framework::filter::Extraction extractYtd(const framework::filter::ExtractChoices &choices, const QDate &today);
     framework::filter::FilterTexts ytdFilterTexts() const;
+
+private:
+    TdlgStkOrdDTYFilter(const std::shared_ptr<YtdChoiceControls> &controls, QWidget *parent);
 };
 
 // The report dialog (dlgStkOrdDTY) of the filter's grouping; no owner.

@@ -90,10 +90,9 @@ void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
 
 TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : TdlgAnalysisFilter(storeDefinition(), QString(), parent)
 {
-    BitBtn5 = findChild<QPushButton *>(QStringLiteral("BitBtn5"));
+    BitBtn5 = extraButton(0);  // Export To...
     StatusCaption = QStringLiteral("Status : All Code");
-    if (RangesLoaded != u"Y")
-        LoadRangeDefaults();
+    levels().defaults().loadOnce();
 }
 
 StkOrdStoreData &TdlgStkOrdStoreFilter::data() const { return dataOf(module()); }

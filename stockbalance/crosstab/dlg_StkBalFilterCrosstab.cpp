@@ -37,45 +37,37 @@ const TdlgStkBalCrosstabFilter &self(const TdlgExtractFilter &f)
     return static_cast<const TdlgStkBalCrosstabFilter &>(f);
 }
 
-QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    new QHBoxLayout(b);
-    parent->layout()->addWidget(b);
-    return b;
-}
+void infoColour(QComboBox *c) { c->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }")); }
 
-QComboBox *comboIn(QGroupBox *b, const char *name, const QStringList &items, bool info = false)
+}  // namespace
+
+// The choice controls as the definition makes them, handed to the filter
+// once the base has built them.
+struct CrossChoiceControls {
+    QComboBox *grouping, *period, *balanceStatus;
+    framework::TLookupComboDg *priceLevel;
+    QCheckBox *withPrice, *withCost;
+};
+
+namespace {
+
+CrossChoiceControls addChoices(Shape shape, QWidget *choices)
 {
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    if (info)
-        c->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
-    b->layout()->addWidget(c);
+    CrossChoiceControls c;
+    c.grouping = choiceCombo(choiceBox(choices, QStringLiteral("Period"), QStringLiteral("Group By")),
+                             QStringLiteral("ComboBox1"), groupingItems(shape));
+    infoColour(c.grouping);
+    QGroupBox *price = choiceBox(choices, QStringLiteral("GroupBox3"),
+                                 shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
+    c.priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr);
+    price->layout()->addWidget(c.priceLevel);
+    c.withPrice = choiceTick(price, QStringLiteral("CheckBox1"), QStringLiteral("With Unit Price"));
+    c.withCost = choiceTick(price, QStringLiteral("CheckBox2"), QStringLiteral("With Unit Cost"));
+    c.period = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox4"), QStringLiteral("Period")), QStringLiteral("ComboBox2"),
+                           {QStringLiteral("Month To Date"), QStringLiteral("Last Month"), QStringLiteral("Last Year")});
+    c.balanceStatus = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status")),
+                                  QStringLiteral("ComboBox3"), crossBalanceItems());
     return c;
-}
-
-QCheckBox *tick(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    parent->layout()->addWidget(c);
-    return c;
-}
-
-void addChoices(Shape shape, QWidget *choices)
-{
-    comboIn(box(choices, "Period", QStringLiteral("Group By")), "ComboBox1", groupingItems(shape), true);
-    QGroupBox *price = box(choices, "GroupBox3",
-                           shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
-    price->layout()->addWidget(codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr));
-    tick(price, "CheckBox1", QStringLiteral("With Unit Price"));
-    tick(price, "CheckBox2", QStringLiteral("With Unit Cost"));
-    comboIn(box(choices, "GroupBox4", QStringLiteral("Period")), "ComboBox2",
-            {QStringLiteral("Month To Date"), QStringLiteral("Last Month"), QStringLiteral("Last Year")});
-    comboIn(box(choices, "GroupBox5", QStringLiteral("Balance Status")), "ComboBox3", crossBalanceItems());
 }
 
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
@@ -86,7 +78,7 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-ExtractFilterDefinition crossDefinition(Shape shape)
+ExtractFilterDefinition crossDefinition(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls)
 {
     const bool ms = shape == Shape::MultiStore;
     ExtractFilterDefinition d;
@@ -95,7 +87,7 @@ ExtractFilterDefinition crossDefinition(Shape shape)
                    : QStringLiteral("Stock Balance Filter - Attribute & Size");
     d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [shape](TdlgExtractFilter &, QWidget *choices) { addChoices(shape, choices); };
+    d.addChoices = [shape, controls](TdlgExtractFilter &, QWidget *choices) { *controls = addChoices(shape, choices); };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractCrosstab(c); };
     using M = TdmStkBalFilter;
     d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", &M::qqryStock),
@@ -109,9 +101,7 @@ ExtractFilterDefinition crossDefinition(Shape shape)
     d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).filterTexts(); };
     // A restricted user keeps "Filter" ticked after every Extract: the
     // restriction cannot be taken off by unticking it.
-    d.lockFilter = [](const TdlgExtractFilter &) {
-        return TdlgStkBalCrosstabFilter::supplierLogin() || TdlgStkBalCrosstabFilter::linkRestricted();
-    };
+    d.lockFilter = [](const TdlgExtractFilter &) { return currentRangeUser().restricted(); };
     if (ms)
         d.buttons << ExtraButton{QStringLiteral("cxButton1"), QStringLiteral("Grid View"),
                                  [](TdlgExtractFilter &f) { self(f).cxButton1Click(); }};
@@ -121,31 +111,37 @@ ExtractFilterDefinition crossDefinition(Shape shape)
     return d;
 }
 
-QString comboText(const QWidget *w) { return rangeControlValue(w).toString(); }
+LevelRangeMap crossLevels(Shape shape)
+{
+    LevelRangeMap m;
+    m.plu = PluRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    m.supplier = SupplierRange;
+    if (shape == Shape::AttributeSize)
+        m.besideLevels = {CsRange};
+    return m;
+}
 
 }  // namespace
 
-bool TdlgStkBalCrosstabFilter::supplierLogin() { return app::currentUser().isSupplierLogin(); }
-
-bool TdlgStkBalCrosstabFilter::linkRestricted()
+TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
+    : TdlgStkBalCrosstabFilter(shape, std::make_shared<CrossChoiceControls>(), parent)
 {
-    const app::CurrentUser &user = app::currentUser();
-    return !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4 &&
-           !app::userRestriction().LinkMasCondition.isEmpty();
 }
 
-TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
-    : TdlgExtractFilter(crossDefinition(shape), parent), m_shape(shape)
+TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls,
+                                                   QWidget *parent)
+    : TdlgExtractFilter(crossDefinition(shape, controls), parent), m_shape(shape), m_levels(crossLevels(shape))
 {
     const bool ms = shape == Shape::MultiStore;
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
-    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    wwDBLookupCombo13 = findChild<framework::TLookupComboDg *>(QStringLiteral("wwDBLookupCombo13"));
+    ComboBox1 = controls->grouping;
+    ComboBox2 = controls->period;
+    ComboBox3 = controls->balanceStatus;
+    wwDBLookupCombo13 = controls->priceLevel;
     wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
-    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
-    cxButton1 = findChild<QPushButton *>(QStringLiteral("cxButton1"));
+    CheckBox1 = controls->withPrice;
+    CheckBox2 = controls->withCost;
+    cxButton1 = extraButton(0);  // Grid View (multi-store only)
 
     // The default store's region and price level (the first store's when it is not listed).
     data::Dataset &stores = *dm().tblStore;
@@ -160,8 +156,9 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         auto *plu = new QGroupBox(QStringLiteral("Plu"), this);
         plu->setObjectName(QStringLiteral("GroupBox7"));
         new QHBoxLayout(plu);
-        ComboBox5 = comboIn(plu, "ComboBox5", {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")},
-                            true);
+        ComboBox5 = choiceCombo(plu, QStringLiteral("ComboBox5"),
+                                {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")});
+        infoColour(ComboBox5);
         ComboBox5->setCurrentIndex(1);
         auto *dialogLayout = static_cast<QBoxLayout *>(layout());
         dialogLayout->insertWidget(dialogLayout->indexOf(choicesBox()) + 1, plu);
@@ -204,16 +201,29 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
             if (data::Field *f = dm().qqryStock->isOpen() ? dm().qqryStock->findField(QLatin1String(name)) : nullptr)
                 f->setVisible(false);
 
+    m_levels.bind({ranges(), ComboBox1, cbPluOnly, nullptr, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
+    RangeDefaults &defaults = m_levels.defaults();
+    defaults.setHighestItem(PluRange, QStringLiteral("CoStkBalFilterApp"));
+    QList<std::pair<data::Dataset *TdmStkBalFilter::*, int>> lists{
+        {&TdmStkBalFilter::tblBrand, BrandRange},           {&TdmStkBalFilter::tblCategory, CategoryRange},
+        {&TdmStkBalFilter::tblGroup, GroupRange},           {&TdmStkBalFilter::tblDepartment, DepartmentRange},
+        {&TdmStkBalFilter::tblSupplier, SupplierRange}};
+    if (!ms)
+        lists << std::pair{&TdmStkBalFilter::tblCS, int(CsRange)};
+    for (const auto &[list, range] : lists)
+        defaults.addList(range, [this, list = list] { return dm().*list; });
+
     ComboBox1Change();
-    ApplyUserRestriction();
+    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
+                                  [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
-            if (cbFilter->isChecked() && RangesLoaded != u"Y")
-                LoadRangeDefaults();
+            if (cbFilter->isChecked())
+                m_levels.defaults().loadOnce();
         });
     });
     // Runs after the base's Extract handler.
@@ -229,7 +239,7 @@ void TdlgStkBalCrosstabFilter::afterExtract()
         ResetClick();
         return;
     }
-    if (supplierLogin() || linkRestricted()) {
+    if (m_levels.user().restricted()) {
         cbFilter->setChecked(true);
         cbFilterClick();
     }
@@ -247,12 +257,6 @@ ValueKind TdlgStkBalCrosstabFilter::kind() const { return valueKind(CheckBox1->i
 bool TdlgStkBalCrosstabFilter::gridViewAllowed() const
 {
     return cbConsole && cbConsole->isChecked() && CheckBox1->isChecked() && CheckBox2->isChecked();
-}
-
-QCheckBox *TdlgStkBalCrosstabFilter::allBox(int linkType) const
-{
-    QCheckBox *const boxes[] = {CheckBox3, CheckBox5, CheckBox7, CheckBox9};
-    return linkType >= 1 && linkType <= 4 ? boxes[linkType - 1] : nullptr;
 }
 
 bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
@@ -274,93 +278,7 @@ void TdlgStkBalCrosstabFilter::storeChoiceChanged()
 
 void TdlgStkBalCrosstabFilter::ComboBox1Change()
 {
-    RangePanel *r = ranges();
-    const bool restricted = supplierLogin() || linkRestricted();
-    const bool as = m_shape == Shape::AttributeSize;
-    if (grouping() == CrossGrouping::Supplier) {
-        for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, PluRange})
-            r->setRangeEnabled(i, false);
-        if (as)
-            r->setRangeEnabled(CsRange, false);
-        r->setRangeEnabled(SupplierRange, !supplierLogin());
-        cbPluOnly->setChecked(false);
-        cbPluOnly->setEnabled(false);
-        return;
-    }
-    cbPluOnly->setEnabled(app::currentUser().UserLinkType == 0 && !restricted);
-    r->setRangeEnabled(SupplierRange, false);
-    if (as)
-        r->setRangeEnabled(CsRange, true);
-    const bool sku = cbPluOnly->isChecked();
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
-        r->setRangeEnabled(i, !sku && !restricted);
-    if (linkRestricted())
-        r->setRangeEnabled(app::currentUser().UserLinkType, true);  // BrandRange .. DepartmentRange
-    r->setRangeEnabled(PluRange, sku);
-}
-
-void TdlgStkBalCrosstabFilter::LoadRangeDefaults()
-{
-    RangesLoaded = QStringLiteral("Y");
-    data::Dataset maxPlu;
-    maxPlu.setDatabaseName(QStringLiteral("CoStkBalFilterApp"));
-    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
-    maxPlu.open();
-    if (!maxPlu.isEmpty())
-        setRangeControlText(ranges()->to(PluRange), maxPlu.field(0).asString());
-    QList<std::pair<data::Dataset *, int>> lists{{dm().tblBrand, BrandRange},       {dm().tblCategory, CategoryRange},
-                                                 {dm().tblGroup, GroupRange},       {dm().tblDepartment, DepartmentRange},
-                                                 {dm().tblSupplier, SupplierRange}};
-    if (m_shape == Shape::AttributeSize)
-        lists << std::pair{dm().tblCS, int(CsRange)};
-    for (const auto &[list, range] : lists) {
-        list->last();
-        if (!list->isEmpty())
-            setRangeControlText(ranges()->to(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
-    if (supplierLogin())  // the locked supplier range stays on the user's code
-        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
-}
-
-// A restricted user's grouping is fixed and the lists hold only the user's
-// codes; the extraction keeps to them as well, whatever the ranges say.
-void TdlgStkBalCrosstabFilter::ApplyUserRestriction()
-{
-    const app::CurrentUser &user = app::currentUser();
-    data::Dataset *list = nullptr;
-    int range = -1;
-    if (supplierLogin()) {
-        ComboBox1->setCurrentIndex(int(CrossGrouping::Supplier));
-        list = dm().tblSupplier;
-        range = SupplierRange;
-    } else if (linkRestricted()) {
-        ComboBox1->setCurrentIndex(user.UserLinkType - 1);
-        data::Dataset *levels[] = {dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment};
-        list = levels[user.UserLinkType - 1];
-        range = user.UserLinkType;  // BrandRange .. DepartmentRange
-        allBox(user.UserLinkType)->show();
-        ranges()->to(range)->hide();
-    } else {
-        return;
-    }
-    ComboBox1Change();
-    app::openRestrictedMasterList(*list);
-    // LockRestrictedFilter: "Filter" ticked and locked, the ranges outside the user's scope off.
-    cbFilter->setChecked(true);
-    cbFilterClick();
-    LoadRangeDefaults();
-    cbFilter->setEnabled(false);
-    ComboBox1->setEnabled(false);
-    const int own = linkRestricted() ? user.UserLinkType : -1;
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange})
-        if (i != own)
-            ranges()->setRangeEnabled(i, false);
-    cbPluOnly->setEnabled(false);
-    list->first();
-    if (!list->isEmpty())
-        setRangeControlText(ranges()->from(range), list->fieldByName(QStringLiteral("M_CODE")).asString());
-    if (supplierLogin())
-        setRangeControlText(ranges()->to(SupplierRange), comboText(ranges()->from(SupplierRange)));
+    m_levels.update({grouping() == CrossGrouping::Supplier, cbPluOnly->isChecked(), false});
 }
 
 CrossChoices TdlgStkBalCrosstabFilter::choices() const
@@ -388,7 +306,8 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
     const app::CurrentUser &user = app::currentUser();
     const Grouping restrictionGrouping = c.grouping == CrossGrouping::Supplier ? Grouping::Supplier : Grouping::Brand;
     c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, user.isSupplierLogin(), user.UserCode,
-                                           linkRestricted() ? extract.restriction.LinkMasCondition : QString());
+                                           m_levels.user().linkRestricted() ? extract.restriction.LinkMasCondition
+                                                                            : QString());
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
 
@@ -417,10 +336,10 @@ FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
     in.ranges = {range(PluRange),        range(BrandRange),    range(CategoryRange), range(GroupRange),
                  range(DepartmentRange), range(SupplierRange), range(CsRange)};
     const app::CurrentUser &user = app::currentUser();
-    in.restriction.supplierLogin = supplierLogin();
-    in.restriction.linkRestricted = linkRestricted();
+    in.restriction.supplierLogin = m_levels.user().supplierLogin;
+    in.restriction.linkRestricted = m_levels.user().linkRestricted();
     in.restriction.linkType = user.UserLinkType;
-    in.restriction.allTicked = linkRestricted() && allBox(user.UserLinkType)->isChecked();
+    in.restriction.allTicked = m_levels.allTicked();
     in.restriction.condition = app::userRestriction().RestrictionCondition;
     in.restriction.caption = app::userRestriction().RestrictionCaption;
     const CrossFilterTexts t = crossFilterTexts(in);

@@ -8,8 +8,11 @@
 // items). Extract opens one crosstab query of the data module, OK narrows it
 // by the code ranges and opens the crosstab report dialog of the grouping.
 
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/crosstab/CrosstabSql.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +27,8 @@ class TdmStkBalFilter;
 }
 
 namespace stockbalance::crosstab {
+
+struct CrossChoiceControls;
 
 // The ranges of the "Filter" panel, in panel order (CsRange: attribute & size only).
 enum CrossRange { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, CsRange };
@@ -40,15 +45,11 @@ public:
     CrossChoices choices() const;  // as the controls hold them (store unread)
     bool gridViewAllowed() const;  // consolidated, with price and cost
 
-    // The user's restriction: a supplier login, or link type 1..4 with linked codes.
-    static bool supplierLogin();
-    static bool linkRestricted();
-
     // --- captions read by the report dialogs -----------------------------
     QString PeriodCaption;
     QString BalanceCaption;
     QString PriceLevelCaption;
-    QString RangesLoaded;
+    bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
     // --- controls --------------------------------------------------------
     QComboBox *ComboBox1 = nullptr;  // Group By
@@ -70,7 +71,6 @@ public:
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
-    void LoadRangeDefaults();
     void cxButton1Click();  // Grid View
     // After Extract: an empty result goes back to the choices with its
     // message; a restricted user's "Filter" is ticked again.
@@ -85,11 +85,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ApplyUserRestriction();
+    TdlgStkBalCrosstabFilter(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls, QWidget *parent);
     void storeChoiceChanged();
-    QCheckBox *allBox(int linkType) const;
 
     Shape m_shape;
+    framework::filter::LevelRanges m_levels;
 };
 
 // Catalogue openers of the two entries.

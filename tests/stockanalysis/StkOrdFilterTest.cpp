@@ -151,7 +151,7 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_TRUE(f.BitBtn5->isEnabled());
     f.cbFilter->click();
-    EXPECT_EQ(f.RangesLoaded, "Y");
+    EXPECT_TRUE(f.rangeDefaultsLoaded());
     EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->to(BrandRange)).toString(), "B2") << "the last brand";
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B9");
     f.BitBtn1->click();

@@ -331,6 +331,31 @@ TEST(CrosstabFixture, SupplierLoginKeepsItsRestrictionAfterResetAndExtract)
         << "only the supplier's own items are extracted";
 }
 
+// A brand-linked user: grouping, "Filter" and every code range but the own
+// brand fixed; the attribute & size range stays usable beside it.
+TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
+{
+    AppEnvironment env(fixture());
+    app::CurrentUser user = app::currentUser();
+    user.UserLinkType = 1;
+    app::setCurrentUser(user);
+    app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+    TdlgStkBalCrosstabFilter f(Shape::AttributeSize);
+    EXPECT_EQ(f.grouping(), CrossGrouping::Brand);
+    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbPluOnly->isEnabled());
+    EXPECT_TRUE(f.CheckBox3->isVisibleTo(&f));
+    EXPECT_FALSE(f.ranges()->to(BrandRange)->isVisibleTo(&f));
+    EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->from(BrandRange)).toString(), "B2");
+    QList<int> open;
+    for (int i = PluRange; i <= CsRange; ++i)
+        if (f.ranges()->from(i)->isEnabledTo(f.ranges()))
+            open << i;
+    EXPECT_EQ(open, (QList<int>{BrandRange, CsRange}));
+    app::setUserRestriction({});
+}
+
 // An extraction sends the same few statements whatever the number of items
 // and stores: no statement per item, store or row.
 TEST(CrosstabFixture, MultiStoreExtractionSendsAFixedNumberOfStatements)

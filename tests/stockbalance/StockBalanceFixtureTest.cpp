@@ -223,7 +223,7 @@ TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.cbFilter->click();
-    EXPECT_EQ(f.RangesLoaded, "Y");
+    EXPECT_TRUE(f.rangeDefaultsLoaded());
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B9");
     f.BitBtn1->click();
     EXPECT_EQ(env.messages.texts(),
@@ -242,6 +242,9 @@ TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestrict
     allStoresAverage(f);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
+    // Locked as in the crosstab and analysis filters (it was left free here).
+    EXPECT_FALSE(f.cbFilter->isEnabled());
+    EXPECT_TRUE(f.cbFilter->isChecked());
     // Even with the filter box unticked the rows hold only the user's brand.
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();

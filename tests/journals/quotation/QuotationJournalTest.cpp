@@ -196,7 +196,7 @@ TEST(QuotationJournal, LinkRestrictedUserHasTheSalesPersonRangeLockedToItself)
         EXPECT_FALSE(combo->isEnabled()) << name;
     }
     EXPECT_TRUE(f.findChild<QLineEdit *>("wwDBLookupCombo1")->isEnabled());
-    EXPECT_EQ(f.RangeDefaultsLoaded, "Y");
+    EXPECT_TRUE(f.rangeDefaultsLoaded());
 }
 
 TEST(QuotationJournal, SupplierLoginLocksTheSupplierRangeOfAJournalThatHasOne)
