@@ -3,7 +3,7 @@
 #include "app/AppCatalogue.h"
 
 #include "app/dlg_LogBook.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 
 #include <QPointer>
 

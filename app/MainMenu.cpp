@@ -1,7 +1,7 @@
 #include "app/MainMenu.h"
 
 #include "app/CommandLine.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/dm_MMGroupAccess.h"
 #include "app/frm_StartLoad.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

@@ -3,8 +3,8 @@
 // The main window: it holds the current user and the settings, and its
 // creation and first showing carry the program's start-up checks.
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "app/dlg_LogBook.h"
 
-#include "app/session/ActivityLog.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ActivityLog.h"
+#include "session/ReportCatalogue.h"
 #include "platform/core/CurrentInstance.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

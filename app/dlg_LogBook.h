@@ -2,7 +2,7 @@
 
 // The log viewer: one day of one log kind, shown read-only.
 
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/dm_MMGroupAccess.h"
 
 #include <QDate>
 #include <QDialog>

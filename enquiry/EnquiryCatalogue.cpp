@@ -2,7 +2,7 @@
 
 #include "enquiry/EnquiryCatalogue.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "enquiry/allstore/frm_AllStoreEnq.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "enquiry/receive/frm_StockPurcEnq.h"

@@ -2,7 +2,7 @@
 
 #include "framework/ItemTexts.h"
 
-#include "app/session/uni_Common.h"
+#include "session/uni_Common.h"
 
 namespace framework {
 

@@ -1,6 +1,6 @@
 #include "framework/LookDlgForm.h"
 
-#include "app/session/utils.h"
+#include "session/utils.h"
 #include "framework/LookDlg.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"

@@ -1,6 +1,6 @@
 #include "framework/LookDlgSql.h"
 
-#include "app/session/utils.h"
+#include "session/utils.h"
 #include "platform/data/SqlText.h"
 
 namespace framework {

@@ -1,6 +1,6 @@
 #include "framework/ReportLayouts.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

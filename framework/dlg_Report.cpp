@@ -1,8 +1,8 @@
 #include "framework/dlg_Report.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
+#include "session/dm_MMGroupAccess.h"
 #include "framework/ReportLayouts.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

@@ -1,6 +1,6 @@
 #include "framework/dm_StkLedgerFilter.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "platform/core/CurrentInstance.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

@@ -5,7 +5,7 @@
 // stock ledger filter completes and opens. The per-item journals and the
 // delivery report by SKU create it for its connections and lookups only.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "journals/JournalCatalogue.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/bysku/dlg_PluFilter.h"
 #include "journals/adjust/dlg_AdjustFilter.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"

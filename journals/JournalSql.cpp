@@ -2,7 +2,7 @@
 
 #include "journals/JournalSql.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/filter/FilterTexts.h"
 #include "journals/OutstandingModes.h"
 #include "journals/dm_StockJournal.h"

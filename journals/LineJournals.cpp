@@ -2,8 +2,8 @@
 
 #include "journals/LineJournals.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/uni_Common.h"
+#include "session/CurrentUser.h"
+#include "session/uni_Common.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
 #include "platform/data/SqlText.h"

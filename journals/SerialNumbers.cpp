@@ -2,7 +2,7 @@
 
 #include "journals/SerialNumbers.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/ItemTexts.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/data/Dataset.h"

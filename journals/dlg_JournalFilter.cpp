@@ -2,8 +2,8 @@
 
 #include "journals/dlg_JournalFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/Restriction.h"
 #include "journals/OutstandingModes.h"

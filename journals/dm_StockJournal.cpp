@@ -1,7 +1,7 @@
 #include "journals/dm_StockJournal.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/uni_Common.h"
+#include "session/AppSettings.h"
+#include "session/uni_Common.h"
 #include "platform/core/CurrentInstance.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"

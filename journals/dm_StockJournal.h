@@ -5,7 +5,7 @@
 // replaces, the lines and per-document sums that follow the current header,
 // and their lookup and calculated fields. It builds no SQL of its own.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QHash>
 #include <QObject>

@@ -3,7 +3,7 @@
 
 #include "sales/ARSalesReports.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"

@@ -2,7 +2,7 @@
 
 #include "sales/SalesCatalogue.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/bysku/dlg_PluFilter.h"
 #include "platform/core/Messages.h"
 #include "sales/ARSalesReports.h"

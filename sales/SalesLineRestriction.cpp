@@ -2,7 +2,7 @@
 
 #include "sales/SalesLineRestriction.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "platform/data/SqlText.h"
 
 namespace sales {

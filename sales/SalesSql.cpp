@@ -2,7 +2,7 @@
 
 #include "sales/SalesSql.h"
 
-#include "app/session/uni_Common.h"
+#include "session/uni_Common.h"
 #include "platform/core/Rounding.h"
 #include "platform/data/SqlText.h"
 

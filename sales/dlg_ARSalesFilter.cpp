@@ -2,7 +2,7 @@
 
 #include "sales/dlg_ARSalesFilter.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/DateFormat.h"

@@ -2,9 +2,9 @@
 
 #include "sales/dlg_DeliveryCustFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/FilterTexts.h"

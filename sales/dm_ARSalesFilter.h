@@ -6,7 +6,7 @@
 // queries whose SQL the filter sets, the group names and the sales-order
 // references of the deliveries.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QHash>
 #include <QObject>

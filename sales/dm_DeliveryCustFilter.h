@@ -5,7 +5,7 @@
 // customers of the report (master), their delivery lines (detail, by the
 // master's M_CODE) and one row of sums, with the lines' calculated figures.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QObject>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "stockanalysis/ItemFigureLists.h"
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "platform/data/Dataset.h"
 
 namespace stockanalysis {

@@ -2,7 +2,7 @@
 
 #include "stockanalysis/StockAnalysisCatalogue.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
 #include "framework/dlg_Message.h"
 #include "platform/core/Messages.h"

@@ -2,8 +2,8 @@
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "framework/ReportDialogConfig.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "framework/dlg_Message.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

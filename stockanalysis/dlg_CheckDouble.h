@@ -3,7 +3,7 @@
 // The listing of items whose SKU code, barcode or ALU is shared with another
 // item: three grid pages, each with its own printable report.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QDialog>
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "stockanalysis/dlg_PdaPalmExport.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"

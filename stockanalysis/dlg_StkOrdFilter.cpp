@@ -2,8 +2,8 @@
 
 #include "stockanalysis/dlg_StkOrdFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "stockanalysis/StkOrdReport.h"

@@ -5,7 +5,7 @@
 // whose SQL the filter sets, with their descriptions (lookups) and the
 // suggested order (calculated fields). It builds no SQL of its own.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QObject>
 

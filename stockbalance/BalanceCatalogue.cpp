@@ -2,8 +2,8 @@
 
 #include "stockbalance/BalanceCatalogue.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "platform/core/Messages.h"
 #include "stockbalance/balancenew/dlg_StkBalFilterN.h"
 #include "stockbalance/dlg_StkBal2FilterAS.h"

@@ -2,7 +2,7 @@
 
 #include "stockbalance/StkBalReport.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/ItemTexts.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"

@@ -2,7 +2,7 @@
 
 #include "stockbalance/dlg_StkBal2FilterAS.h"
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "framework/dlg_Report.h"
 #include "stockbalance/balancenew/StkBalNSql.h"
 #include "platform/data/Dataset.h"

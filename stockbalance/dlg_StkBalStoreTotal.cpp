@@ -2,7 +2,7 @@
 
 #include "stockbalance/dlg_StkBalStoreTotal.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"

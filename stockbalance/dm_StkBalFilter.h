@@ -5,7 +5,7 @@
 // queries whose SQL the filters replace, with their lookup descriptions and
 // the mark-down of the price queries. It builds no SQL of its own.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QObject>
 

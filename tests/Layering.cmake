@@ -1,13 +1,11 @@
 # Fails when a lower layer includes a higher one:
-# platform <- model <- app/session <- framework <- subsystems <- app.
+# platform <- session <- framework <- subsystems <- app.
 # Subsystems do not include each other. Run with -DROOT=<source folder>.
 set(subsystems journals stockbalance enquiry stockanalysis sales)
-set(app_only "app/[^s\"][^\"]*|app/s[^e][^\"]*")  # app/ outside app/session
 set(rules
-  "platform|app/|model/|framework/|journals/|stockbalance/|enquiry/|stockanalysis/|sales/"
-  "model|app/|framework/|journals/|stockbalance/|enquiry/|stockanalysis/|sales/"
-  "app/session|${app_only}|framework/|journals/|stockbalance/|enquiry/|stockanalysis/|sales/"
-  "framework|${app_only}|journals/|stockbalance/|enquiry/|stockanalysis/|sales/")
+  "platform|session/|framework/|journals/|stockbalance/|enquiry/|stockanalysis/|sales/|app/"
+  "session|framework/|journals/|stockbalance/|enquiry/|stockanalysis/|sales/|app/"
+  "framework|journals/|stockbalance/|enquiry/|stockanalysis/|sales/|app/")
 foreach(sub ${subsystems})
   set(others "")
   foreach(other ${subsystems})
@@ -15,7 +13,7 @@ foreach(sub ${subsystems})
       string(APPEND others "|${other}/")
     endif()
   endforeach()
-  list(APPEND rules "${sub}|${app_only}${others}")
+  list(APPEND rules "${sub}|app/${others}")
 endforeach()
 
 set(failures "")

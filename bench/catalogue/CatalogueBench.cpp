@@ -11,7 +11,7 @@
 
 #include "app/AllWindows.h"
 #include "app/MainMenu.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "bench/support/OneDatabase.h"
 #include "bench/support/ProcessMemory.h"
 #include "platform/core/FreedMemory.h"

@@ -8,7 +8,7 @@
 
 #include "bench/support/OneDatabase.h"
 #include "bench/support/ProcessMemory.h"
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "enquiry/allstore/AllStoreScreen.h"
 #include "enquiry/allstore/dm_AllStoreEnq.h"
 #include "enquiry/allstore/frm_AllStoreEnq.h"

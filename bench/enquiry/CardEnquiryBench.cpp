@@ -7,7 +7,7 @@
 // there; the system and application databases are the large ones.
 // Usage: bench_enquiry_card FOLDER (as `posgen --scale large --out FOLDER` writes it).
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "db/ScratchDatabases.h"
 #include "enquiry/stockcard/dm_StockCardEnq.h"
 #include "enquiry/stockcard/frm_StockCardEnq.h"

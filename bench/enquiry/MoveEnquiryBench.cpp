@@ -7,7 +7,7 @@
 
 #include "bench/support/OneDatabase.h"
 #include "bench/support/ProcessMemory.h"
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "enquiry/movement/dm_StockMoveEnq.h"
 #include "enquiry/movement/frm_StockMoveEnq.h"
 #include "platform/core/Paths.h"

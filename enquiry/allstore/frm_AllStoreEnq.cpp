@@ -2,7 +2,7 @@
 
 #include "enquiry/allstore/frm_AllStoreEnq.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "enquiry/allstore/AllStoreExport.h"
 #include "enquiry/allstore/dm_AllStoreEnq.h"
 #include "enquiry/frame/FieldEdit.h"

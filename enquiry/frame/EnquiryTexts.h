@@ -4,7 +4,7 @@
 // see, the find box's queries, the photo file of an item and the navigation
 // guards. Table-tested without windows.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 
 #include <QString>
 

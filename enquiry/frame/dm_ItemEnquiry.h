@@ -5,7 +5,7 @@
 // (without photos), the search dialog's item query, the store list and the
 // current item's database photo. A screen's module adds its own datasets.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "enquiry/frame/EnquiryScreen.h"
 
 #include <QByteArray>

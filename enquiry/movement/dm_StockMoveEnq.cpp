@@ -2,7 +2,7 @@
 
 #include "enquiry/movement/dm_StockMoveEnq.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "enquiry/movement/MoveFigures.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

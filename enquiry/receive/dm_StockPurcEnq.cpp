@@ -2,7 +2,7 @@
 
 #include "enquiry/receive/dm_StockPurcEnq.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"

@@ -2,7 +2,7 @@
 
 #include "enquiry/receive/frm_StockPurcEnq.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"
 #include "platform/core/IniFile.h"

@@ -3,8 +3,8 @@
 
 #include "enquiry/serial/frm_StockSNEnq.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "enquiry/frame/EnquiryTexts.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/frame/NavigationBar.h"

@@ -5,7 +5,7 @@
 // documents that carried the selected serial and the item's point-of-sale
 // lines with a serial number at that store.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QDialog>
 

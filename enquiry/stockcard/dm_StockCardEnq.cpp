@@ -2,7 +2,7 @@
 
 #include "enquiry/stockcard/dm_StockCardEnq.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "enquiry/movement/MoveFigures.h"
 #include "framework/ItemTexts.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"

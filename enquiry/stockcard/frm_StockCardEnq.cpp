@@ -3,8 +3,8 @@
 
 #include "enquiry/stockcard/frm_StockCardEnq.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/stockcard/dlg_StkCardPrice.h"
 #include "enquiry/stockcard/dm_StockCardEnq.h"

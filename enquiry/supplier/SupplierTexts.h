@@ -4,7 +4,7 @@
 // enquiries: the supplier a user may see, the gross figure of a document and
 // the texts of the date-bound queries and the return-line filter.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 
 #include <QDate>
 #include <QString>

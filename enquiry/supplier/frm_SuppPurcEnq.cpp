@@ -3,8 +3,8 @@
 
 #include "enquiry/supplier/frm_SuppPurcEnq.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/frame/NavigationBar.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"

@@ -5,7 +5,7 @@
 // range, the lines of the selected document, and the latest purchase of
 // each item from the supplier per store.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QDialog>
 

@@ -2,8 +2,8 @@
 
 #include "enquiry/supplier/frm_SuppReturnEnq.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"
 #include "enquiry/supplier/SupplierTexts.h"

@@ -1,7 +1,7 @@
 // The standard code lists of an analysis filter's data module.
 #include "framework/analysis/StandardLists.h"
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "platform/data/Dataset.h"
 
 namespace framework::analysis {

@@ -3,8 +3,8 @@
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"

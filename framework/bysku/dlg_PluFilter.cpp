@@ -3,8 +3,8 @@
 
 #include "framework/bysku/dlg_PluFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/dm_StkLedgerFilter.h"
 #include "framework/filter/FilterControls.h"

@@ -2,7 +2,7 @@
 
 #include "framework/filter/FilterControls.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "platform/core/IniFile.h"
 #include "platform/data/Dataset.h"

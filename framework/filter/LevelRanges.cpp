@@ -2,7 +2,7 @@
 
 #include "framework/filter/LevelRanges.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/Restriction.h"
 #include "platform/data/Dataset.h"

@@ -2,7 +2,7 @@
 
 #include "framework/filter/Restriction.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "platform/data/SqlText.h"
 
 namespace framework::filter {

@@ -2,7 +2,7 @@
 
 #include "framework/filter/dlg_ExtractFilter.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/filter/ExtractProgress.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/FilterTexts.h"

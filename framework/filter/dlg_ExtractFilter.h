@@ -7,7 +7,7 @@
 // and shows the report dialog; "Reset" goes back to the choices. A family is
 // an ExtractFilterDefinition; every handler runs through platform::runHandler.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/ExtractState.h"
 #include "framework/filter/RangePair.h"
 #include "framework/filter/Restriction.h"

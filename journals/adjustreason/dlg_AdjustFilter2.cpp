@@ -2,7 +2,7 @@
 
 #include "journals/adjustreason/dlg_AdjustFilter2.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "journals/LineJournals.h"

@@ -5,7 +5,7 @@
 // of its own; OK sums the posted billing lines per document and date and
 // shows the report dialog dlgInternalBillingAccuracyDoc.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "journals/billing/BillingAccuracy.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 
 #include "journals/pending/dlg_LockDocFilter.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/FilterTexts.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/data/Dataset.h"

@@ -3,7 +3,7 @@
 
 #include "journals/receivegroup/dlg_ReceiveGroupFilter.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "journals/LineJournals.h"

@@ -2,9 +2,9 @@
 
 #include "journals/transfermatch/dlg_WrposTransferFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
+#include "session/dm_MMGroupAccess.h"
 #include "framework/ReportDialogConfig.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"

@@ -2,7 +2,7 @@
 
 #include "sales/bysku/DeliveryPluC.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"

@@ -2,7 +2,7 @@
 
 #include "sales/bysku/DeliveryPluN.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/bysku/dlg_PluFilter.h"
 
 namespace sales::bysku {

@@ -2,7 +2,7 @@
 
 #include "sales/daily/dlg_DailySalesFilter.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"

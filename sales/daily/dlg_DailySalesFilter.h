@@ -5,7 +5,7 @@
 // store, grouped by group, category and department. "OK" builds the
 // statement with its ranges, shows the report dialog and closes the query.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "sales/daily/DailySalesSql.h"
 
 #include <QDialog>

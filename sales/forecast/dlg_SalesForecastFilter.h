@@ -5,7 +5,7 @@
 // five families; a row of forecastFamilies() names its table, column,
 // connections, captions and report.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "sales/forecast/SalesForecastSql.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // period texts and SQL, the commission bracket of a person's schema, the
 // rows of the local work table and the texts of OK.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/StoreScope.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "platform/data/worktable/WorkTable.h"

@@ -2,8 +2,8 @@
 
 #include "sales/salesperson/dlg_SpSaleSchemaFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"

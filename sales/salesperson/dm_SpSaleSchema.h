@@ -4,7 +4,7 @@
 // user, user-group, store and region lists, the sales and bracket queries
 // and the in-memory rows of the work table the report prints.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QObject>
 

@@ -2,9 +2,9 @@
 
 #include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/DataModule.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/DataModule.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"

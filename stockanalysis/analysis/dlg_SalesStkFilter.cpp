@@ -2,8 +2,8 @@
 
 #include "stockanalysis/analysis/dlg_SalesStkFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"

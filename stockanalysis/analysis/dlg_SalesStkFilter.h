@@ -5,7 +5,7 @@
 // default supplier, with profit, margin and turnover. Extract reads one
 // grouped statement; OK narrows it by the code ranges and prints it.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
 #include "stockanalysis/analysis/SalesStkSql.h"
 

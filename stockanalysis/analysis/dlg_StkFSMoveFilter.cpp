@@ -2,8 +2,8 @@
 
 #include "stockanalysis/analysis/dlg_StkFSMoveFilter.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"

@@ -7,7 +7,7 @@
 // supplier. Extract reads one grouped statement; OK narrows the rows by the
 // report choices and conditions and prints them.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
 #include "stockanalysis/analysis/StkFSMoveSql.h"
 

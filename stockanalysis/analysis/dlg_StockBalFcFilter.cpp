@@ -2,8 +2,8 @@
 
 #include "stockanalysis/analysis/dlg_StockBalFcFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"

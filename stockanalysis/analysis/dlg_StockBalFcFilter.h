@@ -6,7 +6,7 @@
 // keeps the multiple in Setup.ini, reads one grouped statement and shows the
 // report dialog; a restricted user sees only the items the restriction allows.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "stockanalysis/analysis/ForecastSql.h"
 
 #include <QDialog>

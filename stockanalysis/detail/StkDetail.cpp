@@ -2,7 +2,7 @@
 
 #include "stockanalysis/detail/StkDetail.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"

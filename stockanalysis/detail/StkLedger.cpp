@@ -2,7 +2,7 @@
 // with its lines (a detail read by key) and their headers' reference,
 // supplier and customer.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/detail/StkDetailParts.h"

@@ -1,7 +1,7 @@
 // "Stock Purchase Latest Information": the items with last-purchase records
 // in the stores, each with its records and the store's balance.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "platform/data/Dataset.h"
 #include "stockanalysis/detail/StkDetailParts.h"
 

@@ -2,7 +2,7 @@
 // per store and item (and supplier, for the supplier grouping), each with
 // the store's current balance, looked up by key.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

@@ -2,8 +2,8 @@
 
 #include "stockanalysis/detail/dlg_SuppHistory.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/Restriction.h"

@@ -6,7 +6,7 @@
 // queries through module(). The keyed values are what a family's calculated
 // fields read (balances, the first row of an item), filled after extraction.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
 
 #include <QHash>

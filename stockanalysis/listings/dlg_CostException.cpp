@@ -3,8 +3,8 @@
 
 #include "stockanalysis/listings/CostExceptionSql.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/ReportDialogConfig.h"
 #include "framework/dlg_Message.h"

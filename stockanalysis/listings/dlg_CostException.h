@@ -5,7 +5,7 @@
 // "Cost Over Price Listing" adds the price level and ">>"; "Negative Cost
 // Listing" is the same window over its fixed statement.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,8 +1,8 @@
 // The inactive, expire and package listing filters and their report dialogs.
 #include "stockanalysis/listings/dlg_MasterListing.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"

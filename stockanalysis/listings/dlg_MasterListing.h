@@ -4,7 +4,7 @@
 // master: a few choices, "OK" (the listing's query and its report dialog)
 // and "Close". No Extract step and no client-side filter.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "stockanalysis/listings/MasterListingSql.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The on-offer listing filter and its report dialog.
 #include "stockanalysis/listings/dlg_OfferFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "framework/ItemTexts.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/analysis/AnalysisReport.h"

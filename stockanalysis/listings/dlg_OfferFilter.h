@@ -5,7 +5,7 @@
 // "OK" checks the choices, opens the price rows with their item's
 // description, unit cost, offer cost and profit, and shows the listing.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "stockanalysis/listings/OfferListingSql.h"
 
 #include <QDialog>

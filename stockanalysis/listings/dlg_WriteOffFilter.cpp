@@ -4,8 +4,8 @@
 #include "stockanalysis/listings/WriteOffSql.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
-#include "app/session/DataModule.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/DataModule.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"

@@ -6,7 +6,7 @@
 // figures, the per-item sums of the period (every item's sums read at once,
 // the figures found by link id) and the period's promotion totals.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "stockanalysis/ItemFigureLists.h"
 
 #include <QObject>

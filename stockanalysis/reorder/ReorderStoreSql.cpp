@@ -2,7 +2,7 @@
 
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "platform/data/SqlText.h"
 #include "stockanalysis/StkOrdSql.h"
 

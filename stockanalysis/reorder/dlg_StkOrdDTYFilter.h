@@ -7,7 +7,7 @@
 // group, department or default supplier, printed by one report dialog whose
 // document follows the grouping.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 

@@ -7,7 +7,7 @@
 // restriction); OK prints it through "Stock Reorder Report (Store)";
 // "Export To..." writes one handheld file per store of the extraction.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 

@@ -2,7 +2,7 @@
 
 #include "stockanalysis/stocktake/StkTakeSql.h"
 
-#include "app/session/uni_Common.h"
+#include "session/uni_Common.h"
 #include "platform/core/CsvText.h"
 #include "platform/core/DateFormat.h"
 #include "platform/data/SqlText.h"

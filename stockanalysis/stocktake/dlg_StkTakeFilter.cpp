@@ -2,7 +2,7 @@
 
 #include "stockanalysis/stocktake/dlg_StkTakeFilter.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/dlg_Memo.h"

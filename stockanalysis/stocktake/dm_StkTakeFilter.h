@@ -6,7 +6,7 @@
 // store read at once (qrySumBal), from which the rows' figures are found by
 // link id.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "stockanalysis/ItemFigureLists.h"
 
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "stockbalance/balancenew/ItemMasterRefresh.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/CurrentUser.h"
+#include "session/dm_MMGroupAccess.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

@@ -3,8 +3,8 @@
 
 #include "stockbalance/balancenew/dlg_StkBalFilterN.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/DataModule.h"
+#include "session/AppSettings.h"
+#include "session/DataModule.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"

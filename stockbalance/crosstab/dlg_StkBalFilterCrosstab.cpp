@@ -3,7 +3,7 @@
 
 #include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"

@@ -2,7 +2,7 @@
 
 #include "stockbalance/monthly/dlg_StkBal_MTHCalc.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/data/DatabaseError.h"

@@ -2,9 +2,9 @@
 
 #include "stockbalance/monthly/dlg_StkBal_MTHFilter.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
+#include "session/dm_MMGroupAccess.h"
 #include "framework/ReportDialogConfig.h"
 #include "framework/dlg_Report.h"
 #include "platform/core/AtomicFile.h"

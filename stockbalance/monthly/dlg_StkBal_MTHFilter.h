@@ -5,7 +5,7 @@
 // calculation window, the carry forward of the closing values, the printed
 // statement per store and the CSV export.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "app/MainMenu.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/dm_MMGroupAccess.h"
 #include "db/ScratchDatabases.h"
 #include "platform/core/SingleInstance.h"
 #include "AppEnvironment.h"

@@ -5,7 +5,7 @@
 
 #include "AppEnvironment.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
 #include "enquiry/allstore/dm_AllStoreEnq.h"
 #include "enquiry/allstore/frm_AllStoreEnq.h"

@@ -2,7 +2,7 @@
 // find box's queries, the photo file, the navigation guards and the
 // movement figures of the worked examples.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "enquiry/frame/EnquiryTexts.h"
 #include "enquiry/movement/MoveFigures.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"

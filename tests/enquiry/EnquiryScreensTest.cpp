@@ -4,8 +4,8 @@
 
 #include "AppEnvironment.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/movement/dm_StockMoveEnq.h"

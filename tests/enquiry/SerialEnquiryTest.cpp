@@ -3,8 +3,8 @@
 
 #include "AppEnvironment.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
 #include "enquiry/serial/SerialTexts.h"
 #include "enquiry/serial/frm_StockSNEnq.h"

@@ -6,7 +6,7 @@
 
 #include "AppEnvironment.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/stockcard/dlg_StkCardPrice.h"

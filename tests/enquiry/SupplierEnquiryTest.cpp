@@ -4,7 +4,7 @@
 
 #include "AppEnvironment.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "enquiry/supplier/SupplierTexts.h"
 #include "enquiry/supplier/frm_SuppPurcEnq.h"
 #include "enquiry/supplier/frm_SuppReturnEnq.h"

@@ -3,7 +3,7 @@
 
 #include "SalesFixture.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/bysku/dlg_PluFilter.h"
 #include "framework/filter/FilterControls.h"

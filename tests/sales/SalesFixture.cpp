@@ -4,7 +4,7 @@
 
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "sales/SalesCatalogue.h"
 
 #include <QDir>

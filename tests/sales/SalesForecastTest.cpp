@@ -4,7 +4,7 @@
 #include "PosSalesFixture.h"
 #include "SalesFixture.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "sales/SalesLineRestriction.h"

@@ -1,6 +1,6 @@
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "PdfText.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "db/ScratchDatabases.h"
 #include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"

@@ -2,8 +2,8 @@
 // listed, which cells are red, the level term and the printed report.
 #include "AppEnvironment.h"
 #include "PdfText.h"
-#include "app/session/AppSettings.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/ReportCatalogue.h"
 #include "db/ScratchDatabases.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/dlg_Message.h"

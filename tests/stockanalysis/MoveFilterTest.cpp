@@ -7,7 +7,7 @@
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"

@@ -3,7 +3,7 @@
 
 #include "StkOrdFixture.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "platform/data/Dataset.h"
 #include "framework/filter/FilterControls.h"
 #include "stockanalysis/PdaPalmFile.h"

@@ -7,8 +7,8 @@
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"

@@ -2,7 +2,7 @@
 
 #include "StkDetailFixture.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "PdfText.h"
 #include "StkDetailFixture.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

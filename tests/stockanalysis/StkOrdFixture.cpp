@@ -2,7 +2,7 @@
 
 #include "StkOrdFixture.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "platform/core/IniFile.h"
 
 #include <QDir>

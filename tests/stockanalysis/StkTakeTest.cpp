@@ -6,8 +6,8 @@
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
-#include "app/session/ReportCatalogue.h"
-#include "app/session/uni_Common.h"
+#include "session/ReportCatalogue.h"
+#include "session/uni_Common.h"
 #include "framework/LookCboDlg2.h"
 #include "platform/core/CsvText.h"
 #include "framework/filter/FilterControls.h"

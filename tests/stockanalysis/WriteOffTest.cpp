@@ -3,7 +3,7 @@
 #include "AppEnvironment.h"
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "db/ScratchDatabases.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"

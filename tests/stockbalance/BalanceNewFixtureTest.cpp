@@ -6,9 +6,9 @@
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
+#include "session/dm_MMGroupAccess.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/IniFile.h"

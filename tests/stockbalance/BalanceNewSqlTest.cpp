@@ -6,7 +6,7 @@
 #include "stockbalance/balancenew/ItemMasterRefresh.h"
 #include "stockbalance/balancenew/StkBalNSql.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "AppEnvironment.h"
 #include "PdfText.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Connection.h"

@@ -5,7 +5,7 @@
 #include "AppEnvironment.h"
 #include "PdfText.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

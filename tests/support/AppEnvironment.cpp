@@ -1,7 +1,7 @@
 // Builds and resets the application environment of a test.
 #include "AppEnvironment.h"
 
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/dm_MMGroupAccess.h"
 #include "platform/core/Paths.h"
 
 namespace testing_support {

@@ -8,8 +8,8 @@
 
 #include "MessageRecorder.h"
 #include "TempAppDir.h"
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "db/ScratchDatabases.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "CatalogueToPdf.h"
 
 #include "PreviewToPdf.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 
 #include <QDialog>
 

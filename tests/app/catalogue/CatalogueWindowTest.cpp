@@ -1,6 +1,6 @@
 #include "app/AppCatalogue.h"
 #include "app/MainMenu.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "app/dlg_LogBook.h"
 #include "app/frm_Reporting.h"
 #include "db/ScratchDatabases.h"

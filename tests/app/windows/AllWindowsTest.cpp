@@ -1,6 +1,6 @@
 // Every catalogue entry opens a window once the program's families are registered.
 #include "app/AllWindows.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ReportDialogFixture.h"
 
-#include "app/session/ActivityLog.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/ActivityLog.h"
+#include "session/dm_MMGroupAccess.h"
 #include "platform/data/Dataset.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "ReportDialogFixture.h"
 #include "PdfText.h"
 
-#include "app/session/ActivityLog.h"
-#include "app/session/AppSettings.h"
+#include "session/ActivityLog.h"
+#include "session/AppSettings.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 

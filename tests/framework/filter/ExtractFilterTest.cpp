@@ -3,8 +3,8 @@
 
 #include "AppEnvironment.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "db/ScratchDatabases.h"
 #include "framework/filter/ExtractProgress.h"
 #include "framework/filter/FilterControls.h"

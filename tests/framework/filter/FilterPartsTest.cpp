@@ -1,7 +1,7 @@
 // The shared filter parts: range pairs, store scope, restriction locks,
 // criteria and term lists, and the Extract / OK / Reset states.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "framework/filter/ExtractState.h"
 #include "framework/filter/FilterTexts.h"
 #include "framework/filter/RangePair.h"

@@ -6,7 +6,7 @@
 #include "CatalogueToPdf.h"
 #include "QuotationJournalFixture.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/billing/dlg_InternalBillingAccuracyFilter.h"
 #include "journals/billing/dlg_InternalBillingFilter.h"

@@ -5,7 +5,7 @@
 #include "PreviewToPdf.h"
 #include "QuotationJournalFixture.h"
 
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
 #include "framework/bysku/PluSummary.h"
 #include "framework/bysku/dlg_PluFilter.h"

@@ -6,9 +6,9 @@
 #include "CatalogueToPdf.h"
 #include "QuotationJournalFixture.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/delivery/dlg_DeliveryFilter.h"
 #include "journals/dlg_JournalFilter.h"

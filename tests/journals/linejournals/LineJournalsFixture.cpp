@@ -4,8 +4,8 @@
 
 #include "PdfText.h"
 #include "PreviewToPdf.h"
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The SQL texts, captions and criteria of the line journals over their
 // choices, and the line condition of restricted users.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "journals/LineJournals.h"
 #include "journals/adjustreason/AdjustReasonSql.h"
 #include "journals/receivegroup/ReceiveGroupBackfill.h"

@@ -5,7 +5,7 @@
 
 #include "QuotationJournalFixture.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
 #include "journals/JournalSql.h"
 #include "journals/OutstandingModes.h"

@@ -1,7 +1,7 @@
 #include "QuotationJournalFixture.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/uni_Common.h"
+#include "session/AppSettings.h"
+#include "session/uni_Common.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"

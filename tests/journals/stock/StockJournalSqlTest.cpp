@@ -3,7 +3,7 @@
 // pending journals over their filter choices; the transfer line query; the
 // pending journal's user term and printed names.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "journals/JournalSql.h"
 #include "journals/adjust/dlg_AdjustFilter.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"

@@ -8,9 +8,9 @@
 #include "CatalogueToPdf.h"
 #include "QuotationJournalFixture.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"
 #include "journals/dlg_JournalFilter.h"

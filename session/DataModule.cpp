@@ -1,5 +1,5 @@
 // Connections, code lists, lookups and teardown shared by the data modules.
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"

@@ -1,5 +1,5 @@
 // Connections, datasets and teardown of the data-module helper.
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 #include "AppEnvironment.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"

@@ -1,5 +1,5 @@
-#include "app/session/uni_Common.h"
-#include "app/session/utils.h"
+#include "session/uni_Common.h"
+#include "session/utils.h"
 
 #include <QDate>
 #include <QHostAddress>

@@ -15,7 +15,7 @@
 #include <QString>
 #include <stdexcept>
 
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/dm_MMGroupAccess.h"
 
 namespace app {
 

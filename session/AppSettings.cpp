@@ -1,4 +1,4 @@
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"

@@ -1,7 +1,7 @@
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/dm_MMGroupAccess.h"
 
-#include "app/session/AppSettings.h"
-#include "app/session/CurrentUser.h"
+#include "session/AppSettings.h"
+#include "session/CurrentUser.h"
 #include "platform/core/CurrentInstance.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"

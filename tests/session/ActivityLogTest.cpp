@@ -1,4 +1,4 @@
-#include "app/session/ActivityLog.h"
+#include "session/ActivityLog.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"
 

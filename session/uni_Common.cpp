@@ -1,4 +1,4 @@
-#include "app/session/uni_Common.h"
+#include "session/uni_Common.h"
 
 #include "platform/core/Rounding.h"
 

@@ -1,5 +1,5 @@
-#include "app/session/CurrentUser.h"
-#include "app/session/ReportCatalogue.h"
+#include "session/CurrentUser.h"
+#include "session/ReportCatalogue.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

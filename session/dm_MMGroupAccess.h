@@ -5,7 +5,7 @@
 // and the activity-log settings. Creating it also adds the second-level code
 // tables to the application database when they are missing.
 
-#include "app/session/DataModule.h"
+#include "session/DataModule.h"
 
 #include <QObject>
 #include <QString>

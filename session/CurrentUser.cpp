@@ -1,8 +1,8 @@
 // The running program's user, the restriction texts built for them, and the lists they narrow.
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 
-#include "app/session/AppSettings.h"
+#include "session/AppSettings.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 

@@ -1,4 +1,4 @@
-#include "app/session/utils.h"
+#include "session/utils.h"
 
 #include "platform/core/DateFormat.h"
 

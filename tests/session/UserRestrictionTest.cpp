@@ -1,4 +1,4 @@
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/session/AppSettings.h"
-#include "app/session/dm_MMGroupAccess.h"
+#include "session/AppSettings.h"
+#include "session/dm_MMGroupAccess.h"
 #include "platform/core/IniFile.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"

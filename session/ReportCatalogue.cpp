@@ -1,6 +1,6 @@
-#include "app/session/ReportCatalogue.h"
+#include "session/ReportCatalogue.h"
 
-#include "app/session/CurrentUser.h"
+#include "session/CurrentUser.h"
 #include "platform/core/FreedMemory.h"
 #include "platform/core/Messages.h"
 
