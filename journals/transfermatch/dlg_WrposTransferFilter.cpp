@@ -38,7 +38,7 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Wrpos Transfer -Matching"));
     m_module = std::make_unique<TdmStockJournal>();
     const QString stk = m_module->dbStk->databaseName();
-    // The receivings that carry an upload reference, for the two lookups.
+    // The receivings that carry an upload reference, for the lookups below.
     tblRECV = data::makeDataset(this, "tblRECV", stk, {transferReceivingsSql()});
     tblRECV->setOpenOnDemand(true);
     tblRECV->open();
