@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,14 +27,28 @@ struct PosgenRun {
     QString output;
 };
 
+// Runs the generator once per argument list, the runs side by side.
+QList<PosgenRun> posgenRuns(const QList<QStringList> &runs)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList &arguments : runs) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessChannelMode(QProcess::MergedChannels);
+        processes.back()->start(QStringLiteral(POSGEN_PATH), arguments);
+    }
+    QList<PosgenRun> results;
+    for (const auto &process : processes) {
+        if (!process->waitForFinished(300000))
+            results.append(PosgenRun{});
+        else
+            results.append(PosgenRun{process->exitCode(), QString::fromLocal8Bit(process->readAll())});
+    }
+    return results;
+}
+
 PosgenRun posgen(const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(POSGEN_PATH), arguments);
-    if (!process.waitForFinished(300000))
-        return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
+    return posgenRuns({arguments}).first();
 }
 
 // An open connection on a generated file, removed when it goes.
@@ -322,11 +337,17 @@ TEST_F(GeneratorTest, ReportStatementsFindRows)
 // nothing is dated after today.
 TEST(GeneratorMonthTest, ThisMonthHasRowsOfEveryKindAndNothingLater)
 {
-    for (const QDate today : {QDate(2027, 3, 1), QDate(2027, 1, 31)}) {
+    const QList<QDate> days{QDate(2027, 3, 1), QDate(2027, 1, 31)};
+    const testing_support::TempAppDir dirs[2];
+    QList<QStringList> arguments;
+    for (qsizetype i = 0; i < days.size(); ++i)
+        arguments.append({"--scale", "tiny", "--out", dirs[i].file("data"), "--today", days[i].toString(Qt::ISODate)});
+    const QList<PosgenRun> runs = posgenRuns(arguments);
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QDate today = days[i];
         SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
-        testing_support::TempAppDir dir;
-        const PosgenRun run =
-            posgen({"--scale", "tiny", "--out", dir.file("data"), "--today", today.toString(Qt::ISODate)});
+        const testing_support::TempAppDir &dir = dirs[i];
+        const PosgenRun &run = runs[i];
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         const Db stk(dir.file("data/POSSTK.FDB"));
         const QString from = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
