@@ -57,6 +57,24 @@ const char *const SalesLines[] = {
     "('T4', 'S2', '2026-07-16 12:00', 4, 2.5, 20, 'NS', 1)",
 };
 
+// S2's July row: an opening value, a stale delivery figure and the grid's own discount and voucher.
+void seedMonthTable(testing_support::Seed &seed)
+{
+    seed.rows("POSSTK", "STK_MOVEMENT_MONTH", {"S_STORE", "S_CTRNO", "S_MONTH", "S_YEAR", "S_OPENBAL_COST",
+                                               "S_DELIVERY", "S_DELIVERY_COST", "S_SALE_DISC", "S_VOUCHER"},
+              {{"S2", "ALL", 7, 2026, 500, 9, 99, 12.5, 3}});
+}
+
+// Puts the month table back as the fixture wrote it, so that the kinds of a
+// test share one environment and each still starts from the seeded month.
+void resetMonthTable(AppEnvironment &env)
+{
+    testing_support::Seed seed;
+    seed.sql("POSSTK", "DELETE FROM STK_MOVEMENT_MONTH");
+    seedMonthTable(seed);
+    seed.writeTo(env.dbs);
+}
+
 AppEnvironment::Builder fixture(const QStringList &rights = {"BALMTH"}, const QStringList &extraSeed = {})
 {
     AppEnvironment::Builder b;
@@ -77,10 +95,7 @@ AppEnvironment::Builder fixture(const QStringList &rights = {"BALMTH"}, const QS
             seed.sql("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_STORE, SDTL_CLOSEDATE, SDTL_QTY, "
                                        "SDTL_UNITCOST, SDTL_NETPRICE, SDTL_STATUS, SDTL_DISCAMT, SDTL_SEQNO) VALUES ") +
                                    QString(line).chopped(1) + ", 1)");
-        // S2's July row: an opening value, a stale delivery figure and the grid's own discount and voucher.
-        seed.rows("POSSTK", "STK_MOVEMENT_MONTH", {"S_STORE", "S_CTRNO", "S_MONTH", "S_YEAR", "S_OPENBAL_COST",
-                                                   "S_DELIVERY", "S_DELIVERY_COST", "S_SALE_DISC", "S_VOUCHER"},
-                  {{"S2", "ALL", 7, 2026, 500, 9, 99, 12.5, 3}});
+        seedMonthTable(seed);
         for (const QString &sql : extraSeed)
             seed.sql("POSSTK", sql);
     });
@@ -171,8 +186,9 @@ const QList<KindCase> &kindCases()
 // Per kind: "Select Store" S1 first, then every store over what it left.
 TEST(MonthlyBalanceFixture, EachKindForOneStoreThenAllStores)
 {
+    AppEnvironment env(fixture());
     for (const KindCase &c : kindCases()) {
-        AppEnvironment env(fixture());
+        resetMonthTable(env);
         TdlgStkBal_MTHFilter f;
         TdlgStkBal_MTHCalc calc(f);
         for (const bool oneStore : {true, false}) {
@@ -194,8 +210,9 @@ TEST(MonthlyBalanceFixture, EachKindForOneStoreThenAllStores)
 // row is the whole month's both times.
 TEST(MonthlyBalanceFixture, AKindFromAnyDayOfTheMonthLeavesTheWholeMonth)
 {
+    AppEnvironment env(fixture());
     for (const KindCase &c : kindCases()) {
-        AppEnvironment env(fixture());
+        resetMonthTable(env);
         TdlgStkBal_MTHFilter f;
         TdlgStkBal_MTHCalc calc(f);
         const QDate today = QDate::currentDate();
