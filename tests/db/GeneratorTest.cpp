@@ -100,9 +100,14 @@ class GeneratorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The suite's data and a second generation for the same-data check, side by side.
         s_dir = std::make_unique<testing_support::TempAppDir>();
-        const PosgenRun run = posgen({"--scale", "tiny", "--out", s_dir->file("data"), "--today", kToday});
-        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        s_again = std::make_unique<testing_support::TempAppDir>();
+        const QList<PosgenRun> runs =
+            posgenRuns({{"--scale", "tiny", "--out", s_dir->file("data"), "--today", kToday},
+                        {"--scale", "tiny", "--out", s_again->file("data"), "--today", kToday}});
+        s_againRun = runs[1];
+        ASSERT_EQ(runs[0].exitCode, 0) << runs[0].output.toStdString();
         s_sys = std::make_unique<Db>(s_dir->file("data/POSSYS.FDB"));
         s_app = std::make_unique<Db>(s_dir->file("data/POSAPP.FDB"));
         s_stk = std::make_unique<Db>(s_dir->file("data/POSSTK.FDB"));
@@ -113,9 +118,12 @@ protected:
         s_app.reset();
         s_stk.reset();
         s_dir.reset();
+        s_again.reset();
     }
 
     static inline std::unique_ptr<testing_support::TempAppDir> s_dir;
+    static inline std::unique_ptr<testing_support::TempAppDir> s_again;  // a second run's folder
+    static inline PosgenRun s_againRun;
     static inline std::unique_ptr<Db> s_sys, s_app, s_stk;
 };
 
@@ -410,9 +418,8 @@ TEST(GeneratorMonthTest, ThisMonthHasRowsOfEveryKindAndNothingLater)
 
 TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
 {
-    testing_support::TempAppDir again;
-    const PosgenRun run = posgen({"--scale", "tiny", "--out", again.file("data"), "--today", kToday});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const testing_support::TempAppDir &again = *s_again;
+    ASSERT_EQ(s_againRun.exitCode, 0) << s_againRun.output.toStdString();
     {
         Db second(again.file("data/POSSTK.FDB"));
         for (const char *sql : {"SELECT * FROM STK_SLEDGER ORDER BY S_ID, S_SEQNO",
