@@ -120,18 +120,32 @@ QString ScratchDatabases::path(const QString &alias) const
 
 void ScratchDatabases::exec(const QString &alias, const QString &sql)
 {
+    exec(alias, QStringList{sql});
+}
+
+void ScratchDatabases::exec(const QString &alias, const QStringList &statements)
+{
     const QString file = path(alias);
+    if (statements.isEmpty())
+        return;
     const QString name = "scratch-exec-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString error;
+    QString failed;
     {
         QSqlDatabase db = openFirebird(name, file);
         db.transaction();
         QSqlQuery query(db);
-        if (query.exec(sql)) {
+        for (const QString &sql : statements) {
+            if (!query.exec(sql)) {
+                error = query.lastError().text();
+                failed = sql;
+                break;
+            }
+        }
+        if (error.isEmpty()) {
             if (!db.commit())
                 error = db.lastError().text();
         } else {
-            error = query.lastError().text();
             db.rollback();
         }
         query = QSqlQuery();
@@ -139,7 +153,8 @@ void ScratchDatabases::exec(const QString &alias, const QString &sql)
     }
     QSqlDatabase::removeDatabase(name);
     if (!error.isEmpty())
-        throw failure(QStringLiteral("Database %1: statement failed: %2\n%3").arg(file, sql, error));
+        throw failure(failed.isEmpty() ? QStringLiteral("Database %1: commit failed: %2").arg(file, error)
+                                       : QStringLiteral("Database %1: statement failed: %2\n%3").arg(file, failed, error));
 }
 
 QSqlDatabase ScratchDatabases::connection(const QString &alias)

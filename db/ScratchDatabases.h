@@ -36,6 +36,10 @@ public:
     // Runs one statement on its own connection, commits and detaches, so the
     // file is free again for the code under test.
     void exec(const QString &alias, const QString &sql);
+    // Runs the statements in order on one connection and in one transaction
+    // (a fixture's rows in one attachment): all are committed or, when one
+    // fails, none, and the error names the failing statement.
+    void exec(const QString &alias, const QStringList &statements);
     // An open connection on the alias's database, owned by this object (the
     // same one on every call; removed when the object goes).
     QSqlDatabase connection(const QString &alias);

@@ -30,26 +30,19 @@ protected:
 
     void SetUp() override
     {
-        for (const char *sql : {
-                 "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S001', 'Main')",
-                 "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')",
-                 "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('SUP', 'Suppliers', 'T')",
-                 "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('ADM', 'QUOJOU')",
-                 "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('ADM', 'SDESIG')",
-             })
-            dbs.exec("POSSYS", sql);
-        for (const char *sql : {
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('ADMIN', 'Administrator', 'ADM', 0)",
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('SUP1', 'Supplier One', 'SUP', 1)",
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('BRAND', 'Brand Buyer', 'ADM', 1)",
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('LINK3', 'No Rows', 'ADM', 3)",
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('O''NEIL', 'O''Neil', 'ADM', 2)",
-                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('BRAND', 1, 'B1')",
-                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('BRAND', 1, 'B2')",
-                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('SUP1', 1, 'B1')",
-                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('O''NEIL', 2, 'C''1')",
-             })
-            dbs.exec("POSAPP", sql);
+        testing_support::Seed seed;
+        seed.stores({"M_CODE", "M_DESC"}, {{"S001", "Main"}});
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"ADM", "Admin", "F"}, {"SUP", "Suppliers", "T"}});
+        seed.rights("ADM", {"QUOJOU", "SDESIG"});
+        seed.rows("POSAPP", "MAS_USER", {"M_CODE", "M_DESC", "M_USERGROUP", "M_LINK"},
+                  {{"ADMIN", "Administrator", "ADM", 0},
+                   {"SUP1", "Supplier One", "SUP", 1},
+                   {"BRAND", "Brand Buyer", "ADM", 1},
+                   {"LINK3", "No Rows", "ADM", 3},
+                   {"O'NEIL", "O'Neil", "ADM", 2}});
+        seed.rows("POSAPP", "MAS_USER_LINK", {"M_USER", "M_LINK", "M_CODE"},
+                  {{"BRAND", 1, "B1"}, {"BRAND", 1, "B2"}, {"SUP1", 1, "B1"}, {"O'NEIL", 2, "C'1"}});
+        seed.writeTo(dbs);
     }
 
     void addSupplierItems(int count)

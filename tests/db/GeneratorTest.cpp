@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,14 +27,28 @@ struct PosgenRun {
     QString output;
 };
 
+// Runs the generator once per argument list, the runs side by side.
+QList<PosgenRun> posgenRuns(const QList<QStringList> &runs)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList &arguments : runs) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessChannelMode(QProcess::MergedChannels);
+        processes.back()->start(QStringLiteral(POSGEN_PATH), arguments);
+    }
+    QList<PosgenRun> results;
+    for (const auto &process : processes) {
+        if (!process->waitForFinished(300000))
+            results.append(PosgenRun{});
+        else
+            results.append(PosgenRun{process->exitCode(), QString::fromLocal8Bit(process->readAll())});
+    }
+    return results;
+}
+
 PosgenRun posgen(const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(POSGEN_PATH), arguments);
-    if (!process.waitForFinished(300000))
-        return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
+    return posgenRuns({arguments}).first();
 }
 
 // An open connection on a generated file, removed when it goes.
@@ -85,9 +100,14 @@ class GeneratorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // The suite's data and a second generation for the same-data check, side by side.
         s_dir = std::make_unique<testing_support::TempAppDir>();
-        const PosgenRun run = posgen({"--scale", "tiny", "--out", s_dir->file("data"), "--today", kToday});
-        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        s_again = std::make_unique<testing_support::TempAppDir>();
+        const QList<PosgenRun> runs =
+            posgenRuns({{"--scale", "tiny", "--out", s_dir->file("data"), "--today", kToday},
+                        {"--scale", "tiny", "--out", s_again->file("data"), "--today", kToday}});
+        s_againRun = runs[1];
+        ASSERT_EQ(runs[0].exitCode, 0) << runs[0].output.toStdString();
         s_sys = std::make_unique<Db>(s_dir->file("data/POSSYS.FDB"));
         s_app = std::make_unique<Db>(s_dir->file("data/POSAPP.FDB"));
         s_stk = std::make_unique<Db>(s_dir->file("data/POSSTK.FDB"));
@@ -98,9 +118,12 @@ protected:
         s_app.reset();
         s_stk.reset();
         s_dir.reset();
+        s_again.reset();
     }
 
     static inline std::unique_ptr<testing_support::TempAppDir> s_dir;
+    static inline std::unique_ptr<testing_support::TempAppDir> s_again;  // a second run's folder
+    static inline PosgenRun s_againRun;
     static inline std::unique_ptr<Db> s_sys, s_app, s_stk;
 };
 
@@ -322,11 +345,17 @@ TEST_F(GeneratorTest, ReportStatementsFindRows)
 // nothing is dated after today.
 TEST(GeneratorMonthTest, ThisMonthHasRowsOfEveryKindAndNothingLater)
 {
-    for (const QDate today : {QDate(2027, 3, 1), QDate(2027, 1, 31)}) {
+    const QList<QDate> days{QDate(2027, 3, 1), QDate(2027, 1, 31)};
+    const testing_support::TempAppDir dirs[2];
+    QList<QStringList> arguments;
+    for (qsizetype i = 0; i < days.size(); ++i)
+        arguments.append({"--scale", "tiny", "--out", dirs[i].file("data"), "--today", days[i].toString(Qt::ISODate)});
+    const QList<PosgenRun> runs = posgenRuns(arguments);
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QDate today = days[i];
         SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
-        testing_support::TempAppDir dir;
-        const PosgenRun run =
-            posgen({"--scale", "tiny", "--out", dir.file("data"), "--today", today.toString(Qt::ISODate)});
+        const testing_support::TempAppDir &dir = dirs[i];
+        const PosgenRun &run = runs[i];
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         const Db stk(dir.file("data/POSSTK.FDB"));
         const QString from = QDate(today.year(), today.month(), 1).toString(Qt::ISODate);
@@ -389,9 +418,8 @@ TEST(GeneratorMonthTest, ThisMonthHasRowsOfEveryKindAndNothingLater)
 
 TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
 {
-    testing_support::TempAppDir again;
-    const PosgenRun run = posgen({"--scale", "tiny", "--out", again.file("data"), "--today", kToday});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const testing_support::TempAppDir &again = *s_again;
+    ASSERT_EQ(s_againRun.exitCode, 0) << s_againRun.output.toStdString();
     {
         Db second(again.file("data/POSSTK.FDB"));
         for (const char *sql : {"SELECT * FROM STK_SLEDGER ORDER BY S_ID, S_SEQNO",

@@ -120,4 +120,31 @@ TEST(ScratchDatabases, ExecCommitsAndSetsAreIndependent)
     }
 }
 
+TEST(ScratchDatabases, BatchWritesAllOrNothingAndNamesTheFailingStatement)
+{
+    TempAppDir dir;
+    db::ScratchDatabases dbs(dir.path(), {"POSSYS"});
+    const auto regions = [&dbs] {
+        QSqlQuery q(dbs.connection("POSSYS"));
+        EXPECT_TRUE(q.exec("SELECT M_CODE FROM MAS_REGION ORDER BY M_CODE"));
+        QStringList codes;
+        while (q.next())
+            codes << q.value(0).toString().trimmed();
+        return codes;
+    };
+    dbs.exec("POSSYS", QStringList{"INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('R1', 'North')",
+                                   "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('R2', 'South')"});
+    EXPECT_EQ(regions(), QStringList({"R1", "R2"}));
+
+    try {
+        dbs.exec("POSSYS", QStringList{"INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('R3', 'East')",
+                                       "INSERT INTO NO_SUCH_TABLE VALUES (1)",
+                                       "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('R4', 'West')"});
+        FAIL() << "a bad statement must fail";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("INSERT INTO NO_SUCH_TABLE VALUES (1)")) << e.what();
+    }
+    EXPECT_EQ(regions(), QStringList({"R1", "R2"})) << "a failed batch leaves no row";
+}
+
 }  // namespace

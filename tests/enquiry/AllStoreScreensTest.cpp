@@ -34,39 +34,37 @@ namespace {
 AppEnvironment::Builder fixture(const QString &costMethod = "AVERAGE")
 {
     AppEnvironment::Builder b;
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill, North')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S3', 'Quay')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Leafy')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_BRAND, M_STOCKPACK, "
-                           "M_ORDQTY, M_NORMLEVEL, M_MAXLEVEL, M_UNITCOST, M_ORDERCOST) VALUES "
-                           "('L1', 'P1', 'Green Tea', 'NM', 'B1', 'CTN', 40, 12, 100, 2, 2.5)");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_ORDQTY, M_NORMLEVEL, "
-                           "M_MAXLEVEL) VALUES ('L2', 'P2', 'Tea Pack', 'HM', 40, 12, 100)");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE) VALUES "
-                           "('L3', 'P3', 'Rice', 'NM')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_MEASUREMENT_LINK (M_CODE, M_QTYCODE, M_QTY) VALUES ('CTN', 'PCS', 12)");
-        dbs.exec("POSAPP", "INSERT INTO MAS_MEASUREMENT_LINK (M_CODE, M_QTYCODE, M_QTY) VALUES ('CTN', 'BOX', 2)");
+    b.seed([](testing_support::Seed &seed) {
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill, North"}, {"S3", "Quay"}});
+        seed.codes("MAS_BRAND", {{"B1", "Leafy"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_TYPE", "M_BRAND", "M_STOCKPACK", "M_ORDQTY",
+                    "M_NORMLEVEL", "M_MAXLEVEL", "M_UNITCOST", "M_ORDERCOST"},
+                   {{"L1", "P1", "Green Tea", "NM", "B1", "CTN", 40, 12, 100, 2, 2.5}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_TYPE", "M_ORDQTY", "M_NORMLEVEL", "M_MAXLEVEL"},
+                   {{"L2", "P2", "Tea Pack", "HM", 40, 12, 100}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_TYPE"}, {{"L3", "P3", "Rice", "NM"}});
+        seed.rows("POSAPP", "MAS_MEASUREMENT_LINK", {"M_CODE", "M_QTYCODE", "M_QTY"},
+                  {{"CTN", "PCS", 12},
+                   {"CTN", "BOX", 2}});
 
         // Green Tea in three stores. S1: stock take 32 counted 30; received 10, out 4, sold 6 for
         // 150 at cost 100; the year: opening 20, received 40, sold 25 for 300 at 200, out 4 (lost 1).
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_COMMIT_IN, S_COMMIT_OUT, "
-                           "S_AVGCOST, S_LPCOST, S_LPDATE, S_TRANSIT_IN, S_TRANSIT_OUT, S_BALANCE_PREV, S_STKTAKE, "
-                           "S_OPENBAL, S_RECEIVE, S_TRFOUT, S_SALE, S_SALE_COST, S_SALE_AMT, S_YOPENBAL, S_YRECEIVE, "
-                           "S_YSALE, S_YTRFOUT, S_YSALE_COST, S_YSALE_AMT) VALUES ('S1', 'L1', 30, 5, 3, 1.5, 1.4, "
-                           "'12/01/2025', 4, 2, 32, 30, 30, 10, 4, 6, 100, 150, 20, 40, 25, 4, 200, 300)");
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_COMMIT_IN", "S_COMMIT_OUT", "S_AVGCOST", "S_LPCOST",
+                        "S_LPDATE", "S_TRANSIT_IN", "S_TRANSIT_OUT", "S_BALANCE_PREV", "S_STKTAKE", "S_OPENBAL",
+                        "S_RECEIVE", "S_TRFOUT", "S_SALE", "S_SALE_COST", "S_SALE_AMT", "S_YOPENBAL", "S_YRECEIVE",
+                        "S_YSALE", "S_YTRFOUT", "S_YSALE_COST", "S_YSALE_AMT"},
+                       {{"S1", "L1", 30, 5, 3, 1.5, 1.4, "12/01/2025", 4, 2, 32, 30, 30, 10, 4, 6, 100, 150, 20, 40, 25, 4, 200, 300}});
         // S2: more available than the reorder level; package sales of 2, a sale worth 80 at no cost.
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST, S_LSDATE, "
-                           "S_HMSALE, S_SALE_AMT) VALUES ('S2', 'L1', 50, 2, '12/05/2025', 2, 80)");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID) VALUES ('S3', 'L1')");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT_LMTH (S_STORE, S_PLULINKID, S_BALANCE, S_SALE) "
-                           "VALUES ('S1', 'L1', 20, 9)");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT_LYR (S_STORE, S_PLULINKID, S_BALANCE, S_YSALE) "
-                           "VALUES ('S1', 'L1', 10, 4)");
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST", "S_LSDATE", "S_HMSALE", "S_SALE_AMT"},
+                       {{"S2", "L1", 50, 2, "12/05/2025", 2, 80}});
+        seed.movements({"S_STORE", "S_PLULINKID"}, {{"S3", "L1"}});
+        seed.rows("POSSTK", "STK_MOVEMENT_LMTH", {"S_STORE", "S_PLULINKID", "S_BALANCE", "S_SALE"},
+                  {{"S1", "L1", 20, 9}});
+        seed.rows("POSSTK", "STK_MOVEMENT_LYR", {"S_STORE", "S_PLULINKID", "S_BALANCE", "S_YSALE"},
+                  {{"S1", "L1", 10, 4}});
         // The package item: a stock-take variance that does not count.
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST, S_BALANCE_PREV, "
-                           "S_STKTAKE) VALUES ('S1', 'L2', 3, 2, 100, 90)");
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST", "S_BALANCE_PREV", "S_STKTAKE"},
+                       {{"S1", "L2", 3, 2, 100, 90}});
     });
     b.settings([costMethod](app::AppSettings &s, const testing_support::TempAppDir &) {
         s.CostMethod = costMethod;
@@ -368,9 +366,9 @@ TEST(AllStoreExport, AFailedWriteSaysSoAndClosingDuringTheExportWaitsForIt)
 TEST(StockAreaSalesEnquiry, ABrandLinkedUserSeesOnlyTheLinkedBrands)
 {
     AppEnvironment::Builder b = fixture();
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Grainy')");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_BRAND = 'B2' WHERE M_PLULINKID = 'L3'");
+    b.seed([](testing_support::Seed &seed) {
+        seed.codes("MAS_BRAND", {{"B2", "Grainy"}});
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_BRAND = 'B2' WHERE M_PLULINKID = 'L3'");
     });
     b.user("BUY", "Bo Uy", "BUYER", [](app::CurrentUser &u) { u.UserLinkType = 1; });
     AppEnvironment env(b);

@@ -41,55 +41,55 @@ AppEnvironment::Builder fixture(const QString &costMethod = "AVERAGE", const QSt
 {
     AppEnvironment::Builder b;
     b.file("Register.ini", "[REPORT]\r\nENQ_VIEW_COSTING=F\r\n");
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+        seed.codes("MAS_SUPPLIER", {{"SUP1", "Leaf Co"}});
         // Code, barcode, ALU, type, brand, matrix row.
-        const char *items[] = {"('L1', 'P1', 'Green Tea', '123', 'ALU1', 'NM', 'B1', 0)",
-                               "('L2', 'P2', 'Tea Pack', '222', '', 'HM', 'B2', 0)",
-                               "('L3', 'P3', 'Matrix Header', '333', '', 'CS', 'B1', -1)",
-                               "('L4', 'R5', 'Rice Bag', '444', '', 'NM', 'B2', 0)"};
-        for (const char *i : items)
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BARCODE, M_ALU, M_TYPE, "
-                                       "M_BRAND, M_CS_ROW) VALUES ") + i);
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BARCODE", "M_ALU", "M_TYPE", "M_BRAND", "M_CS_ROW"},
+                   {{"L1", "P1", "Green Tea", "123", "ALU1", "NM", "B1", 0},
+                    {"L2", "P2", "Tea Pack", "222", "", "HM", "B2", 0},
+                    {"L3", "P3", "Matrix Header", "333", "", "CS", "B1", -1},
+                    {"L4", "R5", "Rice Bag", "444", "", "NM", "B2", 0}});
         // "R5" is Rice Bag's code, but Green Tea's extra barcode wins.
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_BARCODE (M_BARCODE, M_PLULINKID) VALUES ('R5', 'L1')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER, M_PLUCODE) VALUES ('L4', 'SUP1', 'R5')");
+        seed.rows("POSAPP", "MAS_STOCK_BARCODE", {"M_BARCODE", "M_PLULINKID"}, {{"R5", "L1"}});
+        seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER", "M_PLUCODE"}, {{"L4", "SUP1", "R5"}});
 
         // Green Tea in S1: stock take 100 counted 97, average 1.23456, balance 14 with transits;
         // the year: opening 10, received 50, in 5, adjusted -2, outbound 1, delivered 20,
         // returned 3, out 4, sold 20: stock lost 1.
-        dbs.exec("POSSTK",
-                 "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST, S_BALANCE_PREV, S_STKTAKE, "
-                 "S_TRANSIT_IN, S_TRANSIT_OUT, S_SALE, S_SALE_AMT, S_YOPENBAL, S_YRECEIVE, S_YTRFIN, S_YADJUST, "
-                 "S_YOUTBOUND, S_YDELIVERY, S_YRETURN, S_YTRFOUT, S_YSALE, S_YSALE_AMT, S_COMMIT_IN) VALUES "
-                 "('S1', 'L1', 14, 1.23456, 100, 97, 4, 3, 6, 60, 10, 50, 5, -2, 1, 20, 3, 4, 20, 200, 2)");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ('S2', 'L1', 7, 2)");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT_LMTH (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST, S_BALANCE_PREV, "
-                           "S_STKTAKE, S_SALE) VALUES ('S1', 'L1', 20, 1.5, 10, 8, 9)");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT_LYR (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST, S_YOPENBAL, "
-                           "S_YSALE) VALUES ('S1', 'L1', 10, 1, 15, 4)");
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST", "S_BALANCE_PREV", "S_STKTAKE",
+                        "S_TRANSIT_IN", "S_TRANSIT_OUT", "S_SALE", "S_SALE_AMT", "S_YOPENBAL", "S_YRECEIVE",
+                        "S_YTRFIN", "S_YADJUST", "S_YOUTBOUND", "S_YDELIVERY", "S_YRETURN", "S_YTRFOUT", "S_YSALE",
+                        "S_YSALE_AMT", "S_COMMIT_IN"},
+                       {{"S1", "L1", 14, 1.23456, 100, 97, 4, 3, 6, 60, 10, 50, 5, -2, 1, 20, 3, 4, 20, 200, 2}});
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST"}, {{"S2", "L1", 7, 2}});
+        seed.rows("POSSTK", "STK_MOVEMENT_LMTH", {"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST",
+                                                  "S_BALANCE_PREV", "S_STKTAKE", "S_SALE"},
+                  {{"S1", "L1", 20, 1.5, 10, 8, 9}});
+        seed.rows("POSSTK", "STK_MOVEMENT_LYR", {"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST", "S_YOPENBAL",
+                                                 "S_YSALE"},
+                  {{"S1", "L1", 10, 1, 15, 4}});
         // The HM item: stock take variance that must not count.
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST, S_BALANCE_PREV, "
-                           "S_STKTAKE, S_YOPENBAL) VALUES ('S1', 'L2', 3, 2, 100, 90, 50)");
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST", "S_BALANCE_PREV", "S_STKTAKE",
+                        "S_YOPENBAL"},
+                       {{"S1", "L2", 3, 2, 100, 90, 50}});
 
         // Receivings: two in S1 within December (entered newest first), one in S2, one in S1
         // last year, an adjustment in S1.
-        const char *headers[] = {"('R1', 'S1', 'R', '0000000001', 'S1', 'P', 'SUP1', '12/03/2025')",
-                                 "('R2', 'S1', 'R', '0000000002', 'S1', 'H', 'SUP1', '12/10/2025')",
-                                 "('R3', 'S2', 'R', '0000000003', 'S2', 'P', 'SUP1', '12/05/2025')",
-                                 "('R4', 'S1', 'R', '0000000004', 'S1', 'P', 'SUP1', '11/05/2024')",
-                                 "('A1', 'S1', 'A', '0000000005', 'S1', 'P', '', '12/04/2025')"};
-        for (const char *h : headers)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, S_REFNO, S_STORE_KEY, "
-                                       "S_STATUS, S_SUPPLIER, S_DATE) VALUES ") + h);
-        const char *lines[] = {"('R2', 1, 'L1', 'S1', 'R', '12/10/2025', 7, 1.5)", "('R1', 1, 'L1', 'S1', 'R', '12/03/2025', 5, 1.25)",
-                               "('R3', 1, 'L1', 'S2', 'R', '12/05/2025', 9, 1)", "('R4', 1, 'L1', 'S1', 'R', '11/05/2024', 4, 1)",
-                               "('A1', 1, 'L1', 'S1', 'A', '12/04/2025', 2, 1)", "('R1', 2, 'L4', 'S1', 'R', '12/03/2025', 3, 2)"};
-        for (const char *l : lines)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DOCUMENT, S_DATE, "
-                                       "S_QTY, S_COST) VALUES ") + l);
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_REFNO", "S_STORE_KEY",
+                                            "S_STATUS", "S_SUPPLIER", "S_DATE"},
+                  {{"R1", "S1", "R", "0000000001", "S1", "P", "SUP1", "12/03/2025"},
+                   {"R2", "S1", "R", "0000000002", "S1", "H", "SUP1", "12/10/2025"},
+                   {"R3", "S2", "R", "0000000003", "S2", "P", "SUP1", "12/05/2025"},
+                   {"R4", "S1", "R", "0000000004", "S1", "P", "SUP1", "11/05/2024"},
+                   {"A1", "S1", "A", "0000000005", "S1", "P", "", "12/04/2025"}});
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLULINKID", "S_STORE", "S_DOCUMENT", "S_DATE", "S_QTY", "S_COST"},
+                    {{"R2", 1, "L1", "S1", "R", "12/10/2025", 7, 1.5},
+                     {"R1", 1, "L1", "S1", "R", "12/03/2025", 5, 1.25},
+                     {"R3", 1, "L1", "S2", "R", "12/05/2025", 9, 1},
+                     {"R4", 1, "L1", "S1", "R", "11/05/2024", 4, 1},
+                     {"A1", 1, "L1", "S1", "A", "12/04/2025", 2, 1},
+                     {"R1", 2, "L4", "S1", "R", "12/03/2025", 3, 2}});
     });
     b.settings([costMethod, attributeSize](app::AppSettings &s, const testing_support::TempAppDir &) {
         s.DefaultStore = "S1";

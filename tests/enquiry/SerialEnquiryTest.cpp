@@ -26,38 +26,42 @@ namespace {
 AppEnvironment::Builder fixture()
 {
     AppEnvironment::Builder b;
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-        for (const char *i : {"('L1', 'P1', 'Phone', 'T', 'B1', 120.5)", "('L2', 'P2', 'Tablet', 'T', 'B2', 300)",
-                              "('L3', 'P0', 'Cable', 'F', 'B1', 2)"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_SN, M_BRAND, "
-                                       "M_UNITCOST) VALUES ") + i);
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ('S1', 'L1', 4, 100.125)");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ('S2', 'L1', 1, 99)");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ('S1', 'L2', 1, 280)");
+    b.seed([](testing_support::Seed &seed) {
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_SN", "M_BRAND", "M_UNITCOST"},
+                   {{"L1", "P1", "Phone", "T", "B1", 120.5},
+                    {"L2", "P2", "Tablet", "T", "B2", 300},
+                    {"L3", "P0", "Cable", "F", "B1", 2}});
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST"},
+                       {{"S1", "L1", 4, 100.125},
+                        {"S2", "L1", 1, 99},
+                        {"S1", "L2", 1, 280}});
         // Serial, store, state, document that brought it in.
-        for (const char *s : {"('L1', 'SN1', 'S1', 'F', 'R')", "('L1', 'SN2', 'S1', 'T', 'D')",
-                              "('L1', 'SN3', 'S1', 'L', 'A')", "('L1', 'SN5', 'S1', 'X', 'Z')",
-                              "('L1', 'SN4', 'S2', 'F', 'O')", "('L2', 'TB1', 'S1', 'F', 'R')"})
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT_SN (S_PLULINKID, S_SN, S_STORE, S_STATUS, "
-                                       "S_DOCUMENT_IN) VALUES ") + s);
+        seed.rows("POSSTK", "STK_MOVEMENT_SN", {"S_PLULINKID", "S_SN", "S_STORE", "S_STATUS", "S_DOCUMENT_IN"},
+                  {{"L1", "SN1", "S1", "F", "R"},
+                   {"L1", "SN2", "S1", "T", "D"},
+                   {"L1", "SN3", "S1", "L", "A"},
+                   {"L1", "SN5", "S1", "X", "Z"},
+                   {"L1", "SN4", "S2", "F", "O"},
+                   {"L2", "TB1", "S1", "F", "R"}});
         // SN1 came in on R1 and went out on D1, which is in the trash.
-        for (const char *h : {"('R1', 'S1', 'R', '0000000001', 'P', '12/01/2026')",
-                              "('D1', 'S1', 'D', '0000000002', 'T', '12/05/2026')"})
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, S_REFNO, S_STATUS, "
-                                       "S_DATE) VALUES ") + h);
-        for (const char *l : {"('R1', 1, 'L1', 'S1', 'R', '0000000001', 'P', '12/01/2026', 100, 0)",
-                              "('D1', 1, 'L1', 'S1', 'D', '0000000002', 'T', '12/05/2026', 0, 150)"})
-            dbs.exec("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DOCUMENT, "
-                                       "S_REFNO, S_STATUS, S_DATE, S_COST, S_PRICE) VALUES ") + l);
-        for (const char *l : {"('R1', 'L1', 1, 'SN1')", "('D1', 'L1', 1, 'SN1')", "('R1', 'L1', 1, 'SN2')"})
-            dbs.exec("POSSTK", QString("INSERT INTO STK_SLEDGER_SN (S_ID, S_PLULINKID, S_SEQNO, S_SN) VALUES ") + l);
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_REFNO", "S_STATUS", "S_DATE"},
+                  {{"R1", "S1", "R", "0000000001", "P", "12/01/2026"},
+                   {"D1", "S1", "D", "0000000002", "T", "12/05/2026"}});
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLULINKID", "S_STORE", "S_DOCUMENT", "S_REFNO", "S_STATUS", "S_DATE",
+                     "S_COST", "S_PRICE"},
+                    {{"R1", 1, "L1", "S1", "R", "0000000001", "P", "12/01/2026", 100, 0},
+                     {"D1", 1, "L1", "S1", "D", "0000000002", "T", "12/05/2026", 0, 150}});
+        seed.rows("POSSTK", "STK_SLEDGER_SN", {"S_ID", "S_PLULINKID", "S_SEQNO", "S_SN"},
+                  {{"R1", "L1", 1, "SN1"},
+                   {"D1", "L1", 1, "SN1"},
+                   {"R1", "L1", 1, "SN2"}});
         // Sales lines of the phone: one with a serial in each store, one without.
-        for (const char *l : {"('T1', 1, 1, 'L1', 'S1', 'SN2', 11, 199.9)", "('T1', 2, 1, 'L1', 'S1', '', 12, 5)",
-                              "('T2', 1, 1, 'L1', 'S2', 'SN4', 13, 189)"})
-            dbs.exec("POSSTK", QString("INSERT INTO POS_SUBDTL (SD_DTLLINK, SD_DTLSEQNO, SD_SEQNO, SD_PLULINKID, "
-                                       "SD_STORE, SD_SN, SD_RCPTNO, SD_SELLPRICE) VALUES ") + l);
+        seed.rows("POSSTK", "POS_SUBDTL", {"SD_DTLLINK", "SD_DTLSEQNO", "SD_SEQNO", "SD_PLULINKID", "SD_STORE",
+                                           "SD_SN", "SD_RCPTNO", "SD_SELLPRICE"},
+                  {{"T1", 1, 1, "L1", "S1", "SN2", 11, 199.9},
+                   {"T1", 2, 1, "L1", "S1", "", 12, 5},
+                   {"T2", 1, 1, "L1", "S2", "SN4", 13, 189}});
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &) { s.DefaultStore = "S1"; });
     b.user("ANN", "Ann Lee", "MGR");

@@ -39,51 +39,50 @@ namespace {
 AppEnvironment::Builder fixture()
 {
     AppEnvironment::Builder b;
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC) VALUES ('C1', 'Cafe')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('RET', 'Retail')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_UNITCOST, M_ORDQTY, "
-                           "M_NORMLEVEL, M_MAXLEVEL) VALUES ('L1', 'P1', 'Green Tea, loose', 'NM', 1.23456, 30, 6, 40)");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE) VALUES ('L4', 'R5', 'Rice Bag', 'NM')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) "
-                           "VALUES ('L1', 'RET', 2, 0, 9.9)");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('L1', 'SUP1')");
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_TRANSIT_IN, S_TRANSIT_OUT, "
-                           "S_LPDATE) VALUES ('S1', 'L1', 20, 3, 4, '11/20/2025')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+        seed.codes("MAS_SUPPLIER", {{"SUP1", "Leaf Co"}});
+        seed.codes("MAS_CUSTOMER", {{"C1", "Cafe"}});
+        seed.codes("MAS_PRICELEVEL", {{"RET", "Retail"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_TYPE", "M_UNITCOST", "M_ORDQTY", "M_NORMLEVEL",
+                    "M_MAXLEVEL"},
+                   {{"L1", "P1", "Green Tea, loose", "NM", 1.23456, 30, 6, 40}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_TYPE"}, {{"L4", "R5", "Rice Bag", "NM"}});
+        seed.rows("POSAPP", "MAS_STOCK_PRICE", {"M_PLULINKID", "M_LEVEL", "M_QTY", "M_OFQTY", "M_PRICE"},
+                  {{"L1", "RET", 2, 0, 9.9}});
+        seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER"}, {{"L1", "SUP1"}});
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_TRANSIT_IN", "S_TRANSIT_OUT", "S_LPDATE"},
+                       {{"S1", "L1", 20, 3, 4, "11/20/2025"}});
 
         // Headers: id, store, document, sub-document, store to, supplier, customer, date.
-        const char *headers[] = {"('R1', 'S1', 'R', '', '', 'SUP1', '', '12/03/2025')",
-                                 "('D1', 'S1', 'D', '', '', '', 'C1', '12/05/2025')",
-                                 "('O1', 'S1', 'O', '', 'S2', '', '', '12/08/2025')",
-                                 "('Q1', 'S1', 'Q', '', '', '', 'C1', '12/09/2025')",
-                                 "('A1', 'S1', 'A', 'AC', '', '', '', '12/10/2025')",
-                                 "('A2', 'S1', 'A', 'AQ', '', '', '', '12/11/2025')",
-                                 "('B1', 'S1', 'B', '', 'S2', '', '', '12/12/2025')",
-                                 "('R9', 'S1', 'R', '', '', 'SUP1', '', '11/03/2025')"};
-        for (const char *h : headers)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, S_SUB_DOCUMENT, "
-                                       "S_STORE_TO, S_SUPPLIER, S_CUSTOMER, S_DATE) VALUES ") + h);
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_SUB_DOCUMENT", "S_STORE_TO",
+                                            "S_SUPPLIER", "S_CUSTOMER", "S_DATE"},
+                  {{"R1", "S1", "R", "", "", "SUP1", "", "12/03/2025"},
+                   {"D1", "S1", "D", "", "", "", "C1", "12/05/2025"},
+                   {"O1", "S1", "O", "", "S2", "", "", "12/08/2025"},
+                   {"Q1", "S1", "Q", "", "", "", "C1", "12/09/2025"},
+                   {"A1", "S1", "A", "AC", "", "", "", "12/10/2025"},
+                   {"A2", "S1", "A", "AQ", "", "", "", "12/11/2025"},
+                   {"B1", "S1", "B", "", "S2", "", "", "12/12/2025"},
+                   {"R9", "S1", "R", "", "", "SUP1", "", "11/03/2025"}});
         // Lines: id, sequence, item, store, store to, document, date, quantity, free, status, reference.
-        const char *lines[] = {"('R1', 1, 'L1', 'S1', '', 'R', '12/03/2025', 10, 2, 'P', '0000000001')",
-                               "('D1', 1, 'L1', 'S1', '', 'D', '12/05/2025', 4, 0, 'P', '0000000002')",
-                               "('O1', 1, 'L1', 'S1', 'S2', 'O', '12/08/2025', 3, 0, 'P', '0000000003')",
-                               "('Q1', 1, 'L1', 'S1', '', 'Q', '12/09/2025', 5, 0, 'P', '0000000004')",
-                               "('R9', 1, 'L1', 'S1', '', 'R', '11/03/2025', 50, 0, 'P', '0000000009')",
-                               "('A1', 1, 'L4', 'S1', '', 'A', '12/10/2025', 1, 0, 'P', '0000000005')",
-                               "('A2', 1, 'L4', 'S1', '', 'A', '12/11/2025', 2, 0, 'P', '0000000006')",
-                               "('B1', 1, 'L4', 'S1', 'S2', 'B', '12/12/2025', 2, 0, 'P', '0000000007')"};
-        for (const char *l : lines)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_STORE_TO, "
-                                       "S_DOCUMENT, S_DATE, S_QTY, S_FOC, S_STATUS, S_REFNO) VALUES ") +
-                                   l);
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLULINKID", "S_STORE", "S_STORE_TO", "S_DOCUMENT", "S_DATE", "S_QTY",
+                     "S_FOC", "S_STATUS", "S_REFNO"},
+                    {{"R1", 1, "L1", "S1", "", "R", "12/03/2025", 10, 2, "P", "0000000001"},
+                     {"D1", 1, "L1", "S1", "", "D", "12/05/2025", 4, 0, "P", "0000000002"},
+                     {"O1", 1, "L1", "S1", "S2", "O", "12/08/2025", 3, 0, "P", "0000000003"},
+                     {"Q1", 1, "L1", "S1", "", "Q", "12/09/2025", 5, 0, "P", "0000000004"},
+                     {"R9", 1, "L1", "S1", "", "R", "11/03/2025", 50, 0, "P", "0000000009"},
+                     {"A1", 1, "L4", "S1", "", "A", "12/10/2025", 1, 0, "P", "0000000005"},
+                     {"A2", 1, "L4", "S1", "", "A", "12/11/2025", 2, 0, "P", "0000000006"},
+                     {"B1", 1, "L4", "S1", "S2", "B", "12/12/2025", 2, 0, "P", "0000000007"}});
         // Portal lines: a receiving of the tea, an adjustment of the rice.
-        dbs.exec("POSSTK", "INSERT INTO AP_SRC_DETAIL (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DOCUMENT, S_DATE, S_QTY, "
-                           "S_STATUS) VALUES ('X1', 1, 'L1', 'S1', 'R', '12/15/2025', 6, 'P')");
-        dbs.exec("POSSTK", "INSERT INTO STK_ADJ_DETAIL (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DOCUMENT, S_DATE, S_QTY, "
-                           "S_STATUS) VALUES ('X2', 1, 'L4', 'S1', 'A', '12/15/2025', 7, 'P')");
+        seed.rows("POSSTK", "AP_SRC_DETAIL", {"S_ID", "S_SEQNO", "S_PLULINKID", "S_STORE", "S_DOCUMENT", "S_DATE",
+                                              "S_QTY", "S_STATUS"},
+                  {{"X1", 1, "L1", "S1", "R", "12/15/2025", 6, "P"}});
+        seed.rows("POSSTK", "STK_ADJ_DETAIL", {"S_ID", "S_SEQNO", "S_PLULINKID", "S_STORE", "S_DOCUMENT", "S_DATE",
+                                               "S_QTY", "S_STATUS"},
+                  {{"X2", 1, "L4", "S1", "A", "12/15/2025", 7, "P"}});
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &) {
         s.DefaultStore = "S1";

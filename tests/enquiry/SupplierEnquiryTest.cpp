@@ -38,18 +38,18 @@ void showNovember(Window *w)
 AppEnvironment::Builder fixture(bool supplierLogin = false)
 {
     AppEnvironment::Builder b;
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC, M_TERMS) VALUES ('SUP1', 'Leaf Co', 30)");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP2', 'Rice Ltd')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_COLOR, M_BRAND, M_CATEGORY, "
-                           "M_GROUP, M_DEPARTMENT) VALUES ('L1', 'P1', 'Green Tea', 'Red', 'B1', 'C1', 'G1', 'D1')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+        seed.rows("POSAPP", "MAS_SUPPLIER", {"M_CODE", "M_DESC", "M_TERMS"}, {{"SUP1", "Leaf Co", 30}});
+        seed.codes("MAS_SUPPLIER", {{"SUP2", "Rice Ltd"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_COLOR", "M_BRAND", "M_CATEGORY", "M_GROUP",
+                    "M_DEPARTMENT"},
+                   {{"L1", "P1", "Green Tea", "Red", "B1", "C1", "G1", "D1"}});
         for (const char *table : {"BRAND", "CATEGORY", "GROUP", "DEPARTMENT"})
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_%1 (M_CODE, M_DESC) VALUES ('%2', '%3 one')")
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_%1 (M_CODE, M_DESC) VALUES ('%2', '%3 one')")
                                    .arg(QLatin1String(table), QChar(table[0]) + QStringLiteral("1"),
                                         QString::fromLatin1(table).toLower()));
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ('S1', 'L1', 12, 1.5)");
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST"}, {{"S1", "L1", 12, 1.5}});
         // Id, store, document, ref, supplier, date, four taxable amounts, net total.
         const QString headers[] = {
             "('R1', 'S1', 'R', '0000000001', 'SUP1', " + day(0) + ", 100, 20, 0, 0, 126)",
@@ -59,7 +59,7 @@ AppEnvironment::Builder fixture(bool supplierLogin = false)
             "('R2', 'S1', 'R', '0000000005', 'SUP1', " + day(-40) + ", 0, 0, 0, 0, 9)",
             "('E2', 'S2', 'E', '0000000006', 'SUP2', " + day(3) + ", 0, 0, 0, 0, 20)"};
         for (const QString &h : headers)
-            dbs.exec("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, S_REFNO, S_SUPPLIER, S_DATE, "
+            seed.sql("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, S_REFNO, S_SUPPLIER, S_DATE, "
                                "S_GST_AMT_S_I, S_GST_AMT_E_I, S_GST_AMT_Z_I, S_GST_AMT_O_I, S_COSTNETTTL) VALUES " + h);
         // Lines: the receiving, two returns of the tea (one each store, the
         // second's line naming the other supplier), none for the order.
@@ -67,9 +67,9 @@ AppEnvironment::Builder fixture(bool supplierLogin = false)
                                  "('E1', 1, 'L1', 'P1', 'S1', 'E', " + day(1) + ", 2, 'SUP1')",
                                  "('E2', 1, 'L1', 'P1', 'S2', 'E', " + day(3) + ", 1, 'SUP2')"};
         for (const QString &l : lines)
-            dbs.exec("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_DOCUMENT, "
+            seed.sql("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_DOCUMENT, "
                                "S_DATE, S_QTY, S_SUPPLIER) VALUES " + l);
-        dbs.exec("POSSTK", "INSERT INTO STK_STOCK_SUPP (S_PLULINKID, S_SUPPLIER, S_STORE, S_PLUCODE, S_LPDATE, S_LPCOST, "
+        seed.sql("POSSTK", "INSERT INTO STK_STOCK_SUPP (S_PLULINKID, S_SUPPLIER, S_STORE, S_PLUCODE, S_LPDATE, S_LPCOST, "
                            "S_QTY, S_REFNO) VALUES ('L1', 'SUP1', 'S1', 'P1', " + day(0) + ", 1.25, 10, '0000000001')");
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &) { s.DefaultStore = "S1"; });

@@ -1,6 +1,7 @@
 // The consignment deliveries by SKU and the deliveries by SKU through the
 // work table: figures, statements, restrictions and both entries to a PDF.
 
+#include "DatasetRows.h"
 #include "SalesFixture.h"
 
 #include "session/CurrentUser.h"
@@ -29,13 +30,7 @@ namespace {
 
 #define EXPECT_IN_ORDER(text, ...) EXPECT_TRUE(inOrder(text, __VA_ARGS__)) << (text).toStdString()
 
-QStringList column(data::Dataset &d, const char *field)
-{
-    QStringList out;
-    for (d.first(); !d.eof(); d.next())
-        out << d.fieldByName(QLatin1String(field)).asString().trimmed();
-    return out;
-}
+using testing_support::column;
 
 }  // namespace
 

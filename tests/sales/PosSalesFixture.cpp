@@ -33,12 +33,11 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
     b.file("Register.ini", "[REPORT]\r\n");
     addTemplates(b, "misc", "Misc", "* Sales Forecast.rtm");
     addTemplates(b, "analysis", "Analysis", "Daily Sales And Stock Balance Report.rtm");
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_SHORTDESC) VALUES ('S01', 'Harbour', 'HB')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_SHORTDESC) VALUES ('S02', 'Hill', 'HL')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('RETAIL', 'Retail')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"MGR", "Managers", "F"}});
+        seed.stores({"M_CODE", "M_DESC", "M_SHORTDESC"}, {{"S01", "Harbour", "HB"}, {"S02", "Hill", "HL"}});
+        seed.users({{"ANN", "Ann Lee", "MGR"}});
+        seed.codes("MAS_PRICELEVEL", {{"RETAIL", "Retail"}});
         // table, then code, description and forecast; brand B9 is missing from the brand list
         const char *codes[][2] = {{"MAS_BRAND", "'B1', 'Teas', 100"},        {"MAS_BRAND", "'B2', 'Grains', 50"},
                                   {"MAS_CATEGORY", "'C1', 'Drinks', 10"},    {"MAS_CATEGORY", "'C2', 'Dry', 80"},
@@ -46,13 +45,15 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
                                   {"MAS_DEPARTMENT", "'D1', 'Front', 0"},    {"MAS_DEPARTMENT", "'D2', 'Back', 81"},
                                   {"MAS_SUPPLIER", "'SUP1', 'Leaf Co', 46"}, {"MAS_SUPPLIER", "'SUP2', 'Grain Co', 0"}};
         for (const auto &c : codes)
-            dbs.exec("POSAPP", QString("INSERT INTO %1 (M_CODE, M_DESC, M_FORECAST) VALUES (%2)").arg(c[0], c[1]));
-        for (const char *i : {"('L1', 'P1', 'Green Tea')", "('L2', 'P2', 'Rice Bag')", "('L3', 'P3', 'Gift Cup')"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ") + i);
+            seed.sql("POSAPP", QString("INSERT INTO %1 (M_CODE, M_DESC, M_FORECAST) VALUES (%2)").arg(c[0], c[1]));
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC"}, {{"L1", "P1", "Green Tea"},
+                                                            {"L2", "P2", "Rice Bag"},
+                                                            {"L3", "P3", "Gift Cup"}});
         // Gift Cup has no movement row in S01.
-        for (const char *m : {"('S01', 'L1', 'P1', 7)", "('S01', 'L2', 'P2', 3)", "('S02', 'L1', 'P1', 9)"})
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE) "
-                                       "VALUES ") + m);
+        seed.movements({"S_STORE", "S_PLULINKID", "S_PLUCODE", "S_BALANCE"},
+                       {{"S01", "L1", "P1", 7},
+                        {"S01", "L2", "P2", 3},
+                        {"S02", "L1", "P1", 9}});
         // link, seq, store, close date, item, qty, price, net, discount, subtotal discount, unit cost, status,
         // posted, group, department, category, brand, supplier
         const char *lines[] = {
@@ -66,7 +67,7 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
             "'R8', 1, 'S02', '02/10/2028', 'P1', 'L1', 5, 10, 50, 0, 0, 4, 'NS', 'T', 'G1', 'D1', 'C1', 'B1', 'SUP1'",
             "'R9', 1, 'S01', '03/01/2028', 'P1', 'L1', 1, 10, 10, 0, 0, 4, 'NS', 'T', 'G1', 'D1', 'C1', 'B1', 'SUP1'"};
         for (const char *l : lines)
-            dbs.exec("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, SDTL_CLOSEDATE, "
+            seed.sql("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, SDTL_CLOSEDATE, "
                                        "SDTL_PLUNO, SDTL_PLULINKID, SDTL_QTY, SDTL_SELLPRICE, SDTL_NETPRICE, "
                                        "SDTL_DISCAMT, SDTL_DISCSUBTOTAL, SDTL_UNITCOST, SDTL_STATUS, SDTL_UPDATE, "
                                        "SDTL_STK_GROUP, SDTL_STK_DEPARTMENT, SDTL_STK_CATEGORY, SDTL_STK_BRAND, "

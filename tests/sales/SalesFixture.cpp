@@ -26,41 +26,38 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
         file.open(QIODevice::ReadOnly);
         b.file("Journal/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S01', 'Harbour', 'NORTH')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S02', 'Hill', 'NORTH')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Teas')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Grains')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_CLASS (M_CODE, M_DESC) VALUES ('K1', 'Retail')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_CLASS (M_CODE, M_DESC) VALUES ('K2', 'Trade')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_TYPE (M_CODE, M_DESC) VALUES ('T1', 'Cash')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC, M_CLASS, M_TYPE) VALUES ('C1', 'Ada Stores', 'K1', 'T1')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC, M_CLASS, M_TYPE) VALUES ('C2', 'Bo Mart', 'K2', 'T1')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"MGR", "Managers", "F"}});
+        seed.regions({{"NORTH", "Northern"}, {"EMPTY", "No Stores"}});
+        seed.stores({"M_CODE", "M_DESC", "M_REGION"}, {{"S01", "Harbour", "NORTH"}, {"S02", "Hill", "NORTH"}});
+        seed.users({{"ANN", "Ann Lee", "MGR"}});
+        seed.codes("MAS_BRAND", {{"B1", "Teas"}, {"B2", "Grains"}});
+        seed.codes("MAS_SUPPLIER", {{"SUP1", "Leaf Co"}});
+        seed.codes("MAS_CLASS", {{"K1", "Retail"}, {"K2", "Trade"}});
+        seed.codes("MAS_TYPE", {{"T1", "Cash"}});
+        seed.rows("POSAPP", "MAS_CUSTOMER", {"M_CODE", "M_DESC", "M_CLASS", "M_TYPE"},
+                  {{"C1", "Ada Stores", "K1", "T1"},
+                   {"C2", "Bo Mart", "K2", "T1"}});
         // link id, code, description, brand, default supplier; B9 is not in the brand list
-        for (const char *i : {"('L1', 'P1', 'Green Tea', 'B1', 'SUP1')", "('L2', 'P2', 'Rice Bag', 'B2', 'SUP2')",
-                              "('L3', 'P3', 'Gift Cup', 'B9', 'SUP1')"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND, "
-                                       "M_DEFAULT_SUPPLIER) VALUES ") + i);
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BRAND", "M_DEFAULT_SUPPLIER"},
+                   {{"L1", "P1", "Green Tea", "B1", "SUP1"},
+                    {"L2", "P2", "Rice Bag", "B2", "SUP2"},
+                    {"L3", "P3", "Gift Cup", "B9", "SUP1"}});
         // Consignment: the green tea at its own rate 25, the gift cup at its supplier's 10.
-        dbs.exec("POSAPP", "UPDATE MAS_SUPPLIER SET M_CONS_RATE = 10 WHERE M_CODE = 'SUP1'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_CONS_FLAG = 'T', M_CONS_RATE = 25, M_ALU = 'ALU-1', "
+        seed.sql("POSAPP", "UPDATE MAS_SUPPLIER SET M_CONS_RATE = 10 WHERE M_CODE = 'SUP1'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_CONS_FLAG = 'T', M_CONS_RATE = 25, M_ALU = 'ALU-1', "
                            "M_BARCODE = 'BC-1' WHERE M_PLULINKID = 'L1'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_CONS_FLAG = 'T' WHERE M_PLULINKID = 'L3'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_CONS_FLAG = 'T' WHERE M_PLULINKID = 'L3'");
         const QString today = QDate::currentDate().toString("MM/dd/yyyy");
         // id, store, customer, status, reference, sales order called from
         const char *headers[] = {"('D1', 'S01', 'C1', 'P', 'DO001', 'SO001')", "('D2', 'S02', 'C2', 'P', 'DO002', '')",
                                  "('D3', 'S01', 'C9', 'P', 'DO003', '')", "('D4', 'S01', 'C2', 'H', 'DO004', '')"};
         for (const char *h : headers)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_CUSTOMER, S_STATUS, S_REFNO, "
+            seed.sql("POSSTK", QString("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_CUSTOMER, S_STATUS, S_REFNO, "
                                        "S_REFNO_CALL, S_DOCUMENT, S_DATE) VALUES ") +
                                    QString(h).chopped(1) + ", 'D', '" + today + "')");
-        dbs.exec("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_STATUS, S_REFNO, S_DOCUMENT, S_DATE) "
-                           "VALUES ('S1', 'S01', 'P', 'SO001', 'S', '03/02/2026')");
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_STATUS", "S_REFNO", "S_DOCUMENT", "S_DATE"},
+                  {{"S1", "S01", "P", "SO001", "S", "03/02/2026"}});
         // id, seq, link, code, qty, price, discount, total, cost total, store, customer, status, reference
         const char *lines[] = {
             "('D1', 1, 'L1', 'P1', 2, 5, 1, 10, 8, 'S01', 'C1', 'P', 'DO001')",
@@ -72,7 +69,7 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
             "('D3', 1, 'L1', 'P1', 1, 20, 0, 20, 10, 'S01', 'C9', 'P', 'DO003')",
             "('D4', 1, 'L1', 'P1', 5, 10, 0, 50, 40, 'S01', 'C2', 'H', 'DO004')"};
         for (const char *l : lines)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_QTY, "
+            seed.sql("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_QTY, "
                                        "S_PRICE, S_DISCOUNT, S_TOTAL, S_COSTTOTAL, S_STORE, S_CUSTOMER, S_STATUS, "
                                        "S_REFNO, S_DOCUMENT, S_DATE) VALUES ") +
                                    QString(l).chopped(1) + ", 'D', '" + today + "')");

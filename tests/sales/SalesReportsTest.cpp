@@ -1,6 +1,7 @@
 // The five sales entries end to end on the fixture: catalogue entry, filter,
 // Extract, OK, report dialog, preview, PDF through the shipped templates.
 
+#include "DatasetRows.h"
 #include "SalesFixture.h"
 
 #include "framework/LookCboDlg2.h"
@@ -29,19 +30,9 @@ using testing_support::AppEnvironment;
 
 namespace {
 
-#define EXPECT_IN_ORDER(text, ...) EXPECT_TRUE(inOrder(text, __VA_ARGS__)) << (text).toStdString()
+using testing_support::rows;
 
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << d.fieldByName(f).asString().trimmed();
-        out << values;
-    }
-    return out;
-}
+#define EXPECT_IN_ORDER(text, ...) EXPECT_TRUE(inOrder(text, __VA_ARGS__)) << (text).toStdString()
 
 }  // namespace
 

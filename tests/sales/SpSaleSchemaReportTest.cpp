@@ -44,14 +44,17 @@ AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
         s.DefaultStore = "S01";
         s.ReportWithFilterCriteria = "F";  // the criteria print all the same
     });
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC) VALUES ('FLOOR', 'Floor''s Staff')");
-        for (const char *u : {"('SP1', 'Pat O''Neil', 'FLOOR', 'S''1')", "('SP2', 'Al Lim', 'FLOOR', 'S''1')",
-                              "('SP3', 'Cy Ong', 'MGR', 'NONE')"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_SCHEMA_CODE) VALUES ") + u);
-        for (const char *s : {"('S''1', 1, 0, 1000, 1)", "('S''1', 2, 1000, 5000, 2.5)", "('S''1', 3, 900, 2000, 9)"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_SP_SCHEMA_LINK (M_SCHEMA_CODE, M_ID, M_SALES_FROM, "
-                                       "M_SALES_TO, M_COMMISSION) VALUES ") + s);
+    b.seed([](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC"}, {{"FLOOR", "Floor's Staff"}});
+        seed.rows("POSAPP", "MAS_USER", {"M_CODE", "M_DESC", "M_USERGROUP", "M_SCHEMA_CODE"},
+                  {{"SP1", "Pat O'Neil", "FLOOR", "S'1"},
+                   {"SP2", "Al Lim", "FLOOR", "S'1"},
+                   {"SP3", "Cy Ong", "MGR", "NONE"}});
+        seed.rows("POSAPP", "MAS_SP_SCHEMA_LINK", {"M_SCHEMA_CODE", "M_ID", "M_SALES_FROM", "M_SALES_TO",
+                                                   "M_COMMISSION"},
+                  {{"S'1", 1, 0, 1000, 1},
+                   {"S'1", 2, 1000, 5000, 2.5},
+                   {"S'1", 3, 900, 2000, 9}});
         const QDate first = QDate::currentDate().addDays(1 - QDate::currentDate().day());
         const QDateTime lastEvening(first.addMonths(1).addDays(-1), QTime(23, 30));
         const struct {
@@ -69,7 +72,7 @@ AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
         };
         int seq = 0;
         for (const auto &l : lines)
-            dbs.exec("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, "
+            seed.sql("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, "
                                        "SDTL_CLOSEDATE, SDTL_NETPRICE, SDTL_PROMOTERID, SDTL_STK_SUPPLIER) "
                                        "VALUES ('R1', %1, '%2', %3, %4, '%5', '%6')")
                                    .arg(++seq).arg(l.store, stamp(l.at)).arg(l.net).arg(l.promoter, l.supplier));

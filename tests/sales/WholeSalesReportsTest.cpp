@@ -3,6 +3,7 @@
 // the shipped templates), its work table shared by two users, and a supplier
 // login's rows.
 
+#include "DatasetRows.h"
 #include "SalesFixture.h"
 
 #include "framework/LookCboDlg2.h"
@@ -26,6 +27,8 @@ using testing_support::AppEnvironment;
 
 namespace {
 
+using testing_support::rows;
+
 #define EXPECT_IN_ORDER(text, ...) EXPECT_TRUE(inOrder(text, __VA_ARGS__)) << (text).toStdString()
 
 // The sales fixture with payment terms, a header with padded cash terms, a
@@ -39,33 +42,20 @@ AppEnvironment::Builder wholesalesFixture(const QString &supplierLogin = {})
         file.open(QIODevice::ReadOnly);
         b.file("Journal/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSAPP", "INSERT INTO MAS_TERMS (M_CODE, M_DESC) VALUES ('COD', 'Cash On Delivery')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_TERMS (M_CODE, M_DESC) VALUES ('NET30', 'Thirty Days')");
-        dbs.exec("POSAPP", "UPDATE MAS_CUSTOMER SET M_TERMS='COD' WHERE M_CODE='C2'");
-        dbs.exec("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='NET30' WHERE S_ID='D1'");
-        dbs.exec("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='COD  ' WHERE S_ID='D3'");
+    b.seed([](testing_support::Seed &seed) {
+        seed.codes("MAS_TERMS", {{"COD", "Cash On Delivery"}, {"NET30", "Thirty Days"}});
+        seed.sql("POSAPP", "UPDATE MAS_CUSTOMER SET M_TERMS='COD' WHERE M_CODE='C2'");
+        seed.sql("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='NET30' WHERE S_ID='D1'");
+        seed.sql("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='COD  ' WHERE S_ID='D3'");
         const QString today = QDate::currentDate().toString("MM/dd/yyyy");
-        dbs.exec("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_CUSTOMER, S_STATUS, S_REFNO, S_DOCUMENT, "
+        seed.sql("POSSTK", "INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_CUSTOMER, S_STATUS, S_REFNO, S_DOCUMENT, "
                            "S_SUB_DOCUMENT, S_TERMS, S_DATE) VALUES ('D5', 'S01', 'C1', 'P', 'DO005', 'D', 'DR', "
                            "'COD', '" + today + "')");
-        dbs.exec("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_QTY, S_PRICE, "
+        seed.sql("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_QTY, S_PRICE, "
                            "S_TOTAL, S_COSTTOTAL, S_STORE, S_CUSTOMER, S_STATUS, S_REFNO, S_DOCUMENT, S_DATE) "
                            "VALUES ('D5', 1, 'L1', 'P1', 2, 25, 50, 30, 'S01', 'C1', 'P', 'DO005', 'D', '" + today + "')");
     });
     return b;
-}
-
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << d.fieldByName(f).asString().trimmed();
-        out << values;
-    }
-    return out;
 }
 
 QList<QStringList> query(data::Connection &c, const QString &sql, const QStringList &fields)

@@ -37,9 +37,9 @@ struct Module : QObject {
 TEST(DataModule, BuildsNamedPartsAndFreesThemBeforeTheOwner)
 {
     AppEnvironment env(AppEnvironment::Builder().databases({"POSSYS", "POSAPP"}).appFolder().seed(
-        [](db::ScratchDatabases &dbs) {
-            dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('N', 'North')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_REGION) VALUES ('S1', 'N')");
+        [](testing_support::Seed &seed) {
+            seed.regions({{"N", "North"}});
+            seed.stores({"M_CODE", "M_REGION"}, {{"S1", "N"}});
         }));
     {
         Module module("POSAPP");

@@ -41,6 +41,7 @@ protected:
 
     void SetUp() override
     {
+        testing_support::Seed seed;
         struct Item {
             const char *id, *code, *type, *barcode, *alu;
         } items[] = {
@@ -50,9 +51,10 @@ protected:
             {"L1", "ALU1", "NM", "117", "SAME"}, {"L2", "ALU2", "NM", "118", "SAME"},
         };
         for (const Item &i : items)
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, "
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, "
                                               "M_BARCODE, M_ALU) VALUES ('%1', '%2', 'Item %1', '%3', '%4', '%5')")
                                    .arg(i.id, i.code, i.type, i.barcode, i.alu));
+        seed.writeTo(dbs);
     }
 
     static QStringList column(data::Dataset *query, const char *field)

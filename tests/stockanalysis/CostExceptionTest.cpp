@@ -39,16 +39,17 @@ protected:
 
     void SetUp() override
     {
+        testing_support::Seed seed;
         struct Item {
             const char *id;
             double order, unit;
         } items[] = {{"EQ", 10, 10}, {"AVG", 5, 5}, {"ORD", 11, 2}, {"NOP", 50, 50}, {"NEG", 0, -1}, {"ZRO", 0, 0}};
         for (const Item &i : items)
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_ORDERCOST, "
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_ORDERCOST, "
                                               "M_UNITCOST) VALUES ('%1', '%1', 'Item %1', %2, %3)")
                                    .arg(QLatin1String(i.id)).arg(i.order).arg(i.unit));
         for (const char *level : {"L1", "L2"})
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('%1', 'Level')")
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('%1', 'Level')")
                                    .arg(QLatin1String(level)));
         struct Price {
             const char *id, *level;
@@ -57,7 +58,7 @@ protected:
         } prices[] = {{"EQ", "L1", 1, 10}, {"AVG", "L1", 1, 10}, {"AVG", "L2", 1, 20},
                       {"ORD", "L1", 1, 10}, {"ORD", "L2", 1, 5},  {"NOP", "L1", 2, 1}};
         for (const Price &p : prices)
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_PLUCODE, M_LEVEL, M_QTY, "
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_PLUCODE, M_LEVEL, M_QTY, "
                                               "M_OFQTY, M_PRICE) VALUES ('%1', '%1', '%2', %3, 1, %4)")
                                    .arg(QLatin1String(p.id), QLatin1String(p.level))
                                    .arg(p.qty)
@@ -68,10 +69,11 @@ protected:
         } balances[] = {{"EQ", "S1", 10}, {"AVG", "S1", 12}, {"AVG", "S2", 3}, {"ORD", "S2", 0},
                         {"ORD", "S1", 0}, {"NOP", "S1", 50}, {"NEG", "S1", 0}, {"ZRO", "S1", 0}};
         for (const Balance &b : balances)
-            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_AVGCOST) "
+            seed.sql("POSSTK", QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_AVGCOST) "
                                               "VALUES ('%1', '%2', '%2', %3)")
                                    .arg(QLatin1String(b.store), QLatin1String(b.id))
                                    .arg(b.avg));
+        seed.writeTo(dbs);
     }
 
     static QStringList rows(data::Dataset *query, bool withLevel)

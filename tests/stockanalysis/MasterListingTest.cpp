@@ -68,6 +68,7 @@ protected:
 
     void SetUp() override
     {
+        testing_support::Seed seed;
         const QDate today = QDate::currentDate();
         struct Item {
             const char *id, *type, *active, *brand;
@@ -76,15 +77,16 @@ protected:
                      {"EXPOLD", "NM", "T", "B1", -5},  {"EXP40", "NM", "T", "B1", 40},  {"PK1", "HM", "T", "B1", 400},
                      {"PK2", "CP", "T", "B1", 400},    {"C1", "NM", "T", "B1", 400},   {"C2", "NM", "T", "B1", 400}};
         for (const Item &i : items)
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_ACTIVE, "
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE, M_ACTIVE, "
                                               "M_BRAND, M_EXPIRE, M_COLOR) VALUES ('%1', '%1', 'Item %1', '%2', '%3', "
                                               "'%4', %5, 'RED')")
                                    .arg(QLatin1String(i.id), QLatin1String(i.type), QLatin1String(i.active),
                                         QLatin1String(i.brand), data::sqlDate(today.addDays(i.expireIn))));
         for (const char *component : {"C1", "C2"})
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK_HM (M_PLULINKID, M_PLUCODE, M_HMPLULINKID, "
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK_HM (M_PLULINKID, M_PLUCODE, M_HMPLULINKID, "
                                               "M_HMPLUCODE, M_QTY) VALUES ('PK1', 'PK1', '%1', '%1', 2)")
                                    .arg(QLatin1String(component)));
+        seed.writeTo(dbs);
     }
 
     static QStringList codes(data::Dataset *query)

@@ -39,15 +39,15 @@ AppEnvironment::Builder moveFixture()
         file.open(QIODevice::ReadOnly);
         b.file("Analysis/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "UPDATE MAS_STORE SET M_DEFAULTPRICE = 'RET'");
-        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('RET', 'Retail')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) "
-                           "VALUES ('L1', 'RET', 1, 1, 3)");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 1.5 WHERE M_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_OPENBAL = 10, S_OPENBAL_COST = 20, S_SALE = 4, S_SALE_AMT = 10, "
+    b.seed([](testing_support::Seed &seed) {
+        seed.sql("POSSYS", "UPDATE MAS_STORE SET M_DEFAULTPRICE = 'RET'");
+        seed.codes("MAS_PRICELEVEL", {{"RET", "Retail"}});
+        seed.rows("POSAPP", "MAS_STOCK_PRICE", {"M_PLULINKID", "M_LEVEL", "M_QTY", "M_OFQTY", "M_PRICE"},
+                  {{"L1", "RET", 1, 1, 3}});
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 1.5 WHERE M_PLULINKID = 'L1'");
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_OPENBAL = 10, S_OPENBAL_COST = 20, S_SALE = 4, S_SALE_AMT = 10, "
                            "S_RECEIVE = 2, S_RECEIVE_COST = 3 WHERE S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, SDTL_CLOSEDATE, "
+        seed.sql("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, SDTL_CLOSEDATE, "
                                    "SDTL_PLULINKID, SDTL_NETPRICE, SDTL_DISCTYPE, SDTL_STATUS) VALUES ('D1', 1, 'S01', "
                                    "'%1', '', -1.5, 'PD', 'NS')")
                                .arg(QDate::currentDate().toString("MM/dd/yyyy")));
@@ -117,7 +117,7 @@ TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
 TEST(MoveFilter, AFailingPromotionStatementStopsTheExtraction)
 {
     AppEnvironment::Builder b = moveFixture();
-    b.seed([](db::ScratchDatabases &dbs) { dbs.exec("POSSTK", "ALTER TABLE POS_SALESDTL DROP SDTL_DISCTYPE"); });
+    b.seed([](testing_support::Seed &seed) { seed.sql("POSSTK", "ALTER TABLE POS_SALESDTL DROP SDTL_DISCTYPE"); });
     AppEnvironment env(b);
     TdlgStkMoveFilter f;
     f.BitBtn3->click();
@@ -131,11 +131,11 @@ TEST(MoveFilter, AFailingPromotionStatementStopsTheExtraction)
 TEST(MoveFilter, ListsTheItemsWithMovementRowsInTheChosenStoreWhateverThePeriod)
 {
     AppEnvironment::Builder b = moveFixture();
-    b.seed([](db::ScratchDatabases &dbs) {
+    b.seed([](testing_support::Seed &seed) {
         // L5 moved last year in S02 but has no current row there: not listed for S02.
-        for (const char *row : {"('S02', 'L1', 7, 2, 5)", "('S02', 'L5', 9, 1, 1)"})
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT_LYR (S_STORE, S_PLULINKID, S_BALANCE, S_YSALE, "
-                                       "S_YSALE_AMT) VALUES ") + row);
+        seed.rows("POSSTK", "STK_MOVEMENT_LYR", {"S_STORE", "S_PLULINKID", "S_BALANCE", "S_YSALE", "S_YSALE_AMT"},
+                  {{"S02", "L1", 7, 2, 5},
+                   {"S02", "L5", 9, 1, 1}});
     });
     AppEnvironment env(b);
     const struct {
@@ -168,9 +168,9 @@ TEST(MoveFilter, SecondLevelRangesFollowSetupAndNarrowTheItems)
     AppEnvironment::Builder b = moveFixture();
     // Only "T" as stored hides a range, and a missing key hides it.
     b.file("Setup.ini", "[GENERAL]\r\nDISABLE_SUB_BRAND=F\r\nDISABLE_SUB_CATEGORY=t\r\nDISABLE_SUB_DEPARTMENT=T\r\n");
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_SUB_BRAND = 'SB1' WHERE M_PLULINKID = 'L1'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_SUB_BRAND = 'SB2' WHERE M_PLULINKID = 'L2'");
+    b.seed([](testing_support::Seed &seed) {
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_SUB_BRAND = 'SB1' WHERE M_PLULINKID = 'L1'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_SUB_BRAND = 'SB2' WHERE M_PLULINKID = 'L2'");
     });
     AppEnvironment env(b);
     for (const char *code : {"SB1", "SB2"})

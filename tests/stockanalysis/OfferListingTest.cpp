@@ -114,23 +114,21 @@ protected:
 
     void SetUp() override
     {
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_DEFAULTPRICE) VALUES ('S00', 'Depot', 'STAFF')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_DEFAULTPRICE) VALUES ('S01', 'Shop', 'RETAIL')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('RETAIL', 'Retail Price')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('STAFF', 'Staff Price')");
-        for (const char *item : {"('P1', 'P1', 'Green Tea', 1.5)", "('P2', 'P2', 'Rice Bag', 2)",
-                                 "('P3', 'P3', 'Oolong', 3)"})
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_UNITCOST) "
-                                              "VALUES ") + QLatin1String(item));
+        testing_support::Seed seed;
+        seed.stores({"M_CODE", "M_DESC", "M_DEFAULTPRICE"}, {{"S00", "Depot", "STAFF"}, {"S01", "Shop", "RETAIL"}});
+        seed.codes("MAS_PRICELEVEL", {{"RETAIL", "Retail Price"}, {"STAFF", "Staff Price"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_UNITCOST"},
+                   {{"P1", "P1", "Green Tea", 1.5}, {"P2", "P2", "Rice Bag", 2}, {"P3", "P3", "Oolong", 3}});
         // item, code, level, qty, of qty, price, offer price, date active, time active, mix and match
         const char *prices[] = {"'P1', 'P1', 'RETAIL', 3, 2, 3, 8, 'T', 'F', 'N'", "'P1', 'P1', 'STAFF', 3, 2, 3, 7, 'T', 'F', 'N'",
                                 "'P2', 'P2', 'RETAIL', 2, 1, 5, 9, 'F', 'F', 'R'", "'P3', 'P3', 'RETAIL', 1, 1, 4, 4, 'F', 'F', 'N'",
                                 "'ORPHAN', 'ORPHAN', 'RETAIL', 1, 1, 2, 2, 'T', 'F', 'N'"};
         for (const char *p : prices)
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_PLUCODE, M_LEVEL, M_QTY, "
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_PLUCODE, M_LEVEL, M_QTY, "
                                               "M_OFQTY, M_PRICE, M_DISCPRICE, M_DATEACTIVE, M_TIMEACTIVE, M_MIX_MATCH, "
                                               "M_DATEFROM, M_DATETO) VALUES (%1, '2026-03-01', '2026-03-31')")
                                    .arg(QLatin1String(p)));
+        seed.writeTo(dbs);
     }
 };
 

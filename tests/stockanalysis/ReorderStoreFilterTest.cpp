@@ -3,6 +3,7 @@
 // through the shipped templates, the handheld files of the store export, a
 // region without stores and a restricted user.
 
+#include "DatasetRows.h"
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
@@ -33,21 +34,24 @@ using testing_support::AppEnvironment;
 
 namespace {
 
+using testing_support::rows;
+
 // Per-store levels and year-to-date sales on top of the reorder fixture.
 AppEnvironment::Builder reorderFixture(int linkType = 0, const QString &supplier = {})
 {
     AppEnvironment::Builder b = fixture(linkType, supplier);
-    b.seed([](db::ScratchDatabases &dbs) {
+    b.seed([](testing_support::Seed &seed) {
         // store, item, reorder quantity, normal order, maximum level
-        const char *levels[] = {"('S01', 'L1', 10, 5, 30)", "('S02', 'L1', 10, 5, 30)", "('S01', 'L2', 1, 4, 20)",
-                                "('S02', 'L2', 5, 0, 20)", "('S02', 'L9', 5, 5, 20)"};
-        for (const char *l : levels)
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK_REORD (M_STORE, M_PLULINKID, M_ORDQTY, M_NORMLEVL, "
-                                       "M_MAXLEVEL) VALUES ") + l);
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DEFAULT_SUPPLIER = 'SUP2' WHERE M_PLULINKID = 'L2'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_ACTIVE = 'F' WHERE M_PLULINKID = 'L5'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_YSALE = 70, S_YSALE_AMT = 140 WHERE S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_YSALE = 7, S_YSALE_AMT = 21 WHERE S_PLULINKID = 'L5'");
+        seed.rows("POSAPP", "MAS_STOCK_REORD", {"M_STORE", "M_PLULINKID", "M_ORDQTY", "M_NORMLEVL", "M_MAXLEVEL"},
+                  {{"S01", "L1", 10, 5, 30},
+                   {"S02", "L1", 10, 5, 30},
+                   {"S01", "L2", 1, 4, 20},
+                   {"S02", "L2", 5, 0, 20},
+                   {"S02", "L9", 5, 5, 20}});
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_DEFAULT_SUPPLIER = 'SUP2' WHERE M_PLULINKID = 'L2'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_ACTIVE = 'F' WHERE M_PLULINKID = 'L5'");
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_YSALE = 70, S_YSALE_AMT = 140 WHERE S_PLULINKID = 'L1'");
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_YSALE = 7, S_YSALE_AMT = 21 WHERE S_PLULINKID = 'L5'");
     });
     return b;
 }
@@ -73,18 +77,6 @@ QString printToPdf(AppEnvironment &env, const QString &title, const QString &nam
     if (opener)
         opener({title, {}});
     return testing_support::pdfLines(pdf).join('|');
-}
-
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << d.fieldByName(f).asString().trimmed();
-        out << values;
-    }
-    return out;
 }
 
 }  // namespace

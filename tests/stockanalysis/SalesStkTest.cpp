@@ -2,6 +2,7 @@
 // tables, and the filter over the reorder fixture with sales and departments:
 // the report rendered to PDF, a region without stores and a supplier login.
 
+#include "DatasetRows.h"
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
@@ -104,6 +105,8 @@ TEST(SalesStkSql, ClientFilterAndZeroDenominators)
 
 namespace {
 
+using testing_support::rows;
+
 // Departments, unit costs and the month's sales on top of the reorder fixture.
 AppEnvironment::Builder salesFixture(const QString &supplier = {})
 {
@@ -112,31 +115,18 @@ AppEnvironment::Builder salesFixture(const QString &supplier = {})
     QFile file(source.filePath("Sales versus stock Report.rtm"));
     file.open(QIODevice::ReadOnly);
     b.file("Analysis/Sales versus stock Report.rtm", file.readAll());
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSAPP", "INSERT INTO MAS_DEPARTMENT (M_CODE, M_DESC) VALUES ('D1', 'Drinks')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_DEPARTMENT (M_CODE, M_DESC) VALUES ('D2', 'Food')");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D1', M_UNITCOST = 2.5 WHERE M_PLULINKID = 'L1'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D2', M_UNITCOST = 2 WHERE M_PLULINKID = 'L2'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D1', M_UNITCOST = 3 WHERE M_PLULINKID IN ('L3', 'L4', 'L5')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.codes("MAS_DEPARTMENT", {{"D1", "Drinks"}, {"D2", "Food"}});
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D1', M_UNITCOST = 2.5 WHERE M_PLULINKID = 'L1'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D2', M_UNITCOST = 2 WHERE M_PLULINKID = 'L2'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D1', M_UNITCOST = 3 WHERE M_PLULINKID IN ('L3', 'L4', 'L5')");
         // S01: Green Tea 5 sold for 10 at a cost of 6; Rice Bag for 12 at 8. S02 sells Green Tea too.
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 5, S_SALE_COST = 6, S_SALE_AMT = 10 "
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 5, S_SALE_COST = 6, S_SALE_AMT = 10 "
                            "WHERE S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 4, S_SALE_COST = 8, S_SALE_AMT = 12 "
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 4, S_SALE_COST = 8, S_SALE_AMT = 12 "
                            "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L2'");
     });
     return b;
-}
-
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList r;
-        for (const QString &f : fields)
-            r << d.fieldByName(f).asString();
-        out << r;
-    }
-    return out;
 }
 
 }  // namespace

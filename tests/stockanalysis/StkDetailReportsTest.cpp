@@ -2,6 +2,7 @@
 // and printed to PDF through the shipped templates, with their messages and
 // the user's restriction.
 
+#include "DatasetRows.h"
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
 #include "StkDetailFixture.h"
@@ -28,6 +29,8 @@ using framework::analysis::TdlgAnalysisFilter;
 using testing_support::AppEnvironment;
 
 namespace {
+
+using testing_support::rows;
 
 bool inOrder(const QString &text, const QStringList &pieces)
 {
@@ -60,18 +63,6 @@ QString printToPdf(AppEnvironment &env, const QString &title, std::function<void
         f->BitBtn1->click();
     }));
     return testing_support::pdfLines(pdf).join('|');
-}
-
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << d.fieldByName(f).asString().trimmed();
-        out << values;
-    }
-    return out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // movements: the report rendered to PDF, a bad compare amount, a region
 // without stores and a supplier login.
 
+#include "DatasetRows.h"
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
@@ -137,6 +138,8 @@ TEST(StkFSMoveSql, ClientFilterTermsAndCompareAmount)
 
 namespace {
 
+using testing_support::rows;
+
 // Departments and the month's movements on top of the reorder fixture; the
 // stock database holds its copy of the item master.
 AppEnvironment::Builder moveFixture(const QString &supplier = {})
@@ -148,37 +151,25 @@ AppEnvironment::Builder moveFixture(const QString &supplier = {})
         file.open(QIODevice::ReadOnly);
         b.file("Analysis/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSAPP", "INSERT INTO MAS_DEPARTMENT (M_CODE, M_DESC) VALUES ('D1', 'Drinks')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_DEPARTMENT (M_CODE, M_DESC) VALUES ('D2', 'Food')");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D1'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D2' WHERE M_PLULINKID = 'L2'");
-        const char *copies[] = {"('L1', 'P1', 'Green Tea', 'D1')", "('L2', 'P2', 'Rice Bag', 'D2')",
-                                "('L3', 'P3', 'Gift Set', 'D1')", "('L4', 'P4', 'Tea Matrix', 'D1')",
-                                "('L5', 'P5', 'Oolong', 'D1')"};
-        for (const char *c : copies)
-            dbs.exec("POSSTK", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_DEPARTMENT) VALUES ") + c);
+    b.seed([](testing_support::Seed &seed) {
+        seed.codes("MAS_DEPARTMENT", {{"D1", "Drinks"}, {"D2", "Food"}});
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D1'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_DEPARTMENT = 'D2' WHERE M_PLULINKID = 'L2'");
+        seed.rows("POSSTK", "MAS_STOCK", {"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_DEPARTMENT"},
+                  {{"L1", "P1", "Green Tea", "D1"},
+                   {"L2", "P2", "Rice Bag", "D2"},
+                   {"L3", "P3", "Gift Set", "D1"},
+                   {"L4", "P4", "Tea Matrix", "D1"},
+                   {"L5", "P5", "Oolong", "D1"}});
         // Each store: Green Tea 3 delivered out, 5 sold, 2 in packages (10), last sold on another day in S02;
         // Rice Bag 4 sold; Oolong never sold.
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_DELIVERY = 3, S_DELIVERY_AMT = 6, S_SALE = 5, S_SALE_AMT = 10, "
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_DELIVERY = 3, S_DELIVERY_AMT = 6, S_SALE = 5, S_SALE_AMT = 10, "
                            "S_HMSALE = 2, S_HMSALE_AMT = 4, S_LSDATE = '2026-03-02' WHERE S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_LSDATE = '2026-02-20' WHERE S_STORE = 'S02' AND S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 4, S_SALE_AMT = 12, S_LSDATE = '2026-03-05' "
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_LSDATE = '2026-02-20' WHERE S_STORE = 'S02' AND S_PLULINKID = 'L1'");
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 4, S_SALE_AMT = 12, S_LSDATE = '2026-03-05' "
                            "WHERE S_PLULINKID = 'L2'");
     });
     return b;
-}
-
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList r;
-        for (const QString &f : fields)
-            r << d.fieldByName(f).asString();
-        out << r;
-    }
-    return out;
 }
 
 }  // namespace

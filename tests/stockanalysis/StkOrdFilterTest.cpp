@@ -2,6 +2,7 @@
 // reports rendered to PDF through the shipped templates, the messages, the
 // user's restriction and a database error.
 
+#include "DatasetRows.h"
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
@@ -30,18 +31,7 @@ using testing_support::AppEnvironment;
 
 namespace {
 
-// item code -> the named fields of the extracted (and client-filtered) rows, in order
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << d.fieldByName(f).asString().trimmed();
-        out << values;
-    }
-    return out;
-}
+using testing_support::rows;
 
 void extractAndFilter(TdlgStkOrdFilter &f)
 {

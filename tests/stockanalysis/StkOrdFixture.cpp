@@ -23,36 +23,37 @@ AppEnvironment::Builder fixture(int linkType, const QString &supplierLogin)
         file.open(QIODevice::ReadOnly);
         b.file("Analysis/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S01', 'Harbour', 'NORTH')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S02', 'Hill', 'NORTH')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S03', 'Empty Shop', 'EMPTY')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Teas')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Grains')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP2', 'Hill Farms')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"MGR", "Managers", "F"}});
+        seed.regions({{"NORTH", "Northern"}, {"EMPTY", "No Stores"}});
+        seed.stores({"M_CODE", "M_DESC", "M_REGION"}, {{"S01", "Harbour", "NORTH"},
+                                                       {"S02", "Hill", "NORTH"},
+                                                       {"S03", "Empty Shop", "EMPTY"}});
+        seed.users({{"ANN", "Ann Lee", "MGR"}});
+        seed.codes("MAS_BRAND", {{"B1", "Teas"}, {"B2", "Grains"}});
+        seed.codes("MAS_SUPPLIER", {{"SUP1", "Leaf Co"}, {"SUP2", "Hill Farms"}});
         // link id, code, description, brand, type, matrix row, reorder, min, max, normal order, order cost
-        const char *items[] = {"('L1', 'P1', 'Green Tea', 'B1', 'NM', 0, 10, 6, 30, 5, 1.25)",
-                               "('L2', 'P2', 'Rice Bag', 'B2', 'NM', 0, 8, 6, 20, 12, 2)",
-                               "('L3', 'P3', 'Gift Set', 'B1', 'SI', 0, 10, 6, 30, 5, 1)",
-                               "('L4', 'P4', 'Tea Matrix', 'B1', 'CS', -1, 10, 6, 30, 5, 1)",
-                               "('L5', 'P5', 'Oolong', 'B1', 'NM', 0, 10, 2, 5, 0, 3)"};
-        for (const char *i : items)
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND, M_TYPE, "
-                                       "M_CS_ROW, M_ORDQTY, M_MINLEVEL, M_MAXLEVEL, M_NORMLEVEL, M_ORDERCOST) VALUES ") + i);
-        for (const char *s : {"('L1', 'SUP1')", "('L1', 'SUP2')", "('L2', 'SUP2')", "('L5', 'SUP1')"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ") + s);
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BRAND", "M_TYPE", "M_CS_ROW", "M_ORDQTY", "M_MINLEVEL",
+                    "M_MAXLEVEL", "M_NORMLEVEL", "M_ORDERCOST"},
+                   {{"L1", "P1", "Green Tea", "B1", "NM", 0, 10, 6, 30, 5, 1.25},
+                    {"L2", "P2", "Rice Bag", "B2", "NM", 0, 8, 6, 20, 12, 2},
+                    {"L3", "P3", "Gift Set", "B1", "SI", 0, 10, 6, 30, 5, 1},
+                    {"L4", "P4", "Tea Matrix", "B1", "CS", -1, 10, 6, 30, 5, 1},
+                    {"L5", "P5", "Oolong", "B1", "NM", 0, 10, 2, 5, 0, 3}});
+        seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER"},
+                  {{"L1", "SUP1"},
+                   {"L1", "SUP2"},
+                   {"L2", "SUP2"},
+                   {"L5", "SUP1"}});
         // store, item, balance, average cost, committed in, committed out
-        const char *moves[] = {"('S01', 'L1', 4, 2, 2, 0)", "('S02', 'L1', 15, 2, 0, 0)", "('S01', 'L2', 3, 1.5, 0, 1)",
-                               "('S02', 'L2', 1, 1.5, 0, 0)", "('S01', 'L3', 0, 1, 0, 0)", "('S01', 'L4', 0, 1, 0, 0)",
-                               "('S01', 'L5', 1, 3, 0, 0)"};
-        for (const char *m : moves)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST, "
-                                       "S_COMMIT_IN, S_COMMIT_OUT) VALUES ") + m);
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST", "S_COMMIT_IN", "S_COMMIT_OUT"},
+                       {{"S01", "L1", 4, 2, 2, 0},
+                        {"S02", "L1", 15, 2, 0, 0},
+                        {"S01", "L2", 3, 1.5, 0, 1},
+                        {"S02", "L2", 1, 1.5, 0, 0},
+                        {"S01", "L3", 0, 1, 0, 0},
+                        {"S01", "L4", 0, 1, 0, 0},
+                        {"S01", "L5", 1, 3, 0, 0}});
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");

@@ -75,15 +75,15 @@ AppEnvironment::Builder takeFixture(const QString &supplierLogin = {})
         file.open(QIODevice::ReadOnly);
         b.file("Analysis/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
+    b.seed([](testing_support::Seed &seed) {
         // Green Tea counted 8 of 10 at 2; Rice Bag counted 3 of none; Oolong prepared, not keyed.
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 10, S_STKTAKE = 8, S_STKTAKE_FLAG = 'K' "
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 10, S_STKTAKE = 8, S_STKTAKE_FLAG = 'K' "
                            "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 0, S_STKTAKE = 3, S_STKTAKE_FLAG = 'K' "
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 0, S_STKTAKE = 3, S_STKTAKE_FLAG = 'K' "
                            "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L2'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 4, S_STKTAKE = 0, S_STKTAKE_FLAG = 'Y' "
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 4, S_STKTAKE = 0, S_STKTAKE_FLAG = 'Y' "
                            "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L5'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_DESC = 'Rice, Bag' WHERE M_PLULINKID = 'L2'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_DESC = 'Rice, Bag' WHERE M_PLULINKID = 'L2'");
     });
     return b;
 }

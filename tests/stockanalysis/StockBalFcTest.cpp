@@ -2,6 +2,7 @@
 // tables, and the filter over the reorder fixture: the report rendered to PDF,
 // a multiple that is not a number and a supplier login.
 
+#include "DatasetRows.h"
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
@@ -82,6 +83,8 @@ TEST(ForecastSql, StatementCriteriaAndSuggestedOrder)
 
 namespace {
 
+using testing_support::rows;
+
 // Month sales and unit costs; Green Tea held at two costs in two stores.
 AppEnvironment::Builder forecastFixture(const QString &supplier = {})
 {
@@ -90,26 +93,14 @@ AppEnvironment::Builder forecastFixture(const QString &supplier = {})
     file.open(QIODevice::ReadOnly);
     b.file("Misc/Stock Balance Forecast.rtm", file.readAll());
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) { s.MiscFolder = dir.file("Misc"); });
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2.5 WHERE M_PLULINKID = 'L1'");
-        dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2 WHERE M_PLULINKID = 'L2'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 10 WHERE S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_AVGCOST = 4 WHERE S_STORE = 'S02' AND S_PLULINKID = 'L1'");
-        dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 2 WHERE S_PLULINKID = 'L2'");
+    b.seed([](testing_support::Seed &seed) {
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2.5 WHERE M_PLULINKID = 'L1'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2 WHERE M_PLULINKID = 'L2'");
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 10 WHERE S_PLULINKID = 'L1'");
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_AVGCOST = 4 WHERE S_STORE = 'S02' AND S_PLULINKID = 'L1'");
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_SALE = 2 WHERE S_PLULINKID = 'L2'");
     });
     return b;
-}
-
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList r;
-        for (const QString &f : fields)
-            r << d.fieldByName(f).asString();
-        out << r;
-    }
-    return out;
 }
 
 }  // namespace

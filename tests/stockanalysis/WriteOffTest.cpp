@@ -45,23 +45,22 @@ protected:
 
     void SetUp() override
     {
-        for (const char *store : {"S1", "S2"})
-            dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('%1', 'Store')")
-                                   .arg(QLatin1String(store)));
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Brand One')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Brand Two')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND) VALUES ('I1', 'I1', 'Item I1', 'B2')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND) VALUES ('I2', 'I2', 'Item I2', 'B1')");
+        testing_support::Seed seed;
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Store"}, {"S2", "Store"}});
+        seed.codes("MAS_BRAND", {{"B1", "Brand One"}, {"B2", "Brand Two"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BRAND"}, {{"I1", "I1", "Item I1", "B2"},
+                                                                       {"I2", "I2", "Item I2", "B1"}});
         struct Serial {
             const char *item, *sn, *store, *status;
         } serials[] = {{"I1", "SN2", "S1", "L"}, {"I1", "SN1", "S1", "L"}, {"I1", "SN3", "S1", "F"},
                        {"I2", "SNX", "S1", "L"}, {"I1", "SN9", "S2", "L"}};
         for (const Serial &s : serials)
-            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_MOVEMENT_SN (S_PLULINKID, S_SN, S_STORE, S_STATUS, "
+            seed.sql("POSSTK", QStringLiteral("INSERT INTO STK_MOVEMENT_SN (S_PLULINKID, S_SN, S_STORE, S_STATUS, "
                                               "S_REMARK_1, S_MODIFY_DATE) VALUES ('%1', '%2', '%3', '%4', 'Lost %2', "
                                               "'03/01/2026')")
                                    .arg(QLatin1String(s.item), QLatin1String(s.sn), QLatin1String(s.store),
                                         QLatin1String(s.status)));
+        seed.writeTo(dbs);
     }
 };
 

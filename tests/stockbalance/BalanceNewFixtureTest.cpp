@@ -3,6 +3,7 @@
 // region, matrix and plain items, a currency, transit and average costs.
 
 #include "AppEnvironment.h"
+#include "DatasetRows.h"
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 
@@ -35,6 +36,8 @@ using testing_support::AppEnvironment;
 
 namespace {
 
+using testing_support::rows;
+
 AppEnvironment::Builder fixture(bool holdsRight = true, int linkType = 0)
 {
     AppEnvironment::Builder b;
@@ -46,33 +49,31 @@ AppEnvironment::Builder fixture(bool holdsRight = true, int linkType = 0)
         file.open(QIODevice::ReadOnly);
         b.file("Analysis/" + name, file.readAll());
     }
-    b.seed([holdsRight](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
+    b.seed([holdsRight](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"MGR", "Managers", "F"}});
         if (holdsRight)
-            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('MGR', 'BALANN')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S1', 'Harbour', 'NORTH')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S2', 'Hill', 'NORTH')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_DEPARTMENT (M_CODE, M_DESC) VALUES ('D1', 'Drinks')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_DEPARTMENT (M_CODE, M_DESC) VALUES ('D2', 'Dry Goods')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_EXCHANGE (M_CODE, M_LOCAL, M_FOREIGN) VALUES ('USD', 2, 3)");
+            seed.rights("MGR", {"BALANN"});
+        seed.regions({{"NORTH", "Northern"}, {"EMPTY", "No Stores"}});
+        seed.stores({"M_CODE", "M_DESC", "M_REGION"}, {{"S1", "Harbour", "NORTH"}, {"S2", "Hill", "NORTH"}});
+        seed.users({{"ANN", "Ann Lee", "MGR"}});
+        seed.codes("MAS_DEPARTMENT", {{"D1", "Drinks"}, {"D2", "Dry Goods"}});
+        seed.rows("POSAPP", "MAS_EXCHANGE", {"M_CODE", "M_LOCAL", "M_FOREIGN"}, {{"USD", 2, 3}});
         // Red shirts M and L and a blue shirt M in the matrix; tea outside it; a gift set of type SI.
-        const char *items[] = {"('L1', 'P1', 'Shirt', 'RED', 'M', 'CS', 1, 1, 'D2', 5.5)",
-                               "('L2', 'P2', 'Shirt', 'RED', 'L', 'CS', 1, 2, 'D2', 6)",
-                               "('L3', 'P3', 'Shirt', 'BLUE', 'M', 'NM', 2, 1, 'D2', 4)",
-                               "('L4', 'P4', 'Green Tea', '', '', 'NM', 0, 0, 'D1', 1.5)",
-                               "('L5', 'P5', 'Gift Set', '', '', 'SI', 0, 0, 'D1', 1)"};
-        for (const char *i : items)
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_COLOR, M_SIZE, M_TYPE, "
-                                       "M_CS_ROW, M_CS_COL, M_DEPARTMENT, M_UNITCOST) VALUES ") + i);
-        const char *moves[] = {"('S1', 'L1', 'P1', 10, 5, 3, 1)", "('S2', 'L1', 'P1', -3, 7, 0, 0)",
-                               "('S1', 'L2', 'P2', 5, 6, 0, 0)",  "('S1', 'L3', 'P3', 2, 4, 0, 0)",
-                               "('S1', 'L4', 'P4', 8, 1, 0, 0)",  "('S1', 'L5', 'P5', 4, 1, 0, 0)"};
-        for (const char *m : moves)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE, S_AVGCOST, "
-                                       "S_TRANSIT_IN, S_TRANSIT_OUT) VALUES ") + m);
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_COLOR", "M_SIZE", "M_TYPE", "M_CS_ROW", "M_CS_COL",
+                    "M_DEPARTMENT", "M_UNITCOST"},
+                   {{"L1", "P1", "Shirt", "RED", "M", "CS", 1, 1, "D2", 5.5},
+                    {"L2", "P2", "Shirt", "RED", "L", "CS", 1, 2, "D2", 6},
+                    {"L3", "P3", "Shirt", "BLUE", "M", "NM", 2, 1, "D2", 4},
+                    {"L4", "P4", "Green Tea", "", "", "NM", 0, 0, "D1", 1.5},
+                    {"L5", "P5", "Gift Set", "", "", "SI", 0, 0, "D1", 1}});
+        seed.movements({"S_STORE", "S_PLULINKID", "S_PLUCODE", "S_BALANCE", "S_AVGCOST", "S_TRANSIT_IN",
+                        "S_TRANSIT_OUT"},
+                       {{"S1", "L1", "P1", 10, 5, 3, 1},
+                        {"S2", "L1", "P1", -3, 7, 0, 0},
+                        {"S1", "L2", "P2", 5, 6, 0, 0},
+                        {"S1", "L3", "P3", 2, 4, 0, 0},
+                        {"S1", "L4", "P4", 8, 1, 0, 0},
+                        {"S1", "L5", "P5", 4, 1, 0, 0}});
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
@@ -93,18 +94,6 @@ bool inOrder(const QString &text, const QStringList &pieces)
         at += piece.size();
     }
     return true;
-}
-
-QList<QStringList> rows(data::Dataset &d, const QStringList &fields)
-{
-    QList<QStringList> out;
-    for (d.first(); !d.eof(); d.next()) {
-        QStringList values;
-        for (const QString &f : fields)
-            values << d.fieldByName(f).asString().trimmed();
-        out << values;
-    }
-    return out;
 }
 
 void open(const QString &title)

@@ -49,40 +49,42 @@ AppEnvironment::Builder fixture(const QString &supplierLogin = {})
         file.open(QIODevice::ReadOnly);
         b.file("Analysis/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('SOUTH', 'Southern')");
+    b.seed([](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"MGR", "Managers", "F"}});
+        seed.regions({{"NORTH", "Northern"}, {"SOUTH", "Southern"}});
         // The default store S1 lies in the south; its code begins the northern S10.
-        for (const char *s : {"('S1', 'Harbour', 'SOUTH')", "('S10', 'Hill', 'NORTH')", "('S2', 'Quay', 'NORTH')"})
-            dbs.exec("POSSYS", QString("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULTPRICE) VALUES ") +
-                                   QString(s).replace(")", ", 'P1')"));
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
-        for (const char *c : {"('B1', 'Teas')", "('B2', 'Grains')", "('B3', 'Wear')"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ") + c);
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP2', 'Hill Farms')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('P1', 'Retail')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_COLORSIZE (M_CODE, M_DESC) VALUES ('CS1', 'Shirts')");
-        const char *items[] = {"('L1', 'P1', 'G001', 'Green Tea', 'B1', 'NM', 2, '', '', '', 0, 0)",
-                               "('L2', 'P2', 'R001', 'Rice Bag', 'B2', 'NM', 3, '', '', '', 0, 0)",
-                               "('L3', 'P3', 'T00M', 'Shirt', 'B3', 'CS', 4, 'CS1', 'RED', 'M', 1, 1)",
-                               "('L4', 'P4', 'T00L', 'Shirt', 'B3', 'CS', 4, 'CS1', 'RED', 'L', 1, 2)"};
-        for (const char *i : items)
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_BARCODE, M_DESC, M_BRAND, "
-                                       "M_TYPE, M_UNITCOST, M_CS, M_COLOR, M_SIZE, M_CS_ROW, M_CS_COL) VALUES ") + i);
-        for (const char *s : {"('L1', 'SUP1')", "('L2', 'SUP2')", "('L3', 'SUP1')", "('L4', 'SUP1')"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ") + s);
+        seed.stores({"M_CODE", "M_DESC", "M_REGION", "M_DEFAULTPRICE"},
+                    {{"S1", "Harbour", "SOUTH", "P1"}, {"S10", "Hill", "NORTH", "P1"}, {"S2", "Quay", "NORTH", "P1"}});
+        seed.users({{"ANN", "Ann Lee", "MGR"}});
+        seed.codes("MAS_BRAND", {{"B1", "Teas"}, {"B2", "Grains"}, {"B3", "Wear"}});
+        seed.codes("MAS_SUPPLIER", {{"SUP1", "Leaf Co"}, {"SUP2", "Hill Farms"}});
+        seed.codes("MAS_PRICELEVEL", {{"P1", "Retail"}});
+        seed.codes("MAS_COLORSIZE", {{"CS1", "Shirts"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_BARCODE", "M_DESC", "M_BRAND", "M_TYPE", "M_UNITCOST", "M_CS",
+                    "M_COLOR", "M_SIZE", "M_CS_ROW", "M_CS_COL"},
+                   {{"L1", "P1", "G001", "Green Tea", "B1", "NM", 2, "", "", "", 0, 0},
+                    {"L2", "P2", "R001", "Rice Bag", "B2", "NM", 3, "", "", "", 0, 0},
+                    {"L3", "P3", "T00M", "Shirt", "B3", "CS", 4, "CS1", "RED", "M", 1, 1},
+                    {"L4", "P4", "T00L", "Shirt", "B3", "CS", 4, "CS1", "RED", "L", 1, 2}});
+        seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER"},
+                  {{"L1", "SUP1"},
+                   {"L2", "SUP2"},
+                   {"L3", "SUP1"},
+                   {"L4", "SUP1"}});
         for (const char *p : {"('L1', 10)", "('L2', 5)", "('L3', 20)", "('L4', 20)"})
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) VALUES ") +
+            seed.sql("POSAPP", QString("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) VALUES ") +
                                    QString(p).replace(", ", ", 'P1', 1, 1, "));
-        const char *moves[] = {"('S1', 'L1', 5)",  "('S10', 'L1', -3)", "('S2', 'L1', 0)", "('S1', 'L2', 2)",
-                               "('S10', 'L2', 6)", "('S2', 'L2', 1)",   "('S1', 'L3', 3)", "('S1', 'L4', 2)",
-                               "('S2', 'L4', 4)"};
-        for (const char *m : moves)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ") + m);
-        dbs.exec("POSSTK", "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DATE, S_DOCUMENT, S_STATUS, S_QTY) "
-                           "VALUES ('R0001', 1, 'L1', 'S1', '2026-11-03', 'R', 'P', 12)");
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE"}, {{"S1", "L1", 5},
+                                                                 {"S10", "L1", -3},
+                                                                 {"S2", "L1", 0},
+                                                                 {"S1", "L2", 2},
+                                                                 {"S10", "L2", 6},
+                                                                 {"S2", "L2", 1},
+                                                                 {"S1", "L3", 3},
+                                                                 {"S1", "L4", 2},
+                                                                 {"S2", "L4", 4}});
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLULINKID", "S_STORE", "S_DATE", "S_DOCUMENT", "S_STATUS", "S_QTY"},
+                    {{"R0001", 1, "L1", "S1", "2026-11-03", "R", "P", 12}});
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");

@@ -57,6 +57,24 @@ const char *const SalesLines[] = {
     "('T4', 'S2', '2026-07-16 12:00', 4, 2.5, 20, 'NS', 1)",
 };
 
+// S2's July row: an opening value, a stale delivery figure and the grid's own discount and voucher.
+void seedMonthTable(testing_support::Seed &seed)
+{
+    seed.rows("POSSTK", "STK_MOVEMENT_MONTH", {"S_STORE", "S_CTRNO", "S_MONTH", "S_YEAR", "S_OPENBAL_COST",
+                                               "S_DELIVERY", "S_DELIVERY_COST", "S_SALE_DISC", "S_VOUCHER"},
+              {{"S2", "ALL", 7, 2026, 500, 9, 99, 12.5, 3}});
+}
+
+// Puts the month table back as the fixture wrote it, so that the kinds of a
+// test share one environment and each still starts from the seeded month.
+void resetMonthTable(AppEnvironment &env)
+{
+    testing_support::Seed seed;
+    seed.sql("POSSTK", "DELETE FROM STK_MOVEMENT_MONTH");
+    seedMonthTable(seed);
+    seed.writeTo(env.dbs);
+}
+
 AppEnvironment::Builder fixture(const QStringList &rights = {"BALMTH"}, const QStringList &extraSeed = {})
 {
     AppEnvironment::Builder b;
@@ -64,27 +82,22 @@ AppEnvironment::Builder fixture(const QStringList &rights = {"BALMTH"}, const QS
     QFile tpl(testing_support::sourceDir() + "/templates/analysis/Stock Balance Report-MONTHLY.rtm");
     tpl.open(QIODevice::ReadOnly);
     b.file("Analysis/Stock Balance Report-MONTHLY.rtm", tpl.readAll());
-    b.seed([rights, extraSeed](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
-        for (const QString &right : rights)
-            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('MGR', '" + right + "')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('HQ01', 'Head Office')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill, East')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
+    b.seed([rights, extraSeed](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"MGR", "Managers", "F"}});
+        seed.rights("MGR", rights);
+        seed.stores({"M_CODE", "M_DESC"}, {{"HQ01", "Head Office"}, {"S1", "Harbour"}, {"S2", "Hill, East"}});
+        seed.users({{"ANN", "Ann Lee", "MGR"}});
         for (const char *line : LedgerLines)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_STORE, S_STORE_TO, S_DOCUMENT, S_STATUS, S_DATE, "
+            seed.sql("POSSTK", QString("INSERT INTO STK_SLEDGER (S_ID, S_STORE, S_STORE_TO, S_DOCUMENT, S_STATUS, S_DATE, "
                                        "S_SUPPLIER, S_QTY, S_TOTAL, S_COSTTOTAL, S_SEQNO) VALUES ") +
                                    QString(line).chopped(1) + ", 1)");
         for (const char *line : SalesLines)
-            dbs.exec("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_STORE, SDTL_CLOSEDATE, SDTL_QTY, "
+            seed.sql("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_STORE, SDTL_CLOSEDATE, SDTL_QTY, "
                                        "SDTL_UNITCOST, SDTL_NETPRICE, SDTL_STATUS, SDTL_DISCAMT, SDTL_SEQNO) VALUES ") +
                                    QString(line).chopped(1) + ", 1)");
-        // S2's July row: an opening value, a stale delivery figure and the grid's own discount and voucher.
-        dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT_MONTH (S_STORE, S_CTRNO, S_MONTH, S_YEAR, S_OPENBAL_COST, "
-                           "S_DELIVERY, S_DELIVERY_COST, S_SALE_DISC, S_VOUCHER) VALUES ('S2', 'ALL', 7, 2026, 500, 9, 99, 12.5, 3)");
+        seedMonthTable(seed);
         for (const QString &sql : extraSeed)
-            dbs.exec("POSSTK", sql);
+            seed.sql("POSSTK", sql);
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
@@ -173,8 +186,9 @@ const QList<KindCase> &kindCases()
 // Per kind: "Select Store" S1 first, then every store over what it left.
 TEST(MonthlyBalanceFixture, EachKindForOneStoreThenAllStores)
 {
+    AppEnvironment env(fixture());
     for (const KindCase &c : kindCases()) {
-        AppEnvironment env(fixture());
+        resetMonthTable(env);
         TdlgStkBal_MTHFilter f;
         TdlgStkBal_MTHCalc calc(f);
         for (const bool oneStore : {true, false}) {
@@ -196,8 +210,9 @@ TEST(MonthlyBalanceFixture, EachKindForOneStoreThenAllStores)
 // row is the whole month's both times.
 TEST(MonthlyBalanceFixture, AKindFromAnyDayOfTheMonthLeavesTheWholeMonth)
 {
+    AppEnvironment env(fixture());
     for (const KindCase &c : kindCases()) {
-        AppEnvironment env(fixture());
+        resetMonthTable(env);
         TdlgStkBal_MTHFilter f;
         TdlgStkBal_MTHCalc calc(f);
         const QDate today = QDate::currentDate();

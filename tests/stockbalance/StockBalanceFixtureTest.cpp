@@ -41,33 +41,33 @@ AppEnvironment::Builder fixture(int linkType = 0, const QString &supplierLogin =
         file.open(QIODevice::ReadOnly);
         b.file("Analysis/" + name, file.readAll());
     }
-    b.seed([](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('MGR', 'Managers', 'F')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULTPRICE) VALUES ('S1', 'Harbour', 'NORTH', 'P1')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULTPRICE) VALUES ('S2', 'Hill', 'NORTH', 'P1')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'MGR')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Teas')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Grains')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP1', 'Leaf Co')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('SUP2', 'Hill Farms')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('P1', 'Retail')");
-        const char *items[] = {"('L1', 'P1', 'Green Tea', 'B1', 'NM', 1.5, 'SUP1')",
-                               "('L2', 'P2', 'Rice Bag', 'B2', 'NM', 2, 'SUP2')",
-                               "('L3', 'P3', 'Gift Set', 'B1', 'SI', 1, 'SUP1')"};
-        for (const char *i : items)
-            dbs.exec("POSAPP", QString("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND, M_TYPE, "
-                                       "M_UNITCOST, M_DEFAULT_SUPPLIER) VALUES ") + i);
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('L1', 'SUP1')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('L1', 'SUP2')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('L2', 'SUP2')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) VALUES ('L1', 'P1', 1, 1, 4)");
+    b.seed([](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"MGR", "Managers", "F"}});
+        seed.regions({{"NORTH", "Northern"}, {"EMPTY", "No Stores"}});
+        seed.stores({"M_CODE", "M_DESC", "M_REGION", "M_DEFAULTPRICE"},
+                    {{"S1", "Harbour", "NORTH", "P1"},
+                     {"S2", "Hill", "NORTH", "P1"}});
+        seed.users({{"ANN", "Ann Lee", "MGR"}});
+        seed.codes("MAS_BRAND", {{"B1", "Teas"}, {"B2", "Grains"}});
+        seed.codes("MAS_SUPPLIER", {{"SUP1", "Leaf Co"}, {"SUP2", "Hill Farms"}});
+        seed.codes("MAS_PRICELEVEL", {{"P1", "Retail"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BRAND", "M_TYPE", "M_UNITCOST", "M_DEFAULT_SUPPLIER"},
+                   {{"L1", "P1", "Green Tea", "B1", "NM", 1.5, "SUP1"},
+                    {"L2", "P2", "Rice Bag", "B2", "NM", 2, "SUP2"},
+                    {"L3", "P3", "Gift Set", "B1", "SI", 1, "SUP1"}});
+        seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER"},
+                  {{"L1", "SUP1"},
+                   {"L1", "SUP2"},
+                   {"L2", "SUP2"}});
+        seed.rows("POSAPP", "MAS_STOCK_PRICE", {"M_PLULINKID", "M_LEVEL", "M_QTY", "M_OFQTY", "M_PRICE"},
+                  {{"L1", "P1", 1, 1, 4}});
         // Green Tea: 10 at 2 and 5 at 5 (average 3); Rice Bag: 4 and -4 (no average).
-        const char *moves[] = {"('S1', 'L1', 10, 2)", "('S2', 'L1', 5, 5)", "('S1', 'L2', 4, 3)", "('S2', 'L2', -4, 3)",
-                               "('S1', 'L3', 7, 1)"};
-        for (const char *m : moves)
-            dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE, S_AVGCOST) VALUES ") + m);
+        seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST"},
+                       {{"S1", "L1", 10, 2},
+                        {"S2", "L1", 5, 5},
+                        {"S1", "L2", 4, 3},
+                        {"S2", "L2", -4, 3},
+                        {"S1", "L3", 7, 1}});
     });
     b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");

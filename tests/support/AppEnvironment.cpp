@@ -20,7 +20,7 @@ Builder &Builder::file(const QString &relative, const QByteArray &content)
     return *this;
 }
 
-Builder &Builder::seed(std::function<void(db::ScratchDatabases &)> rows)
+Builder &Builder::seed(std::function<void(Seed &)> rows)
 {
     m_seeds.append(std::move(rows));
     return *this;
@@ -75,8 +75,11 @@ AppEnvironment::AppEnvironment(const Builder &builder)
 {
     for (const auto &[relative, content] : builder.m_files)
         dir.write(relative, content);
-    for (const auto &rows : builder.m_seeds)
-        rows(dbs);
+    for (const auto &rows : builder.m_seeds) {
+        Seed seed;
+        rows(seed);
+        seed.writeTo(dbs);
+    }
     if (builder.m_editAliases)
         builder.m_editAliases(dir);
     if (m_appFolder)

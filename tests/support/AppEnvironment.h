@@ -7,6 +7,7 @@
 // module installed. Whatever it installed is reset when it goes.
 
 #include "MessageRecorder.h"
+#include "Seed.h"
 #include "TempAppDir.h"
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
@@ -35,8 +36,9 @@ public:
         Builder &databases(const QStringList &aliases);
         // A file of the program folder (Register.ini, Setup.ini, a template).
         Builder &file(const QString &relative, const QByteArray &content);
-        // Rows written before anything of the program opens the databases.
-        Builder &seed(std::function<void(db::ScratchDatabases &)> rows);
+        // Rows written before anything of the program opens the databases;
+        // each call's rows go in one transaction per database.
+        Builder &seed(std::function<void(Seed &)> rows);
         // Edits the program folder's Aliases.ini once the rows are written,
         // before anything of the program opens a database (another engine).
         Builder &aliases(std::function<void(const TempAppDir &)> edit);
@@ -55,7 +57,7 @@ public:
         friend class AppEnvironment;
         QStringList m_aliases{"POSSYS", "POSAPP", "POSSTK"};
         QList<QPair<QString, QByteArray>> m_files;
-        QList<std::function<void(db::ScratchDatabases &)>> m_seeds;
+        QList<std::function<void(Seed &)>> m_seeds;
         std::function<void(const TempAppDir &)> m_editAliases;
         bool m_appFolder = false;
         bool m_settings = false;

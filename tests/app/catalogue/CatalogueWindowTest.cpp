@@ -38,21 +38,18 @@ protected:
 
     void SetUp() override
     {
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S001', 'Main')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('SUP', 'Suppliers', 'T')");
-        for (const char *code : {"QUOJOU", "DLVCUS", "OFFMIS", "RECJOU", "TRFJOU", "RWLOGB"})
-            for (const char *group : {"ADM", "SUP"})
-                dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('%1', '%2')")
-                                       .arg(group, code));
-        for (const char *sql : {
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('ADMIN', 'Administrator', 'ADM', 0)",
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('BRAND', 'Brand Buyer', 'ADM', 1)",
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('LINK3', 'No Rows', 'ADM', 3)",
-                 "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP, M_LINK) VALUES ('SUP1', 'Supplier One', 'SUP', 0)",
-                 "INSERT INTO MAS_USER_LINK (M_USER, M_LINK, M_CODE) VALUES ('BRAND', 1, 'B1')",
-             })
-            dbs.exec("POSAPP", sql);
+        testing_support::Seed seed;
+        seed.stores({"M_CODE", "M_DESC"}, {{"S001", "Main"}});
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"ADM", "Admin", "F"}, {"SUP", "Suppliers", "T"}});
+        for (const char *group : {"ADM", "SUP"})
+            seed.rights(group, {"QUOJOU", "DLVCUS", "OFFMIS", "RECJOU", "TRFJOU", "RWLOGB"});
+        seed.rows("POSAPP", "MAS_USER", {"M_CODE", "M_DESC", "M_USERGROUP", "M_LINK"},
+                  {{"ADMIN", "Administrator", "ADM", 0},
+                   {"BRAND", "Brand Buyer", "ADM", 1},
+                   {"LINK3", "No Rows", "ADM", 3},
+                   {"SUP1", "Supplier One", "SUP", 0}});
+        seed.rows("POSAPP", "MAS_USER_LINK", {"M_USER", "M_LINK", "M_CODE"}, {{"BRAND", 1, "B1"}});
+        seed.writeTo(dbs);
     }
 
     void TearDown() override

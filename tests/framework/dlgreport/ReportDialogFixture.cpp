@@ -60,11 +60,11 @@ testing_support::AppEnvironment::Builder ReportDialogEnv::environment(const QStr
         .file("Register.ini", "[REPORT]\r\nPOSW_LOG=1\r\n")
         .file("Journal/Store Journal.rtm", text)
         .file("Journal/OS Store Journal.rtm", outstanding)
-        .seed([](db::ScratchDatabases &dbs) {
-            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('ADM', 'Admin', 'F')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('CLERK', 'Clerks', 'F')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('ADM', 'SDESIG')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('CLERK', 'QUOJOU')");
+        .seed([](testing_support::Seed &seed) {
+            seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"}, {{"ADM", "Admin", "F"}, {"CLERK", "Clerks", "F"}});
+            seed.rows("POSSYS", "MAS_USERGROUPACCESS", {"M_CODE", "M_ACCESS"},
+                      {{"ADM", "SDESIG"},
+                       {"CLERK", "QUOJOU"}});
         })
         .settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
             settings.JournalFolder = dir.file("Journal");

@@ -26,45 +26,32 @@ class LedgerModule : public ::testing::Test, protected testing_support::AppEnvir
 protected:
     LedgerModule() : AppEnvironment(Builder().appFolder())
     {
-        const auto sys = [this](const QString &sql) { dbs.exec("POSSYS", sql); };
-        const auto app = [this](const QString &sql) { dbs.exec("POSAPP", sql); };
-        const auto stk = [this](const QString &sql) { dbs.exec("POSSTK", sql); };
-        sys("INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('R2', 'North')");
-        sys("INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('R1', 'South')");
-        sys("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S02', 'Harbour', 'R1')");
-        sys("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S01', 'Central', 'R1')");
-        for (const char *table : {"MAS_BRAND", "MAS_CATEGORY", "MAS_GROUP", "MAS_DEPARTMENT", "MAS_SUPPLIER"}) {
-            app(QStringLiteral("INSERT INTO %1 (M_CODE, M_DESC) VALUES ('X2', '%1 two')").arg(QLatin1String(table)));
-            app(QStringLiteral("INSERT INTO %1 (M_CODE, M_DESC) VALUES ('X1', '%1 one')").arg(QLatin1String(table)));
-        }
-        app("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BARCODE, M_BRAND, M_CATEGORY, M_GROUP, "
-            "M_DEPARTMENT) VALUES ('L1', 'A001', 'First', '111', 'X2', 'X1', 'X2', 'X1')");
-        app("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BARCODE, M_BRAND, M_CATEGORY, M_GROUP, "
-            "M_DEPARTMENT) VALUES ('L2', 'A002', 'Second', '222', 'X1', 'X2', 'X1', 'X2')");
-        app("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND) VALUES ('L3', 'A003', 'Third', 'X1')");
-        app("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND) VALUES ('L4', 'A004', 'Fourth', 'X1')");
-        app("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER, M_PLUCODE) VALUES ('L1', 'X2', 'A001')");
-        app("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER, M_PLUCODE) VALUES ('L2', 'X1', 'A002')");
-        stk("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_REFNO, S_SUPPLIER, S_DATE) "
-            "VALUES ('H1', 'S01', 'R0001', 'X1', '2026-12-01')");
-        stk("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_STORE_TO, S_REFNO, S_CUSTOMER, S_DATE) "
-            "VALUES ('H2', 'S01', 'S02', 'T0001', 'CUST1', '2026-12-05')");
-        const auto line = [&](const char *id, int seq, const char *item, double qty, const char *store,
-                              const char *storeTo, const char *date, const char *doc) {
-            stk(QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_QTY, S_STORE, S_STORE_TO, "
-                               "S_DATE, S_DOCUMENT) VALUES ('%1', %2, '%3', %4, '%5', '%6', '%7', '%8')")
-                    .arg(QLatin1String(id))
-                    .arg(seq)
-                    .arg(QLatin1String(item))
-                    .arg(qty)
-                    .arg(QLatin1String(store), QLatin1String(storeTo), QLatin1String(date), QLatin1String(doc)));
-        };
-        line("H2", 1, "L1", -2, "S01", "S02", "2026-12-05", "O");
-        line("H1", 1, "L1", 5, "S01", "", "2026-12-01", "R");
-        line("H1", 2, "L2", 3, "S01", "", "2026-12-01", "R");
-        line("H9", 1, "L1", 1, "S01", "", "2026-12-09", "A");  // its header is not in Stk_MLedger
-        line("H1", 3, "L1", 7, "S01", "", "2026-11-30", "R");  // before the period
-        line("H8", 1, "L4", 4, "S03", "", "2026-12-02", "A");
+        testing_support::Seed seed;
+        seed.regions({{"R2", "North"}, {"R1", "South"}});
+        seed.stores({"M_CODE", "M_DESC", "M_REGION"}, {{"S02", "Harbour", "R1"}, {"S01", "Central", "R1"}});
+        for (const QString table : {"MAS_BRAND", "MAS_CATEGORY", "MAS_GROUP", "MAS_DEPARTMENT", "MAS_SUPPLIER"})
+            seed.codes(table, {{"X2", table + " two"}, {"X1", table + " one"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BARCODE", "M_BRAND", "M_CATEGORY", "M_GROUP",
+                    "M_DEPARTMENT"},
+                   {{"L1", "A001", "First", "111", "X2", "X1", "X2", "X1"},
+                    {"L2", "A002", "Second", "222", "X1", "X2", "X1", "X2"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BRAND"}, {{"L3", "A003", "Third", "X1"},
+                                                                       {"L4", "A004", "Fourth", "X1"}});
+        seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER", "M_PLUCODE"},
+                  {{"L1", "X2", "A001"},
+                   {"L2", "X1", "A002"}});
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_REFNO", "S_SUPPLIER", "S_DATE"},
+                  {{"H1", "S01", "R0001", "X1", "2026-12-01"}});
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_STORE_TO", "S_REFNO", "S_CUSTOMER", "S_DATE"},
+                  {{"H2", "S01", "S02", "T0001", "CUST1", "2026-12-05"}});
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLULINKID", "S_QTY", "S_STORE", "S_STORE_TO", "S_DATE", "S_DOCUMENT"},
+                    {{"H2", 1, "L1", -2, "S01", "S02", "2026-12-05", "O"},
+                     {"H1", 1, "L1", 5, "S01", "", "2026-12-01", "R"},
+                     {"H1", 2, "L2", 3, "S01", "", "2026-12-01", "R"},
+                     {"H9", 1, "L1", 1, "S01", "", "2026-12-09", "A"},    // its header is not in Stk_MLedger
+                     {"H1", 3, "L1", 7, "S01", "", "2026-11-30", "R"},    // before the period
+                     {"H8", 1, "L4", 4, "S03", "", "2026-12-02", "A"}});
+        seed.writeTo(dbs);
     }
     ~LedgerModule() override { module.reset(); }
 

@@ -93,20 +93,55 @@ ExtractFilterDefinition movementFamily(QStringList *extractedSql = nullptr)
     return d;
 }
 
+// The family's lists held in memory, for the tests of which controls show and
+// are usable: they open no database.
+class MemoryMovementModule : public QObject {
+public:
+    MemoryMovementModule()
+        : tblStore(rows({{"S1", "Harbour", "NORTH"}, {"S2", "Hill", "NORTH"}, {"S3", "Bay", ""}}), this),
+          tblRegion(data::ResultSet{{{"M_CODE"}, {"M_DESC"}}, {{"EMPTY", "No Stores"}, {"NORTH", "Northern"}}}, this),
+          qryStore(this)
+    {
+    }
+    data::Dataset tblStore, tblRegion, qryStore;
+
+private:
+    static data::ResultSet rows(const QList<QVariantList> &stores)
+    {
+        return data::ResultSet{{{"M_CODE"}, {"M_DESC"}, {"M_REGION"}}, stores};
+    }
+};
+
+ExtractFilterDefinition memoryMovementFamily()
+{
+    ExtractFilterDefinition d = movementFamily();
+    d.createModule = [] { return std::make_unique<MemoryMovementModule>(); };
+    d.lists = [](QObject &m) {
+        auto &module = static_cast<MemoryMovementModule &>(m);
+        return ExtractLists{&module.tblStore, &module.tblRegion, &module.qryStore};
+    };
+    d.ranges[1].lookup = [](QObject &m) { return &static_cast<MemoryMovementModule &>(m).tblStore; };
+    d.extract = [](TdlgExtractFilter &, const ExtractChoices &) -> Extraction {
+        ADD_FAILURE() << "a test of the controls extracts nothing";
+        return {};
+    };
+    return d;
+}
+
 testing_support::AppEnvironment::Builder movementEnvironment(bool supplier)
 {
     testing_support::AppEnvironment::Builder b;
     b.databases({"POSSYS", "POSSTK"})
-        .seed([](db::ScratchDatabases &dbs) {
-            dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S1', 'Harbour', 'NORTH')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S2', 'Hill', 'NORTH')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S3', 'Bay', '')");
-            const char *rows[] = {"('S1', 'L1', 5)", "('S1', 'L2', 0)", "('S1', 'L3', 2)", "('S2', 'L1', 1)",
-                                  "('S3', 'L4', 9)"};
-            for (const char *r : rows)
-                dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ") + r);
+        .seed([](testing_support::Seed &seed) {
+            seed.regions({{"NORTH", "Northern"}, {"EMPTY", "No Stores"}});
+            seed.stores({"M_CODE", "M_DESC", "M_REGION"}, {{"S1", "Harbour", "NORTH"},
+                                                           {"S2", "Hill", "NORTH"},
+                                                           {"S3", "Bay", ""}});
+            seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE"}, {{"S1", "L1", 5},
+                                                                     {"S1", "L2", 0},
+                                                                     {"S1", "L3", 2},
+                                                                     {"S2", "L1", 1},
+                                                                     {"S3", "L4", 9}});
         })
         .settings([](app::AppSettings &settings, const testing_support::TempAppDir &) {
             settings.DefaultStore = "S1";
@@ -305,8 +340,8 @@ TEST(ExtractFilter, AFamilysOwnFilterTextsReplaceTheRangeTermsAndTheirErrorsStop
 
 TEST(ExtractFilter, RangeRowsHideAndShowWhole)
 {
-    MovementEnv env;
-    TdlgExtractFilter f(movementFamily());
+    testing_support::MessageRecorder messages;
+    TdlgExtractFilter f(memoryMovementFamily());
     f.cbFilter->setChecked(true);
     f.cbFilterClick();
     f.ranges()->setRangeVisible(1, false);

@@ -23,11 +23,13 @@ class ItemQuery : public ::testing::Test, protected testing_support::AppEnvironm
 protected:
     ItemQuery() : AppEnvironment(Builder().databases({"POSAPP"}).appFolder())
     {
-        for (const char *row : {"('L1', 'A001', 'Apple', 'NM')", "('L2', 'A002', 'Apricot', 'NM')",
-                                "('L3', 'B001', 'Banana', 'NM')", "('L4', 'C001', 'Cherry', 'PK')",
-                                "('L5', 'O''NE', 'O''neil pack', 'NM')"})
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_TYPE) VALUES ") +
-                                   QLatin1String(row));
+        testing_support::Seed seed;
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_TYPE"}, {{"L1", "A001", "Apple", "NM"},
+                                                                    {"L2", "A002", "Apricot", "NM"},
+                                                                    {"L3", "B001", "Banana", "NM"},
+                                                                    {"L4", "C001", "Cherry", "PK"},
+                                                                    {"L5", "O'NE", "O'neil pack", "NM"}});
+        seed.writeTo(dbs);
         connection = std::make_unique<data::Connection>(QStringLiteral("dbLookupApp"), QStringLiteral("POSAPP"), true);
         query.setDatabaseName(QStringLiteral("dbLookupApp"));
         query.setSql(ItemSql);

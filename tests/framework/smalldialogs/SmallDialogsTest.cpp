@@ -40,14 +40,13 @@ protected:
 
     void SetUp() override
     {
-        for (const char *sql : {"INSERT INTO MAS_REGION (M_CODE) VALUES ('N')",
-                                "INSERT INTO MAS_REGION (M_CODE) VALUES ('S')",
-                                "INSERT INTO MAS_REGION (M_CODE) VALUES ('O''X')",
-                                "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULT) VALUES ('S001', 'One', 'N', 'T')",
-                                "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULT) VALUES ('S002', 'Two', 'N', 'F')",
-                                "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULT) VALUES ('S003', 'Three', 'S', 'T')",
-                                "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULT) VALUES ('S004', 'Four', 'O''X', 'F')"})
-            dbs.exec("POSSYS", sql);
+        testing_support::Seed seed;
+        seed.rows("POSSYS", "MAS_REGION", {"M_CODE"}, {{"N"}, {"S"}, {"O'X"}});
+        seed.stores({"M_CODE", "M_DESC", "M_REGION", "M_DEFAULT"}, {{"S001", "One", "N", "T"},
+                                                                   {"S002", "Two", "N", "F"},
+                                                                   {"S003", "Three", "S", "T"},
+                                                                   {"S004", "Four", "O'X", "F"}});
+        seed.writeTo(dbs);
         system = std::make_unique<data::Connection>("CoMainMenuDB", "POSSYS", true, true);
     }
 

@@ -60,18 +60,14 @@ private:
     {
         Builder builder;
         builder.file("Register.ini", "[REPORT]\r\n");
-        builder.seed([supplierGroup](db::ScratchDatabases &dbs) {
-            dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
+        builder.seed([supplierGroup](testing_support::Seed &seed) {
+            seed.sql("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
                                               "('STOCK', 'Stock', '%1')").arg(supplierGroup ? "T" : "F"));
-            for (const char *code : {"RECJOU", "ADJJOU", "RETJOU", "INVJOU"})
-                dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES "
-                                                  "('STOCK', '%1')").arg(QLatin1String(code)));
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'STOCK')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V1', 'Vale Supplies')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('L1', 'P1', 'Green Tea')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('L2', 'P2', 'Rice Bag')");
+            seed.rights("STOCK", {"RECJOU", "ADJJOU", "RETJOU", "INVJOU"});
+            seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+            seed.users({{"ANN", "Ann Lee", "STOCK"}});
+            seed.codes("MAS_SUPPLIER", {{"V1", "Vale Supplies"}});
+            seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC"}, {{"L1", "P1", "Green Tea"}, {"L2", "P2", "Rice Bag"}});
             const struct {
                 const char *table, *row;
             } headers[] = {
@@ -85,7 +81,7 @@ private:
                 {"STK_MLEDGER", "('BL3', 'S1', 'B', '', '0000000083', '03/06/2026', 'P', '', 'S2', 'INV3', 'ANN', 'ANN', '', 0, 0, 0, 0, 0)"},
             };
             for (const auto &h : headers)
-                dbs.exec("POSSTK", QString::fromLatin1(headerColumns).arg(QLatin1String(h.table)) + QLatin1String(h.row));
+                seed.sql("POSSTK", QString::fromLatin1(headerColumns).arg(QLatin1String(h.table)) + QLatin1String(h.row));
             const struct {
                 const char *table, *row;
             } lines[] = {
@@ -97,8 +93,8 @@ private:
                 {"STK_SLEDGER", "('BL2', 2, 'P2', 'L2', '03/06/2026', 'B', 'P', '0000000082', 'S1', 'S2', 0, 2, 5, 0, 5, 0, 0, '')"},
             };
             for (const auto &l : lines)
-                dbs.exec("POSSTK", QString::fromLatin1(lineColumns).arg(QLatin1String(l.table)) + QLatin1String(l.row));
-            dbs.exec("POSSTK", "UPDATE STK_SLEDGER SET S_INVOICENO = 'INV1' WHERE S_ID = 'BL1'");
+                seed.sql("POSSTK", QString::fromLatin1(lineColumns).arg(QLatin1String(l.table)) + QLatin1String(l.row));
+            seed.sql("POSSTK", "UPDATE STK_SLEDGER SET S_INVOICENO = 'INV1' WHERE S_ID = 'BL1'");
         });
         builder.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
             settings.JournalFolder = dir.file("Journal");

@@ -52,29 +52,22 @@ private:
     {
         Builder b;
         b.file("Register.ini", "[REPORT]\r\n");
-        b.seed([user, supplierGroup](db::ScratchDatabases &dbs) {
-            dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
+        b.seed([user, supplierGroup](testing_support::Seed &seed) {
+            seed.sql("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
                                               "('STOCK', 'Stock', '%1')").arg(supplierGroup ? "T" : "F"));
-            for (const char *code : {"ADJJOU", "RECJOU", "RETJOU", "TRFJOU"})
-                dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES "
-                                                  "('STOCK', '%1')").arg(QLatin1String(code)));
-            for (const char *s : {"('S1', 'Harbour')", "('S2', 'Hill')", "('S3', 'Lake')"})
-                dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ") + QLatin1String(s));
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('%1', 'Ann Lee', "
+            seed.rights("STOCK", {"ADJJOU", "RECJOU", "RETJOU", "TRFJOU"});
+            seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}, {"S3", "Lake"}});
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('%1', 'Ann Lee', "
                                               "'STOCK')").arg(user));
-            for (const char *s : {"('V1', 'Vale Supplies')", "('V2', 'Wold Goods')"})
-                dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ") + QLatin1String(s));
-            for (const char *s : {"('B1', 'Bright')", "('B2', 'Bold')"})
-                dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ") + QLatin1String(s));
-            dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('LV1', 'Retail')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, M_PRICE) "
-                               "VALUES ('L1', 'LV1', 1, 0, 7.5)");
-            const char *items[] = {"('L1', 'P1', 'Green Tea', 'BC1', 'ALU-1', 'B1', 'V1')",
-                                   "('L2', 'P2', 'Rice Bag', 'BC2', 'ALU-2', 'B2', 'V2')",
-                                   "('L3', 'P3', 'Oat Milk', 'BC3', 'ALU-3', 'B1', 'V1')"};
-            for (const char *i : items)
-                dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BARCODE, "
-                                                  "M_ALU, M_BRAND, M_DEFAULT_SUPPLIER) VALUES ") + QLatin1String(i));
+            seed.codes("MAS_SUPPLIER", {{"V1", "Vale Supplies"}, {"V2", "Wold Goods"}});
+            seed.codes("MAS_BRAND", {{"B1", "Bright"}, {"B2", "Bold"}});
+            seed.codes("MAS_PRICELEVEL", {{"LV1", "Retail"}});
+            seed.rows("POSAPP", "MAS_STOCK_PRICE", {"M_PLULINKID", "M_LEVEL", "M_QTY", "M_OFQTY", "M_PRICE"},
+                      {{"L1", "LV1", 1, 0, 7.5}});
+            seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_BARCODE", "M_ALU", "M_BRAND", "M_DEFAULT_SUPPLIER"},
+                       {{"L1", "P1", "Green Tea", "BC1", "ALU-1", "B1", "V1"},
+                        {"L2", "P2", "Rice Bag", "BC2", "ALU-2", "B2", "V2"},
+                        {"L3", "P3", "Oat Milk", "BC3", "ALU-3", "B1", "V1"}});
             // id, seq, doc, store, store to, supplier, sku, link, qty, cost, cost total, price, total, ref no
             const char *lines[] = {
                 "('A1', 1, 'A', 'S1', '', '', 'P1', 'L1', 4, 2, 8, 5, 20, '0000000001')",
@@ -90,7 +83,7 @@ private:
                 "('O2', 1, 'O', 'S1', 'S3', '', 'P2', 'L2', 1, 3, 3, 6, 6, '0000000032')",
             };
             for (const char *l : lines)
-                dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_DOCUMENT, S_STORE, S_STORE_TO, "
+                seed.sql("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_DOCUMENT, S_STORE, S_STORE_TO, "
                                                   "S_SUPPLIER, S_PLUCODE, S_PLULINKID, S_QTY, S_COST, S_COSTTOTAL, S_PRICE, "
                                                   "S_TOTAL, S_REFNO, S_DATE, S_STATUS) VALUES ") +
                                        QString::fromLatin1(l).chopped(1) + QStringLiteral(", '03/05/2026', 'P')"));

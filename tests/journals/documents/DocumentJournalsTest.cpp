@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using quotation_test::inOrder;
+using quotation_test::journalToPdf;
 using quotation_test::pdfText;
 
 namespace {
@@ -37,104 +38,56 @@ namespace {
 // Two sales orders (one settled), a supply and a return delivery, a receipt
 // with a free-of-charge line, a posted and a held return; serials on the
 // supply's first line. The program's default journal templates.
-class DocumentsEnv : public testing_support::AppEnvironment {
+class DocumentsEnv : public quotation_test::JournalEnv {
 public:
     explicit DocumentsEnv(int linkType = 0, bool supplierGroup = false, bool serials = false)
-        : AppEnvironment(environment(linkType, supplierGroup, serials))
+        : JournalEnv(family(), linkType, supplierGroup, serials)
     {
-        const QDir source(testing_support::sourceDir() + QStringLiteral("/templates/journal"));
-        for (const QString &name : source.entryList({QStringLiteral("*.rtm")}, QDir::Files)) {
-            QFile file(source.filePath(name));
-            file.open(QIODevice::ReadOnly);
-            dir.write(QStringLiteral("Journal/") + name, file.readAll());
-        }
     }
 
 private:
-    static Builder environment(int linkType, bool supplierGroup, bool serials)
-    {
-        Builder builder;
-        builder.file("Register.ini", "[REPORT]\r\n");
-        builder.seed([supplierGroup](db::ScratchDatabases &dbs) {
-            dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
-                                              "('SALES', 'Sales', '%1')").arg(supplierGroup ? "T" : "F"));
-            for (const char *code : {"SALJOU", "OSSJOU", "DELJOU", "RECJOU", "RETJOU"})
-                dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES "
-                                                  "('SALES', '%1')").arg(QLatin1String(code)));
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'SALES')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC) VALUES ('C1', 'Acme Trading')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC) VALUES ('C2', 'Best Foods')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V1', 'Vale Supplies')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('ANN', 'Ann Goods')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('L1', 'P1', 'Green Tea')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('L2', 'P2', 'Rice Bag')");
-            const char *headers[] = {
-                "('SO1', 'S1', 'S', '', '0000000011', '03/05/2026', 'P', 'N', 'C1', '', 'ANN', 0, 100, 100, 30, 0, 0)",
-                "('SO2', 'S2', 'S', '', '0000000012', '03/06/2026', 'P', 'Y', 'C2', '', 'ANN', 0, 50, 50, 0, 0, 0)",
-                "('DO1', 'S1', 'D', '', '0000000021', '03/05/2026', 'P', 'N', 'C1', '', 'ANN', 0, 80, 80, 0, 0, 0)",
-                "('DO2', 'S1', 'D', 'DR', '0000000022', '03/06/2026', 'P', 'N', 'C2', '', 'ANN', 0, 20, 20, 0, 0, 0)",
-                "('RC1', 'S1', 'R', '', '0000000031', '03/05/2026', 'P', 'N', '', 'V1', 'ANN', 0, 0, 0, 0, 200, 200)",
-                "('RT1', 'S2', 'E', '', '0000000041', '03/05/2026', 'P', 'N', '', 'V1', 'ANN', 0, 0, 0, 0, 40, 40)",
-                "('RT2', 'S2', 'E', '', '0000000042', '03/06/2026', 'H', 'N', '', 'V1', 'ANN', 0, 0, 0, 0, 9, 9)",
-            };
-            for (const char *h : headers)
-                dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, "
-                                                  "S_SUB_DOCUMENT, S_REFNO, S_DATE, S_STATUS, S_SETTLE, S_CUSTOMER, "
-                                                  "S_SUPPLIER, S_SALESPERSON, S_DISCOUNT, S_TOTAL, S_NETTOTAL, "
-                                                  "S_DEPOSIT, S_COSTTOTAL, S_COSTNETTTL) VALUES ") +
-                                       QLatin1String(h));
-            const char *lines[] = {
-                "('SO1', 1, 'P1', 'L1', 4, 25, 100, 0, 0, 0)", "('SO2', 1, 'P2', 'L2', 2, 25, 50, 0, 0, 0)",
-                "('DO1', 1, 'P1', 'L1', 3, 20, 60, 0, 0, 0)",  "('DO1', 2, 'P2', 'L2', 1, 20, 20, 0, 0, 0)",
-                "('DO2', 1, 'P1', 'L1', 1, 20, 20, 0, 0, 0)",  "('RC1', 1, 'P1', 'L1', 10, 0, 0, 20, 200, 0)",
-                "('RC1', 2, 'P2', 'L2', 1, 0, 0, 0, 0, 1)",    "('RT1', 1, 'P2', 'L2', 2, 0, 0, 20, 40, 0)",
-            };
-            for (const char *l : lines)
-                dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLUCODE, S_PLULINKID, "
-                                                  "S_QTY, S_PRICE, S_TOTAL, S_COST, S_COSTTOTAL, S_FOC) VALUES ") +
-                                       QLatin1String(l));
-            for (const char *sn : {"SNA1", "SNA2", "SNA3"})
-                dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER_SN (S_ID, S_PLULINKID, S_SEQNO, S_SN) "
-                                                  "VALUES ('DO1', 'L1', 1, '%1')").arg(QLatin1String(sn)));
-        });
-        builder.settings([serials](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
-            settings.JournalFolder = dir.file("Journal");
-            settings.CompanyName = QStringLiteral("Kivo Retail");
-            settings.DefaultStore = QStringLiteral("S1");
-            settings.ReportWithFilterCriteria = QStringLiteral("T");
-            settings.SerialNumberTracking = serials ? QStringLiteral("T") : QStringLiteral("F");
-            settings.SnLength = QStringLiteral("6");
-            settings.SnColumn = QStringLiteral("2");
-            settings.CustShipDays = QStringLiteral("7");
-        });
-        builder.user(QStringLiteral("ANN"), QStringLiteral("Ann Lee"), QStringLiteral("SALES"),
-                     [linkType, supplierGroup](app::CurrentUser &user) {
-                         user.UserLinkType = linkType;
-                         user.GroupIsSupplier = supplierGroup ? QStringLiteral("T") : QStringLiteral("F");
-                     });
-        return builder.rights();
-    }
+    static quotation_test::JournalFamily family();
 };
 
-// Catalogue entry -> filter (all stores, `choose`, OK) -> report dialog
-// (Preview) -> preview window (print to file) -> PDF. Returns the PDF's text.
-QString previewToPdf(DocumentsEnv &env, const QString &title, std::function<void(journals::TdlgJournalFilter &)> choose)
+quotation_test::JournalFamily DocumentsEnv::family()
 {
-    static int n = 0;
-    const QString pdf = env.dir.file(QStringLiteral("journal%1.pdf").arg(++n));
-    const bool opened = testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
-        auto *filter = qobject_cast<journals::TdlgJournalFilter *>(dialog);
-        EXPECT_NE(filter, nullptr);
-        if (filter) {
-            filter->RadioButton1->setChecked(true);
-            choose(*filter);
-            filter->cxButton1->click();
-        }
-    });
-    EXPECT_TRUE(opened) << title.toStdString();
-    return pdfText(pdf);
+    quotation_test::JournalFamily family;
+    family.group = QStringLiteral("SALES");
+    family.groupName = QStringLiteral("Sales");
+    family.rights = {"SALJOU", "OSSJOU", "DELJOU", "RECJOU", "RETJOU"};
+    family.rows = [](testing_support::Seed &seed) {
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+        seed.users({{"ANN", "Ann Lee", "SALES"}});
+        seed.codes("MAS_CUSTOMER", {{"C1", "Acme Trading"}, {"C2", "Best Foods"}});
+        seed.codes("MAS_SUPPLIER", {{"V1", "Vale Supplies"}, {"ANN", "Ann Goods"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC"}, {{"L1", "P1", "Green Tea"}, {"L2", "P2", "Rice Bag"}});
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_SUB_DOCUMENT", "S_REFNO",
+                                            "S_DATE", "S_STATUS", "S_SETTLE", "S_CUSTOMER", "S_SUPPLIER",
+                                            "S_SALESPERSON", "S_DISCOUNT", "S_TOTAL", "S_NETTOTAL", "S_DEPOSIT",
+                                            "S_COSTTOTAL", "S_COSTNETTTL"},
+                  {{"SO1", "S1", "S", "", "0000000011", "03/05/2026", "P", "N", "C1", "", "ANN", 0, 100, 100, 30, 0, 0},
+                   {"SO2", "S2", "S", "", "0000000012", "03/06/2026", "P", "Y", "C2", "", "ANN", 0, 50, 50, 0, 0, 0},
+                   {"DO1", "S1", "D", "", "0000000021", "03/05/2026", "P", "N", "C1", "", "ANN", 0, 80, 80, 0, 0, 0},
+                   {"DO2", "S1", "D", "DR", "0000000022", "03/06/2026", "P", "N", "C2", "", "ANN", 0, 20, 20, 0, 0, 0},
+                   {"RC1", "S1", "R", "", "0000000031", "03/05/2026", "P", "N", "", "V1", "ANN", 0, 0, 0, 0, 200, 200},
+                   {"RT1", "S2", "E", "", "0000000041", "03/05/2026", "P", "N", "", "V1", "ANN", 0, 0, 0, 0, 40, 40},
+                   {"RT2", "S2", "E", "", "0000000042", "03/06/2026", "H", "N", "", "V1", "ANN", 0, 0, 0, 0, 9, 9}});
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLUCODE", "S_PLULINKID", "S_QTY", "S_PRICE", "S_TOTAL", "S_COST",
+                     "S_COSTTOTAL", "S_FOC"},
+                    {{"SO1", 1, "P1", "L1", 4, 25, 100, 0, 0, 0},
+                     {"SO2", 1, "P2", "L2", 2, 25, 50, 0, 0, 0},
+                     {"DO1", 1, "P1", "L1", 3, 20, 60, 0, 0, 0},
+                     {"DO1", 2, "P2", "L2", 1, 20, 20, 0, 0, 0},
+                     {"DO2", 1, "P1", "L1", 1, 20, 20, 0, 0, 0},
+                     {"RC1", 1, "P1", "L1", 10, 0, 0, 20, 200, 0},
+                     {"RC1", 2, "P2", "L2", 1, 0, 0, 0, 0, 1},
+                     {"RT1", 1, "P2", "L2", 2, 0, 0, 20, 40, 0}});
+        for (const char *sn : {"SNA1", "SNA2", "SNA3"})
+            seed.sql("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER_SN (S_ID, S_PLULINKID, S_SEQNO, S_SN) "
+                                              "VALUES ('DO1', 'L1', 1, '%1')").arg(QLatin1String(sn)));
+    };
+    family.settings = [](app::AppSettings &settings) { settings.CustShipDays = QStringLiteral("7"); };
+    return family;
 }
 
 void chooseType(journals::TdlgJournalFilter &f, int type)
@@ -197,7 +150,7 @@ TEST(DocumentJournals, EveryCatalogueEntryPreviewsItsDocumentsAndTotalsFromTheDe
     };
     for (const Case &c : cases) {
         env.messages.clear();
-        const QString text = previewToPdf(env, c.title, [&c](journals::TdlgJournalFilter &f) {
+        const QString text = journalToPdf(env, c.title, [&c](journals::TdlgJournalFilter &f) {
             chooseType(f, c.type);
             if (c.outstanding >= 0)
                 f.ComboBox2->setCurrentIndex(c.outstanding);
@@ -216,7 +169,7 @@ TEST(DocumentJournals, SerialNumbersPrintUnderTheirLinesReadOncePerDocument)
 {
     DocumentsEnv env(0, false, /*serials*/ true);
     journals::RegisterCatalogueEntries();
-    const QString text = previewToPdf(env, "Delivery Order Journal", [](journals::TdlgJournalFilter &f) {
+    const QString text = journalToPdf(env, "Delivery Order Journal", [](journals::TdlgJournalFilter &f) {
         EXPECT_EQ(f.ComboBox1->count(), 3);
         EXPECT_EQ(f.ComboBox1->itemText(2), "3. Delivery Order Journal With Serial Number");
         chooseType(f, 2);
@@ -234,7 +187,7 @@ TEST(DocumentJournals, FocLinesOnlyNarrowTheLinesNotTheDocuments)
 {
     DocumentsEnv env;
     journals::RegisterCatalogueEntries();
-    const QString text = previewToPdf(env, "Stock Receive Journal", [](journals::TdlgJournalFilter &f) {
+    const QString text = journalToPdf(env, "Stock Receive Journal", [](journals::TdlgJournalFilter &f) {
         f.findChild<QCheckBox *>("cbFOC")->setChecked(true);
         chooseType(f, 1);
     });

@@ -38,74 +38,56 @@ testing_support::AppEnvironment::Builder LineEnv::environment(UserKind user)
 {
     Builder builder;
     builder.file("Register.ini", "[REPORT]\r\n");
-    builder.seed([user](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
+    builder.seed([user](testing_support::Seed &seed) {
+        seed.sql("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
                                           "('STOCK', 'Stock', '%1')").arg(user.supplier ? "T" : "F"));
-        for (const char *code : {"RECJOU", "RETJOU", "ADJJOU", "TRFMAT"})
-            dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES "
-                                              "('STOCK', '%1')").arg(QLatin1String(code)));
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'STOCK')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V1', 'Vale Supplies')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V2', 'Wide Goods')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B1', 'Bright')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B2', 'Basic')");
+        seed.rights("STOCK", {"RECJOU", "RETJOU", "ADJJOU", "TRFMAT"});
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+        seed.users({{"ANN", "Ann Lee", "STOCK"}});
+        seed.codes("MAS_SUPPLIER", {{"V1", "Vale Supplies"}, {"V2", "Wide Goods"}});
+        seed.codes("MAS_BRAND", {{"B1", "Bright"}, {"B2", "Basic"}});
         for (const char *reason : {"Damaged", "Expired"})
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_REASON (M_CODE, M_DESC) VALUES ('ADJUST', '%1')")
+            seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_REASON (M_CODE, M_DESC) VALUES ('ADJUST', '%1')")
                                    .arg(QLatin1String(reason)));
-        const char *items[] = {
-            "('L1', 'P1', 'K1', 'Green Tea', 'Teh Hijau', 'RED', 'M', 'B1', 'C1', 'D1', 'G1', 'BC1')",
-            "('L2', 'P2', 'K2', 'Rice Bag', 'Beras', 'WHITE', 'L', 'B1', 'C1', 'D1', 'G1', 'BC2')",
-            "('L3', 'P3', 'K3', 'Free Sample', 'Sampel', '', '', 'B2', 'C2', 'D2', 'G2', 'BC3')",
-        };
-        for (const char *item : items)
-            dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_LINKCODE, M_DESC, "
-                                              "M_ODESC, M_COLOR, M_SIZE, M_BRAND, M_CATEGORY, M_DEPARTMENT, M_GROUP, "
-                                              "M_BARCODE) VALUES ") + QLatin1String(item));
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_LINKCODE", "M_DESC", "M_ODESC", "M_COLOR", "M_SIZE", "M_BRAND",
+                    "M_CATEGORY", "M_DEPARTMENT", "M_GROUP", "M_BARCODE"},
+                   {{"L1", "P1", "K1", "Green Tea", "Teh Hijau", "RED", "M", "B1", "C1", "D1", "G1", "BC1"},
+                    {"L2", "P2", "K2", "Rice Bag", "Beras", "WHITE", "L", "B1", "C1", "D1", "G1", "BC2"},
+                    {"L3", "P3", "K3", "Free Sample", "Sampel", "", "", "B2", "C2", "D2", "G2", "BC3"}});
         // Headers: receivings, returns, adjustments, transfers out.
-        const char *headers[] = {
-            "('RC1', 'S1', 'R', '', '0000000031', '03/05/2026', 'P', '', 'V1', '')",
-            "('RC2', 'S2', 'R', '', '0000000032', '03/05/2026', 'P', '', 'V2', 'UP-1')",
-            "('RC3', 'S2', 'R', '', '0000000033', '03/06/2026', 'P', '', 'V2', 'UP-3')",
-            "('RC4', 'S2', 'R', '', '0000000034', '03/07/2026', 'P', '', 'V2', 'UP-3')",
-            "('RT1', 'S1', 'E', '', '0000000041', '03/05/2026', 'P', '', 'V1', '')",
-            "('RT2', 'S1', 'E', '', '0000000042', '03/05/2026', 'P', '', 'V2', '')",
-            "('RT3', 'S1', 'E', '', '0000000043', '03/05/2026', 'H', '', 'V1', '')",
-            "('AD1', 'S1', 'A', 'AQ', '0000000051', '03/05/2026', 'P', '', '', '')",
-            "('AD2', 'S2', 'A', 'AC', '0000000052', '03/06/2026', 'H', '', '', '')",
-            "('TO1', 'S1', 'O', '', '0000000061', '03/05/2026', 'P', 'S2', '', 'UP-1')",
-            "('TO2', 'S1', 'O', '', '0000000062', '03/05/2026', 'P', 'S2', '', 'UP-2')",
-            "('TO3', 'S1', 'O', '', '0000000063', '03/05/2026', 'P', 'S2', '', 'UP-3')",
-            "('TO4', 'S1', 'O', '', '0000000064', '03/05/2026', 'P', 'S2', '', '')",
-        };
-        for (const char *h : headers)
-            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, "
-                                              "S_SUB_DOCUMENT, S_REFNO, S_DATE, S_STATUS, S_STORE_TO, S_SUPPLIER, "
-                                              "S_SHIP2) VALUES ") + QLatin1String(h));
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_SUB_DOCUMENT", "S_REFNO",
+                                            "S_DATE", "S_STATUS", "S_STORE_TO", "S_SUPPLIER", "S_SHIP2"},
+                  {{"RC1", "S1", "R", "", "0000000031", "03/05/2026", "P", "", "V1", ""},
+                   {"RC2", "S2", "R", "", "0000000032", "03/05/2026", "P", "", "V2", "UP-1"},
+                   {"RC3", "S2", "R", "", "0000000033", "03/06/2026", "P", "", "V2", "UP-3"},
+                   {"RC4", "S2", "R", "", "0000000034", "03/07/2026", "P", "", "V2", "UP-3"},
+                   {"RT1", "S1", "E", "", "0000000041", "03/05/2026", "P", "", "V1", ""},
+                   {"RT2", "S1", "E", "", "0000000042", "03/05/2026", "P", "", "V2", ""},
+                   {"RT3", "S1", "E", "", "0000000043", "03/05/2026", "H", "", "V1", ""},
+                   {"AD1", "S1", "A", "AQ", "0000000051", "03/05/2026", "P", "", "", ""},
+                   {"AD2", "S2", "A", "AC", "0000000052", "03/06/2026", "H", "", "", ""},
+                   {"TO1", "S1", "O", "", "0000000061", "03/05/2026", "P", "S2", "", "UP-1"},
+                   {"TO2", "S1", "O", "", "0000000062", "03/05/2026", "P", "S2", "", "UP-2"},
+                   {"TO3", "S1", "O", "", "0000000063", "03/05/2026", "P", "S2", "", "UP-3"},
+                   {"TO4", "S1", "O", "", "0000000064", "03/05/2026", "P", "S2", "", ""}});
         // Lines: id, seq, plu, link code, link id, qty, cost total, store, date, document, status, supplier,
         // reason, description, brand.
-        const char *lines[] = {
-            "('RC1', 1, 'P1', 'K1', 'L1', 10, 200, 'S1', '03/05/2026', 'R', 'P', 'V1', '', '', '')",
-            "('RC1', 2, 'P2', 'K2', 'L2', 5, 50, 'S1', '03/05/2026', 'R', 'P', 'V1', '', '', '')",
-            "('RC1', 3, 'P3', 'K3', 'L3', 2, 0, 'S1', '03/05/2026', 'R', 'P', 'V1', '', '', '')",
-            "('RC1', 4, 'P2', 'K2', 'L2', 3, 30, 'S1', '03/05/2026', 'R', 'P', 'V1', '', 'Old Rice', 'B1')",
-            "('RC2', 1, 'P1', 'K1', 'L1', 4, 80, 'S2', '03/05/2026', 'R', 'P', 'V2', '', '', '')",
-            "('RC2', 2, 'P9', 'K9', 'L9', 1, 10, 'S2', '03/05/2026', 'R', 'P', 'V2', '', '', '')",
-            "('RT1', 1, 'P1', 'K1', 'L1', 2, 40, 'S1', '03/05/2026', 'E', 'P', 'V1', '', '', '')",
-            "('RT1', 2, 'P2', 'K2', 'L2', 6, 60, 'S1', '03/05/2026', 'E', 'P', 'V1', '', '', '')",
-            "('RT2', 1, 'P1', 'K1', 'L1', 1, 20, 'S1', '03/05/2026', 'E', 'P', 'V2', '', '', '')",
-            "('RT3', 1, 'P1', 'K1', 'L1', 9, 180, 'S1', '03/05/2026', 'E', 'H', 'V1', '', '', '')",
-            "('AD1', 1, 'P1', 'K1', 'L1', -2, 0, 'S1', '03/05/2026', 'A', 'P', '', 'Damaged', '', 'B1')",
-            "('AD1', 2, 'P3', 'K3', 'L3', 4, 0, 'S1', '03/05/2026', 'A', 'P', '', 'Expired', '', 'B2')",
-            "('AD2', 1, 'P2', 'K2', 'L2', 7, 0, 'S2', '03/06/2026', 'A', 'H', '', 'Expired', '', 'B1')",
-        };
-        for (const char *l : lines)
-            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLUCODE, S_LINKCODE, "
-                                              "S_PLULINKID, S_QTY, S_COSTTOTAL, S_STORE, S_DATE, S_DOCUMENT, "
-                                              "S_STATUS, S_SUPPLIER, S_REASON, S_DESC, S_BRAND) VALUES ") +
-                                   QLatin1String(l));
-        dbs.exec("POSSTK", "UPDATE STK_SLEDGER S SET S_REFNO = (SELECT M.S_REFNO FROM STK_MLEDGER M WHERE M.S_ID = S.S_ID)");
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLUCODE", "S_LINKCODE", "S_PLULINKID", "S_QTY", "S_COSTTOTAL", "S_STORE",
+                     "S_DATE", "S_DOCUMENT", "S_STATUS", "S_SUPPLIER", "S_REASON", "S_DESC", "S_BRAND"},
+                    {{"RC1", 1, "P1", "K1", "L1", 10, 200, "S1", "03/05/2026", "R", "P", "V1", "", "", ""},
+                     {"RC1", 2, "P2", "K2", "L2", 5, 50, "S1", "03/05/2026", "R", "P", "V1", "", "", ""},
+                     {"RC1", 3, "P3", "K3", "L3", 2, 0, "S1", "03/05/2026", "R", "P", "V1", "", "", ""},
+                     {"RC1", 4, "P2", "K2", "L2", 3, 30, "S1", "03/05/2026", "R", "P", "V1", "", "Old Rice", "B1"},
+                     {"RC2", 1, "P1", "K1", "L1", 4, 80, "S2", "03/05/2026", "R", "P", "V2", "", "", ""},
+                     {"RC2", 2, "P9", "K9", "L9", 1, 10, "S2", "03/05/2026", "R", "P", "V2", "", "", ""},
+                     {"RT1", 1, "P1", "K1", "L1", 2, 40, "S1", "03/05/2026", "E", "P", "V1", "", "", ""},
+                     {"RT1", 2, "P2", "K2", "L2", 6, 60, "S1", "03/05/2026", "E", "P", "V1", "", "", ""},
+                     {"RT2", 1, "P1", "K1", "L1", 1, 20, "S1", "03/05/2026", "E", "P", "V2", "", "", ""},
+                     {"RT3", 1, "P1", "K1", "L1", 9, 180, "S1", "03/05/2026", "E", "H", "V1", "", "", ""},
+                     {"AD1", 1, "P1", "K1", "L1", -2, 0, "S1", "03/05/2026", "A", "P", "", "Damaged", "", "B1"},
+                     {"AD1", 2, "P3", "K3", "L3", 4, 0, "S1", "03/05/2026", "A", "P", "", "Expired", "", "B2"},
+                     {"AD2", 1, "P2", "K2", "L2", 7, 0, "S2", "03/06/2026", "A", "H", "", "Expired", "", "B1"}});
+        seed.sql("POSSTK", "UPDATE STK_SLEDGER S SET S_REFNO = (SELECT M.S_REFNO FROM STK_MLEDGER M WHERE M.S_ID = S.S_ID)");
     });
     builder.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
         settings.JournalFolder = dir.file("Journal");

@@ -1,9 +1,16 @@
 // The quotation journal's scratch program folder, shared with the server-path tests.
 #include "QuotationJournalFixture.h"
+#include "CatalogueToPdf.h"
 #include "PdfText.h"
+
+#include "journals/dlg_JournalFilter.h"
+
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
 
 namespace quotation_test {
 
@@ -44,38 +51,27 @@ testing_support::AppEnvironment::Builder QuotationEnv::environment(int linkType,
             builder.file(QStringLiteral("Journal/") + QLatin1String(prefix) + QLatin1String(name),
                          outstandingForm(text));
     }
-    builder.seed([supplierGroup](db::ScratchDatabases &dbs) {
-        dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('SALES', "
+    builder.seed([supplierGroup](testing_support::Seed &seed) {
+        seed.sql("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES ('SALES', "
                                           "'Sales', '%1')").arg(supplierGroup ? "T" : "F"));
-        dbs.exec("POSSYS", "INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES ('SALES', 'QUOJOU')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('NORTH', 'Northern')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S1', 'Harbour', 'NORTH')");
-        dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION) VALUES ('S2', 'Hill', 'NORTH')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'SALES')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('BOB', 'Bob Tan', 'SALES')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC) VALUES ('C1', 'Acme Trading')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_CUSTOMER (M_CODE, M_DESC) VALUES ('C2', 'Best Foods')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('L1', 'P1', 'Green Tea')");
-        dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('L2', 'P2', 'Rice Bag')");
+        seed.rights("SALES", {"QUOJOU"});
+        seed.regions({{"NORTH", "Northern"}});
+        seed.stores({"M_CODE", "M_DESC", "M_REGION"}, {{"S1", "Harbour", "NORTH"}, {"S2", "Hill", "NORTH"}});
+        seed.users({{"ANN", "Ann Lee", "SALES"}, {"BOB", "Bob Tan", "SALES"}});
+        seed.codes("MAS_CUSTOMER", {{"C1", "Acme Trading"}, {"C2", "Best Foods"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC"}, {{"L1", "P1", "Green Tea"}, {"L2", "P2", "Rice Bag"}});
         // Q1 and Q3 posted, Q2 on hold; Q3 partly settled.
-        const char *headers[] = {
-            "('Q1', 'S1', 'Q', '0000000001', '03/05/2026', '04/05/2026', 'P', 'N', 'C1', 'ANN', 'ANN', 30, 0, 300, 270)",
-            "('Q2', 'S1', 'Q', '0000000002', '03/06/2026', '04/06/2026', 'H', 'N', 'C2', 'ANN', 'BOB', 0, 0, 50, 50)",
-            "('Q3', 'S2', 'Q', '0000000003', '03/07/2026', '04/07/2026', 'P', 'K', 'C2', 'BOB', 'BOB', 0, 5, 125, 120)",
-        };
-        for (const char *h : headers)
-            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, S_REFNO, S_DATE, "
-                                              "S_VALIDDATE, S_STATUS, S_SETTLE, S_CUSTOMER, S_USER, S_SALESPERSON, "
-                                              "S_DISCOUNT, S_TOTALDISC, S_TOTAL, S_NETTOTAL) VALUES ") +
-                                   QLatin1String(h));
-        const char *lines[] = {
-            "('Q1', 1, 'P1', 'L1', 10, 12, 120)", "('Q1', 2, 'P2', 'L2', 3, 60, 180)",
-            "('Q2', 1, 'P1', 'L1', 5, 10, 50)",   "('Q3', 1, 'P2', 'L2', 2, 62.5, 125)",
-        };
-        for (const char *l : lines)
-            dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLUCODE, S_PLULINKID, S_QTY, "
-                                              "S_PRICE, S_TOTAL) VALUES ") +
-                                   QLatin1String(l));
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_REFNO", "S_DATE", "S_VALIDDATE",
+                                            "S_STATUS", "S_SETTLE", "S_CUSTOMER", "S_USER", "S_SALESPERSON",
+                                            "S_DISCOUNT", "S_TOTALDISC", "S_TOTAL", "S_NETTOTAL"},
+                  {{"Q1", "S1", "Q", "0000000001", "03/05/2026", "04/05/2026", "P", "N", "C1", "ANN", "ANN", 30, 0, 300, 270},
+                   {"Q2", "S1", "Q", "0000000002", "03/06/2026", "04/06/2026", "H", "N", "C2", "ANN", "BOB", 0, 0, 50, 50},
+                   {"Q3", "S2", "Q", "0000000003", "03/07/2026", "04/07/2026", "P", "K", "C2", "BOB", "BOB", 0, 5, 125, 120}});
+        seed.ledger({"S_ID", "S_SEQNO", "S_PLUCODE", "S_PLULINKID", "S_QTY", "S_PRICE", "S_TOTAL"},
+                    {{"Q1", 1, "P1", "L1", 10, 12, 120},
+                     {"Q1", 2, "P2", "L2", 3, 60, 180},
+                     {"Q2", 1, "P1", "L1", 5, 10, 50},
+                     {"Q3", 1, "P2", "L2", 2, 62.5, 125}});
     });
     builder.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
         settings.JournalFolder = dir.file("Journal");
@@ -95,12 +91,75 @@ testing_support::AppEnvironment::Builder QuotationEnv::environment(int linkType,
 
 void QuotationEnv::installDefaultTemplates()
 {
+    installJournalTemplates(*this, QStringLiteral("*Quotation*.rtm"));
+}
+
+void installJournalTemplates(testing_support::AppEnvironment &env, const QString &pattern)
+{
     const QDir source(testing_support::sourceDir() + QStringLiteral("/templates/journal"));
-    for (const QString &name : source.entryList({QStringLiteral("*Quotation*.rtm")}, QDir::Files)) {
+    for (const QString &name : source.entryList({pattern}, QDir::Files)) {
         QFile file(source.filePath(name));
         file.open(QIODevice::ReadOnly);
-        dir.write(QStringLiteral("Journal/") + name, file.readAll());
+        env.dir.write(QStringLiteral("Journal/") + name, file.readAll());
     }
+}
+
+namespace {
+
+testing_support::AppEnvironment::Builder journalEnvironment(const JournalFamily &family, int linkType,
+                                                            bool supplierGroup, bool serials)
+{
+    testing_support::AppEnvironment::Builder builder;
+    builder.file("Register.ini", "[REPORT]\r\n");
+    builder.seed([family, supplierGroup](testing_support::Seed &seed) {
+        seed.userGroups({"M_CODE", "M_DESC", "M_SUPPLIER"},
+                        {{family.group, family.groupName, supplierGroup ? "T" : "F"}});
+        seed.rights(family.group, family.rights);
+        family.rows(seed);
+    });
+    builder.settings([family, serials](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+        settings.JournalFolder = dir.file("Journal");
+        settings.CompanyName = QStringLiteral("Kivo Retail");
+        settings.DefaultStore = QStringLiteral("S1");
+        settings.ReportWithFilterCriteria = QStringLiteral("T");
+        settings.SerialNumberTracking = serials ? QStringLiteral("T") : QStringLiteral("F");
+        settings.SnLength = QStringLiteral("6");
+        settings.SnColumn = QStringLiteral("2");
+        if (family.settings)
+            family.settings(settings);
+    });
+    builder.user(QStringLiteral("ANN"), QStringLiteral("Ann Lee"), family.group,
+                 [linkType, supplierGroup](app::CurrentUser &user) {
+                     user.UserLinkType = linkType;
+                     user.GroupIsSupplier = supplierGroup ? QStringLiteral("T") : QStringLiteral("F");
+                 });
+    return builder.rights();
+}
+
+}  // namespace
+
+JournalEnv::JournalEnv(const JournalFamily &family, int linkType, bool supplierGroup, bool serials)
+    : AppEnvironment(journalEnvironment(family, linkType, supplierGroup, serials))
+{
+    installJournalTemplates(*this, QStringLiteral("*.rtm"));
+}
+
+QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
+                     std::function<void(journals::TdlgJournalFilter &)> choose)
+{
+    static int n = 0;
+    const QString pdf = env.dir.file(QStringLiteral("journal%1.pdf").arg(++n));
+    const bool opened = testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
+        auto *filter = qobject_cast<journals::TdlgJournalFilter *>(dialog);
+        EXPECT_NE(filter, nullptr);
+        if (filter) {
+            filter->RadioButton1->setChecked(true);
+            choose(*filter);
+            filter->cxButton1->click();
+        }
+    });
+    EXPECT_TRUE(opened) << title.toStdString();
+    return pdfText(pdf);
 }
 
 QString pdfText(const QString &file)

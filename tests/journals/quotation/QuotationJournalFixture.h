@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace journals {
+class TdlgJournalFilter;
+}
+
 namespace quotation_test {
 
 class QuotationEnv : public testing_support::AppEnvironment {
@@ -24,6 +28,32 @@ private:
     static Builder environment(int linkType, bool supplierGroup);
 
 };
+
+// A journal family's environment: the group holding the family's rights and
+// the user ANN in it (restricted by linkType, a supplier group when asked),
+// the family's rows, the journal settings with serial tracking as asked, and
+// the program's default journal templates.
+struct JournalFamily {
+    QString group;      // e.g. STOCK
+    QString groupName;  // e.g. Stock
+    QStringList rights;
+    std::function<void(testing_support::Seed &)> rows;
+    std::function<void(app::AppSettings &)> settings;  // the family's own settings, if any
+};
+
+class JournalEnv : public testing_support::AppEnvironment {
+public:
+    JournalEnv(const JournalFamily &family, int linkType, bool supplierGroup, bool serials);
+};
+
+// Copies the program's journal templates matching `pattern` into the
+// environment's journal folder.
+void installJournalTemplates(testing_support::AppEnvironment &env, const QString &pattern);
+
+// Catalogue entry -> filter (all stores, `choose`, OK) -> report dialog
+// (Preview) -> preview window (print to file) -> PDF. Returns the PDF's text.
+QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
+                     std::function<void(journals::TdlgJournalFilter &)> choose);
 
 // The text of a PDF: non-empty lines, blanks collapsed, joined by "|".
 QString pdfText(const QString &file);

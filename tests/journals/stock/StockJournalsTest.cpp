@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using quotation_test::inOrder;
+using quotation_test::journalToPdf;
 using quotation_test::pdfText;
 
 namespace {
@@ -41,121 +42,71 @@ namespace {
 // adjustment, a production of three lines, a transfer whose lines differ in
 // average cost, a stock take, a held delivery and a locked receipt of
 // another user; price levels 01 and 02. The program's default templates.
-class StockEnv : public testing_support::AppEnvironment {
+class StockEnv : public quotation_test::JournalEnv {
 public:
     explicit StockEnv(int linkType = 0, bool supplierGroup = false, bool serials = false)
-        : AppEnvironment(environment(linkType, supplierGroup, serials))
+        : JournalEnv(family(), linkType, supplierGroup, serials)
     {
-        const QDir source(testing_support::sourceDir() + QStringLiteral("/templates/journal"));
-        for (const QString &name : source.entryList({QStringLiteral("*.rtm")}, QDir::Files)) {
-            QFile file(source.filePath(name));
-            file.open(QIODevice::ReadOnly);
-            dir.write(QStringLiteral("Journal/") + name, file.readAll());
-        }
     }
 
 private:
-    static Builder environment(int linkType, bool supplierGroup, bool serials)
-    {
-        Builder builder;
-        builder.file("Register.ini", "[REPORT]\r\n");
-        builder.seed([supplierGroup](db::ScratchDatabases &dbs) {
-            dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUP (M_CODE, M_DESC, M_SUPPLIER) VALUES "
-                                              "('STOCK', 'Stock', '%1')").arg(supplierGroup ? "T" : "F"));
-            for (const char *code : {"PURJOU", "OSPJOU", "ADJJOU", "ASTJOU", "PROJOU", "TRFJOU", "TAKJOU", "HOLJOU", "LOCJOU"})
-                dbs.exec("POSSYS", QStringLiteral("INSERT INTO MAS_USERGROUPACCESS (M_CODE, M_ACCESS) VALUES "
-                                                  "('STOCK', '%1')").arg(QLatin1String(code)));
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S1', 'Harbour')");
-            dbs.exec("POSSYS", "INSERT INTO MAS_STORE (M_CODE, M_DESC) VALUES ('S2', 'Hill')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('ANN', 'Ann Lee', 'STOCK')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_USER (M_CODE, M_DESC, M_USERGROUP) VALUES ('BOB', 'Bob Tan', 'STOCK')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V1', 'Vale Supplies')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES ('V2', 'West Goods')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('01', 'Retail')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_PRICELEVEL (M_CODE, M_DESC) VALUES ('02', 'Member')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_STOCKPACK) VALUES "
-                               "('L1', 'P1', 'Green Tea', 'BOX')");
-            dbs.exec("POSAPP", "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_STOCKPACK) VALUES "
-                               "('L2', 'P2', 'Rice Bag', 'BAG')");
-            for (const char *price : {"('L1', '01', 1, 1, 'P1', 'K1', 3)", "('L1', '02', 1, 1, 'P1', 'K1', 2.5)"})
-                dbs.exec("POSAPP", QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_QTY, M_OFQTY, "
-                                                  "M_PLUCODE, M_LINKCODE, M_PRICE) VALUES ") +
-                                       QLatin1String(price));
-            const char *headers[] = {
-                "('PO1', 'S1', 'P', '', '0000000051', '03/05/2026', 'P', 'N', 'V1', 'ANN', 'ANN', '', 10, 300, 20, 280, '')",
-                "('PO2', 'S2', 'P', '', '0000000052', '03/06/2026', 'P', 'Y', 'V2', 'BOB', 'BOB', '', 0, 50, 0, 50, '')",
-                "('AD1', 'S1', 'A', 'AQ', '0000000061', '03/05/2026', 'P', '', '', 'ANN', '', '', 0, 0, 0, 0, 'Count fix')",
-                "('AD2', 'S1', 'A', 'AC', '0000000062', '03/06/2026', 'P', '', '', 'ANN', '', '', 0, 0, 0, 0, 'Recost')",
-                "('AD3', 'S2', 'A', 'AT', '0000000063', '03/07/2026', 'P', '', '', 'BOB', '', '', 0, 0, 0, 0, 'Year end')",
-                "('PR1', 'S1', 'C', '', '0000000071', '03/05/2026', 'P', '', '', 'ANN', '', '', 0, 0, 0, 0, 'Hampers')",
-                "('TR1', 'S1', 'O', '', '0000000081', '03/05/2026', 'P', '', '', 'ANN', '', 'S2', 0, 0, 0, 0, 'Restock')",
-                "('TK1', 'S2', 'T', '', '0000000091', '03/05/2026', 'P', '', '', 'BOB', '', '', 0, 0, 0, 0, 'Count')",
-                "('HD1', 'S1', 'D', '', '0000000101', '03/05/2026', 'H', '', '', 'ANN', 'ANN', '', 0, 0, 0, 0, 'Waiting')",
-                "('LK1', 'S2', 'R', '', '0000000102', '03/06/2026', 'L', '', 'V1', 'BOB', 'BOB', '', 0, 0, 0, 0, 'Checking')",
-            };
-            for (const char *h : headers)
-                dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_MLEDGER (S_ID, S_STORE_FROM, S_DOCUMENT, "
-                                                  "S_SUB_DOCUMENT, S_REFNO, S_DATE, S_STATUS, S_SETTLE, S_SUPPLIER, "
-                                                  "S_USER, S_SALESPERSON, S_STORE_TO, S_COSTDISC, S_COSTTOTAL, "
-                                                  "S_COSTTTLDISC, S_COSTNETTTL, S_REMARK) VALUES ") +
-                                       QLatin1String(h));
-            const char *lines[] = {
-                // item, quantity, cost, cost total, average cost, previous and counted quantity
-                "('PO1', 1, 'P1', 'L1', 'K1', 10, 20, 200, 0, 0, 0)", "('PO1', 2, 'P2', 'L2', '', 5, 20, 100, 0, 0, 0)",
-                "('PO2', 1, 'P2', 'L2', '', 2, 25, 50, 0, 0, 0)",
-                "('AD1', 1, 'P1', 'L1', 'K1', 4, 0, 0, 0, 0, 0)",
-                "('AD2', 1, 'P2', 'L2', '', 0, 7.25, 0, 6.5, 0, 0)",
-                "('AD3', 1, 'P1', 'L1', 'K1', -2, 0, 0, 4, 10, 8)",
-                "('PR1', 1, 'P1', 'L1', 'K1', 2, 0, 0, 0, 0, 0)", "('PR1', 2, 'P2', 'L2', '', 3, 0, 0, 0, 0, 0)",
-                "('PR1', 3, 'P1', 'L1', 'K1', 5, 0, 0, 0, 0, 0)",
-                "('TR1', 1, 'P1', 'L1', 'K1', 6, 0, 0, 1.2, 0, 0)", "('TR1', 2, 'P2', 'L2', '', 4, 0, 0, 40, 0, 0)",
-                "('TK1', 1, 'P2', 'L2', '', 12, 0, 0, 0, 0, 0)",
-            };
-            for (const char *l : lines)
-                dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLUCODE, S_PLULINKID, "
-                                                  "S_LINKCODE, S_QTY, S_COST, S_COSTTOTAL, S_AVGCOST, S_SENTQTY, "
-                                                  "S_FOC) VALUES ") +
-                                       QLatin1String(l));
-            for (const char *sn : {"SNT1", "SNT2"})
-                dbs.exec("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER_SN (S_ID, S_PLULINKID, S_SEQNO, S_SN) "
-                                                  "VALUES ('TR1', 'L1', 1, '%1')").arg(QLatin1String(sn)));
-        });
-        builder.settings([serials](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
-            settings.JournalFolder = dir.file("Journal");
-            settings.CompanyName = QStringLiteral("Kivo Retail");
-            settings.DefaultStore = QStringLiteral("S1");
-            settings.ReportWithFilterCriteria = QStringLiteral("T");
-            settings.SerialNumberTracking = serials ? QStringLiteral("T") : QStringLiteral("F");
-            settings.SnLength = QStringLiteral("6");
-            settings.SnColumn = QStringLiteral("2");
-        });
-        builder.user(QStringLiteral("ANN"), QStringLiteral("Ann Lee"), QStringLiteral("STOCK"),
-                     [linkType, supplierGroup](app::CurrentUser &user) {
-                         user.UserLinkType = linkType;
-                         user.GroupIsSupplier = supplierGroup ? QStringLiteral("T") : QStringLiteral("F");
-                     });
-        return builder.rights();
-    }
+    static quotation_test::JournalFamily family();
 };
 
-// Catalogue entry -> filter (all stores, `choose`, OK) -> report dialog
-// (Preview) -> preview window (print to file) -> PDF. Returns the PDF's text
-// (blanks collapsed: a title's two blanks read as one).
-QString previewToPdf(StockEnv &env, const QString &title, std::function<void(journals::TdlgJournalFilter &)> choose)
+quotation_test::JournalFamily StockEnv::family()
 {
-    static int n = 0;
-    const QString pdf = env.dir.file(QStringLiteral("stock%1.pdf").arg(++n));
-    const bool opened = testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
-        auto *filter = qobject_cast<journals::TdlgJournalFilter *>(dialog);
-        EXPECT_NE(filter, nullptr);
-        if (filter) {
-            filter->RadioButton1->setChecked(true);
-            choose(*filter);
-            filter->cxButton1->click();
-        }
-    });
-    EXPECT_TRUE(opened) << title.toStdString();
-    return pdfText(pdf);
+    quotation_test::JournalFamily family;
+    family.group = QStringLiteral("STOCK");
+    family.groupName = QStringLiteral("Stock");
+    family.rights = {"PURJOU", "OSPJOU", "ADJJOU", "ASTJOU", "PROJOU", "TRFJOU", "TAKJOU", "HOLJOU", "LOCJOU"};
+    family.rows = [](testing_support::Seed &seed) {
+        seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
+        seed.users({{"ANN", "Ann Lee", "STOCK"}, {"BOB", "Bob Tan", "STOCK"}});
+        seed.codes("MAS_SUPPLIER", {{"V1", "Vale Supplies"}, {"V2", "West Goods"}});
+        seed.codes("MAS_PRICELEVEL", {{"01", "Retail"}, {"02", "Member"}});
+        seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_STOCKPACK"},
+                   {{"L1", "P1", "Green Tea", "BOX"},
+                    {"L2", "P2", "Rice Bag", "BAG"}});
+        seed.rows("POSAPP", "MAS_STOCK_PRICE", {"M_PLULINKID", "M_LEVEL", "M_QTY", "M_OFQTY", "M_PLUCODE",
+                                                "M_LINKCODE", "M_PRICE"},
+                  {{"L1", "01", 1, 1, "P1", "K1", 3},
+                   {"L1", "02", 1, 1, "P1", "K1", 2.5}});
+        seed.rows("POSSTK", "STK_MLEDGER", {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_SUB_DOCUMENT", "S_REFNO",
+                                            "S_DATE", "S_STATUS", "S_SETTLE", "S_SUPPLIER", "S_USER",
+                                            "S_SALESPERSON", "S_STORE_TO", "S_COSTDISC", "S_COSTTOTAL",
+                                            "S_COSTTTLDISC", "S_COSTNETTTL", "S_REMARK"},
+                  {{"PO1", "S1", "P", "", "0000000051", "03/05/2026", "P", "N", "V1", "ANN", "ANN", "", 10, 300, 20, 280, ""},
+                   {"PO2", "S2", "P", "", "0000000052", "03/06/2026", "P", "Y", "V2", "BOB", "BOB", "", 0, 50, 0, 50, ""},
+                   {"AD1", "S1", "A", "AQ", "0000000061", "03/05/2026", "P", "", "", "ANN", "", "", 0, 0, 0, 0, "Count fix"},
+                   {"AD2", "S1", "A", "AC", "0000000062", "03/06/2026", "P", "", "", "ANN", "", "", 0, 0, 0, 0, "Recost"},
+                   {"AD3", "S2", "A", "AT", "0000000063", "03/07/2026", "P", "", "", "BOB", "", "", 0, 0, 0, 0, "Year end"},
+                   {"PR1", "S1", "C", "", "0000000071", "03/05/2026", "P", "", "", "ANN", "", "", 0, 0, 0, 0, "Hampers"},
+                   {"TR1", "S1", "O", "", "0000000081", "03/05/2026", "P", "", "", "ANN", "", "S2", 0, 0, 0, 0, "Restock"},
+                   {"TK1", "S2", "T", "", "0000000091", "03/05/2026", "P", "", "", "BOB", "", "", 0, 0, 0, 0, "Count"},
+                   {"HD1", "S1", "D", "", "0000000101", "03/05/2026", "H", "", "", "ANN", "ANN", "", 0, 0, 0, 0, "Waiting"},
+                   {"LK1", "S2", "R", "", "0000000102", "03/06/2026", "L", "", "V1", "BOB", "BOB", "", 0, 0, 0, 0, "Checking"}});
+        const char *lines[] = {
+            // item, quantity, cost, cost total, average cost, previous and counted quantity
+            "('PO1', 1, 'P1', 'L1', 'K1', 10, 20, 200, 0, 0, 0)", "('PO1', 2, 'P2', 'L2', '', 5, 20, 100, 0, 0, 0)",
+            "('PO2', 1, 'P2', 'L2', '', 2, 25, 50, 0, 0, 0)",
+            "('AD1', 1, 'P1', 'L1', 'K1', 4, 0, 0, 0, 0, 0)",
+            "('AD2', 1, 'P2', 'L2', '', 0, 7.25, 0, 6.5, 0, 0)",
+            "('AD3', 1, 'P1', 'L1', 'K1', -2, 0, 0, 4, 10, 8)",
+            "('PR1', 1, 'P1', 'L1', 'K1', 2, 0, 0, 0, 0, 0)", "('PR1', 2, 'P2', 'L2', '', 3, 0, 0, 0, 0, 0)",
+            "('PR1', 3, 'P1', 'L1', 'K1', 5, 0, 0, 0, 0, 0)",
+            "('TR1', 1, 'P1', 'L1', 'K1', 6, 0, 0, 1.2, 0, 0)", "('TR1', 2, 'P2', 'L2', '', 4, 0, 0, 40, 0, 0)",
+            "('TK1', 1, 'P2', 'L2', '', 12, 0, 0, 0, 0, 0)",
+        };
+        for (const char *l : lines)
+            seed.sql("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLUCODE, S_PLULINKID, "
+                                              "S_LINKCODE, S_QTY, S_COST, S_COSTTOTAL, S_AVGCOST, S_SENTQTY, "
+                                              "S_FOC) VALUES ") +
+                                   QLatin1String(l));
+        for (const char *sn : {"SNT1", "SNT2"})
+            seed.sql("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER_SN (S_ID, S_PLULINKID, S_SEQNO, S_SN) "
+                                              "VALUES ('TR1', 'L1', 1, '%1')").arg(QLatin1String(sn)));
+    };
+    return family;
 }
 
 void checkItem(QGroupBox *group, int item)
@@ -228,7 +179,7 @@ TEST(StockJournals, EveryCatalogueEntryPreviewsItsDocumentsAndTotalsFromTheDefau
     };
     for (const Case &c : cases) {
         env.messages.clear();
-        const QString text = previewToPdf(env, c.title, [&c](journals::TdlgJournalFilter &f) {
+        const QString text = journalToPdf(env, c.title, [&c](journals::TdlgJournalFilter &f) {
             f.ComboBox1->setCurrentIndex(c.type);
             if (c.outstanding >= 0)
                 f.ComboBox2->setCurrentIndex(c.outstanding);
@@ -247,13 +198,13 @@ TEST(StockJournals, AdjustmentColumnsFollowEachDocumentsSubDocument)
 {
     StockEnv env;
     journals::RegisterCatalogueEntries();
-    const QString quantity = previewToPdf(env, "Stock Adjustment Journal", [](journals::TdlgJournalFilter &f) {
+    const QString quantity = journalToPdf(env, "Stock Adjustment Journal", [](journals::TdlgJournalFilter &f) {
         checkItem(f.findChild<QGroupBox *>("rgSubDoc"), 1);
         f.ComboBox1->setCurrentIndex(1);
     });
     EXPECT_TRUE(inOrder(quantity, {"0000000061", "QUANTITY", "UOM", "4.000", "BOX"})) << quantity.toStdString();
     EXPECT_FALSE(quantity.contains("AVG COST") || quantity.contains("0000000062")) << quantity.toStdString();
-    const QString stockTake = previewToPdf(env, "Stock Adjustment Journal", [](journals::TdlgJournalFilter &f) {
+    const QString stockTake = journalToPdf(env, "Stock Adjustment Journal", [](journals::TdlgJournalFilter &f) {
         f.ComboBox1->setCurrentIndex(1);
     });
     // The stock-take document prints its line with none of the four switched columns.
@@ -291,7 +242,7 @@ TEST(StockJournals, TransferAverageCostNarrowsTheLinesNotTheDocuments)
 {
     StockEnv env(0, false, /*serials*/ true);
     journals::RegisterCatalogueEntries();
-    const QString text = previewToPdf(env, "Stock Transfer Journal", [](journals::TdlgJournalFilter &f) {
+    const QString text = journalToPdf(env, "Stock Transfer Journal", [](journals::TdlgJournalFilter &f) {
         EXPECT_EQ(f.ComboBox1->count(), 3);
         auto *from = f.findChild<QDoubleSpinBox *>("CurrencyEdit1");
         EXPECT_FALSE(from->isVisibleTo(&f)) << "shown with the item reports only";
@@ -307,7 +258,7 @@ TEST(StockJournals, TransferAverageCostNarrowsTheLinesNotTheDocuments)
         << text.toStdString();
     EXPECT_FALSE(text.contains("Green Tea")) << "the line below the average cost is left out";
 
-    const QString serials = previewToPdf(env, "Stock Transfer Journal", [](journals::TdlgJournalFilter &f) {
+    const QString serials = journalToPdf(env, "Stock Transfer Journal", [](journals::TdlgJournalFilter &f) {
         f.ComboBox1->setCurrentIndex(2);
     });
     EXPECT_TRUE(inOrder(serials, {"P1", "Green Tea", "6.000", "SNT1 SNT2", "P2", "Rice Bag"})) << serials.toStdString();
@@ -318,18 +269,18 @@ TEST(StockJournals, PendingJournalShowsOnlyWhatTheUserMaySee)
     {
         StockEnv env(/*linkType*/ 2);  // ANN: prepared or sales person
         journals::RegisterCatalogueEntries();
-        const QString text = previewToPdf(env, "Hold Journal", [](journals::TdlgJournalFilter &f) {
+        const QString text = journalToPdf(env, "Hold Journal", [](journals::TdlgJournalFilter &f) {
             EXPECT_EQ(f.windowTitle(), "Pending Journal Filter - HOLD");
             EXPECT_TRUE(f.cbFilter->isEnabled()) << "no range is locked";
             EXPECT_FALSE(f.ComboBox1->isVisibleTo(&f));
         });
         EXPECT_TRUE(text.contains("0000000101")) << text.toStdString();
-        const QString locked = previewToPdf(env, "Lock Journal", [](journals::TdlgJournalFilter &) {});
+        const QString locked = journalToPdf(env, "Lock Journal", [](journals::TdlgJournalFilter &) {});
         EXPECT_FALSE(locked.contains("0000000102")) << "BOB's locked receipt" << locked.toStdString();
     }
     StockEnv env(0, /*supplierGroup*/ true);  // ANN as a supplier code: no documents of that supplier
     journals::RegisterCatalogueEntries();
-    const QString text = previewToPdf(env, "Lock Journal", [](journals::TdlgJournalFilter &) {});
+    const QString text = journalToPdf(env, "Lock Journal", [](journals::TdlgJournalFilter &) {});
     EXPECT_FALSE(text.contains("0000000102")) << text.toStdString();
 }
 
