@@ -11,6 +11,7 @@
 #include "platform/report/Model.h"
 #include "platform/report/Report.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -138,8 +139,7 @@ TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(const std::shared_ptr<AsControls> &cont
     ComboBox1 = controls->grouping;
     ComboBox1->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
     // The report has no code ranges: the "Filter" box has nothing to offer.
-    if (auto *filterBox = findChild<QWidget *>(QStringLiteral("GroupBox1")))
-        filterBox->hide();
+    cbFilter->parentWidget()->hide();
 }
 
 Extraction TdlgStkBal2FilterAS::extractAs(const ExtractChoices &choices)
