@@ -126,7 +126,7 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     const JournalReportVariant &chosen = outstanding && !d.outstanding.report.isEmpty() ? d.outstanding : d.journal;
     c.chosenReport = [name = chosen.report] { return name; };
     c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [f] { return f->SortCaption; }},
-                      {QStringLiteral("ppVStoreFromCalc"), [f] { return f->StoreCaption; }}};
+                      {QStringLiteral("ppVStoreFromCalc"), [f] { return f->chosenStores().caption; }}};
     for (const JournalCalcHandler &h : d.calcHandlers)
         c.calcHandlers << framework::TextBinding{h.name, [f, text = h.text] { return text(*f); }};
     c.filterCriteria = [f] { return f->FilterCriteria; };

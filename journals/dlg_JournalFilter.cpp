@@ -4,6 +4,7 @@
 
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
+#include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/filter/Restriction.h"
 #include "journals/OutstandingModes.h"
@@ -147,8 +148,7 @@ void TdlgJournalFilter::buildControls()
     if (m_journal.singleStore) {
         RadioButton1->hide();
         RadioButton3->hide();
-        if (auto *region = m_storeBox->findChild<QWidget *>(QStringLiteral("wwDBLookupCombo18")))
-            region->hide();
+        m_storeBox->wwDBLookupCombo18->hide();
     }
     layout->addWidget(m_storeBox);
 
@@ -315,10 +315,12 @@ void TdlgJournalFilter::BitBtn1Click()
     }
     // 4, 5, 7: captions and the region's stores.
     SortCaption = c.sort >= 0 && c.sort < m_journal.sorts.size() ? m_journal.sorts.at(c.sort).caption : QString();
-    StoreCaption = m_storeBox->caption({c.scope, c.storeCode, {}});
+    m_stores.choice = {c.scope, c.storeCode, {}};
+    m_stores.caption = m_storeBox->caption(m_stores.choice);
     if (c.scope == StoreScope::Region) {
         c.regionStores = fl::readRegionStores(*m_dm->qryStore, c.storeCode);
-        const QString noStore = fl::storeChoiceError({c.scope, c.storeCode, c.regionStores});
+        m_stores.choice.regionStores = c.regionStores;
+        const QString noStore = fl::storeChoiceError(m_stores.choice);
         if (!noStore.isEmpty()) {
             platform::Messages::information(noStore);
             platform::abortSilently();

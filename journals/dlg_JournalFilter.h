@@ -9,6 +9,7 @@
 // platform::runHandler.
 
 #include "framework/filter/LevelRanges.h"
+#include "framework/filter/StoreScope.h"
 #include "journals/JournalDefinition.h"
 #include "journals/JournalSql.h"
 
@@ -52,7 +53,8 @@ public:
     QString ReportMode = QStringLiteral("NORM");
     QString FilterCriteria;
     QString SortCaption;
-    QString StoreCaption;
+    // The stores of the last OK and their caption.
+    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
     bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
     QString BaseSql;
 
@@ -110,6 +112,7 @@ private:
     framework::filter::RangePanel *m_ranges = nullptr;
     framework::filter::StoreBox *m_storeBox = nullptr;
     framework::filter::RangeDefaults m_defaults;
+    framework::filter::ChosenStores m_stores;
     QList<QWidget *> m_extras;  // one per extra control of the definition
     bool m_closed = false;
 };

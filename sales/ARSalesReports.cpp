@@ -54,7 +54,7 @@ QDialog *arReport(TdlgARSalesFilter &f, const AnalysisReportRow &row, data::Data
         data.pictures.insert(QStringLiteral("S_PROFIT_PCT"), Picture::Rat);
     }
     const TdlgARSalesFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppMemoDateCalc"), [filter] { return filter->DateRangeCaption; }},
                          {QStringLiteral("ppMemoGroupCalc"), [filter] { return filter->GroupCaption; }},
                          {QStringLiteral("ppMemoSortCalc"), std::move(sort)},

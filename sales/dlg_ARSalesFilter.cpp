@@ -30,7 +30,7 @@ namespace {
 
 TdlgARSalesFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgARSalesFilter &>(f); }
 
-AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c)
+AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c, const std::shared_ptr<QRadioButton *> &summary)
 {
     AnalysisFilterDefinition d;
     d.formName = c.formName;
@@ -47,8 +47,9 @@ AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c)
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                    QStringLiteral("Group By Default Supplier")};
     d.sorts = c.sorts;
+    d.storeCaption = [](const StoreChoice &store, const QString &) { return storeCodeCaption(store); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &choices) { return self(f).extractAr(choices); };
-    d.enableRanges = enableArRanges;
+    d.enableRanges = [summary](TdlgAnalysisFilter &f) { enableArRanges(f, *summary); };
     if (c.filterTexts)
         d.filterTexts = [texts = c.filterTexts](const TdlgAnalysisFilter &f) {
             return texts(static_cast<const TdlgARSalesFilter &>(f));
@@ -70,11 +71,10 @@ QGroupBox *box(QWidget *parent, const char *name, const QString &title)
 
 }  // namespace
 
-// Called while the shape is built, so it reads the controls by name only.
-void enableArRanges(TdlgAnalysisFilter &f)
+// Called while the shape is built too: `summary` is null until the AR choices are.
+void enableArRanges(TdlgAnalysisFilter &f, const QRadioButton *summary)
 {
     RangePanel *r = f.ranges();
-    const auto *summary = f.findChild<QRadioButton *>(QStringLiteral("rbSummary"));
     const bool isSummary = summary && summary->isChecked();
     if (TdlgAnalysisFilter::restricted()) {
         // The user's own level stays as the restriction left it; nothing else opens.
@@ -102,21 +102,28 @@ void enableArRanges(TdlgAnalysisFilter &f)
 }
 
 TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
-    : TdlgAnalysisFilter(analysisDefinition(config), config.caption, parent), m_config(std::move(config))
+    : TdlgARSalesFilter(std::move(config), std::make_shared<QRadioButton *>(nullptr), parent)
+{
+}
+
+TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, const std::shared_ptr<QRadioButton *> &summary,
+                                     QWidget *parent)
+    : TdlgAnalysisFilter(analysisDefinition(config, summary), config.caption, parent), m_config(std::move(config))
 {
     buildArChoices();
-    if (auto *sortBox = findChild<QGroupBox *>(QStringLiteral("Panel2")))
-        sortBox->setTitle(m_config.sortLabel);
-    if (!m_config.groupingAndSort)
-        for (const char *name : {"GroupBox3", "Panel2"})
-            if (auto *w = findChild<QWidget *>(QLatin1String(name)))
-                w->hide();
+    *summary = rbSummary;
+    // The shape's grouping and sort boxes.
+    auto *sortBox = static_cast<QGroupBox *>(ComboBox2->parentWidget());
+    sortBox->setTitle(m_config.sortLabel);
+    if (!m_config.groupingAndSort) {
+        ComboBox1->parentWidget()->hide();
+        sortBox->hide();
+    }
     if (!m_config.sortChoice)
-        if (auto *w = findChild<QWidget *>(QStringLiteral("Panel2")))
-            w->hide();
+        sortBox->hide();
     if (m_config.skuCodeTicked && cbPluOnly->isEnabled())
         cbPluOnly->setChecked(true);
-    enableArRanges(*this);
+    enableArRanges(*this, rbSummary);
 }
 
 void TdlgARSalesFilter::buildArChoices()
@@ -137,7 +144,7 @@ void TdlgARSalesFilter::buildArChoices()
         for (QRadioButton *b : {rbSkuDetail, rbSummary})
             connect(b, &QRadioButton::clicked, this, [this] {
                 platform::runHandler([this] {
-                    enableArRanges(*this);
+                    enableArRanges(*this, rbSummary);
                     const bool detail = !summary();
                     for (QWidget *w : {static_cast<QWidget *>(ComboBox2), static_cast<QWidget *>(ComboBoxSort2),
                                        static_cast<QWidget *>(CbCustomer)})
@@ -254,12 +261,6 @@ Extraction TdlgARSalesFilter::extractAr(const ExtractChoices &base)
                        m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay());
     StatusCaption = arStatusCaption(c.status);
     GroupCaption = arGroupCaption(c.grouping);
-    if (c.store.scope == StoreScope::Store)
-        StoreCaption = QStringLiteral("Store : ") + c.store.code;
-    else if (c.store.scope == StoreScope::Region)
-        StoreCaption = QStringLiteral("Region : ") + c.store.code;
-    else
-        StoreCaption = QStringLiteral("Store : All Store");
     dm().loadGroupNames(c.grouping, m_config.missingGroupName);
     const Extraction e = m_config.extract ? m_config.extract(*this, c) : Extraction{};
     if (Memo1)

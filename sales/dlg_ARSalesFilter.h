@@ -86,12 +86,14 @@ public:
     framework::filter::FilterTexts arTexts() const;
 
 private:
+    TdlgARSalesFilter(ArFilterConfig config, const std::shared_ptr<QRadioButton *> &summary, QWidget *parent);
     void buildArChoices();
 
     ArFilterConfig m_config;
 };
 
 // The ranges the format, the grouping and "Sku Code" enable (the shape's hook).
-void enableArRanges(framework::analysis::TdlgAnalysisFilter &filter);
+// `summary` is the "Summary" format choice (null while the shape is built).
+void enableArRanges(framework::analysis::TdlgAnalysisFilter &filter, const QRadioButton *summary);
 
 }  // namespace sales

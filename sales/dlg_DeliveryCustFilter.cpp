@@ -181,7 +181,7 @@ QDialog *custReport(TdlgDeliveryCustFilter &f)
     auto date = [](const QDateEdit *edit) {
         return platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), edit->date().startOfDay());
     };
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppVSortCalc"), [filter] { return filter->SortCaption; }},
                          {QStringLiteral("ppVariable1Calc"), [filter, date] { return date(filter->DateTimePicker1); }},
                          {QStringLiteral("ppVariable2Calc"), [filter, date] { return date(filter->DateTimePicker2); }},

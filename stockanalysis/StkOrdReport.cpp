@@ -63,7 +63,7 @@ QDialog *createStkOrdReport(TdlgStkOrdFilter &f)
     for (const char *cost : {"TotalBalVal", "SuggOrdVal"})
         data.pictures.insert(QLatin1String(cost), Picture::Cos);
     const TdlgStkOrdFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SortCaption; }}};
     data.criteria = [filter] { return filter->FilterCriteria; };
     return framework::analysis::createAnalysisReport(row.dialog, data);

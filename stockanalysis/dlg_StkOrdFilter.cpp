@@ -49,7 +49,7 @@ AnalysisFilterDefinition stkOrdDefinition()
 TdlgStkOrdFilter::TdlgStkOrdFilter(const QString &title, QWidget *parent)
     : TdlgAnalysisFilter(stkOrdDefinition(), title, parent)
 {
-    BitBtn5 = findChild<QPushButton *>(QStringLiteral("BitBtn5"));
+    BitBtn5 = extraButton(0);  // "Export To..."
 }
 
 StkOrdMode TdlgStkOrdFilter::mode() const

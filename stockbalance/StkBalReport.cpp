@@ -129,7 +129,7 @@ QList<BalanceDialogSpec> makeDialogs()
 QString calcText(const TdlgStkBalFilter &f, BalanceCalc::What what)
 {
     switch (what) {
-    case BalanceCalc::Store: return f.StoreCaption;
+    case BalanceCalc::Store: return f.chosenStores().caption;
     case BalanceCalc::Period: return f.PeriodCaption;
     case BalanceCalc::Balance: return f.BalanceCaption;
     case BalanceCalc::Sort: return f.SortCaption;

@@ -4,12 +4,14 @@
 
 #include "session/DataModule.h"
 #include "framework/dlg_Report.h"
+#include "framework/filter/FilterControls.h"
 #include "stockbalance/balancenew/StkBalNSql.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 #include "platform/report/Model.h"
 #include "platform/report/Report.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +21,11 @@
 namespace stockbalance {
 
 using namespace framework::filter;
+
+// The choice controls as the definition makes them.
+struct AsControls {
+    QComboBox *period = nullptr, *status = nullptr, *grouping = nullptr;
+};
 
 namespace {
 
@@ -58,17 +65,6 @@ private:
 AsByStoreModule &moduleOf(QObject &m) { return static_cast<AsByStoreModule &>(m); }
 TdlgStkBal2FilterAS &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBal2FilterAS &>(f); }
 
-void choiceCombo(QWidget *parent, const char *box, const QString &caption, const char *name, const QStringList &items)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(box));
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    (new QHBoxLayout(b))->addWidget(c);
-    parent->layout()->addWidget(b);
-}
-
 QDialog *createAsReport(TdlgStkBal2FilterAS &f)
 {
     framework::ReportDialogConfig c;
@@ -82,10 +78,10 @@ QDialog *createAsReport(TdlgStkBal2FilterAS &f)
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
     const TdlgStkBal2FilterAS *filter = &f;
-    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [filter] { return filter->Captions.period; }},
-                      {QStringLiteral("MemoStatusTextCalc"), [filter] { return filter->Captions.status; }},
-                      {QStringLiteral("MemoGroupTextCalc"), [filter] { return filter->Captions.group; }},
-                      {QStringLiteral("MemoStoreTextCalc"), [filter] { return filter->Captions.store; }}};
+    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [filter] { return filter->captions().period; }},
+                      {QStringLiteral("MemoStatusTextCalc"), [filter] { return filter->captions().status; }},
+                      {QStringLiteral("MemoGroupTextCalc"), [filter] { return filter->captions().group; }},
+                      {QStringLiteral("MemoStoreTextCalc"), [filter] { return filter->captions().store; }}};
     c.headingLabel = QStringLiteral("LblName");
     c.customise = [filter](report::Report &r) {
         if (auto *heading = r.component<report::Label>(QStringLiteral("ppLabel1")))
@@ -96,7 +92,7 @@ QDialog *createAsReport(TdlgStkBal2FilterAS &f)
     return dialog;
 }
 
-ExtractFilterDefinition asDefinition()
+ExtractFilterDefinition asDefinition(const std::shared_ptr<AsControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBal2FilterAS");
@@ -105,29 +101,19 @@ ExtractFilterDefinition asDefinition()
     d.lists = [](QObject &m) {
         return ExtractLists{moduleOf(m).QueryStore, moduleOf(m).QueryStoreRegion, moduleOf(m).qryRegionStores};
     };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) {
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) {
         auto *panel = new QWidget(box);
         panel->setObjectName(QStringLiteral("Panel1"));
         (new QVBoxLayout(panel))->setContentsMargins(0, 0, 0, 0);
-        choiceCombo(panel, "gbPeriod", QStringLiteral("Period"), "ComboBoxPeriod", {"Month To Date", "Last Month", "Last Year"});
-        choiceCombo(panel, "gbZero", QStringLiteral("Balance Status"), "ComboBoxStatus", balanceStatusItems());
+        controls->period = choiceRow(panel, QStringLiteral("gbPeriod"), QStringLiteral("Period"),
+                                     QStringLiteral("ComboBoxPeriod"), {"Month To Date", "Last Month", "Last Year"});
+        controls->status = choiceRow(panel, QStringLiteral("gbZero"), QStringLiteral("Balance Status"),
+                                     QStringLiteral("ComboBoxStatus"), balanceStatusItems());
         box->layout()->addWidget(panel);
-        choiceCombo(box, "Period", QStringLiteral("Group By"), "ComboBox1", {"Group By Attribute", "Group By Size"});
+        controls->grouping = choiceRow(box, QStringLiteral("Period"), QStringLiteral("Group By"),
+                                       QStringLiteral("ComboBox1"), {"Group By Attribute", "Group By Size"});
     };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &choices) -> Extraction {
-        TdlgStkBal2FilterAS &as = self(f);
-        AsByStoreChoices c;
-        c.grouping = as.grouping();
-        c.period = Period(qBound(0, as.ComboBoxPeriod->currentIndex(), 2));
-        c.balanceStatus = qBound(0, as.ComboBoxStatus->currentIndex(), 6);
-        c.store = choices.store;
-        const app::CurrentUser &user = app::currentUser();
-        c.restrictionTerm = itemRestrictionTerm(user.isSupplierLogin(), user.UserCode,
-                                                choices.restriction.LinkMasCondition,
-                                                data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
-        as.Captions = asByStoreCaptions(c);
-        return {as.QueryAS(), asByStoreSql(c)};
-    };
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &choices) { return self(f).extractAs(choices); };
     // A database error (a table the database lacks) is shown as the server gives it.
     d.openErrorText = [](const QString &error, const QString &) { return error; };
     d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createAsReport(self(f)); };
@@ -141,15 +127,33 @@ QString asColumnHeading(AsGrouping grouping, const QString &caption)
     return (grouping == AsGrouping::Size ? QStringLiteral("SIZE ") : QStringLiteral("ATTRIBUTE ")) + caption;
 }
 
-TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : TdlgExtractFilter(asDefinition(), parent)
+TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : TdlgStkBal2FilterAS(std::make_shared<AsControls>(), parent)
 {
-    ComboBoxPeriod = findChild<QComboBox *>(QStringLiteral("ComboBoxPeriod"));
-    ComboBoxStatus = findChild<QComboBox *>(QStringLiteral("ComboBoxStatus"));
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+}
+
+TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(const std::shared_ptr<AsControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(asDefinition(controls), parent)
+{
+    ComboBoxPeriod = controls->period;
+    ComboBoxStatus = controls->status;
+    ComboBox1 = controls->grouping;
     ComboBox1->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
     // The report has no code ranges: the "Filter" box has nothing to offer.
-    if (auto *filterBox = findChild<QWidget *>(QStringLiteral("GroupBox1")))
-        filterBox->hide();
+    cbFilter->parentWidget()->hide();
+}
+
+Extraction TdlgStkBal2FilterAS::extractAs(const ExtractChoices &choices)
+{
+    AsByStoreChoices c;
+    c.grouping = grouping();
+    c.period = Period(qBound(0, ComboBoxPeriod->currentIndex(), 2));
+    c.balanceStatus = qBound(0, ComboBoxStatus->currentIndex(), 6);
+    c.store = choices.store;
+    const app::CurrentUser &user = app::currentUser();
+    c.restrictionTerm = itemRestrictionTerm(user.isSupplierLogin(), user.UserCode, choices.restriction.LinkMasCondition,
+                                            data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
+    m_captions = asByStoreCaptions(c);
+    return {QueryAS(), asByStoreSql(c)};
 }
 
 AsGrouping TdlgStkBal2FilterAS::grouping() const

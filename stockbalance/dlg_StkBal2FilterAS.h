@@ -11,6 +11,8 @@ class QComboBox;
 
 namespace stockbalance {
 
+struct AsControls;
+
 class TdlgStkBal2FilterAS : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
@@ -21,12 +23,19 @@ public:
     AsGrouping grouping() const;
     data::Dataset *QueryAS() const;
 
+    // Extract: the statement of the choices; sets the captions.
+    framework::filter::Extraction extractAs(const framework::filter::ExtractChoices &choices);
     // The captions of the last extraction, read by the report dialog.
-    AsByStoreCaptions Captions;
+    const AsByStoreCaptions &captions() const { return m_captions; }
 
     QComboBox *ComboBoxPeriod = nullptr;
     QComboBox *ComboBoxStatus = nullptr;
     QComboBox *ComboBox1 = nullptr;  // Group By
+
+private:
+    TdlgStkBal2FilterAS(const std::shared_ptr<AsControls> &controls, QWidget *parent);
+
+    AsByStoreCaptions m_captions;
 };
 
 // "ATTRIBUTE DESCRIPTION" or "SIZE DESCRIPTION": the detail heading of the

@@ -21,6 +21,12 @@ namespace stockbalance {
 
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct StoreTotalControls {
+    QComboBox *grouping = nullptr, *period = nullptr, *balance = nullptr;
+    QCheckBox *sort = nullptr;
+};
+
 namespace {
 
 enum TotalRange { PluTotal, BrandTotal, CategoryTotal, GroupTotal, DepartmentTotal, SupplierTotal };
@@ -30,18 +36,6 @@ TdlgStkBalFilterStoreTotal &self(TdlgExtractFilter &f) { return static_cast<Tdlg
 const TdlgStkBalFilterStoreTotal &self(const TdlgExtractFilter &f)
 {
     return static_cast<const TdlgStkBalFilterStoreTotal &>(f);
-}
-
-QComboBox *choiceCombo(QWidget *parent, const char *box, const QString &caption, const char *name, const QStringList &items)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(box));
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    (new QHBoxLayout(b))->addWidget(c);
-    parent->layout()->addWidget(b);
-    return c;
 }
 
 ExtractRange totalRange(const char *label, const char *from, const char *to, const char *column, const char *error,
@@ -71,29 +65,32 @@ QDialog *createTotalReport(TdlgStkBalFilterStoreTotal &f)
     const TdlgStkBalFilterStoreTotal *filter = &f;
     c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
                       {QStringLiteral("ppVariable1Calc"), [filter] { return filter->BalanceCaption; }},
-                      {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }}};
+                      {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }}};
     c.filterCriteria = [filter] { return filter->FilterCriteria; };
     auto *dialog = new framework::TdlgReport(std::move(c));
     dialog->setObjectName(QStringLiteral("dlgStkBal_StoreTotal"));
     return dialog;
 }
 
-ExtractFilterDefinition totalDefinition()
+ExtractFilterDefinition totalDefinition(const std::shared_ptr<StoreTotalControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilter_StoreTotal");
     d.caption = QStringLiteral("Stock Balance Filter - All Store (Total)");
     d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) {
-        choiceCombo(box, "Period", QStringLiteral("Group By"), "ComboBox1",
-                    {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Supplier"});
-        choiceCombo(box, "GroupBox4", QStringLiteral("Period"), "ComboBox2", {"Month To Date", "Last Month", "Last Year"});
-        choiceCombo(box, "GroupBox5", QStringLiteral("Balance Status"), "ComboBox3", storeTotalBalanceItems());
-        auto *sort = new QCheckBox(QStringLiteral("Sort By Size"), box);
-        sort->setObjectName(QStringLiteral("cbSort"));
-        sort->setChecked(true);
-        box->layout()->addWidget(sort);
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) {
+        controls->grouping = choiceRow(box, QStringLiteral("Period"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
+                                       {"Group By Brand", "Group By Category", "Group By Group", "Group By Department",
+                                        "Group By Supplier"});
+        controls->period = choiceRow(box, QStringLiteral("GroupBox4"), QStringLiteral("Period"), QStringLiteral("ComboBox2"),
+                                     {"Month To Date", "Last Month", "Last Year"});
+        controls->balance = choiceRow(box, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status"),
+                                      QStringLiteral("ComboBox3"), storeTotalBalanceItems());
+        controls->sort = choiceTick(box, QStringLiteral("cbSort"), QStringLiteral("Sort By Size"), true);
+    };
+    d.storeCaption = [](const StoreChoice &store, const QString &) {
+        return store.scope == StoreScope::Store && !store.code.isEmpty() ? store.code : QStringLiteral("All Store");
     };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractTotal(c); };
     using M = TdmStkBalFilter;
@@ -119,12 +116,19 @@ ExtractFilterDefinition totalDefinition()
 
 }  // namespace
 
-TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent) : TdlgExtractFilter(totalDefinition(), parent)
+TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent)
+    : TdlgStkBalFilterStoreTotal(std::make_shared<StoreTotalControls>(), parent)
 {
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox2 = findChild<QComboBox *>(QStringLiteral("ComboBox2"));
-    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    cbSort = findChild<QCheckBox *>(QStringLiteral("cbSort"));
+}
+
+TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(const std::shared_ptr<StoreTotalControls> &controls,
+                                                       QWidget *parent)
+    : TdlgExtractFilter(totalDefinition(controls), parent)
+{
+    ComboBox1 = controls->grouping;
+    ComboBox2 = controls->period;
+    ComboBox3 = controls->balance;
+    cbSort = controls->sort;
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbPluOnly, PluTotal, 4);
@@ -175,7 +179,6 @@ Extraction TdlgStkBalFilterStoreTotal::extractTotal(const ExtractChoices &extrac
     StoreTotalChoices c = choices();
     if (extract.store.scope == StoreScope::Store)
         c.store = extract.store.code;
-    StoreCaption = c.store.isEmpty() ? QStringLiteral("All Store") : c.store;
     const app::CurrentUser &user = app::currentUser();
     const bool linked = !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4;
     c.restrictionTerm = restrictionSqlTerm(Grouping::Brand, user.isSupplierLogin(), user.UserCode,

@@ -13,6 +13,7 @@ class QComboBox;
 namespace stockbalance {
 
 class TdmStkBalFilter;
+struct StoreTotalControls;
 
 class TdlgStkBalFilterStoreTotal : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
 
     framework::filter::Extraction extractTotal(const framework::filter::ExtractChoices &choices);
     void cbPluOnlyClick();  // enables the ranges the grouping uses
+
+private:
+    TdlgStkBalFilterStoreTotal(const std::shared_ptr<StoreTotalControls> &controls, QWidget *parent);
 };
 
 }  // namespace stockbalance

@@ -57,6 +57,7 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
         if (extra)
             extra(box);
     };
+    d.storeCaption = a.storeCaption;
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractAnalysisFor(c); };
     using L = AnalysisLists;
     d.ranges = {

@@ -75,7 +75,9 @@ struct AnalysisFilterDefinition {
     // made while the base is built: a family hands them to its filter through
     // a struct the closure shares (see the reorder YTD filter).
     std::function<void(QWidget *box)> addChoices;
-    // The query and its text; the shape has set SortCaption and StoreCaption.
+    // The caption the reports print for the chosen stores (as the base's).
+    std::function<QString(const filter::StoreChoice &choice, const QString &shown)> storeCaption;
+    // The query and its text; the shape has set SortCaption and the chosen stores.
     std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
     QString alwaysTerms;  // client terms of every OK
     // A family that writes OK's client filter, criteria and range errors

@@ -33,6 +33,17 @@ namespace framework::bysku {
 using namespace framework::filter;
 using framework::TdmStkLedgerFilter;
 
+// The choice controls as the definition makes them; the extra range's and
+// the price level's only where the journal has them.
+struct PluChoiceControls {
+    QDateEdit *from = nullptr, *to = nullptr;
+    QComboBox *groupBy = nullptr;
+    QRadioButton *inbox = nullptr, *hold = nullptr, *post = nullptr, *trash = nullptr;
+    QCheckBox *extraTick = nullptr;
+    framework::TLookupComboDg *extraFrom = nullptr, *extraTo = nullptr;
+    QComboBox *priceLevel = nullptr;
+};
+
 namespace {
 
 const QString kApp = QStringLiteral("CoStkLedgerFilterApp");
@@ -88,12 +99,15 @@ data::Dataset *extraList(TdlgExtractFilter &f, const PluJournal &journal)
     return stores;
 }
 
-void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &journal)
+PluChoiceControls addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &journal)
 {
+    PluChoiceControls c;
     QGroupBox *dates = box(choices, "gbDateRange", QStringLiteral("Date Range"));
     auto *from = named<QDateEdit>(dates, "wwDBDateTimePicker1");
     dates->layout()->addWidget(new QLabel(QStringLiteral("To"), dates));
     auto *to = named<QDateEdit>(dates, "wwDBDateTimePicker2");
+    c.from = from;
+    c.to = to;
     const QDate today = QDate::currentDate();
     for (QDateEdit *d : {from, to}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -102,13 +116,15 @@ void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &jou
     from->setDate(QDate(today.year(), today.month(), 1));
     to->setDate(today);
 
-    named<QComboBox>(box(choices, "gbGroupBy", QStringLiteral("Group By")), "wwDBComboBox1")->addItems(groupByItems());
+    c.groupBy = named<QComboBox>(box(choices, "gbGroupBy", QStringLiteral("Group By")), "wwDBComboBox1");
+    c.groupBy->addItems(groupByItems());
 
     QGroupBox *status = box(choices, "gbStatus", QStringLiteral("Doc. Status"));
-    radio(status, "rbInbox", QStringLiteral("Inbox"));
-    radio(status, "rbHold", QStringLiteral("Hold"));
-    radio(status, "rbPost", QStringLiteral("Post"))->setChecked(true);
-    radio(status, "rbTrash", QStringLiteral("Trash"));
+    c.inbox = radio(status, "rbInbox", QStringLiteral("Inbox"));
+    c.hold = radio(status, "rbHold", QStringLiteral("Hold"));
+    c.post = radio(status, "rbPost", QStringLiteral("Post"));
+    c.post->setChecked(true);
+    c.trash = radio(status, "rbTrash", QStringLiteral("Trash"));
 
     if (journal.extra != ExtraRange::None) {
         const ExtraRangeSpec range = extraRangeSpec(journal.extra);
@@ -116,6 +132,7 @@ void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &jou
         auto *tick = named<QCheckBox>(extra, "CheckBox1");
         tick->setText(range.tick);
         tick->setChecked(range.ticked);
+        c.extraTick = tick;
         data::Dataset *list = extraList(f, journal);
         const QString &stem = range.stem;
         list->first();
@@ -128,10 +145,12 @@ void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &jou
                                 QStringLiteral("M_SHORTDESC\t20\tShort Description")});
             combo->setText(first);
             extra->layout()->addWidget(combo);
+            (end == 1 ? c.extraFrom : c.extraTo) = combo;
         }
     }
     if (journal.priceLevel)
-        named<QComboBox>(box(choices, "gbPriceLevel", QStringLiteral("Price Level")), "cbPriceLevel");
+        c.priceLevel = named<QComboBox>(box(choices, "gbPriceLevel", QStringLiteral("Price Level")), "cbPriceLevel");
+    return c;
 }
 
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
@@ -144,14 +163,16 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-ExtractFilterDefinition pluDefinition(const PluJournal &journal)
+ExtractFilterDefinition pluDefinition(const PluJournal &journal, const std::shared_ptr<PluChoiceControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = journal.formName;
     d.caption = journal.caption;
     d.createModule = [] { return std::make_unique<TdmStkLedgerFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [journal](TdlgExtractFilter &f, QWidget *choices) { addPluChoices(f, choices, journal); };
+    d.addChoices = [journal, controls](TdlgExtractFilter &f, QWidget *choices) {
+        *controls = addPluChoices(f, choices, journal);
+    };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).ExtractLedger(c); };
     using M = TdmStkLedgerFilter;
     d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "PLUCODE", &M::qqryStock),
@@ -201,28 +222,33 @@ private:
 }  // namespace
 
 TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
-    : TdlgExtractFilter(pluDefinition(journal), parent), m_journal(std::move(journal))
+    : TdlgPluFilter(std::move(journal), std::make_shared<PluChoiceControls>(), parent)
 {
-    wwDBDateTimePicker1 = findChild<QDateEdit *>(QStringLiteral("wwDBDateTimePicker1"));
-    wwDBDateTimePicker2 = findChild<QDateEdit *>(QStringLiteral("wwDBDateTimePicker2"));
-    wwDBComboBox1 = findChild<QComboBox *>(QStringLiteral("wwDBComboBox1"));
-    rbInbox = findChild<QRadioButton *>(QStringLiteral("rbInbox"));
-    rbHold = findChild<QRadioButton *>(QStringLiteral("rbHold"));
-    rbPost = findChild<QRadioButton *>(QStringLiteral("rbPost"));
-    rbTrash = findChild<QRadioButton *>(QStringLiteral("rbTrash"));
-    CheckBox1 = findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-    const QString stem = extraRangeSpec(m_journal.extra).stem;
-    extraFrom = findChild<framework::TLookupComboDg *>(stem + QLatin1Char('1'));
-    extraTo = findChild<framework::TLookupComboDg *>(stem + QLatin1Char('2'));
-    cbPriceLevel = findChild<QComboBox *>(QStringLiteral("cbPriceLevel"));
+}
+
+TdlgPluFilter::TdlgPluFilter(PluJournal journal, const std::shared_ptr<PluChoiceControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(pluDefinition(journal, controls), parent), m_journal(std::move(journal))
+{
+    const PluChoiceControls &c = *controls;
+    wwDBDateTimePicker1 = c.from;
+    wwDBDateTimePicker2 = c.to;
+    wwDBComboBox1 = c.groupBy;
+    rbInbox = c.inbox;
+    rbHold = c.hold;
+    rbPost = c.post;
+    rbTrash = c.trash;
+    CheckBox1 = c.extraTick;
+    extraFrom = c.extraFrom;
+    extraTo = c.extraTo;
+    cbPriceLevel = c.priceLevel;
     // The base's store box offers "Store" with the default store already.
 
     // "Sku Code" sits with the ranges: it stays usable after Extract.
     CheckBox3 = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(CheckBox3, SkuRange, 4);
-    for (const char *name : {"LookupComboDg1", "LookupComboDg2"}) {
-        auto *combo = findChild<framework::TLookupComboDg *>(QLatin1String(name));
+    for (QWidget *end : {ranges()->from(SkuRange), ranges()->to(SkuRange)}) {
+        auto *combo = static_cast<framework::TLookupComboDg *>(end);
         combo->setLookupField(QStringLiteral("M_PLUCODE"));
         combo->setSelected({QStringLiteral("M_PLUCODE\t16\tSku Code"), QStringLiteral("M_DESC\t30\tDescription")});
     }
@@ -450,7 +476,7 @@ QString TdlgPluFilter::storeText() const
         return QStringLiteral("Store: All Store");
     if (c.scope == StoreScope::Store)
         return QStringLiteral("Store: ") + c.code;
-    return QStringLiteral("Store: ") + StoreCaption;
+    return QStringLiteral("Store: ") + chosenStores().caption;
 }
 
 QString TdlgPluFilter::dateText() const

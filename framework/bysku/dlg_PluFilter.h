@@ -24,6 +24,8 @@ class TLookupComboDg;
 
 namespace framework::bysku {
 
+struct PluChoiceControls;
+
 // The ranges of the "Filter" panel, in panel order.
 enum PluRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange };
 
@@ -79,6 +81,8 @@ private:
     void addChoices(QWidget *box);
     void openLists();
     void applySupplierLogin();
+
+    TdlgPluFilter(PluJournal journal, const std::shared_ptr<PluChoiceControls> &controls, QWidget *parent);
 
     PluJournal m_journal;
     std::unique_ptr<data::WorkTable> m_table;

@@ -53,6 +53,14 @@ QComboBox *choiceCombo(QGroupBox *box, const QString &name, const QStringList &i
     return c;
 }
 
+QComboBox *choiceRow(QWidget *parent, const QString &box, const QString &title, const QString &name,
+                     const QStringList &items, int current)
+{
+    QComboBox *c = choiceCombo(choiceBox(parent, box, title), name, items);
+    c->setCurrentIndex(current);
+    return c;
+}
+
 QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &caption, bool checked)
 {
     auto *c = new QCheckBox(caption, parent);

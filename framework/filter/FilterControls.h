@@ -35,6 +35,9 @@ QHBoxLayout *okCloseRow(QWidget *owner, QPushButton *&ok, QPushButton *&close);
 QGroupBox *choiceBox(QWidget *parent, const QString &name, const QString &title);
 // A combo of `items` added to a choice box's row.
 QComboBox *choiceCombo(QGroupBox *box, const QString &name, const QStringList &items);
+// A choice box `box` captioned `title` holding one combo: the common row.
+QComboBox *choiceRow(QWidget *parent, const QString &box, const QString &title, const QString &name,
+                     const QStringList &items, int current = 0);
 // A check box added to `parent`'s layout.
 QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &caption, bool checked = false);
 

@@ -17,11 +17,13 @@ namespace {
 
 const char *const levelNames[] = {"Brand", "Category", "Group", "Department"};
 
-// A grouping entry by its name: "Group By Brand" or "Brand"; -1 when absent.
+// A grouping entry by its name: "Group By Brand", "Group by Brand" or
+// "Brand"; -1 when absent.
 int groupingOf(const QStringList &groupings, const QString &name)
 {
     for (int i = 0; i < groupings.size(); ++i)
-        if (groupings[i] == name || groupings[i] == QStringLiteral("Group By ") + name)
+        if (groupings[i] == name ||
+            groupings[i].compare(QStringLiteral("Group By ") + name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

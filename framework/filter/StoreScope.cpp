@@ -21,6 +21,16 @@ QString storeCaption(const StoreChoice &choice, const QString &description)
     return QStringLiteral("All Store");
 }
 
+QString storeCodeCaption(const StoreChoice &choice)
+{
+    switch (choice.scope) {
+    case StoreScope::Store: return QStringLiteral("Store : ") + choice.code;
+    case StoreScope::Region: return QStringLiteral("Region : ") + choice.code;
+    case StoreScope::All: break;
+    }
+    return QStringLiteral("Store : All Store");
+}
+
 QString regionStoresSql(const QString &region)
 {
     return QStringLiteral("Select M_Code From Mas_Store Where M_Region = ") + data::quotedStr(region) +

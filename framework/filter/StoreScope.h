@@ -22,6 +22,13 @@ struct StoreChoice {
     QString codeTo = {};
 };
 
+// The stores a filter hands to its report dialogs: the choice (a region
+// with its stores) and the caption the reports print for it.
+struct ChosenStores {
+    StoreChoice choice;
+    QString caption;
+};
+
 // The choices of a store box, one radio each.
 enum class StoreOption { All, Store, Region, Range };
 
@@ -44,6 +51,10 @@ struct StoreBoxLayout {
 // "All Store"; "S1 (Harbour)"; "All Store In NORTH (Northern)"; a range
 // "S1 to S3". `description` is the store's or the region's M_DESC.
 QString storeCaption(const StoreChoice &choice, const QString &description);
+
+// "Store : S1", "Region : NORTH", "Store : All Store": the caption by code
+// of the reports that print no description.
+QString storeCodeCaption(const StoreChoice &choice);
 
 // The query of a region's store codes, in code order.
 QString regionStoresSql(const QString &region);

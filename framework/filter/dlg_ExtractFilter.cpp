@@ -148,7 +148,7 @@ void TdlgExtractFilter::cbFilterClick()
 void TdlgExtractFilter::ExtractData()
 {
     // A cancelled extraction leaves the filter as it was: no half result.
-    const QString storeCaption = StoreCaption;
+    const ChosenStores stores = m_stores;
     const QString clientFilter = ClientFilter;
     ExtractProgress progress(this);
     try {
@@ -157,7 +157,7 @@ void TdlgExtractFilter::ExtractData()
         if (m_extracted)
             m_extracted->close();
         m_extracted = nullptr;
-        StoreCaption = storeCaption;
+        m_stores = stores;
         ClientFilter = clientFilter;
         setPhase(ExtractPhase::Choosing);
         platform::abortSilently();  // the user asked for it: no message
@@ -169,9 +169,11 @@ void TdlgExtractFilter::extractWith()
     ClientFilter.clear();
     ExtractChoices choices;
     choices.store = m_storeBox->choice();
-    StoreCaption = m_storeBox->caption(choices.store);
+    const QString shown = m_storeBox->caption(choices.store);
+    m_stores = {choices.store, m_def.storeCaption ? m_def.storeCaption(choices.store, shown) : shown};
     if (choices.store.scope == StoreScope::Region && m_lists.regionStores)
         choices.store.regionStores = readRegionStores(*m_lists.regionStores, choices.store.code);
+    m_stores.choice = choices.store;
     const QString noStore = storeChoiceError(choices.store);
     if (!noStore.isEmpty()) {
         platform::Messages::information(noStore);

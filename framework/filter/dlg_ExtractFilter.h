@@ -87,6 +87,9 @@ struct ExtractFilterDefinition {
     std::function<void(TdlgExtractFilter &filter, QWidget *box)> addChoices;
     // The store box's choices; no items: all stores, one store or a region.
     StoreBoxLayout storeBox;
+    // The caption the reports print for the chosen stores, from the choice
+    // and the box's own caption (`shown`); unset: `shown`.
+    std::function<QString(const StoreChoice &choice, const QString &shown)> storeCaption;
     std::function<Extraction(TdlgExtractFilter &filter, const ExtractChoices &choices)> extract;
     QList<ExtractRange> ranges;
     // The ranges (indexes, in definition order) that OK checks, filters on
@@ -120,7 +123,8 @@ public:
     ~TdlgExtractFilter() override;
 
     // --- state read by the report dialogs --------------------------------
-    QString StoreCaption;
+    // The stores of the last extraction and their caption.
+    const ChosenStores &chosenStores() const { return m_stores; }
     QString FilterCriteria;
     QString ClientFilter;
 
@@ -168,6 +172,7 @@ private:
     StoreBox *m_storeBox = nullptr;
     RangePanel *m_ranges = nullptr;
     data::Dataset *m_extracted = nullptr;
+    ChosenStores m_stores;
     QList<QPushButton *> m_extraButtons;
     ExtractPhase m_phase = ExtractPhase::Choosing;
 };

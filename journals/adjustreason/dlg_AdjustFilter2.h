@@ -30,6 +30,7 @@ namespace journals {
 
 class TdmStockJournal;
 
+// Not a journal definition: it lists lines by reason (not documents by type) with a statement of its own; the lines are cut by lineRestrictionTerm.
 class TdlgAdjustFilter2 : public QDialog {
     Q_OBJECT
 public:

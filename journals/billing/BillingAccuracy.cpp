@@ -24,7 +24,7 @@ QString billingAccuracySql(const BillingAccuracyChoices &c)
            data::sqlDate(c.from) + QStringLiteral(" AND S_DATE<=") + data::sqlDate(c.to) +
            QStringLiteral(" AND S_refno>=") + refNo(c.refFrom) + QStringLiteral(" AND S_refno<=") + refNo(c.refTo) +
            QStringLiteral(" AND S_STORE_TO>=") + data::quotedStr(c.storeFrom) + QStringLiteral(" AND S_STORE_TO<=") +
-           data::quotedStr(c.storeTo) +
+           data::quotedStr(c.storeTo) + (c.restriction.isEmpty() ? QString() : QStringLiteral(" AND ") + c.restriction) +
            QStringLiteral(" GROUP BY S_DATE,S_ID,S_REFNO,S_INVOICENO, s_Store, s_Store_to");
 }
 

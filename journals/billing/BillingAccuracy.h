@@ -13,6 +13,9 @@ struct BillingAccuracyChoices {
     QDate from, to;                 // document dates
     qlonglong refFrom = 0, refTo = 9999999999LL;
     QString storeFrom, storeTo;     // billed stores; an empty "from" reads from the lowest code
+    // A restricted user's term on the lines (lineRestrictionTerm): the sums
+    // hold only the lines of the user's items.
+    QString restriction;
 };
 
 // Every value through data::quotedStr, dates through data::sqlDate.

@@ -4,6 +4,7 @@
 
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"
+#include "journals/LineJournals.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -39,7 +40,7 @@ framework::ReportDialogConfig accuracyReportConfig(const TdlgInternalBillingAccu
     c.reports = {billing};
     const TdlgInternalBillingAccuracyFilter *f = &filter;
     c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [f] { return f->PeriodCaption; }},
-                      {QStringLiteral("ppVStoreToCalc"), [f] { return f->StoreRangeCaption; }}};
+                      {QStringLiteral("ppVStoreToCalc"), [f] { return f->chosenStores().caption; }}};
     return c;
 }
 
@@ -100,6 +101,7 @@ BillingAccuracyChoices TdlgInternalBillingAccuracyFilter::choices() const
     c.refTo = values.value(1).to.toLongLong();
     c.storeFrom = values.value(2).from.toString();
     c.storeTo = values.value(2).to.toString();
+    c.restriction = lineRestrictionTerm();
     return c;
 }
 
@@ -107,7 +109,7 @@ void TdlgInternalBillingAccuracyFilter::BitBtn1Click()
 {
     const BillingAccuracyChoices c = choices();
     PeriodCaption = billingPeriodCaption(c);
-    StoreRangeCaption = billingStoreCaption(c);
+    m_stores = {{fl::StoreScope::Store, c.storeFrom, {}, true, c.storeTo}, billingStoreCaption(c)};
     tblBillingSum->close();
     tblBillingSum->clearSql();
     tblBillingSum->setSql(billingAccuracySql(c));

@@ -6,6 +6,7 @@
 // shows the report dialog dlgInternalBillingAccuracyDoc.
 
 #include "session/DataModule.h"
+#include "framework/filter/StoreScope.h"
 #include "journals/billing/BillingAccuracy.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ class RangePanel;
 
 namespace journals {
 
+// Not a journal definition: it sums posted lines per document over two connections of its own, with no report types, sorts or store box; the lines are cut by lineRestrictionTerm.
 class TdlgInternalBillingAccuracyFilter : public QDialog {
     Q_OBJECT
 public:
@@ -31,7 +33,8 @@ public:
 
     // Read by the report dialog.
     QString PeriodCaption;
-    QString StoreRangeCaption;
+    // The billed stores of the last OK (a range) and their caption.
+    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
 
     BillingAccuracyChoices choices() const;
 
@@ -49,6 +52,7 @@ public:
 
 private:
     app::DataModule m_module;
+    framework::filter::ChosenStores m_stores;
 };
 
 }  // namespace journals

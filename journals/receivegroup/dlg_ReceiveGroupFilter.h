@@ -32,6 +32,7 @@ namespace journals {
 
 class TdmStockJournal;
 
+// Not on the extract host: its Extract writes (the missing descriptions) and OK opens two statements of its own; the lines are cut by lineRestrictionTerm.
 class TdlgReceiveGroupFilter : public QDialog {
     Q_OBJECT
 public:

@@ -55,13 +55,22 @@ ReturnSuppModule::~ReturnSuppModule()
     delete tblStockR;
 }
 
+// The choice controls as the definition makes them.
+struct ReturnSuppControls {
+    QGroupBox *status = nullptr, *sortOrder = nullptr, *sortOption = nullptr;
+    QDateEdit *dateFrom = nullptr, *dateTo = nullptr;
+    QLineEdit *refFrom = nullptr, *refTo = nullptr;
+};
+
 namespace {
 
 TdlgReturnSuppFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgReturnSuppFilter &>(f); }
 
-void addChoices(QWidget *box)
+ReturnSuppControls addChoices(QWidget *box)
 {
-    box->layout()->addWidget(radioGroup(box, "rgStatus", QStringLiteral(" Status "), {"Inbox", "Hold", "Post", "Trash"}, 2, 4));
+    ReturnSuppControls c;
+    c.status = radioGroup(box, "rgStatus", QStringLiteral(" Status "), {"Inbox", "Hold", "Post", "Trash"}, 2, 4);
+    box->layout()->addWidget(c.status);
     auto *ranges = new QGroupBox(box);
     auto *grid = new QGridLayout(ranges);
     auto row = [&](int r, const QString &group, QWidget *from, QWidget *to) {
@@ -71,23 +80,27 @@ void addChoices(QWidget *box)
         grid->addWidget(new QLabel(QStringLiteral("To"), ranges), r, 3);
         grid->addWidget(to, r, 4);
     };
-    row(0, QStringLiteral("Date Range"), rangeControl(ranges, RangeKind::Date, "DateTimePicker1", false, nullptr),
-        rangeControl(ranges, RangeKind::Date, "DateTimePicker2", true, nullptr));
-    auto *from = static_cast<QLineEdit *>(rangeControl(ranges, RangeKind::RefNo, "Edit1", false, nullptr));
-    auto *to = static_cast<QLineEdit *>(rangeControl(ranges, RangeKind::RefNo, "Edit2", true, nullptr));
-    padReferenceOnExit(from);
-    padReferenceOnExit(to);
-    row(1, QStringLiteral("Reference No."), from, to);
+    c.dateFrom = static_cast<QDateEdit *>(rangeControl(ranges, RangeKind::Date, "DateTimePicker1", false, nullptr));
+    c.dateTo = static_cast<QDateEdit *>(rangeControl(ranges, RangeKind::Date, "DateTimePicker2", true, nullptr));
+    row(0, QStringLiteral("Date Range"), c.dateFrom, c.dateTo);
+    c.refFrom = static_cast<QLineEdit *>(rangeControl(ranges, RangeKind::RefNo, "Edit1", false, nullptr));
+    c.refTo = static_cast<QLineEdit *>(rangeControl(ranges, RangeKind::RefNo, "Edit2", true, nullptr));
+    padReferenceOnExit(c.refFrom);
+    padReferenceOnExit(c.refTo);
+    row(1, QStringLiteral("Reference No."), c.refFrom, c.refTo);
     box->layout()->addWidget(ranges);
     auto *sorts = new QWidget(box);
     auto *sortRow = new QHBoxLayout(sorts);
     sortRow->setContentsMargins(0, 0, 0, 0);
-    sortRow->addWidget(radioGroup(sorts, "rgSortOrder", QStringLiteral("Sort Order By"), {"Quantity", "Total Cost"}, 0));
-    sortRow->addWidget(radioGroup(sorts, "rgSortOption", QStringLiteral("Sorting Option"), {"Descending", "Ascending"}, 0));
+    c.sortOrder = radioGroup(sorts, "rgSortOrder", QStringLiteral("Sort Order By"), {"Quantity", "Total Cost"}, 0);
+    c.sortOption = radioGroup(sorts, "rgSortOption", QStringLiteral("Sorting Option"), {"Descending", "Ascending"}, 0);
+    sortRow->addWidget(c.sortOrder);
+    sortRow->addWidget(c.sortOption);
     box->layout()->addWidget(sorts);
+    return c;
 }
 
-ExtractFilterDefinition returnSuppDefinition()
+ExtractFilterDefinition returnSuppDefinition(const std::shared_ptr<ReturnSuppControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgReturnSuppFilter");
@@ -97,7 +110,7 @@ ExtractFilterDefinition returnSuppDefinition()
         auto &dm = static_cast<ReturnSuppModule &>(m);
         return ExtractLists{dm.tblStore, dm.tblRegion, dm.qryStore};
     };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) { addChoices(box); };
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addChoices(box); };
     d.storeBox = {QStringLiteral("GroupBox3"),
                   {{StoreOption::Store, QStringLiteral("RadioButton1"), QStringLiteral("Select by Store"),
                     QStringLiteral("wwDBLookupComboStore")},
@@ -126,7 +139,13 @@ ExtractFilterDefinition returnSuppDefinition()
 
 }  // namespace
 
-TdlgReturnSuppFilter::TdlgReturnSuppFilter(QWidget *parent) : TdlgExtractFilter(returnSuppDefinition(), parent)
+TdlgReturnSuppFilter::TdlgReturnSuppFilter(QWidget *parent)
+    : TdlgReturnSuppFilter(std::make_shared<ReturnSuppControls>(), parent)
+{
+}
+
+TdlgReturnSuppFilter::TdlgReturnSuppFilter(const std::shared_ptr<ReturnSuppControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(returnSuppDefinition(controls), parent), m_controls(controls)
 {
     cbSkuFilter = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbSkuFilter->setObjectName(QStringLiteral("cbSkuFilter"));
@@ -164,13 +183,14 @@ Extraction TdlgReturnSuppFilter::extractReturns(const ExtractChoices &extract)
 ReturnSuppChoices TdlgReturnSuppFilter::choices() const
 {
     ReturnSuppChoices c;
-    c.status = checkedIndex(findChild<QGroupBox *>(QStringLiteral("rgStatus")));
-    c.dateFrom = findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->date();
-    c.dateTo = findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"))->date();
-    c.refFrom = findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
-    c.refTo = findChild<QLineEdit *>(QStringLiteral("Edit2"))->text();
-    c.sortOrder = checkedIndex(findChild<QGroupBox *>(QStringLiteral("rgSortOrder")));
-    c.sortOption = checkedIndex(findChild<QGroupBox *>(QStringLiteral("rgSortOption")));
+    const ReturnSuppControls &w = *m_controls;
+    c.status = checkedIndex(w.status);
+    c.dateFrom = w.dateFrom->date();
+    c.dateTo = w.dateTo->date();
+    c.refFrom = w.refFrom->text();
+    c.refTo = w.refTo->text();
+    c.sortOrder = checkedIndex(w.sortOrder);
+    c.sortOption = checkedIndex(w.sortOption);
     c.store = storeBox()->choice();
     c.restriction = lineRestrictionTerm();
     return c;

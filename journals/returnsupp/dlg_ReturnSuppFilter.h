@@ -15,6 +15,8 @@ class QLineEdit;
 
 namespace journals {
 
+struct ReturnSuppControls;
+
 // The journal data module with the extracted rows and the item lists.
 class ReturnSuppModule : public TdmStockJournal {
     Q_OBJECT
@@ -45,6 +47,9 @@ public:
     QCheckBox *cbSkuFilter = nullptr;
 
 private:
+    TdlgReturnSuppFilter(const std::shared_ptr<ReturnSuppControls> &controls, QWidget *parent);
+
+    std::shared_ptr<ReturnSuppControls> m_controls;
     ReturnSuppTexts m_texts;
 };
 

@@ -105,7 +105,7 @@ QDialog *consignReport(TdlgARSalesFilter &f)
     data.pictures.insert(QStringLiteral("M_PROFITMARGIN"), Picture::Rat);
     const TdlgARSalesFilter *filter = &f;
     data.calcHandlers = {
-        {QStringLiteral("ppStoreMemoCalc"), [filter] { return filter->StoreCaption; }},
+        {QStringLiteral("ppStoreMemoCalc"), [filter] { return filter->chosenStores().caption; }},
         {QStringLiteral("ppDateMemoCalc"), [filter] { return filter->DateRangeCaption; }},
         {QStringLiteral("ppSortMemoCalc"), [filter] { return filter->SortCaption; }},
         {QStringLiteral("ppSortMemo2Calc"), [filter] { return filter->GroupCaption; }},

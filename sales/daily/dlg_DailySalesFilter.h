@@ -24,6 +24,7 @@ class RangePanel;
 
 namespace sales::daily {
 
+// Not on the extract host: one store by code and a date range, OK runs one statement; the lines are cut by salesLineRestriction.
 class TdlgDailySalesFilter : public QDialog {
     Q_OBJECT
 public:

@@ -162,7 +162,7 @@ void TdlgSalesForecastFilter::BitBtn1Click()
     c.restriction = salesLineRestriction();
     DateRangeCaption = QStringLiteral("Date Range : ") + monthNames().value(c.period.month - 1) + u' ' +
                        QString::number(c.period.year);
-    StoreCaption = QStringLiteral("Store : ") + (c.allStores ? QStringLiteral("All Store") : c.store);
+    m_stores = {store, QStringLiteral("Store : ") + (c.allStores ? QStringLiteral("All Store") : c.store)};
     FilterCriteria = forecastCriteria(m_family, c);
     SortCaption = QStringLiteral("Sort Order by : Code");
     QuerySales->close();
@@ -182,7 +182,7 @@ void TdlgSalesForecastFilter::showReport()
 {
     framework::analysis::AnalysisReportData data;
     data.dataset = QuerySales;
-    data.calcHandlers = {{QStringLiteral("MemoStoreCalc"), [this] { return StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("MemoStoreCalc"), [this] { return m_stores.caption; }},
                          {QStringLiteral("MemoSortCalc"), [this] { return SortCaption; }},
                          {QStringLiteral("DateRangeCalc"), [this] { return DateRangeCaption; }}};
     data.criteria = [this] { return FilterCriteria; };

@@ -6,6 +6,7 @@
 // connections, captions and report.
 
 #include "session/DataModule.h"
+#include "framework/filter/StoreScope.h"
 #include "sales/forecast/SalesForecastSql.h"
 
 #include <QDialog>
@@ -22,13 +23,16 @@ class StoreBox;
 
 namespace sales::forecast {
 
+// Not on the extract host: one code range of one level and one month, no Extract step; the code list is cut to a restricted user's codes and the lines by salesLineRestriction.
 class TdlgSalesForecastFilter : public QDialog {
     Q_OBJECT
 public:
     explicit TdlgSalesForecastFilter(const ForecastFamily &family, QWidget *parent = nullptr);
 
     // --- texts read by the report dialog ---------------------------------
-    QString SortCaption, DateRangeCaption, StoreCaption, FilterCriteria;
+    QString SortCaption, DateRangeCaption, FilterCriteria;
+    // The store of the last OK and its caption.
+    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
 
     QComboBox *cbMonth = nullptr;
     QComboBox *cbYear = nullptr;
@@ -52,6 +56,7 @@ private:
 
     ForecastFamily m_family;
     app::DataModule m_module;
+    framework::filter::ChosenStores m_stores;
 };
 
 }  // namespace sales::forecast

@@ -22,6 +22,12 @@ namespace sales::salesperson {
 
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct SpControls {
+    QComboBox *month = nullptr, *year = nullptr;
+    QButtonGroup *sort = nullptr;
+};
+
 namespace {
 
 enum { GroupRange, PersonRange };
@@ -29,7 +35,7 @@ enum { GroupRange, PersonRange };
 TdlgSpSaleSchemaFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgSpSaleSchemaFilter &>(f); }
 TdmSpSaleSchema &moduleOf(QObject &m) { return static_cast<TdmSpSaleSchema &>(m); }
 
-void addPeriodAndSort(QWidget *box)
+SpControls addPeriodAndSort(QWidget *box)
 {
     auto *period = new QGroupBox(QStringLiteral("Sales Period"), box);
     period->setObjectName(QStringLiteral("GroupBoxPeriod"));
@@ -62,6 +68,7 @@ void addPeriodAndSort(QWidget *box)
     }
     group->button(0)->setChecked(true);
     box->layout()->addWidget(sortBox);
+    return {month, year, group};
 }
 
 QDialog *spReport(TdlgSpSaleSchemaFilter &f)
@@ -72,14 +79,14 @@ QDialog *spReport(TdlgSpSaleSchemaFilter &f)
     framework::analysis::AnalysisReportData data;
     data.dataset = f.dm().QueryPdoxtblR;
     const TdlgSpSaleSchemaFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppDateRangeCalc"), [filter] { return filter->DateRangeCaption; }},
                          {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortCaption; }}};
     data.criteria = [filter] { return filter->FilterCriteria; };
     return framework::analysis::createAnalysisReport(row, data);
 }
 
-ExtractFilterDefinition spDefinition()
+ExtractFilterDefinition spDefinition(const std::shared_ptr<SpControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgSpSaleSchemaFilter");
@@ -89,7 +96,11 @@ ExtractFilterDefinition spDefinition()
         TdmSpSaleSchema &m = moduleOf(o);
         return ExtractLists{m.QueryStore, m.tblRegion, m.qryRegionStores};
     };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) { addPeriodAndSort(box); };
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addPeriodAndSort(box); };
+    // A region keeps the box's caption (with its description).
+    d.storeCaption = [](const StoreChoice &store, const QString &shown) {
+        return store.scope == StoreScope::Region ? shown : storeCodeCaption(store);
+    };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractSales(c); };
     const auto range = [](const char *label, const char *from, const char *to, const char *column,
                           data::Dataset *TdmSpSaleSchema::*list) {
@@ -118,11 +129,17 @@ QString lastCode(data::Dataset &list)
 
 }  // namespace
 
-TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent) : TdlgExtractFilter(spDefinition(), parent)
+TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent)
+    : TdlgSpSaleSchemaFilter(std::make_shared<SpControls>(), parent)
 {
-    cbMonth = findChild<QComboBox *>(QStringLiteral("cbMonth"));
-    cbYear = findChild<QComboBox *>(QStringLiteral("cbYear"));
-    rgSort = findChild<QButtonGroup *>(QStringLiteral("rgSort"));
+}
+
+TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(const std::shared_ptr<SpControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(spDefinition(controls), parent)
+{
+    cbMonth = controls->month;
+    cbYear = controls->year;
+    rgSort = controls->sort;
     setRangeControlText(ranges()->to(GroupRange), lastCode(*dm().QueryUserGroup));
     setRangeControlText(ranges()->to(PersonRange), lastCode(*dm().QueryUser));
     m_table = std::make_unique<data::WorkTable>(
@@ -197,10 +214,6 @@ Extraction TdlgSpSaleSchemaFilter::extractSales(const ExtractChoices &c)
     choices.sortOrder = sort();
     DateRangeCaption = dateRangeCaption(choices.month, choices.year);
     SortCaption = sortCaption(choices.sortOrder);
-    if (c.store.scope == StoreScope::Store)
-        StoreCaption = QStringLiteral("Store : ") + c.store.code;
-    else if (c.store.scope == StoreScope::All)
-        StoreCaption = QStringLiteral("Store : All Store");
 
     TdmSpSaleSchema &m = dm();
     // Rows of an earlier extraction never outlive a failed one.

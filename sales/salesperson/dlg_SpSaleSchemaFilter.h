@@ -16,6 +16,7 @@ class QComboBox;
 namespace sales::salesperson {
 
 class TdmSpSaleSchema;
+struct SpControls;
 
 class TdlgSpSaleSchemaFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
@@ -42,6 +43,7 @@ public:
     framework::filter::Extraction extractSales(const framework::filter::ExtractChoices &choices);
 
 private:
+    TdlgSpSaleSchemaFilter(const std::shared_ptr<SpControls> &controls, QWidget *parent);
     QList<SpSchemaRow> readRows(const SpSalesChoices &choices);
 
     std::unique_ptr<data::WorkTable> m_table;

@@ -15,6 +15,7 @@
 #include "sales/wholesales/WorkTable.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,7 +96,7 @@ void TdlgWholeSalesPLUFilter::buildWholeSalesChoices()
 {
     using framework::filter::codeLookupCombo;
     auto *layout = static_cast<QVBoxLayout *>(choicesBox()->layout());
-    int at = layout->indexOf(findChild<QWidget *>(QStringLiteral("GroupBoxDate"))) + 1;
+    int at = layout->indexOf(DateTimePicker1->parentWidget()) + 1;  // after the date box
 
     auto *customers = new QGroupBox(choicesBox());
     customers->setObjectName(QStringLiteral("GroupBoxCustomer"));
@@ -194,7 +195,7 @@ QDialog *TdlgWholeSalesPLUFilter::createWholeSalesReport()
     for (const char *amount : {"M_CC_AMT", "M_CA_AMT", "M_CN_AMT", "M_DN_AMT", "M_PRICETOTAL"})
         data.pictures.insert(QLatin1String(amount), framework::Picture::Amt);
     const TdlgWholeSalesPLUFilter *filter = this;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppMemoDateCalc"), [filter] { return filter->DateRangeCaption; }},
                          {QStringLiteral("ppMemoGroupCalc"), [filter] { return filter->GroupCaption; }},
                          {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->CashCodeCaption; }},

@@ -24,6 +24,12 @@ namespace stockanalysis::analysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct SalesStkControls {
+    QComboBox *period = nullptr;
+    QCheckBox *byStore = nullptr;
+};
+
 namespace {
 
 const QString sysDb = QStringLiteral("CoSalesStore");
@@ -35,7 +41,7 @@ const char *const Figures[] = {"ProfitPct", "ProfitMargin", "TurnOverUnitCost", 
 TdmSalesStk &moduleOf(QObject &m) { return static_cast<TdmSalesStk &>(m); }
 TdlgSalesStkFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgSalesStkFilter &>(f); }
 
-void addSalesChoices(QWidget *box)
+SalesStkControls addSalesChoices(QWidget *box)
 {
     auto *b = new QGroupBox(QStringLiteral("Period"), box);
     b->setObjectName(QStringLiteral("GroupBoxPeriod"));
@@ -48,9 +54,10 @@ void addSalesChoices(QWidget *box)
     byStore->setObjectName(QStringLiteral("CheckBox2"));
     layout->addWidget(byStore);
     box->layout()->addWidget(b);
+    return {period, byStore};
 }
 
-AnalysisFilterDefinition salesDefinition()
+AnalysisFilterDefinition salesDefinition(const std::shared_ptr<SalesStkControls> &controls)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgSalesStkFilter");
@@ -64,7 +71,7 @@ AnalysisFilterDefinition salesDefinition()
     };
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
-    d.addChoices = addSalesChoices;
+    d.addChoices = [controls](QWidget *box) { *controls = addSalesChoices(box); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractSales(c); };
     // The supplier range is the item's default supplier's.
     d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };
@@ -126,14 +133,17 @@ void TdmSalesStk::calcFields(data::Dataset &row) const
         row.fieldByName(QLatin1String(Figures[i])).setValue(values[i]);
 }
 
-TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent)
-    : TdlgAnalysisFilter(salesDefinition(), QString(), parent)
+TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent) : TdlgSalesStkFilter(std::make_shared<SalesStkControls>(), parent)
 {
-    wwDBComboBox1 = findChild<QComboBox *>(QStringLiteral("wwDBComboBox1"));
-    CheckBox2 = findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
+}
+
+TdlgSalesStkFilter::TdlgSalesStkFilter(const std::shared_ptr<SalesStkControls> &controls, QWidget *parent)
+    : TdlgAnalysisFilter(salesDefinition(controls), QString(), parent)
+{
+    wwDBComboBox1 = controls->period;
+    CheckBox2 = controls->byStore;
     // The rows come in item code order within their group: there is no sort choice.
-    if (QWidget *sort = findChild<QWidget *>(QStringLiteral("Panel2")))
-        sort->hide();
+    ComboBox2->parentWidget()->hide();
     if (!linkRestricted() && ComboBox1->isEnabled())  // a linked user keeps the level of the link
         ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
 }
@@ -196,7 +206,7 @@ QDialog *createSalesStkReport(TdlgSalesStkFilter &f)
     };
     const TdlgSalesStkFilter *filter = &f;
     data.calcHandlers = {
-        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
         {QStringLiteral("ppVariable1Calc"), [filter] { return filter->PeriodCaption; }},
         {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SubGroupCaption; }},
         {QStringLiteral("ppTurnOverCalc"), groupFigure(true)},

@@ -14,6 +14,8 @@ class QComboBox;
 
 namespace stockanalysis::analysis {
 
+struct SalesStkControls;
+
 // Connections CoSalesData, CoSalesStore, CoSalesStock; the code lists and
 // the report rows (wwQuerySales) with their calculated figures.
 class TdmSalesStk : public QObject {
@@ -57,6 +59,9 @@ public:
     QCheckBox *CheckBox2 = nullptr;      // Group by Store
 
     framework::filter::Extraction extractSales(const framework::filter::ExtractChoices &choices);
+
+private:
+    TdlgSalesStkFilter(const std::shared_ptr<SalesStkControls> &controls, QWidget *parent);
 };
 
 QDialog *createSalesStkReport(TdlgSalesStkFilter &filter);

@@ -30,6 +30,12 @@ namespace stockanalysis::analysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct FSMoveControls {
+    QComboBox *period = nullptr;
+    QCheckBox *stockOnly = nullptr;
+};
+
 namespace {
 
 const QString sysDb = QStringLiteral("CoStkFSMoveFilterSys");
@@ -62,17 +68,20 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
     return c;
 }
 
-void addMoveChoices(QWidget *box)
+FSMoveControls addMoveChoices(QWidget *box)
 {
     auto *b = new QGroupBox(QStringLiteral("Period"), box);
     b->setObjectName(QStringLiteral("GroupBoxPeriod"));
     auto *layout = new QHBoxLayout(b);
-    layout->addWidget(
-        combo(b, "wwDBComboBox1", {QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")}));
-    QCheckBox *stkOnly = checkBox(b, "cbStkOnly", QStringLiteral("Read Stk Only"));
-    stkOnly->setChecked(true);
-    layout->addWidget(stkOnly);
+    FSMoveControls c;
+    c.period = combo(b, "wwDBComboBox1",
+                     {QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
+    layout->addWidget(c.period);
+    c.stockOnly = checkBox(b, "cbStkOnly", QStringLiteral("Read Stk Only"));
+    c.stockOnly->setChecked(true);
+    layout->addWidget(c.stockOnly);
     box->layout()->addWidget(b);
+    return c;
 }
 
 // The four code ranges stay; a restricted user keeps to the level of the restriction.
@@ -85,9 +94,17 @@ void enableMoveRanges(TdlgAnalysisFilter &f)
         f.ranges()->setRangeEnabled(f.levels().map().levels[size_t(level)], true);
 }
 
-AnalysisFilterDefinition moveDefinition()
+AnalysisFilterDefinition moveDefinition(const std::shared_ptr<FSMoveControls> &controls)
 {
     AnalysisFilterDefinition d;
+    d.storeCaption = [](const StoreChoice &store, const QString &) {
+        switch (store.scope) {
+        case StoreScope::Store: return store.code;
+        case StoreScope::Region: return QStringLiteral("(Store Group)") + store.code;
+        case StoreScope::All: break;
+        }
+        return QStringLiteral("All Store");
+    };
     d.formName = QStringLiteral("dlgStkFSMoveFilterN");
     d.caption = QStringLiteral("Stock Fast & Slow Moving Filter criteria");
     d.createModule = [] { return std::make_unique<TdmStkFSMoveFilter>(); };
@@ -98,7 +115,7 @@ AnalysisFilterDefinition moveDefinition()
     };
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
-    d.addChoices = addMoveChoices;
+    d.addChoices = [controls](QWidget *box) { *controls = addMoveChoices(box); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractMoves(c); };
     d.enableRanges = enableMoveRanges;
     // A compare amount that is not a number stops OK before the rows are touched.
@@ -138,13 +155,18 @@ TdmStkFSMoveFilter::TdmStkFSMoveFilter(QObject *parent) : QObject(parent), m_mod
         list->open();
 }
 
-TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent)
+    : TdlgStkFSMoveFilterN(std::make_shared<FSMoveControls>(), parent)
 {
-    wwDBComboBox1 = findChild<QComboBox *>(QStringLiteral("wwDBComboBox1"));
-    cbStkOnly = findChild<QCheckBox *>(QStringLiteral("cbStkOnly"));
+}
+
+TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(const std::shared_ptr<FSMoveControls> &controls, QWidget *parent)
+    : TdlgAnalysisFilter(moveDefinition(controls), QString(), parent)
+{
+    wwDBComboBox1 = controls->period;
+    cbStkOnly = controls->stockOnly;
     // No sort choice, no item range; the supplier range is not read.
-    if (QWidget *sort = findChild<QWidget *>(QStringLiteral("Panel2")))
-        sort->hide();
+    ComboBox2->parentWidget()->hide();
     ranges()->setRangeVisible(SupplierRange, false);
     ranges()->setRangeVisible(PluRange, false);
     cbPluOnly->hide();
@@ -272,11 +294,6 @@ Extraction TdlgStkFSMoveFilterN::extractMoves(const ExtractChoices &choices)
     const bool stkOnly = cbStkOnly->isChecked();
     m.wwQuerySales->setDatabaseName(stkOnly ? stkDb : QString());
     PeriodCaption = wwDBComboBox1->currentText();
-    switch (choices.store.scope) {
-    case StoreScope::All: StoreText = QStringLiteral("All Store"); break;
-    case StoreScope::Store: StoreText = choices.store.code; break;
-    case StoreScope::Region: StoreText = QStringLiteral("(Store Group)") + choices.store.code; break;
-    }
     const QString restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("App."),
                                                     QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
     return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction)};
@@ -294,7 +311,7 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
     data.dataset = f.dm().wwQuerySales;
     const TdlgStkFSMoveFilterN *filter = &f;
     data.calcHandlers = {
-        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreText; }},
+        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
         {QStringLiteral("ppVariable2Calc"), [] { return QStringLiteral("SKU"); }},
         {QStringLiteral("ppVariable1Calc"),

@@ -20,6 +20,8 @@ class QLineEdit;
 
 namespace stockanalysis::analysis {
 
+struct FSMoveControls;
+
 // Connections CoStkFSMoveFilterSys, CoStkFSMoveFilterApp and
 // CoStkFSMoveFilterStk; the code lists and the report rows (wwQuerySales)
 // with the descriptions of their codes.
@@ -56,7 +58,6 @@ public:
     QString operatorText() const;  // ">=" fast, "<=" slow
 
     // --- texts read by the report dialog ---------------------------------
-    QString StoreText;  // "All Store", the store code or "(Store Group)" + region
     QString PeriodCaption;
 
     // --- controls --------------------------------------------------------
@@ -83,6 +84,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TdlgStkFSMoveFilterN(const std::shared_ptr<FSMoveControls> &controls, QWidget *parent);
     void addReportChoices();
 
     QGroupBox *m_reportBox = nullptr;

@@ -42,9 +42,19 @@ QString setupIni() { return platform::joinPath(app::appSettings().AppDir, QStrin
 
 enum Range { BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, PluRange };
 
+LevelRangeMap forecastLevels()
+{
+    LevelRangeMap m;
+    m.plu = PluRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    m.supplier = SupplierRange;  // the default supplier's
+    return m;
+}
+
 }  // namespace
 
-TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent) : QDialog(parent), m_module(this)
+TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
+    : QDialog(parent), m_module(this), m_levels(forecastLevels())
 {
     setObjectName(QStringLiteral("dlgStockBalFcFilter"));
     setWindowTitle(QStringLiteral("Stock Balance Forecast Filter"));
@@ -121,7 +131,6 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent) : QDialog(parent), m
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), Panel1);
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     Panel1->layout()->addWidget(cbPluOnly);
-    Panel1->setRangeEnabled(PluRange, false);
     Panel1->hide();
     layout->addWidget(Panel1);
     layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
@@ -132,19 +141,26 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent) : QDialog(parent), m
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStockBalFcFilter::cbPluOnlyClick));
     connect(BitBtn1, &QPushButton::clicked, this, run(&TdlgStockBalFcFilter::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_levels.bind({Panel1, ComboBox2, cbPluOnly, nullptr, CheckBox1, {}});
+    for (int i = 0; i < 5; ++i)
+        m_levels.defaults().addList(i, [list = m_groupLists[i]] { return list; });
+    cbPluOnlyClick();
+    // A restricted user: the grouping of the link, the lists cut to the
+    // user's codes, "Filter" ticked and locked. The default-supplier range is
+    // not a supplier login's restriction (its items come through the supplied
+    // items): it stays closed with all codes, not fixed to the login's code.
+    m_levels.applyUserRestriction(
+        {{m_groupLists[0], m_groupLists[1], m_groupLists[2], m_groupLists[3]}, nullptr}, nullptr,
+        [this] { CheckBox1Click(); });
 }
 
 void TdlgStockBalFcFilter::CheckBox1Click()
 {
     Panel1->setVisible(CheckBox1->isChecked());
-    if (!CheckBox1->isChecked() || m_rangesLoaded)
+    if (!CheckBox1->isChecked() || m_levels.defaults().loaded())
         return;
-    m_rangesLoaded = true;
-    for (int i = 0; i < 5; ++i) {
-        m_groupLists[i]->last();
-        if (!m_groupLists[i]->isEmpty())
-            setRangeControlText(Panel1->to(i), m_groupLists[i]->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
+    m_levels.defaults().load();
     data::Dataset maxPlu;
     maxPlu.setDatabaseName(appDb);
     maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock Where M_Cs_Col>=0 and M_Cs_Row>=0"));
@@ -155,10 +171,8 @@ void TdlgStockBalFcFilter::CheckBox1Click()
 
 void TdlgStockBalFcFilter::cbPluOnlyClick()
 {
-    const bool sku = cbPluOnly->isChecked();
-    for (int i = 0; i < 5; ++i)
-        Panel1->setRangeEnabled(i, !sku);
-    Panel1->setRangeEnabled(PluRange, sku);
+    // No grouping closes a range here: the default-supplier range is open beside the levels.
+    m_levels.update({false, cbPluOnly->isChecked(), true});
 }
 
 ForecastChoices TdlgStockBalFcFilter::choices() const
@@ -209,7 +223,7 @@ void TdlgStockBalFcFilter::BitBtn1Click()
     GroupByCaption = forecastGroupByCaption(c.group);
     DateRangeCaption = QStringLiteral("Date Range : ") + ComboBox1->currentText();
     SortCaption = forecastSortCaption(c.sortByDescription);
-    StoreCaption = forecastStoreCaption(c.store);
+    m_stores = {storeBox->choice(), forecastStoreCaption(c.store)};
     FilterCriteria = forecastCriteria(c);
     QuerySales->close();
     const QString sql = forecastSql(c);
@@ -228,7 +242,7 @@ void TdlgStockBalFcFilter::BitBtn1Click()
         data.pictures.insert(QLatin1String(q), Picture::Qty);
     for (const char *v : {"S_Key_Value", "S_Suggest_Unit_Cost"})
         data.pictures.insert(QLatin1String(v), Picture::Cos);
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [this] { return StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [this] { return m_stores.caption; }},
                          {QStringLiteral("ppMemoDateCalc"), [this] { return DateRangeCaption; }},
                          {QStringLiteral("ppGroupbyCalc"), [this] { return GroupByCaption; }},
                          {QStringLiteral("ppMemoSortCalc"), [this] { return SortCaption; }}};

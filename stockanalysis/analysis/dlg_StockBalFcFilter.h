@@ -7,6 +7,8 @@
 // report dialog; a restricted user sees only the items the restriction allows.
 
 #include "session/DataModule.h"
+#include "framework/filter/LevelRanges.h"
+#include "framework/filter/StoreScope.h"
 #include "stockanalysis/analysis/ForecastSql.h"
 
 #include <QDialog>
@@ -30,7 +32,9 @@ public:
     explicit TdlgStockBalFcFilter(QWidget *parent = nullptr);
 
     // --- texts read by the report dialog ---------------------------------
-    QString GroupByCaption, DateRangeCaption, SortCaption, StoreCaption, FilterCriteria;
+    QString GroupByCaption, DateRangeCaption, SortCaption, FilterCriteria;
+    // The store of the last OK and its caption.
+    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
 
     QComboBox *ComboBox1 = nullptr;  // Select Period
     QRadioButton *rbSortCode = nullptr;
@@ -55,10 +59,12 @@ private:
     void calcFields(data::Dataset &row) const;
 
     app::DataModule m_module;
+    framework::filter::ChosenStores m_stores;
     data::Dataset *m_groupLists[5] = {};
     data::Dataset *m_groupList = nullptr;
     double m_multiple = 1;
-    bool m_rangesLoaded = false;
+    // The ranges "Sku Code" enables, a restricted user's lists and locks, the To ends.
+    framework::filter::LevelRanges m_levels;
 };
 
 }  // namespace stockanalysis::analysis

@@ -3,6 +3,7 @@
 #include "stockanalysis/detail/StkDetail.h"
 
 #include "session/ReportCatalogue.h"
+#include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
@@ -73,19 +74,11 @@ QList<DetailReportRow> detailReportRows(const DetailFamily &family)
 QComboBox *addChoiceCombo(QWidget *choices, const char *box, const QString &caption, const char *name,
                           const QStringList &items)
 {
-    auto *b = new QGroupBox(caption, choices);
-    b->setObjectName(QLatin1String(box));
-    auto *layout = new QHBoxLayout(b);
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    layout->addWidget(c);
-    choices->layout()->addWidget(b);
-    return c;
+    return framework::filter::choiceRow(choices, QLatin1String(box), caption, QLatin1String(name), items);
 }
 
 void addDateRange(QWidget *choices, const char *box, const QString &caption, const char *fromName,
-                  const char *toName, const QDate &from, const QDate &to)
+                  const char *toName, const QDate &from, const QDate &to, DetailControls &controls)
 {
     using framework::filter::RangeKind;
     auto *b = new QGroupBox(caption, choices);
@@ -100,19 +93,14 @@ void addDateRange(QWidget *choices, const char *box, const QString &caption, con
         auto *edit = framework::filter::rangeControl(b, RangeKind::Date, QLatin1String(end.name), false, nullptr);
         edit->setProperty("date", end.date);
         layout->addWidget(edit);
+        (end.name == fromName ? controls.from : controls.to) = edit;
     }
     choices->layout()->addWidget(b);
 }
 
-QComboBox *comboOf(const QWidget &filter, const char *name)
+QDate dateOf(const QWidget *picker)
 {
-    return filter.findChild<QComboBox *>(QLatin1String(name));
-}
-
-QDate dateOf(const QWidget &filter, const char *name)
-{
-    const QWidget *w = filter.findChild<QWidget *>(QLatin1String(name));
-    return w ? framework::filter::rangeControlValue(w).toDate() : QDate();
+    return picker ? framework::filter::rangeControlValue(picker).toDate() : QDate();
 }
 
 data::Dataset *datasetOf(const TdmStkDetail &module, const char *name)
@@ -167,14 +155,14 @@ std::unique_ptr<TdlgAnalysisFilter> createDetailFilter(const QString &title)
         f = std::make_unique<TdlgAnalysisFilter>(tracDefinition(), title);
         f->storeBox()->RadioButton1->hide();
         f->storeBox()->RadioButton3->hide();
-        f->storeBox()->findChild<QWidget *>(QStringLiteral("wwDBLookupCombo18"))->hide();
+        f->storeBox()->wwDBLookupCombo18->hide();
     } else if (title == QLatin1String(PurcTitle)) {
         f = std::make_unique<TdlgAnalysisFilter>(purcDefinition(), title);
         f->ranges()->setRangeVisible(SupplierRange, false);
     } else if (title == QLatin1String(ReceiveTitle)) {
         f = std::make_unique<TdlgAnalysisFilter>(receiveDefinition(), title);
         f->storeBox()->RadioButton3->hide();
-        f->storeBox()->findChild<QWidget *>(QStringLiteral("wwDBLookupCombo18"))->hide();
+        f->storeBox()->wwDBLookupCombo18->hide();
     }
     return f;
 }

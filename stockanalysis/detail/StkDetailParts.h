@@ -1,8 +1,8 @@
 #pragma once
 
 // What the stock detail families share besides the analysis shape: their
-// extra combos and date pickers, finding a control or a module's dataset by
-// name, and the report dialog of a family's row.
+// extra combos and date pickers, finding a module's dataset by name, and the
+// report dialog of a family's row.
 
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
@@ -15,15 +15,23 @@ class QComboBox;
 
 namespace stockanalysis::detail {
 
+// The choice controls a family declares (those it has), handed to its
+// Extract and report dialog through the definition's closures.
+struct DetailControls {
+    QComboBox *first = nullptr;   // ComboBox3
+    QComboBox *second = nullptr;  // ComboBox4
+    QWidget *from = nullptr;      // the date range
+    QWidget *to = nullptr;
+};
+
 // A combo `name` in a box `box` captioned `caption`, in the choices' layout.
 QComboBox *addChoiceCombo(QWidget *choices, const char *box, const QString &caption, const char *name,
                           const QStringList &items);
-// A box of two date pickers ("From", "To").
+// A box of two date pickers ("From", "To") into `controls`.
 void addDateRange(QWidget *choices, const char *box, const QString &caption, const char *fromName,
-                  const char *toName, const QDate &from, const QDate &to);
+                  const char *toName, const QDate &from, const QDate &to, DetailControls &controls);
 
-QComboBox *comboOf(const QWidget &filter, const char *name);
-QDate dateOf(const QWidget &filter, const char *name);
+QDate dateOf(const QWidget *picker);
 data::Dataset *datasetOf(const TdmStkDetail &module, const char *name);
 
 // Closes the report queries and drops their client filter before another extraction.

@@ -47,21 +47,21 @@ void addLedgerQueries(TdmStkDetail &m)
     search->open();
 }
 
-LedgerChoices ledgerChoices(const TdlgAnalysisFilter &f, const StoreChoice &store)
+LedgerChoices ledgerChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, const DetailControls &w)
 {
     LedgerChoices c;
     c.grouping = detailGrouping(f);
     c.sort = f.sortIndex();
-    c.lineSort = comboOf(f, "ComboBox3")->currentIndex();
-    c.status = comboOf(f, "ComboBox4")->currentIndex();
-    c.from = dateOf(f, "DateTimePicker1");
-    c.to = dateOf(f, "DateTimePicker2");
+    c.lineSort = w.first->currentIndex();
+    c.status = w.second->currentIndex();
+    c.from = dateOf(w.from);
+    c.to = dateOf(w.to);
     c.store = store;
     c.restrictionTerm = TdlgAnalysisFilter::restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"));
     return c;
 }
 
-Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices)
+Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *stock = datasetOf(m, "tblStock");
@@ -73,7 +73,7 @@ Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices)
     resetQueries({stock, stockSupp});
     if (!storesHoldData(m, ledgerCheckSql(choices.store)))
         return {};
-    const LedgerChoices c = ledgerChoices(f, choices.store);
+    const LedgerChoices c = ledgerChoices(f, choices.store, w);
     data::Dataset *master = c.grouping == DetailGrouping::Supplier ? stockSupp : stock;
     headers->setSql(ledgerHeaderSql(c));
     headers->open();
@@ -85,7 +85,7 @@ Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices)
     return {master, ledgerItemSql(c)};
 }
 
-QDialog *createLedgerReport(TdlgAnalysisFilter &f)
+QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *lines = datasetOf(m, "tblSLedger");
@@ -97,12 +97,12 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f)
     data.dataset = f.extracted();
     data.morePipelines = {{QStringLiteral("ppDBSLedger") + letter, lines}};
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
-    const QString from = dateOf(f, "DateTimePicker1").toString(QStringLiteral("dd/MM/yyyy"));
-    const QString to = dateOf(f, "DateTimePicker2").toString(QStringLiteral("dd/MM/yyyy"));
-    const QString lineSort = comboOf(f, "ComboBox3")->currentText();
-    const QString status = comboOf(f, "ComboBox4")->currentText();
+    const QString from = dateOf(w.from).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString to = dateOf(w.to).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString lineSort = w.first->currentText();
+    const QString status = w.second->currentText();
     data.calcHandlers = {
-        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->SortCaption; }},
         {QStringLiteral("ppVLedgerSortCalc"), [lineSort] { return lineSort; }},
         {QStringLiteral("ppVStatusCalc"), [status] { return status; }},
@@ -126,19 +126,21 @@ AnalysisFilterDefinition ledgerDefinition()
         return std::unique_ptr<QObject>(std::move(m));
     };
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
-    d.addChoices = [](QWidget *box) {
+    const auto controls = std::make_shared<DetailControls>();
+    d.addChoices = [controls](QWidget *box) {
         QStringList sorts;
         for (const char *s : LedgerSorts)
             sorts << QLatin1String(s);
-        addChoiceCombo(box, "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
-        addChoiceCombo(box, "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
+        controls->first = addChoiceCombo(box, "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
+        controls->second =
+            addChoiceCombo(box, "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
         const QDate today = QDate::currentDate();
         addDateRange(box, "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
-                     QDate(today.year(), today.month(), 1), today);
+                     QDate(today.year(), today.month(), 1), today, *controls);
     };
-    d.extract = extractLedger;
+    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractLedger(f, c, *controls); };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
-    d.createReport = createLedgerReport;
+    d.createReport = [controls](TdlgAnalysisFilter &f) { return createLedgerReport(f, *controls); };
     return d;
 }
 

@@ -26,12 +26,12 @@ void addPurcQueries(TdmStkDetail &m)
     app::DataModule::addLookups(records, {{"SuppDesc", "S_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
 }
 
-PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store)
+PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, const DetailControls &w)
 {
     PurcChoices c;
     c.grouping = detailGrouping(f);
     c.sort = f.sortIndex();
-    c.recordSort = comboOf(f, "ComboBox3")->currentIndex();
+    c.recordSort = w.first->currentIndex();
     c.store = store;
     if (TdlgAnalysisFilter::supplierLogin())
         c.supplierLogin = app::currentUser().UserCode;
@@ -40,14 +40,14 @@ PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store)
     return c;
 }
 
-Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices)
+Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *stock = datasetOf(m, "tblStock");
     data::Dataset *records = datasetOf(m, "tblStkSupp");
     records->close();
     resetQueries({stock});
-    const PurcChoices c = purcChoices(f, choices.store);
+    const PurcChoices c = purcChoices(f, choices.store, w);
     if (!storesHoldData(m, purcCheckSql(c)))
         return {};
     records->setMasterSource(stock);
@@ -70,7 +70,7 @@ QDialog *createPurcReport(TdlgAnalysisFilter &f)
     data.pictures.insert(QStringLiteral("S_LPCOST"), framework::Picture::Cos);
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
     data.pictures.insert(QStringLiteral("Balance"), framework::Picture::Qty);
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->SortCaption; }}};
     return createDetailReport(f, purcFamily(), data);
 }
@@ -90,10 +90,12 @@ AnalysisFilterDefinition purcDefinition()
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"), QStringLiteral("Group By Group"),
                    QStringLiteral("Group By Department")};
-    d.addChoices = [](QWidget *box) {
-        addChoiceCombo(box, "Panel3", QStringLiteral("Supplier Information Sort By"), "ComboBox3", purcRecordSorts());
+    const auto controls = std::make_shared<DetailControls>();
+    d.addChoices = [controls](QWidget *box) {
+        controls->first = addChoiceCombo(box, "Panel3", QStringLiteral("Supplier Information Sort By"), "ComboBox3",
+                                         purcRecordSorts());
     };
-    d.extract = extractPurc;
+    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractPurc(f, c, *controls); };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     d.createReport = createPurcReport;
     return d;

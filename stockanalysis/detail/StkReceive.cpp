@@ -47,7 +47,7 @@ void addReceiveQuery(TdmStkDetail &m)
     });
 }
 
-Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices)
+Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = datasetOf(m, "qryStkReceive");
@@ -58,8 +58,8 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices)
     ReceiveChoices c;
     c.grouping = detailGrouping(f);
     c.sort = f.sortIndex();
-    c.from = dateOf(f, "Date1");
-    c.to = dateOf(f, "Date2");
+    c.from = dateOf(w.from);
+    c.to = dateOf(w.to);
     c.store = choices.store;
     if (TdlgAnalysisFilter::supplierLogin())
         c.supplierLogin = app::currentUser().UserCode;
@@ -95,13 +95,13 @@ void readBalances(TdmStkDetail &m, data::Dataset &rows)
     m.keyedValuesRead = true;
 }
 
-QString receiveDates(const QWidget &f)
+QString receiveDates(const DetailControls &w)
 {
-    return QStringLiteral("Date Range : ") + dateOf(f, "Date1").toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" To ") + dateOf(f, "Date2").toString(QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral("Date Range : ") + dateOf(w.from).toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" To ") + dateOf(w.to).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QDialog *createReceiveReport(TdlgAnalysisFilter &f)
+QDialog *createReceiveReport(TdlgAnalysisFilter &f, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = f.extracted();
@@ -124,7 +124,7 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f)
                                  (store.scope == StoreScope::Store ? store.code : QStringLiteral("All Store"));
     const QString group = QStringLiteral("Sub Group By : ") + QLatin1String(words[qBound(0, f.groupingIndex(), 4)]);
     const QString sort = QStringLiteral("Sort : ") + f.ComboBox2->currentText();
-    const QString dates = receiveDates(f);
+    const QString dates = receiveDates(w);
     AnalysisReportData data;
     data.dataset = rows;
     for (const char *qty : {"S_TOTAL_QTY", "S_BALANCE", "S_BALANCE_STORE"})
@@ -150,12 +150,13 @@ AnalysisFilterDefinition receiveDefinition()
     };
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
     d.sorts = {QStringLiteral("Sku Code"), QStringLiteral("Description")};
-    d.addChoices = [](QWidget *box) {
+    const auto controls = std::make_shared<DetailControls>();
+    d.addChoices = [controls](QWidget *box) {
         const QDate today = QDate::currentDate();
-        addDateRange(box, "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today);
+        addDateRange(box, "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today, *controls);
     };
-    d.extract = extractReceive;
-    d.createReport = createReceiveReport;
+    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractReceive(f, c, *controls); };
+    d.createReport = [controls](TdlgAnalysisFilter &f) { return createReceiveReport(f, *controls); };
     return d;
 }
 

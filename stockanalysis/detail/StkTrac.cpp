@@ -44,7 +44,7 @@ void addTracQueries(TdmStkDetail &m)
     }
 }
 
-Extraction extractTrac(TdlgAnalysisFilter &f, const ExtractChoices &choices)
+Extraction extractTrac(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *stock = datasetOf(m, "qryIJStock");
@@ -55,13 +55,13 @@ Extraction extractTrac(TdlgAnalysisFilter &f, const ExtractChoices &choices)
     TracChoices c;
     c.grouping = detailGrouping(f);
     c.sort = f.sortIndex();
-    c.balance = comboOf(f, "ComboBox3")->currentIndex();
+    c.balance = w.first->currentIndex();
     c.store = choices.store.code;
     c.restrictionTerm = TdlgAnalysisFilter::restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
     return {c.grouping == DetailGrouping::Supplier ? stockSupp : stock, tracSql(c)};
 }
 
-QDialog *createTracReport(TdlgAnalysisFilter &f)
+QDialog *createTracReport(TdlgAnalysisFilter &f, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = f.extracted();
@@ -74,14 +74,14 @@ QDialog *createTracReport(TdlgAnalysisFilter &f)
                 m.firstByKey.insert(item, rows->fieldByName(QStringLiteral("M_SUPPLIER")).asString());
         }
     const TdlgAnalysisFilter *filter = &f;
-    const QString balance = tracBalanceCaption(comboOf(f, "ComboBox3")->currentIndex());
+    const QString balance = tracBalanceCaption(w.first->currentIndex());
     AnalysisReportData data;
     data.dataset = rows;
     for (const char *qty : {"S_Balance", "S_Commit_In", "S_Commit_Out", "BalOnce", "CmInOnce", "CmOutOnce"})
         data.pictures.insert(QLatin1String(qty), framework::Picture::Qty);
     for (const char *cost : {"S_LPCost", "S_AvgCost"})
         data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SortCaption; }},
                          {QStringLiteral("ppVariable1Calc"), [balance] { return balance; }}};
     return createDetailReport(f, tracFamily(), data);
@@ -100,12 +100,13 @@ AnalysisFilterDefinition tracDefinition()
         return std::unique_ptr<QObject>(std::move(m));
     };
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
-    d.addChoices = [](QWidget *box) {
-        addChoiceCombo(box, "Panel3", QStringLiteral("Balance Status"), "ComboBox3", tracBalanceItems());
+    const auto controls = std::make_shared<DetailControls>();
+    d.addChoices = [controls](QWidget *box) {
+        controls->first = addChoiceCombo(box, "Panel3", QStringLiteral("Balance Status"), "ComboBox3", tracBalanceItems());
     };
-    d.extract = extractTrac;
+    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractTrac(f, c, *controls); };
     d.alwaysTerms = QStringLiteral("(M_Type <> 'SI') and (M_Type <> 'HM') and \r\n(M_CS_Row >= 0) and (M_CS_Col >= 0)");
-    d.createReport = createTracReport;
+    d.createReport = [controls](TdlgAnalysisFilter &f) { return createTracReport(f, *controls); };
     return d;
 }
 

@@ -22,6 +22,7 @@ namespace stockanalysis::listings {
 
 enum class MasterListing { Inactive, Expire, Package };
 
+// Not on the extract host: a few choices over the item master, no store, ranges or Extract step; a restricted user's items are cut in its statement (listingRestrictionTerm).
 class TdlgMasterListingFilter : public QDialog {
     Q_OBJECT
 public:

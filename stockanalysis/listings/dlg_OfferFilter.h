@@ -24,6 +24,7 @@ class TLookupComboDg;
 
 namespace stockanalysis::listings {
 
+// Not on the extract host: one item range and offer choices, no store, levels or Extract step; a restricted user's items are cut in its statement (offerRestrictionTerm).
 class TdlgOfferFilter : public QDialog {
     Q_OBJECT
 public:

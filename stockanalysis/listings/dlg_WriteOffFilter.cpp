@@ -22,6 +22,11 @@ namespace stockanalysis::listings {
 
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct WriteOffControls {
+    QComboBox *grouping = nullptr, *sort = nullptr;
+};
+
 namespace {
 
 const QString appDb = QStringLiteral("CoWriteOFilterApp");
@@ -60,22 +65,9 @@ private:
 
 TdmWriteOffFilter &moduleOf(QObject &m) { return static_cast<TdmWriteOffFilter &>(m); }
 
-QComboBox *choiceCombo(QWidget *parent, const char *box, const QString &caption, const char *name,
-                       const QStringList &items)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(box));
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    (new QHBoxLayout(b))->addWidget(c);
-    parent->layout()->addWidget(b);
-    return c;
-}
-
 WriteOffGroup groupingOf(const TdlgExtractFilter &f)
 {
-    return WriteOffGroup(std::max(0, f.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->currentIndex()));
+    return WriteOffGroup(std::max(0, static_cast<const TdlgWriteOffFilter &>(f).ComboBox1->currentIndex()));
 }
 
 QDialog *createWriteOffReport(TdlgExtractFilter &f)
@@ -90,8 +82,8 @@ QDialog *createWriteOffReport(TdlgExtractFilter &f)
     rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkWriteOff"), moduleOf(f.module()).qryStock};
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
-    const QString store = f.storeBox()->wwDBLookupCombo17->text();
-    const QString sort = f.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->currentText();
+    const QString store = f.chosenStores().choice.code;
+    const QString sort = static_cast<const TdlgWriteOffFilter &>(f).ComboBox4->currentText();
     c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store] { return store; }},
                       {QStringLiteral("ppVariable2Calc"), [sort] { return sort; }}};
     auto *dialog = new framework::TdlgReport(std::move(c));
@@ -99,19 +91,20 @@ QDialog *createWriteOffReport(TdlgExtractFilter &f)
     return dialog;
 }
 
-ExtractFilterDefinition writeOffDefinition()
+ExtractFilterDefinition writeOffDefinition(const std::shared_ptr<WriteOffControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgWriteOffFilter");
     d.caption = QStringLiteral("Serial Number Write Off Filter");
     d.createModule = [] { return std::make_unique<TdmWriteOffFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, nullptr}; };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) {
-        choiceCombo(box, "GroupBox1", QStringLiteral("Group By"), "ComboBox1",
-                    {"Group By Brand", "Group By Category", "Group By Group", "Group By Department"});
-        choiceCombo(box, "Panel1", QStringLiteral("Stock Sort By"), "ComboBox4",
-                    {"Sku Code", "Description", "Alu", "Barcode"})
-            ->setEnabled(false);
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) {
+        controls->grouping = choiceRow(box, QStringLiteral("GroupBox1"), QStringLiteral("Group By"),
+                                       QStringLiteral("ComboBox1"),
+                                       {"Group By Brand", "Group By Category", "Group By Group", "Group By Department"});
+        controls->sort = choiceRow(box, QStringLiteral("Panel1"), QStringLiteral("Stock Sort By"),
+                                   QStringLiteral("ComboBox4"), {"Sku Code", "Description", "Alu", "Barcode"});
+        controls->sort->setEnabled(false);
         auto *selection = new QGroupBox(QStringLiteral("Selection"), box);
         auto *tracking = new QCheckBox(QStringLiteral("SN Tracking"), selection);
         tracking->setObjectName(QStringLiteral("cbSnTracking"));
@@ -132,10 +125,15 @@ ExtractFilterDefinition writeOffDefinition()
 
 }  // namespace
 
-TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writeOffDefinition(), parent)
+TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgWriteOffFilter(std::make_shared<WriteOffControls>(), parent)
 {
-    ComboBox1 = findChild<QComboBox *>(QStringLiteral("ComboBox1"));
-    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
+}
+
+TdlgWriteOffFilter::TdlgWriteOffFilter(const std::shared_ptr<WriteOffControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(writeOffDefinition(controls), parent)
+{
+    ComboBox1 = controls->grouping;
+    ComboBox4 = controls->sort;
     // One store only: "Select By Store", preset to the first store.
     storeBox()->RadioButton2->setChecked(true);
     storeBox()->RadioButton1->hide();

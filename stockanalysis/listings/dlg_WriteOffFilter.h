@@ -9,6 +9,8 @@ class QComboBox;
 
 namespace stockanalysis::listings {
 
+struct WriteOffControls;
+
 class TdlgWriteOffFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
@@ -17,6 +19,9 @@ public:
     data::Dataset *qryStock() const;
     QComboBox *ComboBox1 = nullptr;  // Group By
     QComboBox *ComboBox4 = nullptr;  // Stock Sort By, always "Sku Code"
+
+private:
+    TdlgWriteOffFilter(const std::shared_ptr<WriteOffControls> &controls, QWidget *parent);
 };
 
 }  // namespace stockanalysis::listings

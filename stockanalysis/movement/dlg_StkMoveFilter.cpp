@@ -27,6 +27,11 @@ namespace stockanalysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct MoveControls {
+    QComboBox *period = nullptr, *view = nullptr;
+};
+
 namespace {
 
 TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(m); }
@@ -57,26 +62,21 @@ data::ResultSet listedRows(const data::Dataset &items, const QSet<QString> &keys
 }
 TdlgStkMoveFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkMoveFilter &>(f); }
 
-void addMoveChoices(QWidget *box)
+MoveControls addMoveChoices(QWidget *box)
 {
     auto combo = [box](const char *group, const QString &caption, const char *name, const QStringList &items) {
-        auto *b = new QGroupBox(caption, box);
-        b->setObjectName(QLatin1String(group));
-        auto *layout = new QHBoxLayout(b);
-        auto *c = new QComboBox(b);
-        c->setObjectName(QLatin1String(name));
-        c->addItems(items);
-        layout->addWidget(c);
-        box->layout()->addWidget(b);
+        return choiceRow(box, QLatin1String(group), caption, QLatin1String(name), items);
     };
-    combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
+    MoveControls c;
+    c.period = combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
           {movePeriodText(MovePeriod::MonthToDate), movePeriodText(MovePeriod::YearToDate),
            movePeriodText(MovePeriod::LastMonth), movePeriodText(MovePeriod::LastYear)});
-    combo("GroupBoxView", QStringLiteral("View Status"), "ComboBox4",
-          {QStringLiteral("Quantity Only"), QStringLiteral("Amount Only"), QStringLiteral("Quantity & Amount")});
+    c.view = combo("GroupBoxView", QStringLiteral("View Status"), "ComboBox4",
+                   {QStringLiteral("Quantity Only"), QStringLiteral("Amount Only"), QStringLiteral("Quantity & Amount")});
+    return c;
 }
 
-AnalysisFilterDefinition moveDefinition()
+AnalysisFilterDefinition moveDefinition(const std::shared_ptr<MoveControls> &controls)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkMoveFilter");
@@ -92,7 +92,7 @@ AnalysisFilterDefinition moveDefinition()
         return SubLevelLists{m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
     };
     d.groupings << QStringLiteral("Group By Default Supplier");
-    d.addChoices = addMoveChoices;
+    d.addChoices = [controls](QWidget *box) { *controls = addMoveChoices(box); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
         return self(f).extractMovement(c, QDate::currentDate());
     };
@@ -106,10 +106,13 @@ AnalysisFilterDefinition moveDefinition()
 
 }  // namespace
 
-TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgStkMoveFilter(std::make_shared<MoveControls>(), parent) {}
+
+TdlgStkMoveFilter::TdlgStkMoveFilter(const std::shared_ptr<MoveControls> &controls, QWidget *parent)
+    : TdlgAnalysisFilter(moveDefinition(controls), QString(), parent)
 {
-    cbPeriod = findChild<QComboBox *>(QStringLiteral("cbPeriod"));
-    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
+    cbPeriod = controls->period;
+    ComboBox4 = controls->view;
     auto *price = new QGroupBox(QStringLiteral("Price Level"), choicesBox());
     price->setObjectName(QStringLiteral("GroupBoxPrice"));
     auto *layout = new QHBoxLayout(price);
@@ -281,7 +284,7 @@ QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
     data.pictures.insert(QStringLiteral("UnitPrice"), Picture::Amt);
     data.pictures.insert(QStringLiteral("TotalPrice"), Picture::Amt);
     const TdlgStkMoveFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
                          {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SortCaption; }},
                          {QStringLiteral("ppVariable1Calc"), [filter] { return filter->ViewCaption; }},

@@ -21,6 +21,7 @@ class TLookupComboDg;
 namespace stockanalysis {
 
 class TdmStkMoveFilter;
+struct MoveControls;
 
 class TdlgStkMoveFilter : public framework::analysis::TdlgAnalysisFilter {
     Q_OBJECT
@@ -46,6 +47,9 @@ public:
 
     // Extract's reads as of `today` (the promotion dates).
     framework::filter::Extraction extractMovement(const framework::filter::ExtractChoices &choices, const QDate &today);
+
+private:
+    TdlgStkMoveFilter(const std::shared_ptr<MoveControls> &controls, QWidget *parent);
 };
 
 // One report dialog per grouping; each view is a document of its own.

@@ -63,17 +63,6 @@ QString reorderStoreSortCaption(int sort)
     return QStringLiteral("Sort Order : ") + QLatin1String(words[sortIndex(sort)]);
 }
 
-QString reorderStoreCaption(const framework::filter::StoreChoice &store)
-{
-    using framework::filter::StoreScope;
-    switch (store.scope) {
-    case StoreScope::Store: return QStringLiteral("Store : ") + store.code;
-    case StoreScope::Region: return QStringLiteral("Region : ") + store.code;
-    case StoreScope::All: break;
-    }
-    return QStringLiteral("Store : All Store");
-}
-
 QString reorderStoreGroupListSql(ReorderGroup g)
 {
     return QStringLiteral("Select M_Code, M_Desc, M_Odesc From ") + QLatin1String(GroupLists[groupIndex(g)]) +

@@ -42,8 +42,6 @@ struct ReorderStoreChoices {
 
 QString reorderStoreGroupByCaption(ReorderGroup grouping);  // "Group by : Brand"
 QString reorderStoreSortCaption(int sort);                   // "Sort Order : Sku Code"
-// "Store : All Store", "Store : S01" or "Region : NORTH".
-QString reorderStoreCaption(const framework::filter::StoreChoice &store);
 // The code list of the grouping, on the item connection (the group names).
 QString reorderStoreGroupListSql(ReorderGroup grouping);
 // qryStockR: the items at or below a store's own reorder quantity, per store,

@@ -82,6 +82,11 @@ YtdChoiceControls addYtdChoices(QWidget *box)
 AnalysisFilterDefinition ytdDefinition(const std::shared_ptr<YtdChoiceControls> &controls)
 {
     AnalysisFilterDefinition d;
+    // Only one store narrows the report; any other choice is all stores.
+    d.storeCaption = [](const StoreChoice &store, const QString &) {
+        return store.scope == StoreScope::Store ? QStringLiteral("Store : ") + store.code
+                                                : QStringLiteral("Store : All Store");
+    };
     d.formName = QStringLiteral("dlgStkOrdDTYFilter");
     d.caption = QStringLiteral("Stock Reorder YTD Filter");
     d.createModule = [] { return std::make_unique<StkOrdDTYData>(); };
@@ -163,7 +168,6 @@ Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const 
     c.maxWeeks = SpinEdit2->value();
     c.today = today;
     c.restriction = currentItemRestriction();
-    StoreText = c.allStores ? QStringLiteral("Store : All Store") : QStringLiteral("Store : ") + c.store;
     StatusCaption = c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code");
     SortOrderCaption = reorderYtdSortCaption(c.sort);
     GroupByCaption = reorderYtdGroupByCaption(c.grouping);
@@ -200,7 +204,7 @@ QDialog *createStkOrdDTYReport(TdlgStkOrdDTYFilter &f)
         data.pictures.insert(QLatin1String(qty), Picture::Qty);
     data.pictures.insert(QStringLiteral("S_YSale_Amt"), Picture::Amt);
     const TdlgStkOrdDTYFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->StoreText; }},
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortOrderCaption; }},
                          {QStringLiteral("ppMemoStatusCalc"), [filter] { return filter->StatusCaption; }},
                          {QStringLiteral("ppMemoGroupbyCalc"), [filter] { return filter->GroupByCaption; }}};

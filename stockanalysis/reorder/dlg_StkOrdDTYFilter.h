@@ -53,7 +53,6 @@ public:
     ReorderGroup grouping() const;
 
     // --- texts read by the report dialog ----------------------------------
-    QString StoreText;  // "Store : All Store" / "Store : S01"
     QString StatusCaption;
     QString SortOrderCaption;
     QString GroupByCaption;

@@ -33,6 +33,7 @@ const TdlgStkOrdStoreFilter &self(const TdlgAnalysisFilter &f) { return static_c
 AnalysisFilterDefinition storeDefinition()
 {
     AnalysisFilterDefinition d;
+    d.storeCaption = [](const StoreChoice &store, const QString &) { return storeCodeCaption(store); };
     d.formName = QStringLiteral("dlgStkOrdStoreFilter");
     d.caption = QStringLiteral("Stock Reorder by Store Filter");
     d.createModule = [] { return std::make_unique<StkOrdStoreData>(); };
@@ -111,7 +112,6 @@ Extraction TdlgStkOrdStoreFilter::extractStores(const ExtractChoices &choices)
     case StoreScope::Store: StoreList << choices.store.code; break;
     case StoreScope::Region: StoreList = choices.store.regionStores; break;
     }
-    StoreText = reorderStoreCaption(choices.store);
     GroupByCaption = reorderStoreGroupByCaption(grouping());
     SortOrderCaption = reorderStoreSortCaption(sortIndex());
     d.qryTmp->close();
@@ -192,7 +192,7 @@ QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &f)
     AnalysisReportData data;
     data.dataset = f.data().qryStockR;
     const TdlgStkOrdStoreFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->StoreText; }},
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppMemoStatusCalc"), [filter] { return filter->StatusCaption; }},
                          {QStringLiteral("ppMemoGroupbyCalc"), [filter] { return filter->GroupByCaption; }},
                          {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortOrderCaption; }}};

@@ -45,7 +45,6 @@ public:
     QString GroupByCaption;
     QString SortOrderCaption;  // "Sort Order : Sku Code"
     QString StatusCaption;
-    QString StoreText;         // "Store : S01", "Region : NORTH"
     QStringList StoreList;     // the stores of the extraction, for the export
 
     QPushButton *BitBtn5 = nullptr;  // Export To...

@@ -37,6 +37,11 @@ namespace stockanalysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct TakeControls {
+    QComboBox *period = nullptr, *stock = nullptr, *variance = nullptr;
+};
+
 namespace {
 
 const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
@@ -46,25 +51,18 @@ TdlgStkTakeFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkTakeF
 
 QString reportIni() { return platform::joinPath(app::appSettings().AppDir, QStringLiteral("Report.ini")); }
 
-void addTakeChoices(QWidget *box)
+TakeControls addTakeChoices(QWidget *box)
 {
     auto combo = [box](const char *group, const QString &caption, const char *name, const QStringList &items) {
-        auto *b = new QGroupBox(caption, box);
-        b->setObjectName(QLatin1String(group));
-        auto *layout = new QHBoxLayout(b);
-        auto *c = new QComboBox(b);
-        c->setObjectName(QLatin1String(name));
-        c->addItems(items);
-        layout->addWidget(c);
-        box->layout()->addWidget(b);
-        return c;
+        return choiceRow(box, QLatin1String(group), caption, QLatin1String(name), items);
     };
-    combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
+    TakeControls c;
+    c.period = combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
           {QStringLiteral("Before Month End Processing"), QStringLiteral("After Month End Processing")});
-    auto *stock = combo("GroupBoxStock", QStringLiteral("Stock Status"), "ComboBox4",
+    auto *stock = c.stock = combo("GroupBoxStock", QStringLiteral("Stock Status"), "ComboBox4",
                         {QStringLiteral("All Prepared Stock"), QStringLiteral("Stock Keyed Only"),
                          QStringLiteral("Stock Not Keyed Yet")});
-    auto *variance = combo("GroupBoxVariance", QStringLiteral("Variance Status"), "ComboBox5",
+    auto *variance = c.variance = combo("GroupBoxVariance", QStringLiteral("Variance Status"), "ComboBox5",
                            {QStringLiteral("All Variance"), QStringLiteral("(>0) Variance"),
                             QStringLiteral("(<0) Variance"), QStringLiteral("(=0) Variance"),
                             QStringLiteral("Variance Only")});
@@ -74,9 +72,10 @@ void addTakeChoices(QWidget *box)
             variance->setCurrentIndex(0);
         variance->setEnabled(index != 2);
     });
+    return c;
 }
 
-AnalysisFilterDefinition takeDefinition()
+AnalysisFilterDefinition takeDefinition(const std::shared_ptr<TakeControls> &controls)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkTakeFilter");
@@ -87,7 +86,7 @@ AnalysisFilterDefinition takeDefinition()
         return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
                              m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
     };
-    d.addChoices = addTakeChoices;
+    d.addChoices = [controls](QWidget *box) { *controls = addTakeChoices(box); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractTake(c); };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     d.createReport = [](TdlgAnalysisFilter &f) { return createStkTakeReport(self(f)); };
@@ -96,11 +95,14 @@ AnalysisFilterDefinition takeDefinition()
 
 }  // namespace
 
-TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeDefinition(), QString(), parent)
+TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgStkTakeFilter(std::make_shared<TakeControls>(), parent) {}
+
+TdlgStkTakeFilter::TdlgStkTakeFilter(const std::shared_ptr<TakeControls> &controls, QWidget *parent)
+    : TdlgAnalysisFilter(takeDefinition(controls), QString(), parent)
 {
-    cbPeriod = findChild<QComboBox *>(QStringLiteral("cbPeriod"));
-    ComboBox4 = findChild<QComboBox *>(QStringLiteral("ComboBox4"));
-    ComboBox5 = findChild<QComboBox *>(QStringLiteral("ComboBox5"));
+    cbPeriod = controls->period;
+    ComboBox4 = controls->stock;
+    ComboBox5 = controls->variance;
     // One store at a time.
     storeBox()->RadioButton2->setChecked(true);
     for (QWidget *w : std::initializer_list<QWidget *>{storeBox()->RadioButton1, storeBox()->RadioButton3,
@@ -334,7 +336,7 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
     auto groupPercent = [rows, groupTexts, groupField] {
         return rows->isOpen() ? groupTexts.value(rows->fieldByName(groupField).asString()) : QString();
     };
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->StoreCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
                          {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
                          {QStringLiteral("ppVariable4Calc"), [filter] { return filter->SortCaption; }},
                          {QStringLiteral("ppVariable3Calc"), [filter] { return filter->StatusCaption; }},

@@ -16,6 +16,7 @@ class QPushButton;
 namespace stockanalysis {
 
 class TdmStkTakeFilter;
+struct TakeControls;
 
 class TdlgStkTakeFilter : public framework::analysis::TdlgAnalysisFilter {
     Q_OBJECT
@@ -43,6 +44,9 @@ public:
     // One CSV file per store of `stores` (Excel Out asks for them); returns the files written.
     QStringList ExportStores(const QStringList &stores);
     void ExcelOutClick();
+
+private:
+    TdlgStkTakeFilter(const std::shared_ptr<TakeControls> &controls, QWidget *parent);
 };
 
 struct TakeReportRow {

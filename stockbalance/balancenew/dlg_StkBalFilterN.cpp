@@ -35,6 +35,18 @@ namespace stockbalance {
 
 using namespace framework::filter;
 
+// The choice controls as the definition makes them.
+struct NewBalanceControls {
+    QComboBox *period = nullptr, *balance = nullptr, *sort = nullptr, *costCalc = nullptr, *totalCalcOn = nullptr,
+              *group = nullptr;
+    QLineEdit *local = nullptr, *foreign = nullptr;
+    QPushButton *advance = nullptr, *refresh = nullptr;
+    QCheckBox *stockOnly = nullptr;
+    QWidget *refreshPanel = nullptr;
+    QDateEdit *since = nullptr;
+    QPlainTextEdit *log = nullptr;
+};
+
 namespace {
 
 enum NewRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange };
@@ -100,20 +112,6 @@ NewBalanceModule &moduleOf(QObject &m) { return static_cast<NewBalanceModule &>(
 TdlgStkBalFilterN &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalFilterN &>(f); }
 const TdlgStkBalFilterN &self(const TdlgExtractFilter &f) { return static_cast<const TdlgStkBalFilterN &>(f); }
 
-QComboBox *choiceCombo(QWidget *parent, const char *box, const QString &caption, const char *name,
-                       const QStringList &items, int current = 0)
-{
-    auto *b = new QGroupBox(caption, parent);
-    b->setObjectName(QLatin1String(box));
-    auto *c = new QComboBox(b);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(items);
-    c->setCurrentIndex(current);
-    (new QHBoxLayout(b))->addWidget(c);
-    parent->layout()->addWidget(b);
-    return c;
-}
-
 template <typename W>
 W *named(W *widget, const char *name)
 {
@@ -121,44 +119,52 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
-void addChoices(QWidget *box)
+NewBalanceControls addChoices(QWidget *box)
 {
-    choiceCombo(box, "gbPeriod", QStringLiteral("Period"), "cbPeriod", {"Month To Date", "Last Month", "Last Year"});
-    choiceCombo(box, "gbBalance", QStringLiteral("Balance Status"), "ComboBox3", balanceStatusItems());
-    choiceCombo(box, "gbSort", QStringLiteral("Sort By"), "cbSort", {"Sku Code", "Description"});
-    choiceCombo(box, "gbCostCalc", QStringLiteral("Balance Calc On"), "cbCostCalc", {"Unit Cost", "Average Cost"});
-    choiceCombo(box, "gbTotlCalcOn", QStringLiteral("Total Calc On (Currency)"), "cbTotlCalcOn", {});
-    for (const char *name : {"edtLocal", "edtForeign"}) {
-        auto *edit = named(new QLineEdit(QStringLiteral("1"), box), name);
-        edit->hide();
-    }
-    choiceCombo(box, "gbGroup", QStringLiteral("Group by"), "cbGroup",
-                {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Default Supplier"},
-                int(NewGrouping::Department));
+    NewBalanceControls c;
+    c.period = choiceRow(box, QStringLiteral("gbPeriod"), QStringLiteral("Period"), QStringLiteral("cbPeriod"),
+                         {"Month To Date", "Last Month", "Last Year"});
+    c.balance = choiceRow(box, QStringLiteral("gbBalance"), QStringLiteral("Balance Status"), QStringLiteral("ComboBox3"),
+                          balanceStatusItems());
+    c.sort = choiceRow(box, QStringLiteral("gbSort"), QStringLiteral("Sort By"), QStringLiteral("cbSort"),
+                       {"Sku Code", "Description"});
+    c.costCalc = choiceRow(box, QStringLiteral("gbCostCalc"), QStringLiteral("Balance Calc On"),
+                           QStringLiteral("cbCostCalc"), {"Unit Cost", "Average Cost"});
+    c.totalCalcOn = choiceRow(box, QStringLiteral("gbTotlCalcOn"), QStringLiteral("Total Calc On (Currency)"),
+                              QStringLiteral("cbTotlCalcOn"), {});
+    c.local = named(new QLineEdit(QStringLiteral("1"), box), "edtLocal");
+    c.foreign = named(new QLineEdit(QStringLiteral("1"), box), "edtForeign");
+    c.local->hide();
+    c.foreign->hide();
+    c.group = choiceRow(box, QStringLiteral("gbGroup"), QStringLiteral("Group by"), QStringLiteral("cbGroup"),
+                        {"Group By Brand", "Group By Category", "Group By Group", "Group By Department",
+                         "Group By Default Supplier"},
+                        int(NewGrouping::Department));
 
-    auto *advance = named(new QPushButton(QStringLiteral("Advance"), box), "Label11");
-    advance->setFlat(true);
-    advance->setAutoDefault(false);
-    advance->hide();
-    box->layout()->addWidget(advance);
-    auto *stockOnly = named(new QCheckBox(QStringLiteral("W/o paradox settings"), box), "cbStkOnly");
-    stockOnly->hide();
-    box->layout()->addWidget(stockOnly);
-    auto *panel = named(new QWidget(box), "Panel3");
-    auto *row = new QHBoxLayout(panel);
+    c.advance = named(new QPushButton(QStringLiteral("Advance"), box), "Label11");
+    c.advance->setFlat(true);
+    c.advance->setAutoDefault(false);
+    c.advance->hide();
+    box->layout()->addWidget(c.advance);
+    c.stockOnly = named(new QCheckBox(QStringLiteral("W/o paradox settings"), box), "cbStkOnly");
+    c.stockOnly->hide();
+    box->layout()->addWidget(c.stockOnly);
+    c.refreshPanel = named(new QWidget(box), "Panel3");
+    auto *row = new QHBoxLayout(c.refreshPanel);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *refresh = named(new QPushButton(QStringLiteral("Refresh data since:"), panel), "Label1");
-    refresh->setFlat(true);
-    refresh->setAutoDefault(false);
-    row->addWidget(refresh);
-    auto *since = named(new ui::DateEdit(panel), "wwDBDateTimePicker1");
-    row->addWidget(since);
-    panel->hide();
-    box->layout()->addWidget(panel);
-    auto *memo = named(new QPlainTextEdit(box), "Memo1");
-    memo->setReadOnly(true);
-    memo->hide();
-    box->layout()->addWidget(memo);
+    c.refresh = named(new QPushButton(QStringLiteral("Refresh data since:"), c.refreshPanel), "Label1");
+    c.refresh->setFlat(true);
+    c.refresh->setAutoDefault(false);
+    row->addWidget(c.refresh);
+    c.since = named(new ui::DateEdit(c.refreshPanel), "wwDBDateTimePicker1");
+    row->addWidget(c.since);
+    c.refreshPanel->hide();
+    box->layout()->addWidget(c.refreshPanel);
+    c.log = named(new QPlainTextEdit(box), "Memo1");
+    c.log->setReadOnly(true);
+    c.log->hide();
+    box->layout()->addWidget(c.log);
+    return c;
 }
 
 ExtractRange newRange(const char *label, const char *from, const char *to, const char *column,
@@ -176,7 +182,7 @@ CodeRange codeRange(const QList<RangeValue> &values, int i)
 
 QDialog *createNewBalanceReport(TdlgStkBalFilterN &f);
 
-ExtractFilterDefinition newDefinition()
+ExtractFilterDefinition newDefinition(const std::shared_ptr<NewBalanceControls> &controls)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilterN");
@@ -185,7 +191,7 @@ ExtractFilterDefinition newDefinition()
     d.lists = [](QObject &m) {
         return ExtractLists{moduleOf(m).wwTableStore, moduleOf(m).wwTableRegion, moduleOf(m).qryRegionStores};
     };
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) { addChoices(box); };
+    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addChoices(box); };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractBalance(c); };
     using M = NewBalanceModule;
     d.ranges = {newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", &M::wwQueryStock),
@@ -255,22 +261,29 @@ QDialog *createNewBalanceReport(TdlgStkBalFilterN &f)
 
 }  // namespace
 
-TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDefinition(), parent)
+TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent)
+    : TdlgStkBalFilterN(std::make_shared<NewBalanceControls>(), parent)
 {
-    cbPeriod = findChild<QComboBox *>(QStringLiteral("cbPeriod"));
-    ComboBox3 = findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    cbSort = findChild<QComboBox *>(QStringLiteral("cbSort"));
-    cbCostCalc = findChild<QComboBox *>(QStringLiteral("cbCostCalc"));
-    cbTotlCalcOn = findChild<QComboBox *>(QStringLiteral("cbTotlCalcOn"));
-    cbGroup = findChild<QComboBox *>(QStringLiteral("cbGroup"));
-    edtLocal = findChild<QLineEdit *>(QStringLiteral("edtLocal"));
-    edtForeign = findChild<QLineEdit *>(QStringLiteral("edtForeign"));
-    cbStkOnly = findChild<QCheckBox *>(QStringLiteral("cbStkOnly"));
-    Label11 = findChild<QPushButton *>(QStringLiteral("Label11"));
-    Panel3 = findChild<QWidget *>(QStringLiteral("Panel3"));
-    Label1 = findChild<QPushButton *>(QStringLiteral("Label1"));
-    wwDBDateTimePicker1 = findChild<QDateEdit *>(QStringLiteral("wwDBDateTimePicker1"));
-    Memo1 = findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+}
+
+TdlgStkBalFilterN::TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &controls, QWidget *parent)
+    : TdlgExtractFilter(newDefinition(controls), parent)
+{
+    const NewBalanceControls &c = *controls;
+    cbPeriod = c.period;
+    ComboBox3 = c.balance;
+    cbSort = c.sort;
+    cbCostCalc = c.costCalc;
+    cbTotlCalcOn = c.totalCalcOn;
+    cbGroup = c.group;
+    edtLocal = c.local;
+    edtForeign = c.foreign;
+    cbStkOnly = c.stockOnly;
+    Label11 = c.advance;
+    Panel3 = c.refreshPanel;
+    Label1 = c.refresh;
+    wwDBDateTimePicker1 = c.since;
+    Memo1 = c.log;
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbPluOnly, SkuRange, 4);

@@ -21,6 +21,8 @@ class QWidget;
 
 namespace stockbalance {
 
+struct NewBalanceControls;
+
 class TdlgStkBalFilterN : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
@@ -63,6 +65,8 @@ private:
     void loadCurrencies();
     void setRangeDefaults();
     void calcFields(data::Dataset &row) const;
+
+    TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &controls, QWidget *parent);
 
     bool m_refreshing = false;
 };

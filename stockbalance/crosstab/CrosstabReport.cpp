@@ -82,7 +82,7 @@ QList<CrossDialogSpec> makeDialogs()
 QString calcText(const TdlgStkBalCrosstabFilter &f, CrossCalc::What what)
 {
     switch (what) {
-    case CrossCalc::Store: return f.StoreCaption;
+    case CrossCalc::Store: return f.chosenStores().caption;
     case CrossCalc::Period: return f.PeriodCaption;
     case CrossCalc::Balance: return f.BalanceCaption;
     case CrossCalc::PriceLevel: return f.PriceLevelCaption;

@@ -58,9 +58,9 @@ TdlgStkBal_MTHCalc::TdlgStkBal_MTHCalc(TdlgStkBal_MTHFilter &owner, QWidget *par
     buildControls();
     wwDBLookupCombo1->setCurrentText(app::appSettings().DefaultStore.trimmed());
     const platform::IniFile ini(registerIni());
-    for (const Setting &s : Settings)
-        findChild<QLineEdit *>(QLatin1String(s.edit))
-            ->setText(ini.readString(General, QLatin1String(s.key), QLatin1String(s.def)));
+    QLineEdit *const edits[] = {Edit1, Edit2, Edit3};
+    for (size_t i = 0; i < std::size(Settings); ++i)
+        edits[i]->setText(ini.readString(General, QLatin1String(Settings[i].key), QLatin1String(Settings[i].def)));
 }
 
 QString TdlgStkBal_MTHCalc::registerIni() const { return app::appSettings().registerIniPath(); }
@@ -91,15 +91,14 @@ void TdlgStkBal_MTHCalc::buildControls()
     grid->addWidget(cbStore, 1, 0);
     grid->addWidget(wwDBLookupCombo1, 1, 1);
     int row = 2;
-    for (const Setting &s : Settings) {
+    QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3};  // in Settings order
+    for (size_t i = 0; i < std::size(Settings); ++i) {
         auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(s.edit));
-        grid->addWidget(new QLabel(QLatin1String(s.caption), this), row, 0);
+        edit->setObjectName(QLatin1String(Settings[i].edit));
+        grid->addWidget(new QLabel(QLatin1String(Settings[i].caption), this), row, 0);
         grid->addWidget(edit, row++, 1);
+        *edits[i] = edit;
     }
-    Edit1 = findChild<QLineEdit *>(QStringLiteral("Edit1"));
-    Edit2 = findChild<QLineEdit *>(QStringLiteral("Edit2"));
-    Edit3 = findChild<QLineEdit *>(QStringLiteral("Edit3"));
     cxButton11 = button(this, QStringLiteral("cxButton11"), QStringLiteral("SAVE"));
     grid->addWidget(cxButton11, row - 1, 2);
     connect(cxButton11, &QPushButton::clicked, this, [this] { platform::runHandler([this] { cxButton11Click(); }); });
@@ -156,8 +155,9 @@ CalcChoices TdlgStkBal_MTHCalc::choices() const
 void TdlgStkBal_MTHCalc::cxButton11Click()
 {
     platform::IniFile ini(registerIni());
-    for (const Setting &s : Settings)
-        ini.writeString(General, QLatin1String(s.key), findChild<QLineEdit *>(QLatin1String(s.edit))->text());
+    const QLineEdit *const edits[] = {Edit1, Edit2, Edit3};
+    for (size_t i = 0; i < std::size(Settings); ++i)
+        ini.writeString(General, QLatin1String(Settings[i].key), edits[i]->text());
 }
 
 bool TdlgStkBal_MTHCalc::runKind(const MonthKind &kind)

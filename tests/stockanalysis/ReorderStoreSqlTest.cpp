@@ -52,7 +52,7 @@ TEST(ReorderStoreSql, StoreTermsOrderAndTheQualifiedReorderQuantity)
     EXPECT_TRUE(reorderStoreSql(supplier).endsWith("Order by S_Store, M_Default_Supplier,S_PluLinkId"));
     EXPECT_EQ(reorderStoreGroupListSql(ReorderGroup::DefaultSupplier),
               "Select M_Code, M_Desc, M_Odesc From Mas_Supplier Order by M_Code");
-    EXPECT_EQ(reorderStoreCaption({StoreScope::Region, "NORTH", {}}), "Region : NORTH");
+    EXPECT_EQ(framework::filter::storeCodeCaption({StoreScope::Region, "NORTH", {}}), "Region : NORTH");
     EXPECT_EQ(reorderStoreSortCaption(2), "Sort Order : ALU Code");
     EXPECT_EQ(reorderStoreGroupByCaption(ReorderGroup::DefaultSupplier), "Group by : Default Supplier");
 }

@@ -1,6 +1,6 @@
 // The stock balance forecast: its statement, criteria and suggested order as
 // tables, and the filter over the reorder fixture: the report rendered to PDF,
-// a multiple that is not a number and a supplier login.
+// a multiple that is not a number, a supplier login and a brand-linked user.
 
 #include "DatasetRows.h"
 #include "PdfText.h"
@@ -160,5 +160,34 @@ TEST(StockBalFcFilter, WeightedCostABadMultipleAndASupplierLogin)
     f.QuerySales->setSql(forecastSql(f.choices()));
     f.QuerySales->open();
     EXPECT_EQ(rows(*f.QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P1"}, {"P2"}}));
+    app::setUserRestriction({});
+}
+
+// A brand-linked user: the brand grouping, the brand list cut to the user's
+// brand, "Filter" ticked and locked, only the own brand's range open.
+TEST(StockBalFcFilter, ABrandLinkedUserIsFixedToItsBrand)
+{
+    AppEnvironment env(forecastFixture());
+    app::CurrentUser user = app::currentUser();
+    user.UserLinkType = 1;
+    app::setCurrentUser(user);
+    app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+    TdlgStockBalFcFilter f;
+    EXPECT_EQ(f.choices().group, ForecastGroup::Brand);
+    EXPECT_FALSE(f.ComboBox2->isEnabled());
+    EXPECT_TRUE(f.CheckBox1->isChecked());
+    EXPECT_FALSE(f.CheckBox1->isEnabled());
+    EXPECT_FALSE(f.cbPluOnly->isEnabled());
+    EXPECT_EQ(framework::filter::rangeControlValue(f.Panel1->from(0)).toString(), "B2");
+    EXPECT_EQ(framework::filter::rangeControlValue(f.Panel1->to(0)).toString(), "B2");
+    QList<int> open;
+    for (int i = 0; i <= 5; ++i)
+        if (f.Panel1->from(i)->isEnabledTo(f.Panel1))
+            open << i;
+    EXPECT_EQ(open, QList<int>{0});
+    f.storeBox->RadioButton1->setChecked(true);
+    f.QuerySales->setSql(forecastSql(f.choices()));
+    f.QuerySales->open();
+    EXPECT_EQ(rows(*f.QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P2"}}));
     app::setUserRestriction({});
 }

@@ -151,8 +151,8 @@ TEST(AsByStoreFixture, StatusSizeGroupingEmptyRegionAndAFailedExtract)
     ASSERT_EQ(f.extracted(), f.QueryAS());
     EXPECT_EQ(rows(*f.QueryAS(), {"S_Store", "M_AS_Code", "S_balance", "S_StoreName"}),
               (QList<QStringList>{{"S1", "L", "5", "Harbour"}, {"S1", "M", "12", "Harbour"}}));
-    EXPECT_EQ(f.Captions.store, "Region : NORTH");
-    EXPECT_EQ(f.Captions.group, "Group by : Size");
+    EXPECT_EQ(f.captions().store, "Region : NORTH");
+    EXPECT_EQ(f.captions().group, "Group by : Size");
     EXPECT_EQ(asColumnHeading(f.grouping(), "DESCRIPTION"), "SIZE DESCRIPTION");
 
     // A region without stores reads nothing and says so; OK stays off.

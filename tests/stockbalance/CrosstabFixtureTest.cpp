@@ -209,7 +209,7 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
     f.CheckBox6->setChecked(true);  // S1 besides S10, whose code holds "S1"
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.dm().qryBalMS);
-    EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
     EXPECT_FALSE(f.ComboBox1->isEnabled()) << "the choices are locked";
     EXPECT_TRUE(f.ComboBox5->isEnabled()) << "the Plu box is not";
     EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),

@@ -187,7 +187,7 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     f.CheckBox1->setChecked(true);
     f.BitBtn3->click();  // store S1
     ASSERT_EQ(f.extracted(), f.dm().qryBalP);
-    EXPECT_EQ(f.StoreCaption, "S1 (Harbour)");
+    EXPECT_EQ(f.chosenStores().caption, "S1 (Harbour)");
     EXPECT_EQ(f.PriceLevelCaption, "P1 (Retail)");
     // Only Green Tea has a unit price at P1: 10 in S1 at 4, cost 1.5 → mark-down 62.5.
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL", "TOTALPRICEVAL", "MarkDown"}),
@@ -199,7 +199,7 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     f.storeBox()->wwDBLookupCombo18->setText("NORTH");
     f.ComboBox3->setCurrentIndex(2);  // Show (0) Balance
     f.BitBtn3->click();
-    EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
     EXPECT_EQ(f.BalanceCaption, "[0] Balance");
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL"}), (QMap<QString, QVariantList>{{"P2", {0.0}}}));
 }

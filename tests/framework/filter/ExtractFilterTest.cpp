@@ -183,7 +183,7 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(sql.value(0), "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement Where (S_Store = 'S1') "
                             "Order By S_Store, S_PluLinkID");
-    EXPECT_EQ(f.StoreCaption, "S1 (Harbour)");
+    EXPECT_EQ(f.chosenStores().caption, "S1 (Harbour)");
     EXPECT_EQ(f.extracted()->recordCount(), 3);
     EXPECT_EQ(enabled(f), (std::vector<bool>{false, true, true, false, true})) << "extracted";
 
@@ -213,7 +213,7 @@ TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
     TdlgExtractFilter f(movementFamily());
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
-    EXPECT_EQ(f.StoreCaption, "All Store");
+    EXPECT_EQ(f.chosenStores().caption, "All Store");
     EXPECT_EQ(f.extracted()->recordCount(), 5);
 
     f.cbFilter->click();
@@ -274,7 +274,7 @@ TEST(ExtractFilter, RegionsExtractTheirStoresAndARegionWithoutStoresSaysSo)
     f.storeBox()->wwDBLookupCombo18->setText("NORTH");
     f.BitBtn3->click();
     EXPECT_TRUE(sql.value(0).contains("Where (S_Store In ('S1','S2'))")) << sql.value(0).toStdString();
-    EXPECT_EQ(f.StoreCaption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
     EXPECT_EQ(f.extracted()->recordCount(), 4);
 
     f.BitBtn4->click();
@@ -420,7 +420,7 @@ TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
     auto *query = movement(f.module()).qryMove;
     f.BitBtn3->click();
     f.BitBtn4->click();  // extracted once, then back to the choices
-    const QString caption = f.StoreCaption;
+    const QString caption = f.chosenStores().caption;
     const std::vector<bool> choosing = enabled(f);
     ASSERT_EQ(f.phase(), ExtractPhase::Choosing);
 
@@ -439,7 +439,7 @@ TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
         EXPECT_EQ(f.phase(), ExtractPhase::Choosing);
         EXPECT_EQ(f.extracted(), nullptr);
         EXPECT_FALSE(query->isOpen()) << "no half result";
-        EXPECT_EQ(f.StoreCaption, caption);
+        EXPECT_EQ(f.chosenStores().caption, caption);
         EXPECT_TRUE(f.ClientFilter.isEmpty());
         EXPECT_EQ(enabled(f), choosing);
         EXPECT_EQ(f.lblNextStep->text(), "Press Extract to read the data, then OK.");

@@ -112,6 +112,8 @@ TEST(LevelRanges, WhatARestrictedUserIsFixedTo)
     const QStringList balanceGroupings{"Group By Brand",      "Group By Category", "Group By Group",
                                        "Group By Department", "Group By Supplier", "Group By Shelf"};
     const QStringList movingGroupings{"Brand", "Category", "Department", "Group", "Default Supplier"};
+    const QStringList forecastGroupings{"Group by Brand", "Group by Category", "Group by Group", "Group by Department",
+                                        "Group by Default Supplier"};
     struct Case {
         const char *name;
         RangeUser user;
@@ -133,6 +135,7 @@ TEST(LevelRanges, WhatARestrictedUserIsFixedTo)
         // order with Department before Group a group-linked user got the
         // department grouping. The grouping is found by name.
         {"group link, department listed first", linked(3), analysisMap(), movingGroupings, true, 3, 2, 2},
+        {"group link, groupings in lower case", linked(3), analysisMap(), forecastGroupings, true, 2, 2, 2},
         {"brand link without codes", linked(1, false), balanceMap(), balanceGroupings, false, -1, -1, -1},
         {"link kind 5", linked(5), balanceMap(), balanceGroupings, false, -1, -1, -1},
     };

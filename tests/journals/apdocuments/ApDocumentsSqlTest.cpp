@@ -191,6 +191,10 @@ TEST(ApDocumentsSql, BillingAccuracySumsPostedLinesPerDocumentAndDate)
               "GROUP BY S_DATE,S_ID,S_REFNO,S_INVOICENO, s_Store, s_Store_to");
     EXPECT_EQ(billingPeriodCaption(c), "01/03/2026 - 31/03/2026");
     EXPECT_EQ(billingStoreCaption(c), " - S'9");
+    // A supplier login's sums hold only the lines of its own items.
+    c.restriction = "S_Supplier='V''1'";
+    EXPECT_TRUE(billingAccuracySql(c).endsWith(
+        "AND S_STORE_TO<='S''9' AND S_Supplier='V''1' GROUP BY S_DATE,S_ID,S_REFNO,S_INVOICENO, s_Store, s_Store_to"));
     const struct {
         double delivered, invoiced, accuracy;
     } figures[] = {{25, 20, 80}, {0, 20, 100}, {0, 0, 100}, {25, 0, 0}, {20, 25, 125}, {-10, -5, 50}};
