@@ -13,6 +13,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,7 +95,7 @@ void addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &jou
     auto *from = named<QDateEdit>(dates, "wwDBDateTimePicker1");
     dates->layout()->addWidget(new QLabel(QStringLiteral("To"), dates));
     auto *to = named<QDateEdit>(dates, "wwDBDateTimePicker2");
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     for (QDateEdit *d : {from, to}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);

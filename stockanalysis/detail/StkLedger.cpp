@@ -6,6 +6,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/detail/StkDetailParts.h"
+#include "platform/core/DateFormat.h"
 
 #include <QComboBox>
 
@@ -132,7 +133,7 @@ AnalysisFilterDefinition ledgerDefinition()
             sorts << QLatin1String(s);
         addChoiceCombo(box, "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
         addChoiceCombo(box, "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::today();
         addDateRange(box, "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
                      QDate(today.year(), today.month(), 1), today);
     };

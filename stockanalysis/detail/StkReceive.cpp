@@ -7,6 +7,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/detail/StkDetailParts.h"
+#include "platform/core/DateFormat.h"
 
 #include <QComboBox>
 #include <QSet>
@@ -151,7 +152,7 @@ AnalysisFilterDefinition receiveDefinition()
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
     d.sorts = {QStringLiteral("Sku Code"), QStringLiteral("Description")};
     d.addChoices = [](QWidget *box) {
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::today();
         addDateRange(box, "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today);
     };
     d.extract = extractReceive;

@@ -16,6 +16,7 @@
 #include "platform/data/SqlText.h"
 #include "platform/ui/DateEdit.h"
 #include "stockbalance/balancenew/ItemMasterRefresh.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,7 +281,7 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDef
 
     setRangeDefaults();
     cbPluOnlyClick();
-    wwDBDateTimePicker1->setDate(QDate::currentDate().addDays(-7));
+    wwDBDateTimePicker1->setDate(platform::today().addDays(-7));
     Memo1->clear();
     connect(cbPluOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbPluOnlyClick(); }); });
     connect(cbTotlCalcOn, &QComboBox::activated, this,
@@ -301,7 +302,7 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDef
     data::Connection &stock = *moduleOf(module()).dbStk;
     Label11->setVisible(mayWrite && itemCopyTableExists(stock));
     if (cbStkOnly->isChecked())
-        Label1Click(QDate::currentDate().addDays(-1));
+        Label1Click(platform::today().addDays(-1));
 }
 
 data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return moduleOf(module()).wwQueryStkBal; }
