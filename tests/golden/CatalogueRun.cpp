@@ -251,7 +251,10 @@ QString masked(QString line, const QString &userName, const QStringList &folders
 
 }  // namespace
 
-QDateTime fixtureMoment() { return QDateTime(QDate(2026, 3, 18), QTime(9, 41, 7)); }
+QDateTime fixtureMoment()
+{
+    return QDateTime(QDate::fromString(QStringLiteral(GOLDEN_DAY), Qt::ISODate), QTime(9, 41, 7));
+}
 
 Fixture::~Fixture()
 {
@@ -270,12 +273,19 @@ Fixture::Fixture(const QString &posgen)
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     m_path = m_dir.path();
-    QProcess gen;
-    gen.start(posgen, {QStringLiteral("--scale"), QStringLiteral("tiny"), QStringLiteral("--out"),
-                       m_path + QStringLiteral("/data"), QStringLiteral("--today"),
-                       fixtureMoment().date().toString(Qt::ISODate)});
-    if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
-        throw std::runtime_error("posgen failed: " + gen.readAllStandardError().toStdString());
+    const QString data = m_path + QStringLiteral("/data");
+    // CTest generates the shop once for all shards (golden_shop); each shard
+    // works on its own copy, as the embedded engine lets one process open a file.
+    const QString shop = qEnvironmentVariable("GOLDEN_SHOP");
+    if (!shop.isEmpty() && QFile::exists(shop + QStringLiteral("/POSSTK.FDB"))) {
+        copyFolder(shop, data);
+    } else {
+        QProcess gen;
+        gen.start(posgen, {QStringLiteral("--scale"), QStringLiteral("tiny"), QStringLiteral("--out"), data,
+                           QStringLiteral("--today"), fixtureMoment().date().toString(Qt::ISODate)});
+        if (!gen.waitForFinished(120000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
+            throw std::runtime_error("posgen failed: " + gen.readAllStandardError().toStdString());
+    }
     // The templates are copied once: a window that saves a layout must not write into the sources.
     copyFolder(testing_support::sourceDir() + QStringLiteral("/templates"), m_path + QStringLiteral("/templates"));
     // Held open for the whole run: the embedded engine then sets each database
