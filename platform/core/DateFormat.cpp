@@ -172,7 +172,7 @@ QString formatDateTime(const QString &picture, const QDateTime &value)
 
 QDate today() { return now().date(); }
 
-QDateTime now() { return fixedNow().isValid() ? fixedNow() : platform::now(); }
+QDateTime now() { return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime(); }
 
 void setFixedNow(const QDateTime &moment) { fixedNow() = moment; }
 
