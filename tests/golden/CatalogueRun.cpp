@@ -1,6 +1,7 @@
 // An entry from the catalogue to text: a generic driver of its modal windows.
 #include "CatalogueRun.h"
 
+#include "DialogButtons.h"
 #include "PdfText.h"
 #include "TempAppDir.h"
 #include "app/MainMenu.h"
@@ -38,15 +39,8 @@ constexpr int MaxWindows = 12;
 // A screen's grid is shown up to this many rows; the rest is counted.
 constexpr int MaxGridRows = 60;
 
-QString caption(const QAbstractButton *b) { return b->text().remove(u'&').trimmed(); }
-
-QAbstractButton *button(QWidget *w, const QStringList &captions, bool orDisabled = false)
-{
-    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-        if (b->isVisibleTo(w) && (orDisabled || b->isEnabled()) && captions.contains(caption(b), Qt::CaseInsensitive))
-            return b;
-    return nullptr;
-}
+using testing_support::buttonCaption;
+using testing_support::buttonWithCaption;
 
 QString nameOf(const QObject *o)
 {
@@ -110,7 +104,7 @@ void screenText(QWidget *top, QWidget *w, QStringList &out)
             text = rich->toPlainText();
         else if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
             auto *b = static_cast<QAbstractButton *>(widget);
-            text = (b->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + caption(b);
+            text = (b->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + buttonCaption(b);
         }
         if (!text.trimmed().isEmpty()) {
             const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
@@ -193,16 +187,16 @@ private:
         dialog->show();
         QApplication::processEvents();
         const QString name = nameOf(dialog);
-        if (QAbstractButton *preview = button(dialog, {QStringLiteral("Preview")})) {
+        if (QAbstractButton *preview = buttonWithCaption(dialog, {QStringLiteral("Preview")})) {
             m_out << QStringLiteral("report dialog %1: Preview").arg(name);
             preview->click();
-        } else if (button(dialog, {QStringLiteral("OK"), QStringLiteral("Extract")}, true)) {
+        } else if (buttonWithCaption(dialog, {QStringLiteral("OK"), QStringLiteral("Extract")}, true)) {
             m_out << QStringLiteral("filter %1").arg(name);
-            if (QAbstractButton *extract = button(dialog, {QStringLiteral("Extract")})) {
+            if (QAbstractButton *extract = buttonWithCaption(dialog, {QStringLiteral("Extract")})) {
                 m_out << QStringLiteral("filter %1: Extract").arg(name);
                 extract->click();
                 }
-            if (QAbstractButton *ok = button(dialog, {QStringLiteral("OK")})) {
+            if (QAbstractButton *ok = buttonWithCaption(dialog, {QStringLiteral("OK")})) {
                 m_out << QStringLiteral("filter %1: OK").arg(name);
                 ok->click();
             } else {
