@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,9 +46,9 @@ QString nameOf(const QObject *o)
     return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
 }
 
-QString cell(const QAbstractItemModel *model, int row, int column, const QModelIndex &parent = {})
+QString cell(const QAbstractItemModel *model, int row, int column)
 {
-    return model->data(model->index(row, column, parent), Qt::DisplayRole).toString().simplified();
+    return model->data(model->index(row, column), Qt::DisplayRole).toString().simplified();
 }
 
 void gridText(const QAbstractItemView *view, QStringList &out)
@@ -195,7 +194,7 @@ private:
             if (QAbstractButton *extract = buttonWithCaption(dialog, {QStringLiteral("Extract")})) {
                 m_out << QStringLiteral("filter %1: Extract").arg(name);
                 extract->click();
-                }
+            }
             if (QAbstractButton *ok = buttonWithCaption(dialog, {QStringLiteral("OK")})) {
                 m_out << QStringLiteral("filter %1: OK").arg(name);
                 ok->click();
