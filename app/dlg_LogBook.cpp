@@ -6,6 +6,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/core/DateFormat.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -161,7 +162,7 @@ LogSettings TdlgLogBook::settings() const
 
 void TdlgLogBook::FormShow()
 {
-    DateTimePicker1->setDate(QDate::currentDate());
+    DateTimePicker1->setDate(platform::today());
     CurrencyEdit1->setValue(settings().LogExt.toInt());
     wwDBRichEdit1->clear();
 }

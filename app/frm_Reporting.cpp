@@ -198,7 +198,7 @@ void TfrmReporting::FormShow()
 
 void TfrmReporting::Timer1Timer()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::now();
     stbMainMenu[0]->setText(platform::shortDateText(now.date()) + QLatin1Char(' ') + platform::timeText(now.time()));
 }
 

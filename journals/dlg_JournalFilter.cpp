@@ -12,6 +12,7 @@
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,7 +181,7 @@ void TdlgJournalFilter::FormCreate()
     m_storeBox->selectDefaultStore(app::appSettings().DefaultStore);
     // C3: the date ranges from the first of the month to today, or to the
     // range's days ahead (valid days, ship days).
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     const QDate firstOfMonth(today.year(), today.month(), 1);
     for (int i = 0; i < m_journal.ranges.size(); ++i) {
         const RangeDefinition &r = m_journal.ranges.at(i);

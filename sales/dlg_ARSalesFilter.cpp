@@ -177,7 +177,7 @@ void TdlgARSalesFilter::buildArChoices()
     auto *dateRow = new QHBoxLayout(dates);
     DateTimePicker1 = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker1"), false, nullptr));
     DateTimePicker2 = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker2"), true, nullptr));
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
     DateTimePicker2->setDate(today);
     dateRow->addWidget(DateTimePicker1);

@@ -79,7 +79,7 @@ CustChoiceControls addCustChoices(QWidget *box)
     auto *dateRow = new QHBoxLayout(dates);
     auto *from = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker1"), false, nullptr));
     auto *to = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker2"), true, nullptr));
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     from->setDate(QDate(today.year(), today.month(), 1));
     to->setDate(today);
     dateRow->addWidget(from);

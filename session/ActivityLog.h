@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "session/dm_MMGroupAccess.h"
+#include "platform/core/DateFormat.h"
 
 namespace app {
 
@@ -50,7 +51,7 @@ QString LogFilePath(ActivityLogKind log, const LogSettings &settings, const QStr
 void WriteLogLine(ActivityLogKind log, const LogSettings &settings, const QString &kind,
                   const QString &user, const QString &title, const QString &action,
                   const QString &appFolder, const QString &extra,
-                  const QDateTime &now = QDateTime::currentDateTime());
+                  const QDateTime &now = platform::now());
 
 // The program's writers: settings from the rights module (nothing is written
 // while it does not exist). Never throw; see the failure policy above.

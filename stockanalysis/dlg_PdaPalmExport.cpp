@@ -9,6 +9,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
+#include "platform/core/DateFormat.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ bool TdlgPdaPalmExport::eventFilter(QObject *watched, QEvent *event)
 
 void TdlgPdaPalmExport::prepare()
 {
-    m_stamp = pdaDateStamp(QDate::currentDate());
+    m_stamp = pdaDateStamp(platform::today());
     StatusBar1->showMessage(m_settings.targetFolder);
     ComboBox1->setCurrentIndex(m_settings.fileType);
     Label4->setText(platform::joinPath(m_settings.templateFolder, QStringLiteral("template.dbf")));

@@ -14,6 +14,7 @@
 #include "session/ReportCatalogue.h"
 #include "bench/support/OneDatabase.h"
 #include "bench/support/ProcessMemory.h"
+#include "tests/support/DialogButtons.h"
 #include "platform/core/FreedMemory.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
@@ -45,17 +46,8 @@ const char *const HeavyEntries[] = {
     "Stock Ledger Report",     "Stock Card Information Enquiry",
 };
 
-QString caption(const QAbstractButton *b) { return b->text().remove(u'&').trimmed(); }
-
-// The first shown button of the dialog with one of the captions, usable
-// unless `orDisabled`.
-QAbstractButton *button(QWidget *w, const QStringList &captions, bool orDisabled = false)
-{
-    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
-        if (b->isVisibleTo(w) && (orDisabled || b->isEnabled()) && captions.contains(caption(b), Qt::CaseInsensitive))
-            return b;
-    return nullptr;
-}
+using testing_support::buttonCaption;
+using testing_support::buttonWithCaption;
 
 struct Fetch {
     QString alias;  // empty for a text naming the databases of its tables
@@ -105,11 +97,11 @@ private:
             peakKb = std::max(peakKb, bench::statusKiB("VmHWM:"));
             return QDialog::Rejected;
         }
-        if (QAbstractButton *preview = button(dialog, {QStringLiteral("Preview")})) {
+        if (QAbstractButton *preview = buttonWithCaption(dialog, {QStringLiteral("Preview")})) {
             preview->click();
             return QDialog::Rejected;
         }
-        if (!button(dialog, {QStringLiteral("OK"), QStringLiteral("Extract")}, true)) {
+        if (!buttonWithCaption(dialog, {QStringLiteral("OK"), QStringLiteral("Extract")}, true)) {
             // An enquiry screen or grid: shown is what the user waits for.
             if (timing.previewShown < 0)
                 timing.previewShown = now;
@@ -121,13 +113,13 @@ private:
             timing.filterShown = now;
         for (QRadioButton *r : dialog->findChildren<QRadioButton *>())
             if (r->isVisibleTo(dialog) && r->isEnabled()
-                && QStringList{"All Store", "Select All Store", "All Stores"}.contains(caption(r), Qt::CaseInsensitive))
+                && QStringList{"All Store", "Select All Store", "All Stores"}.contains(buttonCaption(r), Qt::CaseInsensitive))
                 r->click();
-        if (QAbstractButton *extract = button(dialog, {QStringLiteral("Extract")})) {
+        if (QAbstractButton *extract = buttonWithCaption(dialog, {QStringLiteral("Extract")})) {
             extract->click();
             timing.extracted = double(clock.nsecsElapsed()) / 1e9;
         }
-        if (QAbstractButton *ok = button(dialog, {QStringLiteral("OK")}))
+        if (QAbstractButton *ok = buttonWithCaption(dialog, {QStringLiteral("OK")}))
             ok->click();
         else
             timing.stuck << dialog->metaObject()->className();

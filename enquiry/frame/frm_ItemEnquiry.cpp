@@ -14,6 +14,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/core/DateFormat.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -242,7 +243,7 @@ void TfrmItemEnquiry::FormCreate()
         CurrentStore = stores->isEmpty() ? QString() : stores->fieldByName(QStringLiteral("M_Code")).asString();
     }
     if (m_screen.dateRange) {
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::today();
         DateTimePicker2->setDate(today);
         DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
     }

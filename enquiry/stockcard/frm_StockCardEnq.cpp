@@ -406,7 +406,7 @@ void TfrmStockCardEnq::cxButton2Click()
     const QString path = save.selectedFiles().constFirst();
     // Written whole or not at all: a failure leaves the earlier file as it was.
     const QString csv =
-        stockCardCsv(item, lines, bf, dm()->storeBalance(), CurrentStore, QDateTime::currentDateTime());
+        stockCardCsv(item, lines, bf, dm()->storeBalance(), CurrentStore, platform::now());
     platform::writeFileAtomically(path, csv.toUtf8());
     platform::Messages::plain(QStringLiteral("Export to Done.\r\n") + path);
 }

@@ -18,6 +18,7 @@
 #include "platform/data/SqlText.h"
 #include "platform/ui/StripedGrid.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/core/DateFormat.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -117,7 +118,7 @@ TfrmSuppPurcEnq::TfrmSuppPurcEnq(QWidget *parent) : QDialog(parent)
     DateTimePicker2 = new ui::DateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     DateTimePicker2->setDate(today);
     DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
     auto *search = new QPushButton(QStringLiteral("Search"), this);

@@ -13,6 +13,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +109,7 @@ PluChoiceControls addPluChoices(TdlgExtractFilter &f, QWidget *choices, const Pl
     auto *to = named<QDateEdit>(dates, "wwDBDateTimePicker2");
     c.from = from;
     c.to = to;
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     for (QDateEdit *d : {from, to}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);

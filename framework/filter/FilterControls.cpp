@@ -8,6 +8,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +88,7 @@ QWidget *rangeControl(QWidget *parent, RangeKind kind, const QString &name, bool
 {
     switch (kind) {
     case RangeKind::Date: {
-        auto *edit = new ui::DateEdit(QDate::currentDate(), parent);
+        auto *edit = new ui::DateEdit(platform::today(), parent);
         edit->setObjectName(name);
         return edit;
     }

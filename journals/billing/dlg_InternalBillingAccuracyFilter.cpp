@@ -9,6 +9,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/core/DateFormat.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -81,7 +82,7 @@ TdlgInternalBillingAccuracyFilter::TdlgInternalBillingAccuracyFilter(QWidget *pa
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 
     // Today only, every reference number, up to the last store.
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     static_cast<QDateEdit *>(Panel1->from(0))->setDate(today);
     static_cast<QDateEdit *>(Panel1->to(0))->setDate(today);
     tblStore->last();

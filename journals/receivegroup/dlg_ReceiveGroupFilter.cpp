@@ -13,6 +13,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,7 +103,7 @@ void TdlgReceiveGroupFilter::buildControls()
     auto *dateRow = new QHBoxLayout(dates);
     wwDBDateTimePicker1 = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, "wwDBDateTimePicker1", false, nullptr));
     wwDBDateTimePicker2 = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, "wwDBDateTimePicker2", true, nullptr));
-    wwDBDateTimePicker1->setDate(QDate::currentDate().addDays(-1));
+    wwDBDateTimePicker1->setDate(platform::today().addDays(-1));
     dateRow->addWidget(new QLabel(QStringLiteral("Document Date"), dates));
     dateRow->addWidget(wwDBDateTimePicker1);
     dateRow->addWidget(new QLabel(QStringLiteral("To"), dates));

@@ -6,6 +6,12 @@ namespace platform {
 
 namespace {
 
+QDateTime &fixedNow()
+{
+    static QDateTime moment;
+    return moment;
+}
+
 const char *const kShortDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 const char *const kLongDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 const char *const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -163,5 +169,11 @@ QString formatDateTime(const QString &picture, const QDateTime &value)
     }
     return out;
 }
+
+QDate today() { return now().date(); }
+
+QDateTime now() { return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime(); }
+
+void setFixedNow(const QDateTime &moment) { fixedNow() = moment; }
 
 }  // namespace platform

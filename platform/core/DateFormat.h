@@ -7,6 +7,14 @@
 
 namespace platform {
 
+// The program's clock: what "today" and "now" are for defaults, log files and
+// printed stamps. A test fixes it so that a report's default "this month" does
+// not depend on the day it runs; elapsed times are measured apart from it.
+QDate today();
+QDateTime now();
+// Fixes the clock at `moment` (tests); an invalid value gives the real clock back.
+void setFixedNow(const QDateTime &moment);
+
 // Dates shown to the user and written into client-side filters: "dd/mm/yyyy".
 // An invalid date gives empty text.
 QString shortDateText(const QDate &date);

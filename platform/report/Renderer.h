@@ -5,6 +5,7 @@
 // (the page count, look-ahead totals, groups kept together on one page).
 
 #include "platform/report/Model.h"
+#include "platform/core/DateFormat.h"
 
 #include <QDateTime>
 #include <functional>
@@ -20,7 +21,7 @@ struct Bindings {
     std::function<bool(const QString &name)> runBandHandler;
     std::function<bool(const QString &name, Variable &variable, QVariant &value)> runCalcHandler;
     std::function<void(const QString &warning)> warn;
-    QDateTime printTime = QDateTime::currentDateTime();
+    QDateTime printTime = platform::now();
 };
 
 class Renderer {

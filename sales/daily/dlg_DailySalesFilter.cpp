@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/report/Report.h"
 #include "sales/SalesLineRestriction.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -100,8 +101,8 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent) : QDialog(parent), m
     auto *dateRow = new QHBoxLayout(dateBox);
     DateTimePicker1 = qobject_cast<QDateEdit *>(rangeControl(dateBox, RangeKind::Date, QStringLiteral("DateTimePicker1"), false, nullptr));
     DateTimePicker2 = qobject_cast<QDateEdit *>(rangeControl(dateBox, RangeKind::Date, QStringLiteral("DateTimePicker2"), true, nullptr));
-    DateTimePicker1->setDate(QDate::currentDate());
-    DateTimePicker2->setDate(QDate::currentDate());
+    DateTimePicker1->setDate(platform::today());
+    DateTimePicker2->setDate(platform::today());
     dateRow->addWidget(DateTimePicker1);
     dateRow->addWidget(new QLabel(QStringLiteral("To"), dateBox));
     dateRow->addWidget(DateTimePicker2);

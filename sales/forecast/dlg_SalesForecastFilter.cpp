@@ -14,6 +14,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
 #include "sales/SalesLineRestriction.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
     auto *periodBox = new QGroupBox(QStringLiteral("Sales Period"), this);
     auto *period = new QHBoxLayout(periodBox);
     period->addWidget(new QLabel(QStringLiteral("Month / Year :"), periodBox));
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     cbMonth = new QComboBox(periodBox);
     cbMonth->setObjectName(QStringLiteral("cbMonth"));
     cbMonth->setEditable(true);

@@ -9,6 +9,7 @@
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "sales/salesperson/dm_SpSaleSchema.h"
+#include "platform/core/DateFormat.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -43,7 +44,7 @@ SpControls addPeriodAndSort(QWidget *box)
     auto *month = new QComboBox(period);
     month->setObjectName(QStringLiteral("cbMonth"));
     month->addItems({"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"});
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     month->setCurrentIndex(today.month() - 1);
     auto *year = new QComboBox(period);
     year->setObjectName(QStringLiteral("cbYear"));

@@ -12,6 +12,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/DateEdit.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,7 +57,7 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
 {
-    auto *d = new ui::DateEdit(QDate::currentDate(), parent);
+    auto *d = new ui::DateEdit(platform::today(), parent);
     d->setObjectName(QLatin1String(name));
     return d;
 }

@@ -6,6 +6,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/detail/StkDetailParts.h"
+#include "platform/core/DateFormat.h"
 
 #include <QComboBox>
 
@@ -134,7 +135,7 @@ AnalysisFilterDefinition ledgerDefinition()
         controls->first = addChoiceCombo(box, "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
         controls->second =
             addChoiceCombo(box, "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::today();
         addDateRange(box, "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
                      QDate(today.year(), today.month(), 1), today, *controls);
     };

@@ -7,6 +7,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/detail/StkDetailParts.h"
+#include "platform/core/DateFormat.h"
 
 #include <QComboBox>
 #include <QSet>
@@ -152,7 +153,7 @@ AnalysisFilterDefinition receiveDefinition()
     d.sorts = {QStringLiteral("Sku Code"), QStringLiteral("Description")};
     const auto controls = std::make_shared<DetailControls>();
     d.addChoices = [controls](QWidget *box) {
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::today();
         addDateRange(box, "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today, *controls);
     };
     d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractReceive(f, c, *controls); };

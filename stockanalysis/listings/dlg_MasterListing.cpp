@@ -8,6 +8,7 @@
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,7 +123,7 @@ QString TdlgMasterListingFilter::statement() const
     switch (m_listing) {
     case MasterListing::Inactive: return inactiveSql(sort(), restriction);
     case MasterListing::Expire:
-        return expireSql({SpinEdit1->value(), CheckBox1->isChecked(), sort(), QDate::currentDate()}, restriction);
+        return expireSql({SpinEdit1->value(), CheckBox1->isChecked(), sort(), platform::today()}, restriction);
     case MasterListing::Package: return packageSql(ComboBox1->currentText(), sort(), restriction);
     }
     return {};
@@ -134,7 +135,7 @@ void TdlgMasterListingFilter::BitBtn1Click()
     const bool withCriteria = app::appSettings().ReportWithFilterCriteria == u"T";
     FilterCriteria.clear();
     if (withCriteria && m_listing == MasterListing::Expire)
-        FilterCriteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), QDate::currentDate()});
+        FilterCriteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), platform::today()});
     if (withCriteria && m_listing == MasterListing::Package)
         FilterCriteria = packageCriteria(ComboBox1->currentText());
     if (m_listing == MasterListing::Package)
@@ -163,7 +164,7 @@ QDialog *TdlgMasterListingFilter::createReport()
     const QString sortText = cbSort->currentText();
     data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), [sortText] { return sortText; }};
     if (m_listing == MasterListing::Expire) {
-        const QString before = QDate::currentDate().addDays(SpinEdit1->value()).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString before = platform::today().addDays(SpinEdit1->value()).toString(QStringLiteral("dd/MM/yyyy"));
         const QString included = CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
         data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), [before] { return before; }}
                           << framework::TextBinding{QStringLiteral("ppVariable2Calc"), [included] { return included; }};

@@ -14,6 +14,7 @@
 #include "platform/report/Model.h"
 #include "platform/report/Report.h"
 #include "stockanalysis/movement/dm_StkMoveFilter.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,7 +95,7 @@ AnalysisFilterDefinition moveDefinition(const std::shared_ptr<MoveControls> &con
     d.groupings << QStringLiteral("Group By Default Supplier");
     d.addChoices = [controls](QWidget *box) { *controls = addMoveChoices(box); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
-        return self(f).extractMovement(c, QDate::currentDate());
+        return self(f).extractMovement(c, platform::today());
     };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     d.defaultSupplierRange = [](const TdlgAnalysisFilter &f) {

@@ -8,6 +8,7 @@
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "stockanalysis/reorder/dlg_StkOrdStoreFilter.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,7 +96,7 @@ AnalysisFilterDefinition ytdDefinition(const std::shared_ptr<YtdChoiceControls> 
     };
     d.addChoices = [controls](QWidget *box) { *controls = addYtdChoices(box); };
     d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
-        return self(f).extractYtd(c, QDate::currentDate());
+        return self(f).extractYtd(c, platform::today());
     };
     d.filterTexts = [](const TdlgAnalysisFilter &f) { return self(f).ytdFilterTexts(); };
     d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };

@@ -18,6 +18,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
 #include "stockanalysis/stocktake/dm_StkTakeFilter.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,7 +224,7 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
             QString desc;
             if (dm().tblStore->locate(QStringLiteral("M_CODE"), store))
                 desc = dm().tblStore->fieldByName(QStringLiteral("M_DESC")).asString();
-            QStringList lines = takeExportHeading(store, desc, QDateTime::currentDateTime());
+            QStringList lines = takeExportHeading(store, desc, platform::now());
             memo->AddLine(QStringLiteral("STOCK TAKE VARIANCE REPORT - ") + store);
             for (items.first(); !items.eof(); items.next()) {
                 TakeExportRow r;
@@ -243,7 +244,7 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
                 lines << takeExportLine(r);
                 memo->AddLine(store + QStringLiteral(" > ") + r.code + u' ' + r.description);
             }
-            const QString file = takeExportFileName(folder, store, QDate::currentDate());
+            const QString file = takeExportFileName(folder, store, platform::today());
             try {
                 platform::writeFileAtomically(
                     file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());

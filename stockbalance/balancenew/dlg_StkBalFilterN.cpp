@@ -16,6 +16,7 @@
 #include "platform/data/SqlText.h"
 #include "platform/ui/DateEdit.h"
 #include "stockbalance/balancenew/ItemMasterRefresh.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -293,7 +294,7 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &
 
     setRangeDefaults();
     cbPluOnlyClick();
-    wwDBDateTimePicker1->setDate(QDate::currentDate().addDays(-7));
+    wwDBDateTimePicker1->setDate(platform::today().addDays(-7));
     Memo1->clear();
     connect(cbPluOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbPluOnlyClick(); }); });
     connect(cbTotlCalcOn, &QComboBox::activated, this,
@@ -314,7 +315,7 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &
     data::Connection &stock = *moduleOf(module()).dbStk;
     Label11->setVisible(mayWrite && itemCopyTableExists(stock));
     if (cbStkOnly->isChecked())
-        Label1Click(QDate::currentDate().addDays(-1));
+        Label1Click(platform::today().addDays(-1));
 }
 
 data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return moduleOf(module()).wwQueryStkBal; }

@@ -11,6 +11,7 @@
 #include "platform/ui/DateEdit.h"
 #include "stockbalance/monthly/MonthCalcRun.h"
 #include "stockbalance/monthly/dlg_StkBal_MTHFilter.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +69,7 @@ QString TdlgStkBal_MTHCalc::registerIni() const { return app::appSettings().regi
 void TdlgStkBal_MTHCalc::buildControls()
 {
     auto *grid = new QGridLayout;
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     const auto picker = [this](const char *name, const QDate &date) {
         auto *p = new ui::DateEdit(date, this);
         p->setObjectName(QLatin1String(name));

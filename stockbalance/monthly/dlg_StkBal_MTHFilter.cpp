@@ -21,6 +21,7 @@
 #include "stockbalance/monthly/MonthFigures.h"
 #include "stockbalance/monthly/MonthGridModel.h"
 #include "stockbalance/monthly/dlg_StkBal_MTHCalc.h"
+#include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,7 @@ TdlgStkBal_MTHFilter::TdlgStkBal_MTHFilter(QWidget *parent) : QDialog(parent)
     buildControls();
 
     // FormCreate: this month of this year, the default store, the rows filtered.
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::today();
     wwDBLookupCombo1->setCurrentText(app::appSettings().DefaultStore.trimmed());
     wwDBComboBox1->setCurrentIndex(today.month() - 1);
     wwDBComboBox2->setCurrentText(QString::number(today.year()));

@@ -78,3 +78,19 @@ TEST(DateFormat, DelphiPictures)
         EXPECT_EQ(formatDateTime(c.picture, c.value), QString(c.expected)) << c.picture;
     EXPECT_EQ(formatDateTime("dd/mm/yyyy", QDateTime()), "");
 }
+
+// The clock runs on its own until a test fixes it, and runs again once freed.
+TEST(DateFormat, ClockIsRealUntilFixed)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime real = now();
+    EXPECT_GE(real, before);
+    EXPECT_LE(real, QDateTime::currentDateTime());
+
+    const QDateTime moment(QDate(2026, 3, 18), QTime(9, 41, 7));
+    setFixedNow(moment);
+    EXPECT_EQ(now(), moment);
+    EXPECT_EQ(today(), QDate(2026, 3, 18));
+    setFixedNow({});
+    EXPECT_GE(now(), real);
+}
