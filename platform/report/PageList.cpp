@@ -5,9 +5,11 @@
 #include <QIODevice>
 #include <QSysInfo>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+#include <zlib.h>
 
 namespace report {
 
@@ -161,10 +163,52 @@ PageItem readItem(QDataStream &in, const PageTables &tables)
     }
 }
 
+// Compresses page after page in qCompress's format (the length, then a zlib
+// stream) with one compressor and one output buffer: a fresh compressor per
+// page allocated and cleared its tables, and the C library handed them back
+// to the system, for every page.
+class Compressor {
+public:
+    Compressor() = default;
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+    ~Compressor()
+    {
+        if (m_ready)
+            deflateEnd(&m_z);
+    }
+
+    QByteArray compress(const QByteArray &raw)
+    {
+        if (!m_ready) {
+            if (deflateInit(&m_z, 1) != Z_OK)
+                throw std::runtime_error("Cannot compress the report pages.");
+            m_ready = true;
+        } else {
+            deflateReset(&m_z);
+        }
+        const uLong bound = deflateBound(&m_z, uLong(raw.size()));
+        m_out.resize(qsizetype(4 + bound));
+        qToBigEndian(quint32(raw.size()), m_out.data());
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
+        m_z.avail_in = uInt(raw.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(m_out.data() + 4);
+        m_z.avail_out = uInt(bound);
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            throw std::runtime_error("Cannot compress the report pages.");
+        return QByteArray(m_out.constData(), qsizetype(4 + m_z.total_out));
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ready = false;
+    QByteArray m_out;
+};
+
 // The items, then the page's tables, then where the tables start.
 // `scratch` is reused from page to page: a fresh buffer per page makes the
 // allocator hand memory back and forth to the system on every page.
-QByteArray encode(const Page &page, QByteArray &scratch)
+QByteArray encode(const Page &page, QByteArray &scratch, Compressor &compressor)
 {
     scratch.resize(0);
     QBuffer buffer(&scratch);
@@ -184,7 +228,7 @@ QByteArray encode(const Page &page, QByteArray &scratch)
     for (const QString &n : tables.names)
         out << n;
     out << tablesAt;
-    return qCompress(scratch, 1);
+    return compressor.compress(scratch);
 }
 
 Page decode(const QByteArray &blob)
@@ -238,13 +282,14 @@ struct PageSequence::Storage {
     qint64 fileBytes = 0;
     std::optional<Page> tail;
     QByteArray scratch;
+    Compressor compressor;
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
 
     void store(const Page &page)
     {
-        const QByteArray blob = encode(page, scratch);
+        const QByteArray blob = encode(page, scratch, compressor);
         if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();
@@ -260,7 +305,6 @@ struct PageSequence::Storage {
             index.push_back({qint64(blobs.size()), qint32(blob.size()), false});
             memoryBytes += blob.size();
             blobs.push_back(blob);
-            blobs.back().squeeze();  // the compressor's buffer had room for the whole page
         }
     }
 
