@@ -297,7 +297,8 @@ int run(int argc, char **argv)
         std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements)\n",
                     qPrintable(title.left(48)), driver.timing.filterShown, driver.timing.extracted, total,
                     driver.timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
-                    memory.afterMiB, memory.heldMiB, qPrintable(memory.verdict()), floor > 0 ? total / floor : 0.0,
+                    memory.afterMiB, memory.heldMiB, qPrintable(memory.verdict()),
+                    !fetches.isEmpty() && floor > 0 ? total / floor : 0.0,
                     rows, qlonglong(fetches.size()));
         for (const QString &m : std::as_const(driver.messages))
             std::printf("    message: %s\n", qPrintable(m));
