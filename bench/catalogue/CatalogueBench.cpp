@@ -3,7 +3,9 @@
 // report dialog's Preview, until the preview window shows its pages. Per
 // entry: the seconds, the database's own fetch of the same statements (bare
 // QSqlQuery; a two-database statement on one database holding every table),
-// their ratio, and the peak and after-close resident sizes.
+// their ratio, the peak and after-close resident sizes, the bytes of the
+// rows the entry's datasets hold, and whether it keeps the memory rule
+// (bench/support/MemoryRule.h).
 //
 // Usage: bench_catalogue <folder> [title ...]
 //   <folder> holds POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out <folder>`
@@ -12,6 +14,7 @@
 #include "app/AllWindows.h"
 #include "app/MainMenu.h"
 #include "session/ReportCatalogue.h"
+#include "bench/support/MemoryRule.h"
 #include "bench/support/OneDatabase.h"
 #include "bench/support/ProcessMemory.h"
 #include "tests/support/DialogButtons.h"
@@ -85,6 +88,7 @@ public:
     QElapsedTimer clock;
     Timing timing;
     long peakKb = 0;
+    bench::HeldRows held;
     QStringList messages;
 
 private:
@@ -95,6 +99,7 @@ private:
             if (timing.previewShown < 0)
                 timing.previewShown = now;
             peakKb = std::max(peakKb, bench::statusKiB("VmHWM:"));
+            held.sample();
             return QDialog::Rejected;
         }
         if (QAbstractButton *preview = buttonWithCaption(dialog, {QStringLiteral("Preview")})) {
@@ -106,6 +111,7 @@ private:
             if (timing.previewShown < 0)
                 timing.previewShown = now;
             peakKb = std::max(peakKb, bench::statusKiB("VmHWM:"));
+            held.sample();
             timing.windows << dialog->metaObject()->className();
             return QDialog::Rejected;
         }
@@ -118,6 +124,7 @@ private:
         if (QAbstractButton *extract = buttonWithCaption(dialog, {QStringLiteral("Extract")})) {
             extract->click();
             timing.extracted = double(clock.nsecsElapsed()) / 1e9;
+            held.sample();
         }
         if (QAbstractButton *ok = buttonWithCaption(dialog, {QStringLiteral("OK")}))
             ok->click();
@@ -214,8 +221,8 @@ int run(int argc, char **argv)
     data::Connection all(QStringLiteral("benchAll"), QStringLiteral("POSALL"), true, true);
     QHash<QString, data::Connection *> bare;  // by alias, opened on first use
 
-    std::printf("%-48s %8s %8s %8s %6s %9s %9s %9s  %s\n", "entry", "filter", "extract", "preview", "", "floor",
-                "peak+MiB", "after+", "ratio");
+    std::printf("%-48s %8s %8s %8s %6s %9s %9s %9s %9s %-10s %s\n", "entry", "filter", "extract", "preview", "",
+                "floor", "peak+MiB", "after+", "rows MiB", "memory", "ratio");
     for (const QString &title : titles) {
         const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
         const app::CatalogueOpener open = app::catalogueOpener(title);
@@ -224,21 +231,23 @@ int run(int argc, char **argv)
             continue;
         }
         QList<Fetch> fetches;
-        data::Dataset::setFetchObserver([&fetches](const data::Dataset::Fetch &f) {
+        Driver driver;
+        data::Dataset::setFetchObserver([&fetches, &driver](const data::Dataset::Fetch &f) {
             const data::Connection *c = f.databaseName.isEmpty() ? nullptr : data::Connection::find(f.databaseName);
             fetches.append({data::localsql::namesConnections(f.text) || !c ? QString() : c->alias(), f});
+            driver.held.add(f.dataset);
         });
         const QWidgetList shown = QApplication::topLevelWidgets();
         const QSet<QWidget *> before(shown.cbegin(), shown.cend());
         platform::releaseFreedMemory();
         const long rssBefore = bench::statusKiB("VmRSS:");
         bench::resetPeak();
-        Driver driver;
         driver.clock.start();
         open({title, QLatin1String(entry->mode)});
         QApplication::processEvents();
         const double opened = double(driver.clock.nsecsElapsed()) / 1e9;
         driver.peakKb = std::max(driver.peakKb, bench::statusKiB("VmHWM:"));
+        driver.held.sample();
         data::Dataset::setFetchObserver({});
         // Windows that stayed open (enquiry screens) close as the user closes them.
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -275,11 +284,14 @@ int run(int argc, char **argv)
         }
         const double floor = double(t.nsecsElapsed()) / 1e9;
         const double total = driver.timing.previewShown >= 0 ? driver.timing.previewShown : opened;
-        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f  %.2f  (%lld rows, %lld statements)\n",
+        const bench::MemoryRule memory{driver.held.peakMiB(), double(driver.peakKb - rssBefore) / 1024,
+                                       double(rssAfter - rssBefore) / 1024};
+        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements)\n",
                     qPrintable(title.left(48)), driver.timing.filterShown, driver.timing.extracted, total,
-                    driver.timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?",
-                    double(driver.peakKb - rssBefore) / 1024, double(rssAfter - rssBefore) / 1024,
-                    floor > 0 ? total / floor : 0.0, rows, qlonglong(fetches.size()));
+                    driver.timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
+                    memory.afterMiB, memory.heldMiB, qPrintable(memory.verdict()),
+                    !fetches.isEmpty() && floor > 0 ? total / floor : 0.0,
+                    rows, qlonglong(fetches.size()));
         for (const QString &m : std::as_const(driver.messages))
             std::printf("    message: %s\n", qPrintable(m));
         for (const QString &d : std::as_const(driver.timing.stuck))

@@ -2,6 +2,7 @@
 
 #include "platform/core/DecimalValue.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <cmath>
@@ -157,6 +158,29 @@ QString generalFormat(double value)
     return out;
 }
 
+// A picture split into its sections and parsed.
+struct Picture {
+    QStringList texts;
+    Section sections[3];  // of texts 0 to 2, where present
+};
+
+// Reports format every figure of a column with the same few pictures: each
+// is parsed once (per thread).
+const Picture &pictureOf(const QString &picture)
+{
+    thread_local QHash<QString, Picture> known;
+    const auto it = known.constFind(picture);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() >= 256)
+        known.clear();
+    Picture p;
+    p.texts = splitSections(picture);
+    for (qsizetype i = 0; i < 3 && i < p.texts.size(); ++i)
+        p.sections[i] = parseSection(p.texts[i]);
+    return *known.insert(picture, std::move(p));
+}
+
 }  // namespace
 
 QString formatFloat(const QString &picture, double value)
@@ -165,20 +189,21 @@ QString formatFloat(const QString &picture, double value)
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    const QStringList texts = splitSections(picture);
+    const Picture &p = pictureOf(picture);
+    const QStringList &texts = p.texts;
     if (texts[0].isEmpty())
         return generalFormat(value);
 
     const bool negative = value < 0;
     const bool ownNegative = negative && texts.size() > 1 && !texts[1].isEmpty();
-    const Section chosen = parseSection(ownNegative ? texts[1] : texts[0]);
+    const Section &chosen = p.sections[ownNegative ? 1 : 0];
     DecimalValue d(value);
     d.roundAt(-chosen.maxDecimals, RoundMode::HalfAwayFromZero);
     if (!d.isZero())
         return formatWith(chosen, d, negative && !ownNegative);
 
     const bool ownZero = texts.size() > 2 && !texts[2].isEmpty();
-    return formatWith(parseSection(ownZero ? texts[2] : texts[0]), DecimalValue(0.0), false);
+    return formatWith(p.sections[ownZero ? 2 : 0], DecimalValue(0.0), false);
 }
 
 int pictureDecimals(const QString &picture)

@@ -362,7 +362,7 @@ void Dataset::fetchFromDatabase()
         for (const QString &name : info.params)
             params.insert(name, paramValue(name));
         if (fetchObserver())
-            fetchObserver()({m_databaseName, text, params});
+            fetchObserver()({m_databaseName, text, params, this});
         const localsql::ConnectionResolver resolve =
             [](const QString &name) -> std::optional<localsql::ResolvedConnection> {
             Connection *c = Connection::find(name);
@@ -416,7 +416,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     const PositionalSql p = toPositional(text);
     Connection::countStatement();
     if (fetchObserver()) {
-        Fetch fetch{c->databaseName(), text, {}};
+        Fetch fetch{c->databaseName(), text, {}, this};
         for (const QString &name : p.names)
             fetch.params.insert(name, valueOf(name));
         fetchObserver()(fetch);

@@ -105,6 +105,7 @@ public:
         QString databaseName;
         QString text;
         QMap<QString, QVariant> params;
+        const Dataset *dataset = nullptr;  // that fetches it
     };
     static void setFetchObserver(std::function<void(const Fetch &)> observer);
 
@@ -166,6 +167,10 @@ public:
     const QString &filter() const { return m_filterText; }
     void setFiltered(bool filtered);
     bool isFiltered() const { return m_filtered; }
+
+    // The bytes its rows take in memory (a benchmark's measure of what a
+    // report holds).
+    size_t heldBytes() const;
 
     // The read-only connections that the datasets read through, with their
     // masters, details and lookup sources (for a ReadScope over a report's run).

@@ -102,6 +102,11 @@ int Dataset::recordCount() const
     return m_hasView ? int(m_view.size()) : m_rowCount;
 }
 
+size_t Dataset::heldBytes() const
+{
+    return m_values.heldBytes() + (m_view.capacity() + m_subset.capacity()) * sizeof(int);
+}
+
 int Dataset::positionOfRow(int row) const
 {
     if (!m_hasView)

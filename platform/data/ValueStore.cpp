@@ -1,5 +1,6 @@
 #include "platform/data/ValueStore.h"
 
+#include <QSet>
 #include <bit>
 #include <cstdlib>
 #include <new>
@@ -200,6 +201,42 @@ void ValueStore::trimRight(size_t row, int column)
         --n;
     if (n < text->size())
         text->truncate(n);  // no new allocation once nothing else shares the text
+}
+
+size_t ValueStore::heldBytes() const
+{
+    size_t bytes = 0;
+    QSet<const void *> shared;
+    const auto textBytes = [&shared](const QString &text) -> size_t {
+        if (text.isNull())
+            return 0;
+        // The buffer's header, its room and the terminating zero.
+        const size_t own = 16 + (size_t(text.capacity()) + 1) * sizeof(QChar);
+        if (text.isDetached())
+            return own;
+        const void *buffer = text.constData();
+        if (shared.contains(buffer))
+            return 0;
+        shared.insert(buffer);
+        return own;
+    };
+    for (const auto &column : m_columns) {
+        const Column &c = *column;
+        bytes += c.values.capacity * c.values.elementSize + c.nulls.capacity() / 8;
+        if (c.kind == Kind::String) {
+            for (size_t i = 0; i < c.values.count; ++i)
+                bytes += textBytes(*static_cast<const QString *>(c.values.slot(i)));
+        } else if (c.kind == Kind::Variant) {
+            for (size_t i = 0; i < c.values.count; ++i) {
+                const auto *v = static_cast<const QVariant *>(c.values.slot(i));
+                if (v->typeId() == QMetaType::QString)
+                    bytes += textBytes(*static_cast<const QString *>(v->constData()));
+                else if (v->typeId() == QMetaType::QByteArray)
+                    bytes += size_t(static_cast<const QByteArray *>(v->constData())->capacity());
+            }
+        }
+    }
+    return bytes;
 }
 
 void ValueStore::toVariants(Column &c)

@@ -35,6 +35,9 @@ public:
     void set(size_t row, int column, const QVariant &value);
     // Drops the trailing blanks of a text value in place (a CHAR value).
     void trimRight(size_t row, int column);
+    // The bytes the values take: the columns' chunks and null flags, and the
+    // texts' own buffers (a buffer shared by several values counted once).
+    size_t heldBytes() const;
 
 private:
     enum class Kind { Variant, Int, LongLong, Double, Date, String };

@@ -3,10 +3,13 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
+#include <QSysInfo>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <optional>
 #include <stdexcept>
 #include <vector>
+#include <zlib.h>
 
 namespace report {
 
@@ -15,6 +18,43 @@ namespace {
 // Encoded pages are kept in memory up to this size, then written to a file.
 constexpr qint64 kMemoryLimit = 4 * 1024 * 1024;
 constexpr int kStreamVersion = QDataStream::Qt_6_4;
+// Pages are read back only by this process: the machine's own byte order
+// lets the stream copy texts whole instead of swapping every character.
+constexpr QDataStream::ByteOrder kByteOrder =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian : QDataStream::BigEndian;
+
+// How a text item's value is written: absent, the item's own text (a data
+// text of a text field), or a value of its own.
+enum : quint8 { NoValue = 0, ValueIsText = 1, OwnValue = 2 };
+
+bool sameFont(const FontSpec &a, const FontSpec &b)
+{
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+        && a.strikeOut == b.strikeOut && a.color == b.color && a.family == b.family;
+}
+
+// The fonts and component names of one page, written once ahead of its
+// items, which refer to them by number: a page repeats a few of each on
+// every line.
+struct PageTables {
+    std::vector<FontSpec> fonts;
+    std::vector<QString> names;
+
+    template <typename T, typename Same>
+    static quint16 indexIn(std::vector<T> &table, const T &value, Same same)
+    {
+        for (size_t i = table.size(); i-- > 0;)
+            if (same(table[i], value))
+                return quint16(i);
+        table.push_back(value);
+        return quint16(table.size() - 1);
+    }
+    quint16 font(const FontSpec &f) { return indexIn(fonts, f, sameFont); }
+    quint16 name(const QString &n)
+    {
+        return indexIn(names, n, [](const QString &a, const QString &b) { return a == b; });
+    }
+};
 
 void writeFont(QDataStream &out, const FontSpec &f)
 {
@@ -28,12 +68,20 @@ void readFont(QDataStream &in, FontSpec &f)
 
 struct ItemWriter {
     QDataStream &out;
+    PageTables &tables;
     void operator()(const TextItem &t) const
     {
-        out << quint8(0) << t.rect << t.text;
-        writeFont(out, t.font);
-        out << qint8(t.hAlign) << qint8(t.vAlign) << t.wordWrap << t.transparent << t.background << t.value
-            << t.componentName;
+        out << quint8(0) << t.rect << t.text << tables.font(t.font) << qint8(t.hAlign) << qint8(t.vAlign)
+            << t.wordWrap << t.transparent << t.background;
+        if (!t.value.isValid()) {
+            out << NoValue;
+        } else if (t.value.typeId() == QMetaType::QString && !t.value.isNull()
+                   && *static_cast<const QString *>(t.value.constData()) == t.text) {
+            out << ValueIsText;
+        } else {
+            out << OwnValue << t.value;
+        }
+        out << tables.name(t.componentName);
     }
     void operator()(const LineItem &l) const
     {
@@ -55,18 +103,33 @@ E readEnum(QDataStream &in)
     return static_cast<E>(v);
 }
 
-PageItem readItem(QDataStream &in)
+template <typename T>
+const T &entry(const std::vector<T> &table, quint16 index)
+{
+    static const T none{};
+    return index < table.size() ? table[index] : none;
+}
+
+PageItem readItem(QDataStream &in, const PageTables &tables)
 {
     quint8 kind = 0;
     in >> kind;
     switch (kind) {
     case 0: {
         TextItem t;
-        in >> t.rect >> t.text;
-        readFont(in, t.font);
+        quint16 font = 0, name = 0;
+        quint8 value = NoValue;
+        in >> t.rect >> t.text >> font;
+        t.font = entry(tables.fonts, font);
         t.hAlign = readEnum<HAlign>(in);
         t.vAlign = readEnum<VAlign>(in);
-        in >> t.wordWrap >> t.transparent >> t.background >> t.value >> t.componentName;
+        in >> t.wordWrap >> t.transparent >> t.background >> value;
+        if (value == ValueIsText)
+            t.value = t.text;
+        else if (value == OwnValue)
+            in >> t.value;
+        in >> name;
+        t.componentName = entry(tables.names, name);
         return t;
     }
     case 1: {
@@ -100,32 +163,105 @@ PageItem readItem(QDataStream &in)
     }
 }
 
+// Compresses page after page in qCompress's format (the length, then a zlib
+// stream) with one compressor and one output buffer: a fresh compressor per
+// page allocated and cleared its tables, and the C library handed them back
+// to the system, for every page.
+class Compressor {
+public:
+    Compressor() = default;
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+    ~Compressor()
+    {
+        if (m_ready)
+            deflateEnd(&m_z);
+    }
+
+    QByteArray compress(const QByteArray &raw)
+    {
+        if (!m_ready) {
+            if (deflateInit(&m_z, 1) != Z_OK)
+                throw std::runtime_error("Cannot compress the report pages.");
+            m_ready = true;
+        } else {
+            deflateReset(&m_z);
+        }
+        const uLong bound = deflateBound(&m_z, uLong(raw.size()));
+        m_out.resize(qsizetype(4 + bound));
+        qToBigEndian(quint32(raw.size()), m_out.data());
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
+        m_z.avail_in = uInt(raw.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(m_out.data() + 4);
+        m_z.avail_out = uInt(bound);
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+            throw std::runtime_error("Cannot compress the report pages.");
+        return QByteArray(m_out.constData(), qsizetype(4 + m_z.total_out));
+    }
+
+private:
+    z_stream m_z{};
+    bool m_ready = false;
+    QByteArray m_out;
+};
+
+// The items, then the page's tables, then where the tables start.
 // `scratch` is reused from page to page: a fresh buffer per page makes the
 // allocator hand memory back and forth to the system on every page.
-QByteArray encode(const Page &page, QByteArray &scratch)
+QByteArray encode(const Page &page, QByteArray &scratch, Compressor &compressor)
 {
     scratch.resize(0);
     QBuffer buffer(&scratch);
     buffer.open(QIODevice::WriteOnly);
     QDataStream out(&buffer);
     out.setVersion(kStreamVersion);
+    out.setByteOrder(kByteOrder);
+    PageTables tables;
     out << page.size << qint32(page.items.size());
     for (const PageItem &item : page.items)
-        std::visit(ItemWriter{out}, item);
-    return qCompress(scratch, 1);
+        std::visit(ItemWriter{out, tables}, item);
+    const qint64 tablesAt = buffer.pos();
+    out << quint16(tables.fonts.size());
+    for (const FontSpec &f : tables.fonts)
+        writeFont(out, f);
+    out << quint16(tables.names.size());
+    for (const QString &n : tables.names)
+        out << n;
+    out << tablesAt;
+    return compressor.compress(scratch);
 }
 
 Page decode(const QByteArray &blob)
 {
     const QByteArray raw = qUncompress(blob);
+    PageTables tables;
+    {
+        QDataStream in(raw);
+        in.setVersion(kStreamVersion);
+        in.setByteOrder(kByteOrder);
+        qint64 tablesAt = 0;
+        in.device()->seek(qMax<qint64>(0, raw.size() - qint64(sizeof tablesAt)));
+        in >> tablesAt;
+        in.device()->seek(tablesAt);
+        quint16 n = 0;
+        in >> n;
+        tables.fonts.resize(n);
+        for (FontSpec &f : tables.fonts)
+            readFont(in, f);
+        in >> n;
+        tables.names.resize(n);
+        for (QString &name : tables.names)
+            in >> name;
+    }
     QDataStream in(raw);
     in.setVersion(kStreamVersion);
+    in.setByteOrder(kByteOrder);
     Page page;
     qint32 count = 0;
     in >> page.size >> count;
     page.items.reserve(count);
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
-        page.items.append(readItem(in));
+        page.items.append(readItem(in, tables));
     return page;
 }
 
@@ -138,19 +274,23 @@ struct PageSequence::Storage {
         bool inFile;
     };
     std::vector<Entry> index;
-    QByteArray memory;
+    // One blob per page held in memory (`offset` indexes it): appending to
+    // one growing array copied every page again at each growth.
+    std::vector<QByteArray> blobs;
+    qint64 memoryBytes = 0;
     std::unique_ptr<QTemporaryFile> file;
     qint64 fileBytes = 0;
     std::optional<Page> tail;
     QByteArray scratch;
+    Compressor compressor;
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
 
     void store(const Page &page)
     {
-        const QByteArray blob = encode(page, scratch);
-        if (spill && (file || memory.size() + blob.size() > kMemoryLimit)) {
+        const QByteArray blob = encode(page, scratch, compressor);
+        if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();
                 if (!file->open())
@@ -162,8 +302,9 @@ struct PageSequence::Storage {
             index.push_back({fileBytes, qint32(blob.size()), true});
             fileBytes += blob.size();
         } else {
-            index.push_back({memory.size(), qint32(blob.size()), false});
-            memory.append(blob);
+            index.push_back({qint64(blobs.size()), qint32(blob.size()), false});
+            memoryBytes += blob.size();
+            blobs.push_back(blob);
         }
     }
 
@@ -177,7 +318,7 @@ struct PageSequence::Storage {
             file->seek(e.offset);
             blob = file->read(e.length);
         } else {
-            blob = memory.mid(e.offset, e.length);
+            blob = blobs[size_t(e.offset)];
         }
         cached = decode(blob);
         cachedIndex = i;
@@ -287,7 +428,7 @@ bool PageSequence::spillsToDisk() const
 
 qint64 PageSequence::encodedBytes() const
 {
-    return d->memory.size() + d->fileBytes;
+    return d->memoryBytes + d->fileBytes;
 }
 
 }  // namespace report

@@ -159,6 +159,7 @@ private:
     QSize m_pageSize;
     Mils m_pageBottom = 0;
     Page m_page;
+    qsizetype m_lastPageItems = 0;  // room made for the next page's items at once
     int m_pageNo = 0;
     bool m_pageOpen = false;
     bool m_bodyOnPage = false;

@@ -107,3 +107,54 @@ TEST(PageSequence, ManyPagesSpillToDiskAndStayReadable)
     for (int i : {0, 1500, count - 2, count - 1})
         EXPECT_EQ(pageTextOf(pages.at(i)), QStringLiteral("page %1 é").arg(i));
 }
+
+// A page names its fonts and components once; each text keeps its own font,
+// name and value (the typed one a spreadsheet device writes), whatever the
+// others on the page hold.
+TEST(PageSequence, TextsKeepTheirOwnFontNameAndValue)
+{
+    const FontSpec plain{QStringLiteral("Arial"), 8, false, false, false, false, Qt::black};
+    const FontSpec bold{QStringLiteral("Arial"), 8, true, false, false, false, Qt::black};
+    const FontSpec blue{QStringLiteral("Arial"), 8, false, false, false, false, Qt::blue};
+    struct Case {
+        FontSpec font;
+        QString name;
+        QString text;
+        QVariant value;
+    };
+    const QList<Case> cases = {
+        {plain, QStringLiteral("ppCode"), QStringLiteral("P1"), QStringLiteral("P1")},
+        {bold, QStringLiteral("ppQty"), QStringLiteral("1,250.00"), 1250.0},
+        {plain, QStringLiteral("ppCode"), QStringLiteral("P2 "), QStringLiteral("P2")},
+        {blue, QStringLiteral("ppDate"), QString(), QVariant(QMetaType(QMetaType::QDate))},
+        {bold, QStringLiteral("ppLabel"), QStringLiteral("TOTAL"), QVariant()},
+        {plain, QString(), QString(), QVariant(QMetaType(QMetaType::QString))},
+    };
+    Page page;
+    page.size = QSize(11693, 8268);
+    for (const Case &c : cases) {
+        TextItem t;
+        t.text = c.text;
+        t.font = c.font;
+        t.componentName = c.name;
+        t.value = c.value;
+        page.items.append(t);
+    }
+    PageSequence pages;
+    pages.append(page);
+    pages.append(Page{});  // the first page is now stored
+    const Page back = pages.at(0);
+    ASSERT_EQ(back.items.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &t = std::get<TextItem>(back.items[i]);
+        EXPECT_EQ(t.text, cases[i].text);
+        EXPECT_EQ(t.font.bold, cases[i].font.bold);
+        EXPECT_EQ(t.font.color, cases[i].font.color);
+        EXPECT_EQ(t.componentName, cases[i].name);
+        EXPECT_EQ(t.value.isValid(), cases[i].value.isValid());
+        EXPECT_EQ(t.value.isNull(), cases[i].value.isNull());
+        EXPECT_EQ(t.value.typeId(), cases[i].value.typeId());
+        EXPECT_EQ(t.value, cases[i].value);
+    }
+}
