@@ -10,7 +10,7 @@ namespace {
 
 enum class Kind { Word, Param, Symbol, Quoted };
 
-struct Token {
+struct SqlToken {
     Kind kind;
     qsizetype start, end;  // offsets in the text
     int depth;             // parenthesis depth
@@ -22,9 +22,9 @@ bool nameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') ||
 
 // Words, parameters, quoted texts and single symbols; comments and white
 // space are skipped the way SqlParams reads the text.
-std::vector<Token> tokenize(const QString &sql)
+std::vector<SqlToken> tokenize(const QString &sql)
 {
-    std::vector<Token> tokens;
+    std::vector<SqlToken> tokens;
     const qsizetype n = sql.size();
     int depth = 0;
     qsizetype i = 0;
@@ -68,13 +68,13 @@ std::vector<Token> tokenize(const QString &sql)
     return tokens;
 }
 
-bool isWord(const std::vector<Token> &t, qsizetype i, const char *word)
+bool isWord(const std::vector<SqlToken> &t, qsizetype i, const char *word)
 {
     return i >= 0 && i < qsizetype(t.size()) && t[size_t(i)].kind == Kind::Word && t[size_t(i)].depth == 0
            && t[size_t(i)].word == QLatin1String(word);
 }
 
-bool isSymbol(const std::vector<Token> &t, qsizetype i, char symbol)
+bool isSymbol(const std::vector<SqlToken> &t, qsizetype i, char symbol)
 {
     return i >= 0 && i < qsizetype(t.size()) && t[size_t(i)].kind == Kind::Symbol
            && t[size_t(i)].word == QLatin1Char(symbol);
@@ -82,7 +82,7 @@ bool isSymbol(const std::vector<Token> &t, qsizetype i, char symbol)
 
 // The column of "[alias.]column" ending at `last` (walking back), and the
 // index of its first token; -1 when the tokens there are no column.
-qsizetype columnBefore(const std::vector<Token> &t, qsizetype last, QString *column)
+qsizetype columnBefore(const std::vector<SqlToken> &t, qsizetype last, QString *column)
 {
     if (last < 0 || t[size_t(last)].kind != Kind::Word)
         return -1;
@@ -92,7 +92,7 @@ qsizetype columnBefore(const std::vector<Token> &t, qsizetype last, QString *col
     return last;
 }
 
-qsizetype columnAfter(const std::vector<Token> &t, qsizetype first, QString *column)
+qsizetype columnAfter(const std::vector<SqlToken> &t, qsizetype first, QString *column)
 {
     if (first >= qsizetype(t.size()) || t[size_t(first)].kind != Kind::Word)
         return -1;
@@ -118,7 +118,7 @@ QString masterTable(const QString &masterText)
 {
     QString text;
     qsizetype from = 0;
-    for (const Token &k : tokenize(masterText)) {
+    for (const SqlToken &k : tokenize(masterText)) {
         if (k.kind != Kind::Param)
             continue;
         text += masterText.mid(from, k.start - from) + QLatin1Char(':') + KeyedDetailSql::masterParamName(k.word);
@@ -200,12 +200,12 @@ QString KeyedDetailSql::allKeysText() const
 
 std::optional<KeyedDetailSql> keyedDetailSql(const QString &sql, const QStringList &masterParams)
 {
-    const std::vector<Token> t = tokenize(sql);
+    const std::vector<SqlToken> t = tokenize(sql);
     const qsizetype n = qsizetype(t.size());
     qsizetype where = -1, whereEnd = n, groupBy = -1, groupEnd = n;
     bool aggregate = false;
     for (qsizetype i = 0; i < n; ++i) {
-        const Token &k = t[size_t(i)];
+        const SqlToken &k = t[size_t(i)];
         if (k.kind != Kind::Word)
             continue;
         for (const char *w : {"UNION", "FIRST", "SKIP", "ROWS", "WITH", "FETCH", "OFFSET"})

@@ -135,7 +135,7 @@ TEST(SalesLineRestriction, SupplierLoginAndLinkedCodes)
 namespace {
 
 // February 2028 in the default store, then OK.
-std::function<void(QDialog *)> february(std::function<void(TdlgSalesForecastFilter &)> more = {})
+std::function<void(QDialog *)> forecastFebruary(std::function<void(TdlgSalesForecastFilter &)> more = {})
 {
     return [more](QDialog *dialog) {
         auto *f = dynamic_cast<TdlgSalesForecastFilter *>(dialog);
@@ -170,11 +170,11 @@ TEST(SalesForecastFilter, EveryFamilyPrintsItsCodesAgainstTheirForecasts)
     };
     AppEnvironment env(pos_sales_fixture::fixture());
     for (const auto &e : entries) {
-        const QString text = pos_sales_fixture::runEntry(env, e.title, "forecast.pdf", february());
+        const QString text = pos_sales_fixture::runEntry(env, e.title, "forecast.pdf", forecastFebruary());
         EXPECT_TRUE(sales_fixture::inOrder(text, e.pieces)) << e.title << "\n" << text.toStdString();
     }
     // One low remark per report where the pieces expect it, never on a code at or above its forecast.
-    const QString brand = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "b.pdf", february());
+    const QString brand = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "b.pdf", forecastFebruary());
     EXPECT_EQ(brand.count("* low *"), 1) << brand.toStdString();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
 }
@@ -183,7 +183,7 @@ TEST(SalesForecastFilter, AllStoresRangeAndCriteria)
 {
     AppEnvironment env(pos_sales_fixture::fixture());
     const QString text = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "all.pdf",
-                                                     february([](TdlgSalesForecastFilter &f) {
+                                                     forecastFebruary([](TdlgSalesForecastFilter &f) {
         f.storeBox->RadioButton1->setChecked(true);
         f.CheckBox1->click();
         framework::filter::setRangeControlText(f.Panel1->from(0), "B1");
@@ -222,7 +222,7 @@ TEST(SalesForecastFilter, BadPeriodsAndReversedRangesStopBeforeTheQuery)
 TEST(SalesForecastFilter, ASupplierLoginSeesOnlyItsOwnSales)
 {
     AppEnvironment env(pos_sales_fixture::fixture("SUP2"));
-    const QString text = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "sup.pdf", february());
+    const QString text = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "sup.pdf", forecastFebruary());
     EXPECT_TRUE(sales_fixture::inOrder(text, {"B2", "Grains", "80.00"})) << text.toStdString();
     EXPECT_FALSE(text.contains("Teas") || text.contains("B9")) << text.toStdString();
     // Its supplier list holds only itself.
