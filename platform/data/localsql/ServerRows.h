@@ -38,6 +38,8 @@ QVariant unpadded(const QVariant &v);
 // A join key as text; `unpad` drops a text's trailing blanks (a CHAR
 // value's padding, or wherever the server compares texts blank-padded).
 QString keyOf(const QVariant &v, bool unpad);
+// A decimal quotient truncated to `scale` places, as the server truncates it.
+double truncateToScale(double value, int scale);
 // The value as the local path returns a column of that type.
 QVariant asOutput(const QVariant &v, const Column &c);
 
