@@ -523,12 +523,8 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
                       const QString &sql)
 {
     const TableInstance &t = plan.tables[step.table];
-    QStringList columns;
-    for (int c : t.used)
-        columns << QStringLiteral("T.") + t.columns[c].name;
     WriteContext ctx{&plan, &params, sql, {}};
-    const QString text =
-        QStringLiteral("SELECT %1 FROM %2 T").arg(columns.join(QStringLiteral(", ")), t.table) + whereOf(t, ctx);
+    const QString text = selectUsedColumns(t) + whereOf(t, ctx);
     QSqlQuery q = runOnServer(t, text, ctx.binds, sql);
     const qsizetype width = t.used.size();
     std::vector<bool> fixedChar;  // CHAR values are held without their padding
@@ -723,18 +719,18 @@ private:
     bool readDriver(const QList<Bound> &bounds)
     {
         const TableInstance &t = m_plan.tables[m_order->driver];
-        QStringList columns;
-        for (int c : t.used)
-            columns << QStringLiteral("T.") + t.columns[c].name;
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
         QString where = whereOf(t, ctx);
         for (const Bound &b : bounds) {
+            // Compared as doubles, which keep the order of the decimals: the bound is never strict,
+            // as two decimals of 18 digits may meet in one double.
             where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
-                     writeServerCondition(*b.expression, ctx) + QStringLiteral(") ") + b.op + QStringLiteral(" ?");
+                     writeServerCondition(*b.expression, ctx) + QStringLiteral(") ") +
+                     (b.op.startsWith(u'<') ? QStringLiteral("<=") : QStringLiteral(">=")) +
+                     QStringLiteral(" CAST(? AS DOUBLE PRECISION)");
             ctx.binds.append(b.value);
         }
-        const QString text =
-            QStringLiteral("SELECT %1 FROM %2 T").arg(columns.join(QStringLiteral(", ")), t.table) + where;
+        const QString text = selectUsedColumns(t) + where;
         QSqlQuery q = runOnServer(t, text, ctx.binds, m_sql);
         if (m_grouped)
             m_groups.emplace(int(m_keys.size()), m_decimals);

@@ -73,6 +73,14 @@ QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<Q
     return q;
 }
 
+QString selectUsedColumns(const TableInstance &t)
+{
+    QStringList columns;
+    for (int c : t.used)
+        columns << QStringLiteral("T.") + t.columns[c].name;
+    return QStringLiteral("SELECT %1 FROM %2 T").arg(columns.join(QStringLiteral(", ")), t.table);
+}
+
 QString whereOf(const TableInstance &t, WriteContext &ctx)
 {
     QStringList conditions;

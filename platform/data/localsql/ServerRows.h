@@ -22,6 +22,8 @@ void throwIfValueRefused(const QSqlError &error, const QString &sql);
 // Runs `text` on the table's server with its binds; throws LocalSqlError.
 QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql);
 
+// "SELECT T.<used columns> FROM <table> T".
+QString selectUsedColumns(const TableInstance &t);
 // " WHERE " and the conditions pushed to the table, or nothing.
 QString whereOf(const TableInstance &t, WriteContext &ctx);
 
