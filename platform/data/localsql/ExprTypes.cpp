@@ -111,13 +111,30 @@ ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVari
         return a;
     }
     case Expr::Kind::Case: {
+        // Numbers of several types give the widest, as the server types the result.
         const int first = e.hasOperand ? 1 : 0;
-        for (int i = first + 1; i < e.args.size(); i += 2) {
-            const ValueType t = arg(i);
-            if (t.type != QMetaType::UnknownType)
-                return t;
+        const int pairsEnd = int(e.args.size()) - (e.hasElse ? 1 : 0);
+        QList<ValueType> results;
+        for (int i = first + 1; i < pairsEnd; i += 2)
+            results << arg(i);
+        if (e.hasElse)
+            results << arg(int(e.args.size()) - 1);
+        ValueType result;
+        bool numbers = true, anyDouble = false, allExact = true;
+        int precision = 0;
+        for (const ValueType &t : results) {
+            if (t.type == QMetaType::UnknownType)
+                continue;
+            if (result.type == QMetaType::UnknownType)
+                result = t;
+            numbers = numbers && (isIntegral(t.type) || t.type == QMetaType::Double);
+            anyDouble = anyDouble || t.type == QMetaType::Double;
+            allExact = allExact && t.exact;
+            precision = qMax(precision, t.precision);
         }
-        return e.hasElse ? arg(int(e.args.size()) - 1) : ValueType{};
+        if (numbers && anyDouble)
+            return {QMetaType::Double, 18, precision, allExact};
+        return result;
     }
     case Expr::Kind::Cast: {
         const QString t = e.text;

@@ -163,12 +163,8 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
                                    const QString &sql)
 {
     const TableInstance &keyed = plan.tables[shape.keyed];
-    QStringList keyedColumns;
-    for (int c : keyed.used)
-        keyedColumns << QStringLiteral("T.") + keyed.columns[c].name;
     WriteContext ctx{&plan, &params, sql, {}};
-    QString keyedSql = QStringLiteral("SELECT %1 FROM %2 T").arg(keyedColumns.join(QStringLiteral(", ")), keyed.table) +
-                       whereOf(keyed, ctx);
+    QString keyedSql = selectUsedColumns(keyed) + whereOf(keyed, ctx);
     // The server orders the keyed rows, in the collation of their columns.
     QStringList order;
     QList<int> orderAt;

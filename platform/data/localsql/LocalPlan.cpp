@@ -318,15 +318,7 @@ private:
 
     // --- push-down ---------------------------------------------------------
 
-    static void splitAnd(const ExprPtr &e, QList<ExprPtr> &out)
-    {
-        if (e && e->kind == Expr::Kind::Binary && e->text == QLatin1String("AND")) {
-            splitAnd(e->args[0], out);
-            splitAnd(e->args[1], out);
-        } else if (e) {
-            out.append(e);
-        }
-    }
+    static void splitAnd(const ExprPtr &e, QList<ExprPtr> &out) { splitAndTerms(e, out); }
 
     static ExprPtr joinAnd(const QList<ExprPtr> &terms)
     {
@@ -556,6 +548,16 @@ void markSetOnly(const Select &first, LocalPlan &plan)
 }
 
 }  // namespace
+
+void splitAndTerms(const ExprPtr &e, QList<ExprPtr> &out)
+{
+    if (e && e->kind == Expr::Kind::Binary && e->text == QLatin1String("AND")) {
+        splitAndTerms(e->args[0], out);
+        splitAndTerms(e->args[1], out);
+    } else if (e) {
+        out.append(e);
+    }
+}
 
 LocalPlan planQuery(const SelectPtr &root, const QString &sql, const TableLoader &load,
                     const QMap<QString, QVariant> &params)

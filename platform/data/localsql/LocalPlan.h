@@ -62,6 +62,9 @@ LocalPlan planQuery(const SelectPtr &root, const QString &sql, const TableLoader
 // The type of a bound expression (used by the writer to spot date contexts).
 ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVariant> &params);
 
+// The AND-terms of a condition, in order (none for a null condition).
+void splitAndTerms(const ExprPtr &e, QList<ExprPtr> &out);
+
 // A parameter's value, looked up case-insensitively, with or without ":";
 // throws LocalSqlError when missing.
 QVariant paramValue(const QMap<QString, QVariant> &params, const QString &name, const QString &sql);

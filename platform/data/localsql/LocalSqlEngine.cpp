@@ -3,6 +3,7 @@
 #include "platform/data/localsql/LocalSqlEngine.h"
 
 #include "platform/data/StatementCount.h"
+#include "platform/data/localsql/HashJoin.h"
 #include "platform/data/localsql/KeyedJoin.h"
 #include "platform/data/localsql/LocalPlan.h"
 #include "platform/data/localsql/LocalStore.h"
@@ -280,7 +281,8 @@ private:
     void runLocally(const SelectPtr &root, RowSink &sink)
     {
         LocalPlan plan = planQuery(root, m_sql, [this](TableInstance &inst) { loadTable(inst); }, m_params);
-        if (runKeyedJoin(plan, m_params, m_sql, sink) || runSemiJoin(plan, m_params, m_sql, sink))
+        if (runKeyedJoin(plan, m_params, m_sql, sink) || runSemiJoin(plan, m_params, m_sql, sink) ||
+            runHashJoin(plan, m_params, m_sql, sink))
             return;
         LocalStore store(m_sql);
         for (int i = 0; i < plan.tables.size(); ++i)

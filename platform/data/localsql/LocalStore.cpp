@@ -6,6 +6,7 @@
 #include "platform/data/localsql/ServerRows.h"
 #include "platform/data/localsql/SqlWriter.h"
 
+#include <QAtomicInteger>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -119,14 +120,6 @@ QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type, TemporalCach
     }
 }
 
-double truncateToScale(double value, int scale)
-{
-    const double factor = std::pow(10.0, scale);
-    const double scaled = value * factor;
-    // A tiny nudge keeps 0.7 * 10^4 from truncating to 6999.
-    return std::trunc(scaled + std::copysign(1e-7, scaled)) / factor;
-}
-
 // fb_div(a, b, mode): a / b as the server computes it. Mode -1: integer
 // division; -2: floating point; n >= 0: decimal quotient truncated to n
 // decimals. A zero divisor is an error, as on the server.
@@ -165,7 +158,11 @@ void fbTrunc(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, truncateToScale(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
 }
 
+QAtomicInteger<quint64> g_tablesCopied;
+
 }  // namespace
+
+quint64 tablesCopied() { return g_tablesCopied.loadRelaxed(); }
 
 LocalStore::LocalStore(const QString &sql) : m_sql(sql)
 {
@@ -208,6 +205,7 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
         localColumns << QStringLiteral("\"%1\" %2").arg(col.name, QLatin1String(localType(col)));
         marks << QStringLiteral("?");
     }
+    g_tablesCopied.fetchAndAddRelaxed(1);
     exec(QStringLiteral("CREATE TABLE t%1 (%2)").arg(index).arg(localColumns.join(QStringLiteral(", "))).toUtf8().constData());
 
     WriteContext ctx{&plan, &params, m_sql, {}};

@@ -9,6 +9,10 @@ struct sqlite3;
 
 namespace data::localsql {
 
+// The tables copied into local databases by this process (tests check that
+// a query is joined in memory instead).
+quint64 tablesCopied();
+
 class LocalStore {
 public:
     explicit LocalStore(const QString &sql);

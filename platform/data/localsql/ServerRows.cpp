@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QSqlError>
+#include <cmath>
 
 namespace data::localsql {
 
@@ -72,6 +73,14 @@ QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<Q
     return q;
 }
 
+QString selectUsedColumns(const TableInstance &t)
+{
+    QStringList columns;
+    for (int c : t.used)
+        columns << QStringLiteral("T.") + t.columns[c].name;
+    return QStringLiteral("SELECT %1 FROM %2 T").arg(columns.join(QStringLiteral(", ")), t.table);
+}
+
 QString whereOf(const TableInstance &t, WriteContext &ctx)
 {
     QStringList conditions;
@@ -94,6 +103,14 @@ QVariant unpadded(const QVariant &v)
 QString keyOf(const QVariant &v, bool unpad)
 {
     return unpad ? unpadded(v).toString() : v.toString();
+}
+
+double truncateToScale(double value, int scale)
+{
+    const double factor = std::pow(10.0, scale);
+    const double scaled = value * factor;
+    // A tiny nudge keeps 0.7 * 10^4 from truncating to 6999.
+    return std::trunc(scaled + std::copysign(1e-7, scaled)) / factor;
 }
 
 QVariant asOutput(const QVariant &v, const Column &c)

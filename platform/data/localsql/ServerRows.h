@@ -22,6 +22,8 @@ void throwIfValueRefused(const QSqlError &error, const QString &sql);
 // Runs `text` on the table's server with its binds; throws LocalSqlError.
 QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql);
 
+// "SELECT T.<used columns> FROM <table> T".
+QString selectUsedColumns(const TableInstance &t);
 // " WHERE " and the conditions pushed to the table, or nothing.
 QString whereOf(const TableInstance &t, WriteContext &ctx);
 
@@ -38,6 +40,8 @@ QVariant unpadded(const QVariant &v);
 // A join key as text; `unpad` drops a text's trailing blanks (a CHAR
 // value's padding, or wherever the server compares texts blank-padded).
 QString keyOf(const QVariant &v, bool unpad);
+// A decimal quotient truncated to `scale` places, as the server truncates it.
+double truncateToScale(double value, int scale);
 // The value as the local path returns a column of that type.
 QVariant asOutput(const QVariant &v, const Column &c);
 

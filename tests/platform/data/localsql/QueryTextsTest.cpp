@@ -5,6 +5,7 @@
 #include "LocalSqlFixture.h"
 #include "QueryTexts.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/localsql/LocalStore.h"
 #include "platform/data/localsql/SqlParser.h"
 
 #include <QDate>
@@ -347,6 +348,51 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(compareWithSingleDatabase(c), c.expectedError == nullptr);
     }
+}
+
+// Conditions comparing the two databases' columns row by row, outer joins
+// and groups on the joined table's columns: the big table is read once and
+// joined to the others held in memory, nothing copied into the local engine.
+TEST_F(QueryTextsTest, RowByRowComparisonsAcrossTheDatabasesAreJoinedInMemory)
+{
+    const QString stk = "':CoStk:Stk_Movement'", app = "\":CoApp:Mas_Stock\"";
+    const QList<localsql_test::QueryText> cases = {
+        {"grouped, a row's figures against the item's level (one equal to it), the item's own column summed",
+         "Select M.M_PluCode, M.M_PluLinkID, Sum(M.M_OrdQty) OrdQty, Sum(S.S_Balance) Bal, "
+         "Sum(S.S_Balance * S.S_AvgCost) Val From " + app + " M Inner Join " + stk + " S On M.M_PluLinkID = S.S_PluLinkID "
+         "Where ((S.S_Balance + S.S_Commit_In - S.S_Commit_Out) <= M.M_OrdQty) Group By M.M_PluCode, M.M_PluLinkID "
+         "Order By M.M_PluCode Desc"},
+        {"the other database's column first, a greater-than",
+         "Select M.M_PluCode, S.S_Store, S.S_Balance From " + app + " M Inner Join " + stk
+             + " S On M.M_PluLinkID = S.S_PluLinkID Where M.M_MinLevel < S.S_Balance Order By 1, 2"},
+        {"an OR over both databases, not grouped",
+         "Select M.M_PluCode, S.S_Store, S.S_AvgCost From " + app + " M Inner Join " + stk
+             + " S On M.M_PluLinkID = S.S_PluLinkID and ((M.M_UnitCost < 0) or (S.S_AvgCost > 2)) Order By 1, 2"},
+        {"three tables, one joined to each item several times",
+         "Select M.M_PluCode, P.M_Level, P.M_Qty, S.S_Store, P.M_Price From " + app
+             + " M Inner Join \":CoApp:Mas_Stock_Price\" P On M.M_PluLinkID = P.M_PluLinkID Inner Join " + stk
+             + " S On M.M_PluLinkID = S.S_PluLinkID and (S.S_AvgCost < P.M_Price) Order By 1, 2, 3, 4"},
+        {"left joins in a chain, the second keyed on the first's columns",
+         "Select S.S_Store, S.S_PluLinkID, R.M_OrdQty, M.M_Desc From " + stk
+             + " S Left Join ':CoApp:Mas_Stock_ReOrd' R On R.M_Store = S.S_Store and R.M_PluLinkID = S.S_PluLinkID "
+               "Left Join " + app + " M On M.M_PluLinkID = R.M_PluLinkID Order By 1, 2"},
+        {"grouped on the joined table's column alone, CASE over sums, the left join's table in WHERE",
+         "Select M.M_Brand, Case When Sum(S.S_Balance) = 0 Then 0 Else Sum(S.S_Balance * S.S_AvgCost) / "
+         "Sum(S.S_Balance) End PerCost, Sum(S.S_Sale) / 2 Half From " + stk + " S Left Join " + app
+             + " M On S.S_PluLinkID = M.M_PluLinkID Where M.M_CS_Row >= 0 Group By M.M_Brand "
+               "Having Sum(S.S_Sale) > 0 Order By M.M_Brand Desc"},
+    };
+    const quint64 copied = tablesCopied();
+    for (const localsql_test::QueryText &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(compareWithSingleDatabase(c));
+    }
+    EXPECT_EQ(tablesCopied(), copied) << "joined in memory";
+
+    // A right join is still run over copies.
+    compareWithSingleDatabase({"right join", "Select M.M_PluCode, S.S_Store From " + stk + " S Right Join " + app
+                                                 + " M On M.M_PluLinkID = S.S_PluLinkID Order By 1, 2"});
+    EXPECT_EQ(tablesCopied(), copied + 2);
 }
 
 TEST_F(QueryTextsTest, ParametersAreBoundNotPasted)

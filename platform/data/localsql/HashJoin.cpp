@@ -1,0 +1,867 @@
+// One table streamed from its server, the others hashed by their join columns, the rest evaluated in memory.
+
+#include "platform/data/localsql/HashJoin.h"
+
+#include "platform/data/localsql/RowGroups.h"
+#include "platform/data/localsql/ServerRows.h"
+
+#include <QHash>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace data::localsql {
+
+namespace {
+
+using K = Expr::Kind;
+
+bool isIntegral(QMetaType::Type t)
+{
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Short || t == QMetaType::UInt ||
+           t == QMetaType::ULongLong;
+}
+bool isNumeric(QMetaType::Type t) { return isIntegral(t) || t == QMetaType::Double; }
+bool isComparison(const QString &op)
+{
+    return op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
+           op == QLatin1String(">") || op == QLatin1String("<=") || op == QLatin1String(">=");
+}
+
+// Values of these types compare alike in both engines (an unknown type is a NULL).
+bool comparable(const ValueType &a, const ValueType &b)
+{
+    if (a.type == QMetaType::UnknownType || b.type == QMetaType::UnknownType)
+        return true;
+    if (a.type == QMetaType::QString || b.type == QMetaType::QString)
+        return a.type == b.type;
+    if (a.isTemporal() || b.isTemporal())
+        return a.isTemporal() && b.isTemporal();
+    return isNumeric(a.type) && isNumeric(b.type);
+}
+
+constexpr double kExactLimit = 1125899906842624.0;  // 2^50: a decimal's digits survive a double below it
+
+double tenTo(int places)
+{
+    static constexpr double tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    return places >= 0 && places <= 18 ? tens[places] : std::pow(10.0, places);
+}
+
+// A decimal of `places` places as the nearest double to its exact value.
+double roundedTo(double v, int places)
+{
+    const double factor = tenTo(places);
+    const double scaled = v * factor;
+    return std::fabs(scaled) < kExactLimit ? double(std::llround(scaled)) / factor : v;
+}
+
+// Columns of `table`, numbers, parameters, signs and + - * /: an expression its server can compute.
+bool arithmeticOf(const Expr &e, int table)
+{
+    switch (e.kind) {
+    case K::Column: return e.table == table;
+    case K::Number:
+    case K::Param: return true;
+    case K::Unary: return e.text != QLatin1String("NOT") && arithmeticOf(*e.args[0], table);
+    case K::Binary:
+        return (e.text == QLatin1String("+") || e.text == QLatin1String("-") || e.text == QLatin1String("*") ||
+                e.text == QLatin1String("/")) &&
+               arithmeticOf(*e.args[0], table) && arithmeticOf(*e.args[1], table);
+    default: return false;
+    }
+}
+
+// A WHERE term `driver expression <op> column of a joined table`: the rows
+// it keeps satisfy it against that column's largest (<, <=) or smallest
+// (>, >=) value, which the driver's server can then apply.
+struct Bound {
+    ExprPtr expression;  // on the driving table
+    QString op;
+    int step = -1;       // the joined table
+    int at = -1;         // the column's place among its used columns
+    QVariant value;      // NULL when no row has one: nothing passes
+};
+
+// One table joined to the tables before it by equal columns.
+struct JoinStep {
+    int table = -1;
+    bool left = false;                          // LEFT JOIN: no match joins NULLs
+    QList<QPair<int, ExprPtr>> key;             // (column of this table, column of a table before it)
+    QList<ExprPtr> conditions;                  // the rest of a LEFT JOIN's ON terms
+};
+
+struct JoinOrder {
+    int driver = -1;  // the table streamed from its server
+    QList<JoinStep> steps;
+    QList<ExprPtr> where;  // evaluated on each whole joined row
+};
+
+// `term` as `column of table = column of a bound table`, with values both sides hash alike.
+bool keyTerm(const LocalPlan &plan, const ExprPtr &term, int table, const QList<int> &bound,
+             QPair<int, ExprPtr> *out)
+{
+    if (term->kind != K::Binary || term->text != QLatin1String("=") || !isBoundColumn(term->args[0]) ||
+        !isBoundColumn(term->args[1]))
+        return false;
+    for (int side = 0; side < 2; ++side) {
+        const ExprPtr &mine = term->args[side], &other = term->args[1 - side];
+        if (mine->table != table || !bound.contains(other->table))
+            continue;
+        const int a = columnIndex(plan.tables[table], mine->text);
+        const int b = columnIndex(plan.tables[other->table], other->text);
+        if (a < 0 || b < 0 || !joinableTypes(plan.tables[table].columns[a], plan.tables[other->table].columns[b]))
+            return false;
+        *out = {a, other};
+        return true;
+    }
+    return false;
+}
+
+std::optional<JoinOrder> joinOrderOf(const LocalPlan &plan)
+{
+    const Select &s = *plan.root;
+    bool outer = false;
+    for (qsizetype k = 1; k < s.from.size(); ++k) {
+        if (s.from[k].join == TableRef::Join::Right)
+            return std::nullopt;
+        outer = outer || s.from[k].join == TableRef::Join::Left;
+    }
+    JoinOrder order;
+    if (outer) {
+        // The outer joins keep their order: the first table drives.
+        order.driver = s.from[0].instance;
+        QList<int> bound{order.driver};
+        for (qsizetype k = 1; k < s.from.size(); ++k) {
+            JoinStep step;
+            step.table = s.from[k].instance;
+            step.left = s.from[k].join == TableRef::Join::Left;
+            QList<ExprPtr> terms;
+            splitAndTerms(s.from[k].on, terms);
+            for (const ExprPtr &t : terms) {
+                QPair<int, ExprPtr> key;
+                if (keyTerm(plan, t, step.table, bound, &key))
+                    step.key.append(key);
+                else
+                    (step.left ? step.conditions : order.where).append(t);  // an inner join's ON filters as WHERE does
+            }
+            if (step.key.isEmpty())
+                return std::nullopt;
+            bound.append(step.table);
+            order.steps.append(step);
+        }
+        splitAndTerms(s.where, order.where);
+        return order;
+    }
+    // Inner joins in any order. The driver is the table alone on its server
+    // (the facts, joined to master data that shares a database), the last
+    // such in the text; otherwise the last table.
+    QHash<QString, int> perServer;
+    for (const TableRef &r : s.from)
+        ++perServer[plan.tables[r.instance].resolved.physicalId];
+    order.driver = s.from.last().instance;
+    for (const TableRef &r : s.from)
+        if (perServer.value(plan.tables[r.instance].resolved.physicalId) == 1)
+            order.driver = r.instance;
+    QList<ExprPtr> terms;
+    for (const TableRef &r : s.from)
+        splitAndTerms(r.on, terms);
+    splitAndTerms(s.where, terms);
+    QList<int> bound{order.driver};
+    QList<int> waiting;
+    for (const TableRef &r : s.from)
+        if (r.instance != order.driver)
+            waiting.append(r.instance);
+    while (!waiting.isEmpty()) {
+        bool found = false;
+        for (qsizetype w = 0; w < waiting.size() && !found; ++w) {
+            JoinStep step;
+            step.table = waiting[w];
+            for (qsizetype i = 0; i < terms.size();) {
+                QPair<int, ExprPtr> key;
+                if (keyTerm(plan, terms[i], step.table, bound, &key)) {
+                    step.key.append(key);
+                    terms.removeAt(i);
+                } else {
+                    ++i;
+                }
+            }
+            if (step.key.isEmpty())
+                continue;
+            found = true;
+            bound.append(step.table);
+            order.steps.append(step);
+            waiting.removeAt(w);
+        }
+        if (!found)
+            return std::nullopt;  // a table joined by no equal columns
+    }
+    order.where = terms;
+    return order;
+}
+
+// Evaluates bound expressions over the current joined row, or over a group.
+class Evaluator {
+public:
+    Evaluator(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql)
+        : m_plan(plan), m_params(params), m_sql(sql)
+    {
+        rows.assign(size_t(plan.tables.size()), nullptr);
+    }
+
+    // Whether the expression can be evaluated: in a group, its columns must
+    // be grouped and its aggregates exact sums (numbered into `sums`).
+    bool supports(const ExprPtr &e, bool inGroup, QList<const Expr *> *sums = nullptr)
+    {
+        if (!e)
+            return true;
+        auto all = [&](int from, bool group) {
+            for (qsizetype i = from; i < e->args.size(); ++i)
+                if (!supports(e->args[i], group, sums))
+                    return false;
+            return true;
+        };
+        switch (e->kind) {
+        case K::Column: {
+            if (e->table < 0)
+                return false;
+            const int column = columnIndex(m_plan.tables[e->table], e->text);
+            if (inGroup) {
+                const auto key = m_keyOf.constFind(columnId(e->table, column));
+                if (key == m_keyOf.constEnd())
+                    return false;
+                m_groupKeys.insert(e.get(), *key);
+                return true;
+            }
+            const qsizetype at = m_plan.tables[e->table].used.indexOf(column);
+            if (at < 0)
+                return false;
+            m_slots.insert(e.get(), {e->table, int(at)});
+            return true;
+        }
+        case K::Number:
+        case K::String:
+        case K::Null:
+            return true;
+        case K::Param:
+            m_constants.insert(e.get(), paramValue(m_params, e->text, m_sql));
+            return true;
+        case K::Unary:
+            return all(0, inGroup);
+        case K::Binary: {
+            const QString &op = e->text;
+            if (op == QLatin1String("AND") || op == QLatin1String("OR"))
+                return all(0, inGroup);
+            const ValueType a = type(*e->args[0]), b = type(*e->args[1]);
+            if (isComparison(op))
+                return comparable(a, b) && all(0, inGroup);
+            if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") || op == QLatin1String("/"))
+                return (a.type == QMetaType::UnknownType || isNumeric(a.type)) &&
+                       (b.type == QMetaType::UnknownType || isNumeric(b.type)) && all(0, inGroup);
+            return false;
+        }
+        case K::IsNull:
+            return all(0, inGroup);
+        case K::InList:
+        case K::Between:
+            for (qsizetype i = 1; i < e->args.size(); ++i)
+                if (!comparable(type(*e->args[0]), type(*e->args[i])))
+                    return false;
+            return all(0, inGroup);
+        case K::Case:
+            if (e->hasOperand) {
+                const int pairsEnd = int(e->args.size()) - (e->hasElse ? 1 : 0);
+                for (int i = 1; i < pairsEnd; i += 2)
+                    if (!comparable(type(*e->args[0]), type(*e->args[i])))
+                        return false;
+            }
+            return all(0, inGroup);
+        case K::Function:
+            if (e->text == QLatin1String("COALESCE"))
+                return !e->args.isEmpty() && all(0, inGroup);
+            if (e->text == QLatin1String("SUM") && inGroup && sums && !e->distinct && !e->star && e->args.size() == 1) {
+                // Summed exactly in memory: integers, or decimals of at most 18 digits.
+                const ValueType t = type(*e->args[0]);
+                if (!t.exact || t.isTemporal() || t.precision > 18 || !supports(e->args[0], false))
+                    return false;
+                m_sumOf.insert(e.get(), int(sums->size()));
+                sums->append(e.get());
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    // Groups on this column of the table: the column is the group's `at`-th key.
+    void groupOn(int table, int column, int at) { m_keyOf.insert(columnId(table, column), at); }
+
+    QVariant value(const Expr &e)
+    {
+        switch (e.kind) {
+        case K::Column: {
+            if (groups)
+                return groups->key(group, m_groupKeys.value(&e));
+            const auto [table, at] = m_slots.value(&e);
+            const QVariant *row = rows[size_t(table)];
+            return row ? row[at] : QVariant();
+        }
+        case K::Number: {
+            auto it = m_constants.constFind(&e);
+            if (it == m_constants.constEnd()) {
+                const ValueType t = type(e);
+                it = m_constants.insert(&e, isIntegral(t.type) ? QVariant(e.text.toLongLong()) : QVariant(e.text.toDouble()));
+            }
+            return *it;
+        }
+        case K::String:
+            return e.text;
+        case K::Null:
+            return {};
+        case K::Param:
+            return m_constants.value(&e);
+        case K::Unary: {
+            const QVariant v = value(*e.args[0]);
+            if (e.text == QLatin1String("NOT"))
+                return v.isNull() ? QVariant() : QVariant(!truth(v));
+            if (e.text != QLatin1String("-") || v.isNull())
+                return v;
+            return isIntegral(QMetaType::Type(v.typeId())) ? QVariant(-v.toLongLong()) : QVariant(-v.toDouble());
+        }
+        case K::Binary:
+            return binary(e);
+        case K::IsNull:
+            return value(*e.args[0]).isNull() != e.negated;
+        case K::InList: {
+            const QVariant v = value(*e.args[0]);
+            if (v.isNull())
+                return {};
+            bool unknown = false;
+            for (qsizetype i = 1; i < e.args.size(); ++i) {
+                const QVariant item = value(*e.args[i]);
+                if (item.isNull())
+                    unknown = true;
+                else if (compare(v, item, *e.args[0], *e.args[i]) == 0)
+                    return !e.negated;
+            }
+            return unknown ? QVariant() : QVariant(e.negated);
+        }
+        case K::Between: {
+            const QVariant v = value(*e.args[0]), low = value(*e.args[1]), high = value(*e.args[2]);
+            const QVariant atLeast = low.isNull() || v.isNull() ? QVariant() : QVariant(compare(v, low, *e.args[0], *e.args[1]) >= 0);
+            const QVariant atMost = high.isNull() || v.isNull() ? QVariant() : QVariant(compare(v, high, *e.args[0], *e.args[2]) <= 0);
+            const QVariant both = logical(QStringLiteral("AND"), atLeast, atMost);
+            return both.isNull() ? both : QVariant(truth(both) != e.negated);
+        }
+        case K::Case: {
+            const int first = e.hasOperand ? 1 : 0;
+            const int pairsEnd = int(e.args.size()) - (e.hasElse ? 1 : 0);
+            const QVariant operand = e.hasOperand ? value(*e.args[0]) : QVariant();
+            for (int i = first; i + 1 < pairsEnd; i += 2) {
+                const QVariant when = value(*e.args[i]);
+                const bool hit = e.hasOperand ? (!operand.isNull() && !when.isNull() &&
+                                                 compare(operand, when, *e.args[0], *e.args[i]) == 0)
+                                              : (!when.isNull() && truth(when));
+                if (hit)
+                    return value(*e.args[i + 1]);
+            }
+            return e.hasElse ? value(*e.args.last()) : QVariant();
+        }
+        case K::Function: {
+            if (e.text == QLatin1String("SUM"))
+                return groups->sum(group, m_sumOf.value(&e));
+            for (const ExprPtr &a : e.args)  // COALESCE
+                if (QVariant v = value(*a); !v.isNull())
+                    return v;
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
+    // A condition holds: true, not false or unknown.
+    bool holds(const Expr &e)
+    {
+        const QVariant v = value(e);
+        return !v.isNull() && truth(v);
+    }
+
+    std::vector<const QVariant *> rows;  // per table: its current row's used values, null for NULLs
+    const RowGroups *groups = nullptr;   // in a group: its keys and sums
+    int group = -1;
+
+private:
+    static qint64 columnId(int table, int column) { return (qint64(table) << 32) | quint32(column); }
+    static bool truth(const QVariant &v) { return v.typeId() == QMetaType::Bool ? v.toBool() : v.toDouble() != 0; }
+
+    const ValueType &type(const Expr &e)
+    {
+        auto it = m_types.constFind(&e);
+        if (it == m_types.constEnd())
+            it = m_types.insert(&e, typeOf(e, m_plan, m_params));
+        return *it;
+    }
+
+    // The server's comparison; exact decimals compare by their digits.
+    int compare(const QVariant &a, const QVariant &b, const Expr &ea, const Expr &eb)
+    {
+        const ValueType &ta = type(ea), &tb = type(eb);
+        if (ta.exact && tb.exact && (ta.type == QMetaType::Double || tb.type == QMetaType::Double)) {
+            const double factor = tenTo(std::max(ta.precision, tb.precision));
+            const double x = a.toDouble() * factor, y = b.toDouble() * factor;
+            if (std::fabs(x) < kExactLimit && std::fabs(y) < kExactLimit) {
+                const qint64 i = std::llround(x), j = std::llround(y);
+                return i < j ? -1 : (i > j ? 1 : 0);
+            }
+        }
+        return RowGroups::compare(a, b);
+    }
+
+    static QVariant logical(const QString &op, const QVariant &a, const QVariant &b)
+    {
+        const bool isAnd = op == QLatin1String("AND");
+        // FALSE decides an AND, TRUE an OR, whatever the other side.
+        if ((!a.isNull() && truth(a) != isAnd) || (!b.isNull() && truth(b) != isAnd))
+            return !isAnd;
+        if (a.isNull() || b.isNull())
+            return {};
+        return isAnd;
+    }
+
+    QVariant binary(const Expr &e)
+    {
+        const QString &op = e.text;
+        if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+            const QVariant a = value(*e.args[0]);
+            // The second side is not needed once the first decides.
+            if (!a.isNull() && truth(a) == (op == QLatin1String("OR")))
+                return truth(a);
+            return logical(op, a, value(*e.args[1]));
+        }
+        const QVariant a = value(*e.args[0]), b = value(*e.args[1]);
+        if (a.isNull() || b.isNull())
+            return {};
+        if (isComparison(op)) {
+            const int c = compare(a, b, *e.args[0], *e.args[1]);
+            if (op == QLatin1String("="))
+                return c == 0;
+            if (op == QLatin1String("<>"))
+                return c != 0;
+            if (op == QLatin1String("<"))
+                return c < 0;
+            if (op == QLatin1String(">"))
+                return c > 0;
+            return op == QLatin1String("<=") ? c <= 0 : c >= 0;
+        }
+        const ValueType &ta = type(*e.args[0]), &tb = type(*e.args[1]);
+        const bool integers = isIntegral(ta.type) && isIntegral(tb.type);
+        if (op == QLatin1String("/")) {
+            // As the server divides: integers as integers, decimals truncated to the sum of their scales.
+            if (integers) {
+                if (b.toLongLong() == 0)
+                    failCrossDatabase(QStringLiteral("Integer divide by zero"), m_sql);
+                return a.toLongLong() / b.toLongLong();
+            }
+            const double divisor = b.toDouble();
+            if (divisor == 0.0)
+                failCrossDatabase(ta.exact && tb.exact ? QStringLiteral("Integer divide by zero")
+                                                       : QStringLiteral("Floating-point divide by zero"),
+                                  m_sql);
+            const double q = a.toDouble() / divisor;
+            return ta.exact && tb.exact ? truncateToScale(q, ta.precision + tb.precision) : q;
+        }
+        if (integers) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return op == QLatin1String("+") ? x + y : (op == QLatin1String("-") ? x - y : x * y);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        const double r = op == QLatin1String("+") ? x + y : (op == QLatin1String("-") ? x - y : x * y);
+        const ValueType &t = type(e);
+        return t.exact ? roundedTo(r, t.precision) : r;
+    }
+
+    const LocalPlan &m_plan;
+    const QMap<QString, QVariant> &m_params;
+    QString m_sql;
+    QHash<const Expr *, QPair<int, int>> m_slots;  // a column: its table and place among the used columns
+    QHash<const Expr *, QVariant> m_constants;
+    QHash<const Expr *, ValueType> m_types;
+    QHash<qint64, int> m_keyOf;  // a grouped column: its place among the group's keys
+    QHash<const Expr *, int> m_groupKeys;  // the same for each column read in a group
+    QHash<const Expr *, int> m_sumOf;
+};
+
+// A joined table's rows, their values in one list, found by their join columns.
+struct HashedRows {
+    std::vector<QVariant> values;
+    QHash<QString, QPair<qsizetype, qsizetype>> rows;  // key: offsets of its first and last row
+    std::vector<qsizetype> next;                        // per row: the offset of the next with its key, or -1
+    qsizetype width = 1;
+};
+
+// Adds a value to a join key: texts without trailing blanks (the server pads
+// the shorter side), parts apart; false for a NULL, equal to nothing.
+bool addToKey(QString &key, const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        QStringView text = *static_cast<const QString *>(v.constData());
+        while (!text.isEmpty() && text.back() == u' ')
+            text.chop(1);
+        key += text;
+    } else {
+        key += v.toString();
+    }
+    key += QChar(0x1f);
+    return true;
+}
+
+HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
+                      const QString &sql)
+{
+    const TableInstance &t = plan.tables[step.table];
+    WriteContext ctx{&plan, &params, sql, {}};
+    const QString text = selectUsedColumns(t) + whereOf(t, ctx);
+    QSqlQuery q = runOnServer(t, text, ctx.binds, sql);
+    const qsizetype width = t.used.size();
+    std::vector<bool> fixedChar;  // CHAR values are held without their padding
+    for (int c : t.used)
+        fixedChar.push_back(t.columns[c].fixedChar);
+    std::vector<int> keyAt;
+    for (const auto &[column, other] : step.key)
+        keyAt.push_back(int(t.used.indexOf(column)));
+    HashedRows out;
+    out.width = width;
+    QString key;
+    while (q.next()) {
+        const qsizetype at = qsizetype(out.values.size());
+        for (int i = 0; i < width; ++i)
+            out.values.push_back(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i));
+        key.resize(0);
+        bool keyed = true;
+        for (size_t k = 0; k < keyAt.size() && keyed; ++k)
+            keyed = addToKey(key, out.values[size_t(at + keyAt[k])]);
+        if (!keyed) {
+            out.values.resize(size_t(at));  // a NULL key joins nothing
+            continue;
+        }
+        out.next.push_back(-1);
+        const auto found = out.rows.find(key);
+        if (found == out.rows.end()) {
+            out.rows.insert(key, {at, at});
+        } else {
+            out.next[size_t(found->second / width)] = at;
+            found->second = at;
+        }
+    }
+    if (q.lastError().isValid())
+        failOnServer(q.lastError(), text, sql);
+    return out;
+}
+
+class HashJoin {
+public:
+    HashJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql)
+        : m_plan(plan), m_params(params), m_sql(sql), m_eval(plan, params, sql)
+    {
+    }
+
+    bool run(RowSink &sink)
+    {
+        const Select &s = *m_plan.root;
+        if (s.unionNext || s.distinct || s.from.size() < 2)
+            return false;
+        const std::optional<JoinOrder> order = joinOrderOf(m_plan);
+        if (!order || !prepare(*order))
+            return false;
+        for (const JoinStep &step : order->steps)
+            m_hashed.push_back(readHashed(m_plan, step, m_params, m_sql));
+        m_probes.resize(m_hashed.size());
+        const QList<Bound> bounds = boundsOf(*order);
+
+        m_order = &*order;
+        if (!readDriver(bounds))
+            return false;
+        sink.begin(m_plan.outputs);
+        m_grouped ? giveGroups(sink) : giveRows(sink);
+        return true;
+    }
+
+private:
+    // Checks that every part can be evaluated in memory and sets up the grouping.
+    bool prepare(const JoinOrder &order)
+    {
+        const Select &s = *m_plan.root;
+        for (const SelectItem &item : s.items)
+            if (item.star || !item.expr)
+                return false;
+        for (const JoinStep &step : order.steps) {
+            for (const auto &[column, other] : step.key)
+                if (!m_eval.supports(other, false))
+                    return false;
+            for (const ExprPtr &c : step.conditions)
+                if (!m_eval.supports(c, false))
+                    return false;
+        }
+        for (const ExprPtr &c : order.where)
+            if (!m_eval.supports(c, false))
+                return false;
+        m_grouped = !s.groupBy.isEmpty();
+        if (!m_grouped) {
+            if (s.having)
+                return false;
+            for (const SelectItem &item : s.items)
+                if (!m_eval.supports(item.expr, false))
+                    return false;  // an aggregate without GROUP BY among them
+            for (const OrderItem &o : s.orderBy) {
+                const ExprPtr e = orderedExpression(s, o);
+                if (!m_eval.supports(e, false) || !textOrderedByCodePoint(e))
+                    return false;
+                m_orderBy.append(e);
+                m_orderSpec.append({int(m_orderSpec.size()), o.desc});
+            }
+            return true;
+        }
+        // Grouped on columns, texts ordered by code point as the groups are.
+        for (const ExprPtr &g : s.groupBy) {
+            if (!isBoundColumn(g) || !textOrderedByCodePoint(g))
+                return false;
+            const int column = columnIndex(m_plan.tables[g->table], g->text);
+            const int at = int(m_keys.indexOf(QPair<int, int>(g->table, column)));
+            if (column < 0 || m_plan.tables[g->table].used.indexOf(column) < 0)
+                return false;
+            if (at >= 0)
+                continue;
+            m_eval.groupOn(g->table, column, int(m_keys.size()));
+            m_keys.append({g->table, column});
+            m_keyExprs.append(g);
+            if (!m_eval.supports(g, false))
+                return false;
+        }
+        for (const SelectItem &item : s.items)
+            if (!m_eval.supports(item.expr, true, &m_sums))
+                return false;
+        if (!m_eval.supports(s.having, true, &m_sums))
+            return false;
+        for (const OrderItem &o : s.orderBy) {
+            const ExprPtr e = orderedExpression(s, o);
+            const int column = isBoundColumn(e) ? columnIndex(m_plan.tables[e->table], e->text) : -1;
+            const int at = int(m_keys.indexOf(QPair<int, int>(e ? e->table : -1, column)));
+            if (at < 0)
+                return false;  // ordered by an aggregate or an ungrouped column
+            m_orderSpec.append({at, o.desc});
+        }
+        for (const Expr *sum : m_sums) {
+            const ValueType t = typeOf(*sum->args[0], m_plan, m_params);
+            m_decimals << (t.type == QMetaType::Double ? t.precision : -1);
+        }
+        return true;
+    }
+
+    // A text column orders by code point here: only one in its character set's own collation.
+    bool textOrderedByCodePoint(const ExprPtr &e) const
+    {
+        const ValueType t = typeOf(*e, m_plan, m_params);
+        if (t.type != QMetaType::QString)
+            return true;
+        if (!isBoundColumn(e))
+            return false;
+        const SourceColumn &c = m_plan.tables[e->table].columns[columnIndex(m_plan.tables[e->table], e->text)];
+        return c.binaryOrder && !c.blob;
+    }
+
+    // The bounds the WHERE's comparisons with the joined tables' columns give the driver.
+    QList<Bound> boundsOf(const JoinOrder &order) const
+    {
+        QList<Bound> bounds;
+        for (const ExprPtr &term : order.where) {
+            if (term->kind != K::Binary || !isComparison(term->text) || term->text == QLatin1String("=") ||
+                term->text == QLatin1String("<>"))
+                continue;
+            Bound b;
+            b.op = term->text;
+            ExprPtr column = term->args[1];
+            b.expression = term->args[0];
+            if (!isBoundColumn(column)) {
+                std::swap(column, b.expression);
+                static const QHash<QString, QString> mirrored = {{"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
+                b.op = mirrored.value(b.op);
+            }
+            if (!isBoundColumn(column) || !arithmeticOf(*b.expression, order.driver) ||
+                !isNumeric(typeOf(*column, m_plan, m_params).type) ||
+                !isNumeric(typeOf(*b.expression, m_plan, m_params).type))
+                continue;
+            for (qsizetype i = 0; i < order.steps.size(); ++i)
+                if (order.steps[i].table == column->table)
+                    b.step = int(i);
+            if (b.step < 0)
+                continue;
+            const TableInstance &t = m_plan.tables[column->table];
+            b.at = int(t.used.indexOf(columnIndex(t, column->text)));
+            if (b.at < 0)
+                continue;
+            const bool largest = b.op.startsWith(u'<');
+            const HashedRows &rows = m_hashed[size_t(b.step)];
+            for (size_t at = size_t(b.at); at < rows.values.size(); at += size_t(rows.width)) {
+                const QVariant &v = rows.values[at];
+                if (!v.isNull() && (b.value.isNull() || (RowGroups::compare(v, b.value) > 0) == largest))
+                    b.value = v;
+            }
+            bounds.append(b);
+        }
+        return bounds;
+    }
+
+    // Streams the driving table and joins each row; false when a sum is beyond exact summing.
+    bool readDriver(const QList<Bound> &bounds)
+    {
+        const TableInstance &t = m_plan.tables[m_order->driver];
+        WriteContext ctx{&m_plan, &m_params, m_sql, {}};
+        QString where = whereOf(t, ctx);
+        for (const Bound &b : bounds) {
+            // Compared as doubles, which keep the order of the decimals: the bound is never strict,
+            // as two decimals of 18 digits may meet in one double.
+            where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
+                     writeServerCondition(*b.expression, ctx) + QStringLiteral(") ") +
+                     (b.op.startsWith(u'<') ? QStringLiteral("<=") : QStringLiteral(">=")) +
+                     QStringLiteral(" CAST(? AS DOUBLE PRECISION)");
+            ctx.binds.append(b.value);
+        }
+        const QString text = selectUsedColumns(t) + where;
+        QSqlQuery q = runOnServer(t, text, ctx.binds, m_sql);
+        if (m_grouped)
+            m_groups.emplace(int(m_keys.size()), m_decimals);
+        else
+            m_groups.emplace(int(m_orderBy.size()) + 1, QList<int>());  // the order's values, then the row's number
+        std::vector<QVariant> row(size_t(t.used.size()));
+        m_eval.rows[size_t(m_order->driver)] = row.data();
+        m_scratch.resize(m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
+        while (q.next()) {
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = q.value(int(i));
+            if (!join(0))
+                return false;
+        }
+        if (q.lastError().isValid())
+            failOnServer(q.lastError(), text, m_sql);
+        return true;
+    }
+
+    bool join(int stepAt)
+    {
+        if (stepAt == m_order->steps.size())
+            return joined();
+        const JoinStep &step = m_order->steps[stepAt];
+        const HashedRows &hashed = m_hashed[size_t(stepAt)];
+        QString &key = m_probes[size_t(stepAt)];
+        key.resize(0);
+        bool keyed = true;
+        for (qsizetype k = 0; k < step.key.size() && keyed; ++k)
+            keyed = addToKey(key, m_eval.value(*step.key[k].second));
+        const auto match = keyed ? hashed.rows.constFind(key) : hashed.rows.constEnd();
+        bool matched = false;
+        if (match != hashed.rows.constEnd()) {
+            for (qsizetype at = match->first; at >= 0; at = hashed.next[size_t(at / hashed.width)]) {
+                m_eval.rows[size_t(step.table)] = hashed.values.data() + at;
+                bool holds = true;
+                for (const ExprPtr &c : step.conditions)
+                    holds = holds && m_eval.holds(*c);
+                if (!holds)
+                    continue;
+                matched = true;
+                if (!join(stepAt + 1))
+                    return false;
+            }
+        }
+        m_eval.rows[size_t(step.table)] = nullptr;
+        return matched || !step.left || join(stepAt + 1);
+    }
+
+    // One whole joined row: kept when the WHERE holds.
+    bool joined()
+    {
+        for (const ExprPtr &c : m_order->where)
+            if (!m_eval.holds(*c))
+                return true;
+        if (m_grouped) {
+            size_t i = 0;
+            for (const ExprPtr &k : m_keyExprs)
+                m_scratch[i++] = m_eval.value(*k);
+            for (const Expr *sum : m_sums)
+                m_scratch[i++] = m_eval.value(*sum->args[0]);
+            return m_groups->add(m_scratch);
+        }
+        const Select &s = *m_plan.root;
+        for (qsizetype i = 0; i < s.items.size(); ++i)
+            m_rows.push_back(asOutput(m_eval.value(*s.items[i].expr), m_plan.outputs[i]));
+        size_t i = 0;
+        for (const ExprPtr &o : m_orderBy)
+            m_scratch[i++] = m_eval.value(*o);
+        m_scratch[i] = qlonglong(m_count++);
+        return m_groups->add(m_scratch);
+    }
+
+    void giveRows(RowSink &sink)
+    {
+        const size_t width = size_t(m_plan.outputs.size());
+        std::vector<QVariant> out(width);
+        const auto give = [&](qsizetype r) {
+            for (size_t c = 0; c < width; ++c)
+                out[c] = std::move(m_rows[size_t(r) * width + c]);
+            sink.row(out.data());
+        };
+        if (m_orderBy.isEmpty()) {
+            for (qsizetype r = 0; r < m_count; ++r)
+                give(r);
+            return;
+        }
+        for (const int r : m_groups->ordered(m_orderSpec))  // each row its own group, numbered as read
+            give(r);
+    }
+
+    void giveGroups(RowSink &sink)
+    {
+        const Select &s = *m_plan.root;
+        std::vector<QVariant> out(size_t(s.items.size()));
+        m_eval.groups = &*m_groups;
+        for (const int g : m_groups->ordered(m_orderSpec)) {
+            m_eval.group = g;
+            if (s.having && !m_eval.holds(*s.having))
+                continue;
+            for (qsizetype i = 0; i < s.items.size(); ++i)
+                out[size_t(i)] = asOutput(m_eval.value(*s.items[i].expr), m_plan.outputs[i]);
+            sink.row(out.data());
+        }
+    }
+
+    const LocalPlan &m_plan;
+    const QMap<QString, QVariant> &m_params;
+    QString m_sql;
+    Evaluator m_eval;
+    const JoinOrder *m_order = nullptr;
+    std::vector<HashedRows> m_hashed;
+    std::vector<QString> m_probes;  // per join step, the key being probed
+    bool m_grouped = false;
+    QList<QPair<int, int>> m_keys;  // grouped columns: table, column
+    QList<ExprPtr> m_keyExprs;
+    QList<const Expr *> m_sums;
+    QList<int> m_decimals;
+    QList<ExprPtr> m_orderBy;              // ungrouped: the ORDER BY's expressions
+    QList<QPair<int, bool>> m_orderSpec;   // positions among the keys, descending
+    std::optional<RowGroups> m_groups;     // grouped: the groups; else each row's order values
+    std::vector<QVariant> m_scratch;
+    std::vector<QVariant> m_rows;          // ungrouped: the output values, row after row
+    qsizetype m_count = 0;
+};
+
+}  // namespace
+
+bool runHashJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql, RowSink &sink)
+{
+    return HashJoin(plan, params, sql).run(sink);
+}
+
+}  // namespace data::localsql
