@@ -16,12 +16,12 @@ namespace {
 
 using K = Expr::Kind;
 
-bool isIntegral(QMetaType::Type t)
+bool isWholeNumberType(QMetaType::Type t)
 {
     return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Short || t == QMetaType::UInt ||
            t == QMetaType::ULongLong;
 }
-bool isNumeric(QMetaType::Type t) { return isIntegral(t) || t == QMetaType::Double; }
+bool isNumeric(QMetaType::Type t) { return isWholeNumberType(t) || t == QMetaType::Double; }
 bool isComparison(const QString &op)
 {
     return op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") ||
@@ -311,7 +311,7 @@ public:
             auto it = m_constants.constFind(&e);
             if (it == m_constants.constEnd()) {
                 const ValueType t = type(e);
-                it = m_constants.insert(&e, isIntegral(t.type) ? QVariant(e.text.toLongLong()) : QVariant(e.text.toDouble()));
+                it = m_constants.insert(&e, isWholeNumberType(t.type) ? QVariant(e.text.toLongLong()) : QVariant(e.text.toDouble()));
             }
             return *it;
         }
@@ -327,7 +327,7 @@ public:
                 return v.isNull() ? QVariant() : QVariant(!truth(v));
             if (e.text != QLatin1String("-") || v.isNull())
                 return v;
-            return isIntegral(QMetaType::Type(v.typeId())) ? QVariant(-v.toLongLong()) : QVariant(-v.toDouble());
+            return isWholeNumberType(QMetaType::Type(v.typeId())) ? QVariant(-v.toLongLong()) : QVariant(-v.toDouble());
         }
         case K::Binary:
             return binary(e);
@@ -456,7 +456,7 @@ private:
             return op == QLatin1String("<=") ? c <= 0 : c >= 0;
         }
         const ValueType &ta = type(*e.args[0]), &tb = type(*e.args[1]);
-        const bool integers = isIntegral(ta.type) && isIntegral(tb.type);
+        const bool integers = isWholeNumberType(ta.type) && isWholeNumberType(tb.type);
         if (op == QLatin1String("/")) {
             // As the server divides: integers as integers, decimals truncated to the sum of their scales.
             if (integers) {
