@@ -31,12 +31,19 @@ QDoubleSpinBox *costEdit(QWidget *parent, const char *name, double value)
     return edit;
 }
 
+// The cost range's row keeps its two edits, which give the control's value.
+struct CostRangeRow : QWidget {
+    using QWidget::QWidget;
+    QDoubleSpinBox *from = nullptr;
+    QDoubleSpinBox *to = nullptr;
+};
+
 ExtraControl averageCostRange()
 {
     ExtraControl c;
     c.key = QStringLiteral("avgCost");
     c.create = [](QWidget *parent, TdmStockJournal &) -> QWidget * {
-        auto *row = new QWidget(parent);
+        auto *row = new CostRangeRow(parent);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *label = new QLabel(QStringLiteral("Avg. Cost Range"), row);
@@ -44,14 +51,16 @@ ExtraControl averageCostRange()
         auto *to = new QLabel(QStringLiteral("To"), row);
         to->setObjectName(QStringLiteral("Label9"));
         layout->addWidget(label);
-        layout->addWidget(costEdit(row, "CurrencyEdit1", 0));
+        row->from = costEdit(row, "CurrencyEdit1", 0);
+        row->to = costEdit(row, "CurrencyEdit2", 99999999.99);
+        layout->addWidget(row->from);
         layout->addWidget(to);
-        layout->addWidget(costEdit(row, "CurrencyEdit2", 99999999.99));
+        layout->addWidget(row->to);
         return row;
     };
     c.value = [](const QWidget *row) -> QVariant {
-        return QVariantList{row->findChild<QDoubleSpinBox *>("CurrencyEdit1")->value(),
-                            row->findChild<QDoubleSpinBox *>("CurrencyEdit2")->value()};
+        const auto *range = static_cast<const CostRangeRow *>(row);
+        return QVariantList{range->from->value(), range->to->value()};
     };
     c.criteriaLine = [](const QVariant &value) {
         const QVariantList range = value.toList();
