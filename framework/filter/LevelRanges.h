@@ -170,6 +170,12 @@ public:
     bool applyUserRestriction(const LevelLists &lists, const std::function<void()> &changed,
                               const std::function<void()> &ticked);
 
+    // The range a restricted user's "Filter" narrows by: its level's, or a
+    // supplier login's supplier range; -1 for an unrestricted user or a panel
+    // without that range. The user's other ranges hold values it never
+    // chose, so a family applies only this one for a restricted user.
+    int ownRange() const { return restrictionPlan(m_map, {}, m_user).range; }
+
     // The "All" box of the link-restricted user's level, or nullptr.
     QCheckBox *allBox() const;
     bool allTicked() const;

@@ -59,7 +59,8 @@ QStringList reportWhere(const ReceiveGroupChoices &c)
         } else {
             static const char *const columns[] = {"S_BRAND", "S_CATEGORY", "S_GROUP", "S_DEPARTMENT", "S_SUPPLIER"};
             for (int i = 0; i < ReceiveGroupCodeRanges; ++i)
-                lines << rangeLine(columns[i], c.codes.value(i));
+                if (c.ownCode < 0 || c.ownCode == i)
+                    lines << rangeLine(columns[i], c.codes.value(i));
         }
     }
     return lines;

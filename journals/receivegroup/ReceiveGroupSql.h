@@ -33,6 +33,7 @@ struct ReceiveGroupChoices {
     bool skuOnly = false;  // "Sku Code": the SKU range replaces the code ranges
     framework::filter::RangeValue sku;
     QList<framework::filter::RangeValue> codes;  // ReceiveGroupCodeRanges texts
+    int ownCode = -1;      // a restricted user's own code range (index into codes), the only one applied; -1 all
     QString restriction;   // the restricted user's line condition, or empty
 };
 

@@ -33,8 +33,10 @@ using namespace framework::filter;
 
 namespace {
 
-// The code ranges of the panel after the SKU range (row 0), in the order of
+// The SKU range (row 0), then the code ranges in the order of
 // ReceiveGroupChoices::codes, with their combo names.
+enum Range { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange };
+
 struct CodeRange {
     const char *label, *from, *to;
     data::Dataset *TdmStockJournal::*list;
@@ -47,19 +49,18 @@ const CodeRange codeRanges[ReceiveGroupCodeRanges] = {
     {"Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", &TdmStockJournal::tblSupplier},
 };
 
-QString lastCode(data::Dataset *list, const char *field)
+LevelRangeMap receiveGroupLevels()
 {
-    if (!list || list->isEmpty())
-        return {};
-    list->last();
-    const QString code = list->fieldByName(QLatin1String(field)).asString();
-    list->first();
-    return code;
+    LevelRangeMap m;
+    m.plu = SkuRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    m.supplier = SupplierRange;
+    return m;
 }
 
 }  // namespace
 
-TdlgReceiveGroupFilter::TdlgReceiveGroupFilter(QWidget *parent) : QDialog(parent)
+TdlgReceiveGroupFilter::TdlgReceiveGroupFilter(QWidget *parent) : QDialog(parent), m_levels(receiveGroupLevels())
 {
     setObjectName(QStringLiteral("dlgReceiveGroupFilter"));
     setWindowTitle(QStringLiteral("Stock Receiving Report by Group"));
@@ -78,7 +79,19 @@ TdlgReceiveGroupFilter::TdlgReceiveGroupFilter(QWidget *parent) : QDialog(parent
     tblSLedger->setOnCalcFields([this](data::Dataset &d) { tblSLedgerCalcFields(d); });
     buildControls();
     storeBox->selectDefaultStore(app::appSettings().DefaultStore);
-    setStartingRanges();
+    // Every range from the empty text to the last code of its list.
+    m_levels.bind({Panel2, wwDBComboBox1, cbPluOnly, nullptr, cbFilter, {}});
+    RangeDefaults &defaults = m_levels.defaults();
+    defaults.setHighestItem(SkuRange, m_module->dbApp->databaseName());
+    for (int i = 0; i < ReceiveGroupCodeRanges; ++i)
+        defaults.addList(BrandRange + i, [this, list = codeRanges[i].list] { return m_module.get()->*list; });
+    cbPluOnlyClick();
+    // A restricted user: the grouping of the link (or the supplier's), the
+    // lists cut to the user's codes, "Filter" ticked and locked.
+    TdmStockJournal &dm = *m_module;
+    if (!m_levels.applyUserRestriction({{dm.qryBrand, dm.qryCategory, dm.qryGroup, dm.qryDepartment}, dm.tblSupplier},
+                                       nullptr, [this] { cbFilterClick(); }))
+        defaults.load();
     setPhase(ExtractPhase::Choosing);
 }
 
@@ -184,30 +197,18 @@ void TdlgReceiveGroupFilter::buildControls()
     connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// Every range from the empty text to the last code of its list.
-void TdlgReceiveGroupFilter::setStartingRanges()
-{
-    data::Dataset maxPlu;
-    maxPlu.setDatabaseName(m_module->dbApp->databaseName());
-    maxPlu.setSql(QStringLiteral("Select Max(M_PluCode) From Mas_Stock"));
-    maxPlu.open();
-    Panel2->setCodes(0, QString(), maxPlu.field(0).asString());
-    for (int i = 0; i < ReceiveGroupCodeRanges; ++i)
-        Panel2->setCodes(i + 1, QString(), lastCode(m_module.get()->*codeRanges[i].list, "M_CODE"));
-    cbPluOnlyClick();
-}
-
 void TdlgReceiveGroupFilter::setPhase(ExtractPhase phase)
 {
     m_phase = phase;
-    const ExtractControls c = extractControls(phase, false);
+    const bool locked = m_levels.user().restricted();
+    const ExtractControls c = extractControls(phase, locked);
     bbtnExtract->setEnabled(c.extract);
     bbtnOK->setEnabled(c.ok);
     bbtnReset->setEnabled(c.reset);
     m_choices->setEnabled(c.choices);
     cbFilter->setEnabled(c.filterBox);
     showExtractStep(phase, lblNextStep, bbtnExtract, bbtnOK);
-    if (!c.filterBox) {
+    if (!c.filterBox && !locked) {
         cbFilter->setChecked(false);
         cbFilterClick();
     }
@@ -220,10 +221,8 @@ void TdlgReceiveGroupFilter::cbFilterClick()
 
 void TdlgReceiveGroupFilter::cbPluOnlyClick()
 {
-    const bool sku = cbPluOnly->isChecked();
-    Panel2->setRangeEnabled(0, sku);
-    for (int i = 1; i <= ReceiveGroupCodeRanges; ++i)
-        Panel2->setRangeEnabled(i, !sku);
+    // No grouping closes a range here: the supplier range is open beside the levels.
+    m_levels.update({false, cbPluOnly->isChecked(), true});
 }
 
 ReceiveGroupChoices TdlgReceiveGroupFilter::choices() const
@@ -237,8 +236,10 @@ ReceiveGroupChoices TdlgReceiveGroupFilter::choices() const
     c.filter = cbFilter->isChecked();
     c.skuOnly = cbPluOnly->isChecked();
     const QList<RangeValue> values = Panel2->values();
-    c.sku = values.value(0);
-    c.codes = values.mid(1);
+    c.sku = values.value(SkuRange);
+    c.codes = values.mid(BrandRange);
+    if (m_levels.ownRange() >= BrandRange)
+        c.ownCode = m_levels.ownRange() - BrandRange;
     c.restriction = lineRestrictionTerm();
     return c;
 }

@@ -7,6 +7,7 @@
 
 #include "framework/dlg_Report.h"
 #include "framework/filter/ExtractState.h"
+#include "framework/filter/LevelRanges.h"
 #include "journals/receivegroup/ReceiveGroupSql.h"
 
 #include <QDialog>
@@ -74,7 +75,6 @@ public:
 private:
     void buildControls();
     void setPhase(framework::filter::ExtractPhase phase);
-    void setStartingRanges();
     data::Dataset *groupList(int grouping) const;
 
     std::unique_ptr<TdmStockJournal> m_module;
@@ -82,6 +82,8 @@ private:
     int m_grouping = 0;  // of the opened report rows
     framework::filter::ExtractPhase m_phase = framework::filter::ExtractPhase::Choosing;
     QWidget *m_choices = nullptr;
+    // The ranges "Sku Code" enables, a restricted user's lists and locks, the To ends.
+    framework::filter::LevelRanges m_levels;
 };
 
 class TdlgReceiveGroupR : public framework::TdlgReport {

@@ -140,6 +140,7 @@ TEST(ReceiveGroupSql, ReportAndTotalsFollowTheGroupingRangesAndRestriction)
         bool filter, sku;
         QString restriction;
         QString group, ranges;
+        int ownCode;
     };
     const QString where = "WHERE S_Document='R' AND S_DATE>='03/04/2026' AND S_DATE<='03/05/2026'\r\n"
                           "AND (S_STORE = 'S1 ')\r\nAND S_STATUS='P'\r\n";
@@ -147,12 +148,17 @@ TEST(ReceiveGroupSql, ReportAndTotalsFollowTheGroupingRangesAndRestriction)
                                "AND S_GROUP>='' AND S_GROUP<='G9'\r\nAND S_DEPARTMENT>='' AND S_DEPARTMENT<='D9'\r\n"
                                "AND S_SUPPLIER>='' AND S_SUPPLIER<='O''V'\r\n";
     const Case cases[] = {
-        {"brand", 0, false, false, {}, "S_BRAND", ""},
-        {"category with the code ranges", 1, true, false, {}, "S_CATEGORY", codeRanges},
+        {"brand", 0, false, false, {}, "S_BRAND", "", -1},
+        {"category with the code ranges", 1, true, false, {}, "S_CATEGORY", codeRanges, -1},
         {"department with the SKU range", 2, true, true, {}, "S_DEPARTMENT",
-         "AND S_PLUCODE>='P1' AND S_PLUCODE<='P9'\r\n"},
-        {"group for a supplier login", 3, false, false, "S_Supplier='V1'", "S_GROUP", "AND S_Supplier='V1'\r\n"},
-        {"supplier", 4, false, false, {}, "S_SUPPLIER", ""},
+         "AND S_PLUCODE>='P1' AND S_PLUCODE<='P9'\r\n", -1},
+        {"group for a supplier login", 3, false, false, "S_Supplier='V1'", "S_GROUP", "AND S_Supplier='V1'\r\n", -1},
+        {"supplier", 4, false, false, {}, "S_SUPPLIER", "", -1},
+        // A restricted user's other ranges hold codes it never chose: only its own applies.
+        {"supplier login's own range", 4, true, false, "S_Supplier='V1'", "S_SUPPLIER",
+         "AND S_Supplier='V1'\r\nAND S_SUPPLIER>='' AND S_SUPPLIER<='O''V'\r\n", 4},
+        {"category link's own range", 1, true, false, "S_Category In ('C1')", "S_CATEGORY",
+         "AND S_Category In ('C1')\r\nAND S_CATEGORY>='' AND S_CATEGORY<='C9'\r\n", 1},
     };
     for (const Case &c : cases) {
         ReceiveGroupChoices choices = receiveChoices();
@@ -163,6 +169,7 @@ TEST(ReceiveGroupSql, ReportAndTotalsFollowTheGroupingRangesAndRestriction)
         choices.codes = {{QString(), QString("B9")}, {QString(), QString("C9")}, {QString(), QString("G9")},
                          {QString(), QString("D9")}, {QString(), QString("O'V")}};
         choices.restriction = c.restriction;
+        choices.ownCode = c.ownCode;
         EXPECT_EQ(GroupFieldName(c.grouping), c.group) << c.name;
         EXPECT_EQ(receiveGroupTotalsSql(choices).toStdString(),
                   ("Select S_Store, Sum(S_CostTotal) S_CostTotal, " + c.group + " As byGroupCode From Stk_SLedger\r\n" +

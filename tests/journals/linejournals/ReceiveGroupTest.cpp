@@ -1,9 +1,13 @@
 // The receiving journal by grouping on its fixture: the back-fill fills only
 // the lines without description, in one transaction and only for users who
-// may write; the report's groups, totals and percentages.
+// may write; the report's groups, totals and percentages; a restricted
+// user's own range and codes.
 
+#include "DatasetRows.h"
 #include "LineJournalsFixture.h"
 
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/receivegroup/ReceiveGroupBackfill.h"
 #include "journals/receivegroup/dlg_ReceiveGroupFilter.h"
@@ -11,6 +15,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -149,4 +154,56 @@ TEST(ReceiveGroupFilter, ASupplierLoginNeitherFillsNorSeesOtherSuppliersLines)
     for (f.tblSLedger->first(); !f.tblSLedger->eof(); f.tblSLedger->next())
         stores << f.tblSLedger->fieldByName("S_STORE").asString();
     EXPECT_EQ(stores, QStringList({"S1", "S1", "S1", "S1"}));  // RC1's lines of V1 only
+}
+
+// A supplier login and a brand-linked user: the grouping of the restriction,
+// "Filter" ticked and locked before and after Extract, the user's own range
+// fixed to its code (locked for the supplier, the only one open for the
+// link) and its look-up listing only the user's codes; the report keeps to
+// the user's lines, however null their other codes are.
+TEST(ReceiveGroupFilter, ARestrictedUserIsFixedToItsOwnRangeAndCodes)
+{
+    const struct {
+        const char *name;
+        line_test::UserKind user;
+        int range;  // in Panel2
+        QList<int> open;
+        QString grouping, code;
+        QStringList rows;
+    } cases[] = {
+        {"supplier login", {true, 0}, 5, {}, "Group by Supplier", "V1",
+         {"S1/V1/", "S1/V1/", "S1/V1/Old Rice", "S1/V1/"}},
+        {"brand link", {false, 1}, 1, {1}, "Group by Brand", "B1", {"S1/B1/Old Rice"}},
+    };
+    for (const auto &k : cases) {
+        LineEnv env(k.user);
+        TdlgReceiveGroupFilter f;
+        EXPECT_EQ(f.wwDBComboBox1->currentText(), k.grouping) << k.name;
+        EXPECT_FALSE(f.wwDBComboBox1->isEnabled()) << k.name;
+        EXPECT_FALSE(f.cbPluOnly->isEnabled()) << k.name;
+        QList<int> open;
+        for (int i = 0; i < f.Panel2->count(); ++i)
+            if (f.Panel2->from(i)->isEnabledTo(f.Panel2))
+                open << i;
+        EXPECT_EQ(open, k.open) << k.name;
+        EXPECT_EQ(framework::filter::rangeControlValue(f.Panel2->from(k.range)).toString(), k.code) << k.name;
+        EXPECT_EQ(framework::filter::rangeControlValue(f.Panel2->to(k.range)).toString(), k.code) << k.name;
+        data::Dataset *list = static_cast<framework::TLookupComboDg *>(f.Panel2->from(k.range))->LookupTable();
+        ASSERT_NE(list, nullptr) << k.name;
+        EXPECT_EQ(testing_support::column(*list, "M_CODE"), QStringList{k.code}) << k.name;
+
+        setFixtureDates(f);
+        f.storeBox->RadioButton1->setChecked(true);
+        f.bbtnExtract->click();
+        EXPECT_TRUE(f.cbFilter->isChecked()) << k.name;
+        EXPECT_FALSE(f.cbFilter->isEnabled()) << k.name;
+        env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
+        f.bbtnOK->click();
+        QStringList rows;
+        for (f.tblSLedger->first(); !f.tblSLedger->eof(); f.tblSLedger->next())
+            rows << f.tblSLedger->fieldByName("S_STORE").asString() + "/" +
+                        f.tblSLedger->fieldByName("S_SUBGROUP").asString() + "/" +
+                        f.tblSLedger->fieldByName("S_DESC").asString();
+        EXPECT_EQ(rows, k.rows) << k.name;
+    }
 }
