@@ -5,11 +5,37 @@
 #include "framework/filter/RangePair.h"
 #include "platform/data/SqlText.h"
 
+#include <QStringList>
+
 namespace sales::daily {
 
 namespace {
 
 using data::quotedStr;
+
+// The four code ranges in the criteria's order (brand, category, group,
+// department: a level's number), with their column and texts.
+struct LevelRange {
+    const char *column, *word, *error;
+    CodeRange DailySalesChoices::*range;
+};
+const LevelRange levelRanges[] = {
+    {"SDTL_STK_BRAND", "Brand", "Brand : Error !", &DailySalesChoices::brand},
+    {"SDTL_STK_CATEGORY", "Category", "Category : Error !", &DailySalesChoices::category},
+    {"SDTL_STK_GROUP", "Group", "Group : Error !", &DailySalesChoices::group},
+    {"SDTL_STK_DEPARTMENT", "Department", "Department : Error !", &DailySalesChoices::department},
+};
+
+// The levels a choice narrows by: a link-restricted user's other ranges hold
+// codes it never chose.
+QList<int> appliedLevels(const DailySalesChoices &c, const QList<int> &order = {0, 1, 2, 3})
+{
+    QList<int> levels;
+    for (int level : order)
+        if (c.ownLevel < 0 || c.ownLevel == level)
+            levels << level;
+    return levels;
+}
 
 QString between(const char *column, const CodeRange &r, const char *keyword = "Between")
 {
@@ -42,8 +68,9 @@ QString dailySalesWhere(const DailySalesChoices &c)
     if (c.filter && c.skuCode) {
         where += between("SDTL_PLUNO", c.plu, "between");
     } else if (c.filter) {
-        where += between("SDTL_STK_GROUP", c.group) + between("SDTL_STK_DEPARTMENT", c.department) +
-                 between("SDTL_STK_CATEGORY", c.category) + between("SDTL_STK_BRAND", c.brand);
+        // Group, department, category, brand.
+        for (int level : appliedLevels(c, {2, 3, 1, 0}))
+            where += between(levelRanges[level].column, c.*levelRanges[level].range);
     }
     if (!c.restriction.isEmpty())
         where += QStringLiteral(" And ") + c.restriction + u' ';
@@ -70,8 +97,10 @@ QString dailySalesCriteria(const DailySalesChoices &c)
     const QString head = QStringLiteral("Filter Criteria : \n\r");
     if (c.skuCode)
         return head + line("PLU Code", c.plu);
-    return head + line("Brand", c.brand) + u'\r' + line("Category", c.category) + u'\r' + line("Group", c.group) +
-           u'\r' + line("Department", c.department);
+    QStringList lines;
+    for (int level : appliedLevels(c))
+        lines << line(levelRanges[level].word, c.*levelRanges[level].range);
+    return head + lines.join(u'\r');
 }
 
 QString dailySalesRangeErrors(const DailySalesChoices &c)
@@ -86,10 +115,8 @@ QString dailySalesRangeErrors(const DailySalesChoices &c)
     if (c.filter && c.skuCode) {
         add("Plu Code : Error !", c.plu);
     } else if (c.filter) {
-        add("Brand : Error !", c.brand);
-        add("Category : Error !", c.category);
-        add("Group : Error !", c.group);
-        add("Department : Error !", c.department);
+        for (int level : appliedLevels(c))
+            add(levelRanges[level].error, c.*levelRanges[level].range);
     }
     return rangeErrors(pairs, values);
 }

@@ -21,6 +21,7 @@ struct DailySalesChoices {
     bool filter = false;   // "Filter"
     bool skuCode = true;   // "Sku Code": the item range instead of the four code ranges
     CodeRange plu, brand, category, group, department;
+    int ownLevel = -1;     // a link-restricted user's level (0 brand .. 3 department), the only code range applied; -1 all
     QString restriction;   // a restricted user's term on the sales lines
 };
 

@@ -34,9 +34,18 @@ const QString Title = QStringLiteral("Daily Sales And Stock Balance Report");
 
 enum Range { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange };
 
+LevelRangeMap dailyLevels()
+{
+    LevelRangeMap m;
+    m.plu = PluRange;
+    m.levels = {BrandRange, CategoryRange, GroupRange, DepartmentRange};
+    return m;
+}
+
 }  // namespace
 
-TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent) : QDialog(parent), m_module(this)
+TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
+    : QDialog(parent), m_module(this), m_levels(dailyLevels())
 {
     setObjectName(QStringLiteral("dlgDailySalesFilter"));
     setWindowTitle(Title);
@@ -122,6 +131,9 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent) : QDialog(parent), m
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     cbPluOnly->setChecked(true);
     Panel1->layout()->addWidget(cbPluOnly);
+    m_levels.bind({Panel1, nullptr, cbPluOnly, nullptr, cbFilter, {}});
+    for (int i = PluRange; i <= DepartmentRange; ++i)
+        m_levels.defaults().addList(i, [list = m_lists[i]] { return list; });
     cbPluOnlyClick();
     Panel1->hide();
     layout->addWidget(Panel1);
@@ -134,24 +146,25 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent) : QDialog(parent), m
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgDailySalesFilter::cbPluOnlyClick));
     connect(BitBtn1, &QPushButton::clicked, this, run(&TdlgDailySalesFilter::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    // A link-restricted user: the lists cut to the user's codes, "Filter"
+    // ticked and locked, only its level's range open. A supplier login has
+    // no range of its own here: its lines are cut by the restriction alone.
+    m_levels.applyUserRestriction({{m_lists[BrandRange], m_lists[CategoryRange], m_lists[GroupRange],
+                                    m_lists[DepartmentRange]},
+                                   nullptr},
+                                  nullptr, [this] { cbFilterClick(); });
 }
 
 void TdlgDailySalesFilter::cbFilterClick()
 {
     Panel1->setVisible(cbFilter->isChecked());
-    for (int i = 0; i < 5; ++i) {
-        m_lists[i]->last();
-        if (!m_lists[i]->isEmpty())
-            setRangeControlText(Panel1->to(i), m_lists[i]->fieldByName(QStringLiteral("M_CODE")).asString());
-    }
+    // Every tick, either way, puts each To end back on its list's last code.
+    m_levels.defaults().load();
 }
 
 void TdlgDailySalesFilter::cbPluOnlyClick()
 {
-    const bool sku = cbPluOnly->isChecked();
-    Panel1->setRangeEnabled(PluRange, sku);
-    for (int i = BrandRange; i <= DepartmentRange; ++i)
-        Panel1->setRangeEnabled(i, !sku);
+    m_levels.update({false, cbPluOnly->isChecked(), false});
 }
 
 DailySalesChoices TdlgDailySalesFilter::choices() const
@@ -162,8 +175,12 @@ DailySalesChoices TdlgDailySalesFilter::choices() const
     c.priceLevel = cboPriceLevel->text();
     c.from = DateTimePicker1->date();
     c.to = DateTimePicker2->date();
-    c.filter = cbFilter->isChecked();
+    // A restricted user without a range of its own narrows by nothing.
+    const int own = m_levels.ownRange();
+    c.filter = cbFilter->isChecked() && (own >= 0 || !m_levels.user().restricted());
     c.skuCode = cbPluOnly->isChecked();
+    if (own >= BrandRange)
+        c.ownLevel = own - BrandRange;
     const QList<RangeValue> v = Panel1->values();
     auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
     c.plu = range(PluRange);

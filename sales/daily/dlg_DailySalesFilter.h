@@ -6,6 +6,7 @@
 // statement with its ranges, shows the report dialog and closes the query.
 
 #include "session/DataModule.h"
+#include "framework/filter/LevelRanges.h"
 #include "sales/daily/DailySalesSql.h"
 
 #include <QDialog>
@@ -56,6 +57,8 @@ private:
 
     app::DataModule m_module;
     data::Dataset *m_lists[5] = {};  // items, brands, categories, groups, departments
+    // The ranges "Sku Code" enables, a restricted user's lists and locks, the To ends.
+    framework::filter::LevelRanges m_levels;
 };
 
 }  // namespace sales::daily

@@ -1,10 +1,12 @@
 // The daily sales and stock balance report: its WHERE texts, criteria and
 // range checks as tables, and the entry on the point-of-sale fixture
-// rendered to PDF.
+// rendered to PDF, for a plain user and restricted ones.
 
+#include "DatasetRows.h"
 #include "PosSalesFixture.h"
 #include "SalesFixture.h"
 
+#include "session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
@@ -54,6 +56,9 @@ TEST(DailySalesSql, WhereTexts)
         {"code ranges", [](DailySalesChoices &c) { c.filter = true; c.skuCode = false; },
          head + " And (SDTL_STK_GROUP Between 'G1' And 'G2' )  And (SDTL_STK_DEPARTMENT Between 'D1' And 'D2' ) "
                 " And (SDTL_STK_CATEGORY Between 'C1' And 'C2' )  And (SDTL_STK_BRAND Between 'B''1' And 'B2' ) "},
+        // A link-restricted user's other ranges hold codes it never chose.
+        {"own level only", [](DailySalesChoices &c) { c.filter = true; c.skuCode = false; c.ownLevel = 0; },
+         head + " And (SDTL_STK_BRAND Between 'B''1' And 'B2' ) "},
         {"restriction", [](DailySalesChoices &c) { c.restriction = "(SDTL_STK_SUPPLIER = 'SUP1')"; },
          head + " And (SDTL_STK_SUPPLIER = 'SUP1') "},
         {"quoted store", [](DailySalesChoices &c) { c.store = "S'1"; },
@@ -86,6 +91,10 @@ TEST(DailySalesSql, CriteriaAndReversedRanges)
     EXPECT_EQ(dailySalesRangeErrors(c), "Date : Error !\r\nCategory : Error !\r\n");
     c.skuCode = true;
     EXPECT_EQ(dailySalesRangeErrors(c), "Date : Error !\r\nPlu Code : Error !\r\n");
+    c.skuCode = false;
+    c.ownLevel = 2;  // a group-linked user: its group range alone
+    EXPECT_EQ(dailySalesCriteria(c), "Filter Criteria : \n\rGroup From G1 To G2");
+    EXPECT_EQ(dailySalesRangeErrors(c), "Date : Error !\r\n");
 }
 
 namespace {
@@ -152,4 +161,56 @@ TEST(DailySalesFilter, RangesPriceLevelAndASupplierLogin)
     const QString text = pos_sales_fixture::runEntry(env, Title, "supplier.pdf", february());
     EXPECT_TRUE(text.contains("Rice Bag")) << text.toStdString();
     EXPECT_FALSE(text.contains("Green Tea") || text.contains("Gift Cup")) << text.toStdString();
+}
+
+namespace {
+
+QList<int> openRanges(const TdlgDailySalesFilter &f)
+{
+    QList<int> open;
+    for (int i = 0; i < f.Panel1->count(); ++i)
+        if (f.Panel1->from(i)->isEnabledTo(f.Panel1))
+            open << i;
+    return open;
+}
+
+}  // namespace
+
+// A brand-linked user: "Filter" ticked and locked, "Sku Code" off, only the
+// brand range open, fixed to the user's brand, whose look-up lists only that
+// brand; the report holds that brand's items. A supplier login has no range
+// of its own here: every range closed, and its lines cut by the restriction.
+TEST(DailySalesFilter, ARestrictedUserIsFixedToItsOwnRange)
+{
+    {
+        AppEnvironment env(pos_sales_fixture::fixture());
+        app::CurrentUser user = app::currentUser();
+        user.UserLinkType = 1;
+        app::setCurrentUser(user);
+        app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+        {
+            TdlgDailySalesFilter f;
+            EXPECT_TRUE(f.cbFilter->isChecked());
+            EXPECT_FALSE(f.cbFilter->isEnabled());
+            EXPECT_FALSE(f.cbPluOnly->isChecked() || f.cbPluOnly->isEnabled());
+            EXPECT_EQ(openRanges(f), QList<int>{1});
+            EXPECT_EQ(framework::filter::rangeControlValue(f.Panel1->from(1)).toString(), "B2");
+            EXPECT_EQ(framework::filter::rangeControlValue(f.Panel1->to(1)).toString(), "B2");
+            data::Dataset *brands = static_cast<framework::TLookupComboDg *>(f.Panel1->from(1))->LookupTable();
+            ASSERT_NE(brands, nullptr);
+            EXPECT_EQ(testing_support::column(*brands, "M_CODE"), QStringList{"B2"});
+        }
+        const QString text = pos_sales_fixture::runEntry(env, Title, "brand.pdf", february());
+        EXPECT_TRUE(sales_fixture::inOrder(text, {"P2", "Rice Bag", "60.00", "Brand From B2 To B2"}))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("Green Tea") || text.contains("Gift Cup") || text.contains("Category From"))
+            << text.toStdString();
+        app::setUserRestriction({});
+    }
+    AppEnvironment env(pos_sales_fixture::fixture("SUP2"));
+    TdlgDailySalesFilter f;
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled());
+    EXPECT_TRUE(openRanges(f).isEmpty());
+    EXPECT_FALSE(f.choices().filter);
 }
