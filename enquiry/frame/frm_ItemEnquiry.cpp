@@ -224,7 +224,16 @@ FieldEdit *TfrmItemEnquiry::addHeaderField(int row, int column, const QString &l
     m_header->addWidget(caption, row, column * 2);
     FieldEdit *edit = addField(m_header, row, column * 2 + 1, dataset, field);
     caption->setBuddy(edit);
+    m_labels.insert(edit, caption);
     return edit;
+}
+
+FieldEdit *TfrmItemEnquiry::headerField(const QString &field) const
+{
+    for (FieldEdit *e : m_fields)
+        if (m_labels.contains(e) && e->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
 }
 
 void TfrmItemEnquiry::refreshFields()
@@ -284,9 +293,11 @@ void TfrmItemEnquiry::showEvent(QShowEvent *event)
         Panel9->setVisible(!pathPhoto);
         const app::AppSettings &settings = app::appSettings();
         if (settings.AttributeSize == QLatin1String("F"))
-            for (const char *name : {"Label17", "Label18", "edtM_COLOR", "edtM_SIZE"})
-                if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
-                    w->hide();
+            for (const char *name : {"M_COLOR", "M_SIZE"})
+                if (FieldEdit *field = headerField(QLatin1String(name))) {
+                    field->hide();
+                    labelOf(field)->hide();
+                }
         if (settings.CostMethod == QLatin1String("LATEST") && m_costLabel)
             m_costLabel->setText(m_latestCaption);
         afterScroll();

@@ -10,6 +10,7 @@
 #include "enquiry/frame/EnquiryTexts.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <memory>
 
@@ -83,8 +84,8 @@ protected:
     QGridLayout *headerLayout() const { return m_header; }
     QGridLayout *transitLayout() const { return m_transit; }
     QVBoxLayout *bodyLayout() const { return m_body; }
-    // A labelled read-only field in the header grid; a label name lets the
-    // settings find it ("Label12").
+    // A labelled read-only field in the header grid; `labelName` names the
+    // label ("Label12") for saved layouts and tests.
     FieldEdit *addHeaderField(int row, int column, const QString &label, ::data::Dataset *dataset, const QString &field,
                               const char *labelName = nullptr);
     FieldEdit *addField(QGridLayout *layout, int row, int column, ::data::Dataset *dataset, const QString &field);
@@ -92,8 +93,14 @@ protected:
     // fields: its code first, then its description over the rest of the row.
     void addCodeRow(int row, int columns, const QString &label, ::data::Dataset *dataset, const QString &field,
                     const QString &descField, const char *labelName = nullptr);
-    // The label whose caption reads "Latest Cost" under COST_METHOD "LATEST".
-    void setCostLabel(QLabel *label, const QString &latestCaption) { m_costLabel = label, m_latestCaption = latestCaption; }
+    // The header field on `field` (the first one), and the label of a header field.
+    FieldEdit *headerField(const QString &field) const;
+    QLabel *labelOf(const FieldEdit *headerField) const { return m_labels.value(headerField); }
+    // The header field whose label reads `latestCaption` under COST_METHOD "LATEST".
+    void setCostLabel(const QString &field, const QString &latestCaption)
+    {
+        m_costLabel = labelOf(headerField(field)), m_latestCaption = latestCaption;
+    }
     // The control that takes the focus when shown (instead of the find box).
     void setMainGrid(QWidget *grid) { m_mainGrid = grid; }
     QWidget *mainGrid() const { return m_mainGrid; }
@@ -119,6 +126,7 @@ private:
     QString m_latestCaption;
     QWidget *m_mainGrid = nullptr;
     QList<FieldEdit *> m_fields;
+    QHash<const FieldEdit *, QLabel *> m_labels;  // of the header fields
     bool m_shown = false;
 };
 

@@ -66,7 +66,7 @@ void TfrmStockMoveEnq::buildHeader()
     addHeaderField(6, 1, QStringLiteral("Balance"), m, "S_BALANCE");
     addHeaderField(7, 0, QStringLiteral("Commit In"), m, "S_COMMIT_IN");
     addHeaderField(7, 1, QStringLiteral("Commit Out"), m, "S_COMMIT_OUT");
-    setCostLabel(findChild<QLabel *>(QStringLiteral("Label12")), QStringLiteral("Latest Cost"));
+    setCostLabel(QStringLiteral("S_AVGCOST"), QStringLiteral("Latest Cost"));
 
     const struct {
         const char *caption, *field;
@@ -114,9 +114,11 @@ void TfrmStockMoveEnq::ChangeStore() { dm()->ChangeStore(CurrentStore); }
 void TfrmStockMoveEnq::CheckBoxCostClick()
 {
     const bool shown = CheckBoxCost->isChecked();
-    for (const char *name : {"Label10", "Label11", "Label12", "edtM_UNITCOST", "edtM_ORDERCOST", "edtS_AVGCOST"})
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
-            w->setVisible(shown);
+    for (const char *name : {"M_UNITCOST", "M_ORDERCOST", "S_AVGCOST"})
+        if (FieldEdit *field = headerField(QLatin1String(name))) {
+            field->setVisible(shown);
+            labelOf(field)->setVisible(shown);
+        }
 }
 
 }  // namespace enquiry

@@ -71,7 +71,7 @@ void TfrmStockPurcEnq::buildHeader()
         addHeaderField(n / 3, n % 3, QLatin1String(f.caption), f.item ? item : m, QLatin1String(f.field), f.label);
         ++n;
     }
-    setCostLabel(findChild<QLabel *>(QStringLiteral("Label15")), QStringLiteral("Latest Cost"));
+    setCostLabel(QStringLiteral("S_AVGCOST"), QStringLiteral("Latest Cost"));
 }
 
 void TfrmStockPurcEnq::buildGrid()

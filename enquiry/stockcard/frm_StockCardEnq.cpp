@@ -119,7 +119,7 @@ void TfrmStockCardEnq::buildHeader()
         addHeaderField(n / 4, n % 4, QLatin1String(f.caption), f.item ? item : m, QLatin1String(f.field), f.label);
         ++n;
     }
-    setCostLabel(findChild<QLabel *>(QStringLiteral("Label15")), QStringLiteral("Latest Cost"));
+    setCostLabel(QStringLiteral("S_AVGCOST"), QStringLiteral("Latest Cost"));
 
     const struct {
         const char *caption, *field;
@@ -135,7 +135,7 @@ void TfrmStockCardEnq::buildHeader()
 void TfrmStockCardEnq::buildButtons()
 {
     // Beside the frame's date range and "Search".
-    auto *dates = findChild<QWidget *>(QStringLiteral("Panel4"));
+    QWidget *dates = DateTimePicker1->parentWidget();
     auto *row = qobject_cast<QHBoxLayout *>(dates->layout());
     BitBtn2 = button(dates, "BitBtn2", QStringLiteral("Pricing"));
     BitBtn3 = button(dates, "BitBtn3", QStringLiteral("Supplier"));

@@ -167,6 +167,11 @@ TEST(StockMovementEnquiry, ShowsTheFiguresOfTheItemInTheStore)
     EXPECT_EQ(shown(w, "wwDBEdit22"), "Hill");
     EXPECT_EQ(cell(w, 14, 0, false), "7.000");
     EXPECT_EQ(cell(w, 1, 1, false), "");
+    // "Costing" unticked: the three cost fields go with their labels.
+    w->CheckBoxCost->click();
+    for (const char *name : {"Label10", "Label11", "Label12", "edtM_UNITCOST", "edtM_ORDERCOST", "edtS_AVGCOST"})
+        EXPECT_FALSE(w->findChild<QWidget *>(name)->isVisible()) << name;
+    EXPECT_TRUE(w->findChild<QWidget *>("edtS_BALANCE")->isVisible());
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     closeWindow(w);
     EXPECT_TRUE(w.isNull());
