@@ -44,7 +44,8 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
                                        "M_Color, M_Size, M_Type, M_OrderCost, M_UnitCost From Mas_Stock"});
     stock->setOpenOnDemand(true);
     stock->open();
-    data::Dataset *records = dm.dataset("tblSuppHis", m_module->stkDb);
+    m_records = dm.dataset("tblSuppHis", m_module->stkDb);
+    data::Dataset *records = m_records;
     app::DataModule::addLookups(records, {{"StockDesc", "S_PLULINKID", stock, "M_PLULINKID", "M_DESC"},
                                           {"StockAttr", "S_PLULINKID", stock, "M_PLULINKID", "M_COLOR"},
                                           {"StockSize", "S_PLULINKID", stock, "M_PLULINKID", "M_SIZE"},
@@ -96,11 +97,6 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
 }
 
 TdlgSuppHistory::~TdlgSuppHistory() = default;
-
-data::Dataset *TdlgSuppHistory::tblSuppHis() const
-{
-    return m_module->findChild<data::Dataset *>(QStringLiteral("tblSuppHis"));
-}
 
 int TdlgSuppHistory::sortIndex() const
 {

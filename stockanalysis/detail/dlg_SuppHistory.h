@@ -46,7 +46,7 @@ public:
 
     int sortIndex() const;
     TdmStkDetail &dm() const { return *m_module; }
-    data::Dataset *tblSuppHis() const;
+    data::Dataset *tblSuppHis() const { return m_records; }
 
     void cbFilterClick();
     void BitBtn1Click();
@@ -55,6 +55,7 @@ public:
 
 private:
     std::unique_ptr<TdmStkDetail> m_module;
+    data::Dataset *m_records = nullptr;  // the module's tblSuppHis
     framework::filter::RangeDefaults m_defaults;
 };
 
