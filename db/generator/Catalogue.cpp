@@ -55,8 +55,11 @@ Item baseItem(const Catalogue &c, Random &random, const QString &plu, const QStr
     item.linkId = plu + QLatin1Char('-') + link;
     item.barcode = QStringLiteral("955") + QString(plu).remove(QLatin1Char('M')).rightJustified(10, QLatin1Char('0'));
     item.alu = QStringLiteral("ALU-") + plu;
-    item.desc = QLatin1String(kWords[random.between(0, 15)]) + QLatin1Char(' ') +
-                QLatin1String(kThings[random.between(0, 15)]) + QLatin1Char(' ') + plu;
+    // One draw per statement: the operands of + have no order, and compilers
+    // differ. The thing is drawn first, as the existing data was made.
+    const int thing = random.between(0, 15);
+    const int word = random.between(0, 15);
+    item.desc = QLatin1String(kWords[word]) + QLatin1Char(' ') + QLatin1String(kThings[thing]) + QLatin1Char(' ') + plu;
     item.shortDesc = item.desc.left(20);
     item.pack = random.chance(0.8) ? QStringLiteral("PCS") : QStringLiteral("BOX");
     item.brand = pick(random, c.brands);

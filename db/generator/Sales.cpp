@@ -26,7 +26,11 @@ void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Rando
         const Store &store = thisMonth ? c.stores[std::size_t(receipt - 1)]
                                        : c.stores[std::size_t(random.between(0, int(c.stores.size()) - 1))];
         const QDate day = thisMonth ? c.thisMonthDate(random) : c.recentDate(random);
-        const QDateTime at(day, QTime(random.between(9, 21), random.between(0, 59)));
+        // Arguments have no evaluation order: the minute is drawn first, as
+        // the existing data was made.
+        const int minute = random.between(0, 59);
+        const int hour = random.between(9, 21);
+        const QDateTime at(day, QTime(hour, minute));
         const QString counter = QStringLiteral("C0%1").arg(random.between(1, 3));
         const QString link = QStringLiteral("%1%2%3").arg(store.code, counter).arg(receipt, 10, 10, QLatin1Char('0'));
         const QString promoter = c.staff[random.between(1, 3)];

@@ -416,6 +416,18 @@ TEST(GeneratorMonthTest, ThisMonthHasRowsOfEveryKindAndNothingLater)
     }
 }
 
+// The same data whichever compiler built the generator: two draws in one
+// expression (operands of +, a call's arguments) come in no fixed order, and
+// made other names and sale times under clang than under gcc.
+TEST_F(GeneratorTest, SameDataWhicheverCompilerBuiltIt)
+{
+    EXPECT_EQ(s_app->column("SELECT FIRST 3 M_DESC FROM MAS_STOCK ORDER BY M_PLULINKID").join(" | ").toStdString(),
+              "Deluxe Biscuit 100002 | Classic Watch 100003 | Fresh Chair 100004");
+    EXPECT_EQ(s_stk->column("SELECT FIRST 3 SDTL_DATETIME FROM POS_SALESDTL WHERE SDTL_SEQNO = 1 "
+                            "ORDER BY SDTL_TRANSNO").join(" | ").toStdString(),
+              "2026-11-30T10:01:00.000 | 2026-11-14T19:37:00.000 | 2026-11-04T11:28:00.000");
+}
+
 TEST_F(GeneratorTest, SameDataOnEveryRunAndRefusesToOverwrite)
 {
     const testing_support::TempAppDir &again = *s_again;
