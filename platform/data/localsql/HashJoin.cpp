@@ -384,6 +384,21 @@ public:
         }
     }
 
+    // A value read in place when it is a row's column (no copy), else computed into `held`.
+    const QVariant &operand(const Expr &e, QVariant &held)
+    {
+        if (e.kind == K::Column && !groups) {
+            const auto slot = m_slots.constFind(&e);
+            const QVariant *row = rows[size_t(slot->first)];
+            if (row)
+                return row[slot->second];
+            held = QVariant();  // no match of a LEFT JOIN: NULL
+            return held;
+        }
+        held = value(e);
+        return held;
+    }
+
     // A condition holds: true, not false or unknown.
     bool holds(const Expr &e)
     {
@@ -443,7 +458,8 @@ private:
                 return truth(a);
             return logical(op, a, value(*e.args[1]));
         }
-        const QVariant a = value(*e.args[0]), b = value(*e.args[1]);
+        QVariant heldA, heldB;
+        const QVariant &a = operand(*e.args[0], heldA), &b = operand(*e.args[1], heldB);
         if (a.isNull() || b.isNull())
             return {};
         if (isComparison(op)) {
@@ -506,17 +522,16 @@ struct HashedRows {
 
     qsizetype count() const { return m_count; }
     const QVariant *row(qsizetype r) const { return blocks[size_t(r / perBlock)].data() + (r % perBlock) * width; }
-    // Room for one more row, at the end; keep() makes it a row.
-    QVariant *append()
+    // Adds one value of a new row; a row is whole after `width` of them.
+    QVariant &add(QVariant v)
     {
         if (blocks.empty() || qsizetype(blocks.back().size()) == perBlock * width) {
             blocks.emplace_back();
             blocks.back().reserve(size_t(perBlock * width));
         }
-        std::vector<QVariant> &b = blocks.back();
-        b.resize(b.size() + size_t(width));
-        return b.data() + b.size() - width;
+        return blocks.back().emplace_back(std::move(v));
     }
+    QVariant *last() { return blocks.back().data() + blocks.back().size() - width; }  // the row just added
     void drop() { blocks.back().resize(blocks.back().size() - size_t(width)); }  // the row just appended
     void keep() { ++m_count; }
 
@@ -603,15 +618,14 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     std::vector<QSet<QString>> shared(static_cast<size_t>(width));
     std::vector<bool> sharing(static_cast<size_t>(width), true);
     while (q.next()) {
-        QVariant *values = out.append();
         for (int i = 0; i < width; ++i) {
-            values[i] = fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i);
-            if (!sharing[size_t(i)] || values[i].typeId() != QMetaType::QString)
+            QVariant &value = out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i));
+            if (!sharing[size_t(i)] || value.typeId() != QMetaType::QString)
                 continue;
             QSet<QString> &texts = shared[size_t(i)];
-            const QString &text = *static_cast<const QString *>(values[i].constData());
+            const QString &text = *static_cast<const QString *>(value.constData());
             if (const auto known = texts.constFind(text); known != texts.constEnd()) {
-                values[i] = *known;
+                value = *known;
             } else if (texts.size() < SharedTexts) {
                 texts.insert(text);
             } else {
@@ -619,6 +633,7 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
                 texts = QSet<QString>();
             }
         }
+        const QVariant *values = out.last();
         size_t hash = 0;
         bool keyed = true;
         for (size_t k = 0; k < out.keyAt.size() && keyed; ++k)
@@ -944,12 +959,12 @@ private:
             return joined();
         const JoinStep &step = m_order->steps[stepAt];
         const HashedRows &hashed = m_hashed[size_t(stepAt)];
-        std::vector<QVariant> &key = m_probes[size_t(stepAt)];
+        Probe &key = m_probes[size_t(stepAt)];
         size_t hash = 0;
         bool keyed = true;
         for (qsizetype k = 0; k < step.key.size() && keyed; ++k) {
-            key[size_t(k)] = m_eval.value(*step.key[k].second);
-            keyed = hashKeyPart(hash, key[size_t(k)]);
+            key.values[size_t(k)] = &m_eval.operand(*step.key[k].second, key.held[size_t(k)]);
+            keyed = hashKeyPart(hash, *key.values[size_t(k)]);
         }
         const auto match = keyed ? hashed.rows.constFind(hash) : hashed.rows.constEnd();
         bool matched = false;
@@ -957,8 +972,8 @@ private:
             for (qsizetype r = match->first; r >= 0; r = hashed.next[size_t(r)]) {
                 const QVariant *row = hashed.row(r);
                 bool same = true;
-                for (size_t k = 0; k < key.size() && same; ++k)
-                    same = sameKeyPart(row[hashed.keyAt[k]], key[k]);
+                for (size_t k = 0; k < key.values.size() && same; ++k)
+                    same = sameKeyPart(row[hashed.keyAt[k]], *key.values[k]);
                 if (!same)
                     continue;  // another key of the same hash
                 m_eval.rows[size_t(step.table)] = row;
@@ -1039,7 +1054,13 @@ private:
     Evaluator m_eval;
     const JoinOrder *m_order = nullptr;
     std::vector<HashedRows> m_hashed;
-    std::vector<std::vector<QVariant>> m_probes;  // per join step, the key being probed
+    // Per join step, the key being probed: its values in place, or held when computed.
+    struct Probe {
+        explicit Probe(size_t n) : values(n, nullptr), held(n) {}
+        std::vector<const QVariant *> values;
+        std::vector<QVariant> held;
+    };
+    std::vector<Probe> m_probes;
     bool m_grouped = false;
     QList<QPair<int, int>> m_keys;  // grouped columns: table, column
     QList<ExprPtr> m_keyExprs;
