@@ -448,35 +448,63 @@ private:
         return isAnd;
     }
 
+    enum class Op { Other, And, Or, Eq, Ne, Lt, Gt, Le, Ge, Add, Sub, Mul, Div };
+
+    // A binary operator's text as a code: read for every joined row, where
+    // comparing texts would cost more than the operation.
+    static Op opOf(const QString &text)
+    {
+        const char16_t a = text.isEmpty() ? 0 : text.front().unicode();
+        const char16_t b = text.size() < 2 ? 0 : text[1].unicode();
+        switch (text.size()) {
+        case 1:
+            switch (a) {
+            case u'=': return Op::Eq;
+            case u'<': return Op::Lt;
+            case u'>': return Op::Gt;
+            case u'+': return Op::Add;
+            case u'-': return Op::Sub;
+            case u'*': return Op::Mul;
+            case u'/': return Op::Div;
+            default: return Op::Other;
+            }
+        case 2:
+            if (a == u'<')
+                return b == u'>' ? Op::Ne : (b == u'=' ? Op::Le : Op::Other);
+            if (a == u'>')
+                return b == u'=' ? Op::Ge : Op::Other;
+            return a == u'O' && b == u'R' ? Op::Or : Op::Other;
+        case 3: return text == QLatin1String("AND") ? Op::And : Op::Other;
+        default: return Op::Other;
+        }
+    }
+
     QVariant binary(const Expr &e)
     {
-        const QString &op = e.text;
-        if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+        const Op op = opOf(e.text);
+        if (op == Op::And || op == Op::Or) {
             const QVariant a = value(*e.args[0]);
             // The second side is not needed once the first decides.
-            if (!a.isNull() && truth(a) == (op == QLatin1String("OR")))
+            if (!a.isNull() && truth(a) == (op == Op::Or))
                 return truth(a);
-            return logical(op, a, value(*e.args[1]));
+            return logical(e.text, a, value(*e.args[1]));
         }
         QVariant heldA, heldB;
         const QVariant &a = operand(*e.args[0], heldA), &b = operand(*e.args[1], heldB);
         if (a.isNull() || b.isNull())
             return {};
-        if (isComparison(op)) {
-            const int c = compare(a, b, *e.args[0], *e.args[1]);
-            if (op == QLatin1String("="))
-                return c == 0;
-            if (op == QLatin1String("<>"))
-                return c != 0;
-            if (op == QLatin1String("<"))
-                return c < 0;
-            if (op == QLatin1String(">"))
-                return c > 0;
-            return op == QLatin1String("<=") ? c <= 0 : c >= 0;
+        switch (op) {
+        case Op::Eq: return compare(a, b, *e.args[0], *e.args[1]) == 0;
+        case Op::Ne: return compare(a, b, *e.args[0], *e.args[1]) != 0;
+        case Op::Lt: return compare(a, b, *e.args[0], *e.args[1]) < 0;
+        case Op::Gt: return compare(a, b, *e.args[0], *e.args[1]) > 0;
+        case Op::Le: return compare(a, b, *e.args[0], *e.args[1]) <= 0;
+        case Op::Ge: return compare(a, b, *e.args[0], *e.args[1]) >= 0;
+        default: break;
         }
         const ValueType &ta = type(*e.args[0]), &tb = type(*e.args[1]);
         const bool integers = isWholeNumberType(ta.type) && isWholeNumberType(tb.type);
-        if (op == QLatin1String("/")) {
+        if (op == Op::Div) {
             // As the server divides: integers as integers, decimals truncated to the sum of their scales.
             if (integers) {
                 if (b.toLongLong() == 0)
@@ -493,10 +521,10 @@ private:
         }
         if (integers) {
             const qint64 x = a.toLongLong(), y = b.toLongLong();
-            return op == QLatin1String("+") ? x + y : (op == QLatin1String("-") ? x - y : x * y);
+            return op == Op::Add ? x + y : (op == Op::Sub ? x - y : x * y);
         }
         const double x = a.toDouble(), y = b.toDouble();
-        const double r = op == QLatin1String("+") ? x + y : (op == QLatin1String("-") ? x - y : x * y);
+        const double r = op == Op::Add ? x + y : (op == Op::Sub ? x - y : x * y);
         const ValueType &t = type(e);
         return t.exact ? roundedTo(r, t.precision) : r;
     }
