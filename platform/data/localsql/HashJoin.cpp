@@ -6,6 +6,8 @@
 #include "platform/data/localsql/ServerRows.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -76,6 +78,7 @@ bool arithmeticOf(const Expr &e, int table)
 // it keeps satisfy it against that column's largest (<, <=) or smallest
 // (>, >=) value, which the driver's server can then apply.
 struct Bound {
+    ExprPtr condition;   // or, instead of a bound, a condition on the driving table alone
     ExprPtr expression;  // on the driving table
     QString op;
     int step = -1;       // the joined table
@@ -381,6 +384,21 @@ public:
         }
     }
 
+    // A value read in place when it is a row's column (no copy), else computed into `held`.
+    const QVariant &operand(const Expr &e, QVariant &held)
+    {
+        if (e.kind == K::Column && !groups) {
+            const auto slot = m_slots.constFind(&e);
+            const QVariant *row = rows[size_t(slot->first)];
+            if (row)
+                return row[slot->second];
+            held = QVariant();  // no match of a LEFT JOIN: NULL
+            return held;
+        }
+        held = value(e);
+        return held;
+    }
+
     // A condition holds: true, not false or unknown.
     bool holds(const Expr &e)
     {
@@ -430,34 +448,63 @@ private:
         return isAnd;
     }
 
+    enum class Op { Other, And, Or, Eq, Ne, Lt, Gt, Le, Ge, Add, Sub, Mul, Div };
+
+    // A binary operator's text as a code: read for every joined row, where
+    // comparing texts would cost more than the operation.
+    static Op opOf(const QString &text)
+    {
+        const char16_t a = text.isEmpty() ? 0 : text.front().unicode();
+        const char16_t b = text.size() < 2 ? 0 : text[1].unicode();
+        switch (text.size()) {
+        case 1:
+            switch (a) {
+            case u'=': return Op::Eq;
+            case u'<': return Op::Lt;
+            case u'>': return Op::Gt;
+            case u'+': return Op::Add;
+            case u'-': return Op::Sub;
+            case u'*': return Op::Mul;
+            case u'/': return Op::Div;
+            default: return Op::Other;
+            }
+        case 2:
+            if (a == u'<')
+                return b == u'>' ? Op::Ne : (b == u'=' ? Op::Le : Op::Other);
+            if (a == u'>')
+                return b == u'=' ? Op::Ge : Op::Other;
+            return a == u'O' && b == u'R' ? Op::Or : Op::Other;
+        case 3: return text == QLatin1String("AND") ? Op::And : Op::Other;
+        default: return Op::Other;
+        }
+    }
+
     QVariant binary(const Expr &e)
     {
-        const QString &op = e.text;
-        if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+        const Op op = opOf(e.text);
+        if (op == Op::And || op == Op::Or) {
             const QVariant a = value(*e.args[0]);
             // The second side is not needed once the first decides.
-            if (!a.isNull() && truth(a) == (op == QLatin1String("OR")))
+            if (!a.isNull() && truth(a) == (op == Op::Or))
                 return truth(a);
-            return logical(op, a, value(*e.args[1]));
+            return logical(e.text, a, value(*e.args[1]));
         }
-        const QVariant a = value(*e.args[0]), b = value(*e.args[1]);
+        QVariant heldA, heldB;
+        const QVariant &a = operand(*e.args[0], heldA), &b = operand(*e.args[1], heldB);
         if (a.isNull() || b.isNull())
             return {};
-        if (isComparison(op)) {
-            const int c = compare(a, b, *e.args[0], *e.args[1]);
-            if (op == QLatin1String("="))
-                return c == 0;
-            if (op == QLatin1String("<>"))
-                return c != 0;
-            if (op == QLatin1String("<"))
-                return c < 0;
-            if (op == QLatin1String(">"))
-                return c > 0;
-            return op == QLatin1String("<=") ? c <= 0 : c >= 0;
+        switch (op) {
+        case Op::Eq: return compare(a, b, *e.args[0], *e.args[1]) == 0;
+        case Op::Ne: return compare(a, b, *e.args[0], *e.args[1]) != 0;
+        case Op::Lt: return compare(a, b, *e.args[0], *e.args[1]) < 0;
+        case Op::Gt: return compare(a, b, *e.args[0], *e.args[1]) > 0;
+        case Op::Le: return compare(a, b, *e.args[0], *e.args[1]) <= 0;
+        case Op::Ge: return compare(a, b, *e.args[0], *e.args[1]) >= 0;
+        default: break;
         }
         const ValueType &ta = type(*e.args[0]), &tb = type(*e.args[1]);
         const bool integers = isWholeNumberType(ta.type) && isWholeNumberType(tb.type);
-        if (op == QLatin1String("/")) {
+        if (op == Op::Div) {
             // As the server divides: integers as integers, decimals truncated to the sum of their scales.
             if (integers) {
                 if (b.toLongLong() == 0)
@@ -474,10 +521,10 @@ private:
         }
         if (integers) {
             const qint64 x = a.toLongLong(), y = b.toLongLong();
-            return op == QLatin1String("+") ? x + y : (op == QLatin1String("-") ? x - y : x * y);
+            return op == Op::Add ? x + y : (op == Op::Sub ? x - y : x * y);
         }
         const double x = a.toDouble(), y = b.toDouble();
-        const double r = op == QLatin1String("+") ? x + y : (op == QLatin1String("-") ? x - y : x * y);
+        const double r = op == Op::Add ? x + y : (op == Op::Sub ? x - y : x * y);
         const ValueType &t = type(e);
         return t.exact ? roundedTo(r, t.precision) : r;
     }
@@ -493,34 +540,93 @@ private:
     QHash<const Expr *, int> m_sumOf;
 };
 
-// A joined table's rows, their values in one list, found by their join columns.
+// A joined table's rows, found by their join columns. The values are held in
+// blocks of whole rows: a block never moves once filled, so a large table is
+// not copied again each time its storage grows.
 struct HashedRows {
-    std::vector<QVariant> values;
-    QHash<QString, QPair<qsizetype, qsizetype>> rows;  // key: offsets of its first and last row
-    std::vector<qsizetype> next;                        // per row: the offset of the next with its key, or -1
-    qsizetype width = 1;
+    static constexpr qsizetype BlockValues = 4096;
+
+    explicit HashedRows(qsizetype w) : width(w), perBlock(std::max<qsizetype>(1, BlockValues / w)) {}
+
+    qsizetype count() const { return m_count; }
+    const QVariant *row(qsizetype r) const { return blocks[size_t(r / perBlock)].data() + (r % perBlock) * width; }
+    // Adds one value of a new row; a row is whole after `width` of them.
+    QVariant &add(QVariant v)
+    {
+        if (blocks.empty() || qsizetype(blocks.back().size()) == perBlock * width) {
+            blocks.emplace_back();
+            blocks.back().reserve(size_t(perBlock * width));
+        }
+        return blocks.back().emplace_back(std::move(v));
+    }
+    QVariant *last() { return blocks.back().data() + blocks.back().size() - width; }  // the row just added
+    void drop() { blocks.back().resize(blocks.back().size() - size_t(width)); }  // the row just appended
+    void keep() { ++m_count; }
+
+    qsizetype width;
+    qsizetype perBlock;
+    std::vector<std::vector<QVariant>> blocks;
+    // A key's hash: the first and last row of that hash. Keys that share a
+    // hash share a chain; a probe compares each row's key columns.
+    QHash<size_t, QPair<qsizetype, qsizetype>> rows;
+    std::vector<qsizetype> next;  // per row: the next row of its hash, or -1
+    std::vector<int> keyAt;       // the key columns' places among the used columns
+
+private:
+    qsizetype m_count = 0;
 };
 
-// Adds a value to a join key: texts without trailing blanks (the server pads
-// the shorter side), parts apart; false for a NULL, equal to nothing.
-bool addToKey(QString &key, const QVariant &v)
+// A text as the server compares it: without its trailing blanks (the server
+// pads the shorter side).
+QStringView unpaddedView(const QVariant &v)
+{
+    QStringView text = *static_cast<const QString *>(v.constData());
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+bool isKeyText(const QVariant &v) { return v.typeId() == QMetaType::QString; }
+bool isKeyInteger(const QVariant &v)
+{
+    const int t = v.typeId();
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Short || t == QMetaType::UInt;
+}
+
+// Adds a value to a join key's hash: texts without trailing blanks, whole
+// numbers by value; false for a NULL, equal to nothing.
+bool hashKeyPart(size_t &hash, const QVariant &v)
 {
     if (v.isNull())
         return false;
-    if (v.typeId() == QMetaType::QString) {
-        QStringView text = *static_cast<const QString *>(v.constData());
-        while (!text.isEmpty() && text.back() == u' ')
-            text.chop(1);
-        key += text;
-    } else {
-        key += v.toString();
-    }
-    key += QChar(0x1f);
+    if (isKeyText(v))
+        hash = qHashMulti(hash, unpaddedView(v));
+    else if (isKeyInteger(v))
+        hash = qHashMulti(hash, v.toLongLong());
+    else
+        hash = qHashMulti(hash, v.toString());
     return true;
 }
 
+// Two non-NULL parts of a join key are equal as the server compares them.
+bool sameKeyPart(const QVariant &a, const QVariant &b)
+{
+    if (isKeyText(a) && isKeyText(b))
+        return unpaddedView(a) == unpaddedView(b);
+    if (isKeyInteger(a) && isKeyInteger(b))
+        return a.toLongLong() == b.toLongLong();
+    return a.toString() == b.toString();
+}
+
+// The key values a joined table's rows can meet: `column` of an earlier
+// inner join's rows, which every joined row matches on the same column.
+struct KeyFilter {
+    int column = -1;          // the place among the table's used columns; -1: no filter
+    QSet<size_t> hashes;      // the earlier table's values, hashed (a shared hash only keeps a row more)
+};
+
 HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
-                      const QString &sql)
+                      const QString &sql, const KeyFilter &filter)
 {
     const TableInstance &t = plan.tables[step.table];
     WriteContext ctx{&plan, &params, sql, {}};
@@ -530,31 +636,51 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     std::vector<bool> fixedChar;  // CHAR values are held without their padding
     for (int c : t.used)
         fixedChar.push_back(t.columns[c].fixedChar);
-    std::vector<int> keyAt;
+    HashedRows out(width);
     for (const auto &[column, other] : step.key)
-        keyAt.push_back(int(t.used.indexOf(column)));
-    HashedRows out;
-    out.width = width;
-    QString key;
+        out.keyAt.push_back(int(t.used.indexOf(column)));
+    // A text that repeats (a store, a brand, an item's code across its
+    // stores) is held once, shared by its rows; a column stops sharing when
+    // it has too many distinct texts to gain.
+    constexpr qsizetype SharedTexts = 16384;
+    std::vector<QSet<QString>> shared(static_cast<size_t>(width));
+    std::vector<bool> sharing(static_cast<size_t>(width), true);
     while (q.next()) {
-        const qsizetype at = qsizetype(out.values.size());
-        for (int i = 0; i < width; ++i)
-            out.values.push_back(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i));
-        key.resize(0);
+        for (int i = 0; i < width; ++i) {
+            QVariant &value = out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i));
+            if (!sharing[size_t(i)] || value.typeId() != QMetaType::QString)
+                continue;
+            QSet<QString> &texts = shared[size_t(i)];
+            const QString &text = *static_cast<const QString *>(value.constData());
+            if (const auto known = texts.constFind(text); known != texts.constEnd()) {
+                value = *known;
+            } else if (texts.size() < SharedTexts) {
+                texts.insert(text);
+            } else {
+                sharing[size_t(i)] = false;
+                texts = QSet<QString>();
+            }
+        }
+        const QVariant *values = out.last();
+        size_t hash = 0;
         bool keyed = true;
-        for (size_t k = 0; k < keyAt.size() && keyed; ++k)
-            keyed = addToKey(key, out.values[size_t(at + keyAt[k])]);
-        if (!keyed) {
-            out.values.resize(size_t(at));  // a NULL key joins nothing
+        for (size_t k = 0; k < out.keyAt.size() && keyed; ++k)
+            keyed = hashKeyPart(hash, values[out.keyAt[k]]);
+        size_t filtered = 0;
+        if (!keyed || (filter.column >= 0 && (!hashKeyPart(filtered, values[filter.column]) ||
+                                              !filter.hashes.contains(filtered)))) {
+            out.drop();  // a NULL key joins nothing, nor a key no joined row can have
             continue;
         }
+        const qsizetype r = out.count();
+        out.keep();
         out.next.push_back(-1);
-        const auto found = out.rows.find(key);
+        const auto found = out.rows.find(hash);
         if (found == out.rows.end()) {
-            out.rows.insert(key, {at, at});
+            out.rows.insert(hash, {r, r});
         } else {
-            out.next[size_t(found->second / width)] = at;
-            found->second = at;
+            out.next[size_t(found->second)] = r;
+            found->second = r;
         }
     }
     if (q.lastError().isValid())
@@ -577,20 +703,54 @@ public:
         const std::optional<JoinOrder> order = joinOrderOf(m_plan);
         if (!order || !prepare(*order))
             return false;
-        for (const JoinStep &step : order->steps)
-            m_hashed.push_back(readHashed(m_plan, step, m_params, m_sql));
-        m_probes.resize(m_hashed.size());
-        const QList<Bound> bounds = boundsOf(*order);
+        for (qsizetype i = 0; i < order->steps.size(); ++i) {
+            m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i))));
+            m_probes.emplace_back(size_t(order->steps[i].key.size()));
+        }
+        const QList<QList<Bound>> bounds = boundsOf(*order);
 
         m_order = &*order;
         if (!readDriver(bounds))
             return false;
+        // Every row is joined: the held tables go before the result is given out.
+        std::vector<HashedRows>().swap(m_hashed);
         sink.begin(m_plan.outputs);
         m_grouped ? giveGroups(sink) : giveRows(sink);
         return true;
     }
 
 private:
+    // A step joined on the same column of a table before it as an earlier
+    // inner join: only its rows whose key is among that join's keys can join.
+    KeyFilter keyFilter(const JoinOrder &order, int at) const
+    {
+        KeyFilter filter;
+        const JoinStep &step = order.steps[at];
+        const TableInstance &t = m_plan.tables[step.table];
+        for (const auto &[column, other] : step.key) {
+            for (int earlier = 0; earlier < at; ++earlier) {
+                const JoinStep &e = order.steps[earlier];
+                if (e.left)
+                    continue;
+                for (qsizetype k = 0; k < e.key.size(); ++k) {
+                    const ExprPtr &o = e.key[k].second;
+                    if (o->table != other->table || o->text.compare(other->text, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const HashedRows &rows = m_hashed[size_t(earlier)];
+                    filter.column = int(t.used.indexOf(column));
+                    filter.hashes.reserve(rows.count());
+                    for (qsizetype r = 0; r < rows.count(); ++r) {
+                        size_t hash = 0;
+                        hashKeyPart(hash, rows.row(r)[rows.keyAt[size_t(k)]]);
+                        filter.hashes.insert(hash);
+                    }
+                    return filter;
+                }
+            }
+        }
+        return filter;
+    }
+
     // Checks that every part can be evaluated in memory and sets up the grouping.
     bool prepare(const JoinOrder &order)
     {
@@ -673,62 +833,133 @@ private:
         return c.binaryOrder && !c.blob;
     }
 
-    // The bounds the WHERE's comparisons with the joined tables' columns give the driver.
-    QList<Bound> boundsOf(const JoinOrder &order) const
+    // A comparison of a driver expression with a joined table's column, as
+    // the bound that column's extreme gives the driver; none for another shape.
+    std::optional<Bound> boundOf(const ExprPtr &term, const JoinOrder &order) const
     {
-        QList<Bound> bounds;
+        if (term->kind != K::Binary || !isComparison(term->text) || term->text == QLatin1String("=") ||
+            term->text == QLatin1String("<>"))
+            return std::nullopt;
+        Bound b;
+        b.op = term->text;
+        ExprPtr column = term->args[1];
+        b.expression = term->args[0];
+        if (!isBoundColumn(column)) {
+            std::swap(column, b.expression);
+            static const QHash<QString, QString> mirrored = {{"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
+            b.op = mirrored.value(b.op);
+        }
+        if (!isBoundColumn(column) || !arithmeticOf(*b.expression, order.driver) ||
+            !isNumeric(typeOf(*column, m_plan, m_params).type) ||
+            !isNumeric(typeOf(*b.expression, m_plan, m_params).type))
+            return std::nullopt;
+        for (qsizetype i = 0; i < order.steps.size(); ++i)
+            if (order.steps[i].table == column->table)
+                b.step = int(i);
+        if (b.step < 0)
+            return std::nullopt;
+        const TableInstance &t = m_plan.tables[column->table];
+        b.at = int(t.used.indexOf(columnIndex(t, column->text)));
+        if (b.at < 0)
+            return std::nullopt;
+        const bool largest = b.op.startsWith(u'<');
+        const HashedRows &rows = m_hashed[size_t(b.step)];
+        for (qsizetype r = 0; r < rows.count(); ++r) {
+            const QVariant &v = rows.row(r)[b.at];
+            if (!v.isNull() && (b.value.isNull() || (RowGroups::compare(v, b.value) > 0) == largest))
+                b.value = v;
+        }
+        return b;
+    }
+
+    // Whether a condition on one joined table alone holds for none of its
+    // rows, nor (a LEFT JOIN's) for the NULLs of no match.
+    bool holdsForNone(const ExprPtr &condition, int table, const JoinOrder &order)
+    {
+        for (qsizetype i = 0; i < order.steps.size(); ++i) {
+            if (order.steps[i].table != table)
+                continue;
+            const HashedRows &rows = m_hashed[size_t(i)];
+            bool none = true;
+            if (order.steps[i].left) {
+                m_eval.rows[size_t(table)] = nullptr;
+                none = !m_eval.holds(*condition);
+            }
+            for (qsizetype r = 0; r < rows.count() && none; ++r) {
+                m_eval.rows[size_t(table)] = rows.row(r);
+                none = !m_eval.holds(*condition);
+            }
+            m_eval.rows[size_t(table)] = nullptr;
+            return none;
+        }
+        return false;
+    }
+
+    // The conditions the WHERE gives the driver's server, each a list of
+    // alternatives: a comparison with a joined table's column gives a bound;
+    // an OR gives one when each branch reads the driver alone, bounds it, or
+    // reads one joined table and holds for none of its rows.
+    QList<QList<Bound>> boundsOf(const JoinOrder &order)
+    {
+        QList<QList<Bound>> bounds;
         for (const ExprPtr &term : order.where) {
-            if (term->kind != K::Binary || !isComparison(term->text) || term->text == QLatin1String("=") ||
-                term->text == QLatin1String("<>"))
+            if (term->kind != K::Binary || term->text != QLatin1String("OR")) {
+                if (std::optional<Bound> b = boundOf(term, order))
+                    bounds.append({*b});
                 continue;
-            Bound b;
-            b.op = term->text;
-            ExprPtr column = term->args[1];
-            b.expression = term->args[0];
-            if (!isBoundColumn(column)) {
-                std::swap(column, b.expression);
-                static const QHash<QString, QString> mirrored = {{"<", ">"}, {"<=", ">="}, {">", "<"}, {">=", "<="}};
-                b.op = mirrored.value(b.op);
             }
-            if (!isBoundColumn(column) || !arithmeticOf(*b.expression, order.driver) ||
-                !isNumeric(typeOf(*column, m_plan, m_params).type) ||
-                !isNumeric(typeOf(*b.expression, m_plan, m_params).type))
-                continue;
-            for (qsizetype i = 0; i < order.steps.size(); ++i)
-                if (order.steps[i].table == column->table)
-                    b.step = int(i);
-            if (b.step < 0)
-                continue;
-            const TableInstance &t = m_plan.tables[column->table];
-            b.at = int(t.used.indexOf(columnIndex(t, column->text)));
-            if (b.at < 0)
-                continue;
-            const bool largest = b.op.startsWith(u'<');
-            const HashedRows &rows = m_hashed[size_t(b.step)];
-            for (size_t at = size_t(b.at); at < rows.values.size(); at += size_t(rows.width)) {
-                const QVariant &v = rows.values[at];
-                if (!v.isNull() && (b.value.isNull() || (RowGroups::compare(v, b.value) > 0) == largest))
-                    b.value = v;
+            QList<ExprPtr> branches{term};
+            QList<Bound> alternatives;
+            bool bounded = true;
+            while (!branches.isEmpty() && bounded) {
+                const ExprPtr branch = branches.takeLast();
+                if (branch->kind == K::Binary && branch->text == QLatin1String("OR")) {
+                    branches << branch->args[1] << branch->args[0];
+                    continue;
+                }
+                const int table = tableReadAlone(*branch);
+                if (table == order.driver) {
+                    Bound b;
+                    b.condition = branch;
+                    alternatives.append(b);
+                } else if (std::optional<Bound> b = boundOf(branch, order)) {
+                    alternatives.append(*b);
+                } else {
+                    bounded = table >= 0 && holdsForNone(branch, table, order);
+                }
             }
-            bounds.append(b);
+            if (bounded)
+                bounds.append(alternatives);  // none left: no row passes
         }
         return bounds;
     }
 
     // Streams the driving table and joins each row; false when a sum is beyond exact summing.
-    bool readDriver(const QList<Bound> &bounds)
+    bool readDriver(const QList<QList<Bound>> &bounds)
     {
         const TableInstance &t = m_plan.tables[m_order->driver];
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
         QString where = whereOf(t, ctx);
-        for (const Bound &b : bounds) {
-            // Compared as doubles, which keep the order of the decimals: the bound is never strict,
-            // as two decimals of 18 digits may meet in one double.
-            where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
-                     writeServerCondition(*b.expression, ctx) + QStringLiteral(") ") +
-                     (b.op.startsWith(u'<') ? QStringLiteral("<=") : QStringLiteral(">=")) +
-                     QStringLiteral(" CAST(? AS DOUBLE PRECISION)");
-            ctx.binds.append(b.value);
+        for (const QList<Bound> &alternatives : bounds) {
+            where += where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (");
+            if (alternatives.isEmpty())
+                where += QStringLiteral("1 = 0");
+            for (qsizetype i = 0; i < alternatives.size(); ++i) {
+                const Bound &b = alternatives[i];
+                if (i > 0)
+                    where += QStringLiteral(" OR ");
+                if (b.condition) {
+                    where += u'(' + writeServerCondition(*b.condition, ctx) + u')';
+                    continue;
+                }
+                // Compared as doubles, which keep the order of the decimals: the bound is never strict,
+                // as two decimals of 18 digits may meet in one double.
+                where += u'(' + writeServerCondition(*b.expression, ctx) + QStringLiteral(") ") +
+                         (b.op.startsWith(u'<') ? QStringLiteral("<=") : QStringLiteral(">=")) +
+                         QStringLiteral(" CAST(? AS DOUBLE PRECISION)");
+                ctx.binds.append(b.value);
+            }
+            where += u')';
         }
         const QString text = selectUsedColumns(t) + where;
         QSqlQuery q = runOnServer(t, text, ctx.binds, m_sql);
@@ -756,16 +987,24 @@ private:
             return joined();
         const JoinStep &step = m_order->steps[stepAt];
         const HashedRows &hashed = m_hashed[size_t(stepAt)];
-        QString &key = m_probes[size_t(stepAt)];
-        key.resize(0);
+        Probe &key = m_probes[size_t(stepAt)];
+        size_t hash = 0;
         bool keyed = true;
-        for (qsizetype k = 0; k < step.key.size() && keyed; ++k)
-            keyed = addToKey(key, m_eval.value(*step.key[k].second));
-        const auto match = keyed ? hashed.rows.constFind(key) : hashed.rows.constEnd();
+        for (qsizetype k = 0; k < step.key.size() && keyed; ++k) {
+            key.values[size_t(k)] = &m_eval.operand(*step.key[k].second, key.held[size_t(k)]);
+            keyed = hashKeyPart(hash, *key.values[size_t(k)]);
+        }
+        const auto match = keyed ? hashed.rows.constFind(hash) : hashed.rows.constEnd();
         bool matched = false;
         if (match != hashed.rows.constEnd()) {
-            for (qsizetype at = match->first; at >= 0; at = hashed.next[size_t(at / hashed.width)]) {
-                m_eval.rows[size_t(step.table)] = hashed.values.data() + at;
+            for (qsizetype r = match->first; r >= 0; r = hashed.next[size_t(r)]) {
+                const QVariant *row = hashed.row(r);
+                bool same = true;
+                for (size_t k = 0; k < key.values.size() && same; ++k)
+                    same = sameKeyPart(row[hashed.keyAt[k]], *key.values[k]);
+                if (!same)
+                    continue;  // another key of the same hash
+                m_eval.rows[size_t(step.table)] = row;
                 bool holds = true;
                 for (const ExprPtr &c : step.conditions)
                     holds = holds && m_eval.holds(*c);
@@ -843,7 +1082,13 @@ private:
     Evaluator m_eval;
     const JoinOrder *m_order = nullptr;
     std::vector<HashedRows> m_hashed;
-    std::vector<QString> m_probes;  // per join step, the key being probed
+    // Per join step, the key being probed: its values in place, or held when computed.
+    struct Probe {
+        explicit Probe(size_t n) : values(n, nullptr), held(n) {}
+        std::vector<const QVariant *> values;
+        std::vector<QVariant> held;
+    };
+    std::vector<Probe> m_probes;
     bool m_grouped = false;
     QList<QPair<int, int>> m_keys;  // grouped columns: table, column
     QList<ExprPtr> m_keyExprs;
@@ -865,3 +1110,4 @@ bool runHashJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, c
 }
 
 }  // namespace data::localsql
+

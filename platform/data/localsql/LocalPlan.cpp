@@ -15,6 +15,21 @@ bool isAggregate(const QString &name)
         || name == QLatin1String("MIN") || name == QLatin1String("MAX");
 }
 
+void scanTables(const Expr &e, QSet<int> &tables, bool &blocked)
+{
+    if (e.kind == Expr::Kind::Column) {
+        if (e.table < 0)
+            blocked = true;
+        else
+            tables.insert(e.table);
+    }
+    if (e.sub || (e.kind == Expr::Kind::Function && (isAggregate(e.text) || e.text.startsWith("CURRENT_"))))
+        blocked = true;
+    for (const ExprPtr &a : e.args)
+        if (a)
+            scanTables(*a, tables, blocked);
+}
+
 struct Scope {
     QList<int> instances;  // the FROM items of this SELECT
     QList<QString> names;  // alias (or table name) of each, as written
@@ -337,29 +352,6 @@ private:
 
     // The single table instance a condition reads, or -1 when it reads none,
     // several, an output column, a sub-select or an aggregate.
-    static void scan(const Expr &e, QSet<int> &tables, bool &blocked)
-    {
-        if (e.kind == Expr::Kind::Column) {
-            if (e.table < 0)
-                blocked = true;
-            else
-                tables.insert(e.table);
-        }
-        if (e.sub || (e.kind == Expr::Kind::Function && (isAggregate(e.text) || e.text.startsWith("CURRENT_"))))
-            blocked = true;
-        for (const ExprPtr &a : e.args)
-            if (a)
-                scan(*a, tables, blocked);
-    }
-
-    static int singleTable(const Expr &e)
-    {
-        QSet<int> tables;
-        bool blocked = false;
-        scan(e, tables, blocked);
-        return !blocked && tables.size() == 1 ? *tables.begin() : -1;
-    }
-
     void pushDownAll(Select &first)
     {
         for (Select *core = &first; core; core = core->unionNext.get())
@@ -387,7 +379,7 @@ private:
             QList<ExprPtr> terms, kept;
             splitAnd(cond, terms);
             for (const ExprPtr &t : terms) {
-                const int inst = singleTable(*t);
+                const int inst = tableReadAlone(*t);
                 const int k = inst < 0 ? -1 : positionOf(inst);
                 if (k >= 0 && mayPush(k))
                     m_plan.tables[inst].pushed.append(t);
@@ -565,6 +557,14 @@ LocalPlan planQuery(const SelectPtr &root, const QString &sql, const TableLoader
     LocalPlan plan = Planner(sql, load, params).run(root);
     markSetOnly(*plan.root, plan);
     return plan;
+}
+
+int tableReadAlone(const Expr &e)
+{
+    QSet<int> tables;
+    bool blocked = false;
+    scanTables(e, tables, blocked);
+    return !blocked && tables.size() == 1 ? *tables.begin() : -1;
 }
 
 }  // namespace data::localsql

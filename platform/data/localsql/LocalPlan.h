@@ -62,6 +62,10 @@ LocalPlan planQuery(const SelectPtr &root, const QString &sql, const TableLoader
 // The type of a bound expression (used by the writer to spot date contexts).
 ValueType typeOf(const Expr &e, const LocalPlan &plan, const QMap<QString, QVariant> &params);
 
+// The one table a condition reads, when its server can evaluate it (no
+// sub-select, aggregate or clock); else -1.
+int tableReadAlone(const Expr &e);
+
 // The AND-terms of a condition, in order (none for a null condition).
 void splitAndTerms(const ExprPtr &e, QList<ExprPtr> &out);
 

@@ -381,6 +381,18 @@ TEST_F(QueryTextsTest, RowByRowComparisonsAcrossTheDatabasesAreJoinedInMemory)
          "Sum(S.S_Balance) End PerCost, Sum(S.S_Sale) / 2 Half From " + stk + " S Left Join " + app
              + " M On S.S_PluLinkID = M.M_PluLinkID Where M.M_CS_Row >= 0 Group By M.M_Brand "
                "Having Sum(S.S_Sale) > 0 Order By M.M_Brand Desc"},
+        {"an inner join's keys narrow a later left join's table (items without a level)",
+         "Select S.S_Store, S.S_PluLinkID, R.M_OrdQty, M.M_Desc, M.M_Brand From " + stk
+             + " S Join ':CoApp:Mas_Stock_ReOrd' R On R.M_Store = S.S_Store and R.M_PluLinkID = S.S_PluLinkID "
+               "Left Join " + app + " M On M.M_PluLinkID = S.S_PluLinkID "
+               "Where ((S.S_Balance + S.S_Commit_In - S.S_Commit_Out) <= R.M_OrdQty) Order By 1, 2"},
+        {"an OR whose item branches hold for no item: the movement's server gets the rest",
+         "Select M.M_PluCode, S.S_Store, S.S_AvgCost From " + app + " M Inner Join " + stk
+             + " S On M.M_PluLinkID = S.S_PluLinkID and ((M.M_OrderCost < 0) or (S.S_AvgCost < 1.05) or "
+               "(S.S_Balance > M.M_MinLevel + 4)) Order By 1, 2"},
+        {"an OR over a left join whose branch holds for the NULLs of no match",
+         "Select S.S_Store, S.S_PluLinkID, M.M_Desc From " + stk + " S Left Join " + app
+             + " M On M.M_PluLinkID = S.S_PluLinkID Where (M.M_Desc Is Null) or (S.S_AvgCost > 2) Order By 1, 2"},
     };
     const quint64 copied = tablesCopied();
     for (const localsql_test::QueryText &c : cases) {
