@@ -1,9 +1,7 @@
 #include "platform/report/PageList.h"
 
-#include <QBuffer>
-#include <QDataStream>
-#include <QIODevice>
-#include <QSysInfo>
+#include "platform/report/PageCodec.h"
+
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <optional>
@@ -17,151 +15,6 @@ namespace {
 
 // Encoded pages are kept in memory up to this size, then written to a file.
 constexpr qint64 kMemoryLimit = 4 * 1024 * 1024;
-constexpr int kStreamVersion = QDataStream::Qt_6_4;
-// Pages are read back only by this process: the machine's own byte order
-// lets the stream copy texts whole instead of swapping every character.
-constexpr QDataStream::ByteOrder kByteOrder =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian : QDataStream::BigEndian;
-
-// How a text item's value is written: absent, the item's own text (a data
-// text of a text field), or a value of its own.
-enum : quint8 { NoValue = 0, ValueIsText = 1, OwnValue = 2 };
-
-bool sameFont(const FontSpec &a, const FontSpec &b)
-{
-    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
-        && a.strikeOut == b.strikeOut && a.color == b.color && a.family == b.family;
-}
-
-// The fonts and component names of one page, written once ahead of its
-// items, which refer to them by number: a page repeats a few of each on
-// every line.
-struct PageTables {
-    std::vector<FontSpec> fonts;
-    std::vector<QString> names;
-
-    template <typename T, typename Same>
-    static quint16 indexIn(std::vector<T> &table, const T &value, Same same)
-    {
-        for (size_t i = table.size(); i-- > 0;)
-            if (same(table[i], value))
-                return quint16(i);
-        table.push_back(value);
-        return quint16(table.size() - 1);
-    }
-    quint16 font(const FontSpec &f) { return indexIn(fonts, f, sameFont); }
-    quint16 name(const QString &n)
-    {
-        return indexIn(names, n, [](const QString &a, const QString &b) { return a == b; });
-    }
-};
-
-void writeFont(QDataStream &out, const FontSpec &f)
-{
-    out << f.family << f.pointSize << f.bold << f.italic << f.underline << f.strikeOut << f.color;
-}
-
-void readFont(QDataStream &in, FontSpec &f)
-{
-    in >> f.family >> f.pointSize >> f.bold >> f.italic >> f.underline >> f.strikeOut >> f.color;
-}
-
-struct ItemWriter {
-    QDataStream &out;
-    PageTables &tables;
-    void operator()(const TextItem &t) const
-    {
-        out << quint8(0) << t.rect << t.text << tables.font(t.font) << qint8(t.hAlign) << qint8(t.vAlign)
-            << t.wordWrap << t.transparent << t.background;
-        if (!t.value.isValid()) {
-            out << NoValue;
-        } else if (t.value.typeId() == QMetaType::QString && !t.value.isNull()
-                   && *static_cast<const QString *>(t.value.constData()) == t.text) {
-            out << ValueIsText;
-        } else {
-            out << OwnValue << t.value;
-        }
-        out << tables.name(t.componentName);
-    }
-    void operator()(const LineItem &l) const
-    {
-        out << quint8(1) << l.from << l.to << qint32(l.weight) << qint8(l.style) << l.color;
-    }
-    void operator()(const ShapeItem &s) const
-    {
-        out << quint8(2) << s.rect << qint8(s.kind) << qint32(s.penWidth) << s.penColor << s.filled << s.brushColor;
-    }
-    void operator()(const ImageItem &i) const { out << quint8(3) << i.rect << i.image << i.stretch << i.keepAspect; }
-    void operator()(const CheckBoxItem &c) const { out << quint8(4) << c.rect << c.checked << c.color; }
-};
-
-template <typename E>
-E readEnum(QDataStream &in)
-{
-    qint8 v = 0;
-    in >> v;
-    return static_cast<E>(v);
-}
-
-template <typename T>
-const T &entry(const std::vector<T> &table, quint16 index)
-{
-    static const T none{};
-    return index < table.size() ? table[index] : none;
-}
-
-PageItem readItem(QDataStream &in, const PageTables &tables)
-{
-    quint8 kind = 0;
-    in >> kind;
-    switch (kind) {
-    case 0: {
-        TextItem t;
-        quint16 font = 0, name = 0;
-        quint8 value = NoValue;
-        in >> t.rect >> t.text >> font;
-        t.font = entry(tables.fonts, font);
-        t.hAlign = readEnum<HAlign>(in);
-        t.vAlign = readEnum<VAlign>(in);
-        in >> t.wordWrap >> t.transparent >> t.background >> value;
-        if (value == ValueIsText)
-            t.value = t.text;
-        else if (value == OwnValue)
-            in >> t.value;
-        in >> name;
-        t.componentName = entry(tables.names, name);
-        return t;
-    }
-    case 1: {
-        LineItem l;
-        qint32 w = 0;
-        in >> l.from >> l.to >> w;
-        l.weight = w;
-        l.style = readEnum<LineStyle>(in);
-        in >> l.color;
-        return l;
-    }
-    case 2: {
-        ShapeItem s;
-        qint32 w = 0;
-        in >> s.rect;
-        s.kind = readEnum<ShapeKind>(in);
-        in >> w >> s.penColor >> s.filled >> s.brushColor;
-        s.penWidth = w;
-        return s;
-    }
-    case 3: {
-        ImageItem i;
-        in >> i.rect >> i.image >> i.stretch >> i.keepAspect;
-        return i;
-    }
-    default: {
-        CheckBoxItem c;
-        in >> c.rect >> c.checked >> c.color;
-        return c;
-    }
-    }
-}
 
 // Compresses page after page in qCompress's format (the length, then a zlib
 // stream) with one compressor and one output buffer: a fresh compressor per
@@ -205,64 +58,17 @@ private:
     QByteArray m_out;
 };
 
-// The items, then the page's tables, then where the tables start.
 // `scratch` is reused from page to page: a fresh buffer per page makes the
 // allocator hand memory back and forth to the system on every page.
 QByteArray encode(const Page &page, QByteArray &scratch, Compressor &compressor)
 {
-    scratch.resize(0);
-    QBuffer buffer(&scratch);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    out.setVersion(kStreamVersion);
-    out.setByteOrder(kByteOrder);
-    PageTables tables;
-    out << page.size << qint32(page.items.size());
-    for (const PageItem &item : page.items)
-        std::visit(ItemWriter{out, tables}, item);
-    const qint64 tablesAt = buffer.pos();
-    out << quint16(tables.fonts.size());
-    for (const FontSpec &f : tables.fonts)
-        writeFont(out, f);
-    out << quint16(tables.names.size());
-    for (const QString &n : tables.names)
-        out << n;
-    out << tablesAt;
+    pagecodec::encode(page, scratch);
     return compressor.compress(scratch);
 }
 
 Page decode(const QByteArray &blob)
 {
-    const QByteArray raw = qUncompress(blob);
-    PageTables tables;
-    {
-        QDataStream in(raw);
-        in.setVersion(kStreamVersion);
-        in.setByteOrder(kByteOrder);
-        qint64 tablesAt = 0;
-        in.device()->seek(qMax<qint64>(0, raw.size() - qint64(sizeof tablesAt)));
-        in >> tablesAt;
-        in.device()->seek(tablesAt);
-        quint16 n = 0;
-        in >> n;
-        tables.fonts.resize(n);
-        for (FontSpec &f : tables.fonts)
-            readFont(in, f);
-        in >> n;
-        tables.names.resize(n);
-        for (QString &name : tables.names)
-            in >> name;
-    }
-    QDataStream in(raw);
-    in.setVersion(kStreamVersion);
-    in.setByteOrder(kByteOrder);
-    Page page;
-    qint32 count = 0;
-    in >> page.size >> count;
-    page.items.reserve(count);
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
-        page.items.append(readItem(in, tables));
-    return page;
+    return pagecodec::decode(qUncompress(blob));
 }
 
 }  // namespace
