@@ -23,9 +23,12 @@ constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte pe
 // text of a text field), a common type in place, or streamed.
 enum ValueTag : quint8 { NoValue, ValueIsText, StreamedValue, DoubleValue, IntValue, LongLongValue, DateValue, TextValue };
 
+// Appends to a buffer sized ahead (its final size set by finish()): a
+// resize per field cost a call and a check each.
 class Writer {
 public:
-    explicit Writer(QByteArray &out) : m_out(out) { m_out.resize(0); }
+    explicit Writer(QByteArray &out) : m_out(out) { m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096)); }
+    void finish() { m_out.resize(m_size); }
 
     template <typename T>
     void put(T v)
@@ -74,18 +77,21 @@ public:
         put(quint32(bytes.size()));
         append(bytes.constData(), bytes.size());
     }
-    qsizetype size() const { return m_out.size(); }
+    qsizetype size() const { return m_size; }
 
 private:
     char *grow(qsizetype n)
     {
-        const qsizetype at = m_out.size();
-        m_out.resize(at + n);
-        return m_out.data() + at;
+        if (m_out.size() - m_size < n)
+            m_out.resize(qMax(m_out.size() * 2, m_size + n));
+        char *at = m_out.data() + m_size;
+        m_size += n;
+        return at;
     }
     void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
 
     QByteArray &m_out;
+    qsizetype m_size = 0;
 };
 
 class Reader {
@@ -398,6 +404,7 @@ void encode(const Page &page, QByteArray &bytes)
     for (const QString &n : tables.names)
         out.put(n);
     out.put(tablesAt);
+    out.finish();
 }
 
 Page decode(const QByteArray &raw)
