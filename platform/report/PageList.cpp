@@ -4,8 +4,12 @@
 
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -58,13 +62,76 @@ private:
     QByteArray m_out;
 };
 
-// `scratch` is reused from page to page: a fresh buffer per page makes the
-// allocator hand memory back and forth to the system on every page.
-QByteArray encode(const Page &page, QByteArray &scratch, Compressor &compressor)
-{
-    pagecodec::encode(page, scratch);
-    return compressor.compress(scratch);
-}
+// Compresses the pages beside the renderer, one at a time: a page's
+// compression overlaps the layout of the next one.
+class CompressThread {
+public:
+    CompressThread() : m_thread([this] { run(); }) {}
+    CompressThread(const CompressThread &) = delete;
+    CompressThread &operator=(const CompressThread &) = delete;
+    ~CompressThread()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+
+    // Starts on `raw` (after take() gave the previous page); `raw` gets back
+    // the previous page's buffer, so that no buffer is allocated per page.
+    void submit(QByteArray &raw)
+    {
+        std::lock_guard lock(m_mutex);
+        m_in.swap(raw);
+        m_busy = true;
+        m_cv.notify_all();
+    }
+    // The compressed page, once done; rethrows a failure to compress it.
+    QByteArray take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return !m_busy; });
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        return std::move(m_out);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_stop || m_busy; });
+            if (m_stop)
+                return;
+            lock.unlock();
+            QByteArray out;
+            std::exception_ptr error;
+            try {
+                out = m_compressor.compress(m_in);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_out = std::move(out);
+            m_error = error;
+            m_busy = false;
+            m_cv.notify_all();
+        }
+    }
+
+    Compressor m_compressor;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    QByteArray m_in;  // the worker's alone while busy
+    QByteArray m_out;
+    std::exception_ptr m_error;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;  // last: starts once the rest exists
+};
 
 Page decode(const QByteArray &blob)
 {
@@ -88,14 +155,33 @@ struct PageSequence::Storage {
     qint64 fileBytes = 0;
     std::optional<Page> tail;
     QByteArray scratch;
-    Compressor compressor;
+    std::unique_ptr<CompressThread> compressor;  // started by the second page
+    bool compressing = false;  // a page is with the compressor, not yet in `index`
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
 
     void store(const Page &page)
     {
-        const QByteArray blob = encode(page, scratch, compressor);
+        pagecodec::encode(page, scratch);
+        if (!compressor)
+            compressor = std::make_unique<CompressThread>();
+        settle();
+        compressor->submit(scratch);
+        compressing = true;
+    }
+
+    // Places the page the compressor holds, if any.
+    void settle()
+    {
+        if (!compressing)
+            return;
+        compressing = false;
+        place(compressor->take());
+    }
+
+    void place(const QByteArray &blob)
+    {
         if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();
@@ -177,7 +263,7 @@ PageSequence::~PageSequence() = default;
 
 qsizetype PageSequence::size() const
 {
-    return qsizetype(d->index.size()) + (d->tail ? 1 : 0);
+    return qsizetype(d->index.size()) + (d->compressing ? 1 : 0) + (d->tail ? 1 : 0);
 }
 
 Page PageSequence::at(qsizetype index) const
@@ -186,6 +272,7 @@ Page PageSequence::at(qsizetype index) const
         throw std::out_of_range("page index out of range");
     if (d->tail && index == size() - 1)
         return *d->tail;
+    d->settle();
     return d->load(index);
 }
 
@@ -234,6 +321,7 @@ bool PageSequence::spillsToDisk() const
 
 qint64 PageSequence::encodedBytes() const
 {
+    d->settle();
     return d->memoryBytes + d->fileBytes;
 }
 
