@@ -20,8 +20,11 @@ constexpr quint32 kNullText = 0xFFFFFFFFu;
 constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte per character
 
 // How a text item's value is written: absent, the item's own text (a data
-// text of a text field), a common type in place, or streamed.
-enum ValueTag : quint8 { NoValue, ValueIsText, StreamedValue, DoubleValue, IntValue, LongLongValue, DateValue, TextValue };
+// text of a text field), a null of its type, a common type in place, or
+// streamed.
+enum ValueTag : quint8 {
+    NoValue, ValueIsText, StreamedValue, DoubleValue, IntValue, LongLongValue, DateValue, TextValue, NullValue
+};
 
 // Appends to a buffer sized ahead (its final size set by finish()): a
 // resize per field cost a call and a check each.
@@ -232,6 +235,10 @@ void writeValue(Writer &out, const TextItem &t)
     const QVariant &v = t.value;
     if (!v.isValid())
         return out.put(NoValue);
+    if (v.isNull() && v.typeId() != QMetaType::Nullptr) {
+        out.put(NullValue);
+        return out.put(qint32(v.typeId()));
+    }
     if (!v.isNull()) {
         switch (v.typeId()) {
         case QMetaType::QString: {
@@ -266,6 +273,10 @@ QVariant readValue(Reader &in, const QString &text)
     case LongLongValue: return qlonglong(in.get<qint64>());
     case DateValue: return QDate::fromJulianDay(in.get<qint64>());
     case TextValue: return in.text();
+    case NullValue: {
+        const QMetaType type(in.get<qint32>());
+        return type.isValid() ? QVariant(type) : QVariant();
+    }
     default: return {};
     }
 }
