@@ -35,7 +35,8 @@ public:
             deflateEnd(&m_z);
     }
 
-    QByteArray compress(const QByteArray &raw)
+    // The compressed page, valid until the next call.
+    QByteArrayView compress(const QByteArray &raw)
     {
         if (!m_ready) {
             if (deflateInit(&m_z, 1) != Z_OK)
@@ -53,7 +54,7 @@ public:
         m_z.avail_out = uInt(bound);
         if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
             throw std::runtime_error("Cannot compress the report pages.");
-        return QByteArray(m_out.constData(), qsizetype(4 + m_z.total_out));
+        return QByteArrayView(m_out.constData(), qsizetype(4 + m_z.total_out));
     }
 
 private:
@@ -95,7 +96,9 @@ public:
         m_cv.wait(lock, [this] { return !m_busy; });
         if (m_error)
             std::rethrow_exception(std::exchange(m_error, nullptr));
-        return std::move(m_out);
+        // Copied here, so that the pages kept live in the renderer's own heap,
+        // handed back when the report closes, not in the worker's.
+        return m_out.toByteArray();
     }
 
 private:
@@ -107,7 +110,7 @@ private:
             if (m_stop)
                 return;
             lock.unlock();
-            QByteArray out;
+            QByteArrayView out;
             std::exception_ptr error;
             try {
                 out = m_compressor.compress(m_in);
@@ -115,7 +118,7 @@ private:
                 error = std::current_exception();
             }
             lock.lock();
-            m_out = std::move(out);
+            m_out = out;
             m_error = error;
             m_busy = false;
             m_cv.notify_all();
@@ -126,7 +129,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     QByteArray m_in;  // the worker's alone while busy
-    QByteArray m_out;
+    QByteArrayView m_out;  // into the compressor's buffer
     std::exception_ptr m_error;
     bool m_busy = false;
     bool m_stop = false;
