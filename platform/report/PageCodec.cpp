@@ -1,3 +1,5 @@
+// Encoding and decoding of one stored report page.
+
 #include "platform/report/PageCodec.h"
 
 #include <QDataStream>
