@@ -64,13 +64,16 @@ public:
     void first() override { m_pos = 0; notifyMoved(); }
     void next() override { ++m_pos; notifyMoved(); }
     bool eof() const override { return m_pos >= qint64(rows().size()); }
-    QVariant value(const QString &field) const override
+    int fieldIndex(const QString &field) const override
     {
         const qsizetype i = m_names.indexOf(field, 0);
-        const qsizetype j = i >= 0 ? i : indexOf(field);
-        return eof() || j < 0 ? QVariant() : rows()[size_t(m_pos)].at(j);
+        return int(i >= 0 ? i : indexOf(field));
     }
-    QString displayFormat(const QString &field) const override { return m_formats.value(indexOf(field)); }
+    QVariant valueAt(int index) const override
+    {
+        return eof() || index < 0 ? QVariant() : rows()[size_t(m_pos)].at(index);
+    }
+    QString displayFormatAt(int index) const override { return m_formats.value(index); }
     Bookmark bookmark() const override { return m_pos; }
     void gotoBookmark(Bookmark b) override { m_pos = b; notifyMoved(); }
 

@@ -34,20 +34,20 @@ public:
     void first() override { m_pos = 0; }
     void next() override { ++m_pos; }
     bool eof() const override { return m_pos >= m_rows; }
-    QVariant value(const QString &field) const override
+    int fieldIndex(const QString &field) const override
     {
-        const QString f = field.toUpper();
-        if (f == QLatin1String("GRP"))
-            return QStringLiteral("Group %1").arg(m_pos / kRowsPerGroup, 5, 10, QLatin1Char('0'));
-        if (f == QLatin1String("CODE"))
-            return QStringLiteral("ITM%1").arg(m_pos, 7, 10, QLatin1Char('0'));
-        if (f == QLatin1String("DESCR"))
-            return QStringLiteral("Item description %1").arg(m_pos % 997);
-        if (f == QLatin1String("QTY"))
-            return m_pos % 17 + 1;
-        if (f == QLatin1String("AMOUNT"))
-            return (m_pos % 1000) * 1.25;
-        return {};
+        return int(fieldNames().indexOf(field.toUpper()));
+    }
+    QVariant valueAt(int index) const override
+    {
+        switch (index) {
+        case 0: return QStringLiteral("Group %1").arg(m_pos / kRowsPerGroup, 5, 10, QLatin1Char('0'));
+        case 1: return QStringLiteral("ITM%1").arg(m_pos, 7, 10, QLatin1Char('0'));
+        case 2: return QStringLiteral("Item description %1").arg(m_pos % 997);
+        case 3: return m_pos % 17 + 1;
+        case 4: return (m_pos % 1000) * 1.25;
+        default: return {};
+        }
     }
     Bookmark bookmark() const override { return m_pos; }
     void gotoBookmark(Bookmark b) override { m_pos = b; }

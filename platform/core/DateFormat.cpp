@@ -19,7 +19,13 @@ const char *const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 const char *const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString two(int n)
+{
+    if (n < 0 || n > 99)
+        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const QChar digits[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+    return QString(digits, 2);
+}
 
 bool startsWithNoCase(const QString &text, qsizetype at, QLatin1StringView what)
 {
@@ -80,6 +86,7 @@ QString formatDateTime(const QString &picture, const QDateTime &value)
     const QTime time = value.time();
     const bool twelve = usesTwelveHours(picture);
     QString out;
+    out.reserve(picture.size() + 8);
     QChar lastLetter;  // the last token letter, so that "m" after "h" means minutes
     for (qsizetype i = 0; i < picture.size();) {
         const QChar c = picture[i];

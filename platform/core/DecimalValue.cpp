@@ -1,5 +1,6 @@
 #include "platform/core/DecimalValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -33,10 +34,14 @@ DecimalValue::DecimalValue(double value)
     // 15 significant digits: "d.dddddddddddddde+XX".
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    m_digits = text.substr(0, 1) + text.substr(2, e - 2);
-    m_exponent = std::stoi(text.substr(e + 1)) - 14;
+    // Read in place: reports build one for every figure they print.
+    const char *e = std::find(buf, res.ptr, 'e');
+    m_digits.assign(1, buf[0]);
+    m_digits.append(buf + 2, size_t(e - (buf + 2)));
+    const char *exponent = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
+    int power = 0;
+    std::from_chars(exponent, res.ptr, power);
+    m_exponent = power - 14;
     normalize();
 }
 

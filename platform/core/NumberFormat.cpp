@@ -88,9 +88,10 @@ Section parseSection(const QString &text)
 QString formatWith(const Section &s, const DecimalValue &d, bool minus)
 {
     QString out;
+    std::string intDigits = d.integerDigits();
+    out.reserve(qsizetype(s.tokens.size() + intDigits.size()) * 2 + 2);
     if (minus)
         out += u'-';
-    std::string intDigits = d.integerDigits();
     if (int(intDigits.size()) < s.minIntDigits)
         intDigits.insert(0, size_t(s.minIntDigits - int(intDigits.size())), '0');
     std::string frac = d.fractionDigits(s.maxDecimals);

@@ -119,6 +119,9 @@ public:
     Field &fieldByName(const QString &name) const;
     Field *findField(const QString &name) const;
     QStringList fieldNames() const;
+    // Unique per build of the field list: field indexes resolved under one
+    // layout stay valid until it changes (a re-open may reorder the fields).
+    quint64 fieldLayout() const { return openIfPending(), m_layout; }
 
     // A lookup field: the value of `resultField` in the first row of
     // `lookupDataset` (in its order) whose `lookupKeyFields` equal this row's

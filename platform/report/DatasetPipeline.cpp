@@ -38,18 +38,29 @@ bool DatasetPipeline::eof() const
     return !usable() || m_dataset->isEmpty() || m_dataset->eof();
 }
 
-QVariant DatasetPipeline::value(const QString &field) const
-{
-    if (eof())
-        return {};
-    const data::Field *f = m_dataset->findField(field);
-    return f ? f->value() : QVariant();
-}
-
-QString DatasetPipeline::displayFormat(const QString &field) const
+int DatasetPipeline::fieldIndex(const QString &field) const
 {
     const data::Field *f = m_dataset ? m_dataset->findField(field) : nullptr;
-    return f ? f->displayFormat() : QString();
+    return f ? f->index() : -1;
+}
+
+quint64 DatasetPipeline::fieldLayout() const
+{
+    return m_dataset ? m_dataset->fieldLayout() : 0;
+}
+
+QVariant DatasetPipeline::valueAt(int index) const
+{
+    if (index < 0 || eof() || index >= m_dataset->fieldCount())
+        return {};
+    return m_dataset->field(index).value();
+}
+
+QString DatasetPipeline::displayFormatAt(int index) const
+{
+    if (!m_dataset || index < 0 || index >= m_dataset->fieldCount())
+        return {};
+    return m_dataset->field(index).displayFormat();
 }
 
 int DatasetPipeline::fieldSize(const QString &field) const

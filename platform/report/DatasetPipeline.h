@@ -25,8 +25,10 @@ public:
     void first() override;
     void next() override;
     bool eof() const override;
-    QVariant value(const QString &field) const override;
-    QString displayFormat(const QString &field) const override;
+    int fieldIndex(const QString &field) const override;
+    quint64 fieldLayout() const override;
+    QVariant valueAt(int index) const override;
+    QString displayFormatAt(int index) const override;
     int fieldSize(const QString &field) const override;
     Bookmark bookmark() const override;
     void gotoBookmark(Bookmark bookmark) override;

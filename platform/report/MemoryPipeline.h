@@ -25,14 +25,14 @@ public:
     void first() override;
     void next() override;
     bool eof() const override;
-    QVariant value(const QString &field) const override;
-    QString displayFormat(const QString &field) const override;
+    int fieldIndex(const QString &field) const override;
+    QVariant valueAt(int index) const override;
+    QString displayFormatAt(int index) const override;
     Bookmark bookmark() const override { return m_pos; }
     void gotoBookmark(Bookmark bookmark) override;
 
 private:
     void refilter();
-    int column(const QString &field) const;
 
     QStringList m_fields;
     QList<QVariantList> m_rows;

@@ -1,13 +1,15 @@
 #include "platform/report/PageList.h"
 
-#include <QBuffer>
-#include <QDataStream>
-#include <QIODevice>
-#include <QSysInfo>
+#include "platform/report/PageCodec.h"
+
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -17,151 +19,6 @@ namespace {
 
 // Encoded pages are kept in memory up to this size, then written to a file.
 constexpr qint64 kMemoryLimit = 4 * 1024 * 1024;
-constexpr int kStreamVersion = QDataStream::Qt_6_4;
-// Pages are read back only by this process: the machine's own byte order
-// lets the stream copy texts whole instead of swapping every character.
-constexpr QDataStream::ByteOrder kByteOrder =
-    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian : QDataStream::BigEndian;
-
-// How a text item's value is written: absent, the item's own text (a data
-// text of a text field), or a value of its own.
-enum : quint8 { NoValue = 0, ValueIsText = 1, OwnValue = 2 };
-
-bool sameFont(const FontSpec &a, const FontSpec &b)
-{
-    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
-        && a.strikeOut == b.strikeOut && a.color == b.color && a.family == b.family;
-}
-
-// The fonts and component names of one page, written once ahead of its
-// items, which refer to them by number: a page repeats a few of each on
-// every line.
-struct PageTables {
-    std::vector<FontSpec> fonts;
-    std::vector<QString> names;
-
-    template <typename T, typename Same>
-    static quint16 indexIn(std::vector<T> &table, const T &value, Same same)
-    {
-        for (size_t i = table.size(); i-- > 0;)
-            if (same(table[i], value))
-                return quint16(i);
-        table.push_back(value);
-        return quint16(table.size() - 1);
-    }
-    quint16 font(const FontSpec &f) { return indexIn(fonts, f, sameFont); }
-    quint16 name(const QString &n)
-    {
-        return indexIn(names, n, [](const QString &a, const QString &b) { return a == b; });
-    }
-};
-
-void writeFont(QDataStream &out, const FontSpec &f)
-{
-    out << f.family << f.pointSize << f.bold << f.italic << f.underline << f.strikeOut << f.color;
-}
-
-void readFont(QDataStream &in, FontSpec &f)
-{
-    in >> f.family >> f.pointSize >> f.bold >> f.italic >> f.underline >> f.strikeOut >> f.color;
-}
-
-struct ItemWriter {
-    QDataStream &out;
-    PageTables &tables;
-    void operator()(const TextItem &t) const
-    {
-        out << quint8(0) << t.rect << t.text << tables.font(t.font) << qint8(t.hAlign) << qint8(t.vAlign)
-            << t.wordWrap << t.transparent << t.background;
-        if (!t.value.isValid()) {
-            out << NoValue;
-        } else if (t.value.typeId() == QMetaType::QString && !t.value.isNull()
-                   && *static_cast<const QString *>(t.value.constData()) == t.text) {
-            out << ValueIsText;
-        } else {
-            out << OwnValue << t.value;
-        }
-        out << tables.name(t.componentName);
-    }
-    void operator()(const LineItem &l) const
-    {
-        out << quint8(1) << l.from << l.to << qint32(l.weight) << qint8(l.style) << l.color;
-    }
-    void operator()(const ShapeItem &s) const
-    {
-        out << quint8(2) << s.rect << qint8(s.kind) << qint32(s.penWidth) << s.penColor << s.filled << s.brushColor;
-    }
-    void operator()(const ImageItem &i) const { out << quint8(3) << i.rect << i.image << i.stretch << i.keepAspect; }
-    void operator()(const CheckBoxItem &c) const { out << quint8(4) << c.rect << c.checked << c.color; }
-};
-
-template <typename E>
-E readEnum(QDataStream &in)
-{
-    qint8 v = 0;
-    in >> v;
-    return static_cast<E>(v);
-}
-
-template <typename T>
-const T &entry(const std::vector<T> &table, quint16 index)
-{
-    static const T none{};
-    return index < table.size() ? table[index] : none;
-}
-
-PageItem readItem(QDataStream &in, const PageTables &tables)
-{
-    quint8 kind = 0;
-    in >> kind;
-    switch (kind) {
-    case 0: {
-        TextItem t;
-        quint16 font = 0, name = 0;
-        quint8 value = NoValue;
-        in >> t.rect >> t.text >> font;
-        t.font = entry(tables.fonts, font);
-        t.hAlign = readEnum<HAlign>(in);
-        t.vAlign = readEnum<VAlign>(in);
-        in >> t.wordWrap >> t.transparent >> t.background >> value;
-        if (value == ValueIsText)
-            t.value = t.text;
-        else if (value == OwnValue)
-            in >> t.value;
-        in >> name;
-        t.componentName = entry(tables.names, name);
-        return t;
-    }
-    case 1: {
-        LineItem l;
-        qint32 w = 0;
-        in >> l.from >> l.to >> w;
-        l.weight = w;
-        l.style = readEnum<LineStyle>(in);
-        in >> l.color;
-        return l;
-    }
-    case 2: {
-        ShapeItem s;
-        qint32 w = 0;
-        in >> s.rect;
-        s.kind = readEnum<ShapeKind>(in);
-        in >> w >> s.penColor >> s.filled >> s.brushColor;
-        s.penWidth = w;
-        return s;
-    }
-    case 3: {
-        ImageItem i;
-        in >> i.rect >> i.image >> i.stretch >> i.keepAspect;
-        return i;
-    }
-    default: {
-        CheckBoxItem c;
-        in >> c.rect >> c.checked >> c.color;
-        return c;
-    }
-    }
-}
 
 // Compresses page after page in qCompress's format (the length, then a zlib
 // stream) with one compressor and one output buffer: a fresh compressor per
@@ -178,7 +35,8 @@ public:
             deflateEnd(&m_z);
     }
 
-    QByteArray compress(const QByteArray &raw)
+    // The compressed page, valid until the next call.
+    QByteArrayView compress(const QByteArray &raw)
     {
         if (!m_ready) {
             if (deflateInit(&m_z, 1) != Z_OK)
@@ -196,7 +54,7 @@ public:
         m_z.avail_out = uInt(bound);
         if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
             throw std::runtime_error("Cannot compress the report pages.");
-        return QByteArray(m_out.constData(), qsizetype(4 + m_z.total_out));
+        return QByteArrayView(m_out.constData(), qsizetype(4 + m_z.total_out));
     }
 
 private:
@@ -205,64 +63,82 @@ private:
     QByteArray m_out;
 };
 
-// The items, then the page's tables, then where the tables start.
-// `scratch` is reused from page to page: a fresh buffer per page makes the
-// allocator hand memory back and forth to the system on every page.
-QByteArray encode(const Page &page, QByteArray &scratch, Compressor &compressor)
-{
-    scratch.resize(0);
-    QBuffer buffer(&scratch);
-    buffer.open(QIODevice::WriteOnly);
-    QDataStream out(&buffer);
-    out.setVersion(kStreamVersion);
-    out.setByteOrder(kByteOrder);
-    PageTables tables;
-    out << page.size << qint32(page.items.size());
-    for (const PageItem &item : page.items)
-        std::visit(ItemWriter{out, tables}, item);
-    const qint64 tablesAt = buffer.pos();
-    out << quint16(tables.fonts.size());
-    for (const FontSpec &f : tables.fonts)
-        writeFont(out, f);
-    out << quint16(tables.names.size());
-    for (const QString &n : tables.names)
-        out << n;
-    out << tablesAt;
-    return compressor.compress(scratch);
-}
+// Compresses the pages beside the renderer, one at a time: a page's
+// compression overlaps the layout of the next one.
+class CompressThread {
+public:
+    CompressThread() : m_thread([this] { run(); }) {}
+    CompressThread(const CompressThread &) = delete;
+    CompressThread &operator=(const CompressThread &) = delete;
+    ~CompressThread()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+
+    // Starts on `raw` (after take() gave the previous page); `raw` gets back
+    // the previous page's buffer, so that no buffer is allocated per page.
+    void submit(QByteArray &raw)
+    {
+        std::lock_guard lock(m_mutex);
+        m_in.swap(raw);
+        m_busy = true;
+        m_cv.notify_all();
+    }
+    // The compressed page, once done; rethrows a failure to compress it.
+    QByteArray take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return !m_busy; });
+        if (m_error)
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        // Copied here, so that the pages kept live in the renderer's own heap,
+        // handed back when the report closes, not in the worker's.
+        return m_out.toByteArray();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_cv.wait(lock, [this] { return m_stop || m_busy; });
+            if (m_stop)
+                return;
+            lock.unlock();
+            QByteArrayView out;
+            std::exception_ptr error;
+            try {
+                out = m_compressor.compress(m_in);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            m_out = out;
+            m_error = error;
+            m_busy = false;
+            m_cv.notify_all();
+        }
+    }
+
+    Compressor m_compressor;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    QByteArray m_in;  // the worker's alone while busy
+    QByteArrayView m_out;  // into the compressor's buffer
+    std::exception_ptr m_error;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;  // last: starts once the rest exists
+};
 
 Page decode(const QByteArray &blob)
 {
-    const QByteArray raw = qUncompress(blob);
-    PageTables tables;
-    {
-        QDataStream in(raw);
-        in.setVersion(kStreamVersion);
-        in.setByteOrder(kByteOrder);
-        qint64 tablesAt = 0;
-        in.device()->seek(qMax<qint64>(0, raw.size() - qint64(sizeof tablesAt)));
-        in >> tablesAt;
-        in.device()->seek(tablesAt);
-        quint16 n = 0;
-        in >> n;
-        tables.fonts.resize(n);
-        for (FontSpec &f : tables.fonts)
-            readFont(in, f);
-        in >> n;
-        tables.names.resize(n);
-        for (QString &name : tables.names)
-            in >> name;
-    }
-    QDataStream in(raw);
-    in.setVersion(kStreamVersion);
-    in.setByteOrder(kByteOrder);
-    Page page;
-    qint32 count = 0;
-    in >> page.size >> count;
-    page.items.reserve(count);
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
-        page.items.append(readItem(in, tables));
-    return page;
+    return pagecodec::decode(qUncompress(blob));
 }
 
 }  // namespace
@@ -282,14 +158,33 @@ struct PageSequence::Storage {
     qint64 fileBytes = 0;
     std::optional<Page> tail;
     QByteArray scratch;
-    Compressor compressor;
+    std::unique_ptr<CompressThread> compressor;  // started by the second page
+    bool compressing = false;  // a page is with the compressor, not yet in `index`
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
 
     void store(const Page &page)
     {
-        const QByteArray blob = encode(page, scratch, compressor);
+        pagecodec::encode(page, scratch);
+        if (!compressor)
+            compressor = std::make_unique<CompressThread>();
+        settle();
+        compressor->submit(scratch);
+        compressing = true;
+    }
+
+    // Places the page the compressor holds, if any.
+    void settle()
+    {
+        if (!compressing)
+            return;
+        compressing = false;
+        place(compressor->take());
+    }
+
+    void place(const QByteArray &blob)
+    {
         if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();
@@ -371,7 +266,7 @@ PageSequence::~PageSequence() = default;
 
 qsizetype PageSequence::size() const
 {
-    return qsizetype(d->index.size()) + (d->tail ? 1 : 0);
+    return qsizetype(d->index.size()) + (d->compressing ? 1 : 0) + (d->tail ? 1 : 0);
 }
 
 Page PageSequence::at(qsizetype index) const
@@ -380,6 +275,7 @@ Page PageSequence::at(qsizetype index) const
         throw std::out_of_range("page index out of range");
     if (d->tail && index == size() - 1)
         return *d->tail;
+    d->settle();
     return d->load(index);
 }
 
@@ -428,6 +324,7 @@ bool PageSequence::spillsToDisk() const
 
 qint64 PageSequence::encodedBytes() const
 {
+    d->settle();
     return d->memoryBytes + d->fileBytes;
 }
 

@@ -53,7 +53,7 @@ void MemoryPipeline::refilter()
         bool keep = true;
         if (m_master) {
             for (qsizetype i = 0; keep && i < m_detailFields.size(); ++i)
-                keep = !m_master->eof() && m_rows[r].value(column(m_detailFields[i])) == m_master->value(m_masterFields.value(i));
+                keep = !m_master->eof() && m_rows[r].value(fieldIndex(m_detailFields[i])) == m_master->value(m_masterFields.value(i));
         }
         if (keep)
             m_visible.append(r);
@@ -79,7 +79,7 @@ bool MemoryPipeline::eof() const
     return m_pos >= m_visible.size();
 }
 
-int MemoryPipeline::column(const QString &field) const
+int MemoryPipeline::fieldIndex(const QString &field) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
@@ -88,17 +88,16 @@ int MemoryPipeline::column(const QString &field) const
     return -1;
 }
 
-QVariant MemoryPipeline::value(const QString &field) const
+QVariant MemoryPipeline::valueAt(int index) const
 {
-    const int c = column(field);
-    if (eof() || c < 0)
+    if (eof() || index < 0)
         return {};
-    return m_rows[m_visible[m_pos]].value(c);
+    return m_rows[m_visible[m_pos]].value(index);
 }
 
-QString MemoryPipeline::displayFormat(const QString &field) const
+QString MemoryPipeline::displayFormatAt(int index) const
 {
-    return m_formats.value(field.toLower());
+    return index < 0 || index >= m_fields.size() ? QString() : m_formats.value(m_fields[index].toLower());
 }
 
 void MemoryPipeline::gotoBookmark(Bookmark bookmark)

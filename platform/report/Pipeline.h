@@ -1,6 +1,8 @@
 #pragma once
 
 // The data a report reads: a named cursor over records with fields by name.
+// The renderer resolves each field's name to an index once and reads by
+// index on every record, resolving again when the field layout changes.
 // A detail pipeline follows its master: whenever the master moves it is told
 // (moved listeners) and re-reads the records that belong to the new master
 // record.
@@ -29,11 +31,20 @@ public:
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;
-    // The current record's field (case-insensitive); null at eof or for an
-    // unknown field.
-    virtual QVariant value(const QString &field) const = 0;
-    // The display format the data source gives a field (empty: none) and its size.
-    virtual QString displayFormat(const QString &field) const { Q_UNUSED(field); return {}; }
+    // The index of a field (case-insensitive); -1 when unknown. It stays
+    // valid while fieldLayout() returns the same number.
+    virtual int fieldIndex(const QString &field) const = 0;
+    // Changes whenever the fields' indexes may have changed (a detail that
+    // re-opens on another text).
+    virtual quint64 fieldLayout() const { return 0; }
+    // The current record's field by index; null at eof or for index -1.
+    virtual QVariant valueAt(int index) const = 0;
+    // The display format the data source gives a field (empty: none).
+    virtual QString displayFormatAt(int index) const { Q_UNUSED(index); return {}; }
+
+    // The same by name, through the index.
+    QVariant value(const QString &field) const { return valueAt(fieldIndex(field)); }
+    QString displayFormat(const QString &field) const { return displayFormatAt(fieldIndex(field)); }
     virtual int fieldSize(const QString &field) const { Q_UNUSED(field); return 0; }
 
     virtual Bookmark bookmark() const = 0;

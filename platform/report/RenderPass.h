@@ -92,6 +92,23 @@ private:
         Pipeline *pipeline = nullptr;
     };
     Pipeline *pipeline(const QString &name);
+    // A component's (group's) field, resolved once per pass: its pipeline,
+    // and the field's index under that pipeline's field layout (resolved
+    // again when a detail re-opens with other fields).
+    struct FieldRef {
+        Pipeline *named = nullptr;  // the pipeline it names, looked up once
+        bool namedKnown = false;
+        Pipeline *pipeline = nullptr;  // the one the index was resolved on
+        quint64 layout = 0;
+        int index = -1;
+    };
+    const FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field,
+                             const Context &ctx);
+    QVariant fieldValue(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
+    {
+        const FieldRef &r = fieldRef(owner, pipelineName, field, ctx);
+        return r.pipeline ? r.pipeline->valueAt(r.index) : QVariant();
+    }
     void walkBody(Body &body, Mils x, bool main);
     QVariant groupValue(const Group &g, const Context &ctx);
 
@@ -173,6 +190,7 @@ private:
     std::unordered_map<const Group *, Mils> m_groupStart;
     std::unordered_map<const Group *, size_t> m_groupIndex;
     std::unordered_map<const Crosstab *, size_t> m_crosstabIndex;
+    std::unordered_map<const void *, FieldRef> m_fieldRefs;
 };
 
 }  // namespace report

@@ -30,9 +30,10 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     case ComponentKind::Label: addText(c, rect, static_cast<Label &>(c).caption); break;
     case ComponentKind::DataText: {
         auto &d = static_cast<DataText &>(c);
-        Pipeline *p = d.pipeline.isEmpty() ? ctx.pipeline : pipeline(d.pipeline);
-        const QVariant v = p ? p->value(d.field) : QVariant();
-        const QString format = d.displayFormat.isEmpty() && p ? p->displayFormat(d.field) : d.displayFormat;
+        const FieldRef &r = fieldRef(&d, d.pipeline, d.field, ctx);
+        const QVariant v = r.pipeline ? r.pipeline->valueAt(r.index) : QVariant();
+        const QString format =
+            d.displayFormat.isEmpty() && r.pipeline ? r.pipeline->displayFormatAt(r.index) : d.displayFormat;
         addText(c, rect, formatValue(v, format), v);
         break;
     }
@@ -63,16 +64,15 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     }
     case ComponentKind::DataImage: {
         auto &i = static_cast<DataImage &>(c);
-        Pipeline *p = i.pipeline.isEmpty() ? ctx.pipeline : pipeline(i.pipeline);
-        const QImage image = p ? QImage::fromData(p->value(i.field).toByteArray()) : QImage();
+        const QImage image = QImage::fromData(fieldValue(&i, i.pipeline, i.field, ctx).toByteArray());
         if (!image.isNull())
             m_page.items.append(ImageItem{rect, image, i.stretch, i.keepAspect});
         break;
     }
     case ComponentKind::CheckBox: {
         auto &b = static_cast<CheckBox &>(c);
-        Pipeline *p = b.pipeline.isEmpty() ? ctx.pipeline : pipeline(b.pipeline);
-        const bool checked = b.field.isEmpty() || !p ? b.checked : isTruthy(p->value(b.field));
+        const FieldRef &r = fieldRef(&b, b.pipeline, b.field, ctx);
+        const bool checked = b.field.isEmpty() || !r.pipeline ? b.checked : isTruthy(r.pipeline->valueAt(r.index));
         m_page.items.append(CheckBoxItem{rect, checked, b.color});
         break;
     }

@@ -83,6 +83,31 @@ Pipeline *Renderer::Pass::pipeline(const QString &name)
     return p;
 }
 
+const Renderer::Pass::FieldRef &Renderer::Pass::fieldRef(const void *owner, const QString &pipelineName,
+                                                         const QString &field, const Context &ctx)
+{
+    FieldRef &r = m_fieldRefs[owner];
+    Pipeline *p = ctx.pipeline;
+    if (!pipelineName.isEmpty()) {
+        if (!r.namedKnown) {
+            r.named = pipeline(pipelineName);
+            r.namedKnown = true;
+        }
+        p = r.named;
+    }
+    if (!p) {
+        r.pipeline = nullptr;
+        return r;
+    }
+    const quint64 layout = p->fieldLayout();
+    if (r.pipeline != p || r.layout != layout) {
+        r.pipeline = p;
+        r.layout = layout;
+        r.index = p->fieldIndex(field);
+    }
+    return r;
+}
+
 void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
 {
     Context ctx{&body, pipeline(body.pipeline)};
@@ -160,8 +185,7 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
 
 QVariant Renderer::Pass::groupValue(const Group &g, const Context &ctx)
 {
-    Pipeline *p = g.pipeline.isEmpty() ? ctx.pipeline : pipeline(g.pipeline);
-    return p ? p->value(g.field) : QVariant();
+    return fieldValue(&g, g.pipeline, g.field, ctx);
 }
 
 void Renderer::Pass::startGroup(Group &g, Context &ctx, Mils x, const std::vector<Calc *> &calcs, bool first,
@@ -222,8 +246,7 @@ void Renderer::Pass::accumulate(Calc &c, const Context &ctx)
     ++s.count;
     if (c.function == CalcFunction::Count)
         return;
-    Pipeline *p = c.pipeline.isEmpty() ? ctx.pipeline : pipeline(c.pipeline);
-    const QVariant v = p ? p->value(c.field) : QVariant();
+    const QVariant v = fieldValue(&c, c.pipeline, c.field, ctx);
     if (v.isNull())
         return;
     const double d = v.toDouble();

@@ -76,3 +76,68 @@ TEST(DatasetPipeline, ClosedOrGoneDatasetReadsAsEmpty)
     EXPECT_TRUE(pipeline.value(QStringLiteral("ITEM")).isNull());
     EXPECT_TRUE(pipeline.fieldNames().isEmpty());
 }
+
+// A detail that re-opens with its fields in another order for each master
+// record: the renderer resolves each field's index again, so every line
+// prints its own values and formats.
+TEST(DatasetPipeline, DetailReopenedWithOtherFieldOrderPrintsItsOwnValues)
+{
+    MemoryPipeline docs(QStringLiteral("ppDBDocs"), {"DOC"}, {{"D1"}, {"D2"}});
+    data::Dataset lines;
+    auto reopen = [&] {
+        data::ResultSet rs;
+        const QString doc = docs.value(QStringLiteral("DOC")).toString();
+        if (doc == QLatin1String("D1")) {
+            rs.columns = {{"ITEM", QMetaType::QString, 10, 0}, {"QTY", QMetaType::Double, 0, 2}};
+            rs.rows = {{"Nut", 1.0}, {"Bolt", 2.0}};
+        } else {
+            rs.columns = {{"QTY", QMetaType::Double, 0, 2}, {"NOTE", QMetaType::QString, 10, 0},
+                          {"ITEM", QMetaType::QString, 10, 0}};
+            rs.rows = {{30.0, "n", "Washer"}};
+        }
+        lines.setRows(rs);
+    };
+    reopen();
+    lines.fieldByName(QStringLiteral("QTY")).setDisplayFormat(QStringLiteral("0.00"));
+    docs.addMovedListener(reopen);
+    DatasetPipeline pipeline(QStringLiteral("ppDBLines"), &lines);
+
+    Report report;
+    report.setLayout(std::make_unique<Layout>(parseTemplate(R"(report-template 1
+report r
+  pipeline = ppDBDocs
+  band detail
+    height = 0.4
+    dbtext doc
+      width = 1
+      height = 0.2
+      field = DOC
+    subreport sub
+      top = 0.2
+      width = 6
+      height = 0.2
+      pipeline = ppDBLines
+      band detail
+        height = 0.2
+        dbtext item
+          width = 1
+          height = 0.2
+          field = ITEM
+        dbtext qty
+          left = 1
+          width = 1
+          height = 0.2
+          field = qty
+      band summary
+        height = 0.2
+        calc total
+          width = 1
+          height = 0.2
+          field = QTY
+)",
+                                                                 QStringLiteral("t.rtm"))));
+    report.registerPipeline(&docs);
+    report.registerPipeline(&pipeline);
+    EXPECT_EQ(report_test::allTexts(report.render()),
+              (QStringList{"D1", "Nut", "1.00", "Bolt", "2.00", "3", "D2", "Washer", "30.00", "30"}));
+}

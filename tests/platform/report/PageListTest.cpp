@@ -129,6 +129,11 @@ TEST(PageSequence, TextsKeepTheirOwnFontNameAndValue)
         {blue, QStringLiteral("ppDate"), QString(), QVariant(QMetaType(QMetaType::QDate))},
         {bold, QStringLiteral("ppLabel"), QStringLiteral("TOTAL"), QVariant()},
         {plain, QString(), QString(), QVariant(QMetaType(QMetaType::QString))},
+        {plain, QStringLiteral("ppQty"), QStringLiteral("7"), 7},
+        {plain, QStringLiteral("ppQty"), QStringLiteral("8"), qlonglong(1) << 40},
+        {plain, QStringLiteral("ppDate"), QStringLiteral("05/03/2024"), QDate(2024, 3, 5)},
+        {plain, QStringLiteral("ppAt"), QStringLiteral(""), QDateTime(QDate(2024, 3, 5), QTime(9, 30))},
+        {plain, QStringLiteral("ppName"), QStringLiteral("Ωμέγα €"), QStringLiteral("Ωμέγα")},
     };
     Page page;
     page.size = QSize(11693, 8268);
@@ -149,6 +154,7 @@ TEST(PageSequence, TextsKeepTheirOwnFontNameAndValue)
         SCOPED_TRACE(i);
         const auto &t = std::get<TextItem>(back.items[i]);
         EXPECT_EQ(t.text, cases[i].text);
+        EXPECT_EQ(t.text.isNull(), cases[i].text.isNull());
         EXPECT_EQ(t.font.bold, cases[i].font.bold);
         EXPECT_EQ(t.font.color, cases[i].font.color);
         EXPECT_EQ(t.componentName, cases[i].name);

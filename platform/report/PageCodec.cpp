@@ -1,0 +1,463 @@
+// Encoding and decoding of one stored report page.
+
+#include "platform/report/PageCodec.h"
+
+#include <QDataStream>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace report::pagecodec {
+
+namespace {
+
+// Values of their own (images, uncommon variants, colours) go through
+// QDataStream; everything else is copied in the machine's byte order: a
+// stream over a buffer cost a device call for every field of every item.
+constexpr int kStreamVersion = QDataStream::Qt_6_4;
+constexpr QDataStream::ByteOrder kByteOrder =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian : QDataStream::BigEndian;
+
+constexpr quint32 kNullText = 0xFFFFFFFFu;
+constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte per character
+
+// How a text item's value is written: absent, the item's own text (a data
+// text of a text field), a null of its type, a common type in place, or
+// streamed.
+enum ValueTag : quint8 {
+    NoValue, ValueIsText, StreamedValue, DoubleValue, IntValue, LongLongValue, DateValue, TextValue, NullValue
+};
+
+// Appends to a buffer sized ahead (its final size set by finish()): a
+// resize per field cost a call and a check each.
+class Writer {
+public:
+    explicit Writer(QByteArray &out) : m_out(out) { m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096)); }
+    void finish() { m_out.resize(m_size); }
+
+    template <typename T>
+    void put(T v)
+    {
+        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>);
+        append(&v, sizeof v);
+    }
+    void put(const QRect &r)
+    {
+        const qint32 v[4] = {r.left(), r.top(), r.right(), r.bottom()};
+        append(v, sizeof v);
+    }
+    void put(const QPoint &p)
+    {
+        const qint32 v[2] = {p.x(), p.y()};
+        append(v, sizeof v);
+    }
+    void put(const QString &s)
+    {
+        if (s.isNull())
+            return put(kNullText);
+        const qsizetype n = s.size();
+        const QChar *u = s.constData();
+        bool latin1 = true;
+        for (qsizetype i = 0; i < n && latin1; ++i)
+            latin1 = u[i].unicode() < 0x100;
+        if (!latin1) {
+            put(quint32(n));
+            return append(u, n * qsizetype(sizeof(QChar)));
+        }
+        put(quint32(n) | kLatin1Text);
+        char *d = grow(n);
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char(u[i].unicode());
+    }
+    template <typename T>
+    void putStreamed(const T &v)
+    {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(kStreamVersion);
+            out.setByteOrder(kByteOrder);
+            out << v;
+        }
+        put(quint32(bytes.size()));
+        append(bytes.constData(), bytes.size());
+    }
+    qsizetype size() const { return m_size; }
+
+private:
+    char *grow(qsizetype n)
+    {
+        if (m_out.size() - m_size < n)
+            m_out.resize(qMax(m_out.size() * 2, m_size + n));
+        char *at = m_out.data() + m_size;
+        m_size += n;
+        return at;
+    }
+    void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
+
+    QByteArray &m_out;
+    qsizetype m_size = 0;
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray &raw) : m_begin(raw.constData()), m_p(m_begin), m_end(m_begin + raw.size()) {}
+
+    bool ok() const { return m_ok; }
+    qsizetype size() const { return m_end - m_begin; }
+    void seek(qint64 pos)
+    {
+        if (pos < 0 || pos > size())
+            return fail();
+        m_p = m_begin + pos;
+    }
+
+    template <typename T>
+    T get()
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        T v{};
+        if (take(sizeof v))
+            std::memcpy(&v, m_p - sizeof v, sizeof v);
+        return v;
+    }
+    QRect rect()
+    {
+        const qint32 l = get<qint32>(), t = get<qint32>(), r = get<qint32>(), b = get<qint32>();
+        return QRect(QPoint(l, t), QPoint(r, b));
+    }
+    QPoint point()
+    {
+        const qint32 x = get<qint32>(), y = get<qint32>();
+        return QPoint(x, y);
+    }
+    QString text()
+    {
+        const quint32 head = get<quint32>();
+        if (head == kNullText || !m_ok)
+            return {};
+        const qsizetype n = qsizetype(head & ~kLatin1Text);
+        if (n == 0)
+            return QString(QLatin1StringView(""));
+        if (head & kLatin1Text)
+            return take(n) ? QString::fromLatin1(m_p - n, n) : QString();
+        if (!take(n * qsizetype(sizeof(char16_t))))
+            return {};
+        QString s(n, Qt::Uninitialized);
+        std::memcpy(s.data(), m_p - n * qsizetype(sizeof(char16_t)), size_t(n) * sizeof(char16_t));
+        return s;
+    }
+    template <typename T>
+    T streamed()
+    {
+        T v{};
+        const quint32 n = get<quint32>();
+        if (!m_ok || !take(qsizetype(n)))
+            return v;
+        const QByteArray bytes = QByteArray::fromRawData(m_p - n, qsizetype(n));
+        QDataStream in(bytes);
+        in.setVersion(kStreamVersion);
+        in.setByteOrder(kByteOrder);
+        in >> v;
+        if (in.status() != QDataStream::Ok)
+            fail();
+        return v;
+    }
+
+private:
+    bool take(qsizetype n)
+    {
+        if (!m_ok || n < 0 || m_end - m_p < n) {
+            fail();
+            return false;
+        }
+        m_p += n;
+        return true;
+    }
+    void fail()
+    {
+        m_ok = false;
+        m_p = m_end;
+    }
+
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+    bool m_ok = true;
+};
+
+bool sameFont(const FontSpec &a, const FontSpec &b)
+{
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
+        && a.strikeOut == b.strikeOut && a.color == b.color && a.family == b.family;
+}
+
+// The fonts, colours and component names of one page, written once after
+// its items, which refer to them by number: a page repeats a few of each on
+// every line.
+struct PageTables {
+    std::vector<FontSpec> fonts;
+    std::vector<QColor> colors;
+    std::vector<QString> names;
+
+    template <typename T, typename Same>
+    static quint16 indexIn(std::vector<T> &table, const T &value, Same same)
+    {
+        for (size_t i = table.size(); i-- > 0;)
+            if (same(table[i], value))
+                return quint16(i);
+        table.push_back(value);
+        return quint16(table.size() - 1);
+    }
+    quint16 font(const FontSpec &f) { return indexIn(fonts, f, sameFont); }
+    quint16 color(const QColor &c)
+    {
+        return indexIn(colors, c, [](const QColor &a, const QColor &b) { return a == b; });
+    }
+    quint16 name(const QString &n)
+    {
+        return indexIn(names, n, [](const QString &a, const QString &b) { return a == b; });
+    }
+
+    template <typename T>
+    static const T &entry(const std::vector<T> &table, quint16 index)
+    {
+        static const T none{};
+        return index < table.size() ? table[index] : none;
+    }
+};
+
+quint8 flags(bool a, bool b = false, bool c = false, bool d = false)
+{
+    return quint8((a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0) | (d ? 8 : 0));
+}
+
+void writeValue(Writer &out, const TextItem &t)
+{
+    const QVariant &v = t.value;
+    if (!v.isValid())
+        return out.put(NoValue);
+    if (v.isNull() && v.typeId() != QMetaType::Nullptr) {
+        out.put(NullValue);
+        return out.put(qint32(v.typeId()));
+    }
+    if (!v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString &s = *static_cast<const QString *>(v.constData());
+            if (s == t.text)
+                return out.put(ValueIsText);
+            out.put(TextValue);
+            return out.put(s);
+        }
+        case QMetaType::Double: out.put(DoubleValue); return out.put(*static_cast<const double *>(v.constData()));
+        case QMetaType::Int: out.put(IntValue); return out.put(qint32(*static_cast<const int *>(v.constData())));
+        case QMetaType::LongLong:
+            out.put(LongLongValue);
+            return out.put(qint64(*static_cast<const qlonglong *>(v.constData())));
+        case QMetaType::QDate:
+            out.put(DateValue);
+            return out.put(qint64(static_cast<const QDate *>(v.constData())->toJulianDay()));
+        default: break;
+        }
+    }
+    out.put(StreamedValue);
+    out.putStreamed(v);
+}
+
+QVariant readValue(Reader &in, const QString &text)
+{
+    switch (in.get<quint8>()) {
+    case ValueIsText: return text;
+    case StreamedValue: return in.streamed<QVariant>();
+    case DoubleValue: return in.get<double>();
+    case IntValue: return int(in.get<qint32>());
+    case LongLongValue: return qlonglong(in.get<qint64>());
+    case DateValue: return QDate::fromJulianDay(in.get<qint64>());
+    case TextValue: return in.text();
+    case NullValue: {
+        const QMetaType type(in.get<qint32>());
+        return type.isValid() ? QVariant(type) : QVariant();
+    }
+    default: return {};
+    }
+}
+
+struct ItemWriter {
+    Writer &out;
+    PageTables &tables;
+    void operator()(const TextItem &t) const
+    {
+        out.put(quint8(0));
+        out.put(t.rect);
+        out.put(t.text);
+        out.put(tables.font(t.font));
+        out.put(qint8(t.hAlign));
+        out.put(qint8(t.vAlign));
+        out.put(flags(t.wordWrap, t.transparent));
+        out.put(tables.color(t.background));
+        writeValue(out, t);
+        out.put(tables.name(t.componentName));
+    }
+    void operator()(const LineItem &l) const
+    {
+        out.put(quint8(1));
+        out.put(l.from);
+        out.put(l.to);
+        out.put(qint32(l.weight));
+        out.put(qint8(l.style));
+        out.put(tables.color(l.color));
+    }
+    void operator()(const ShapeItem &s) const
+    {
+        out.put(quint8(2));
+        out.put(s.rect);
+        out.put(qint8(s.kind));
+        out.put(qint32(s.penWidth));
+        out.put(tables.color(s.penColor));
+        out.put(flags(s.filled));
+        out.put(tables.color(s.brushColor));
+    }
+    void operator()(const ImageItem &i) const
+    {
+        out.put(quint8(3));
+        out.put(i.rect);
+        out.putStreamed(i.image);
+        out.put(flags(i.stretch, i.keepAspect));
+    }
+    void operator()(const CheckBoxItem &c) const
+    {
+        out.put(quint8(4));
+        out.put(c.rect);
+        out.put(flags(c.checked));
+        out.put(tables.color(c.color));
+    }
+};
+
+PageItem readItem(Reader &in, const PageTables &tables)
+{
+    const auto color = [&] { return PageTables::entry(tables.colors, in.get<quint16>()); };
+    switch (in.get<quint8>()) {
+    case 0: {
+        TextItem t;
+        t.rect = in.rect();
+        t.text = in.text();
+        t.font = PageTables::entry(tables.fonts, in.get<quint16>());
+        t.hAlign = static_cast<HAlign>(in.get<qint8>());
+        t.vAlign = static_cast<VAlign>(in.get<qint8>());
+        const quint8 f = in.get<quint8>();
+        t.wordWrap = f & 1;
+        t.transparent = f & 2;
+        t.background = color();
+        t.value = readValue(in, t.text);
+        t.componentName = PageTables::entry(tables.names, in.get<quint16>());
+        return t;
+    }
+    case 1: {
+        LineItem l;
+        l.from = in.point();
+        l.to = in.point();
+        l.weight = in.get<qint32>();
+        l.style = static_cast<LineStyle>(in.get<qint8>());
+        l.color = color();
+        return l;
+    }
+    case 2: {
+        ShapeItem s;
+        s.rect = in.rect();
+        s.kind = static_cast<ShapeKind>(in.get<qint8>());
+        s.penWidth = in.get<qint32>();
+        s.penColor = color();
+        s.filled = in.get<quint8>() & 1;
+        s.brushColor = color();
+        return s;
+    }
+    case 3: {
+        ImageItem i;
+        i.rect = in.rect();
+        i.image = in.streamed<QImage>();
+        const quint8 f = in.get<quint8>();
+        i.stretch = f & 1;
+        i.keepAspect = f & 2;
+        return i;
+    }
+    default: {
+        CheckBoxItem c;
+        c.rect = in.rect();
+        c.checked = in.get<quint8>() & 1;
+        c.color = color();
+        return c;
+    }
+    }
+}
+
+}  // namespace
+
+void encode(const Page &page, QByteArray &bytes)
+{
+    Writer out(bytes);
+    PageTables tables;
+    out.put(qint32(page.size.width()));
+    out.put(qint32(page.size.height()));
+    out.put(qint32(page.items.size()));
+    for (const PageItem &item : page.items)
+        std::visit(ItemWriter{out, tables}, item);
+    const qint64 tablesAt = out.size();
+    out.put(quint16(tables.fonts.size()));
+    for (const FontSpec &f : tables.fonts) {
+        out.put(f.family);
+        out.put(f.pointSize);
+        out.put(flags(f.bold, f.italic, f.underline, f.strikeOut));
+        out.putStreamed(f.color);
+    }
+    out.put(quint16(tables.colors.size()));
+    for (const QColor &c : tables.colors)
+        out.putStreamed(c);
+    out.put(quint16(tables.names.size()));
+    for (const QString &n : tables.names)
+        out.put(n);
+    out.put(tablesAt);
+    out.finish();
+}
+
+Page decode(const QByteArray &raw)
+{
+    Reader in(raw);
+    PageTables tables;
+    in.seek(qMax<qsizetype>(0, raw.size() - qsizetype(sizeof(qint64))));
+    in.seek(in.get<qint64>());
+    tables.fonts.resize(in.get<quint16>());
+    for (FontSpec &f : tables.fonts) {
+        f.family = in.text();
+        f.pointSize = in.get<double>();
+        const quint8 b = in.get<quint8>();
+        f.bold = b & 1;
+        f.italic = b & 2;
+        f.underline = b & 4;
+        f.strikeOut = b & 8;
+        f.color = in.streamed<QColor>();
+    }
+    tables.colors.resize(in.get<quint16>());
+    for (QColor &c : tables.colors)
+        c = in.streamed<QColor>();
+    tables.names.resize(in.get<quint16>());
+    for (QString &n : tables.names)
+        n = in.text();
+
+    Page page;
+    if (!in.ok())
+        return page;
+    in.seek(0);
+    const qint32 width = in.get<qint32>(), height = in.get<qint32>();
+    page.size = QSize(width, height);
+    const qint32 count = in.get<qint32>();
+    page.items.reserve(qBound(0, count, 100000));
+    for (qint32 i = 0; i < count && in.ok(); ++i) {
+        PageItem item = readItem(in, tables);
+        if (in.ok())
+            page.items.append(std::move(item));
+    }
+    return page;
+}
+
+}  // namespace report::pagecodec
