@@ -145,10 +145,10 @@ TEST(Render, CrosstabSumsWithSubtotalsAndGrandTotals)
                         {"A", "a1", "S1", 1000}});
     const CrosstabGrid grid = buildCrosstab(ct, bal);
     QList<QStringList> table;
-    for (const auto &row : grid.cells) {
+    for (size_t r = 0; r < grid.lines(); ++r) {
         QStringList line;
-        for (const auto &cell : row)
-            line.append(cell.text);
+        for (size_t c = 0; c < grid.columns(); ++c)
+            line.append(grid.cell(r, c).text);
         table.append(line);
     }
     const QList<QStringList> expected = {
