@@ -38,10 +38,17 @@ bool lessKey(const Key &a, const Key &b)
 }
 
 // Keys are told apart by their values' texts, as they print.
+bool sameText(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    return a.toString() == b.toString();
+}
+
 bool samePrefix(const Key &a, const Key &b, qsizetype length)
 {
     for (qsizetype i = 0; i < length; ++i)
-        if (a[i].toString() != b[i].toString())
+        if (!sameText(a[i], b[i]))
             return false;
     return true;
 }
@@ -66,7 +73,7 @@ std::vector<Slot> arrange(const std::vector<Key> &keys, const std::vector<Crosst
         // A new run of each prefix starts where the previous key differs in it.
         if (i > 0)
             for (qsizetype d = 0; d < n; ++d)
-                if (keys[i][d].toString() != keys[i - 1][d].toString()) {
+                if (!sameText(keys[i][d], keys[i - 1][d])) {
                     for (qsizetype e = d; e < n; ++e)
                         runStart[size_t(e)] = i;
                     break;
@@ -96,22 +103,32 @@ struct KeySet {
     int add(Pipeline &pipeline, const std::vector<CrosstabDimension> &dims)
     {
         values.resize(qsizetype(dims.size()));
-        text.resize(0);
+        // Records come in runs of one key (an item's stores): the previous
+        // record's key is checked first.
+        bool same = last >= 0;
         for (size_t d = 0; d < dims.size(); ++d) {
-            values[qsizetype(d)] = pipeline.value(dims[d].field);
-            text += values[qsizetype(d)].toString();
+            QVariant v = pipeline.value(dims[d].field);
+            same = same && sameText(v, values[qsizetype(d)]);
+            values[qsizetype(d)] = std::move(v);
+        }
+        if (same)
+            return last;
+        text.resize(0);
+        for (const QVariant &v : std::as_const(values)) {
+            text += v.toString();
             text += QChar(0x1f);
         }
         const auto it = index.constFind(text);
         if (it != index.constEnd())
-            return *it;
+            return last = *it;
         index.insert(text, int(keys.size()));
         keys.push_back(values);
-        return int(keys.size()) - 1;
+        return last = int(keys.size()) - 1;
     }
 
 private:
-    Key values;
+    Key values;     // the previous record's
+    int last = -1;  // its index
 };
 
 // The keys sorted, and each key's position among them.
