@@ -141,6 +141,17 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
     const size_t lines = grid.lines();
     const size_t captions = size_t(grid.rowHeaderColumns);
     std::vector<Mils> figurePlain(grid.figureCount(), -1), figureBold(grid.figureCount(), -1);
+    // Row captions are mostly distinct (an item's code and description):
+    // shaped ahead, together.
+    QList<QString> plainCaptions, boldCaptions;
+    for (size_t r = size_t(grid.headerRows); r < lines; ++r)
+        for (size_t c = 0; c < captions; ++c) {
+            const CrosstabCell cell = grid.cell(r, c);
+            if (!cell.text.isEmpty())
+                (cell.total ? boldCaptions : plainCaptions).append(cell.text);
+        }
+    plainWidth.prepare(plainCaptions);
+    boldWidth.prepare(boldCaptions);
     for (size_t r = 0; r < lines; ++r) {
         const bool header = r < size_t(grid.headerRows);
         for (size_t c = 0; c < (header ? columns : captions); ++c) {

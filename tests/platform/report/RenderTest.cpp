@@ -271,6 +271,21 @@ TEST(Render, CrosstabColumnsHoldTheirCaptionsInTheBoldTheyPrintIn)
     EXPECT_EQ(captions, 2);
 }
 
+// A crosstab's many distinct captions are shaped on several threads: each
+// width is the one a single measurement gives.
+TEST(Render, WidthsShapedTogetherAreThoseShapedOneByOne)
+{
+    FontSpec bold;
+    bold.bold = true;
+    QList<QString> texts;
+    for (int i = 0; i < 12000; ++i)
+        texts << QStringLiteral("Item %1 WAVE fi").arg(qint64(i) * 7919);
+    const WidthMeter meter(bold);
+    meter.prepare(texts);
+    for (const QString &text : std::as_const(texts))
+        ASSERT_EQ(meter.width(text), textWidth(bold, text)) << text.toStdString();
+}
+
 TEST(Render, BandHandlerSetsMemoTextAndHeightPerLine)
 {
     // The serial-number pattern: a handler fills the memo under each line
