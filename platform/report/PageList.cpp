@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -208,7 +209,7 @@ private:
 // The items, then the page's tables, then where the tables start.
 // `scratch` is reused from page to page: a fresh buffer per page makes the
 // allocator hand memory back and forth to the system on every page.
-QByteArray encode(const Page &page, QByteArray &scratch, Compressor &compressor)
+void serialize(const Page &page, QByteArray &scratch)
 {
     scratch.resize(0);
     QBuffer buffer(&scratch);
@@ -228,7 +229,6 @@ QByteArray encode(const Page &page, QByteArray &scratch, Compressor &compressor)
     for (const QString &n : tables.names)
         out << n;
     out << tablesAt;
-    return compressor.compress(scratch);
 }
 
 Page decode(const QByteArray &blob)
@@ -281,15 +281,34 @@ struct PageSequence::Storage {
     std::unique_ptr<QTemporaryFile> file;
     qint64 fileBytes = 0;
     std::optional<Page> tail;
-    QByteArray scratch;
+    QByteArray scratch[2];  // the page being serialized, the one being compressed
+    int nextScratch = 0;
     Compressor compressor;
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
+    // The last stored page is compressed on its own thread while the next one
+    // is laid out; it takes its place before anything reads the pages. Last
+    // member: destroyed first, it waits for the compressor and buffer it uses.
+    std::future<QByteArray> compressing;
 
     void store(const Page &page)
     {
-        const QByteArray blob = encode(page, scratch, compressor);
+        QByteArray &raw = scratch[nextScratch];
+        nextScratch ^= 1;
+        serialize(page, raw);
+        settle();
+        compressing = std::async(std::launch::async, [this, &raw] { return compressor.compress(raw); });
+    }
+
+    void settle()
+    {
+        if (compressing.valid())
+            place(compressing.get());
+    }
+
+    void place(const QByteArray &blob)
+    {
         if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();
@@ -371,6 +390,7 @@ PageSequence::~PageSequence() = default;
 
 qsizetype PageSequence::size() const
 {
+    d->settle();
     return qsizetype(d->index.size()) + (d->tail ? 1 : 0);
 }
 
@@ -418,6 +438,7 @@ void PageSequence::clear()
 
 void PageSequence::setSpillToDisk(bool spill)
 {
+    d->settle();
     d->spill = spill;
 }
 
@@ -428,6 +449,7 @@ bool PageSequence::spillsToDisk() const
 
 qint64 PageSequence::encodedBytes() const
 {
+    d->settle();
     return d->memoryBytes + d->fileBytes;
 }
 
