@@ -179,7 +179,10 @@ public:
             deflateEnd(&m_z);
     }
 
-    QByteArray compress(const QByteArray &raw)
+    // Readies the stream for `raw` (kept alive until result()); only deflate()
+    // may then run on another thread: it allocates nothing, so every buffer
+    // stays with the thread that frees it.
+    void start(const QByteArray &raw)
     {
         if (!m_ready) {
             if (deflateInit(&m_z, 1) != Z_OK)
@@ -195,7 +198,11 @@ public:
         m_z.avail_in = uInt(raw.size());
         m_z.next_out = reinterpret_cast<Bytef *>(m_out.data() + 4);
         m_z.avail_out = uInt(bound);
-        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+    }
+    bool deflate() { return ::deflate(&m_z, Z_FINISH) == Z_STREAM_END; }
+    QByteArray result(bool deflated) const
+    {
+        if (!deflated)
             throw std::runtime_error("Cannot compress the report pages.");
         return QByteArray(m_out.constData(), qsizetype(4 + m_z.total_out));
     }
@@ -290,7 +297,7 @@ struct PageSequence::Storage {
     // The last stored page is compressed on its own thread while the next one
     // is laid out; it takes its place before anything reads the pages. Last
     // member: destroyed first, it waits for the compressor and buffer it uses.
-    std::future<QByteArray> compressing;
+    std::future<bool> compressing;
 
     void store(const Page &page)
     {
@@ -298,13 +305,14 @@ struct PageSequence::Storage {
         nextScratch ^= 1;
         serialize(page, raw);
         settle();
-        compressing = std::async(std::launch::async, [this, &raw] { return compressor.compress(raw); });
+        compressor.start(raw);
+        compressing = std::async(std::launch::async, [this] { return compressor.deflate(); });
     }
 
     void settle()
     {
         if (compressing.valid())
-            place(compressing.get());
+            place(compressor.result(compressing.get()));
     }
 
     void place(const QByteArray &blob)
