@@ -6,6 +6,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -37,10 +38,17 @@ bool lessKey(const Key &a, const Key &b)
 }
 
 // Keys are told apart by their values' texts, as they print.
+bool sameText(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    return a.toString() == b.toString();
+}
+
 bool samePrefix(const Key &a, const Key &b, qsizetype length)
 {
     for (qsizetype i = 0; i < length; ++i)
-        if (a[i].toString() != b[i].toString())
+        if (!sameText(a[i], b[i]))
             return false;
     return true;
 }
@@ -65,7 +73,7 @@ std::vector<Slot> arrange(const std::vector<Key> &keys, const std::vector<Crosst
         // A new run of each prefix starts where the previous key differs in it.
         if (i > 0)
             for (qsizetype d = 0; d < n; ++d)
-                if (keys[i][d].toString() != keys[i - 1][d].toString()) {
+                if (!sameText(keys[i][d], keys[i - 1][d])) {
                     for (qsizetype e = d; e < n; ++e)
                         runStart[size_t(e)] = i;
                     break;
@@ -95,22 +103,32 @@ struct KeySet {
     int add(Pipeline &pipeline, const std::vector<CrosstabDimension> &dims)
     {
         values.resize(qsizetype(dims.size()));
-        text.resize(0);
+        // Records come in runs of one key (an item's stores): the previous
+        // record's key is checked first.
+        bool same = last >= 0;
         for (size_t d = 0; d < dims.size(); ++d) {
-            values[qsizetype(d)] = pipeline.value(dims[d].field);
-            text += values[qsizetype(d)].toString();
+            QVariant v = pipeline.value(dims[d].field);
+            same = same && sameText(v, values[qsizetype(d)]);
+            values[qsizetype(d)] = std::move(v);
+        }
+        if (same)
+            return last;
+        text.resize(0);
+        for (const QVariant &v : std::as_const(values)) {
+            text += v.toString();
             text += QChar(0x1f);
         }
         const auto it = index.constFind(text);
         if (it != index.constEnd())
-            return *it;
+            return last = *it;
         index.insert(text, int(keys.size()));
         keys.push_back(values);
-        return int(keys.size()) - 1;
+        return last = int(keys.size()) - 1;
     }
 
 private:
-    Key values;
+    Key values;     // the previous record's
+    int last = -1;  // its index
 };
 
 // The keys sorted, and each key's position among them.
@@ -139,6 +157,27 @@ void addTo(double &sum, double value)
 
 }  // namespace
 
+CrosstabCell CrosstabGrid::cell(size_t line, size_t column) const
+{
+    if (line < size_t(headerRows))
+        return m_header[line * m_columns + column];
+    const size_t body = line - size_t(headerRows);
+    CrosstabCell out;
+    out.total = m_lineTotal[body] != 0;
+    if (column < size_t(rowHeaderColumns)) {
+        out.text = m_rowCaptions[body * size_t(rowHeaderColumns) + column];
+        return out;
+    }
+    out.total = out.total || m_columnTotal[column] != 0;
+    out.number = true;
+    const int figure = figureAt(line, column);
+    if (figure >= 0) {
+        out.value = m_figures[size_t(figure)];
+        out.text = m_figureTexts[size_t(figure)];
+    }
+    return out;
+}
+
 CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
 {
     const qsizetype nr = qsizetype(ct.rows.size());
@@ -146,19 +185,24 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
     const size_t nv = ct.values.size();
 
     // One pass over the records: the sums of each pair of full row and full
-    // column keys. The subtotals come from these afterwards, by the sorted
-    // ranges each subtotal covers, so a record costs one lookup per dimension
-    // set whatever the number of subtotals.
+    // column keys, held per column by row index (NaN: no record). The
+    // subtotals come from these afterwards, by the sorted ranges each subtotal
+    // covers, so a record costs one lookup per dimension set whatever the
+    // number of subtotals.
     KeySet rowSet, colSet;
-    std::unordered_map<quint64, size_t> cellAt;  // (row, column) → offset in `sums`
-    std::vector<double> sums;
+    std::vector<std::vector<double>> sums;  // per column key, row keys × values
     for (pipeline.first(); !pipeline.eof(); pipeline.next()) {
-        const quint64 cell = (quint64(quint32(rowSet.add(pipeline, ct.rows))) << 32) | quint32(colSet.add(pipeline, ct.columns));
-        auto [it, inserted] = cellAt.try_emplace(cell, sums.size());
-        if (inserted)
-            sums.resize(sums.size() + nv, 0.0);
-        for (size_t v = 0; v < nv; ++v)
-            sums[it->second + v] += pipeline.value(ct.values[v].field).toDouble();
+        const size_t row = size_t(rowSet.add(pipeline, ct.rows));
+        const size_t col = size_t(colSet.add(pipeline, ct.columns));
+        if (col >= sums.size())
+            sums.resize(col + 1);
+        std::vector<double> &column = sums[col];
+        if (column.size() < (row + 1) * nv)
+            column.resize((row + 1) * nv, Absent);
+        for (size_t v = 0; v < nv; ++v) {
+            double &sum = column[row * nv + v];
+            sum = (std::isnan(sum) ? 0.0 : sum) + pipeline.value(ct.values[v].field).toDouble();
+        }
     }
 
     std::vector<size_t> rowPos, colPos;
@@ -175,25 +219,36 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
     // Per sorted full row, the sums of every column slot (NaN: no record).
     const size_t width = colSlots.size() * nv;
     std::vector<double> byRow(rowKeys.size() * width, Absent);
-    for (const auto &[cell, offset] : cellAt) {
-        const size_t r = rowPos[size_t(cell >> 32)];
-        const size_t c = colPos[size_t(cell & 0xffffffffu)];
-        for (size_t s : slotsOfColumn[c])
-            for (size_t v = 0; v < nv; ++v)
-                addTo(byRow[r * width + s * nv + v], sums[offset + v]);
+    for (size_t col = 0; col < sums.size(); ++col) {
+        const std::vector<size_t> &columnSlots = slotsOfColumn[colPos[col]];
+        const std::vector<double> &column = sums[col];
+        for (size_t i = 0; i < column.size(); ++i) {
+            if (std::isnan(column[i]))
+                continue;
+            const size_t r = rowPos[i / nv], v = i % nv;
+            for (size_t s : columnSlots)
+                addTo(byRow[r * width + s * nv + v], column[i]);
+        }
     }
+    std::vector<std::vector<double>>().swap(sums);
 
     CrosstabGrid grid;
     grid.rowHeaderColumns = int(nr);
     const bool valueCaptions = std::any_of(ct.values.begin(), ct.values.end(),
                                            [](const CrosstabValue &v) { return !v.caption.isEmpty(); });
     grid.headerRows = int(nc) + (valueCaptions ? 1 : 0);
-    const size_t lineWidth = size_t(nr) + colSlots.size() * nv;
+    grid.m_columns = size_t(nr) + width;
+    grid.m_valueColumns = width;
+    grid.m_columnTotal.assign(grid.m_columns, 0);
+    for (size_t s = 0; s < colSlots.size(); ++s)
+        for (size_t v = 0; v < nv; ++v)
+            grid.m_columnTotal[size_t(nr) + s * nv + v] = colSlots[s].length < nc;
 
     // Column captions: one row per column dimension, then the value captions;
     // the row dimension captions stand in the last header row.
+    grid.m_header.resize(size_t(grid.headerRows) * grid.m_columns);
     for (int h = 0; h < grid.headerRows; ++h) {
-        std::vector<CrosstabCell> line(lineWidth);
+        CrosstabCell *line = grid.m_header.data() + size_t(h) * grid.m_columns;
         const bool last = h == grid.headerRows - 1;
         for (qsizetype r = 0; r < nr && last; ++r)
             line[size_t(r)] = {ct.rows[size_t(r)].caption, {}, false, false};
@@ -214,9 +269,23 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
                 }
             }
         }
-        grid.cells.push_back(std::move(line));
     }
 
+    // Each distinct sum of a value field is formatted once.
+    std::vector<std::unordered_map<quint64, int>> figureOf(nv);
+    auto figure = [&](size_t v, double sum) {
+        quint64 bits;
+        std::memcpy(&bits, &sum, sizeof bits);
+        const auto [it, added] = figureOf[v].try_emplace(bits, int(grid.m_figures.size()));
+        if (added) {
+            grid.m_figures.push_back(sum);
+            grid.m_figureTexts.push_back(formatValue(sum, ct.values[v].displayFormat));
+        }
+        return it->second;
+    };
+    grid.m_lineTotal.reserve(rowSlots.size());
+    grid.m_rowCaptions.reserve(rowSlots.size() * size_t(nr));
+    grid.m_figureAt.reserve(rowSlots.size() * width);
     std::vector<double> values(width);
     for (const Slot &rs : rowSlots) {
         std::fill(values.begin(), values.end(), Absent);
@@ -224,30 +293,17 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
             for (size_t i = 0; i < width; ++i)
                 if (!std::isnan(byRow[r * width + i]))
                     addTo(values[i], byRow[r * width + i]);
-        std::vector<CrosstabCell> line(lineWidth);
-        const bool rowTotal = rs.length < nr;
+        grid.m_lineTotal.push_back(rs.length < nr);
         for (qsizetype r = 0; r < nr; ++r) {
-            CrosstabCell &cell = line[size_t(r)];
-            cell.total = rowTotal;
             if (r < rs.length)
-                cell.text = formatValue(rs.key[r], ct.rows[size_t(r)].displayFormat);
+                grid.m_rowCaptions.push_back(formatValue(rs.key[r], ct.rows[size_t(r)].displayFormat));
             else if (r == rs.length)
-                cell.text = rs.length == 0 ? QStringLiteral("Grand Total") : QStringLiteral("Total");
+                grid.m_rowCaptions.push_back(rs.length == 0 ? QStringLiteral("Grand Total") : QStringLiteral("Total"));
+            else
+                grid.m_rowCaptions.emplace_back();
         }
-        for (size_t s = 0; s < colSlots.size(); ++s) {
-            const Slot &cs = colSlots[s];
-            for (size_t v = 0; v < nv; ++v) {
-                CrosstabCell &cell = line[size_t(nr) + s * nv + v];
-                cell.total = rowTotal || cs.length < nc;
-                cell.number = true;
-                const double sum = values[s * nv + v];
-                if (std::isnan(sum))
-                    continue;
-                cell.value = sum;
-                cell.text = formatValue(cell.value, ct.values[v].displayFormat);
-            }
-        }
-        grid.cells.push_back(std::move(line));
+        for (size_t i = 0; i < width; ++i)
+            grid.m_figureAt.push_back(std::isnan(values[i]) ? -1 : figure(i % nv, values[i]));
     }
     return grid;
 }

@@ -124,23 +124,53 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
         kept[occurrence] = built;
     }
     const CrosstabGrid &grid = *built;
-    if (grid.cells.empty())
+    if (grid.empty())
         return;
     FontSpec bold = ct.font;
     bold.bold = true;
     const Mils rowHeight = lineHeight(ct.font) + 20;
-    const size_t columns = grid.cells.front().size();
-    std::vector<Mils> widths(columns, 0);
+    const size_t columns = grid.columns();
+    std::vector<Mils> widths(columns, Mils(80));
     const WidthMeter plainWidth(ct.font), boldWidth(bold);
-    // Each cell is measured in the font it is drawn in: captions and totals bold.
-    for (size_t r = 0; r < grid.cells.size(); ++r) {
-        const auto &line = grid.cells[r];
+    auto widen = [&](size_t c, const QString &text, bool strong) {
+        if (!text.isEmpty())
+            widths[c] = qMax(widths[c], (strong ? boldWidth : plainWidth).width(text) + 80);
+    };
+    // Each cell is measured in the font it is drawn in: captions and totals
+    // bold. A figure is measured once per font, however many cells show it.
+    const size_t lines = grid.lines();
+    const size_t captions = size_t(grid.rowHeaderColumns);
+    std::vector<Mils> figurePlain(grid.figureCount(), -1), figureBold(grid.figureCount(), -1);
+    // Row captions are mostly distinct (an item's code and description):
+    // shaped ahead, together.
+    QList<QString> plainCaptions, boldCaptions;
+    for (size_t r = size_t(grid.headerRows); r < lines; ++r)
+        for (size_t c = 0; c < captions; ++c) {
+            const CrosstabCell cell = grid.cell(r, c);
+            if (!cell.text.isEmpty())
+                (cell.total ? boldCaptions : plainCaptions).append(cell.text);
+        }
+    plainWidth.prepare(plainCaptions);
+    boldWidth.prepare(boldCaptions);
+    for (size_t r = 0; r < lines; ++r) {
         const bool header = r < size_t(grid.headerRows);
-        for (size_t c = 0; c < columns; ++c)
-            if (!line[c].text.isEmpty())
-                widths[c] = qMax(widths[c], (header || line[c].total ? boldWidth : plainWidth).width(line[c].text) + 80);
-            else
-                widths[c] = qMax(widths[c], Mils(80));
+        for (size_t c = 0; c < (header ? columns : captions); ++c) {
+            const CrosstabCell cell = grid.cell(r, c);
+            widen(c, cell.text, header || cell.total);
+        }
+        if (header)
+            continue;
+        const bool totalLine = grid.totalLine(r);
+        for (size_t c = captions; c < columns; ++c) {
+            const int f = grid.figureAt(r, c);
+            if (f < 0)
+                continue;
+            const bool strong = totalLine || grid.totalColumn(c);
+            Mils &w = (strong ? figureBold : figurePlain)[size_t(f)];
+            if (w < 0)
+                w = (strong ? boldWidth : plainWidth).width(grid.figureText(f)) + 80;
+            widths[c] = qMax(widths[c], w);
+        }
     }
     // Value columns that do not fit across the page continue in further
     // blocks below, each repeating the row captions.
@@ -162,17 +192,19 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
 void Renderer::Pass::printCrosstabBlock(const CrosstabGrid &grid, const std::vector<Mils> &widths, size_t start, size_t end,
                         Mils x, Mils rowHeight, const FontSpec &font, const FontSpec &bold)
 {
-    auto printRow = [&](const std::vector<CrosstabCell> &line, bool header) {
+    auto printRow = [&](size_t line, bool header) {
         Mils cx = x;
         auto cell = [&](size_t c) {
-            const CrosstabCell &cc = line[c];
-            if (!cc.text.isEmpty() && !m_counting) {
+            CrosstabCell cc;
+            if (!m_counting)
+                cc = grid.cell(line, c);
+            if (!cc.text.isEmpty()) {
                 TextItem t;
                 t.rect = QRect(cx, m_cursor, widths[c] - 40, rowHeight);
-                t.text = cc.text;
+                t.text = std::move(cc.text);
                 t.font = header || cc.total ? bold : font;
                 t.hAlign = cc.number || (header && c >= size_t(grid.rowHeaderColumns)) ? HAlign::Right : HAlign::Left;
-                t.value = cc.value;
+                t.value = std::move(cc.value);
                 m_page.items.append(std::move(t));
             }
             cx += widths[c];
@@ -188,16 +220,16 @@ void Renderer::Pass::printCrosstabBlock(const CrosstabGrid &grid, const std::vec
         ensureRoom(rowHeight * (grid.headerRows + 1));
         m_bodyOnPage = true;
         for (int h = 0; h < grid.headerRows; ++h)
-            printRow(grid.cells[size_t(h)], true);
+            printRow(size_t(h), true);
     };
     printHeader();
     bool rowOnPage = false;
-    for (size_t r = size_t(grid.headerRows); r < grid.cells.size(); ++r) {
+    for (size_t r = size_t(grid.headerRows); r < grid.lines(); ++r) {
         if (m_cursor + rowHeight > m_pageBottom && rowOnPage) {
             newPage();
             printHeader();
         }
-        printRow(grid.cells[r], false);
+        printRow(r, false);
         rowOnPage = true;
     }
     m_cursor += rowHeight / 2;

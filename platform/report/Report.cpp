@@ -17,6 +17,26 @@ QString key(const QString &name)
     return name.toLower();
 }
 
+// A handler's lookup by the name a template spells, for handlers that run for
+// each record: each spelling is folded and looked up once (an empty handler:
+// not registered).
+template<typename Handler>
+class ResolvedHandlers {
+public:
+    explicit ResolvedHandlers(const QHash<QString, Handler> &handlers) : m_handlers(&handlers) {}
+    const Handler &operator()(const QString &name)
+    {
+        auto it = m_resolved.constFind(name);
+        if (it == m_resolved.constEnd())
+            it = m_resolved.insert(name, m_handlers->value(key(name)));
+        return *it;
+    }
+
+private:
+    const QHash<QString, Handler> *m_handlers;
+    QHash<QString, Handler> m_resolved;
+};
+
 // The handler and pipeline names a layout refers to.
 struct UsedNames {
     QSet<QString> pipelines, calcHandlers, bandHandlers, previewHandlers;
@@ -207,18 +227,19 @@ PageList Report::render()
     checkBindings();
     Bindings b;
     b.pipeline = [this](const QString &name) { return m_pipelines.value(key(name)); };
-    b.runBandHandler = [this](const QString &name) {
-        auto it = m_bandHandlers.constFind(key(name));
-        if (it == m_bandHandlers.constEnd())
+    b.runBandHandler = [band = ResolvedHandlers(m_bandHandlers)](const QString &name) mutable {
+        const BandHandler &handler = band(name);
+        if (!handler)
             return false;
-        (*it)();
+        handler();
         return true;
     };
-    b.runCalcHandler = [this](const QString &name, Variable &v, QVariant &value) {
-        auto it = m_calcHandlers.constFind(key(name));
-        if (it == m_calcHandlers.constEnd())
+    b.runCalcHandler = [calc = ResolvedHandlers(m_calcHandlers)](const QString &name, Variable &v,
+                                                                  QVariant &value) mutable {
+        const CalcHandler &handler = calc(name);
+        if (!handler)
             return false;
-        (*it)(v, value);
+        handler(v, value);
         return true;
     };
     b.warn = [this](const QString &text) {

@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QThread>
 #include <cmath>
+#include <thread>
 
 namespace report {
 
@@ -61,7 +63,7 @@ Mils textWidth(const FontSpec &font, const QString &text)
     return Mils(std::ceil(metrics(font).horizontalAdvance(text)));
 }
 
-WidthMeter::WidthMeter(const FontSpec &font) : m_metrics(std::make_unique<QFontMetricsF>(metrics(font))) {}
+WidthMeter::WidthMeter(const FontSpec &font) : m_font(font), m_metrics(std::make_unique<QFontMetricsF>(metrics(font))) {}
 
 WidthMeter::~WidthMeter() = default;
 
@@ -73,6 +75,31 @@ Mils WidthMeter::width(const QString &text) const
     const Mils w = Mils(std::ceil(m_metrics->horizontalAdvance(text)));
     m_widths.insert(text, w);
     return w;
+}
+
+void WidthMeter::prepare(const QList<QString> &texts) const
+{
+    QList<QString> todo;
+    for (const QString &text : texts)
+        if (!m_widths.contains(text)) {
+            m_widths.insert(text, -1);  // marks it as queued; every mark is replaced below
+            todo.append(text);
+        }
+    const qsizetype perThread = 4096;
+    const int threads = int(qBound(qsizetype(1), todo.size() / perThread, qsizetype(qMax(1, QThread::idealThreadCount() / 2))));
+    std::vector<Mils> widths(size_t(todo.size()));
+    auto measure = [&](int part, const QFontMetricsF &fm) {
+        for (qsizetype i = part; i < todo.size(); i += threads)
+            widths[size_t(i)] = Mils(std::ceil(fm.horizontalAdvance(todo[i])));
+    };
+    std::vector<std::thread> workers;
+    for (int part = 1; part < threads; ++part)
+        workers.emplace_back([&, part] { measure(part, metrics(m_font)); });
+    measure(0, *m_metrics);
+    for (std::thread &w : workers)
+        w.join();
+    for (qsizetype i = 0; i < todo.size(); ++i)
+        m_widths.insert(todo[i], widths[size_t(i)]);
 }
 
 Mils textHeight(const FontSpec &font, const QString &text, Mils width, bool wrap)

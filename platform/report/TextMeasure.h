@@ -23,8 +23,12 @@ public:
     explicit WidthMeter(const FontSpec &font);
     ~WidthMeter();
     Mils width(const QString &text) const;
+    // Shapes many texts ahead of width(), spread over a few threads when there
+    // are thousands (each thread resolves the font for itself).
+    void prepare(const QList<QString> &texts) const;
 
 private:
+    FontSpec m_font;
     std::unique_ptr<QFontMetricsF> m_metrics;
     mutable QHash<QString, Mils> m_widths;
 };

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QVariant>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
 private:
     int find(const std::vector<QVariant> &row, size_t hash) const;
     void grow();
+    void share(QVariant &key, size_t column);
 
     size_t m_keyWidth;
     QList<int> m_decimals;
@@ -47,6 +49,11 @@ private:
     std::vector<char> m_seen;       // whether the sum saw a value
     std::vector<size_t> m_hashes;   // per group
     std::vector<int> m_slots;       // open addressing: group + 1, 0 empty
+    // Per key column, its distinct texts: a text many groups hold (an item's
+    // stores, a store's items) is held once. A column of nearly distinct texts
+    // stops being shared.
+    std::vector<QSet<QString>> m_texts;
+    std::vector<char> m_sharing;
 };
 
 }  // namespace data::localsql

@@ -145,10 +145,10 @@ TEST(Render, CrosstabSumsWithSubtotalsAndGrandTotals)
                         {"A", "a1", "S1", 1000}});
     const CrosstabGrid grid = buildCrosstab(ct, bal);
     QList<QStringList> table;
-    for (const auto &row : grid.cells) {
+    for (size_t r = 0; r < grid.lines(); ++r) {
         QStringList line;
-        for (const auto &cell : row)
-            line.append(cell.text);
+        for (size_t c = 0; c < grid.columns(); ++c)
+            line.append(grid.cell(r, c).text);
         table.append(line);
     }
     const QList<QStringList> expected = {
@@ -163,6 +163,42 @@ TEST(Render, CrosstabSumsWithSubtotalsAndGrandTotals)
     };
     EXPECT_EQ(table, expected);
     EXPECT_EQ(grid.headerRows, 2);
+}
+
+// Value cells are held as indexes into their distinct sums: each cell still
+// gives its own sum, text and total flag, and an empty cell no value.
+TEST(Render, CrosstabCellsGiveTheirSumsAndTotalFlags)
+{
+    Crosstab ct;
+    ct.rows = {{"ITEM", "Item", "", false}};
+    ct.columns = {{"STORE", "Store", "", false}};
+    ct.values = {{"QTY", "", "#,0.0"}};
+    MemoryPipeline bal(QStringLiteral("ppDBBal"), {"ITEM", "STORE", "QTY"},
+                       {{"a", "S1", 2}, {"b", "S1", 2}, {"b", "S2", 1.25}, {"a", "S1", 0.5}});
+    const CrosstabGrid grid = buildCrosstab(ct, bal);
+    ASSERT_EQ(grid.headerRows, 1);
+    ASSERT_EQ(grid.lines(), size_t(4));
+    ASSERT_EQ(grid.columns(), size_t(4));
+    struct Case {
+        size_t line, column;
+        const char *text;
+        QVariant value;
+        bool total;
+    };
+    const Case cases[] = {
+        {1, 0, "a", {}, false},     {1, 1, "2.5", 2.5, false},  {1, 2, "", {}, false},
+        {1, 3, "2.5", 2.5, true},   {2, 1, "2.0", 2.0, false},  {2, 2, "1.3", 1.25, false},
+        {2, 3, "3.3", 3.25, true},  {3, 0, "Grand Total", {}, true}, {3, 1, "4.5", 4.5, true},
+        {3, 3, "5.8", 5.75, true},
+    };
+    for (const Case &c : cases) {
+        const CrosstabCell cell = grid.cell(c.line, c.column);
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ", column " << c.column);
+        EXPECT_EQ(cell.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(cell.value, c.value);
+        EXPECT_EQ(cell.total, c.total);
+        EXPECT_EQ(cell.number, c.column > 0);
+    }
 }
 
 TEST(Render, CrosstabInSummaryFlowsAcrossPagesAndRepeatsItsHeader)
@@ -233,6 +269,21 @@ TEST(Render, CrosstabColumnsHoldTheirCaptionsInTheBoldTheyPrintIn)
         EXPECT_LE(textWidth(t->font, t->text) + 40, t->rect.width()) << t->text.toStdString() << " crowds the next column";
     }
     EXPECT_EQ(captions, 2);
+}
+
+// A crosstab's many distinct captions are shaped on several threads: each
+// width is the one a single measurement gives.
+TEST(Render, WidthsShapedTogetherAreThoseShapedOneByOne)
+{
+    FontSpec bold;
+    bold.bold = true;
+    QList<QString> texts;
+    for (int i = 0; i < 12000; ++i)
+        texts << QStringLiteral("Item %1 WAVE fi").arg(qint64(i) * 7919);
+    const WidthMeter meter(bold);
+    meter.prepare(texts);
+    for (const QString &text : std::as_const(texts))
+        ASSERT_EQ(meter.width(text), textWidth(bold, text)) << text.toStdString();
 }
 
 TEST(Render, BandHandlerSetsMemoTextAndHeightPerLine)
