@@ -108,20 +108,41 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
 
 TdmStkMoveFilter::~TdmStkMoveFilter() { platform::CurrentInstance<TdmStkMoveFilter>::release(this); }
 
+const TdmStkMoveFilter::CalcPlan &TdmStkMoveFilter::calcPlan(const data::Dataset &row,
+                                                             const QString &unitCostField) const
+{
+    const quint64 layout = row.fieldLayout();
+    for (const CalcPlan &plan : m_calcPlans)
+        if (plan.layout == layout)
+            return plan;
+    CalcPlan plan;
+    plan.layout = layout;
+    plan.link = row.fieldByName(QStringLiteral("M_PLULINKID")).index();
+    plan.unitCost = row.fieldByName(unitCostField).index();
+    plan.unitPrice = row.fieldByName(QStringLiteral("UnitPrice")).index();
+    // The item list carries the lost-value figures; the supplier list does not.
+    const bool item = row.findField(QStringLiteral("TotalLostValCost")) != nullptr;
+    for (const FigureField &ff : Figures)
+        plan.figures.push_back(!ff.item || item ? row.fieldByName(QLatin1String(ff.name)).index() : -1);
+    if (m_calcPlans.size() >= 4)  // layouts of lists since closed
+        m_calcPlans.erase(m_calcPlans.begin());
+    m_calcPlans.push_back(std::move(plan));
+    return m_calcPlans.back();
+}
+
 void TdmStkMoveFilter::calcFields(data::Dataset &row, const QString &unitCostField) const
 {
+    const CalcPlan &plan = calcPlan(row, unitCostField);
     MoveSums sums{};
-    const QString link = row.fieldByName(QStringLiteral("M_PLULINKID")).asString();
+    const QString link = row.field(plan.link).asString();
     // The sums were read for every item at once; a row without movement in the period reads 0.
     if (qrySumBal->isOpen() && qrySumBal->locate(QStringLiteral("S_PLULINKID"), link))
         for (int i = 0; i < 32; ++i)
             sums[size_t(i)] = qrySumBal->field(i + 1).asFloat();
-    const MoveFigures f = moveFigures(sums, row.fieldByName(unitCostField).asFloat(),
-                                      row.fieldByName(QStringLiteral("UnitPrice")).asFloat());
-    const bool item = row.findField(QStringLiteral("TotalLostValCost")) != nullptr;
-    for (const FigureField &ff : Figures)
-        if (!ff.item || item)
-            row.fieldByName(QLatin1String(ff.name)).setValue(f.*(ff.member));
+    const MoveFigures f = moveFigures(sums, row.field(plan.unitCost).asFloat(), row.field(plan.unitPrice).asFloat());
+    for (size_t i = 0; i < std::size(Figures); ++i)
+        if (plan.figures[i] >= 0)
+            row.field(plan.figures[i]).setValue(f.*(Figures[i].member));
 }
 
 }  // namespace stockanalysis

@@ -10,6 +10,7 @@
 #include "stockanalysis/ItemFigureLists.h"
 
 #include <QObject>
+#include <vector>
 
 namespace data {
 class Connection;
@@ -46,7 +47,17 @@ public:
     void calcFields(data::Dataset &row, const QString &unitCostField) const;
 
 private:
+    // The calculated rows' field indexes, resolved once per field layout:
+    // the handler runs for every row a report reads.
+    struct CalcPlan {
+        quint64 layout = 0;
+        int link = -1, unitCost = -1, unitPrice = -1;
+        std::vector<int> figures;  // per figure field; -1 where the list has none
+    };
+    const CalcPlan &calcPlan(const data::Dataset &row, const QString &unitCostField) const;
+
     app::DataModule m_module;
+    mutable std::vector<CalcPlan> m_calcPlans;  // one per dataset the handler serves
 };
 
 TdmStkMoveFilter *dmStkMoveFilter();

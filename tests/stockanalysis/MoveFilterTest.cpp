@@ -114,6 +114,25 @@ TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
     EXPECT_EQ(d.fieldByName("MarkDownAC").asFloat(), 0);
 }
 
+TEST(MoveFilter, FiguresFollowTheListOfEachGroupingExtractedInTurn)
+{
+    // The supplier and item lists hold their fields in other orders; the
+    // figures of each must land in its own fields.
+    AppEnvironment env(moveFixture());
+    TdlgStkMoveFilter f;
+    f.storeBox()->RadioButton1->setChecked(true);
+    for (MoveGroup g : {MoveGroup::Brand, MoveGroup::Supplier, MoveGroup::Brand}) {
+        f.ComboBox1->setCurrentIndex(int(g));
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
+        f.ApplyFilterCriteria();
+        data::Dataset &d = *f.extracted();
+        ASSERT_TRUE(d.locate("M_PLUCODE", "P1")) << int(g);
+        EXPECT_DOUBLE_EQ(d.fieldByName("TotalOpen").asFloat(), 20) << int(g);
+        EXPECT_DOUBLE_EQ(d.fieldByName("TotalBal").asFloat(), 19) << int(g);
+    }
+}
+
 TEST(MoveFilter, AFailingPromotionStatementStopsTheExtraction)
 {
     AppEnvironment::Builder b = moveFixture();
