@@ -7,6 +7,7 @@
 #include "platform/report/TemplateFile.h"
 
 #include <QSet>
+#include <unordered_map>
 
 namespace report {
 
@@ -26,15 +27,17 @@ public:
     explicit ResolvedHandlers(const QHash<QString, Handler> &handlers) : m_handlers(&handlers) {}
     const Handler &operator()(const QString &name)
     {
-        auto it = m_resolved.constFind(name);
-        if (it == m_resolved.constEnd())
-            it = m_resolved.insert(name, m_handlers->value(key(name)));
-        return *it;
+        auto it = m_resolved.find(name);
+        if (it == m_resolved.end())
+            it = m_resolved.emplace(name, m_handlers->value(key(name))).first;
+        return it->second;
     }
 
 private:
     const QHash<QString, Handler> *m_handlers;
-    QHash<QString, Handler> m_resolved;
+    // Node-based: a handler stays in place while it runs, even if it makes
+    // the report look up a name not seen before.
+    std::unordered_map<QString, Handler> m_resolved;
 };
 
 // The handler and pipeline names a layout refers to.
