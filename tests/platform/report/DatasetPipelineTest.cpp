@@ -32,8 +32,7 @@ TEST(DatasetPipeline, ReportWalksTheDatasetInItsOrderThroughItsFilter)
     DatasetPipeline pipeline(QStringLiteral("ppDBSales"), &sales);
 
     Report report;
-    report.setLayout(std::make_unique<Layout>(parseTemplate(R"(report-template 1
-report r
+    report.setLayout(report_test::layoutFrom(R"(report r
   pipeline = ppDBSales
   group g
     field = STORE
@@ -55,8 +54,7 @@ report r
       width = 1
       height = 0.2
       field = AMOUNT
-)",
-                                                                 QStringLiteral("t.rtm"))));
+)"));
     report.registerPipeline(&pipeline);
     EXPECT_EQ(report_test::allTexts(report.render()),
               (QStringList{"Apples", "10.500", "Pears", "20.000", "30.5", "Apples", "5.000", "Figs", "7.500", "12.5"}));
@@ -103,8 +101,7 @@ TEST(DatasetPipeline, DetailReopenedWithOtherFieldOrderPrintsItsOwnValues)
     DatasetPipeline pipeline(QStringLiteral("ppDBLines"), &lines);
 
     Report report;
-    report.setLayout(std::make_unique<Layout>(parseTemplate(R"(report-template 1
-report r
+    report.setLayout(report_test::layoutFrom(R"(report r
   pipeline = ppDBDocs
   band detail
     height = 0.4
@@ -134,8 +131,7 @@ report r
           width = 1
           height = 0.2
           field = QTY
-)",
-                                                                 QStringLiteral("t.rtm"))));
+)"));
     report.registerPipeline(&docs);
     report.registerPipeline(&pipeline);
     EXPECT_EQ(report_test::allTexts(report.render()),

@@ -8,13 +8,9 @@
 
 using namespace report;
 using report_test::inOrder;
+using report_test::layoutFrom;
 
 namespace {
-
-std::unique_ptr<Layout> layoutFrom(const QByteArray &text)
-{
-    return std::make_unique<Layout>(parseTemplate("report-template 1\n" + text, QStringLiteral("test.rtm")));
-}
 
 // The top edge of every text item that shows `text`, in drawing order.
 QList<int> topsOf(const PageList &pages, const QString &text)

@@ -3,6 +3,7 @@
 
 #include "TempAppDir.h"
 #include "platform/report/PdfDevice.h"
+#include "platform/report/TemplateFile.h"
 
 
 namespace report_test {
@@ -66,6 +67,12 @@ QStringList allTexts(const PageList &pages)
 QString fixture(const QString &name)
 {
     return testing_support::sourceDir() + QStringLiteral("/tests/platform/report/fixtures/") + name;
+}
+
+std::unique_ptr<report::Layout> layoutFrom(const QByteArray &text)
+{
+    return std::make_unique<report::Layout>(
+        report::parseTemplate("report-template 1\n" + text, QStringLiteral("test.rtm")));
 }
 
 }  // namespace report_test

@@ -4,6 +4,7 @@
 // reading rendered output back as text.
 
 #include "platform/report/MemoryPipeline.h"
+#include "platform/report/Model.h"
 #include "platform/report/PageList.h"
 
 #include <QStringList>
@@ -30,5 +31,8 @@ QStringList allTexts(const report::PageList &pages);
 ::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &wanted);
 
 QString fixture(const QString &name);
+
+// A layout from template text without its first line ("report-template 1").
+std::unique_ptr<report::Layout> layoutFrom(const QByteArray &text);
 
 }  // namespace report_test
