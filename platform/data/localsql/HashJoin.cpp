@@ -4,6 +4,7 @@
 
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/ServerRows.h"
+#include "platform/data/localsql/TextPool.h"
 
 #include <QHash>
 #include <QSet>
@@ -643,23 +644,13 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     // stores) is held once, shared by its rows; a column stops sharing when
     // it has too many distinct texts to gain.
     constexpr qsizetype SharedTexts = 16384;
-    std::vector<QSet<QString>> shared(static_cast<size_t>(width));
-    std::vector<bool> sharing(static_cast<size_t>(width), true);
+    std::vector<TextPool> shared(static_cast<size_t>(width));
     while (q.next()) {
         for (int i = 0; i < width; ++i) {
-            QVariant &value = out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i));
-            if (!sharing[size_t(i)] || value.typeId() != QMetaType::QString)
-                continue;
-            QSet<QString> &texts = shared[size_t(i)];
-            const QString &text = *static_cast<const QString *>(value.constData());
-            if (const auto known = texts.constFind(text); known != texts.constEnd()) {
-                value = *known;
-            } else if (texts.size() < SharedTexts) {
-                texts.insert(text);
-            } else {
-                sharing[size_t(i)] = false;
-                texts = QSet<QString>();
-            }
+            TextPool &texts = shared[size_t(i)];
+            texts.share(out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i)));
+            if (texts.size() > SharedTexts)
+                texts.stop();
         }
         const QVariant *values = out.last();
         size_t hash = 0;

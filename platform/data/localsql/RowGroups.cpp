@@ -125,7 +125,7 @@ int RowGroups::compare(const QVariant &a, const QVariant &b)
 
 RowGroups::RowGroups(int keyWidth, QList<int> sumDecimals)
     : m_keyWidth(size_t(keyWidth)), m_decimals(std::move(sumDecimals)), m_slots(1024, 0),
-      m_texts(m_keyWidth), m_sharing(m_keyWidth, 1)
+      m_texts(m_keyWidth)
 {
 }
 
@@ -160,24 +160,6 @@ void RowGroups::grow()
     m_slots.swap(table);
 }
 
-void RowGroups::share(QVariant &key, size_t column)
-{
-    if (!m_sharing[column] || key.typeId() != QMetaType::QString || key.isNull())
-        return;
-    QSet<QString> &texts = m_texts[column];
-    const QString &text = *static_cast<const QString *>(key.constData());
-    const auto known = texts.constFind(text);
-    if (known != texts.constEnd()) {
-        key = QVariant(*known);
-        return;
-    }
-    texts.insert(text);
-    if (texts.size() > 65536 && size_t(texts.size()) * 2 > m_hashes.size()) {
-        m_sharing[column] = 0;
-        texts = {};
-    }
-}
-
 bool RowGroups::add(const std::vector<QVariant> &row)
 {
     size_t hash = 0;
@@ -193,8 +175,12 @@ bool RowGroups::add(const std::vector<QVariant> &row)
         group = int(m_hashes.size());
         m_hashes.push_back(hash);
         m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
-        for (size_t c = 0; c < m_keyWidth; ++c)
-            share(m_keys[m_keys.size() - m_keyWidth + c], c);
+        for (size_t c = 0; c < m_keyWidth; ++c) {
+            TextPool &texts = m_texts[c];
+            texts.share(m_keys[m_keys.size() - m_keyWidth + c]);
+            if (texts.size() > 65536 && size_t(texts.size()) * 2 > m_hashes.size())
+                texts.stop();
+        }
         m_sums.resize(m_sums.size() + size_t(m_decimals.size()), 0);
         m_seen.resize(m_seen.size() + size_t(m_decimals.size()), 0);
     }

@@ -4,9 +4,10 @@
 // texts equal whatever their trailing blanks, NULLs in one group and first
 // when ascending, texts ordered by code point, sums exact.
 
+#include "platform/data/localsql/TextPool.h"
+
 #include <QList>
 #include <QPair>
-#include <QSet>
 #include <QVariant>
 #include <vector>
 
@@ -40,7 +41,6 @@ public:
 private:
     int find(const std::vector<QVariant> &row, size_t hash) const;
     void grow();
-    void share(QVariant &key, size_t column);
 
     size_t m_keyWidth;
     QList<int> m_decimals;
@@ -49,11 +49,9 @@ private:
     std::vector<char> m_seen;       // whether the sum saw a value
     std::vector<size_t> m_hashes;   // per group
     std::vector<int> m_slots;       // open addressing: group + 1, 0 empty
-    // Per key column, its distinct texts: a text many groups hold (an item's
-    // stores, a store's items) is held once. A column of nearly distinct texts
-    // stops being shared.
-    std::vector<QSet<QString>> m_texts;
-    std::vector<char> m_sharing;
+    // Per key column: a text many groups hold (an item's stores, a store's
+    // items) is held once. A column of nearly distinct texts stops sharing.
+    std::vector<TextPool> m_texts;
 };
 
 }  // namespace data::localsql
