@@ -8,6 +8,9 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
+#include <utility>
+#include <vector>
+
 namespace journals {
 
 bool mayBackfill(const app::CurrentUser &user, const app::UserRestriction &restriction, bool holdsRight)
@@ -24,27 +27,50 @@ bool mayBackfill()
 BackfillResult backfillReceivingLines(data::Connection &stock, data::Dataset &items, const ReceiveGroupChoices &choices,
                                       const std::function<void(int, int)> &progress)
 {
-    QStringList linkCodes;
+    // The lines are read once and each written by its key: a statement per
+    // link code searched the period's receiving lines again every time.
+    struct Key {
+        QVariant id, seqno;
+    };
+    std::vector<std::pair<QString, std::vector<Key>>> linesByCode;
     {
-        data::Dataset codes;
-        codes.setConnection(&stock);
-        codes.setSql(backfillLinkCodesSql(choices));
-        codes.open();
-        for (codes.first(); !codes.eof(); codes.next())
-            linkCodes << codes.field(0).asString();
+        data::Dataset lines;
+        lines.setConnection(&stock);
+        lines.setSql(backfillLinesSql(choices));
+        lines.open();
+        for (lines.first(); !lines.eof(); lines.next()) {
+            const QString code = lines.field(2).asString();
+            if (linesByCode.empty() || linesByCode.back().first != code)
+                linesByCode.emplace_back(code, std::vector<Key>{});
+            linesByCode.back().second.push_back({lines.field(0).value(), lines.field(1).value()});
+        }
     }
     BackfillResult result;
-    result.linkCodes = int(linkCodes.size());
-    if (linkCodes.isEmpty())
+    result.linkCodes = int(linesByCode.size());
+    if (linesByCode.empty())
         return result;
-    auto text = [&items](const char *field) { return items.fieldByName(QLatin1String(field)).asString(); };
+    // An empty text is written as one, not as NULL (a null text binds NULL).
+    auto text = [&items](const char *field) {
+        const QString value = items.fieldByName(QLatin1String(field)).asString();
+        return QVariant(value.isNull() ? QStringLiteral("") : value);
+    };
+    const QString update = backfillLineSql();
     data::WriteTransaction write(stock);
-    for (const QString &code : linkCodes) {
+    for (const auto &[code, keys] : linesByCode) {
         if (!items.locate(QStringLiteral("M_LINKCODE"), code))
             continue;  // no item-master row: the lines stay as they are
-        const ReceiveGroupItem item{text("M_DESC"),     text("M_COLOR"),      text("M_SIZE"), text("M_BRAND"),
-                                    text("M_CATEGORY"), text("M_DEPARTMENT"), text("M_GROUP")};
-        stock.exec(backfillSql(choices, code, item));
+        QVariantMap params{{QStringLiteral("desc"), text("M_DESC")},
+                           {QStringLiteral("color"), text("M_COLOR")},
+                           {QStringLiteral("size"), text("M_SIZE")},
+                           {QStringLiteral("brand"), text("M_BRAND")},
+                           {QStringLiteral("category"), text("M_CATEGORY")},
+                           {QStringLiteral("department"), text("M_DEPARTMENT")},
+                           {QStringLiteral("grp"), text("M_GROUP")}};
+        for (const Key &key : keys) {
+            params.insert(QStringLiteral("id"), key.id);
+            params.insert(QStringLiteral("seqno"), key.seqno);
+            stock.exec(update, params);
+        }
         ++result.filled;
         if (progress)
             progress(result.filled, result.linkCodes);

@@ -32,7 +32,7 @@ struct BackfillResult {
 bool mayBackfill(const app::CurrentUser &user, const app::UserRestriction &restriction, bool holdsRight);
 bool mayBackfill();  // the current user
 
-// Reads the link codes through `stock` (read-write), looks each up in
+// Reads the lines to fill through `stock` (read-write), looks each link code up in
 // `items` (M_LINKCODE, M_DESC, M_COLOR, M_SIZE, M_BRAND, M_CATEGORY,
 // M_DEPARTMENT, M_GROUP; the first row of a code counts) and writes the
 // lines in one transaction. `progress(done, total)` follows each written

@@ -81,23 +81,19 @@ QString GroupFieldName(int grouping)
     return QLatin1String(columns[qBound(0, grouping, 4)]);
 }
 
-QString backfillLinkCodesSql(const ReceiveGroupChoices &c)
+QString backfillLinesSql(const ReceiveGroupChoices &c)
 {
-    return QStringLiteral("SELECT Distinct(S_LINKCODE) FROM Stk_Sledger WHERE S_Document=") +
+    return QStringLiteral("SELECT S_ID, S_SEQNO, S_LINKCODE FROM Stk_Sledger WHERE S_Document=") +
            quotedStr(QStringLiteral("R")) + statusAndStore(c) + periodTerm(c) + restrictionTerm(c) +
-           QStringLiteral(" AND (S_DESC=") + quotedStr(QString()) + QStringLiteral(" or S_DESC IS NULL)");
+           QStringLiteral(" AND (S_DESC=") + quotedStr(QString()) +
+           QStringLiteral(" or S_DESC IS NULL) ORDER BY S_LINKCODE, S_ID, S_SEQNO");
 }
 
-QString backfillSql(const ReceiveGroupChoices &c, const QString &linkCode, const ReceiveGroupItem &item)
+QString backfillLineSql()
 {
-    return QStringLiteral(" UPDATE STK_SLEDGER SET  S_DESC=") + quotedStr(item.desc) + QStringLiteral(", S_COLOR=") +
-           quotedStr(item.color) + QStringLiteral(", S_SIZE=") + quotedStr(item.size) + QStringLiteral(", S_BRAND=") +
-           quotedStr(item.brand) + QStringLiteral(", S_CATEGORY=") + quotedStr(item.category) +
-           QStringLiteral(", S_DEPARTMENT=") + quotedStr(item.department) + QStringLiteral(", S_GROUP=") +
-           quotedStr(item.group) + QStringLiteral(" WHERE S_Document=") + quotedStr(QStringLiteral("R")) +
-           statusAndStore(c) + periodTerm(c) + restrictionTerm(c) + QStringLiteral(" AND S_LINKCODE=") +
-           quotedStr(linkCode) + QStringLiteral(" AND (S_DESC=") + quotedStr(QString()) +
-           QStringLiteral(" or S_DESC IS NULL)");
+    return QStringLiteral("UPDATE STK_SLEDGER SET S_DESC=:desc, S_COLOR=:color, S_SIZE=:size, S_BRAND=:brand, "
+                          "S_CATEGORY=:category, S_DEPARTMENT=:department, S_GROUP=:grp "
+                          "WHERE S_ID=:id AND S_SEQNO=:seqno AND (S_DESC='' or S_DESC IS NULL)");
 }
 
 QString receiveGroupTotalsSql(const ReceiveGroupChoices &c)

@@ -37,16 +37,12 @@ struct ReceiveGroupChoices {
     QString restriction;   // the restricted user's line condition, or empty
 };
 
-// The item-master values a back-fill writes into a link code's lines.
-struct ReceiveGroupItem {
-    QString desc, color, size, brand, category, department, group;
-};
-
-// The link codes of the period's receiving lines without description.
-QString backfillLinkCodesSql(const ReceiveGroupChoices &choices);
-// Fills the lines of one link code that have no description yet; lines that
-// hold theirs keep it.
-QString backfillSql(const ReceiveGroupChoices &choices, const QString &linkCode, const ReceiveGroupItem &item);
+// The keys and link codes of the period's receiving lines without
+// description, a link code's lines together.
+QString backfillLinesSql(const ReceiveGroupChoices &choices);
+// Fills one line (:id, :seqno) from its item (:desc ... :grp) if it still has
+// no description: one prepared statement for every line, each found by key.
+QString backfillLineSql();
 // Cost totals per store and grouping code (byGroupCode).
 QString receiveGroupTotalsSql(const ReceiveGroupChoices &choices);
 // Sums per store, grouping code and item, ordered by the grouping code so

@@ -119,17 +119,15 @@ TEST(ReceiveGroupSql, BackfillTouchesOnlyLinesWithoutDescription)
     ReceiveGroupChoices all = receiveChoices();
     all.status = 0;
     all.store = {};
-    EXPECT_EQ(backfillLinkCodesSql(receiveChoices()).toStdString(),
-              "SELECT Distinct(S_LINKCODE) FROM Stk_Sledger WHERE S_Document='R' AND S_STATUS='P' AND "
-              "(S_STORE = 'S1 ') AND S_DATE>='03/04/2026' AND S_DATE<='03/05/2026' AND (S_DESC='' or S_DESC IS NULL)");
-    EXPECT_EQ(backfillLinkCodesSql(all).toStdString(),
-              "SELECT Distinct(S_LINKCODE) FROM Stk_Sledger WHERE S_Document='R' AND S_DATE>='03/04/2026' AND "
-              "S_DATE<='03/05/2026' AND (S_DESC='' or S_DESC IS NULL)");
-    const ReceiveGroupItem item{"Tea 'Gold'", "RED", "M", "B1", "C1", "D1", ""};
-    EXPECT_EQ(backfillSql(all, "K'1", item).toStdString(),
-              " UPDATE STK_SLEDGER SET  S_DESC='Tea ''Gold''', S_COLOR='RED', S_SIZE='M', S_BRAND='B1', "
-              "S_CATEGORY='C1', S_DEPARTMENT='D1', S_GROUP='' WHERE S_Document='R' AND S_DATE>='03/04/2026' AND "
-              "S_DATE<='03/05/2026' AND S_LINKCODE='K''1' AND (S_DESC='' or S_DESC IS NULL)");
+    EXPECT_EQ(backfillLinesSql(receiveChoices()).toStdString(),
+              "SELECT S_ID, S_SEQNO, S_LINKCODE FROM Stk_Sledger WHERE S_Document='R' AND S_STATUS='P' AND "
+              "(S_STORE = 'S1 ') AND S_DATE>='03/04/2026' AND S_DATE<='03/05/2026' AND (S_DESC='' or S_DESC IS NULL) "
+              "ORDER BY S_LINKCODE, S_ID, S_SEQNO");
+    EXPECT_EQ(backfillLinesSql(all).toStdString(),
+              "SELECT S_ID, S_SEQNO, S_LINKCODE FROM Stk_Sledger WHERE S_Document='R' AND S_DATE>='03/04/2026' AND "
+              "S_DATE<='03/05/2026' AND (S_DESC='' or S_DESC IS NULL) ORDER BY S_LINKCODE, S_ID, S_SEQNO");
+    // Each line is written by its key and only while it still has no description.
+    EXPECT_TRUE(backfillLineSql().endsWith("WHERE S_ID=:id AND S_SEQNO=:seqno AND (S_DESC='' or S_DESC IS NULL)"));
 }
 
 TEST(ReceiveGroupSql, ReportAndTotalsFollowTheGroupingRangesAndRestriction)
