@@ -308,7 +308,7 @@ void TdlgPluFilter::openLists()
     }
     wwQueryPluCode = data::makeDataset(m, QStringLiteral("wwQueryPluCode"), kApp, items);
     wwQueryPluCode->open();
-    m_items = readPluItems(*wwQueryPluCode);
+    m_items = PluItems(*wwQueryPluCode);
     wwQueryTmp = data::makeDataset(m, QStringLiteral("wwQueryTmp"), kStk);
     wwQueryPluPrice = data::makeDataset(m, QStringLiteral("wwQueryPluPrice"), kApp);
 
