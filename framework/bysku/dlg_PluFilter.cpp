@@ -482,9 +482,8 @@ QString TdlgPluFilter::storeText() const
 
 QString TdlgPluFilter::dateText() const
 {
-    const QString f = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral("Date Range: ") + wwDBDateTimePicker1->date().toString(f) + QStringLiteral(" to ") +
-           wwDBDateTimePicker2->date().toString(f);
+    return QStringLiteral("Date Range: ") + platform::shortDateText(wwDBDateTimePicker1->date()) + QStringLiteral(" to ") +
+           platform::shortDateText(wwDBDateTimePicker2->date());
 }
 
 QString TdlgPluFilter::statusText() const
