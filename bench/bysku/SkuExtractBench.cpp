@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     items.setSql(QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu, M_Brand, "
                                 "M_Category, M_Group, M_Department, M_Default_Supplier, M_PluLinkId From Mas_Stock"));
     items.open();
-    const framework::bysku::PluItems master = framework::bysku::readPluItems(items);
+    const framework::bysku::PluItems master(items);
 
     for (int round = 1; round <= 2; ++round) {
         QElapsedTimer t;

@@ -120,24 +120,26 @@ QString pluItemRestriction(bool supplierLogin, const QString &userCode, const QS
     return linkMasCondition;
 }
 
-PluItems readPluItems(data::Dataset &items)
+PluItems::PluItems(const data::Dataset &items) : m_items(&items)
 {
-    PluItems out;
-    out.reserve(items.recordCount());
-    const auto f = [&items](const char *name) { return &items.fieldByName(QLatin1String(name)); };
-    data::Field *link = f("M_PLULINKID"), *desc = f("M_DESC"), *odesc = f("M_ODESC"), *color = f("M_COLOR"),
-                *size = f("M_SIZE"), *barcode = f("M_BARCODE"), *alu = f("M_ALU"), *brand = f("M_BRAND"),
-                *category = f("M_CATEGORY"), *group = f("M_GROUP"), *department = f("M_DEPARTMENT"),
-                *supplier = f("M_DEFAULT_SUPPLIER");
-    for (items.first(); !items.eof(); items.next()) {
-        const QString key = link->asString();
-        if (out.contains(key))
-            continue;  // the first row of a link id, as a locate finds it
-        out.insert(key, {desc->asString(), odesc->asString(), color->asString(), size->asString(), barcode->asString(),
-                         alu->asString(), brand->asString(), category->asString(), group->asString(),
-                         department->asString(), supplier->asString()});
-    }
-    return out;
+    const char *const names[] = {"M_DESC",  "M_ODESC", "M_COLOR",    "M_SIZE",  "M_BARCODE",         "M_ALU",
+                                 "M_BRAND", "M_CATEGORY", "M_GROUP", "M_DEPARTMENT", "M_DEFAULT_SUPPLIER"};
+    for (int i = 0; i < 11; ++i)
+        m_fields[i] = items.fieldByName(QLatin1String(names[i])).index();
+    const int link = items.fieldByName(QStringLiteral("M_PLULINKID")).index();
+    const int n = items.recordCount();
+    m_rows.reserve(n);
+    for (int pos = n - 1; pos >= 0; --pos)  // backwards: the first row of a link id is kept
+        m_rows.insert(data::variantToString(items.valueAtRecord(pos, link)), pos);
+}
+
+PluItem PluItems::item(const QString &link) const
+{
+    const auto found = m_rows.constFind(link);
+    if (found == m_rows.cend())
+        return {};
+    const auto text = [&](int i) { return data::variantToString(m_items->valueAtRecord(*found, m_fields[i])); };
+    return {text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8), text(9), text(10)};
 }
 
 QHash<QString, double> readPluPrices(data::Dataset &prices)
@@ -161,7 +163,6 @@ bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluI
     data::Field &cost = aggregate.fieldByName(QStringLiteral("S_COSTTOTAL"));
     data::Field &total = aggregate.fieldByName(QStringLiteral("S_PRICETOTAL"));
     aggregate.first();
-    const PluItem none;
     return table.fill(
         [&](QVariantList &row) {
             while (knownItemsOnly && !aggregate.eof() && !items.contains(link.asString()))
@@ -169,8 +170,7 @@ bool copyPluSummary(data::WorkTable &table, data::Dataset &aggregate, const PluI
             if (aggregate.eof())
                 return false;
             const QString key = link.asString();
-            const auto found = items.constFind(key);
-            const PluItem &i = found != items.cend() ? *found : none;
+            const PluItem i = items.item(key);
             const double quantity = qty.asFloat();
             double priceSum = total.asFloat();
             if (prices)

@@ -91,8 +91,22 @@ QString pluItemRestriction(bool supplierLogin, const QString &userCode, const QS
 struct PluItem {
     QString desc, odesc, color, size, barcode, alu, brand, category, group, department, supplier;
 };
-using PluItems = QHash<QString, PluItem>;
-PluItems readPluItems(data::Dataset &items);
+// The item master's rows by M_PLULINKID (the first row of a link id, as a
+// locate finds it), read from the open item list when an item is asked for:
+// an extraction needs the items it sums, not the whole master.
+class PluItems {
+public:
+    PluItems() = default;
+    explicit PluItems(const data::Dataset &items);
+    bool contains(const QString &link) const { return m_rows.contains(link); }
+    // Empty texts for an item the list lacks.
+    PluItem item(const QString &link) const;
+
+private:
+    const data::Dataset *m_items = nullptr;  // stays open and unmoved in order while this is used
+    QHash<QString, int> m_rows;              // link id -> record position
+    int m_fields[11] = {};                   // PluItem's members in order
+};
 // The first M_PRICE per M_PLULINKID of the rows of one price level.
 QHash<QString, double> readPluPrices(data::Dataset &prices);
 

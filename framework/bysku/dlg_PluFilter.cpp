@@ -308,7 +308,7 @@ void TdlgPluFilter::openLists()
     }
     wwQueryPluCode = data::makeDataset(m, QStringLiteral("wwQueryPluCode"), kApp, items);
     wwQueryPluCode->open();
-    m_items = readPluItems(*wwQueryPluCode);
+    m_items = PluItems(*wwQueryPluCode);
     wwQueryTmp = data::makeDataset(m, QStringLiteral("wwQueryTmp"), kStk);
     wwQueryPluPrice = data::makeDataset(m, QStringLiteral("wwQueryPluPrice"), kApp);
 
@@ -482,9 +482,8 @@ QString TdlgPluFilter::storeText() const
 
 QString TdlgPluFilter::dateText() const
 {
-    const QString f = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral("Date Range: ") + wwDBDateTimePicker1->date().toString(f) + QStringLiteral(" to ") +
-           wwDBDateTimePicker2->date().toString(f);
+    return QStringLiteral("Date Range: ") + platform::shortDateText(wwDBDateTimePicker1->date()) + QStringLiteral(" to ") +
+           platform::shortDateText(wwDBDateTimePicker2->date());
 }
 
 QString TdlgPluFilter::statusText() const

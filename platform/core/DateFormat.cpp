@@ -56,7 +56,18 @@ bool usesTwelveHours(const QString &picture)
 
 QString shortDateText(const QDate &date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!date.isValid())
+        return {};
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written digit by digit: report headers ask for it on every record.
+    const char16_t text[] = {char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10),        u'/',
+                             char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),        u'/',
+                             char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10),  char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 QString timeText(const QTime &time)

@@ -203,6 +203,8 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
     open();
     m_columns.clear();  // the statement may change a table's columns
     const auto value = [&](const QString &name) {
+        if (const auto exact = params.constFind(name); exact != params.cend())
+            return exact.value();
         for (auto it = params.begin(); it != params.end(); ++it)
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
                 return it.value();

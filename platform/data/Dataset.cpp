@@ -172,6 +172,16 @@ void Dataset::setRows(const ResultSet &rows)
     afterOpen();
 }
 
+void Dataset::setRowsFrom(const std::function<void(localsql::RowSink &)> &produce)
+{
+    StoreSink sink;
+    produce(sink);
+    close();
+    m_inMemory = true;
+    takeRows(sink);
+    afterOpen();
+}
+
 void Dataset::appendRecord(const QVariantList &values)
 {
     if (!m_open || !m_inMemory)

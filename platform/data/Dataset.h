@@ -61,6 +61,10 @@ public:
 
     // Replaces the rows of an in-memory dataset (and makes it one); it opens.
     void setRows(const ResultSet &rows);
+    // The same for rows that `produce` hands to the sink it is given, held
+    // as they come instead of gathered first; a producer that raises leaves
+    // the dataset as it was.
+    void setRowsFrom(const std::function<void(localsql::RowSink &)> &produce);
     // Appends a row to an open dataset (work tables); it becomes current.
     void appendRecord(const QVariantList &values);
 

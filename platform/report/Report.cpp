@@ -229,7 +229,15 @@ PageList Report::render()
 {
     checkBindings();
     Bindings b;
-    b.pipeline = [this](const QString &name) { return m_pipelines.value(key(name)); };
+    // Resolved once per name: bands ask for their pipeline on every record.
+    b.pipeline = [this, resolved = QHash<QString, Pipeline *>()](const QString &name) mutable {
+        if (const auto it = resolved.constFind(name); it != resolved.cend())
+            return *it;
+        Pipeline *p = m_pipelines.value(key(name));
+        if (p)
+            resolved.insert(name, p);
+        return p;
+    };
     b.runBandHandler = [band = ResolvedHandlers(m_bandHandlers)](const QString &name) mutable {
         const BandHandler &handler = band(name);
         if (!handler)

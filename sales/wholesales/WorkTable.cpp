@@ -15,6 +15,8 @@ QString text(data::Dataset &d, const char *field)
     return d.fieldByName(QLatin1String(field)).asString().trimmed();
 }
 
+QString text(const data::Field &f) { return f.asString().trimmed(); }
+
 const QString InsertSql = QStringLiteral(
     "INSERT INTO TMP_WQPLEDGER (M_USER, M_SEQNO, M_PLUCODE, M_PLULINKID, M_ID, M_QTY, M_PRICE, M_PRICEDISC, "
     "M_PRICETOTAL, M_COST, M_COSTDISC, M_COSTTOTAL, M_STORE, M_DOCUMENT, M_CUSTOMER_TERMS, M_CUSTOMER, "
@@ -37,11 +39,14 @@ QHash<QString, Customer> customersOf(data::Dataset &list)
 QHash<QString, Item> itemsOf(data::Dataset &list)
 {
     QHash<QString, Item> out;
+    out.reserve(list.recordCount());
+    const auto f = [&list](const char *name) -> const data::Field & { return list.fieldByName(QLatin1String(name)); };
+    const data::Field &link = f("M_PLULINKID"), &desc = f("M_DESC"), &group = f("M_GROUP"),
+                      &department = f("M_DEPARTMENT"), &category = f("M_CATEGORY"), &brand = f("M_BRAND"),
+                      &supplier = f("M_DEFAULT_SUPPLIER"), &color = f("M_COLOR"), &size = f("M_SIZE");
     for (list.first(); !list.eof(); list.next())
-        out.insert(text(list, "M_PLULINKID"),
-                   {list.fieldByName(QStringLiteral("M_DESC")).asString(), text(list, "M_GROUP"),
-                    text(list, "M_DEPARTMENT"), text(list, "M_CATEGORY"), text(list, "M_BRAND"),
-                    text(list, "M_DEFAULT_SUPPLIER"), text(list, "M_COLOR"), text(list, "M_SIZE")});
+        out.insert(text(link), {desc.asString(), text(group), text(department), text(category), text(brand),
+                                text(supplier), text(color), text(size)});
     return out;
 }
 
@@ -66,32 +71,39 @@ int refillWorkTable(data::Connection &stock, const QString &user, data::Dataset 
     data::WriteTransaction write(stock);
     stock.exec(QStringLiteral("DELETE FROM TMP_WQPLEDGER WHERE M_USER=:user"), {{QStringLiteral("user"), user}});
     int seq = 0;
+    // The fields found once: the loop runs once per extracted row.
+    const auto f = [&extracted](const char *name) -> const data::Field & {
+        return extracted.fieldByName(QLatin1String(name));
+    };
+    const data::Field &customerField = f("S_CUSTOMER"), &subDocument = f("S_SUB_DOCUMENT"), &terms = f("S_TERMS"),
+                      &priceTotal = f("S_PRICE_TOTAL"), &linkField = f("S_PLULINKID"), &pluField = f("S_PLUCODE"),
+                      &idField = f("S_ID"), &qty = f("S_QTY"), &priceUnit = f("S_PRICE_UNIT"),
+                      &priceDisc = f("S_PRICE_DISC"), &costUnit = f("S_COST_UNIT"), &costDisc = f("S_COST_DISC"),
+                      &costTotal = f("S_COST_TOTAL");
     for (extracted.first(); !extracted.eof(); extracted.next()) {
         ++seq;
-        const QString customerCode = text(extracted, "S_CUSTOMER");
+        const QString customerCode = text(customerField);
         const auto customer = lookups.customers.constFind(customerCode);
-        const Line line{text(extracted, "S_SUB_DOCUMENT"), text(extracted, "S_TERMS"),
-                        extracted.fieldByName(QStringLiteral("S_PRICE_TOTAL")).asFloat()};
+        const Line line{text(subDocument), text(terms), priceTotal.asFloat()};
         const Classified c =
             classify(line, customer == lookups.customers.constEnd() ? nullptr : &*customer, lookups.cashCode);
-        const QString link = text(extracted, "S_PLULINKID");
+        const QString link = text(linkField);
         const auto item = lookups.items.constFind(link);
         const bool known = item != lookups.items.constEnd();
         auto itemValue = [&](QString Item::*member) { return known ? QVariant((*item).*member) : unset; };
-        auto number = [&](const char *field) { return extracted.fieldByName(QLatin1String(field)).asFloat(); };
         const QVariantMap params{
             {QStringLiteral("user"), user},
             {QStringLiteral("seq"), seq},
-            {QStringLiteral("plu"), text(extracted, "S_PLUCODE")},
+            {QStringLiteral("plu"), text(pluField)},
             {QStringLiteral("link"), link},
-            {QStringLiteral("id"), text(extracted, "S_ID")},
-            {QStringLiteral("qty"), qRound64(number("S_QTY"))},
-            {QStringLiteral("price"), number("S_PRICE_UNIT")},
-            {QStringLiteral("pricedisc"), number("S_PRICE_DISC")},
-            {QStringLiteral("pricetotal"), number("S_PRICE_TOTAL")},
-            {QStringLiteral("cost"), number("S_COST_UNIT")},
-            {QStringLiteral("costdisc"), number("S_COST_DISC")},
-            {QStringLiteral("costtotal"), number("S_COST_TOTAL")},
+            {QStringLiteral("id"), text(idField)},
+            {QStringLiteral("qty"), qRound64(qty.asFloat())},
+            {QStringLiteral("price"), priceUnit.asFloat()},
+            {QStringLiteral("pricedisc"), priceDisc.asFloat()},
+            {QStringLiteral("pricetotal"), priceTotal.asFloat()},
+            {QStringLiteral("cost"), costUnit.asFloat()},
+            {QStringLiteral("costdisc"), costDisc.asFloat()},
+            {QStringLiteral("costtotal"), costTotal.asFloat()},
             {QStringLiteral("document"), line.subDocument},
             {QStringLiteral("terms"), c.terms},
             {QStringLiteral("customer"), customerCode},

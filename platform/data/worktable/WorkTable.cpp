@@ -150,10 +150,15 @@ WorkTable::WorkTable(const QString &folder, const QString &requestedName, WorkTa
     }
     exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
          QLatin1Char(')'));
+    createIndexes();
+    clear();
+}
+
+void WorkTable::createIndexes() const
+{
     for (const WorkTableIndex &i : m_layout.indexes)
         exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + i.name + QStringLiteral(" ON ") + m_table + QStringLiteral(" (") +
              i.field + QStringLiteral(", ") + m_layout.keyField + QLatin1Char(')'));
-    clear();
 }
 
 WorkTable::~WorkTable() { sqlite3_close(m_db); }  // then the lock goes
@@ -200,6 +205,10 @@ bool WorkTable::fill(const RowSource &next, const Progress &progress)
     exec(QStringLiteral("BEGIN"));
     bool done = false;
     try {
+        // Indexes sorted once after the rows are in cost a fraction of
+        // keeping them up to date row by row; a rollback restores them.
+        for (const WorkTableIndex &i : m_layout.indexes)
+            exec(QStringLiteral("DROP INDEX IF EXISTS ") + i.name);
         Statement insert;
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &insert.stmt, nullptr) != SQLITE_OK)
             fail(sql);
@@ -220,6 +229,8 @@ bool WorkTable::fill(const RowSource &next, const Progress &progress)
             if (progress && !progress(copied))
                 break;
         }
+        if (done)
+            createIndexes();
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -244,13 +255,19 @@ QString WorkTable::orderBy(const QString &indexName) const
 
 localsql::ResultSet WorkTable::rows(const QString &indexName) const
 {
-    localsql::ResultSet result;
-    result.columns << localsql::Column{m_layout.keyField, QMetaType::Int};
+    localsql::ResultSetSink sink;
+    rows(indexName, sink);
+    return std::move(sink.result);
+}
+
+void WorkTable::rows(const QString &indexName, localsql::RowSink &sink) const
+{
+    QList<localsql::Column> columns{localsql::Column{m_layout.keyField, QMetaType::Int}};
     QStringList names{m_layout.keyField};
     for (const WorkTableField &f : m_layout.fields) {
         localsql::Column c{f.name, f.type, f.size};
         c.fixedChar = f.type == QMetaType::QString;
-        result.columns << c;
+        columns << c;
         names << f.name;
     }
     const QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_table +
@@ -258,19 +275,21 @@ localsql::ResultSet WorkTable::rows(const QString &indexName) const
     Statement s;
     if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s.stmt, nullptr) != SQLITE_OK)
         fail(sql);
+    sink.begin(columns);
+    std::vector<QVariant> row(size_t(columns.size()));
     int step;
     while ((step = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        QList<QVariant> row;
-        row.reserve(result.columns.size());
-        for (int i = 0; i < result.columns.size(); ++i)
-            row << readValue(s.stmt, i, result.columns.at(i).type);
-        result.rows << row;
+        for (int i = 0; i < columns.size(); ++i)
+            row[size_t(i)] = readValue(s.stmt, i, columns.at(i).type);
+        sink.row(row.data());
     }
     if (step != SQLITE_DONE)
         fail(sql);
-    return result;
 }
 
-void WorkTable::load(Dataset &target, const QString &indexName) const { target.setRows(rows(indexName)); }
+void WorkTable::load(Dataset &target, const QString &indexName) const
+{
+    target.setRowsFrom([&](localsql::RowSink &sink) { rows(indexName, sink); });
+}
 
 }  // namespace data

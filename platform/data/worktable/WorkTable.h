@@ -93,12 +93,14 @@ public:
     // The rows in the order of `indexName` (empty: the key's order), with the
     // key first; columns typed as the layout says.
     localsql::ResultSet rows(const QString &indexName = {}) const;
+    void rows(const QString &indexName, localsql::RowSink &sink) const;
     // `target` becomes an in-memory dataset over rows(indexName), opened.
     void load(Dataset &target, const QString &indexName = {}) const;
 
 private:
     [[noreturn]] void fail(const QString &what) const;
     void exec(const QString &sql) const;
+    void createIndexes() const;
     QString orderBy(const QString &indexName) const;
 
     WorkTableLayout m_layout;

@@ -120,6 +120,28 @@ QStringList extract(TdlgPluFilter &f)
 
 }  // namespace
 
+// The item master as the copy reads it: a link id's first row wins, an
+// unknown link id gives empty texts.
+TEST(PluJournalSql, ItemsByLinkIdKeepTheFirstRow)
+{
+    data::ResultSet master;
+    for (const char *name : {"M_PLULINKID", "M_DESC", "M_ODESC", "M_COLOR", "M_SIZE", "M_BARCODE", "M_ALU", "M_BRAND",
+                             "M_CATEGORY", "M_GROUP", "M_DEPARTMENT", "M_DEFAULT_SUPPLIER"})
+        master.columns << data::Column{QLatin1String(name)};
+    const auto row = [](const char *link, const char *desc, const char *supplier) {
+        return QVariantList{link, desc, "", "", "", "", "", "", "", "", "", supplier};
+    };
+    master.rows = {row("L1", "Green Tea", "V1"), row("L2", "Rice Bag", "V2"), row("L1", "Later Tea", "V9")};
+    data::Dataset list(master);
+    const PluItems items(list);
+    EXPECT_TRUE(items.contains("L1"));
+    EXPECT_FALSE(items.contains("L9"));
+    EXPECT_EQ(items.item("L1").desc, "Green Tea");
+    EXPECT_EQ(items.item("L1").supplier, "V1");
+    EXPECT_EQ(items.item("L2").desc, "Rice Bag");
+    EXPECT_TRUE(items.item("L9").desc.isEmpty());
+}
+
 TEST(PluJournalSql, ConditionTermsAreQuotedAndFollowTheChoices)
 {
     PluChoices c;
