@@ -390,6 +390,14 @@ TEST_F(QueryTextsTest, RowByRowComparisonsAcrossTheDatabasesAreJoinedInMemory)
          "Select M.M_PluCode, S.S_Store, S.S_AvgCost From " + app + " M Inner Join " + stk
              + " S On M.M_PluLinkID = S.S_PluLinkID and ((M.M_OrderCost < 0) or (S.S_AvgCost < 1.05) or "
                "(S.S_Balance > M.M_MinLevel + 4)) Order By 1, 2"},
+        {"grouped on the item's columns and the movement's key: the latest date, the first store, averages "
+         "truncated as the server divides them, an average in a CASE over sums",
+         "Select M.M_Brand, M.M_PluCode, S.S_PluLinkID, Max(S.S_LPDate) LastDate, Min(S.S_Store) FirstStore, "
+         "Avg(S.S_AvgCost) AvgCost, Avg(S.S_AvgCost / 3) Third, Avg(-S.S_AvgCost / 3) Less, Avg(M.M_CS_Col) AvgCol, "
+         "Case When Sum(S.S_Balance) <> 0 Then Sum(S.S_Balance * S.S_AvgCost) / Sum(S.S_Balance) "
+         "Else Avg(S.S_AvgCost) End Cost, Sum(S.S_Balance) Bal From " + stk + " S Left Join " + app
+             + " M On M.M_PluLinkID = S.S_PluLinkID Where S.S_PluLinkID <> '' "
+               "Group By M.M_Brand, M.M_PluCode, S.S_PluLinkID Order By M.M_Brand, M.M_PluCode"},
         {"an OR over a left join whose branch holds for the NULLs of no match",
          "Select S.S_Store, S.S_PluLinkID, M.M_Desc From " + stk + " S Left Join " + app
              + " M On M.M_PluLinkID = S.S_PluLinkID Where (M.M_Desc Is Null) or (S.S_AvgCost > 2) Order By 1, 2"},
