@@ -43,6 +43,8 @@ void fillFixture(localsql_test::TwoDatabases &dbs)
     }
     for (const char *row : {"'B1','Brand one'", "'B2','Brand two'"})
         dbs.app(QStringLiteral("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES (%1)").arg(QLatin1String(row)));
+    for (const char *row : {"'SUP1','Supplier one'", "'SUP2','Supplier two'", "'SUP3','No purchase'"})
+        dbs.app(QStringLiteral("INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES (%1)").arg(QLatin1String(row)));
     for (const char *row : {"'L1','SUP1'", "'L2','SUP1'", "'L3','SUP2'", "'L4','SUP2'"})
         dbs.app(QStringLiteral("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES (%1)").arg(QLatin1String(row)));
     for (const char *row : {"'L1','LV1',1,1,10", "'L2','LV1',1,1,3", "'L3','LV1',1,1,6", "'L1','LV2',1,1,12",
@@ -337,6 +339,10 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
         {"grouped join to a table whose key repeats",
          "Select S.S_PluLinkID, Sum(S.S_Balance) Bal From " + stk + " S Inner Join \":CoApp:Mas_Stock_Price\" P "
          "On P.M_PluLinkID = S.S_PluLinkID Group By S.S_PluLinkID Order By 1"},
+        {"grouped join to a keyed table by a padded code, a code no group joins, ordered by the keyed column",
+         "Select S.S_Supplier, Sup.M_Desc, Sum(S.S_Qty) Q From ':CoStk:Stk_Stock_Supp' S Inner Join "
+         "\":CoApp:Mas_Supplier\" Sup On Sup.M_Code = S.S_Supplier Group By S.S_Supplier, Sup.M_Desc "
+         "Order By Sup.M_Desc Desc"},
         {"grouped join ordered by the keyed table's column",
          "Select S.S_PluLinkID, M.M_Desc, Sum(S.S_Balance) Bal From " + stk + " S Inner Join " + app
              + " M On M.M_PluLinkID = S.S_PluLinkID Group By S.S_PluLinkID, M.M_Desc Order By M.M_Desc"},
