@@ -62,7 +62,7 @@ public:
     // Replaces the rows of an in-memory dataset (and makes it one); it opens.
     void setRows(const ResultSet &rows);
     // The same with the data fields of `source`'s records at these positions
-    // of its order, copied straight from its storage (texts share their
+    // of its order (0 to its recordCount() - 1), copied straight from its storage (texts share their
     // buffers with it), so no intermediate result is held.
     void setRows(const Dataset &source, const std::vector<int> &positions);
     // Appends a row to an open dataset (work tables); it becomes current.

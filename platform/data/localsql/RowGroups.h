@@ -1,8 +1,9 @@
 #pragma once
 
-// Rows grouped, summed and ordered in memory as the server would group them:
-// texts equal whatever their trailing blanks, NULLs in one group and first
-// when ascending, texts ordered by code point, sums exact.
+// Rows grouped, summed (or averaged, or their extremes kept) and ordered in
+// memory as the server would group them: texts equal whatever their trailing
+// blanks, NULLs in one group and first when ascending, texts ordered by code
+// point, sums exact.
 
 #include "platform/data/localsql/TextPool.h"
 
@@ -54,7 +55,7 @@ public:
     static int compare(const QVariant &a, const QVariant &b);
 
 private:
-    RowGroups(int keyWidth, QList<Gathered> gathered, int);
+    RowGroups(int keyWidth, QList<Gathered> gathered, int);  // the int tells it from the sums' constructor
     int find(const std::vector<QVariant> &row, size_t hash) const;
     void grow();
 
