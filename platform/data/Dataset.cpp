@@ -182,6 +182,21 @@ void Dataset::setRowsFrom(const std::function<void(localsql::RowSink &)> &produc
     afterOpen();
 }
 
+void Dataset::setRows(const Dataset &source, const std::vector<int> &positions)
+{
+    source.openIfPending();
+    setRowsFrom([&source, &positions](localsql::RowSink &sink) {
+        sink.begin(source.dataColumns());
+        std::vector<QVariant> row(size_t(source.m_dataColumns));
+        for (const int pos : positions) {
+            const size_t from = size_t(source.storageRow(pos));
+            for (int c = 0; c < source.m_dataColumns; ++c)
+                row[size_t(c)] = source.m_values.value(from, c);
+            sink.row(row.data());
+        }
+    });
+}
+
 void Dataset::appendRecord(const QVariantList &values)
 {
     if (!m_open || !m_inMemory)

@@ -65,6 +65,10 @@ public:
     // as they come instead of gathered first; a producer that raises leaves
     // the dataset as it was.
     void setRowsFrom(const std::function<void(localsql::RowSink &)> &produce);
+    // The same with the data fields of `source`'s records at these positions
+    // of its order (0 to its recordCount() - 1), copied straight from its storage (texts share their
+    // buffers with it), so no intermediate result is held.
+    void setRows(const Dataset &source, const std::vector<int> &positions);
     // Appends a row to an open dataset (work tables); it becomes current.
     void appendRecord(const QVariantList &values);
 

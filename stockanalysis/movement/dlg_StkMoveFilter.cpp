@@ -41,24 +41,14 @@ TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(
 // being built, before the movement dialog exists.
 MoveGroup groupingOf(const TdlgAnalysisFilter &f) { return MoveGroup(qBound(0, f.groupingIndex(), 5)); }
 
-// The rows of `items` (in their order) whose M_PLULINKID is one of `keys`.
-data::ResultSet listedRows(const data::Dataset &items, const QSet<QString> &keys)
+// The positions of the rows of `items` (in their order) whose M_PLULINKID is one of `keys`.
+std::vector<int> listedRows(const data::Dataset &items, const QSet<QString> &keys)
 {
-    data::ResultSet out;
-    for (int c = 0; c < items.fieldCount(); ++c) {
-        const data::Field &f = items.field(c);
-        out.columns.append(data::Column{f.fieldName(), f.dataType(), f.size(), f.precision(), false});
-    }
+    std::vector<int> out;
     const int key = items.fieldByName(QStringLiteral("M_PLULINKID")).index();
-    for (int row = 0; row < items.recordCount(); ++row) {
-        if (!keys.contains(items.valueAtRecord(row, key).toString()))
-            continue;
-        QList<QVariant> values;
-        values.reserve(out.columns.size());
-        for (int c = 0; c < out.columns.size(); ++c)
-            values.append(items.valueAtRecord(row, c));
-        out.rows.append(std::move(values));
-    }
+    for (int row = 0; row < items.recordCount(); ++row)
+        if (keys.contains(items.valueAtRecord(row, key).toString()))
+            out.push_back(row);
     return out;
 }
 TdlgStkMoveFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkMoveFilter &>(f); }
@@ -204,7 +194,7 @@ Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, con
     m.qryMoveItems->open();
     data::Dataset *items = supplier ? m.tblStockSupp : m.tblStock;
     // In memory from here on: the base's open shows these rows.
-    items->setRows(listedRows(*m.qryMoveItems, listed));
+    items->setRows(*m.qryMoveItems, listedRows(*m.qryMoveItems, listed));
     m.qryMoveItems->close();
     return {items, sql};
 }

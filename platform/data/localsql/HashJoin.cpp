@@ -204,6 +204,22 @@ std::optional<JoinOrder> joinOrderOf(const LocalPlan &plan)
     return order;
 }
 
+// What a group gathers for an aggregate function evaluated in memory.
+std::optional<Gathered::Kind> gatheredKind(const Expr &e)
+{
+    if (e.kind != K::Function)
+        return std::nullopt;
+    if (e.text == QLatin1String("SUM"))
+        return Gathered::Sum;
+    if (e.text == QLatin1String("AVG"))
+        return Gathered::Average;
+    if (e.text == QLatin1String("MIN"))
+        return Gathered::Smallest;
+    if (e.text == QLatin1String("MAX"))
+        return Gathered::Largest;
+    return std::nullopt;
+}
+
 // Evaluates bound expressions over the current joined row, or over a group.
 class Evaluator {
 public:
@@ -214,7 +230,7 @@ public:
     }
 
     // Whether the expression can be evaluated: in a group, its columns must
-    // be grouped and its aggregates exact sums (numbered into `sums`).
+    // be grouped and its aggregates sums, averages, MIN or MAX gathered exactly (numbered into `sums`).
     bool supports(const ExprPtr &e, bool inGroup, QList<const Expr *> *sums = nullptr)
     {
         if (!e)
@@ -283,11 +299,25 @@ public:
         case K::Function:
             if (e->text == QLatin1String("COALESCE"))
                 return !e->args.isEmpty() && all(0, inGroup);
-            if (e->text == QLatin1String("SUM") && inGroup && sums && !e->distinct && !e->star && e->args.size() == 1) {
-                // Summed exactly in memory: integers, or decimals of at most 18 digits.
+            if (inGroup && sums && !e->distinct && !e->star && e->args.size() == 1 && gatheredKind(*e)) {
                 const ValueType t = type(*e->args[0]);
-                if (!t.exact || t.isTemporal() || t.precision > 18 || !supports(e->args[0], false))
+                if (!supports(e->args[0], false))
                     return false;
+                if (*gatheredKind(*e) == Gathered::Smallest || *gatheredKind(*e) == Gathered::Largest) {
+                    // Compared as the server compares them: numbers, dates, texts in code point order.
+                    if (t.type == QMetaType::QString) {
+                        if (!isBoundColumn(e->args[0]))
+                            return false;
+                        const TableInstance &table = m_plan.tables[e->args[0]->table];
+                        const SourceColumn &c = table.columns[columnIndex(table, e->args[0]->text)];
+                        if (!c.binaryOrder || c.blob)
+                            return false;
+                    } else if (!isNumeric(t.type) && !t.isTemporal()) {
+                        return false;
+                    }
+                } else if (!t.exact || t.isTemporal() || t.precision > 18) {
+                    return false;  // summed exactly in memory: integers, or decimals of at most 18 digits
+                }
                 m_sumOf.insert(e.get(), int(sums->size()));
                 sums->append(e.get());
                 return true;
@@ -373,8 +403,8 @@ public:
             return e.hasElse ? value(*e.args.last()) : QVariant();
         }
         case K::Function: {
-            if (e.text == QLatin1String("SUM"))
-                return groups->sum(group, m_sumOf.value(&e));
+            if (groups && gatheredKind(e))
+                return groups->value(group, m_sumOf.value(&e));
             for (const ExprPtr &a : e.args)  // COALESCE
                 if (QVariant v = value(*a); !v.isNull())
                     return v;
@@ -807,7 +837,7 @@ private:
         }
         for (const Expr *sum : m_sums) {
             const ValueType t = typeOf(*sum->args[0], m_plan, m_params);
-            m_decimals << (t.type == QMetaType::Double ? t.precision : -1);
+            m_gathered.append({*gatheredKind(*sum), t.type == QMetaType::Double ? t.precision : -1});
         }
         return true;
     }
@@ -955,7 +985,7 @@ private:
         const QString text = selectUsedColumns(t) + where;
         QSqlQuery q = runOnServer(t, text, ctx.binds, m_sql);
         if (m_grouped)
-            m_groups.emplace(int(m_keys.size()), m_decimals);
+            m_groups = RowGroups::gathering(int(m_keys.size()), m_gathered);
         else
             m_groups.emplace(int(m_orderBy.size()) + 1, QList<int>());  // the order's values, then the row's number
         std::vector<QVariant> row(size_t(t.used.size()));
@@ -1083,8 +1113,8 @@ private:
     bool m_grouped = false;
     QList<QPair<int, int>> m_keys;  // grouped columns: table, column
     QList<ExprPtr> m_keyExprs;
-    QList<const Expr *> m_sums;
-    QList<int> m_decimals;
+    QList<const Expr *> m_sums;  // the aggregates, gathered per group as m_gathered says
+    QList<Gathered> m_gathered;
     QList<ExprPtr> m_orderBy;              // ungrouped: the ORDER BY's expressions
     QList<QPair<int, bool>> m_orderSpec;   // positions among the keys, descending
     std::optional<RowGroups> m_groups;     // grouped: the groups; else each row's order values

@@ -3,7 +3,7 @@
 // A join run without the local database: one table's rows read in one pass
 // from its own server, each joined to the other tables' rows held in memory
 // by their join columns; the conditions that compare columns of several
-// tables, the grouping, the sums and the order are evaluated in memory.
+// tables, the grouping, the aggregates and the order are evaluated in memory.
 
 #include "platform/data/localsql/LocalPlan.h"
 

@@ -7,6 +7,7 @@
 #include "platform/data/localsql/ServerRows.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <QSqlError>
 #include <optional>
@@ -158,9 +159,11 @@ struct KeyedRows {
     int rankAt(qsizetype offset) const { return ranks.isEmpty() ? 0 : ranks[offset / width]; }
 };
 
-// Reads the keyed table; nullopt when its key repeats.
+// Reads the keyed table; nullopt when its key repeats. With `joined`, only
+// the rows whose key's hash is among them are held (a shared hash only keeps
+// a row more): the rows no group joins would be dropped by the inner join.
 std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, const QMap<QString, QVariant> &params,
-                                   const QString &sql)
+                                   const QString &sql, const QSet<size_t> *joined = nullptr)
 {
     const TableInstance &keyed = plan.tables[shape.keyed];
     WriteContext ctx{&plan, &params, sql, {}};
@@ -188,8 +191,11 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         const QVariant key = kq.value(keyAt);
         if (key.isNull())
             continue;  // equal to nothing
+        QString text = keyOf(key, keyedChar);
+        if (joined && !joined->contains(qHash(text)))
+            continue;
         const qsizetype before = out.rows.size();
-        out.rows.emplace(keyOf(key, keyedChar), out.values.size());
+        out.rows.emplace(std::move(text), out.values.size());
         if (out.rows.size() == before)
             return std::nullopt;
         const qsizetype at = out.values.size();
@@ -197,6 +203,7 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
             out.values.append(fixedChar[size_t(i)] ? unpadded(kq.value(i)) : kq.value(i));
         if (orderAt.isEmpty())
             continue;
+        // Rows equal in the order stay next to each other among those held, so ranks among them keep the order.
         bool same = rank >= 0;
         for (int i = 0; same && i < orderAt.size(); ++i)
             same = RowGroups::compare(out.values[at - width + orderAt[i]], out.values[at + orderAt[i]]) == 0;
@@ -284,10 +291,10 @@ std::optional<QList<int>> sumsInMemory(const LocalPlan &plan, const Shape &shape
     return decimals;
 }
 
-// The facts' rows read plainly and grouped, summed and ordered in memory;
-// false, with nothing given to the sink, when a value is beyond exact summing.
-bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &decimals, const KeyedRows &keyed,
-                   const QMap<QString, QVariant> &params, const QString &sql, RowSink &sink)
+// The facts' rows read plainly and grouped and summed in memory; nullopt
+// when a value is beyond exact summing.
+std::optional<RowGroups> groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &decimals,
+                                       const QMap<QString, QVariant> &params, const QString &sql)
 {
     const TableInstance &facts = plan.tables[shape.facts];
     WriteContext ctx{&plan, &params, sql, {}};
@@ -305,12 +312,31 @@ bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &
         for (size_t i = 0; i < row.size(); ++i)
             row[i] = fq.value(int(i));
         if (!groups.add(row))
-            return false;
+            return std::nullopt;
     }
     if (fq.lastError().isValid())
         failOnServer(fq.lastError(), factSql, sql);
+    return groups;
+}
 
-    // Ordered by the keyed row's rank first; a group without one is dropped by the join.
+// The hashes of the groups' join keys, as the keyed rows' keys hash.
+QSet<size_t> joinedKeys(const LocalPlan &plan, const Shape &shape, const RowGroups &groups)
+{
+    const bool factChar = plan.tables[shape.facts].columns[shape.factKey].fixedChar;
+    const int keyAt = int(shape.grouped.indexOf(shape.factKey));
+    QSet<size_t> keys;
+    keys.reserve(groups.count());
+    for (int g = 0; g < groups.count(); ++g)
+        if (const QVariant &key = groups.key(g, keyAt); !key.isNull())
+            keys.insert(qHash(keyOf(key, factChar)));
+    return keys;
+}
+
+// Gives the groups joined to their keyed rows, ordered by the keyed row's rank first; a group without one is dropped by the join.
+void giveGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &groups, const KeyedRows &keyed,
+                RowSink &sink)
+{
+    const TableInstance &facts = plan.tables[shape.facts];
     std::vector<int> rankOf;
     if (!shape.keyedOrder.isEmpty()) {
         const bool factChar = facts.columns[shape.factKey].fixedChar;
@@ -327,7 +353,6 @@ bool groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &
     RowBuilder builder(plan, shape, keyed, sink);
     for (const int g : ordered)
         builder.add([&](int i) { return groups.key(g, i); }, [&](int i) { return groups.sum(g, i); });
-    return true;
 }
 
 // The facts grouped, summed and ordered by their server.
@@ -369,13 +394,22 @@ bool runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, 
     const bool serverMayGroup = shape->keyedOrder.isEmpty();
     if (!decimals && !serverMayGroup)
         return false;
-    // The keyed rows first: a repeated key leaves the query to the local path.
+    // Grouped in memory, the groups come first and only the keyed rows they
+    // join are held. A repeated key leaves the query to the local path.
+    if (decimals) {
+        if (const std::optional<RowGroups> groups = groupInMemory(plan, *shape, *decimals, params, sql)) {
+            const QSet<size_t> joined = joinedKeys(plan, *shape, *groups);
+            const std::optional<KeyedRows> keyed = readKeyed(plan, *shape, params, sql, &joined);
+            if (!keyed)
+                return false;
+            giveGroups(plan, *shape, *groups, *keyed, sink);
+            return true;
+        }
+    }
+    if (!serverMayGroup)
+        return false;
     const std::optional<KeyedRows> keyed = readKeyed(plan, *shape, params, sql);
     if (!keyed)
-        return false;
-    if (decimals && groupInMemory(plan, *shape, *decimals, *keyed, params, sql, sink))
-        return true;
-    if (!serverMayGroup)
         return false;
     groupOnServer(plan, *shape, *keyed, params, sql, sink);
     return true;

@@ -123,10 +123,28 @@ int RowGroups::compare(const QVariant &a, const QVariant &b)
     return o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
 }
 
-RowGroups::RowGroups(int keyWidth, QList<int> sumDecimals)
-    : m_keyWidth(size_t(keyWidth)), m_decimals(std::move(sumDecimals)), m_slots(1024, 0),
-      m_texts(m_keyWidth)
+namespace {
+
+QList<Gathered> sumsOf(const QList<int> &decimals)
 {
+    QList<Gathered> sums;
+    for (const int d : decimals)
+        sums.append({Gathered::Sum, d});
+    return sums;
+}
+
+}  // namespace
+
+RowGroups::RowGroups(int keyWidth, const QList<int> &sumDecimals) : RowGroups(keyWidth, sumsOf(sumDecimals), 0) {}
+
+RowGroups::RowGroups(int keyWidth, QList<Gathered> gathered, int)
+    : m_keyWidth(size_t(keyWidth)), m_gathered(std::move(gathered)), m_slots(1024, 0), m_texts(m_keyWidth)
+{
+    for (const Gathered &g : m_gathered) {
+        const bool extreme = g.kind == Gathered::Smallest || g.kind == Gathered::Largest;
+        m_at.push_back(int(extreme ? m_extremeWidth++ : m_sumWidth++));
+        m_countAt.push_back(g.kind == Gathered::Average ? int(m_countWidth++) : -1);
+    }
 }
 
 int RowGroups::find(const std::vector<QVariant> &row, size_t hash) const
@@ -181,39 +199,56 @@ bool RowGroups::add(const std::vector<QVariant> &row)
             if (texts.size() > 65536 && size_t(texts.size()) * 2 > m_hashes.size())
                 texts.stop();
         }
-        m_sums.resize(m_sums.size() + size_t(m_decimals.size()), 0);
-        m_seen.resize(m_seen.size() + size_t(m_decimals.size()), 0);
+        m_sums.resize(m_sums.size() + m_sumWidth, 0);
+        m_seen.resize(m_seen.size() + m_sumWidth, 0);
+        m_counts.resize(m_counts.size() + m_countWidth, 0);
+        m_extremes.resize(m_extremes.size() + m_extremeWidth);
     }
-    const size_t base = size_t(group) * size_t(m_decimals.size());
-    for (qsizetype i = 0; i < m_decimals.size(); ++i) {
+    for (qsizetype i = 0; i < m_gathered.size(); ++i) {
         const QVariant &v = row[m_keyWidth + size_t(i)];
         if (v.isNull())
             continue;
+        const Gathered &g = m_gathered[i];
+        if (g.kind == Gathered::Smallest || g.kind == Gathered::Largest) {
+            QVariant &extreme = m_extremes[size_t(group) * m_extremeWidth + size_t(m_at[size_t(i)])];
+            if (extreme.isNull() || (compare(v, extreme) > 0) == (g.kind == Gathered::Largest))
+                extreme = v;
+            continue;
+        }
         qint64 value;
-        if (m_decimals[i] < 0) {
+        if (g.decimals < 0) {
             value = v.toLongLong();
         } else {
-            const double scaled = v.toDouble() * kTens[m_decimals[i]];
+            const double scaled = v.toDouble() * kTens[g.decimals];
             if (!(std::fabs(scaled) < kExactLimit))
                 return false;
             value = std::llround(scaled);
         }
-        if (__builtin_add_overflow(m_sums[base + size_t(i)], value, &m_sums[base + size_t(i)]))
+        const size_t at = size_t(group) * m_sumWidth + size_t(m_at[size_t(i)]);
+        if (__builtin_add_overflow(m_sums[at], value, &m_sums[at]))
             return false;
-        m_seen[base + size_t(i)] = 1;
+        m_seen[at] = 1;
+        if (m_countAt[size_t(i)] >= 0)
+            ++m_counts[size_t(group) * m_countWidth + size_t(m_countAt[size_t(i)])];
     }
     return true;
 }
 
-QVariant RowGroups::sum(int group, int index) const
+QVariant RowGroups::value(int group, int index) const
 {
-    const size_t at = size_t(group) * size_t(m_decimals.size()) + size_t(index);
-    const int decimals = m_decimals[index];
+    const Gathered &g = m_gathered[index];
+    if (g.kind == Gathered::Smallest || g.kind == Gathered::Largest)
+        return m_extremes[size_t(group) * m_extremeWidth + size_t(m_at[size_t(index)])];
+    const size_t at = size_t(group) * m_sumWidth + size_t(m_at[size_t(index)]);
     if (!m_seen[at])
-        return decimals < 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<double>());
-    if (decimals < 0)
-        return QVariant(qlonglong(m_sums[at]));
-    return QVariant(double(m_sums[at]) * std::pow(10.0, -decimals));  // as the driver scales a decimal
+        return g.decimals < 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<double>());
+    // The server divides an average's scaled sum as an integer: truncated toward zero.
+    const qint64 total = g.kind == Gathered::Average
+                             ? m_sums[at] / m_counts[size_t(group) * m_countWidth + size_t(m_countAt[size_t(index)])]
+                             : m_sums[at];
+    if (g.decimals < 0)
+        return QVariant(qlonglong(total));
+    return QVariant(double(total) * std::pow(10.0, -g.decimals));  // as the driver scales a decimal
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Rows grouped, summed and ordered in memory as the server would group them:
-// texts equal whatever their trailing blanks, NULLs in one group and first
-// when ascending, texts ordered by code point, sums exact.
+// Rows grouped, summed (or averaged, or their extremes kept) and ordered in
+// memory as the server would group them: texts equal whatever their trailing
+// blanks, NULLs in one group and first when ascending, texts ordered by code
+// point, sums exact.
 
 #include "platform/data/localsql/TextPool.h"
 
@@ -13,22 +14,37 @@
 
 namespace data::localsql {
 
+// What a group gathers of one value after the keys.
+struct Gathered {
+    enum Kind { Sum, Average, Smallest, Largest };
+    constexpr Gathered(Kind k, int d) : kind(k), decimals(d) {}
+    Kind kind;
+    // A sum's or an average's values: integers (-1) or decimals with that
+    // many places, which the driver gives as the nearest double.
+    int decimals;
+};
+
 class RowGroups {
 public:
-    // Each row starts with `keyWidth` key values, then one value per sum:
-    // an integer (decimals -1) or a decimal with that many places, which the
-    // driver gives as the nearest double.
-    RowGroups(int keyWidth, QList<int> sumDecimals);
+    // Each row starts with `keyWidth` key values, then one value to sum per
+    // decimals given.
+    RowGroups(int keyWidth, const QList<int> &sumDecimals);
+    // The same with one value per gathered one.
+    static RowGroups gathering(int keyWidth, QList<Gathered> gathered) { return RowGroups(keyWidth, std::move(gathered), 0); }
 
-    // Adds a row (key values, then the summed values). False when a value
+    // Adds a row (key values, then the gathered values). False when a value
     // cannot be summed exactly (too large for a double to hold its digits,
     // or the sum overflows); the caller then lets the server group.
     bool add(const std::vector<QVariant> &row);
 
     int count() const { return int(m_hashes.size()); }
     const QVariant &key(int group, int column) const { return m_keys[size_t(group) * m_keyWidth + column]; }
+    // The gathered value as the server gives it: NULL when the group had
+    // none; an average truncated to its values' places, as the server
+    // divides them.
+    QVariant value(int group, int index) const;
     // NULL when the group had no value to sum, as SUM gives it.
-    QVariant sum(int group, int index) const;
+    QVariant sum(int group, int index) const { return value(group, index); }
 
     // The groups by the key columns given (position, descending), then by
     // every key column ascending. With `rank` (one per group), by it first;
@@ -39,14 +55,22 @@ public:
     static int compare(const QVariant &a, const QVariant &b);
 
 private:
+    RowGroups(int keyWidth, QList<Gathered> gathered, int);  // the int tells it from the sums' constructor
     int find(const std::vector<QVariant> &row, size_t hash) const;
     void grow();
 
     size_t m_keyWidth;
-    QList<int> m_decimals;
-    std::vector<QVariant> m_keys;   // m_keyWidth values per group
-    std::vector<qint64> m_sums;     // one per sum per group, scaled to its decimals
-    std::vector<char> m_seen;       // whether the sum saw a value
+    QList<Gathered> m_gathered;
+    // Per gathered value, its place among the group's sums (sums and
+    // averages) or extremes (smallest and largest).
+    std::vector<int> m_at;
+    std::vector<int> m_countAt;  // an average's place among the counts
+    size_t m_sumWidth = 0, m_countWidth = 0, m_extremeWidth = 0;
+    std::vector<QVariant> m_keys;     // m_keyWidth values per group
+    std::vector<qint64> m_sums;       // m_sumWidth per group, scaled to their decimals
+    std::vector<char> m_seen;         // whether a sum saw a value
+    std::vector<qint64> m_counts;     // m_countWidth per group: the values an average saw
+    std::vector<QVariant> m_extremes; // m_extremeWidth per group
     std::vector<size_t> m_hashes;   // per group
     std::vector<int> m_slots;       // open addressing: group + 1, 0 empty
     // Per key column: a text many groups hold (an item's stores, a store's

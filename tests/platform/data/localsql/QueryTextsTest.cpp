@@ -43,6 +43,8 @@ void fillFixture(localsql_test::TwoDatabases &dbs)
     }
     for (const char *row : {"'B1','Brand one'", "'B2','Brand two'"})
         dbs.app(QStringLiteral("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES (%1)").arg(QLatin1String(row)));
+    for (const char *row : {"'SUP1','Supplier one'", "'SUP2','Supplier two'", "'SUP3','No purchase'"})
+        dbs.app(QStringLiteral("INSERT INTO MAS_SUPPLIER (M_CODE, M_DESC) VALUES (%1)").arg(QLatin1String(row)));
     for (const char *row : {"'L1','SUP1'", "'L2','SUP1'", "'L3','SUP2'", "'L4','SUP2'"})
         dbs.app(QStringLiteral("INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES (%1)").arg(QLatin1String(row)));
     for (const char *row : {"'L1','LV1',1,1,10", "'L2','LV1',1,1,3", "'L3','LV1',1,1,6", "'L1','LV2',1,1,12",
@@ -337,6 +339,10 @@ TEST_F(QueryTextsTest, JoinsSubSelectsAndExpressionsGiveTheSingleDatabaseResult)
         {"grouped join to a table whose key repeats",
          "Select S.S_PluLinkID, Sum(S.S_Balance) Bal From " + stk + " S Inner Join \":CoApp:Mas_Stock_Price\" P "
          "On P.M_PluLinkID = S.S_PluLinkID Group By S.S_PluLinkID Order By 1"},
+        {"grouped join to a keyed table by a padded code, a code no group joins, ordered by the keyed column",
+         "Select S.S_Supplier, Sup.M_Desc, Sum(S.S_Qty) Q From ':CoStk:Stk_Stock_Supp' S Inner Join "
+         "\":CoApp:Mas_Supplier\" Sup On Sup.M_Code = S.S_Supplier Group By S.S_Supplier, Sup.M_Desc "
+         "Order By Sup.M_Desc Desc"},
         {"grouped join ordered by the keyed table's column",
          "Select S.S_PluLinkID, M.M_Desc, Sum(S.S_Balance) Bal From " + stk + " S Inner Join " + app
              + " M On M.M_PluLinkID = S.S_PluLinkID Group By S.S_PluLinkID, M.M_Desc Order By M.M_Desc"},
@@ -390,6 +396,14 @@ TEST_F(QueryTextsTest, RowByRowComparisonsAcrossTheDatabasesAreJoinedInMemory)
          "Select M.M_PluCode, S.S_Store, S.S_AvgCost From " + app + " M Inner Join " + stk
              + " S On M.M_PluLinkID = S.S_PluLinkID and ((M.M_OrderCost < 0) or (S.S_AvgCost < 1.05) or "
                "(S.S_Balance > M.M_MinLevel + 4)) Order By 1, 2"},
+        {"grouped on the item's columns and the movement's key: the latest date, the first store, averages "
+         "truncated as the server divides them, an average in a CASE over sums",
+         "Select M.M_Brand, M.M_PluCode, S.S_PluLinkID, Max(S.S_LPDate) LastDate, Min(S.S_Store) FirstStore, "
+         "Avg(S.S_AvgCost) AvgCost, Avg(S.S_AvgCost / 3) Third, Avg(-S.S_AvgCost / 3) Less, Avg(M.M_CS_Col) AvgCol, "
+         "Case When Sum(S.S_Balance) <> 0 Then Sum(S.S_Balance * S.S_AvgCost) / Sum(S.S_Balance) "
+         "Else Avg(S.S_AvgCost) End Cost, Sum(S.S_Balance) Bal From " + stk + " S Left Join " + app
+             + " M On M.M_PluLinkID = S.S_PluLinkID Where S.S_PluLinkID <> '' "
+               "Group By M.M_Brand, M.M_PluCode, S.S_PluLinkID Order By M.M_Brand, M.M_PluCode"},
         {"an OR over a left join whose branch holds for the NULLs of no match",
          "Select S.S_Store, S.S_PluLinkID, M.M_Desc From " + stk + " S Left Join " + app
              + " M On M.M_PluLinkID = S.S_PluLinkID Where (M.M_Desc Is Null) or (S.S_AvgCost > 2) Order By 1, 2"},
