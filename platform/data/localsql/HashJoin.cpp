@@ -4,7 +4,7 @@
 
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/ServerRows.h"
-#include "platform/data/localsql/TextPool.h"
+#include "platform/data/TextPool.h"
 
 #include <QHash>
 #include <QSet>
