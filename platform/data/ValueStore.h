@@ -6,7 +6,7 @@
 // never moves what is stored: the first chunks are small and double in size
 // up to one 2 MB block offered to the kernel as a huge page. A column of a
 // few rows takes a few hundred bytes; a million-row open pays few page
-// faults.
+// faults. A text column may hold a repeated text once (appendShared).
 
 #include "platform/data/TextPool.h"
 
