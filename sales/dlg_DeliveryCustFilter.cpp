@@ -26,6 +26,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include <memory>
+#include <optional>
+
 namespace sales {
 
 using namespace framework::filter;
@@ -178,6 +181,9 @@ QDialog *custReport(TdlgDeliveryCustFilter &f)
     data.pictures.insert(QStringLiteral("ProfitMgn"), Picture::Rat);
     const TdlgDeliveryCustFilter *filter = &f;
     const data::Dataset *lines = m.tblSLedger;
+    // The margin's variable is calculated at every line of a customer: the sum over the
+    // customer's lines is taken once per opening of them.
+    auto margin = std::make_shared<std::optional<QString>>();
     auto date = [](const QDateEdit *edit) {
         return platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), edit->date().startOfDay());
     };
@@ -185,9 +191,17 @@ QDialog *custReport(TdlgDeliveryCustFilter &f)
                          {QStringLiteral("ppVSortCalc"), [filter] { return filter->SortCaption; }},
                          {QStringLiteral("ppVariable1Calc"), [filter, date] { return date(filter->DateTimePicker1); }},
                          {QStringLiteral("ppVariable2Calc"), [filter, date] { return date(filter->DateTimePicker2); }},
-                         {QStringLiteral("ppVariable3Calc"), [lines] { return customerMargin(*lines); }}};
+                         {QStringLiteral("ppVariable3Calc"), [lines, margin] {
+                              if (!*margin)
+                                  *margin = customerMargin(*lines);
+                              return **margin;
+                          }}};
     data.criteria = [filter] { return filter->FilterCriteria; };
-    return framework::analysis::createAnalysisReport(row, data);
+    QDialog *dialog = framework::analysis::createAnalysisReport(row, data);
+    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::rowsChanged,
+                        &data::Dataset::filterChanged})
+        QObject::connect(lines, signal, dialog, [margin] { margin->reset(); });
+    return dialog;
 }
 
 }  // namespace

@@ -467,7 +467,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     const QSqlRecord rec = c->columnsOf(text, q);
     const int perChar = bytesPerChar(c->database());
     QList<Column> columns;
-    std::vector<bool> isChar;  // per column, for the fetch loop
+    std::vector<bool> isChar, isText;  // per column, for the fetch loop
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         Column col;
@@ -479,6 +479,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
         col.fixedChar = text && (f.typeID() & ~1) == kSqlText;
         columns.append(col);
         isChar.push_back(col.fixedChar);
+        isText.push_back(text);
     }
     if (append && columns.size() != m_dataColumns)
         raiseDatabaseError(QStringLiteral("%1: the rows read for the master differ in their columns.\n%2").arg(objectName(), text));
@@ -492,8 +493,10 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     bool anyChar = false;
     for (bool b : isChar)
         anyChar = anyChar || b;
-    // CHAR values are trimmed one row late: by then the driver has dropped
-    // its own copy of them, so the text is trimmed in place.
+    // A text that repeats in its column (a brand, a store, a size) is held
+    // once; the others are kept as the driver gives them, and CHAR values
+    // trimmed one row late: by then the driver has dropped its own copy of
+    // them, so the text is trimmed in place (a shared text has no blanks).
     const auto trimRow = [&](size_t row) {
         for (int i = 0; i < n; ++i)
             if (isChar[size_t(i)])
@@ -505,14 +508,18 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     while (q.next()) {
         if (anyChar && rows > firstRow)
             trimRow(rows - 1);
-        for (int i = 0; i < n; ++i)
-            values.append(i, q.value(i));
+        for (int i = 0; i < n; ++i) {
+            QVariant value = q.value(i);
+            if (!isText[size_t(i)] || !values.appendShared(i, value, isChar[size_t(i)]))
+                values.append(i, std::move(value));
+        }
         ++rows;
         if (watched && (rows - firstRow) % kReadProgressRows == 0)
             stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
     }
     if (anyChar && rows > firstRow)
         trimRow(rows - 1);
+    values.endSharing();
     if (q.lastError().isValid()) {
         stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
         raiseStatementError(q.lastError().databaseText().trimmed(), text);

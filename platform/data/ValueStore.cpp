@@ -155,6 +155,33 @@ void ValueStore::append(int column, QVariant &&value)
     c.nulls.push_back(null);
 }
 
+bool ValueStore::appendShared(int column, const QVariant &value, bool unpad)
+{
+    Column &c = *m_columns[size_t(column)];
+    if (c.kind != Kind::String || !c.texts.sharing() || value.typeId() != QMetaType::QString || value.isNull())
+        return false;
+    const QString &text = *static_cast<const QString *>(value.constData());
+    QString held = c.texts.held(text, unpad);
+    if (held.isEmpty())
+        return false;  // blanks only: kept as a text of its own, as append() keeps it
+    new (c.values.grow()) QString(std::move(held));
+    c.nulls.push_back(false);
+    // Codes and descriptions hardly repeat: looking them up gains nothing.
+    ++c.textsSeen;
+    const size_t distinct = size_t(c.texts.size());
+    if (distinct > kSharedTexts || (c.textsSeen >= kSharingTrial && distinct * 2 > c.textsSeen))
+        c.texts.stop();
+    return true;
+}
+
+void ValueStore::endSharing()
+{
+    for (const auto &c : m_columns) {
+        c->texts = TextPool();
+        c->textsSeen = 0;
+    }
+}
+
 QVariant ValueStore::value(size_t row, int column) const { return valueOf(*m_columns[size_t(column)], row); }
 
 QVariant ValueStore::valueOf(const Column &c, size_t row)

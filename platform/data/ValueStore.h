@@ -6,7 +6,9 @@
 // never moves what is stored: the first chunks are small and double in size
 // up to one 2 MB block offered to the kernel as a huge page. A column of a
 // few rows takes a few hundred bytes; a million-row open pays few page
-// faults.
+// faults. A text column may hold a repeated text once (appendShared).
+
+#include "platform/data/TextPool.h"
 
 #include <QDate>
 #include <QMetaType>
@@ -31,6 +33,15 @@ public:
     // Appends the next value of `column`; the caller appends one per column
     // for every row, in column order.
     void append(int column, QVariant &&value);
+    // Appends a text to a text column as the column holds it: its trailing
+    // blanks dropped when `unpad`, sharing the buffer of an equal text
+    // appended before. False, appending nothing, when the value is not a
+    // text with more than blanks, or the column's texts proved too distinct
+    // to share: append() it then.
+    bool appendShared(int column, const QVariant &value, bool unpad);
+    // Frees what the sharing holds (the rows keep their texts); later
+    // appends share afresh.
+    void endSharing();
     QVariant value(size_t row, int column) const;
     void set(size_t row, int column, const QVariant &value);
     // Drops the trailing blanks of a text value in place (a CHAR value).
@@ -69,10 +80,16 @@ private:
         QMetaType::Type type = QMetaType::UnknownType;
         ChunkedArray values;
         std::vector<bool> nulls;  // plain kinds only
+        TextPool texts;           // text columns: the texts appendShared() holds
+        size_t textsSeen = 0;
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;
     static constexpr size_t kFirstChunk = 16;  // elements
+    // A text column stops sharing beyond this many distinct texts, or when
+    // more than half of its first texts were distinct.
+    static constexpr size_t kSharedTexts = 16384;
+    static constexpr size_t kSharingTrial = 1024;
 
     static QVariant valueOf(const Column &column, size_t row);
     void toVariants(Column &column);  // a value of another type arrived: fall back

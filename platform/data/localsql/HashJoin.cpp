@@ -4,12 +4,13 @@
 
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/ServerRows.h"
-#include "platform/data/localsql/TextPool.h"
+#include "platform/data/TextPool.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -1119,7 +1120,9 @@ private:
     QList<QPair<int, bool>> m_orderSpec;   // positions among the keys, descending
     std::optional<RowGroups> m_groups;     // grouped: the groups; else each row's order values
     std::vector<QVariant> m_scratch;
-    std::vector<QVariant> m_rows;          // ungrouped: the output values, row after row
+    // Ungrouped: the output values, row after row, in blocks that never move
+    // (a vector copied every value each time it grew, and paged in each copy).
+    std::deque<QVariant> m_rows;
     qsizetype m_count = 0;
 };
 

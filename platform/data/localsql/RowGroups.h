@@ -5,7 +5,7 @@
 // blanks, NULLs in one group and first when ascending, texts ordered by code
 // point, sums exact.
 
-#include "platform/data/localsql/TextPool.h"
+#include "platform/data/TextPool.h"
 
 #include <QList>
 #include <QPair>

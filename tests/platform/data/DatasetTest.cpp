@@ -10,7 +10,10 @@
 #include "platform/data/ReadProgress.h"
 #include "platform/data/SqlText.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using data::Dataset;
@@ -488,4 +491,36 @@ TEST_F(DatasetTest, ReadProgressReportsRowsAndACancelledReadKeepsNoRows)
     // Without a hook nothing stays cancelled.
     ds->open();
     EXPECT_EQ(ds->recordCount(), 2500);
+}
+
+TEST_F(DatasetTest, TextsReadAsTheDriverGivesThemWhetherTheirColumnRepeatsOrNot)
+{
+    // 1500 rows: a unique CHAR code (its column stops sharing part way), a
+    // CHAR brand that repeats, is blank or NULL, a repeating VARCHAR with
+    // trailing blanks, and a VARCHAR now NULL now repeating.
+    const QString sql = QStringLiteral(
+        "with n as (select first 1500 row_number() over () i from RDB$TYPES a cross join RDB$TYPES b) "
+        "select cast(i as char(8)) CODE, "
+        "cast(case mod(i, 4) when 0 then 'FR' when 1 then '' when 2 then null else 'TR' end as char(4)) BRAND, "
+        "cast('d' || mod(i, 3) || '  ' as varchar(10)) DESCR, "
+        "cast(case when mod(i, 5) = 0 then null else 'x' || mod(i, 7) end as varchar(5)) NOTE from n order by i");
+    auto ds = query(sql);
+    ds->open();
+    QSqlQuery bare(conn->database());
+    ASSERT_TRUE(bare.exec(sql));
+    const QStringList names = {"CODE", "BRAND", "DESCR", "NOTE"};
+    int rows = 0;
+    for (ds->first(); bare.next(); ds->next(), ++rows) {
+        ASSERT_FALSE(ds->eof());
+        for (int c = 0; c < names.size(); ++c) {
+            QVariant expected = bare.value(c);
+            if (c < 2 && !expected.isNull())  // CHAR: without the padding
+                expected = expected.toString().remove(QRegularExpression(QStringLiteral(" +$")));
+            const data::Field &f = ds->fieldByName(names[c]);
+            ASSERT_EQ(f.isNull(), expected.isNull()) << names[c].toStdString() << " row " << rows;
+            ASSERT_EQ(f.asString(), expected.toString()) << names[c].toStdString() << " row " << rows;
+        }
+    }
+    EXPECT_EQ(rows, 1500);
+    EXPECT_TRUE(ds->eof());
 }

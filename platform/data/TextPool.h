@@ -5,11 +5,11 @@
 // code share one buffer. The caller stops a pool whose texts are too
 // distinct to gain from it.
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
-namespace data::localsql {
+namespace data {
 
 class TextPool {
 public:
@@ -21,8 +21,24 @@ public:
         if (const auto known = m_texts.constFind(text); known != m_texts.constEnd())
             value = *known;
         else
-            m_texts.insert(text);
+            m_texts.insert(text, text);
     }
+    // `text` as the pool holds it: the copy held already, else `text` itself
+    // (a copy without its trailing blanks when `unpad` finds some), now held.
+    // A padded text is known by its padded form, so finding it costs no copy.
+    QString held(const QString &text, bool unpad)
+    {
+        if (const auto known = m_texts.constFind(text); known != m_texts.constEnd())
+            return *known;
+        qsizetype n = text.size();
+        if (unpad)
+            while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+                --n;
+        const QString kept = n == text.size() ? text : text.left(n);
+        m_texts.insert(text, kept);
+        return kept;
+    }
+    bool sharing() const { return m_sharing; }
     qsizetype size() const { return m_texts.size(); }
     // Frees the texts held; values shared so far keep their copies.
     void stop()
@@ -32,8 +48,8 @@ public:
     }
 
 private:
-    QSet<QString> m_texts;
+    QHash<QString, QString> m_texts;  // as found -> as held
     bool m_sharing = true;
 };
 
-}  // namespace data::localsql
+}  // namespace data
