@@ -231,7 +231,7 @@ Extraction TdlgSpSaleSchemaFilter::extractSales(const ExtractChoices &c)
         });
     } catch (const data::DatabaseError &e) {
         m_table->clear();
-        m.QueryPdoxtblR->setRows(m_table->rows());
+        m_table->load(*m.QueryPdoxtblR);
         platform::Messages::plain(QStringLiteral("The sales could not be read; the work table is empty.\r\n") +
                                   QString::fromUtf8(e.what()));
         return {};
