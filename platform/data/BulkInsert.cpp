@@ -3,25 +3,18 @@
 #include "platform/data/BulkInsert.h"
 
 #include "platform/data/Connection.h"
-#include "platform/data/Dataset.h"
-#include "platform/data/Field.h"
-#include "platform/data/SqlText.h"
-
-#include <QHash>
 
 namespace data {
 
 namespace {
 
-// The engine refuses a statement text over 64 KB and an input message over
-// 64 KB; the margins leave room for the block's own words and each
-// parameter's null flag and alignment. Past 64 rows a block saves nothing
-// more (the per-statement cost is then a small share of a row's insert) and
-// only takes longer to prepare.
+// The engine takes at most 256 relation contexts in one statement (255
+// INSERTs), and the protocol's documented limit on a statement's text is
+// 64 KB; 60,000 bytes leaves room for the block's own words. Past 64 rows a
+// block saves nothing more (the per-statement cost is then a small share of
+// the rows' own) and only takes longer to prepare.
 constexpr qsizetype kMaxText = 60000;
-constexpr qint64 kMaxMessage = 48 * 1024;
 constexpr int kMaxRows = 64;
-constexpr qint64 kParamOverhead = 8;  // a text's length word, the null flag, alignment
 
 }  // namespace
 
@@ -33,34 +26,10 @@ BulkInsert::BulkInsert(Connection &c, const QString &table, const QStringList &c
         raiseDatabaseError(QStringLiteral("Rows for %1 are written only inside a write transaction.").arg(table));
     if (columns.isEmpty())
         raiseDatabaseError(QStringLiteral("Rows for %1 name no column.").arg(table));
-
-    // The bytes each column's parameter takes in the input message.
-    Dataset lengths;
-    lengths.setConnection(&c);
-    lengths.setSql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) NAME, F.RDB$FIELD_LENGTH LEN "
-                                  "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
-                                  "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ") +
-                   quotedStr(table.toUpper()));
-    lengths.open();
-    QHash<QString, qint64> bytes;
-    for (lengths.first(); !lengths.eof(); lengths.next())
-        bytes.insert(lengths.field(0).asString(), lengths.field(1).asInteger());
-    const auto lengthOf = [&](const QString &column) {
-        const auto it = bytes.constFind(column.toUpper());
-        if (it == bytes.cend())
-            raiseDatabaseError(QStringLiteral("The table %1 has no column %2.").arg(table, column));
-        return *it + kParamOverhead;
-    };
     m_values << 0;  // the number of rows the block holds
-    qint64 fixedBytes = 0, rowBytes = 0;
-    for (const auto &f : fixed) {
-        fixedBytes += lengthOf(f.first);
+    for (const auto &f : fixed)
         m_values << f.second;
-    }
-    for (const QString &column : columns)
-        rowBytes += lengthOf(column);
-
-    int rows = int(qBound<qint64>(1, (kMaxMessage - fixedBytes) / rowBytes, qint64(kMaxRows)));
+    int rows = kMaxRows;
     for (qsizetype size = blockSql(rows).toUtf8().size(); rows > 1 && size > kMaxText;
          size = blockSql(rows).toUtf8().size())
         rows = qMax(1, qMin(rows - 1, int(rows * kMaxText / size)));

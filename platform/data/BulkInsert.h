@@ -18,15 +18,15 @@ class Connection;
 // as EXECUTE BLOCKs of many INSERTs, their values bound as parameters typed
 // like their columns (a value binds as it would in a one-row INSERT: a null
 // QVariant as NULL, an empty text as '', numbers scaled by the column).
-// A block stays within the engine's limits: 60,000 bytes of text, 48 KB
-// of parameter message, 64 rows; every block of a fill runs one prepared
-// statement. A refused row raises DatabaseError and leaves the
-// write to its owner's rollback, so nothing of the fill stands.
+// A block holds at most 64 rows in at most 60,000 bytes of text; every block
+// of a fill runs one prepared statement. A refused row raises DatabaseError
+// naming the block's rows and leaves the write to its owner's rollback, so
+// nothing of the fill stands.
 class BulkInsert {
 public:
     // `columns` take one value per row, in order; each of `fixed` takes the
     // same bound value in every row. Raises DatabaseError when `c` is not
-    // inside a write or the table lacks a column.
+    // inside a write (a column the table lacks fails the first block).
     BulkInsert(Connection &c, const QString &table, const QStringList &columns,
                const QList<std::pair<QString, QVariant>> &fixed = {});
 

@@ -112,10 +112,12 @@ TEST(BulkInsert, ARefusedRowUndoesTheWholeFillAndSaysWhichRows)
     EXPECT_EQ(storedRows(c, "BULK"), QStringList());
     EXPECT_EQ(storedRows(c, "KEEP"), QStringList{"1|[k]|||0"});
 
-    // Outside a write, or with a missing column or a short row, nothing is sent.
+    // Outside a write nothing is sent; a short row or a missing column is refused.
     EXPECT_THROW(BulkInsert(c, "W", kBulkColumns), DatabaseError);
     data::WriteTransaction write(c);
-    EXPECT_THROW(BulkInsert(c, "W", {"ID", "NOPE"}), DatabaseError);
     BulkInsert rows(c, "W", kBulkColumns);
     EXPECT_THROW(rows.add({1, "x"}), DatabaseError);
+    BulkInsert missing(c, "W", {"ID", "NOPE"});
+    missing.add({1, 2});
+    EXPECT_THROW(missing.finish(), DatabaseError);
 }
