@@ -197,11 +197,6 @@ QSqlRecord Connection::columnsOf(const QString &text, const QSqlQuery &query)
 
 void Connection::exec(const QString &sql, const QVariantMap &params)
 {
-    if (m_readOnly)
-        throw DatabaseError(
-            QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
-    open();
-    m_columns.clear();  // the statement may change a table's columns
     const auto value = [&](const QString &name) {
         if (const auto exact = params.constFind(name); exact != params.cend())
             return exact.value();
@@ -210,31 +205,60 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
                 return it.value();
         return QVariant();
     };
-    // Each statement runs in its own transaction, committed when it succeeds.
     // Without parameters the text goes as written (":name" may be a
     // procedure variable of an EXECUTE BLOCK).
+    if (params.isEmpty())
+        return run(sql, false, {}, {});
+    run(sql, true, [&value](QSqlQuery &q, const QStringList &names) {
+        for (int i = 0; i < names.size(); ++i)
+            q.bindValue(i, value(names.at(i)));
+    }, {});
+}
+
+void Connection::execPositional(const QString &sql, const QVariantList &values, const QString &shownAs)
+{
+    run(sql, false, [&values](QSqlQuery &q, const QStringList &) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+    }, shownAs);
+}
+
+void Connection::run(const QString &sql, bool named, const Binder &bind, const QString &shownAs)
+{
+    if (m_readOnly)
+        throw DatabaseError(
+            QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
+    open();
+    m_columns.clear();  // the statement may change a table's columns
+    const QString &shown = shownAs.isEmpty() ? sql : shownAs;
+    // Each statement runs in its own transaction, committed when it succeeds.
     const bool own = !m_inWrite && m_db.transaction();
     countStatement();
     QSqlQuery single(m_db);
     QSqlQuery *q = &single;
     bool ok = true;
-    if (params.isEmpty()) {
+    if (!bind) {
         ok = q->exec(sql);
     } else if (!m_inWrite) {
-        ok = prepareAndBind(*q, toPositional(sql), value) && q->exec();
+        const PositionalSql positional = named ? toPositional(sql) : PositionalSql{sql, {}};
+        ok = q->prepare(positional.text);
+        if (ok) {
+            bind(*q, positional.names);
+            ok = q->exec();
+        }
     } else {
         if (!m_prepared || m_prepared->sql != sql) {
             dropPrepared();
-            m_prepared = std::make_unique<Prepared>(Prepared{sql, toPositional(sql), QSqlQuery(m_db)});
+            m_prepared = std::make_unique<Prepared>(
+                Prepared{sql, named ? toPositional(sql) : PositionalSql{sql, {}}, QSqlQuery(m_db)});
             if (!m_prepared->query.prepare(m_prepared->positional.text)) {
                 const QString text = errorText(m_prepared->query.lastError());
                 dropPrepared();
-                raiseStatementError(text, sql);
+                raiseStatementError(text, shown);
             }
         }
         q = &m_prepared->query;
-        for (int i = 0; i < m_prepared->positional.names.size(); ++i)
-            q->bindValue(i, value(m_prepared->positional.names.at(i)));
+        bind(*q, m_prepared->positional.names);
         ok = q->exec();
     }
     if (!ok) {
@@ -243,11 +267,11 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
             dropPrepared();
         if (own)
             m_db.rollback();
-        raiseStatementError(text, sql);
+        raiseStatementError(text, shown);
     }
     q->finish();
     if (own && !m_db.commit())
-        throw DatabaseError(QStringLiteral("%1\n%2").arg(errorText(m_db.lastError()), sql).toStdString());
+        throw DatabaseError(QStringLiteral("%1\n%2").arg(errorText(m_db.lastError()), shown).toStdString());
 }
 
 void Connection::beginWrite()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -64,6 +65,10 @@ public:
     // are bound from `params`; without params the text runs as written. Raises DatabaseError on failure or when the
     // connection is read-only.
     void exec(const QString &sql, const QVariantMap &params = {});
+    // The same with "?" parameters bound in order from `values` (the text is
+    // sent as written: ":name" stays a block's variable). A failure names
+    // `shownAs` in place of the text when given (a long generated block).
+    void execPositional(const QString &sql, const QVariantList &values, const QString &shownAs = {});
 
     // Statements sent to any database by this process (datasets and exec());
     // tests read it to check how many statements a walk sends.
@@ -112,6 +117,8 @@ private:
     struct Prepared;
     std::unique_ptr<Prepared> m_prepared;
     void dropPrepared();
+    using Binder = std::function<void(QSqlQuery &query, const QStringList &names)>;
+    void run(const QString &sql, bool named, const Binder &bind, const QString &shownAs);
     QHash<QString, QSqlRecord> m_columns;
 };
 

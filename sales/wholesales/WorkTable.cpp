@@ -2,6 +2,7 @@
 
 #include "sales/wholesales/WorkTable.h"
 
+#include "platform/data/BulkInsert.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -17,14 +18,18 @@ QString text(data::Dataset &d, const char *field)
 
 QString text(const data::Field &f) { return f.asString().trimmed(); }
 
-const QString InsertSql = QStringLiteral(
-    "INSERT INTO TMP_WQPLEDGER (M_USER, M_SEQNO, M_PLUCODE, M_PLULINKID, M_ID, M_QTY, M_PRICE, M_PRICEDISC, "
-    "M_PRICETOTAL, M_COST, M_COSTDISC, M_COSTTOTAL, M_STORE, M_DOCUMENT, M_CUSTOMER_TERMS, M_CUSTOMER, "
-    "M_CUSTOMER_CLASS, M_CUSTOMER_TYPE, M_PLU_DESC, M_GROUP, M_DEPARTMENT, M_CATEGORY, M_BRAND, M_SUPPLIER, "
-    "M_COLOR, M_SIZE, M_CS_ROW, M_CS_COL, M_CC_AMT, M_CA_AMT, M_CN_AMT, M_DN_AMT) VALUES (:user, :seq, :plu, "
-    ":link, :id, :qty, :price, :pricedisc, :pricetotal, :cost, :costdisc, :costtotal, '0', :document, :terms, "
-    ":customer, :class, :type, :desc, :grp, :department, :category, :brand, :supplier, :color, :size, 0, 0, "
-    ":cc, :ca, :cn, 0)");
+// The columns a refill writes per row; M_USER and the zero columns are the same in every row.
+const QStringList RowColumns{
+    QStringLiteral("M_SEQNO"),          QStringLiteral("M_PLUCODE"),        QStringLiteral("M_PLULINKID"),
+    QStringLiteral("M_ID"),             QStringLiteral("M_QTY"),            QStringLiteral("M_PRICE"),
+    QStringLiteral("M_PRICEDISC"),      QStringLiteral("M_PRICETOTAL"),     QStringLiteral("M_COST"),
+    QStringLiteral("M_COSTDISC"),       QStringLiteral("M_COSTTOTAL"),      QStringLiteral("M_DOCUMENT"),
+    QStringLiteral("M_CUSTOMER_TERMS"), QStringLiteral("M_CUSTOMER"),       QStringLiteral("M_CUSTOMER_CLASS"),
+    QStringLiteral("M_CUSTOMER_TYPE"),  QStringLiteral("M_PLU_DESC"),       QStringLiteral("M_GROUP"),
+    QStringLiteral("M_DEPARTMENT"),     QStringLiteral("M_CATEGORY"),       QStringLiteral("M_BRAND"),
+    QStringLiteral("M_SUPPLIER"),       QStringLiteral("M_COLOR"),          QStringLiteral("M_SIZE"),
+    QStringLiteral("M_CC_AMT"),         QStringLiteral("M_CA_AMT"),         QStringLiteral("M_CN_AMT"),
+};
 
 }  // namespace
 
@@ -70,6 +75,13 @@ int refillWorkTable(data::Connection &stock, const QString &user, data::Dataset 
     const int count = extracted.recordCount();
     data::WriteTransaction write(stock);
     stock.exec(QStringLiteral("DELETE FROM TMP_WQPLEDGER WHERE M_USER=:user"), {{QStringLiteral("user"), user}});
+    const QVariant zero(0);
+    data::BulkInsert rows(stock, QStringLiteral("TMP_WQPLEDGER"), RowColumns,
+                          {{QStringLiteral("M_USER"), user},
+                           {QStringLiteral("M_STORE"), QStringLiteral("0")},
+                           {QStringLiteral("M_CS_ROW"), zero},
+                           {QStringLiteral("M_CS_COL"), zero},
+                           {QStringLiteral("M_DN_AMT"), zero}});
     int seq = 0;
     // The fields found once: the loop runs once per extracted row.
     const auto f = [&extracted](const char *name) -> const data::Field & {
@@ -91,40 +103,16 @@ int refillWorkTable(data::Connection &stock, const QString &user, data::Dataset 
         const auto item = lookups.items.constFind(link);
         const bool known = item != lookups.items.constEnd();
         auto itemValue = [&](QString Item::*member) { return known ? QVariant((*item).*member) : unset; };
-        const QVariantMap params{
-            {QStringLiteral("user"), user},
-            {QStringLiteral("seq"), seq},
-            {QStringLiteral("plu"), text(pluField)},
-            {QStringLiteral("link"), link},
-            {QStringLiteral("id"), text(idField)},
-            {QStringLiteral("qty"), qRound64(qty.asFloat())},
-            {QStringLiteral("price"), priceUnit.asFloat()},
-            {QStringLiteral("pricedisc"), priceDisc.asFloat()},
-            {QStringLiteral("pricetotal"), priceTotal.asFloat()},
-            {QStringLiteral("cost"), costUnit.asFloat()},
-            {QStringLiteral("costdisc"), costDisc.asFloat()},
-            {QStringLiteral("costtotal"), costTotal.asFloat()},
-            {QStringLiteral("document"), line.subDocument},
-            {QStringLiteral("terms"), c.terms},
-            {QStringLiteral("customer"), customerCode},
-            {QStringLiteral("class"), c.customerClass},
-            {QStringLiteral("type"), c.customerType},
-            {QStringLiteral("desc"), itemValue(&Item::desc)},
-            {QStringLiteral("grp"), itemValue(&Item::group)},
-            {QStringLiteral("department"), itemValue(&Item::department)},
-            {QStringLiteral("category"), itemValue(&Item::category)},
-            {QStringLiteral("brand"), itemValue(&Item::brand)},
-            {QStringLiteral("supplier"), itemValue(&Item::supplier)},
-            {QStringLiteral("color"), itemValue(&Item::color)},
-            {QStringLiteral("size"), itemValue(&Item::size)},
-            {QStringLiteral("cc"), c.credit},
-            {QStringLiteral("ca"), c.cash},
-            {QStringLiteral("cn"), c.creditNote},
-        };
-        stock.exec(InsertSql, params);
+        rows.add({seq, text(pluField), link, text(idField), qRound64(qty.asFloat()), priceUnit.asFloat(),
+                  priceDisc.asFloat(), priceTotal.asFloat(), costUnit.asFloat(), costDisc.asFloat(),
+                  costTotal.asFloat(), line.subDocument, c.terms, customerCode, c.customerClass, c.customerType,
+                  itemValue(&Item::desc), itemValue(&Item::group), itemValue(&Item::department),
+                  itemValue(&Item::category), itemValue(&Item::brand), itemValue(&Item::supplier),
+                  itemValue(&Item::color), itemValue(&Item::size), c.credit, c.cash, c.creditNote});
         if (progress)
             progress(seq, count);
     }
+    rows.finish();
     write.commit();
     return seq;
 }
