@@ -3,6 +3,7 @@
 #include "platform/data/localsql/HashJoin.h"
 
 #include "platform/data/localsql/RowGroups.h"
+#include "platform/data/localsql/RowsAhead.h"
 #include "platform/data/localsql/ServerRows.h"
 #include "platform/data/TextPool.h"
 
@@ -663,8 +664,8 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     const TableInstance &t = plan.tables[step.table];
     WriteContext ctx{&plan, &params, sql, {}};
     const QString text = selectUsedColumns(t) + whereOf(t, ctx);
-    QSqlQuery q = runOnServer(t, text, ctx.binds, sql);
     const qsizetype width = t.used.size();
+    RowsAhead fetched(runOnServer(t, text, ctx.binds, sql), int(width));
     std::vector<bool> fixedChar;  // CHAR values are held without their padding
     for (int c : t.used)
         fixedChar.push_back(t.columns[c].fixedChar);
@@ -676,10 +677,10 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     // it has too many distinct texts to gain.
     constexpr qsizetype SharedTexts = 16384;
     std::vector<TextPool> shared(static_cast<size_t>(width));
-    while (q.next()) {
+    while (QVariant *read = fetched.next()) {
         for (int i = 0; i < width; ++i) {
             TextPool &texts = shared[size_t(i)];
-            texts.share(out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i)));
+            texts.share(out.add(fixedChar[size_t(i)] ? unpadded(read[i]) : std::move(read[i])));
             if (texts.size() > SharedTexts)
                 texts.stop();
         }
@@ -705,8 +706,8 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
             found->second = r;
         }
     }
-    if (q.lastError().isValid())
-        failOnServer(q.lastError(), text, sql);
+    if (fetched.error().isValid())
+        failOnServer(fetched.error(), text, sql);
     return out;
 }
 
@@ -984,22 +985,21 @@ private:
             where += u')';
         }
         const QString text = selectUsedColumns(t) + where;
-        QSqlQuery q = runOnServer(t, text, ctx.binds, m_sql);
+        RowsAhead fetched(runOnServer(t, text, ctx.binds, m_sql), int(t.used.size()));
         if (m_grouped)
             m_groups = RowGroups::gathering(int(m_keys.size()), m_gathered);
         else
             m_groups.emplace(int(m_orderBy.size()) + 1, QList<int>());  // the order's values, then the row's number
-        std::vector<QVariant> row(size_t(t.used.size()));
-        m_eval.rows[size_t(m_order->driver)] = row.data();
         m_scratch.resize(m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
-        while (q.next()) {
-            for (size_t i = 0; i < row.size(); ++i)
-                row[i] = q.value(int(i));
+        // Each row is joined where it was fetched, while the next ones are.
+        while (const QVariant *row = fetched.next()) {
+            m_eval.rows[size_t(m_order->driver)] = row;
             if (!join(0))
                 return false;
         }
-        if (q.lastError().isValid())
-            failOnServer(q.lastError(), text, m_sql);
+        m_eval.rows[size_t(m_order->driver)] = nullptr;
+        if (fetched.error().isValid())
+            failOnServer(fetched.error(), text, m_sql);
         return true;
     }
 
