@@ -711,6 +711,11 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     return out;
 }
 
+// The driver's values fetched ahead while the other tables are read (16 MiB
+// of them, and their texts): the balance rows of one store, not a million
+// rows whole.
+constexpr size_t DriverValuesAhead = size_t(1) << 19;
+
 class HashJoin {
 public:
     HashJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql)
@@ -726,15 +731,21 @@ public:
         const std::optional<JoinOrder> order = joinOrderOf(m_plan);
         if (!order || !prepare(*order))
             return false;
+        // Without a term the held tables could bound, the driver's server
+        // starts on its rows while they are read.
+        m_order = &*order;
+        std::optional<RowsAhead> driver;
+        if (!mayBound(*order) && aloneOnItsServer(*order))
+            driver.emplace(startDriver({}), int(m_plan.tables[order->driver].used.size()), DriverValuesAhead);
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
             m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i))));
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
         }
-        const QList<QList<Bound>> bounds = boundsOf(*order);
-
-        m_order = &*order;
-        if (!readDriver(bounds))
+        if (!driver)
+            driver.emplace(startDriver(boundsOf(*order)), int(m_plan.tables[order->driver].used.size()));
+        if (!readDriver(*driver))
             return false;
+        driver.reset();
         // Every row is joined: the held tables go before the result is given out.
         std::vector<HashedRows>().swap(m_hashed);
         sink.begin(m_plan.outputs);
@@ -957,8 +968,28 @@ private:
         return bounds;
     }
 
-    // Streams the driving table and joins each row; false when a sum is beyond exact summing.
-    bool readDriver(const QList<QList<Bound>> &bounds)
+    // Whether a WHERE term may give the driver's server a bound (above).
+    static bool mayBound(const JoinOrder &order)
+    {
+        return std::any_of(order.where.cbegin(), order.where.cend(), [](const ExprPtr &t) {
+            return t->kind == K::Binary && (t->text == QLatin1String("OR") ||
+                                            (isComparison(t->text) && t->text != QLatin1String("=") &&
+                                             t->text != QLatin1String("<>")));
+        });
+    }
+
+    // The driver's database holds none of the other tables, so its
+    // connection may be read while theirs are.
+    bool aloneOnItsServer(const JoinOrder &order) const
+    {
+        const QString &driver = m_plan.tables[order.driver].resolved.physicalId;
+        return std::none_of(order.steps.cbegin(), order.steps.cend(), [&](const JoinStep &s) {
+            return m_plan.tables[s.table].resolved.physicalId == driver;
+        });
+    }
+
+    // The driver's rows, with its pushed terms and the bounds, executed on its server.
+    QSqlQuery startDriver(const QList<QList<Bound>> &bounds)
     {
         const TableInstance &t = m_plan.tables[m_order->driver];
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
@@ -984,11 +1015,20 @@ private:
             }
             where += u')';
         }
-        const QString text = selectUsedColumns(t) + where;
-        RowsAhead fetched(runOnServer(t, text, ctx.binds, m_sql), int(t.used.size()));
-        if (m_grouped)
+        m_driverText = selectUsedColumns(t) + where;
+        return runOnServer(t, m_driverText, ctx.binds, m_sql);
+    }
+
+    // Joins each of the driver's rows; false when a sum is beyond exact summing.
+    bool readDriver(RowsAhead &fetched)
+    {
+        if (m_grouped) {
             m_groups = RowGroups::gathering(int(m_keys.size()), m_gathered);
-        else
+            // A held table's texts are shared among its rows already.
+            for (qsizetype k = 0; k < m_keys.size(); ++k)
+                if (m_keys[k].first != m_order->driver)
+                    m_groups->takeTextsAsShared(int(k));
+        } else
             m_groups.emplace(int(m_orderBy.size()) + 1, QList<int>());  // the order's values, then the row's number
         m_scratch.resize(m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
         // Each row is joined where it was fetched, while the next ones are.
@@ -999,7 +1039,7 @@ private:
         }
         m_eval.rows[size_t(m_order->driver)] = nullptr;
         if (fetched.error().isValid())
-            failOnServer(fetched.error(), text, m_sql);
+            failOnServer(fetched.error(), m_driverText, m_sql);
         return true;
     }
 
@@ -1103,6 +1143,7 @@ private:
     QString m_sql;
     Evaluator m_eval;
     const JoinOrder *m_order = nullptr;
+    QString m_driverText;
     std::vector<HashedRows> m_hashed;
     // Per join step, the key being probed: its values in place, or held when computed.
     struct Probe {

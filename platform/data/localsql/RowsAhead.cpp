@@ -7,12 +7,13 @@ namespace data::localsql {
 namespace {
 
 constexpr size_t BlockRows = 512;
-constexpr size_t BlocksAhead = 8;  // bounds what is held: the reader's pace sets the worker's
+constexpr size_t BlocksAhead = 8;  // by default: enough to keep both busy, little held
 
 }  // namespace
 
-RowsAhead::RowsAhead(QSqlQuery query, int width)
-    : m_query(std::move(query)), m_width(size_t(std::max(1, width)))
+RowsAhead::RowsAhead(QSqlQuery query, int width, size_t valuesAhead)
+    : m_query(std::move(query)), m_width(size_t(std::max(1, width))),
+      m_blocksAhead(std::max(BlocksAhead, valuesAhead / (BlockRows * m_width)))
 {
     m_worker = std::thread([this] { fetch(); });
 }
@@ -32,7 +33,7 @@ void RowsAhead::fetch()
     std::vector<QVariant> block;
     const auto hand = [&](bool last) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || m_full.size() < BlocksAhead; });
+        m_changed.wait(lock, [&] { return m_stop || m_full.size() < m_blocksAhead; });
         if (!block.empty())
             m_full.push_back(std::move(block));
         if (last)

@@ -17,9 +17,10 @@ namespace data::localsql {
 
 class RowsAhead {
 public:
-    // Starts fetching the executed query's rows of `width` values. The
-    // query's connection must not be used elsewhere until this is gone.
-    RowsAhead(QSqlQuery query, int width);
+    // Starts fetching the executed query's rows of `width` values, at most
+    // `valuesAhead` of them (in whole blocks) before the reader. The query's
+    // connection must not be used elsewhere until this is gone.
+    RowsAhead(QSqlQuery query, int width, size_t valuesAhead = 0);
     ~RowsAhead();
     RowsAhead(const RowsAhead &) = delete;
     RowsAhead &operator=(const RowsAhead &) = delete;
@@ -43,6 +44,7 @@ private:
 
     QSqlQuery m_query;
     size_t m_width;
+    size_t m_blocksAhead;
     std::vector<QVariant> m_current;  // the block being read
     size_t m_at = 0;
     QSqlError m_error;
