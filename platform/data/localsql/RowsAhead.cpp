@@ -52,7 +52,7 @@ void RowsAhead::fetch()
     bool more = true;
     while (more) {
         block.reserve(BlockRows * m_width);
-        while (block.size() < BlockRows * m_width && (more = m_query.next()))
+        while (block.size() < BlockRows * m_width && !m_stop && (more = m_query.next()))
             for (int i = 0; i < width; ++i)
                 block.push_back(m_query.value(i));
         if (!more && m_query.lastError().isValid())

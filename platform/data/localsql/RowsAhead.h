@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -54,7 +55,7 @@ private:
     std::deque<std::vector<QVariant>> m_full;   // fetched, not yet read
     std::vector<std::vector<QVariant>> m_spare; // read, their storage kept for the worker
     bool m_done = false;                        // the worker fetched the last row
-    bool m_stop = false;                        // the reader is gone
+    std::atomic<bool> m_stop = false;           // the reader is gone: the worker stops at its next row
     std::thread m_worker;
 };
 
