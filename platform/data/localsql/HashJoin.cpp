@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -731,15 +732,19 @@ public:
         const std::optional<JoinOrder> order = joinOrderOf(m_plan);
         if (!order || !prepare(*order))
             return false;
-        // Without a term the held tables could bound, the driver's server
-        // starts on its rows while they are read.
+        // The driver's server starts on its rows once the held tables that
+        // can bound it are read, while the others are.
         m_order = &*order;
+        const int width = int(m_plan.tables[order->driver].used.size());
+        const int bounding = aloneOnItsServer(*order) ? lastBoundingStep(*order) : int(order->steps.size());
         std::optional<RowsAhead> driver;
-        if (!mayBound(*order) && aloneOnItsServer(*order))
-            driver.emplace(startDriver({}), int(m_plan.tables[order->driver].used.size()), DriverValuesAhead);
+        if (bounding < 0)
+            driver.emplace(startDriver({}), width, DriverValuesAhead);
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
             m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i))));
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
+            if (i == bounding && i + 1 < order->steps.size())
+                driver.emplace(startDriver(boundsOf(*order)), width, DriverValuesAhead);
         }
         if (!driver)
             driver.emplace(startDriver(boundsOf(*order)), int(m_plan.tables[order->driver].used.size()));
@@ -968,14 +973,28 @@ private:
         return bounds;
     }
 
-    // Whether a WHERE term may give the driver's server a bound (above).
-    static bool mayBound(const JoinOrder &order)
+    // The last join step whose table a WHERE term that may bound the driver
+    // reads (an OR, a comparison other than = and <>); -1 when none.
+    static int lastBoundingStep(const JoinOrder &order)
     {
-        return std::any_of(order.where.cbegin(), order.where.cend(), [](const ExprPtr &t) {
-            return t->kind == K::Binary && (t->text == QLatin1String("OR") ||
-                                            (isComparison(t->text) && t->text != QLatin1String("=") &&
-                                             t->text != QLatin1String("<>")));
-        });
+        QSet<int> tables;
+        const std::function<void(const Expr &)> collect = [&](const Expr &e) {
+            if (e.kind == K::Column && e.table >= 0)
+                tables.insert(e.table);
+            for (const ExprPtr &a : e.args)
+                if (a)
+                    collect(*a);
+        };
+        for (const ExprPtr &t : order.where)
+            if (t->kind == K::Binary && (t->text == QLatin1String("OR") ||
+                                         (isComparison(t->text) && t->text != QLatin1String("=") &&
+                                          t->text != QLatin1String("<>"))))
+                collect(*t);
+        int last = -1;
+        for (qsizetype i = 0; i < order.steps.size(); ++i)
+            if (tables.contains(order.steps[i].table))
+                last = int(i);
+        return last;
     }
 
     // The driver's database holds none of the other tables, so its

@@ -186,6 +186,10 @@ TEST_F(InMemoryJoinsTest, RowsFetchedAheadOfTheJoinAreTheServersRows)
         // bounded by the items' levels: read after them
         "Select S.S_ID, S.S_SeqNo, S.S_Qty, M.M_Desc From " + lines + " Inner Join " + items +
             " On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'Z' and S.S_Qty - 2 <= M.M_OrdQty Order By 1, 2",
+        // read once the bounding items are, while the second copy of them is
+        "Select S.S_ID, S.S_SeqNo, M.M_Desc, N.M_PluCode From " + lines + " Inner Join " + items +
+            " On M.M_PluLinkID = S.S_PluLinkID Left Join \":CoApp:Mas_Stock\" N On N.M_PluLinkID = S.S_PluLinkID "
+            "and N.M_PluCode <> 'P002' Where S.S_Document = 'Z' and S.S_Qty - 2 <= M.M_OrdQty Order By 1, 2",
     };
     const quint64 copied = data::localsql::tablesCopied();
     for (const QString &sql : texts) {
