@@ -747,7 +747,7 @@ public:
                 driver.emplace(startDriver(boundsOf(*order)), width, DriverValuesAhead);
         }
         if (!driver)
-            driver.emplace(startDriver(boundsOf(*order)), int(m_plan.tables[order->driver].used.size()));
+            driver.emplace(startDriver(boundsOf(*order)), width);
         if (!readDriver(*driver))
             return false;
         driver.reset();
