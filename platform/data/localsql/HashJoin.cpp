@@ -3,6 +3,7 @@
 #include "platform/data/localsql/HashJoin.h"
 
 #include "platform/data/localsql/RowGroups.h"
+#include "platform/data/localsql/RowsAhead.h"
 #include "platform/data/localsql/ServerRows.h"
 #include "platform/data/TextPool.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -663,8 +665,8 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     const TableInstance &t = plan.tables[step.table];
     WriteContext ctx{&plan, &params, sql, {}};
     const QString text = selectUsedColumns(t) + whereOf(t, ctx);
-    QSqlQuery q = runOnServer(t, text, ctx.binds, sql);
     const qsizetype width = t.used.size();
+    RowsAhead fetched(runOnServer(t, text, ctx.binds, sql), int(width));
     std::vector<bool> fixedChar;  // CHAR values are held without their padding
     for (int c : t.used)
         fixedChar.push_back(t.columns[c].fixedChar);
@@ -676,10 +678,10 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     // it has too many distinct texts to gain.
     constexpr qsizetype SharedTexts = 16384;
     std::vector<TextPool> shared(static_cast<size_t>(width));
-    while (q.next()) {
+    while (QVariant *read = fetched.next()) {
         for (int i = 0; i < width; ++i) {
             TextPool &texts = shared[size_t(i)];
-            texts.share(out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i)));
+            texts.share(out.add(fixedChar[size_t(i)] ? unpadded(read[i]) : std::move(read[i])));
             if (texts.size() > SharedTexts)
                 texts.stop();
         }
@@ -705,10 +707,15 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
             found->second = r;
         }
     }
-    if (q.lastError().isValid())
-        failOnServer(q.lastError(), text, sql);
+    if (fetched.error().isValid())
+        failOnServer(fetched.error(), text, sql);
     return out;
 }
+
+// The driver's values fetched ahead while the other tables are read (16 MiB
+// of them, and their texts): the balance rows of one store, not a million
+// rows whole.
+constexpr size_t DriverValuesAhead = size_t(1) << 19;
 
 class HashJoin {
 public:
@@ -725,15 +732,25 @@ public:
         const std::optional<JoinOrder> order = joinOrderOf(m_plan);
         if (!order || !prepare(*order))
             return false;
+        // The driver's server starts on its rows once the held tables that
+        // can bound it are read, while the others are.
+        m_order = &*order;
+        const int width = int(m_plan.tables[order->driver].used.size());
+        const int bounding = aloneOnItsServer(*order) ? lastBoundingStep(*order) : int(order->steps.size());
+        std::optional<RowsAhead> driver;
+        if (bounding < 0)
+            driver.emplace(startDriver({}), width, DriverValuesAhead);
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
             m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i))));
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
+            if (i == bounding && i + 1 < order->steps.size())
+                driver.emplace(startDriver(boundsOf(*order)), width, DriverValuesAhead);
         }
-        const QList<QList<Bound>> bounds = boundsOf(*order);
-
-        m_order = &*order;
-        if (!readDriver(bounds))
+        if (!driver)
+            driver.emplace(startDriver(boundsOf(*order)), width);
+        if (!readDriver(*driver))
             return false;
+        driver.reset();
         // Every row is joined: the held tables go before the result is given out.
         std::vector<HashedRows>().swap(m_hashed);
         sink.begin(m_plan.outputs);
@@ -956,8 +973,42 @@ private:
         return bounds;
     }
 
-    // Streams the driving table and joins each row; false when a sum is beyond exact summing.
-    bool readDriver(const QList<QList<Bound>> &bounds)
+    // The last join step whose table a WHERE term that may bound the driver
+    // reads (an OR, a comparison other than = and <>); -1 when none.
+    static int lastBoundingStep(const JoinOrder &order)
+    {
+        QSet<int> tables;
+        const std::function<void(const Expr &)> collect = [&](const Expr &e) {
+            if (e.kind == K::Column && e.table >= 0)
+                tables.insert(e.table);
+            for (const ExprPtr &a : e.args)
+                if (a)
+                    collect(*a);
+        };
+        for (const ExprPtr &t : order.where)
+            if (t->kind == K::Binary && (t->text == QLatin1String("OR") ||
+                                         (isComparison(t->text) && t->text != QLatin1String("=") &&
+                                          t->text != QLatin1String("<>"))))
+                collect(*t);
+        int last = -1;
+        for (qsizetype i = 0; i < order.steps.size(); ++i)
+            if (tables.contains(order.steps[i].table))
+                last = int(i);
+        return last;
+    }
+
+    // The driver's database holds none of the other tables, so its
+    // connection may be read while theirs are.
+    bool aloneOnItsServer(const JoinOrder &order) const
+    {
+        const QString &driver = m_plan.tables[order.driver].resolved.physicalId;
+        return std::none_of(order.steps.cbegin(), order.steps.cend(), [&](const JoinStep &s) {
+            return m_plan.tables[s.table].resolved.physicalId == driver;
+        });
+    }
+
+    // The driver's rows, with its pushed terms and the bounds, executed on its server.
+    QSqlQuery startDriver(const QList<QList<Bound>> &bounds)
     {
         const TableInstance &t = m_plan.tables[m_order->driver];
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
@@ -983,23 +1034,31 @@ private:
             }
             where += u')';
         }
-        const QString text = selectUsedColumns(t) + where;
-        QSqlQuery q = runOnServer(t, text, ctx.binds, m_sql);
-        if (m_grouped)
+        m_driverText = selectUsedColumns(t) + where;
+        return runOnServer(t, m_driverText, ctx.binds, m_sql);
+    }
+
+    // Joins each of the driver's rows; false when a sum is beyond exact summing.
+    bool readDriver(RowsAhead &fetched)
+    {
+        if (m_grouped) {
             m_groups = RowGroups::gathering(int(m_keys.size()), m_gathered);
-        else
+            // A held table's texts are shared among its rows already.
+            for (qsizetype k = 0; k < m_keys.size(); ++k)
+                if (m_keys[k].first != m_order->driver)
+                    m_groups->takeTextsAsShared(int(k));
+        } else
             m_groups.emplace(int(m_orderBy.size()) + 1, QList<int>());  // the order's values, then the row's number
-        std::vector<QVariant> row(size_t(t.used.size()));
-        m_eval.rows[size_t(m_order->driver)] = row.data();
         m_scratch.resize(m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
-        while (q.next()) {
-            for (size_t i = 0; i < row.size(); ++i)
-                row[i] = q.value(int(i));
+        // Each row is joined where it was fetched, while the next ones are.
+        while (const QVariant *row = fetched.next()) {
+            m_eval.rows[size_t(m_order->driver)] = row;
             if (!join(0))
                 return false;
         }
-        if (q.lastError().isValid())
-            failOnServer(q.lastError(), text, m_sql);
+        m_eval.rows[size_t(m_order->driver)] = nullptr;
+        if (fetched.error().isValid())
+            failOnServer(fetched.error(), m_driverText, m_sql);
         return true;
     }
 
@@ -1103,6 +1162,7 @@ private:
     QString m_sql;
     Evaluator m_eval;
     const JoinOrder *m_order = nullptr;
+    QString m_driverText;
     std::vector<HashedRows> m_hashed;
     // Per join step, the key being probed: its values in place, or held when computed.
     struct Probe {

@@ -297,24 +297,30 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
     QList<QPair<int, bool>> keys = order;
     for (int column = 0; column < int(m_keyWidth); ++column)
         keys.append({column, false});
+    // Each group's keys are read together (a group's keys sit side by side),
+    // first for the columns' types, then for their values.
     std::vector<SortColumn> columns(size_t(keys.size()));
-    for (qsizetype k = 0; k < keys.size(); ++k) {
-        SortColumn &s = columns[size_t(k)];
-        const int column = keys[k].first;
-        s.desc = keys[k].second;
+    std::vector<int> types(size_t(keys.size()), QMetaType::UnknownType);  // of a column's values; -1 when they differ
+    for (SortColumn &s : columns)
         s.nulls.resize(size_t(n));
-        int type = QMetaType::UnknownType;  // of the column's values; Other when they differ
-        for (int g = 0; g < n; ++g) {
-            const QVariant &v = key(g, column);
-            s.nulls[size_t(g)] = v.isNull();
-            if (s.nulls[size_t(g)])
+    for (int g = 0; g < n; ++g) {
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            const QVariant &v = key(g, keys[k].first);
+            const bool null = v.isNull();
+            columns[size_t(k)].nulls[size_t(g)] = null;
+            int &type = types[size_t(k)];
+            if (null)
                 continue;
             if (type == QMetaType::UnknownType)
                 type = v.typeId();
             else if (type != v.typeId())
                 type = -1;
         }
-        s.kind = type < 0 ? SortColumn::Other : kindOf(type);
+    }
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        SortColumn &s = columns[size_t(k)];
+        s.desc = keys[k].second;
+        s.kind = types[size_t(k)] < 0 ? SortColumn::Other : kindOf(types[size_t(k)]);
         if (s.kind == SortColumn::Text)
             s.texts.reserve(size_t(n));
         else if (s.kind == SortColumn::Real)
@@ -323,17 +329,20 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
             s.integers.reserve(size_t(n));
         else
             s.others.reserve(size_t(n));
-        for (int g = 0; g < n; ++g) {
-            const QVariant &v = key(g, column);
+    }
+    for (int g = 0; g < n; ++g) {
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            SortColumn &s = columns[size_t(k)];
+            const QVariant &v = key(g, keys[k].first);
+            const bool null = s.nulls[size_t(g)];
             switch (s.kind) {
             case SortColumn::Text: {
-                const QStringView text = s.nulls[size_t(g)] ? QStringView()
-                                                             : unpadded(*static_cast<const QString *>(v.constData()));
+                const QStringView text = null ? QStringView() : unpadded(*static_cast<const QString *>(v.constData()));
                 s.byUnits = s.byUnits && !hasHighUnits(text);
                 s.texts.push_back(text);
                 break;
             }
-            case SortColumn::Integer: s.integers.push_back(v.isNull() ? 0 : integerOf(v)); break;
+            case SortColumn::Integer: s.integers.push_back(null ? 0 : integerOf(v)); break;
             case SortColumn::Real: s.reals.push_back(v.toDouble()); break;
             default: s.others.push_back(&v);
             }

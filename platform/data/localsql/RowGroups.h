@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QVariant>
+#include <deque>
 #include <vector>
 
 namespace data::localsql {
@@ -36,6 +37,10 @@ public:
     // cannot be summed exactly (too large for a double to hold its digits,
     // or the sum overflows); the caller then lets the server group.
     bool add(const std::vector<QVariant> &row);
+
+    // The texts of this key column come shared already (a held table's
+    // rows): the groups take them as they are instead of pooling them again.
+    void takeTextsAsShared(int column) { m_texts[size_t(column)].stop(); }
 
     int count() const { return int(m_hashes.size()); }
     const QVariant &key(int group, int column) const { return m_keys[size_t(group) * m_keyWidth + column]; }
@@ -66,11 +71,13 @@ private:
     std::vector<int> m_at;
     std::vector<int> m_countAt;  // an average's place among the counts
     size_t m_sumWidth = 0, m_countWidth = 0, m_extremeWidth = 0;
-    std::vector<QVariant> m_keys;     // m_keyWidth values per group
-    std::vector<qint64> m_sums;       // m_sumWidth per group, scaled to their decimals
-    std::vector<char> m_seen;         // whether a sum saw a value
-    std::vector<qint64> m_counts;     // m_countWidth per group: the values an average saw
-    std::vector<QVariant> m_extremes; // m_extremeWidth per group
+    // Per group, in blocks that never move: a vector grown by copying moved
+    // every value held at each growth and paged in each new copy.
+    std::deque<QVariant> m_keys;      // m_keyWidth values per group
+    std::deque<qint64> m_sums;        // m_sumWidth per group, scaled to their decimals
+    std::deque<char> m_seen;          // whether a sum saw a value
+    std::deque<qint64> m_counts;      // m_countWidth per group: the values an average saw
+    std::deque<QVariant> m_extremes;  // m_extremeWidth per group
     std::vector<size_t> m_hashes;   // per group
     std::vector<int> m_slots;       // open addressing: group + 1, 0 empty
     // Per key column: a text many groups hold (an item's stores, a store's

@@ -3,6 +3,7 @@
 // another database's keys, each giving the rows the server gives.
 
 #include "LocalSqlFixture.h"
+#include "platform/data/localsql/LocalStore.h"
 #include "platform/data/localsql/RowGroups.h"
 
 #include <QDateTime>
@@ -160,6 +161,58 @@ TEST_F(InMemoryJoinsTest, ValuesBeyondExactSummingAreGroupedByTheServer)
     expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
     ASSERT_EQ(local.rows.size(), 1);
     EXPECT_EQ(local.rows[0][1].toDouble(), 10000050000.0);
+}
+
+// More rows than the blocks fetched ahead of the join: the held tables read
+// while the driver's server already sends its rows, the driver held back
+// while the join catches up. The rows are the server's; a server's error
+// while rows are fetched ahead is the statement's error.
+TEST_F(InMemoryJoinsTest, RowsFetchedAheadOfTheJoinAreTheServersRows)
+{
+    // 6,000 lines: items in the master and one not (L0), NULL customers.
+    dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 6000) DO BEGIN "
+             "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_STORE, S_DATE, S_CUSTOMER, S_QTY, S_PRICE, "
+             "S_TOTAL, S_COSTTOTAL, S_PLUCODE, S_DOCUMENT, S_STATUS) VALUES ('B' || (:I / 100), MOD(:I, 100), "
+             "'L' || MOD(:I, 4), IIF(MOD(:I, 3) = 0, 'S01', 'S02'), '2026-12-01', IIF(MOD(:I, 7) = 0, NULL, "
+             "'C' || MOD(:I, 5)), MOD(:I, 13) * 0.25, 1.5, MOD(:I, 11) * 0.5, 0.1, 'P', 'Z', 'P'); I = I + 1; END END");
+    const QString lines = "':CoStk:Stk_SLedger' S", items = "\":CoApp:Mas_Stock\" M";
+    const QString texts[] = {
+        // nothing bounds the driver: its read starts before the items are read
+        "Select S.S_SeqNo, S.S_Customer, M.M_Desc, Sum(S.S_Qty) Q, Avg(S.S_Total) A, Max(S.S_SeqNo) N From " + lines +
+            " Left Join " + items + " On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'Z' "
+            "Group By S.S_SeqNo, S.S_Customer, M.M_Desc Order By M.M_Desc, S.S_Customer",
+        "Select S.S_ID, S.S_SeqNo, S.S_Customer, M.M_PluCode From " + lines + " Left Join " + items +
+            " On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'Z' Order By 1, 2",
+        // bounded by the items' levels: read after them
+        "Select S.S_ID, S.S_SeqNo, S.S_Qty, M.M_Desc From " + lines + " Inner Join " + items +
+            " On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'Z' and S.S_Qty - 2 <= M.M_OrdQty Order By 1, 2",
+        // read once the bounding items are, while the second copy of them is
+        "Select S.S_ID, S.S_SeqNo, M.M_Desc, N.M_PluCode From " + lines + " Inner Join " + items +
+            " On M.M_PluLinkID = S.S_PluLinkID Left Join \":CoApp:Mas_Stock\" N On N.M_PluLinkID = S.S_PluLinkID "
+            "and N.M_PluCode <> 'P002' Where S.S_Document = 'Z' and S.S_Qty - 2 <= M.M_OrdQty Order By 1, 2",
+    };
+    const quint64 copied = data::localsql::tablesCopied();
+    for (const QString &sql : texts) {
+        SCOPED_TRACE(sql.toStdString());
+        const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+        EXPECT_GT(local.rows.size(), 100);
+        expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+    }
+    EXPECT_EQ(data::localsql::tablesCopied(), copied) << "joined in memory";
+    const QString failing[] = {
+        // the driver's server fails after thousands of rows
+        "Select S.S_ID, M.M_Desc From " + lines + " Left Join " + items +
+            " On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'Z' and S.S_Qty / (S.S_SeqNo - 50) > -1000",
+        // the items' server fails while the driver's rows are fetched ahead
+        "Select S.S_ID, M.M_Desc From " + lines + " Left Join " + items +
+            " On M.M_PluLinkID = S.S_PluLinkID and 1 / M.M_OrdQty > 0 Where S.S_Document = 'Z'",
+    };
+    for (const QString &sql : failing) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_ANY_THROW(data::localsql::run(sql, {}, {}, dbs->single()));
+        EXPECT_ANY_THROW(data::localsql::run(sql, {}, {}, dbs->split()));
+    }
+    dbs->stk("DELETE FROM STK_SLEDGER WHERE S_DOCUMENT = 'Z'");
 }
 
 TEST_F(InMemoryJoinsTest, KeysOfAnotherDatabaseKeepRowsInTheServersOrder)
