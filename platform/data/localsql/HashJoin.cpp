@@ -4,6 +4,7 @@
 
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/ServerRows.h"
+#include "platform/data/StatementCount.h"
 #include "platform/data/TextPool.h"
 
 #include <QHash>
@@ -657,13 +658,23 @@ struct KeyFilter {
     QSet<size_t> hashes;      // the earlier table's values, hashed (a shared hash only keeps a row more)
 };
 
+// The keys the driving table's rows give a joined table's column (a small
+// driver, read ahead): that table's server is asked for those keys alone.
+struct DriverKeys {
+    int column = -1;         // among the table's columns; -1: the whole table is read
+    QList<QVariant> values;  // distinct, no NULL
+};
+
+// Keys a statement: an IN list the server finds through the column's index
+// (a few keys a statement cost the server less than one long list).
+constexpr qsizetype KeysPerStatement = 16;
+
 HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
-                      const QString &sql, const KeyFilter &filter)
+                      const QString &sql, const KeyFilter &filter, const DriverKeys &keys)
 {
     const TableInstance &t = plan.tables[step.table];
     WriteContext ctx{&plan, &params, sql, {}};
     const QString text = selectUsedColumns(t) + whereOf(t, ctx);
-    QSqlQuery q = runOnServer(t, text, ctx.binds, sql);
     const qsizetype width = t.used.size();
     std::vector<bool> fixedChar;  // CHAR values are held without their padding
     for (int c : t.used)
@@ -676,37 +687,76 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     // it has too many distinct texts to gain.
     constexpr qsizetype SharedTexts = 16384;
     std::vector<TextPool> shared(static_cast<size_t>(width));
-    while (q.next()) {
-        for (int i = 0; i < width; ++i) {
-            TextPool &texts = shared[size_t(i)];
-            texts.share(out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i)));
-            if (texts.size() > SharedTexts)
-                texts.stop();
+    const auto read = [&](QSqlQuery &q, const QString &statement) {
+        while (q.next()) {
+            for (int i = 0; i < width; ++i) {
+                TextPool &texts = shared[size_t(i)];
+                texts.share(out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i)));
+                if (texts.size() > SharedTexts)
+                    texts.stop();
+            }
+            const QVariant *values = out.last();
+            size_t hash = 0;
+            bool keyed = true;
+            for (size_t k = 0; k < out.keyAt.size() && keyed; ++k)
+                keyed = hashKeyPart(hash, values[out.keyAt[k]]);
+            size_t filtered = 0;
+            if (!keyed || (filter.column >= 0 && (!hashKeyPart(filtered, values[filter.column]) ||
+                                                  !filter.hashes.contains(filtered)))) {
+                out.drop();  // a NULL key joins nothing, nor a key no joined row can have
+                continue;
+            }
+            const qsizetype r = out.count();
+            out.keep();
+            out.next.push_back(-1);
+            const auto found = out.rows.find(hash);
+            if (found == out.rows.end()) {
+                out.rows.insert(hash, {r, r});
+            } else {
+                out.next[size_t(found->second)] = r;
+                found->second = r;
+            }
         }
-        const QVariant *values = out.last();
-        size_t hash = 0;
-        bool keyed = true;
-        for (size_t k = 0; k < out.keyAt.size() && keyed; ++k)
-            keyed = hashKeyPart(hash, values[out.keyAt[k]]);
-        size_t filtered = 0;
-        if (!keyed || (filter.column >= 0 && (!hashKeyPart(filtered, values[filter.column]) ||
-                                              !filter.hashes.contains(filtered)))) {
-            out.drop();  // a NULL key joins nothing, nor a key no joined row can have
-            continue;
-        }
-        const qsizetype r = out.count();
-        out.keep();
-        out.next.push_back(-1);
-        const auto found = out.rows.find(hash);
-        if (found == out.rows.end()) {
-            out.rows.insert(hash, {r, r});
-        } else {
-            out.next[size_t(found->second)] = r;
-            found->second = r;
-        }
+        if (q.lastError().isValid())
+            failOnServer(q.lastError(), statement, sql);
+    };
+    if (keys.column < 0) {
+        QSqlQuery q = runOnServer(t, text, ctx.binds, sql);
+        read(q, text);
+        return out;
     }
-    if (q.lastError().isValid())
-        failOnServer(q.lastError(), text, sql);
+    // Each key is in one batch, so no row is read twice. Full batches share
+    // one prepared statement.
+    const QString keyed = text + (t.pushed.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+                          QStringLiteral("T.") + t.columns[keys.column].name + QStringLiteral(" IN (");
+    QSqlDatabase db = t.resolved.db;
+    if (!db.isOpen() && !db.open())
+        failCrossDatabase(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString statement;
+    qsizetype prepared = 0;
+    for (qsizetype from = 0; from < keys.values.size(); from += KeysPerStatement) {
+        const qsizetype n = std::min(KeysPerStatement, keys.values.size() - from);
+        if (n != prepared) {
+            statement = keyed;
+            for (qsizetype i = 0; i < n; ++i)
+                statement += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+            statement += u')';
+            if (!q.prepare(statement))
+                failOnServer(q.lastError(), statement, sql);
+            prepared = n;
+        }
+        int at = 0;
+        for (const QVariant &v : ctx.binds)
+            q.bindValue(at++, v);
+        for (qsizetype i = 0; i < n; ++i)
+            q.bindValue(at++, keys.values[from + i]);
+        countStatement();
+        if (!q.exec())
+            failOnServer(q.lastError(), statement, sql);
+        read(q, statement);
+    }
     return out;
 }
 
@@ -725,13 +775,15 @@ public:
         const std::optional<JoinOrder> order = joinOrderOf(m_plan);
         if (!order || !prepare(*order))
             return false;
+        m_order = &*order;
+        readAhead();
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
-            m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i))));
+            m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
+                                          driverKeys(int(i))));
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
         }
-        const QList<QList<Bound>> bounds = boundsOf(*order);
-
-        m_order = &*order;
+        // A driver read ahead has no bounds to take.
+        const QList<QList<Bound>> bounds = m_ahead ? QList<QList<Bound>>() : boundsOf(*order);
         if (!readDriver(bounds))
             return false;
         // Every row is joined: the held tables go before the result is given out.
@@ -957,7 +1009,8 @@ private:
     }
 
     // Streams the driving table and joins each row; false when a sum is beyond exact summing.
-    bool readDriver(const QList<QList<Bound>> &bounds)
+    // The driver's statement: its pushed terms and the bounds, with their binds.
+    QString driverStatement(const QList<QList<Bound>> &bounds, QList<QVariant> &binds) const
     {
         const TableInstance &t = m_plan.tables[m_order->driver];
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
@@ -983,8 +1036,92 @@ private:
             }
             where += u')';
         }
-        const QString text = selectUsedColumns(t) + where;
-        QSqlQuery q = runOnServer(t, text, ctx.binds, m_sql);
+        binds = ctx.binds;
+        return selectUsedColumns(t) + where;
+    }
+
+    // Whether a WHERE term could bound the driver by a joined table's values.
+    static bool mayBound(const ExprPtr &term)
+    {
+        if (term->kind != K::Binary)
+            return false;
+        const QString &op = term->text;
+        return op == QLatin1String("OR") || (isComparison(op) && op != QLatin1String("=") && op != QLatin1String("<>"));
+    }
+
+    // The key part of a step that the driver's keys can restrict: a driver
+    // column met by a column leading an index of the step's table; else -1.
+    int drivenKeyPart(const JoinStep &step) const
+    {
+        const TableInstance &t = m_plan.tables[step.table];
+        for (qsizetype k = 0; k < step.key.size(); ++k)
+            if (step.key[k].second->table == m_order->driver && t.columns[step.key[k].first].leadsIndex)
+                return int(k);
+        return -1;
+    }
+
+    // A driver alone on its server, whose statement no joined table bounds,
+    // is read first. When it ends within ReadAheadRows, each table joined to
+    // its columns through an index is read for the driver's keys alone (a
+    // store's written-off serial numbers need 1,952 items, not all 50,000);
+    // a longer driver goes on from where it stopped once the tables are read.
+    void readAhead()
+    {
+        const TableInstance &driver = m_plan.tables[m_order->driver];
+        for (const ExprPtr &term : m_order->where)
+            if (mayBound(term))
+                return;
+        bool driven = false;
+        for (const JoinStep &step : m_order->steps) {
+            if (m_plan.tables[step.table].resolved.physicalId == driver.resolved.physicalId)
+                return;
+            driven = driven || drivenKeyPart(step) >= 0;
+        }
+        if (!driven)
+            return;
+        m_ahead.emplace();
+        QList<QVariant> binds;
+        m_ahead->text = driverStatement({}, binds);
+        m_ahead->query = runOnServer(driver, m_ahead->text, binds, m_sql);
+        const qsizetype width = driver.used.size();
+        qsizetype rows = 0;
+        for (; rows < ReadAheadRows && m_ahead->query.next(); ++rows)
+            for (int i = 0; i < width; ++i)
+                m_ahead->rows.push_back(m_ahead->query.value(i));
+        m_ahead->ended = rows < ReadAheadRows;
+    }
+
+    // The distinct keys the read-ahead driver gives a step, when it ended.
+    DriverKeys driverKeys(int at) const
+    {
+        DriverKeys keys;
+        const JoinStep &step = m_order->steps[at];
+        const int part = m_ahead && m_ahead->ended ? drivenKeyPart(step) : -1;
+        if (part < 0)
+            return keys;
+        const TableInstance &driver = m_plan.tables[m_order->driver];
+        const size_t width = size_t(driver.used.size());
+        const size_t slot = size_t(driver.used.indexOf(columnIndex(driver, step.key[part].second->text)));
+        QSet<QString> seen;
+        for (size_t r = slot; r < m_ahead->rows.size(); r += width) {
+            const QVariant &v = m_ahead->rows[r];
+            if (!v.isNull() && !seen.contains(keyOf(v, isKeyText(v)))) {
+                seen.insert(keyOf(v, isKeyText(v)));
+                keys.values.append(v);
+            }
+        }
+        keys.column = step.key[part].first;
+        return keys;
+    }
+
+    // Streams the driving table and joins each row; false when a sum is beyond exact summing.
+    bool readDriver(const QList<QList<Bound>> &bounds)
+    {
+        const TableInstance &t = m_plan.tables[m_order->driver];
+        QList<QVariant> binds;
+        const QString text = m_ahead ? m_ahead->text : driverStatement(bounds, binds);
+        QSqlQuery own = m_ahead ? QSqlQuery() : runOnServer(t, text, binds, m_sql);
+        QSqlQuery &q = m_ahead ? m_ahead->query : own;
         if (m_grouped)
             m_groups = RowGroups::gathering(int(m_keys.size()), m_gathered);
         else
@@ -992,7 +1129,16 @@ private:
         std::vector<QVariant> row(size_t(t.used.size()));
         m_eval.rows[size_t(m_order->driver)] = row.data();
         m_scratch.resize(m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
-        while (q.next()) {
+        if (m_ahead) {
+            for (size_t r = 0; r < m_ahead->rows.size(); r += row.size()) {
+                for (size_t i = 0; i < row.size(); ++i)
+                    row[i] = std::move(m_ahead->rows[r + i]);
+                if (!join(0))
+                    return false;
+            }
+            std::vector<QVariant>().swap(m_ahead->rows);
+        }
+        while (q.next()) {  // after the read-ahead's end, no further row
             for (size_t i = 0; i < row.size(); ++i)
                 row[i] = q.value(int(i));
             if (!join(0))
@@ -1104,6 +1250,15 @@ private:
     Evaluator m_eval;
     const JoinOrder *m_order = nullptr;
     std::vector<HashedRows> m_hashed;
+    // The driver read before the joined tables: its statement, its first rows, whether they were all.
+    static constexpr qsizetype ReadAheadRows = 16384;
+    struct ReadAhead {
+        QString text;
+        QSqlQuery query;
+        std::vector<QVariant> rows;
+        bool ended = false;
+    };
+    std::optional<ReadAhead> m_ahead;
     // Per join step, the key being probed: its values in place, or held when computed.
     struct Probe {
         explicit Probe(size_t n) : values(n, nullptr), held(n) {}
