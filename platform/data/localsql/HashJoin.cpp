@@ -684,15 +684,18 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
         out.keyAt.push_back(int(t.used.indexOf(column)));
     // A text that repeats (a store, a brand, an item's code across its
     // stores) is held once, shared by its rows; a column stops sharing when
-    // it has too many distinct texts to gain.
-    constexpr qsizetype SharedTexts = 16384;
+    // it has too many distinct texts to gain, or when half its first rows'
+    // texts differ (codes and descriptions, looked up for nothing).
+    constexpr qsizetype SharedTexts = 16384, SharingTrial = 1024;
     std::vector<TextPool> shared(static_cast<size_t>(width));
+    qsizetype seen = 0;
     const auto read = [&](QSqlQuery &q, const QString &statement) {
         while (q.next()) {
+            ++seen;
             for (int i = 0; i < width; ++i) {
                 TextPool &texts = shared[size_t(i)];
                 texts.share(out.add(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i)));
-                if (texts.size() > SharedTexts)
+                if (texts.sharing() && (texts.size() > SharedTexts || (seen >= SharingTrial && texts.size() * 2 > seen)))
                     texts.stop();
             }
             const QVariant *values = out.last();
@@ -1084,6 +1087,7 @@ private:
         m_ahead->text = driverStatement({}, binds);
         m_ahead->query = runOnServer(driver, m_ahead->text, binds, m_sql);
         const qsizetype width = driver.used.size();
+        m_ahead->rows.reserve(size_t(ReadAheadRows * width));  // untouched pages cost nothing
         qsizetype rows = 0;
         for (; rows < ReadAheadRows && m_ahead->query.next(); ++rows)
             for (int i = 0; i < width; ++i)
