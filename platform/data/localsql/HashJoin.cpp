@@ -222,6 +222,56 @@ std::optional<Gathered::Kind> gatheredKind(const Expr &e)
     return std::nullopt;
 }
 
+// A value per expression node, found by the node's address: read for every
+// joined row, where a QHash lookup cost more than the operation. Values
+// never move once added.
+template <typename T>
+class NodeMap {
+public:
+    const T *find(const Expr *e) const
+    {
+        if (m_index.empty())
+            return nullptr;
+        for (size_t i = slotOf(e);; i = (i + 1) & (m_index.size() - 1)) {
+            if (m_index[i].first == e)
+                return &m_values[size_t(m_index[i].second)];
+            if (!m_index[i].first)
+                return nullptr;
+        }
+    }
+    const T &insert(const Expr *e, T value)
+    {
+        if (const T *known = find(e))
+            return *known;
+        if ((m_values.size() + 1) * 2 > m_index.size()) {
+            std::vector<std::pair<const Expr *, int>> old(std::max<size_t>(16, m_index.size() * 2));
+            old.swap(m_index);
+            for (const auto &entry : old)
+                if (entry.first)
+                    place(entry.first, entry.second);
+        }
+        m_values.push_back(std::move(value));
+        place(e, int(m_values.size()) - 1);
+        return m_values.back();
+    }
+
+private:
+    size_t slotOf(const Expr *e) const
+    {
+        return size_t((quintptr(e) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (m_index.size() - 1);
+    }
+    void place(const Expr *e, int at)
+    {
+        size_t i = slotOf(e);
+        while (m_index[i].first)
+            i = (i + 1) & (m_index.size() - 1);
+        m_index[i] = {e, at};
+    }
+
+    std::vector<std::pair<const Expr *, int>> m_index;  // a power of two, at most half full
+    std::deque<T> m_values;
+};
+
 // Evaluates bound expressions over the current joined row, or over a group.
 class Evaluator {
 public:
@@ -258,7 +308,7 @@ public:
             const qsizetype at = m_plan.tables[e->table].used.indexOf(column);
             if (at < 0)
                 return false;
-            m_slots.insert(e.get(), {e->table, int(at)});
+            m_slots.insert(e.get(), QPair<int, int>(e->table, int(at)));
             return true;
         }
         case K::Number:
@@ -339,9 +389,9 @@ public:
         case K::Column: {
             if (groups)
                 return groups->key(group, m_groupKeys.value(&e));
-            const auto [table, at] = m_slots.value(&e);
-            const QVariant *row = rows[size_t(table)];
-            return row ? row[at] : QVariant();
+            const QPair<int, int> *slot = m_slots.find(&e);
+            const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
+            return row ? row[slot->second] : QVariant();
         }
         case K::Number: {
             auto it = m_constants.constFind(&e);
@@ -421,8 +471,8 @@ public:
     const QVariant &operand(const Expr &e, QVariant &held)
     {
         if (e.kind == K::Column && !groups) {
-            const auto slot = m_slots.constFind(&e);
-            const QVariant *row = rows[size_t(slot->first)];
+            const QPair<int, int> *slot = m_slots.find(&e);
+            const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             if (row)
                 return row[slot->second];
             held = QVariant();  // no match of a LEFT JOIN: NULL
@@ -449,10 +499,9 @@ private:
 
     const ValueType &type(const Expr &e)
     {
-        auto it = m_types.constFind(&e);
-        if (it == m_types.constEnd())
-            it = m_types.insert(&e, typeOf(e, m_plan, m_params));
-        return *it;
+        if (const ValueType *known = m_types.find(&e))
+            return *known;
+        return m_types.insert(&e, typeOf(e, m_plan, m_params));
     }
 
     // The server's comparison; exact decimals compare by their digits.
@@ -565,9 +614,9 @@ private:
     const LocalPlan &m_plan;
     const QMap<QString, QVariant> &m_params;
     QString m_sql;
-    QHash<const Expr *, QPair<int, int>> m_slots;  // a column: its table and place among the used columns
+    NodeMap<QPair<int, int>> m_slots;  // a column: its table and place among the used columns
     QHash<const Expr *, QVariant> m_constants;
-    QHash<const Expr *, ValueType> m_types;
+    NodeMap<ValueType> m_types;
     QHash<qint64, int> m_keyOf;  // a grouped column: its place among the group's keys
     QHash<const Expr *, int> m_groupKeys;  // the same for each column read in a group
     QHash<const Expr *, int> m_sumOf;
@@ -1109,10 +1158,12 @@ private:
         QSet<QString> seen;
         for (size_t r = slot; r < m_ahead->rows.size(); r += width) {
             const QVariant &v = m_ahead->rows[r];
-            if (!v.isNull() && !seen.contains(keyOf(v, isKeyText(v)))) {
-                seen.insert(keyOf(v, isKeyText(v)));
+            if (v.isNull())
+                continue;  // equal to no key
+            const qsizetype known = seen.size();
+            seen.insert(keyOf(v, isKeyText(v)));  // texts as the server compares them
+            if (seen.size() > known)
                 keys.values.append(v);
-            }
         }
         keys.column = step.key[part].first;
         return keys;
