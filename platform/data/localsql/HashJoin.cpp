@@ -5,6 +5,7 @@
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/RowsAhead.h"
 #include "platform/data/localsql/ServerRows.h"
+#include "platform/data/StatementCount.h"
 #include "platform/data/TextPool.h"
 
 #include <QHash>
@@ -223,6 +224,56 @@ std::optional<Gathered::Kind> gatheredKind(const Expr &e)
     return std::nullopt;
 }
 
+// A value per expression node, found by the node's address: read for every
+// joined row, where a QHash lookup cost more than the operation. Values
+// never move once added.
+template <typename T>
+class NodeMap {
+public:
+    const T *find(const Expr *e) const
+    {
+        if (m_index.empty())
+            return nullptr;
+        for (size_t i = slotOf(e);; i = (i + 1) & (m_index.size() - 1)) {
+            if (m_index[i].first == e)
+                return &m_values[size_t(m_index[i].second)];
+            if (!m_index[i].first)
+                return nullptr;
+        }
+    }
+    const T &insert(const Expr *e, T value)
+    {
+        if (const T *known = find(e))
+            return *known;
+        if ((m_values.size() + 1) * 2 > m_index.size()) {
+            std::vector<std::pair<const Expr *, int>> old(std::max<size_t>(16, m_index.size() * 2));
+            old.swap(m_index);
+            for (const auto &entry : old)
+                if (entry.first)
+                    place(entry.first, entry.second);
+        }
+        m_values.push_back(std::move(value));
+        place(e, int(m_values.size()) - 1);
+        return m_values.back();
+    }
+
+private:
+    size_t slotOf(const Expr *e) const
+    {
+        return size_t((quintptr(e) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (m_index.size() - 1);
+    }
+    void place(const Expr *e, int at)
+    {
+        size_t i = slotOf(e);
+        while (m_index[i].first)
+            i = (i + 1) & (m_index.size() - 1);
+        m_index[i] = {e, at};
+    }
+
+    std::vector<std::pair<const Expr *, int>> m_index;  // a power of two, at most half full
+    std::deque<T> m_values;
+};
+
 // Evaluates bound expressions over the current joined row, or over a group.
 class Evaluator {
 public:
@@ -259,7 +310,7 @@ public:
             const qsizetype at = m_plan.tables[e->table].used.indexOf(column);
             if (at < 0)
                 return false;
-            m_slots.insert(e.get(), {e->table, int(at)});
+            m_slots.insert(e.get(), QPair<int, int>(e->table, int(at)));
             return true;
         }
         case K::Number:
@@ -340,9 +391,9 @@ public:
         case K::Column: {
             if (groups)
                 return groups->key(group, m_groupKeys.value(&e));
-            const auto [table, at] = m_slots.value(&e);
-            const QVariant *row = rows[size_t(table)];
-            return row ? row[at] : QVariant();
+            const QPair<int, int> *slot = m_slots.find(&e);
+            const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
+            return row ? row[slot->second] : QVariant();
         }
         case K::Number: {
             auto it = m_constants.constFind(&e);
@@ -422,8 +473,8 @@ public:
     const QVariant &operand(const Expr &e, QVariant &held)
     {
         if (e.kind == K::Column && !groups) {
-            const auto slot = m_slots.constFind(&e);
-            const QVariant *row = rows[size_t(slot->first)];
+            const QPair<int, int> *slot = m_slots.find(&e);
+            const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             if (row)
                 return row[slot->second];
             held = QVariant();  // no match of a LEFT JOIN: NULL
@@ -450,10 +501,9 @@ private:
 
     const ValueType &type(const Expr &e)
     {
-        auto it = m_types.constFind(&e);
-        if (it == m_types.constEnd())
-            it = m_types.insert(&e, typeOf(e, m_plan, m_params));
-        return *it;
+        if (const ValueType *known = m_types.find(&e))
+            return *known;
+        return m_types.insert(&e, typeOf(e, m_plan, m_params));
     }
 
     // The server's comparison; exact decimals compare by their digits.
@@ -566,9 +616,9 @@ private:
     const LocalPlan &m_plan;
     const QMap<QString, QVariant> &m_params;
     QString m_sql;
-    QHash<const Expr *, QPair<int, int>> m_slots;  // a column: its table and place among the used columns
+    NodeMap<QPair<int, int>> m_slots;  // a column: its table and place among the used columns
     QHash<const Expr *, QVariant> m_constants;
-    QHash<const Expr *, ValueType> m_types;
+    NodeMap<ValueType> m_types;
     QHash<qint64, int> m_keyOf;  // a grouped column: its place among the group's keys
     QHash<const Expr *, int> m_groupKeys;  // the same for each column read in a group
     QHash<const Expr *, int> m_sumOf;
@@ -659,14 +709,24 @@ struct KeyFilter {
     QSet<size_t> hashes;      // the earlier table's values, hashed (a shared hash only keeps a row more)
 };
 
+// The keys the driving table's rows give a joined table's column (a small
+// driver, read ahead): that table's server is asked for those keys alone.
+struct DriverKeys {
+    int column = -1;         // among the table's columns; -1: the whole table is read
+    QList<QVariant> values;  // distinct, no NULL
+};
+
+// Keys a statement: an IN list the server finds through the column's index
+// (a few keys a statement cost the server less than one long list).
+constexpr qsizetype KeysPerStatement = 16;
+
 HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
-                      const QString &sql, const KeyFilter &filter)
+                      const QString &sql, const KeyFilter &filter, const DriverKeys &keys)
 {
     const TableInstance &t = plan.tables[step.table];
     WriteContext ctx{&plan, &params, sql, {}};
     const QString text = selectUsedColumns(t) + whereOf(t, ctx);
     const qsizetype width = t.used.size();
-    RowsAhead fetched(runOnServer(t, text, ctx.binds, sql), int(width));
     std::vector<bool> fixedChar;  // CHAR values are held without their padding
     for (int c : t.used)
         fixedChar.push_back(t.columns[c].fixedChar);
@@ -675,14 +735,18 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
         out.keyAt.push_back(int(t.used.indexOf(column)));
     // A text that repeats (a store, a brand, an item's code across its
     // stores) is held once, shared by its rows; a column stops sharing when
-    // it has too many distinct texts to gain.
-    constexpr qsizetype SharedTexts = 16384;
+    // it has too many distinct texts to gain, or when half its first rows'
+    // texts differ (codes and descriptions, looked up for nothing).
+    constexpr qsizetype SharedTexts = 16384, SharingTrial = 1024;
     std::vector<TextPool> shared(static_cast<size_t>(width));
-    while (QVariant *read = fetched.next()) {
+    qsizetype seen = 0;
+    // Takes one row's values (moved from).
+    const auto add = [&](QVariant *read) {
+        ++seen;
         for (int i = 0; i < width; ++i) {
             TextPool &texts = shared[size_t(i)];
             texts.share(out.add(fixedChar[size_t(i)] ? unpadded(read[i]) : std::move(read[i])));
-            if (texts.size() > SharedTexts)
+            if (texts.sharing() && (texts.size() > SharedTexts || (seen >= SharingTrial && texts.size() * 2 > seen)))
                 texts.stop();
         }
         const QVariant *values = out.last();
@@ -694,7 +758,7 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
         if (!keyed || (filter.column >= 0 && (!hashKeyPart(filtered, values[filter.column]) ||
                                               !filter.hashes.contains(filtered)))) {
             out.drop();  // a NULL key joins nothing, nor a key no joined row can have
-            continue;
+            return;
         }
         const qsizetype r = out.count();
         out.keep();
@@ -706,9 +770,54 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
             out.next[size_t(found->second)] = r;
             found->second = r;
         }
+    };
+    if (keys.column < 0) {
+        RowsAhead fetched(runOnServer(t, text, ctx.binds, sql), int(width));
+        while (QVariant *read = fetched.next())
+            add(read);
+        if (fetched.error().isValid())
+            failOnServer(fetched.error(), text, sql);
+        return out;
     }
-    if (fetched.error().isValid())
-        failOnServer(fetched.error(), text, sql);
+    // Each key is in one batch, so no row is read twice. Full batches share
+    // one prepared statement; their few rows are read here, not ahead.
+    const QString keyed = text + (t.pushed.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
+                          QStringLiteral("T.") + t.columns[keys.column].name + QStringLiteral(" IN (");
+    QSqlDatabase db = t.resolved.db;
+    if (!db.isOpen() && !db.open())
+        failCrossDatabase(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString statement;
+    qsizetype prepared = 0;
+    std::vector<QVariant> row(static_cast<size_t>(width));
+    for (qsizetype from = 0; from < keys.values.size(); from += KeysPerStatement) {
+        const qsizetype n = std::min(KeysPerStatement, keys.values.size() - from);
+        if (n != prepared) {
+            statement = keyed;
+            for (qsizetype i = 0; i < n; ++i)
+                statement += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+            statement += u')';
+            if (!q.prepare(statement))
+                failOnServer(q.lastError(), statement, sql);
+            prepared = n;
+        }
+        int at = 0;
+        for (const QVariant &v : ctx.binds)
+            q.bindValue(at++, v);
+        for (qsizetype i = 0; i < n; ++i)
+            q.bindValue(at++, keys.values[from + i]);
+        countStatement();
+        if (!q.exec())
+            failOnServer(q.lastError(), statement, sql);
+        while (q.next()) {
+            for (int i = 0; i < width; ++i)
+                row[size_t(i)] = q.value(i);
+            add(row.data());
+        }
+        if (q.lastError().isValid())
+            failOnServer(q.lastError(), statement, sql);
+    }
     return out;
 }
 
@@ -738,10 +847,13 @@ public:
         const int width = int(m_plan.tables[order->driver].used.size());
         const int bounding = aloneOnItsServer(*order) ? lastBoundingStep(*order) : int(order->steps.size());
         std::optional<RowsAhead> driver;
-        if (bounding < 0)
+        if (bounding < 0) {
             driver.emplace(startDriver({}), width, DriverValuesAhead);
+            readAhead(*driver);
+        }
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
-            m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i))));
+            m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
+                                          driverKeys(int(i))));
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
             if (i == bounding && i + 1 < order->steps.size())
                 driver.emplace(startDriver(boundsOf(*order)), width, DriverValuesAhead);
@@ -1038,6 +1150,75 @@ private:
         return runOnServer(t, m_driverText, ctx.binds, m_sql);
     }
 
+    // Whether a WHERE term could bound the driver by a joined table's values.
+    static bool mayBound(const ExprPtr &term)
+    {
+        if (term->kind != K::Binary)
+            return false;
+        const QString &op = term->text;
+        return op == QLatin1String("OR") || (isComparison(op) && op != QLatin1String("=") && op != QLatin1String("<>"));
+    }
+
+    // The key part of a step that the driver's keys can restrict: a driver
+    // column met by a column leading an index of the step's table; else -1.
+    int drivenKeyPart(const JoinStep &step) const
+    {
+        const TableInstance &t = m_plan.tables[step.table];
+        for (qsizetype k = 0; k < step.key.size(); ++k)
+            if (step.key[k].second->table == m_order->driver && t.columns[step.key[k].first].leadsIndex)
+                return int(k);
+        return -1;
+    }
+
+    // A driver alone on its server, whose statement no joined table bounds,
+    // started already: its first rows are read before the joined tables.
+    // When it ends within ReadAheadRows, each table joined to its columns
+    // through an index is read for the driver's keys alone (a store's
+    // written-off serial numbers need 1,952 items, not all 50,000); a longer
+    // driver goes on from where it stopped once the tables are read.
+    void readAhead(RowsAhead &fetched)
+    {
+        for (const ExprPtr &term : m_order->where)
+            if (mayBound(term))
+                return;
+        if (std::none_of(m_order->steps.cbegin(), m_order->steps.cend(),
+                         [&](const JoinStep &step) { return drivenKeyPart(step) >= 0; }))
+            return;
+        m_ahead.emplace();
+        const size_t width = size_t(m_plan.tables[m_order->driver].used.size());
+        m_ahead->rows.reserve(size_t(ReadAheadRows) * width);  // untouched pages cost nothing
+        qsizetype rows = 0;
+        for (QVariant *row; rows < ReadAheadRows && (row = fetched.next()); ++rows)
+            for (size_t i = 0; i < width; ++i)
+                m_ahead->rows.push_back(std::move(row[i]));
+        m_ahead->ended = rows < ReadAheadRows;
+    }
+
+    // The distinct keys the read-ahead driver gives a step, when it ended.
+    DriverKeys driverKeys(int at) const
+    {
+        DriverKeys keys;
+        const JoinStep &step = m_order->steps[at];
+        const int part = m_ahead && m_ahead->ended ? drivenKeyPart(step) : -1;
+        if (part < 0)
+            return keys;
+        const TableInstance &driver = m_plan.tables[m_order->driver];
+        const size_t width = size_t(driver.used.size());
+        const size_t slot = size_t(driver.used.indexOf(columnIndex(driver, step.key[part].second->text)));
+        QSet<QString> seen;
+        for (size_t r = slot; r < m_ahead->rows.size(); r += width) {
+            const QVariant &v = m_ahead->rows[r];
+            if (v.isNull())
+                continue;  // equal to no key
+            const qsizetype known = seen.size();
+            seen.insert(keyOf(v, isKeyText(v)));  // texts as the server compares them
+            if (seen.size() > known)
+                keys.values.append(v);
+        }
+        keys.column = step.key[part].first;
+        return keys;
+    }
+
     // Joins each of the driver's rows; false when a sum is beyond exact summing.
     bool readDriver(RowsAhead &fetched)
     {
@@ -1050,7 +1231,17 @@ private:
         } else
             m_groups.emplace(int(m_orderBy.size()) + 1, QList<int>());  // the order's values, then the row's number
         m_scratch.resize(m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
-        // Each row is joined where it was fetched, while the next ones are.
+        // The rows read ahead first, then each row joined where it was
+        // fetched, while the next ones are.
+        if (m_ahead) {
+            const size_t width = size_t(m_plan.tables[m_order->driver].used.size());
+            for (size_t r = 0; r < m_ahead->rows.size(); r += width) {
+                m_eval.rows[size_t(m_order->driver)] = &m_ahead->rows[r];
+                if (!join(0))
+                    return false;
+            }
+            m_ahead.reset();
+        }
         while (const QVariant *row = fetched.next()) {
             m_eval.rows[size_t(m_order->driver)] = row;
             if (!join(0))
@@ -1164,6 +1355,13 @@ private:
     const JoinOrder *m_order = nullptr;
     QString m_driverText;
     std::vector<HashedRows> m_hashed;
+    // The driver's first rows, read before the joined tables, and whether they were all.
+    static constexpr qsizetype ReadAheadRows = 16384;
+    struct ReadAhead {
+        std::vector<QVariant> rows;
+        bool ended = false;
+    };
+    std::optional<ReadAhead> m_ahead;
     // Per join step, the key being probed: its values in place, or held when computed.
     struct Probe {
         explicit Probe(size_t n) : values(n, nullptr), held(n) {}

@@ -20,6 +20,7 @@ struct SourceColumn {
     bool fixedChar = false;  // CHAR(size): copied without its padding
     bool blob = false;       // a BLOB: the server cannot compare its values
     bool binaryOrder = true;  // a text in its character set's own collation: ordered by code point
+    bool leadsIndex = false;  // the first column of an active index: its rows found by key, not by a scan
 };
 
 // One table as one FROM item names it; a table named twice is copied twice.

@@ -211,7 +211,10 @@ private:
         q.setForwardOnly(true);
         q.prepare(QStringLiteral(
             "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
-            "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SUB_TYPE, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
+            "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SUB_TYPE, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0), "
+            "(SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
+            "WHERE I.RDB$RELATION_NAME = RF.RDB$RELATION_NAME AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME "
+            "AND S.RDB$FIELD_POSITION = 0 AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0) "
             "FROM RDB$RELATION_FIELDS RF "
             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
@@ -224,6 +227,7 @@ private:
             SourceColumn c;
             c.name = q.value(0).toString();
             c.binaryOrder = q.value(6).toInt() == 0;
+            c.leadsIndex = q.value(7).toInt() > 0;
             const int type = q.value(1).toInt();
             const int scale = q.value(2).toInt();
             switch (type) {

@@ -3,6 +3,7 @@
 // another database's keys, each giving the rows the server gives.
 
 #include "LocalSqlFixture.h"
+#include "platform/data/StatementCount.h"
 #include "platform/data/localsql/LocalStore.h"
 #include "platform/data/localsql/RowGroups.h"
 
@@ -213,6 +214,41 @@ TEST_F(InMemoryJoinsTest, RowsFetchedAheadOfTheJoinAreTheServersRows)
         EXPECT_ANY_THROW(data::localsql::run(sql, {}, {}, dbs->split()));
     }
     dbs->stk("DELETE FROM STK_SLEDGER WHERE S_DOCUMENT = 'Z'");
+}
+
+TEST_F(InMemoryJoinsTest, AShortDriverReadsTheJoinedTableForItsKeysAlone)
+{
+    // 40 items; lines of 37 of them (twice each), of a missing item, of no
+    // item, and of an item named with a trailing blank.
+    dbs->app("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 40) DO BEGIN "
+             "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('K' || :I, 'Q' || :I, 'Item ' || :I); "
+             "I = I + 1; END END");
+    const auto lines = [](const char *document, int count, int items) {
+        return QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %2) DO BEGIN "
+                              "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_DOCUMENT, S_QTY) "
+                              "VALUES ('%1', :I, CASE WHEN MOD(:I, 97) = 0 THEN NULL WHEN MOD(:I, 89) = 0 THEN 'K99' "
+                              "WHEN MOD(:I, 83) = 0 THEN 'K5 ' ELSE 'K' || (MOD(:I, %3) + 1) END, 'P', '%1', :I); "
+                              "I = I + 1; END END")
+            .arg(QLatin1String(document))
+            .arg(count)
+            .arg(items);
+    };
+    dbs->stk(lines("K", 200, 37));
+    dbs->stk(lines("Z", 16500, 40));  // longer than the driver read ahead
+    const QString joins[] = {"Inner Join", "Left Join"};
+    for (const char *document : {"K", "Z"})
+        for (const QString &join : joins) {
+            const QString sql = "Select S.S_SeqNo, S.S_PluLinkID, M.M_PluCode, M.M_Desc From ':CoStk:Stk_SLedger' S " +
+                                join + " \":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = '" +
+                                QLatin1String(document) + "' Order By S.S_SeqNo";
+            SCOPED_TRACE(sql.toStdString());
+            const quint64 before = data::statementsSent();
+            const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+            if (*document == 'K')  // the columns of both tables, the lines, three batches of keys
+                EXPECT_EQ(data::statementsSent() - before, 6u);
+            EXPECT_GT(local.rows.size(), 180);
+            expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+        }
 }
 
 TEST_F(InMemoryJoinsTest, KeysOfAnotherDatabaseKeepRowsInTheServersOrder)
