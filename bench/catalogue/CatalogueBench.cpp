@@ -223,9 +223,6 @@ int run(int argc, char **argv)
     data::Connection all(QStringLiteral("benchAll"), QStringLiteral("POSALL"), true, true);
     QHash<QString, data::Connection *> bare;  // by alias, opened on first use
 
-    std::printf("%-48s %8s %8s %8s %6s %9s %9s %9s %9s %-10s %s\n", "entry", "filter", "extract", "preview", "",
-                "floor", "peak+MiB", "after+", "rows MiB", "memory", "ratio");
-    std::fflush(stdout);  // before any child process inherits the buffer
     // Each round opens the entry once; its figures and the statements it fetched.
     struct Round {
         Timing timing;
