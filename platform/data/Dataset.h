@@ -335,12 +335,13 @@ private:
     mutable QHash<QString, QHash<QString, int>> m_locateIndexes;
     QSet<QString> m_locateScanned;  // field lists located once by a scan
     quint64 m_indexEpoch = nextIndexEpoch();  // unique per set of search indexes (taken anew when they are dropped)
-    // The row the last lookup of this dataset keyed, with what it found:
-    // a report reads several lookup fields of one row on the same key.
+    // The row and fields the last lookup of this dataset keyed, with what it
+    // found: a report reads several lookup fields of one row on the same key.
     struct LookupMemo {
         const Dataset *source = nullptr;
         quint64 sourceEpoch = 0;
-        QString indexName;
+        QString indexName;  // the source's key fields
+        std::vector<int> keys;  // this dataset's
         int row = -1;
         quint64 dataVersion = 0;
         int position = -1;  // in the source's order; -1: no row has the key

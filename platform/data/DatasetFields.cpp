@@ -300,7 +300,7 @@ QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
     LookupMemo &memo = m_lookupMemo;
     const bool plainKeys = std::all_of(plan.keys.cbegin(), plan.keys.cend(), [this](int k) { return k < m_dataColumns; });
     if (plainKeys && memo.row == row && memo.source == source && memo.sourceEpoch == source->m_indexEpoch
-        && memo.dataVersion == m_dataVersion && memo.indexName == plan.indexName)
+        && memo.dataVersion == m_dataVersion && memo.keys == plan.keys && memo.indexName == plan.indexName)
         return memo.position < 0 ? QVariant() : source->valueAt(source->storageRow(memo.position), plan.result, depth + 1);
     // The key first: reading it may build other indexes of the lookup dataset.
     const QString key = rowKey(row, plan.keys, false, depth + 1);
@@ -310,7 +310,7 @@ QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
     const auto it = index.constFind(key);
     const int position = it == index.constEnd() ? -1 : it.value();
     if (plainKeys)
-        memo = {source, source->m_indexEpoch, plan.indexName, row, m_dataVersion, position};
+        memo = {source, source->m_indexEpoch, plan.indexName, plan.keys, row, m_dataVersion, position};
     if (position < 0)
         return {};
     return source->valueAt(source->storageRow(position), plan.result, depth + 1);
