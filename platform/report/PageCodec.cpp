@@ -277,13 +277,13 @@ void writeValue(Writer &out, const TextItem &t)
             // A timestamp in local time or UTC, as the databases give them:
             // its date and time in place (a stream per item cost a device).
             const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
-            const Qt::TimeSpec spec = d.timeSpec();
-            if (!d.isValid() || (spec != Qt::LocalTime && spec != Qt::UTC))
+            const Qt::TimeSpec zone = d.timeSpec();
+            if (!d.isValid() || (zone != Qt::LocalTime && zone != Qt::UTC))
                 break;
             out.put(DateTimeValue);
             out.put(qint64(d.date().toJulianDay()));
             out.put(qint32(d.time().msecsSinceStartOfDay()));
-            return out.put(qint8(spec));
+            return out.put(qint8(zone));
         }
         default: break;
         }

@@ -83,8 +83,8 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
 
 const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QString &format)
 {
-    // Equal values of one type format alike; a timestamp also needs its time
-    // spec (equal instants of two specs show two times).
+    // Equal values of one type format alike; a timestamp also needs its zone
+    // (equal instants in local time and UTC show two times).
     const int type = value.typeId();
     bool same = type == shownValue.typeId() && value.isNull() == shownValue.isNull() && format == shownFormat;
     if (same) {
