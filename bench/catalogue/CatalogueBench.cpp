@@ -5,7 +5,9 @@
 // QSqlQuery; a two-database statement on one database holding every table),
 // their ratio, the peak and after-close resident sizes, the bytes of the
 // rows the entry's datasets hold, and whether it keeps the memory rule
-// (bench/support/MemoryRule.h).
+// (bench/support/MemoryRule.h). The floor replays the statements on a warm
+// engine and page cache, so each entry runs twice and the second round is
+// measured (BENCH_ROUNDS=1: the first, cold round alone).
 //
 // Usage: bench_catalogue <folder> [title ...]
 //   <folder> holds POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out <folder>`
@@ -221,20 +223,20 @@ int run(int argc, char **argv)
     data::Connection all(QStringLiteral("benchAll"), QStringLiteral("POSALL"), true, true);
     QHash<QString, data::Connection *> bare;  // by alias, opened on first use
 
-    std::printf("%-48s %8s %8s %8s %6s %9s %9s %9s %9s %-10s %s\n", "entry", "filter", "extract", "preview", "",
-                "floor", "peak+MiB", "after+", "rows MiB", "memory", "ratio");
-    for (const QString &title : titles) {
-        const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-        const app::CatalogueOpener open = app::catalogueOpener(title);
-        if (!entry || !open) {
-            std::printf("%-48s not in the catalogue\n", qPrintable(title.left(48)));
-            continue;
-        }
+    // Each round opens the entry once; its figures and the statements it fetched.
+    struct Round {
+        Timing timing;
+        double total = 0;
         QList<Fetch> fetches;
+        bench::MemoryRule memory;
+        QStringList messages;
+    };
+    const auto runRound = [](const QString &title, const app::CatalogueEntry &entry, const app::CatalogueOpener &open) {
+        Round round;
         Driver driver;
-        data::Dataset::setFetchObserver([&fetches, &driver](const data::Dataset::Fetch &f) {
+        data::Dataset::setFetchObserver([&round, &driver](const data::Dataset::Fetch &f) {
             const data::Connection *c = f.databaseName.isEmpty() ? nullptr : data::Connection::find(f.databaseName);
-            fetches.append({data::localsql::namesConnections(f.text) || !c ? QString() : c->alias(), f});
+            round.fetches.append({data::localsql::namesConnections(f.text) || !c ? QString() : c->alias(), f});
             driver.held.add(f.dataset);
         });
         const QWidgetList shown = QApplication::topLevelWidgets();
@@ -243,7 +245,7 @@ int run(int argc, char **argv)
         const long rssBefore = bench::statusKiB("VmRSS:");
         bench::resetPeak();
         driver.clock.start();
-        open({title, QLatin1String(entry->mode)});
+        open({title, QLatin1String(entry.mode)});
         QApplication::processEvents();
         const double opened = double(driver.clock.nsecsElapsed()) / 1e9;
         driver.peakKb = std::max(driver.peakKb, bench::statusKiB("VmHWM:"));
@@ -257,6 +259,33 @@ int run(int argc, char **argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         const long rssAfter = bench::statusKiB("VmRSS:");
+        round.timing = driver.timing;
+        round.total = driver.timing.previewShown >= 0 ? driver.timing.previewShown : opened;
+        round.memory = {driver.held.peakMiB(), double(driver.peakKb - rssBefore) / 1024, double(rssAfter - rssBefore) / 1024};
+        round.messages = driver.messages;
+        return round;
+    };
+    // The first round reads its tables cold, where the floor replays them
+    // warm; by default the entry runs again and that warm round is measured.
+    const int rounds = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("BENCH_ROUNDS")) : 2;
+
+    std::printf("%-48s %8s %8s %8s %6s %9s %9s %9s %9s %-10s %s\n", "entry", "filter", "extract", "preview", "",
+                "floor", "peak+MiB", "after+", "rows MiB", "memory", "ratio");
+    for (const QString &title : titles) {
+        const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
+        const app::CatalogueOpener open = app::catalogueOpener(title);
+        if (!entry || !open) {
+            std::printf("%-48s not in the catalogue\n", qPrintable(title.left(48)));
+            continue;
+        }
+        QList<double> earlier;  // the previews of the rounds before the measured one
+        Round round = runRound(title, *entry, open);
+        for (int r = 1; r < rounds; ++r) {
+            earlier << round.total;
+            round = runRound(title, *entry, open);
+        }
+        const QList<Fetch> &fetches = round.fetches;
+        const Timing &timing = round.timing;
 
         // The floor: the same statements fetched bare, in the same run.
         QElapsedTimer t;
@@ -264,9 +293,8 @@ int run(int argc, char **argv)
         qint64 rows = 0;
         bool whole = true;
         const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
-        if (qEnvironmentVariableIsSet("BENCH_NO_FLOOR"))
-            fetches.clear();
-        for (const Fetch &f : std::as_const(fetches)) {
+        const bool noFloor = qEnvironmentVariableIsSet("BENCH_NO_FLOOR");
+        for (const Fetch &f : noFloor ? QList<Fetch>() : fetches) {
             QElapsedTimer one;
             one.start();
             const qint64 rowsBefore = rows;
@@ -283,18 +311,23 @@ int run(int argc, char **argv)
                             qPrintable(f.what.text.simplified().left(qEnvironmentVariableIntValue("BENCH_VERBOSE") > 1 ? 5000 : 150)));
         }
         const double floor = double(t.nsecsElapsed()) / 1e9;
-        const double total = driver.timing.previewShown >= 0 ? driver.timing.previewShown : opened;
-        const bench::MemoryRule memory{driver.held.peakMiB(), double(driver.peakKb - rssBefore) / 1024,
-                                       double(rssAfter - rssBefore) / 1024};
-        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements)\n",
-                    qPrintable(title.left(48)), driver.timing.filterShown, driver.timing.extracted, total,
-                    driver.timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
+        const double total = round.total;
+        const bench::MemoryRule &memory = round.memory;
+        QStringList cold;
+        for (const double e : std::as_const(earlier))
+            cold << QString::number(e, 'f', 2);
+        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements%s)\n",
+                    qPrintable(title.left(48)), timing.filterShown, timing.extracted, total,
+                    timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
                     memory.afterMiB, memory.heldMiB, qPrintable(memory.verdict()),
-                    !fetches.isEmpty() && floor > 0 ? total / floor : 0.0,
-                    rows, qlonglong(fetches.size()));
-        for (const QString &m : std::as_const(driver.messages))
+                    !noFloor && !fetches.isEmpty() && floor > 0 ? total / floor : 0.0, rows,
+                    qlonglong(fetches.size()),
+                    earlier.isEmpty() ? "" : qPrintable(QStringLiteral("; round %1, the earlier %2 s")
+                                                            .arg(rounds)
+                                                            .arg(cold.join(QStringLiteral(", ")))));
+        for (const QString &m : std::as_const(round.messages))
             std::printf("    message: %s\n", qPrintable(m));
-        for (const QString &d : std::as_const(driver.timing.stuck))
+        for (const QString &d : std::as_const(timing.stuck))
             std::printf("    OK unusable in %s\n", qPrintable(d));
         std::fflush(stdout);
     }

@@ -249,6 +249,7 @@ private:
     void applyFilter(std::unique_ptr<FilterExpression> expr);
     void setPosition(int pos, bool notify = true);
     void invalidateCaches();
+    static quint64 nextIndexEpoch();
     QVariant paramValue(const QString &name) const;
     void masterMoved();
     void connectLookup(Dataset *lookup);
@@ -333,6 +334,19 @@ private:
     // probe them, so they last as long as this dataset's rows.
     mutable QHash<QString, QHash<QString, int>> m_locateIndexes;
     QSet<QString> m_locateScanned;  // field lists located once by a scan
+    quint64 m_indexEpoch = nextIndexEpoch();  // unique per set of search indexes (taken anew when they are dropped)
+    // The row and fields the last lookup of this dataset keyed, with what it
+    // found: a report reads several lookup fields of one row on the same key.
+    struct LookupMemo {
+        const Dataset *source = nullptr;
+        quint64 sourceEpoch = 0;
+        QString indexName;  // the source's key fields
+        std::vector<int> keys;  // this dataset's
+        int row = -1;
+        quint64 dataVersion = 0;
+        int position = -1;  // in the source's order; -1: no row has the key
+    };
+    mutable LookupMemo m_lookupMemo;
     int m_generation = 0;  // bumped on every open: old bookmarks stop working
 };
 

@@ -4,6 +4,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/RowKeys.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace data {
@@ -14,6 +15,7 @@ namespace {
 constexpr int kMaxLookupDepth = 16;
 
 std::atomic<quint64> layouts{0};
+std::atomic<quint64> indexEpochs{0};
 
 }  // namespace
 
@@ -187,11 +189,15 @@ void Dataset::connectLookup(Dataset *lookup)
     }));
 }
 
+quint64 Dataset::nextIndexEpoch() { return ++indexEpochs; }
+
 void Dataset::invalidateCaches()
 {
     m_calcRow = -1;
     m_locateIndexes.clear();
     m_locateScanned.clear();
+    m_indexEpoch = nextIndexEpoch();
+    m_lookupMemo.row = -1;
 }
 
 void Dataset::lookupSourceChanged()
@@ -289,15 +295,25 @@ QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
     if (!planned)
         return {};
     const Field::LookupPlan &plan = *planned;
+    // Keys of this dataset's own data keep their values while its rows and
+    // the source's indexes stay: the row's other lookups on them reuse the find.
+    LookupMemo &memo = m_lookupMemo;
+    const bool plainKeys = std::all_of(plan.keys.cbegin(), plan.keys.cend(), [this](int k) { return k < m_dataColumns; });
+    if (plainKeys && memo.row == row && memo.source == source && memo.sourceEpoch == source->m_indexEpoch
+        && memo.dataVersion == m_dataVersion && memo.keys == plan.keys && memo.indexName == plan.indexName)
+        return memo.position < 0 ? QVariant() : source->valueAt(source->storageRow(memo.position), plan.result, depth + 1);
     // The key first: reading it may build other indexes of the lookup dataset.
     const QString key = rowKey(row, plan.keys, false, depth + 1);
     // One index per key field list in the lookup dataset, shared by every
     // lookup into it and kept until its visible rows change.
     const QHash<QString, int> &index = source->exactIndex(plan.indexName, plan.sourceKeys, false, depth + 1);
     const auto it = index.constFind(key);
-    if (it == index.constEnd())
+    const int position = it == index.constEnd() ? -1 : it.value();
+    if (plainKeys)
+        memo = {source, source->m_indexEpoch, plan.indexName, plan.keys, row, m_dataVersion, position};
+    if (position < 0)
         return {};
-    return source->valueAt(source->storageRow(it.value()), plan.result, depth + 1);
+    return source->valueAt(source->storageRow(position), plan.result, depth + 1);
 }
 
 QVariant Dataset::calculatedValue(int row, int fieldIndex) const

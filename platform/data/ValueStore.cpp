@@ -1,13 +1,11 @@
 #include "platform/data/ValueStore.h"
 
+#include "platform/core/FreedMemory.h"
+
 #include <QSet>
 #include <bit>
 #include <cstdlib>
 #include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace data {
 
@@ -73,11 +71,8 @@ void *ValueStore::ChunkedArray::grow()
             block = std::malloc((kFirstChunk << k) * elementSize);
             capacity += kFirstChunk << k;
         } else {
-            block = std::aligned_alloc(kChunkBytes, kChunkBytes);
-#ifdef MADV_HUGEPAGE
-            if (block)
-                madvise(block, kChunkBytes, MADV_HUGEPAGE);
-#endif
+            static_assert(kChunkBytes == platform::kHugeBlockBytes);
+            block = platform::allocateHugeBlock();
             capacity += fullChunk();
         }
         if (!block)

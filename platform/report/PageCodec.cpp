@@ -25,7 +25,8 @@ constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte pe
 // text of a text field), a null of its type, a common type in place, or
 // streamed.
 enum ValueTag : quint8 {
-    NoValue, ValueIsText, StreamedValue, DoubleValue, IntValue, LongLongValue, DateValue, TextValue, NullValue
+    NoValue, ValueIsText, StreamedValue, DoubleValue, IntValue, LongLongValue, DateValue, TextValue, NullValue,
+    DateTimeValue
 };
 
 // Appends to a buffer sized ahead (its final size set by finish()): a
@@ -186,10 +187,14 @@ private:
     bool m_ok = true;
 };
 
-bool sameFont(const FontSpec &a, const FontSpec &b)
+// The same buffer: the items of one component share its texts, so most
+// look-ups end here without comparing characters.
+bool sameBuffer(const QString &a, const QString &b) { return a.constData() == b.constData() && a.size() == b.size(); }
+
+bool sameFontBut(const FontSpec &a, const FontSpec &b)
 {
     return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
-        && a.strikeOut == b.strikeOut && a.color == b.color && a.family == b.family;
+        && a.strikeOut == b.strikeOut && a.color == b.color;
 }
 
 // The fonts, colours and component names of one page, written once after
@@ -200,23 +205,33 @@ struct PageTables {
     std::vector<QColor> colors;
     std::vector<QString> names;
 
-    template <typename T, typename Same>
-    static quint16 indexIn(std::vector<T> &table, const T &value, Same same)
+    // `quick` finds most entries; `same` decides for the others.
+    template <typename T, typename Quick, typename Same>
+    static quint16 indexIn(std::vector<T> &table, const T &value, Quick quick, Same same)
     {
+        for (size_t i = table.size(); i-- > 0;)
+            if (quick(table[i], value))
+                return quint16(i);
         for (size_t i = table.size(); i-- > 0;)
             if (same(table[i], value))
                 return quint16(i);
         table.push_back(value);
         return quint16(table.size() - 1);
     }
-    quint16 font(const FontSpec &f) { return indexIn(fonts, f, sameFont); }
+    quint16 font(const FontSpec &f)
+    {
+        return indexIn(
+            fonts, f, [](const FontSpec &a, const FontSpec &b) { return sameBuffer(a.family, b.family) && sameFontBut(a, b); },
+            [](const FontSpec &a, const FontSpec &b) { return a.family == b.family && sameFontBut(a, b); });
+    }
     quint16 color(const QColor &c)
     {
-        return indexIn(colors, c, [](const QColor &a, const QColor &b) { return a == b; });
+        const auto same = [](const QColor &a, const QColor &b) { return a == b; };
+        return indexIn(colors, c, same, same);
     }
     quint16 name(const QString &n)
     {
-        return indexIn(names, n, [](const QString &a, const QString &b) { return a == b; });
+        return indexIn(names, n, sameBuffer, [](const QString &a, const QString &b) { return a == b; });
     }
 
     template <typename T>
@@ -258,6 +273,18 @@ void writeValue(Writer &out, const TextItem &t)
         case QMetaType::QDate:
             out.put(DateValue);
             return out.put(qint64(static_cast<const QDate *>(v.constData())->toJulianDay()));
+        case QMetaType::QDateTime: {
+            // A timestamp in local time or UTC, as the databases give them:
+            // its date and time in place (a stream per item cost a device).
+            const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
+            const Qt::TimeSpec zone = d.timeSpec();
+            if (!d.isValid() || (zone != Qt::LocalTime && zone != Qt::UTC))
+                break;
+            out.put(DateTimeValue);
+            out.put(qint64(d.date().toJulianDay()));
+            out.put(qint32(d.time().msecsSinceStartOfDay()));
+            return out.put(qint8(zone));
+        }
         default: break;
         }
     }
@@ -274,6 +301,11 @@ QVariant readValue(Reader &in, const QString &text)
     case IntValue: return int(in.get<qint32>());
     case LongLongValue: return qlonglong(in.get<qint64>());
     case DateValue: return QDate::fromJulianDay(in.get<qint64>());
+    case DateTimeValue: {
+        const QDate date = QDate::fromJulianDay(in.get<qint64>());
+        const QTime time = QTime::fromMSecsSinceStartOfDay(in.get<qint32>());
+        return QDateTime(date, time, Qt::TimeSpec(in.get<qint8>()));
+    }
     case TextValue: return in.text();
     case NullValue: {
         const QMetaType type(in.get<qint32>());

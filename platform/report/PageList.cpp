@@ -1,15 +1,21 @@
 #include "platform/report/PageList.h"
 
 #include "platform/report/PageCodec.h"
+#include "platform/core/FreedMemory.h"
 
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <zlib.h>
 
@@ -19,6 +25,31 @@ namespace {
 
 // Encoded pages are kept in memory up to this size, then written to a file.
 constexpr qint64 kMemoryLimit = 4 * 1024 * 1024;
+// Pages kept in memory are packed into blocks that double from the first
+// size to a huge page's: an allocation per page searched the C library's
+// bins among the renderer's freed texts, and paid a fault per 4 KB.
+constexpr qsizetype kFirstBlock = 64 * 1024;
+constexpr qsizetype kLargestBlock = qsizetype(platform::kHugeBlockBytes);
+
+// One block of packed pages; it never moves.
+struct Block {
+    explicit Block(qsizetype room)
+        : data(static_cast<char *>(room == kLargestBlock ? platform::allocateHugeBlock() : std::malloc(size_t(room)))),
+          capacity(room)
+    {
+        if (!data)
+            throw std::bad_alloc();
+    }
+    Block(Block &&other) noexcept : data(std::exchange(other.data, nullptr)), size(other.size), capacity(other.capacity) {}
+    Block(const Block &) = delete;
+    Block &operator=(const Block &) = delete;
+    Block &operator=(Block &&) = delete;
+    ~Block() { std::free(data); }
+
+    char *data;
+    qsizetype size = 0;
+    qsizetype capacity;
+};
 
 // Compresses page after page in qCompress's format (the length, then a zlib
 // stream) with one compressor and one output buffer: a fresh compressor per
@@ -89,16 +120,17 @@ public:
         m_busy = true;
         m_cv.notify_all();
     }
-    // The compressed page, once done; rethrows a failure to compress it.
-    QByteArray take()
+    // The compressed page, once done, valid until the next submit();
+    // rethrows a failure to compress it. The caller copies what it keeps, so
+    // that the pages live in the renderer's own heap, handed back when the
+    // report closes, not in the worker's.
+    QByteArrayView take()
     {
         std::unique_lock lock(m_mutex);
         m_cv.wait(lock, [this] { return !m_busy; });
         if (m_error)
             std::rethrow_exception(std::exchange(m_error, nullptr));
-        // Copied here, so that the pages kept live in the renderer's own heap,
-        // handed back when the report closes, not in the worker's.
-        return m_out.toByteArray();
+        return m_out;
     }
 
 private:
@@ -136,23 +168,24 @@ private:
     std::thread m_thread;  // last: starts once the rest exists
 };
 
-Page decode(const QByteArray &blob)
+Page decode(QByteArrayView blob)
 {
-    return pagecodec::decode(qUncompress(blob));
+    return pagecodec::decode(qUncompress(reinterpret_cast<const uchar *>(blob.data()), blob.size()));
 }
 
 }  // namespace
 
 struct PageSequence::Storage {
     struct Entry {
-        qint64 offset;
+        qint64 offset;  // in the file, or in its block
         qint32 length;
-        bool inFile;
+        qint32 block;   // -1: in the file
     };
     std::vector<Entry> index;
-    // One blob per page held in memory (`offset` indexes it): appending to
-    // one growing array copied every page again at each growth.
-    std::vector<QByteArray> blobs;
+    // The pages held in memory, packed one after another in blocks that are
+    // never reallocated: one growing array copied every page again at each
+    // growth.
+    std::vector<Block> blocks;
     qint64 memoryBytes = 0;
     std::unique_ptr<QTemporaryFile> file;
     qint64 fileBytes = 0;
@@ -183,7 +216,7 @@ struct PageSequence::Storage {
         place(compressor->take());
     }
 
-    void place(const QByteArray &blob)
+    void place(QByteArrayView blob)
     {
         if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
@@ -192,14 +225,20 @@ struct PageSequence::Storage {
                     throw std::runtime_error("Cannot create a temporary file for the report pages.");
             }
             file->seek(fileBytes);
-            if (file->write(blob) != blob.size())
+            if (file->write(blob.data(), blob.size()) != blob.size())
                 throw std::runtime_error("Cannot write the report pages to a temporary file.");
-            index.push_back({fileBytes, qint32(blob.size()), true});
+            index.push_back({fileBytes, qint32(blob.size()), -1});
             fileBytes += blob.size();
         } else {
-            index.push_back({qint64(blobs.size()), qint32(blob.size()), false});
+            if (blocks.empty() || blocks.back().capacity - blocks.back().size < blob.size()) {
+                const qsizetype room = blocks.empty() ? kFirstBlock : std::min(2 * blocks.back().capacity, kLargestBlock);
+                blocks.emplace_back(blob.size() > room ? blob.size() : room);
+            }
+            Block &block = blocks.back();
+            index.push_back({qint64(block.size), qint32(blob.size()), qint32(blocks.size() - 1)});
+            std::memcpy(block.data + block.size, blob.data(), size_t(blob.size()));
+            block.size += blob.size();
             memoryBytes += blob.size();
-            blobs.push_back(blob);
         }
     }
 
@@ -208,14 +247,12 @@ struct PageSequence::Storage {
         if (i == cachedIndex)
             return cached;
         const Entry &e = index[size_t(i)];
-        QByteArray blob;
-        if (e.inFile) {
+        if (e.block < 0) {
             file->seek(e.offset);
-            blob = file->read(e.length);
+            cached = decode(file->read(e.length));
         } else {
-            blob = blobs[size_t(e.offset)];
+            cached = decode(QByteArrayView(blocks[size_t(e.block)].data + e.offset, e.length));
         }
-        cached = decode(blob);
         cachedIndex = i;
         return cached;
     }

@@ -101,9 +101,14 @@ private:
         Pipeline *pipeline = nullptr;  // the one the index was resolved on
         quint64 layout = 0;
         int index = -1;
+        // The text it showed last: consecutive rows often repeat a value (an
+        // item's cost in each of its stores, a date), formatted once then.
+        QVariant shownValue;
+        QString shownFormat;
+        QString shownText;
+        const QString &shown(const QVariant &value, const QString &format);
     };
-    const FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field,
-                             const Context &ctx);
+    FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx);
     QVariant fieldValue(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
     {
         const FieldRef &r = fieldRef(owner, pipelineName, field, ctx);

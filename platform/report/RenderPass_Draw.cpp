@@ -30,11 +30,11 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     case ComponentKind::Label: addText(c, rect, static_cast<Label &>(c).caption); break;
     case ComponentKind::DataText: {
         auto &d = static_cast<DataText &>(c);
-        const FieldRef &r = fieldRef(&d, d.pipeline, d.field, ctx);
+        FieldRef &r = fieldRef(&d, d.pipeline, d.field, ctx);
         const QVariant v = r.pipeline ? r.pipeline->valueAt(r.index) : QVariant();
         const QString format =
             d.displayFormat.isEmpty() && r.pipeline ? r.pipeline->displayFormatAt(r.index) : d.displayFormat;
-        addText(c, rect, formatValue(v, format), v);
+        addText(c, rect, r.shown(v, format), v);
         break;
     }
     case ComponentKind::Calc: {
@@ -79,6 +79,35 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     case ComponentKind::SubReport:
     case ComponentKind::Crosstab: break;
     }
+}
+
+const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QString &format)
+{
+    // Equal values of one type format alike; a timestamp also needs its zone
+    // (equal instants in local time and UTC show two times).
+    const int type = value.typeId();
+    bool same = type == shownValue.typeId() && value.isNull() == shownValue.isNull() && format == shownFormat;
+    if (same) {
+        switch (type) {
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::QString:
+        case QMetaType::QDate: same = value == shownValue; break;
+        case QMetaType::QDateTime:
+            same = value == shownValue
+                && static_cast<const QDateTime *>(value.constData())->timeSpec()
+                       == static_cast<const QDateTime *>(shownValue.constData())->timeSpec();
+            break;
+        default: same = false; break;
+        }
+    }
+    if (!same) {
+        shownText = formatValue(value, format);
+        shownValue = value;
+        shownFormat = format;
+    }
+    return shownText;
 }
 
 void Renderer::Pass::emitLine(const Line &l, const QRect &r)

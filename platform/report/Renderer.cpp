@@ -83,8 +83,8 @@ Pipeline *Renderer::Pass::pipeline(const QString &name)
     return p;
 }
 
-const Renderer::Pass::FieldRef &Renderer::Pass::fieldRef(const void *owner, const QString &pipelineName,
-                                                         const QString &field, const Context &ctx)
+Renderer::Pass::FieldRef &Renderer::Pass::fieldRef(const void *owner, const QString &pipelineName,
+                                                   const QString &field, const Context &ctx)
 {
     FieldRef &r = m_fieldRefs[owner];
     Pipeline *p = ctx.pipeline;

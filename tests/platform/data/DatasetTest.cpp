@@ -213,6 +213,17 @@ TEST_F(DatasetTest, LookupFieldsAreCachedFirstMatchAndMayChain)
     EXPECT_EQ(column(*items, "BrandName"), QStringList({"Fresh", "Tropic", "", ""}));
     EXPECT_EQ(column(*items, "CountryName"), QStringList({"Netherlands", "Brazil", "", ""}));
 
+    // Lookups of one row into one source on other key fields find their own rows.
+    auto pairs = query("select CODE, BRAND, case BRAND when 'FR' then 'TR' when 'TR' then 'FR' end as OTHER "
+                       "from ITEM order by CODE");
+    pairs->addLookupField("BrandName", "BRAND", brands.get(), "CODE", "NAME");
+    pairs->addLookupField("OtherName", "OTHER", brands.get(), "CODE", "NAME");
+    pairs->open();
+    QStringList both;
+    for (pairs->first(); !pairs->eof(); pairs->next())
+        both << pairs->fieldByName("BrandName").asString() + "/" + pairs->fieldByName("OtherName").asString();
+    EXPECT_EQ(both, QStringList({"Fresh/Tropic", "Tropic/Fresh", "/", "/"}));
+
     // The lookup dataset in another order: the first match changes with it.
     brands->setIndexFieldNames("COUNTRY");
     items->setFilter("BrandName = 'Fresh (second)'");

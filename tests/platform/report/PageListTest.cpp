@@ -133,6 +133,9 @@ TEST(PageSequence, TextsKeepTheirOwnFontNameAndValue)
         {plain, QStringLiteral("ppQty"), QStringLiteral("8"), qlonglong(1) << 40},
         {plain, QStringLiteral("ppDate"), QStringLiteral("05/03/2024"), QDate(2024, 3, 5)},
         {plain, QStringLiteral("ppAt"), QStringLiteral(""), QDateTime(QDate(2024, 3, 5), QTime(9, 30))},
+        {plain, QStringLiteral("ppAt"), QString(), QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59, 999), Qt::UTC)},
+        {plain, QStringLiteral("ppAt"), QString(), QDateTime(QDate(2024, 3, 5), QTime(9, 30), Qt::OffsetFromUTC, 3600)},
+        {plain, QStringLiteral("ppAt"), QString(), QVariant(QMetaType(QMetaType::QDateTime))},
         {plain, QStringLiteral("ppName"), QStringLiteral("Ωμέγα €"), QStringLiteral("Ωμέγα")},
     };
     Page page;
@@ -162,5 +165,7 @@ TEST(PageSequence, TextsKeepTheirOwnFontNameAndValue)
         EXPECT_EQ(t.value.isNull(), cases[i].value.isNull());
         EXPECT_EQ(t.value.typeId(), cases[i].value.typeId());
         EXPECT_EQ(t.value, cases[i].value);
+        if (t.value.typeId() == QMetaType::QDateTime)
+            EXPECT_EQ(t.value.toDateTime().timeSpec(), cases[i].value.toDateTime().timeSpec());
     }
 }
