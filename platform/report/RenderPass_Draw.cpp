@@ -5,6 +5,8 @@
 #include "platform/report/RenderPass.h"
 #include "platform/report/TextMeasure.h"
 
+#include <cmath>
+
 namespace report {
 
 void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value)
@@ -89,7 +91,11 @@ const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QStr
     bool same = type == shownValue.typeId() && value.isNull() == shownValue.isNull() && format == shownFormat;
     if (same) {
         switch (type) {
-        case QMetaType::Double:
+        case QMetaType::Double:  // -0.0 equals 0.0 but may show its sign
+            same = value == shownValue
+                && std::signbit(*static_cast<const double *>(value.constData()))
+                       == std::signbit(*static_cast<const double *>(shownValue.constData()));
+            break;
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::QString:
