@@ -72,9 +72,10 @@ TEST(BulkInsert, RowsAroundBlockBoundsLandAsOneRowInsertsWriteThem)
         const QStringList bulk = storedRows(c, "BULK");
         EXPECT_EQ(bulk, storedRows(c, "ONE"));
         ASSERT_EQ(bulk.size(), n);
-        if (n > 3)  // a null stays NULL, an empty text stays '', numbers keep the column's scale
+        if (n > 3) {  // a null stays NULL, an empty text stays '', numbers keep the column's scale
             EXPECT_EQ(bulk.mid(0, 4), (QStringList{"0|NULL|-2.0001|0.00|0", "1|[]|-0.8572|-0.12|0",
                                                    "2|[n2]|0.2857|-0.25|0", "3|[Caf\u00e9 3]|1.4286|-0.37|0"}));
+        }
     }
 }
 

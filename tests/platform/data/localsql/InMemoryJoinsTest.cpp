@@ -244,8 +244,9 @@ TEST_F(InMemoryJoinsTest, AShortDriverReadsTheJoinedTableForItsKeysAlone)
             SCOPED_TRACE(sql.toStdString());
             const quint64 before = data::statementsSent();
             const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
-            if (*document == 'K')  // the columns of both tables, the lines, three batches of keys
+            if (*document == 'K') {  // the columns of both tables, the lines, three batches of keys
                 EXPECT_EQ(data::statementsSent() - before, 6u);
+            }
             EXPECT_GT(local.rows.size(), 180);
             expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
         }
