@@ -165,7 +165,8 @@ TEST(PageSequence, TextsKeepTheirOwnFontNameAndValue)
         EXPECT_EQ(t.value.isNull(), cases[i].value.isNull());
         EXPECT_EQ(t.value.typeId(), cases[i].value.typeId());
         EXPECT_EQ(t.value, cases[i].value);
-        if (t.value.typeId() == QMetaType::QDateTime)
+        if (t.value.typeId() == QMetaType::QDateTime) {
             EXPECT_EQ(t.value.toDateTime().timeSpec(), cases[i].value.toDateTime().timeSpec());
+        }
     }
 }
