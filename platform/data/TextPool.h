@@ -2,8 +2,8 @@
 
 // One column's repeated texts held once: a text seen before is replaced by
 // the copy already held, so rows that repeat a store, a brand or an item's
-// code share one buffer. The caller stops a pool whose texts are too
-// distinct to gain from it.
+// code share one buffer. A pool whose texts hardly repeat (codes,
+// descriptions) stops itself: looking them up gains nothing.
 
 #include <QHash>
 #include <QString>
@@ -22,20 +22,24 @@ public:
             value = *known;
         else
             m_texts.insert(text, text);
+        tally();
     }
     // `text` as the pool holds it: the copy held already, else `text` itself
     // (a copy without its trailing blanks when `unpad` finds some), now held.
     // A padded text is known by its padded form, so finding it costs no copy.
     QString held(const QString &text, bool unpad)
     {
-        if (const auto known = m_texts.constFind(text); known != m_texts.constEnd())
+        if (const auto known = m_texts.constFind(text); known != m_texts.constEnd()) {
+            tally();
             return *known;
+        }
         qsizetype n = text.size();
         if (unpad)
             while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
                 --n;
         const QString kept = n == text.size() ? text : text.left(n);
         m_texts.insert(text, kept);
+        tally();
         return kept;
     }
     bool sharing() const { return m_sharing; }
@@ -48,7 +52,19 @@ public:
     }
 
 private:
+    // Stops beyond this many distinct texts, or when more than half of the
+    // first texts were distinct.
+    static constexpr qsizetype kSharedTexts = 16384;
+    static constexpr qsizetype kSharingTrial = 1024;
+    void tally()
+    {
+        ++m_seen;
+        if (m_texts.size() > kSharedTexts || (m_seen >= kSharingTrial && m_texts.size() * 2 > m_seen))
+            stop();
+    }
+
     QHash<QString, QString> m_texts;  // as found -> as held
+    qsizetype m_seen = 0;
     bool m_sharing = true;
 };
 

@@ -161,20 +161,13 @@ bool ValueStore::appendShared(int column, const QVariant &value, bool unpad)
         return false;  // blanks only: kept as a text of its own, as append() keeps it
     new (c.values.grow()) QString(std::move(held));
     c.nulls.push_back(false);
-    // Codes and descriptions hardly repeat: looking them up gains nothing.
-    ++c.textsSeen;
-    const size_t distinct = size_t(c.texts.size());
-    if (distinct > kSharedTexts || (c.textsSeen >= kSharingTrial && distinct * 2 > c.textsSeen))
-        c.texts.stop();
     return true;
 }
 
 void ValueStore::endSharing()
 {
-    for (const auto &c : m_columns) {
+    for (const auto &c : m_columns)
         c->texts = TextPool();
-        c->textsSeen = 0;
-    }
 }
 
 QVariant ValueStore::value(size_t row, int column) const { return valueOf(*m_columns[size_t(column)], row); }

@@ -81,15 +81,10 @@ private:
         ChunkedArray values;
         std::vector<bool> nulls;  // plain kinds only
         TextPool texts;           // text columns: the texts appendShared() holds
-        size_t textsSeen = 0;
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;
     static constexpr size_t kFirstChunk = 16;  // elements
-    // A text column stops sharing beyond this many distinct texts, or when
-    // more than half of its first texts were distinct.
-    static constexpr size_t kSharedTexts = 16384;
-    static constexpr size_t kSharingTrial = 1024;
 
     static QVariant valueOf(const Column &column, size_t row);
     void toVariants(Column &column);  // a value of another type arrived: fall back

@@ -734,21 +734,12 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
     for (const auto &[column, other] : step.key)
         out.keyAt.push_back(int(t.used.indexOf(column)));
     // A text that repeats (a store, a brand, an item's code across its
-    // stores) is held once, shared by its rows; a column stops sharing when
-    // it has too many distinct texts to gain, or when half its first rows'
-    // texts differ (codes and descriptions, looked up for nothing).
-    constexpr qsizetype SharedTexts = 16384, SharingTrial = 1024;
+    // stores) is held once, shared by its rows.
     std::vector<TextPool> shared(static_cast<size_t>(width));
-    qsizetype seen = 0;
     // Takes one row's values (moved from).
     const auto add = [&](QVariant *read) {
-        ++seen;
-        for (int i = 0; i < width; ++i) {
-            TextPool &texts = shared[size_t(i)];
-            texts.share(out.add(fixedChar[size_t(i)] ? unpadded(read[i]) : std::move(read[i])));
-            if (texts.sharing() && (texts.size() > SharedTexts || (seen >= SharingTrial && texts.size() * 2 > seen)))
-                texts.stop();
-        }
+        for (int i = 0; i < width; ++i)
+            shared[size_t(i)].share(out.add(fixedChar[size_t(i)] ? unpadded(read[i]) : std::move(read[i])));
         const QVariant *values = out.last();
         size_t hash = 0;
         bool keyed = true;

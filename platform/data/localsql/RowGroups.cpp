@@ -193,12 +193,8 @@ bool RowGroups::add(const std::vector<QVariant> &row)
         group = int(m_hashes.size());
         m_hashes.push_back(hash);
         m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
-        for (size_t c = 0; c < m_keyWidth; ++c) {
-            TextPool &texts = m_texts[c];
-            texts.share(m_keys[m_keys.size() - m_keyWidth + c]);
-            if (texts.size() > 65536 && size_t(texts.size()) * 2 > m_hashes.size())
-                texts.stop();
-        }
+        for (size_t c = 0; c < m_keyWidth; ++c)
+            m_texts[c].share(m_keys[m_keys.size() - m_keyWidth + c]);
         m_sums.resize(m_sums.size() + m_sumWidth, 0);
         m_seen.resize(m_seen.size() + m_sumWidth, 0);
         m_counts.resize(m_counts.size() + m_countWidth, 0);
