@@ -178,9 +178,13 @@ QDialog *TdlgWholeSalesPLUFilter::createWholeSalesReport()
 {
     const bool isSummary = summary();
     data::Dataset *d = isSummary ? QueryTmpWQPRS : QueryTmpWQPRD;
-    d->close();
-    d->setSql(reportTexts(reportInput(true)).sql);
-    d->open();
+    // Without a range the statement is the Extract's, whose rows are open already.
+    const QString sql = reportTexts(reportInput(true)).sql;
+    if (!d->isOpen() || d->sqlText() != sql) {
+        d->close();
+        d->setSql(sql);
+        d->open();
+    }
 
     AnalysisReportRow row;
     row.shortName = isSummary ? QStringLiteral("WholeSalesPLUS") : QStringLiteral("WholeSalesPLUD");

@@ -11,6 +11,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/data/StatementCount.h"
 #include "sales/wholesales/WorkTable.h"
 #include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
 
@@ -129,6 +130,18 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
     EXPECT_EQ(rows(*f.QueryTmpWQPRD, {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
               (QList<QStringList>{{"B1", "Teas", "P1", "15", "0", "-50"}}));
     EXPECT_TRUE(f.FilterCriteria.startsWith("Customer Filter:-\r\nC/Class     : K1 To K1\r\n"));
+}
+
+TEST(WholeSales, WithoutARangeTheReportShowsTheRowsTheExtractRead)
+{
+    AppEnvironment env(wholesalesFixture());
+    TdlgWholeSalesPLUFilter f;
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.QueryTmpWQPRD);
+    const quint64 sent = data::statementsSent();
+    f.BitBtn1->click();
+    EXPECT_EQ(data::statementsSent() - sent, 0u) << "the work table is not read again";
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgWholeSalesPLUD"});
 }
 
 TEST(WholeSales, TwoUsersKeepTheirOwnRowsAndAFailedRefillKeepsThePrevious)
