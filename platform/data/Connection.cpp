@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <ctime>
 #include <ibase.h>
 #include <vector>
@@ -63,6 +64,90 @@ void pinLocalTimeZone()
         return true;
     }();
     Q_UNUSED(pinned);
+}
+
+// Attachments given back by closed connections. Each window's connections
+// would otherwise attach anew and fill the engine's statement cache of that
+// attachment again (about 10 ms each, and as much for the first statements);
+// an idle attachment goes to the next connection of the same thread with the
+// same database, user and character set. No transaction is open on one. One
+// is kept only while another connection of the process holds its database,
+// so closing the last connection still frees the file for other programs.
+struct IdleAttachment {
+    QString key;
+    QString qtName;
+    QString physicalId;
+};
+QMutex g_idleMutex;
+std::vector<IdleAttachment> g_idle;  // the most recently given back last
+constexpr size_t kIdleKept = 8;
+
+QString attachmentKey(const AliasSettings &s)
+{
+    return QStringList{QString::number(quintptr(QThread::currentThread())), s.hostName, QString::number(s.port),
+                       s.path, s.user, s.password, s.charset}
+        .join(QChar(0x1f));
+}
+
+void closeAttachment(const QString &qtName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(qtName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(qtName);
+}
+
+// The Qt name of an idle attachment for `key`, taken out of the pool; empty when there is none.
+QString takeIdle(const QString &key)
+{
+    QMutexLocker lock(&g_idleMutex);
+    for (auto it = g_idle.rbegin(); it != g_idle.rend(); ++it) {
+        if (it->key != key)
+            continue;
+        QString name = it->qtName;
+        g_idle.erase(std::next(it).base());
+        return name;
+    }
+    return {};
+}
+
+void giveBackIdle(const QString &key, const QString &qtName, const QString &physicalId)
+{
+    QString oldest;
+    {
+        QMutexLocker lock(&g_idleMutex);
+        g_idle.push_back({key, qtName, physicalId});
+        if (g_idle.size() <= kIdleKept)
+            return;
+        oldest = g_idle.front().qtName;
+        g_idle.erase(g_idle.begin());
+    }
+    closeAttachment(oldest);
+}
+
+// Closes the idle attachments of the calling thread (to the database `physicalId`, or all).
+void closeIdle(const QString &physicalId = {})
+{
+    const QString thread = QString::number(quintptr(QThread::currentThread())) + QChar(0x1f);
+    std::vector<IdleAttachment> closing;
+    {
+        QMutexLocker lock(&g_idleMutex);
+        std::erase_if(g_idle, [&](const IdleAttachment &a) {
+            if (!a.key.startsWith(thread) || (!physicalId.isEmpty() && a.physicalId != physicalId))
+                return false;
+            closing.push_back(a);
+            return true;
+        });
+    }
+    for (const IdleAttachment &a : closing)
+        closeAttachment(a.qtName);
+}
+
+bool anyIdle()
+{
+    QMutexLocker lock(&g_idleMutex);
+    return !g_idle.empty();
 }
 
 }  // namespace
@@ -123,6 +208,28 @@ void Connection::open()
     if (isOpen())
         return;
     const AliasSettings s = readAlias(m_alias);
+    const QString key = attachmentKey(s);
+    for (QString idle = takeIdle(key); !idle.isEmpty(); idle = takeIdle(key)) {
+        QSqlDatabase db = QSqlDatabase::database(idle, false);
+        if (!db.isOpen()) {
+            db = QSqlDatabase();
+            closeAttachment(idle);
+            continue;
+        }
+        if (m_db.isValid()) {
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_qtName);
+        }
+        m_db = db;
+        m_qtName = idle;
+        break;
+    }
+    m_key = key;
+    if (isOpen()) {
+        m_physicalId = s.physicalId();
+        rememberAttachment();
+        return;
+    }
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_qtName);
     if (!m_db.isValid())
@@ -144,6 +251,11 @@ void Connection::open()
         throw DatabaseError(message.arg(m_alias, where, text).toStdString());
     }
     m_physicalId = s.physicalId();
+    rememberAttachment();
+}
+
+void Connection::rememberAttachment()
+{
     const QVariant handle = m_db.driver()->handle();
     if (handle.canConvert<uint>()) {
         QMutexLocker lock(&g_attachmentsMutex);
@@ -156,11 +268,30 @@ void Connection::close()
     dropPrepared();
     m_columns.clear();
     forgetAttachment(this);
-    if (m_db.isValid() && m_db.isOpen())
-        m_db.close();
+    if (m_db.isValid() && m_db.isOpen()) {
+        if (!m_inRead && !m_inWrite && !m_key.isEmpty() && databaseHeldElsewhere()) {
+            // The attachment stays for the next connection; this one attaches anew under its own name.
+            m_db = QSqlDatabase();
+            giveBackIdle(m_key, m_qtName, m_physicalId);
+            m_qtName = QStringLiteral("data.%1.%2").arg(m_name).arg(++g_counter);
+        } else {
+            m_db.close();
+            closeIdle(m_physicalId);
+        }
+    }
+    m_key.clear();
     m_inRead = false;
     m_inWrite = false;
     m_readDepth = 0;
+}
+
+bool Connection::databaseHeldElsewhere() const
+{
+    QMutexLocker lock(&g_registryMutex);
+    for (const Connection *c : std::as_const(registry()))
+        if (c != this && c->m_physicalId == m_physicalId && c->isOpen())
+            return true;
+    return false;
 }
 
 QSqlDatabase Connection::database()
@@ -334,12 +465,17 @@ void Connection::closeAll()
             c->m_db.rollback();
         c->close();
     }
+    closeIdle();
 }
 
 bool Connection::anyOpen()
 {
-    QMutexLocker lock(&g_attachmentsMutex);
-    return !g_attachments.empty();
+    {
+        QMutexLocker lock(&g_attachmentsMutex);
+        if (!g_attachments.empty())
+            return true;
+    }
+    return anyIdle();
 }
 
 quint64 Connection::statementsSent() { return data::statementsSent(); }

@@ -41,10 +41,11 @@ public:
     // the statement then fails with the engine's "cancelled" error. Safe from
     // any thread (the program's end on a signal calls it from its watcher).
     static void cancelRunningStatements();
-    // Rolls back and closes every connection of the process (the thread that
-    // opened them, at the program's end).
+    // Rolls back and closes every connection of the process, and the
+    // attachments kept for reuse (the thread that opened them, at the
+    // program's end).
     static void closeAll();
-    // Whether any connection of the process is open.
+    // Whether any connection of the process is open, or an attachment kept for reuse.
     static bool anyOpen();
 
     const QString &databaseName() const { return m_name; }
@@ -105,6 +106,9 @@ private:
     QString m_alias;
     QString m_qtName;
     QString m_physicalId;
+    QString m_key;  // where the open attachment goes when this connection closes
+    void rememberAttachment();
+    bool databaseHeldElsewhere() const;
     bool m_readOnly = false;
     bool m_inRead = false;
     bool m_inWrite = false;

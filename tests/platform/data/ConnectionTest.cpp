@@ -242,3 +242,37 @@ TEST(Connection, DatabaseHeldByAnotherProcessIsSaidSo)
     c.open();  // free again once the other process has gone
     EXPECT_TRUE(c.isOpen());
 }
+
+// A window's connection takes over the attachment of one closed before it while
+// another connection holds the database; a connection closed inside a write, or
+// the last one on its database, detaches.
+TEST(Connection, ClosedAttachmentsServeTheNextConnectionWhileTheDatabaseIsHeld)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSYS", kDdl);
+    const auto attachment = [](Connection &c) {
+        QSqlQuery q(c.database());
+        EXPECT_TRUE(q.exec("SELECT CURRENT_CONNECTION FROM RDB$DATABASE") && q.next());
+        return q.value(0).toLongLong();
+    };
+    qint64 first = 0;
+    {
+        Connection holder("dbHolder", "POSSYS", true, true);
+        {
+            Connection window("dbWindow", "POSSYS", true, true);
+            first = attachment(window);
+        }
+        {
+            Connection next("dbNext", "POSSYS");
+            EXPECT_EQ(attachment(next), first);
+            next.beginWrite();
+            next.exec("INSERT INTO T (ID, NAME) VALUES (1, 'left open')");
+        }
+        Connection after("dbAfterWrite", "POSSYS", true, true);
+        EXPECT_NE(attachment(after), first) << "the attachment closed with its write";
+        QSqlQuery q(after.database());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM T") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0) << "the unfinished write was rolled back";
+    }
+    EXPECT_FALSE(Connection::anyOpen()) << "nothing stays attached once the last connection closed";
+}
