@@ -710,8 +710,9 @@ struct KeyFilter {
     QSet<size_t> hashes;      // the earlier table's values, hashed (a shared hash only keeps a row more)
 };
 
-// The keys the driving table's rows give a joined table's column (a small
-// driver, read ahead): that table's server is asked for those keys alone.
+// The keys one side of a join gives the other's column (a small driver's
+// keys for a joined table, or a held table's few keys for the driver): that
+// table's server is asked for those keys alone.
 struct DriverKeys {
     int column = -1;         // among the table's columns; -1: the whole table is read
     QList<QVariant> values;  // distinct, no NULL
@@ -1280,8 +1281,11 @@ private:
                 QSet<QString> seen;
                 for (qsizetype r = 0; r < rows.count() && keys.values.size() <= DriverKeysAtMost; ++r) {
                     const QVariant &v = rows.row(r)[rows.keyAt[size_t(k)]];
+                    if (v.isNull())
+                        continue;  // equal to no key
                     const qsizetype known = seen.size();
-                    if (!v.isNull() && (seen.insert(keyOf(v, isKeyText(v))), seen.size() > known))
+                    seen.insert(keyOf(v, isKeyText(v)));
+                    if (seen.size() > known)
                         keys.values.append(v);
                 }
                 if (keys.values.size() <= DriverKeysAtMost && (!best || keys.values.size() > best->values.size()))
