@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -709,8 +710,9 @@ struct KeyFilter {
     QSet<size_t> hashes;      // the earlier table's values, hashed (a shared hash only keeps a row more)
 };
 
-// The keys the driving table's rows give a joined table's column (a small
-// driver, read ahead): that table's server is asked for those keys alone.
+// The keys one side of a join gives the other's column (a small driver's
+// keys for a joined table, or a held table's few keys for the driver): that
+// table's server is asked for those keys alone.
 struct DriverKeys {
     int column = -1;         // among the table's columns; -1: the whole table is read
     QList<QVariant> values;  // distinct, no NULL
@@ -719,6 +721,63 @@ struct DriverKeys {
 // Keys a statement: an IN list the server finds through the column's index
 // (a few keys a statement cost the server less than one long list).
 constexpr qsizetype KeysPerStatement = 16;
+
+QSqlDatabase openDatabase(const TableInstance &t, const QString &sql)
+{
+    QSqlDatabase db = t.resolved.db;
+    if (!db.isOpen() && !db.open())
+        failCrossDatabase(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
+    return db;
+}
+
+// A table's statement asked for the rows whose column is among some keys,
+// KeysPerStatement keys a statement; each key is in one list, so no row is
+// read twice, and the full lists share one prepared statement.
+class KeyLists {
+public:
+    // `text` selects from the table T, with a WHERE or not, and `binds`.
+    KeyLists(const QString &text, bool hasWhere, const QString &column, QList<QVariant> binds, QList<QVariant> keys)
+        : m_keyed(text + (hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+                  QStringLiteral("T.") + column + QStringLiteral(" IN (")),
+          m_binds(std::move(binds)), m_keys(std::move(keys))
+    {
+    }
+
+    // Runs the next list on `q`: false when none is left, or when it failed
+    // (then `q`'s error says why).
+    bool next(QSqlQuery &q)
+    {
+        if (m_from >= m_keys.size())
+            return false;
+        const qsizetype n = std::min(KeysPerStatement, m_keys.size() - m_from);
+        if (n != m_prepared) {
+            m_statement = m_keyed;
+            for (qsizetype i = 0; i < n; ++i)
+                m_statement += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+            m_statement += u')';
+            if (!q.prepare(m_statement))
+                return false;
+            m_prepared = n;
+        }
+        int at = 0;
+        for (const QVariant &v : m_binds)
+            q.bindValue(at++, v);
+        for (qsizetype i = 0; i < n; ++i)
+            q.bindValue(at++, m_keys[m_from + i]);
+        m_from += n;
+        countStatement();
+        return q.exec();
+    }
+    const QString &statement() const { return m_statement; }
+
+private:
+    QString m_keyed;
+    QList<QVariant> m_binds;
+    QList<QVariant> m_keys;
+    qsizetype m_from = 0;
+    qsizetype m_prepared = 0;
+    QString m_statement;
+};
 
 HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
                       const QString &sql, const KeyFilter &filter, const DriverKeys &keys)
@@ -770,45 +829,22 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
             failOnServer(fetched.error(), text, sql);
         return out;
     }
-    // Each key is in one batch, so no row is read twice. Full batches share
-    // one prepared statement; their few rows are read here, not ahead.
-    const QString keyed = text + (t.pushed.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
-                          QStringLiteral("T.") + t.columns[keys.column].name + QStringLiteral(" IN (");
-    QSqlDatabase db = t.resolved.db;
-    if (!db.isOpen() && !db.open())
-        failCrossDatabase(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
-    QSqlQuery q(db);
+    // These few rows are read here, not ahead.
+    QSqlQuery q(openDatabase(t, sql));
     q.setForwardOnly(true);
-    QString statement;
-    qsizetype prepared = 0;
+    KeyLists lists(text, !t.pushed.isEmpty(), t.columns[keys.column].name, ctx.binds, keys.values);
     std::vector<QVariant> row(static_cast<size_t>(width));
-    for (qsizetype from = 0; from < keys.values.size(); from += KeysPerStatement) {
-        const qsizetype n = std::min(KeysPerStatement, keys.values.size() - from);
-        if (n != prepared) {
-            statement = keyed;
-            for (qsizetype i = 0; i < n; ++i)
-                statement += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-            statement += u')';
-            if (!q.prepare(statement))
-                failOnServer(q.lastError(), statement, sql);
-            prepared = n;
-        }
-        int at = 0;
-        for (const QVariant &v : ctx.binds)
-            q.bindValue(at++, v);
-        for (qsizetype i = 0; i < n; ++i)
-            q.bindValue(at++, keys.values[from + i]);
-        countStatement();
-        if (!q.exec())
-            failOnServer(q.lastError(), statement, sql);
+    while (lists.next(q)) {
         while (q.next()) {
             for (int i = 0; i < width; ++i)
                 row[size_t(i)] = q.value(i);
             add(row.data());
         }
         if (q.lastError().isValid())
-            failOnServer(q.lastError(), statement, sql);
+            break;
     }
+    if (q.lastError().isValid())
+        failOnServer(q.lastError(), lists.statement(), sql);
     return out;
 }
 
@@ -817,12 +853,21 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
 // rows whole.
 constexpr size_t DriverValuesAhead = size_t(1) << 19;
 
+// The most keys a held table may give the driver for the driver to be read by
+// them (1,024 statements) rather than whole.
+constexpr qsizetype DriverKeysAtMost = 16384;
+
 class HashJoin {
 public:
-    HashJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql)
-        : m_plan(plan), m_params(params), m_sql(sql), m_eval(plan, params, sql)
+    // `byKeys`: the driver may be read by a held table's keys.
+    HashJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql, bool byKeys)
+        : m_plan(plan), m_params(params), m_sql(sql), m_eval(plan, params, sql), m_byKeys(byKeys)
     {
     }
+
+    // Whether run() gave nothing because the driver, read by keys, gave rows
+    // whose order ties where the server's order of its rows would decide.
+    bool orderTied() const { return m_orderTied; }
 
     bool run(RowSink &sink)
     {
@@ -837,8 +882,11 @@ public:
         m_order = &*order;
         const int width = int(m_plan.tables[order->driver].used.size());
         const int bounding = aloneOnItsServer(*order) ? lastBoundingStep(*order) : int(order->steps.size());
+        // The step after which the driver starts (-1: at once): the bounding
+        // tables, or a filtered table that may give a whole driver its keys.
+        const int start = bounding < 0 ? filteredKeyStep() : bounding;
         std::optional<RowsAhead> driver;
-        if (bounding < 0) {
+        if (start < 0) {
             driver.emplace(startDriver({}), width, DriverValuesAhead);
             readAhead(*driver);
         }
@@ -846,18 +894,26 @@ public:
             m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
                                           driverKeys(int(i))));
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
-            if (i == bounding && i + 1 < order->steps.size())
-                driver.emplace(startDriver(boundsOf(*order)), width, DriverValuesAhead);
+            if (i == start && i + 1 < order->steps.size())
+                startDriver(driver, int(i) + 1, DriverValuesAhead);
         }
         if (!driver)
-            driver.emplace(startDriver(boundsOf(*order)), width);
+            startDriver(driver, int(order->steps.size()), 0);
         if (!readDriver(*driver))
             return false;
         driver.reset();
         // Every row is joined: the held tables go before the result is given out.
         std::vector<HashedRows>().swap(m_hashed);
+        std::vector<int> ordered;
+        if (!m_grouped && !m_orderBy.isEmpty()) {
+            ordered = m_groups->ordered(m_orderSpec);  // each row its own group, numbered as read
+            if (m_drivenByKeys && tiesMatter(ordered)) {
+                m_orderTied = true;
+                return false;
+            }
+        }
         sink.begin(m_plan.outputs);
-        m_grouped ? giveGroups(sink) : giveRows(sink);
+        m_grouped ? giveGroups(sink) : giveRows(sink, ordered);
         return true;
     }
 
@@ -915,6 +971,8 @@ private:
         if (!m_grouped) {
             if (s.having)
                 return false;
+            // Rows not grouped come in the driver's order where the ORDER BY leaves it.
+            m_byKeys = m_byKeys && !s.orderBy.isEmpty();
             for (const SelectItem &item : s.items)
                 if (!m_eval.supports(item.expr, false))
                     return false;  // an aggregate without GROUP BY among them
@@ -1110,8 +1168,9 @@ private:
         });
     }
 
-    // The driver's rows, with its pushed terms and the bounds, executed on its server.
-    QSqlQuery startDriver(const QList<QList<Bound>> &bounds)
+    // The driver's statement with its pushed terms and the bounds (in
+    // m_driverText); gives its binds.
+    QList<QVariant> writeDriver(const QList<QList<Bound>> &bounds)
     {
         const TableInstance &t = m_plan.tables[m_order->driver];
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
@@ -1138,8 +1197,104 @@ private:
             where += u')';
         }
         m_driverText = selectUsedColumns(t) + where;
-        return runOnServer(t, m_driverText, ctx.binds, m_sql);
+        m_driverFiltered = !where.isEmpty();
+        return ctx.binds;
     }
+
+    // The driver's rows, with its pushed terms and the bounds, executed on its server.
+    QSqlQuery startDriver(const QList<QList<Bound>> &bounds)
+    {
+        const QList<QVariant> binds = writeDriver(bounds);
+        return runOnServer(m_plan.tables[m_order->driver], m_driverText, binds, m_sql);
+    }
+
+    // Starts the driver's rows once the first `held` steps are held: for the
+    // keys of one of them when it gives few, else whole.
+    void startDriver(std::optional<RowsAhead> &driver, int held, size_t valuesAhead)
+    {
+        const TableInstance &t = m_plan.tables[m_order->driver];
+        const int width = int(t.used.size());
+        const QList<QList<Bound>> bounds = boundsOf(*m_order);
+        std::optional<DriverKeys> keys = keysForDriver(held);
+        if (!keys) {
+            driver.emplace(startDriver(bounds), width, valuesAhead);
+            return;
+        }
+        const QList<QVariant> binds = writeDriver(bounds);
+        auto lists = std::make_shared<KeyLists>(m_driverText, m_driverFiltered, t.columns[keys->column].name, binds,
+                                                std::move(keys->values));
+        QSqlQuery q(openDatabase(t, m_sql));
+        q.setForwardOnly(true);
+        if (!lists->next(q) && q.lastError().isValid())
+            failOnServer(q.lastError(), lists->statement(), m_sql);
+        m_drivenByKeys = true;
+        driver.emplace(std::move(q), width, valuesAhead, [lists](QSqlQuery &next) { return lists->next(next); });
+    }
+
+    // The driver column a held step's key meets, when it leads an index of
+    // the driver: the step's keys find its rows. -1 when none does.
+    int keyColumnOfDriver(const JoinStep &step, qsizetype part) const
+    {
+        const ExprPtr &other = step.key[part].second;
+        if (step.left || other->table != m_order->driver)
+            return -1;  // a LEFT JOIN's table keeps the driver's rows that do not match
+        const TableInstance &driver = m_plan.tables[m_order->driver];
+        const int column = columnIndex(driver, other->text);
+        return column >= 0 && driver.columns[column].leadsIndex ? column : -1;
+    }
+
+    // A driver read whole (no term of its own) whose rows an inner join's
+    // filtered table may find by key: that table is read first. -1 when none.
+    int filteredKeyStep() const
+    {
+        if (!m_byKeys || !m_plan.tables[m_order->driver].pushed.isEmpty())
+            return -1;
+        for (qsizetype i = 0; i < m_order->steps.size(); ++i) {
+            const JoinStep &step = m_order->steps[i];
+            if (m_plan.tables[step.table].pushed.isEmpty())
+                continue;
+            for (qsizetype k = 0; k < step.key.size(); ++k)
+                if (keyColumnOfDriver(step, k) >= 0)
+                    return int(i);
+        }
+        return -1;
+    }
+
+    // The keys of the first `held` steps that the driver may be read for:
+    // the most distinct ones of an inner join's column that meets a driver
+    // column leading one of its indexes, at most DriverKeysAtMost (no NULL;
+    // texts without trailing blanks count once). Every joined row has one.
+    std::optional<DriverKeys> keysForDriver(int held) const
+    {
+        std::optional<DriverKeys> best;
+        if (!m_byKeys)
+            return best;
+        for (int i = 0; i < held; ++i) {
+            const JoinStep &step = m_order->steps[i];
+            const HashedRows &rows = m_hashed[size_t(i)];
+            for (qsizetype k = 0; k < step.key.size(); ++k) {
+                const int column = keyColumnOfDriver(step, k);
+                if (column < 0)
+                    continue;
+                DriverKeys keys;
+                keys.column = column;
+                QSet<QString> seen;
+                for (qsizetype r = 0; r < rows.count() && keys.values.size() <= DriverKeysAtMost; ++r) {
+                    const QVariant &v = rows.row(r)[rows.keyAt[size_t(k)]];
+                    if (v.isNull())
+                        continue;  // equal to no key
+                    const qsizetype known = seen.size();
+                    seen.insert(keyOf(v, isKeyText(v)));
+                    if (seen.size() > known)
+                        keys.values.append(v);
+                }
+                if (keys.values.size() <= DriverKeysAtMost && (!best || keys.values.size() > best->values.size()))
+                    best = std::move(keys);
+            }
+        }
+        return best;
+    }
+
 
     // Whether a WHERE term could bound the driver by a joined table's values.
     static bool mayBound(const ExprPtr &term)
@@ -1306,7 +1461,24 @@ private:
         return m_groups->add(m_scratch);
     }
 
-    void giveRows(RowSink &sink)
+    // Two rows the ORDER BY leaves in the driver's order that differ: read
+    // by keys, the driver did not give them in its server's order.
+    bool tiesMatter(const std::vector<int> &ordered) const
+    {
+        const size_t width = size_t(m_plan.outputs.size());
+        for (size_t i = 1; i < ordered.size(); ++i) {
+            const int a = ordered[i - 1], b = ordered[i];
+            bool tied = true;
+            for (int c = 0; c < int(m_orderBy.size()) && tied; ++c)
+                tied = RowGroups::compare(m_groups->key(a, c), m_groups->key(b, c)) == 0;
+            for (size_t c = 0; c < width && tied; ++c)
+                if (m_rows[size_t(a) * width + c] != m_rows[size_t(b) * width + c])
+                    return true;
+        }
+        return false;
+    }
+
+    void giveRows(RowSink &sink, const std::vector<int> &ordered)
     {
         const size_t width = size_t(m_plan.outputs.size());
         std::vector<QVariant> out(width);
@@ -1320,7 +1492,7 @@ private:
                 give(r);
             return;
         }
-        for (const int r : m_groups->ordered(m_orderSpec))  // each row its own group, numbered as read
+        for (const int r : ordered)
             give(r);
     }
 
@@ -1345,6 +1517,10 @@ private:
     Evaluator m_eval;
     const JoinOrder *m_order = nullptr;
     QString m_driverText;
+    bool m_driverFiltered = false;  // m_driverText has a WHERE
+    bool m_byKeys;                  // the driver may be read by a held table's keys
+    bool m_drivenByKeys = false;    // and it was
+    bool m_orderTied = false;
     std::vector<HashedRows> m_hashed;
     // The driver's first rows, read before the joined tables, and whether they were all.
     static constexpr qsizetype ReadAheadRows = 16384;
@@ -1379,7 +1555,11 @@ private:
 
 bool runHashJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, const QString &sql, RowSink &sink)
 {
-    return HashJoin(plan, params, sql).run(sink);
+    HashJoin join(plan, params, sql, true);
+    if (join.run(sink))
+        return true;
+    // Read whole, the driver gives its rows in its server's order.
+    return join.orderTied() && HashJoin(plan, params, sql, false).run(sink);
 }
 
 }  // namespace data::localsql

@@ -11,8 +11,8 @@ constexpr size_t BlocksAhead = 8;  // by default: enough to keep both busy, litt
 
 }  // namespace
 
-RowsAhead::RowsAhead(QSqlQuery query, int width, size_t valuesAhead)
-    : m_query(std::move(query)), m_width(size_t(std::max(1, width))),
+RowsAhead::RowsAhead(QSqlQuery query, int width, size_t valuesAhead, NextStatement more)
+    : m_query(std::move(query)), m_more(std::move(more)), m_width(size_t(std::max(1, width))),
       m_blocksAhead(std::max(BlocksAhead, valuesAhead / (BlockRows * m_width)))
 {
     m_worker = std::thread([this] { fetch(); });
@@ -48,11 +48,17 @@ void RowsAhead::fetch()
         m_changed.notify_all();
         return !m_stop;
     };
+    const auto nextRow = [&] {
+        while (!m_query.next())
+            if (m_query.lastError().isValid() || !m_more || !m_more(m_query))
+                return false;
+        return true;
+    };
     const int width = int(m_width);
     bool more = true;
     while (more) {
         block.reserve(BlockRows * m_width);
-        while (block.size() < BlockRows * m_width && !m_stop && (more = m_query.next()))
+        while (block.size() < BlockRows * m_width && !m_stop && (more = nextRow()))
             for (int i = 0; i < width; ++i)
                 block.push_back(m_query.value(i));
         if (!more && m_query.lastError().isValid())

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,10 +19,15 @@ namespace data::localsql {
 
 class RowsAhead {
 public:
+    // Runs the query's next statement once its rows are read, on the worker:
+    // false when none is left or it failed (the query's error tells which).
+    using NextStatement = std::function<bool(QSqlQuery &)>;
+
     // Starts fetching the executed query's rows of `width` values, at most
-    // `valuesAhead` of them (in whole blocks) before the reader. The query's
-    // connection must not be used elsewhere until this is gone.
-    RowsAhead(QSqlQuery query, int width, size_t valuesAhead = 0);
+    // `valuesAhead` of them (in whole blocks) before the reader, then the
+    // rows of each statement `more` runs. The query's connection must not be
+    // used elsewhere until this is gone.
+    RowsAhead(QSqlQuery query, int width, size_t valuesAhead = 0, NextStatement more = {});
     ~RowsAhead();
     RowsAhead(const RowsAhead &) = delete;
     RowsAhead &operator=(const RowsAhead &) = delete;
@@ -44,6 +50,7 @@ private:
     void fetch();
 
     QSqlQuery m_query;
+    NextStatement m_more;
     size_t m_width;
     size_t m_blocksAhead;
     std::vector<QVariant> m_current;  // the block being read

@@ -8,6 +8,7 @@
 #include "platform/data/localsql/RowGroups.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -271,3 +272,91 @@ TEST_F(InMemoryJoinsTest, KeysOfAnotherDatabaseKeepRowsInTheServersOrder)
 }
 
 }  // namespace
+
+// A driver whose inner join's filtered table gives few keys is read for
+// those keys alone (its statement with them in lists of 16): items for a
+// period's few receivings, a store's movement rows for the items with
+// reorder levels; read whole when the table gives too many keys.
+TEST_F(InMemoryJoinsTest, ADriverIsReadForTheFewKeysOfAFilteredJoinedTable)
+{
+    // 300 items, inserted R1 to R300; three stores of movement rows each.
+    dbs->app("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 300) DO BEGIN "
+             "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND) VALUES ('R' || :I, 'C' || :I, "
+             "'Item ' || :I, 'B' || MOD(:I, 4)); I = I + 1; END END");
+    dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 900) DO BEGIN "
+             "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE, S_COMMIT_IN, S_COMMIT_OUT) VALUES "
+             "('T' || MOD(:I, 3), 'R' || ((:I - 1) / 3 + 1), 'C' || :I, MOD(:I, 17) - 3, 0.5, MOD(:I, 5)); "
+             "I = I + 1; END END");
+    // Reorder levels of 40 items in two stores, one item with none.
+    dbs->app("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 40) DO BEGIN "
+             "INSERT INTO MAS_STOCK_REORD (M_STORE, M_PLULINKID, M_ORDQTY) VALUES ('T' || MOD(:I, 2), 'R' || (:I * 7), "
+             "MOD(:I, 9)); I = I + 1; END END");
+    // Receivings of December, items named from R300 down: a NULL item, one
+    // missing from the master, one with a trailing blank; one in November.
+    dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 120) DO BEGIN "
+             "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_DOCUMENT, S_STATUS, S_STORE, S_DATE, "
+             "S_QTY, S_COSTTOTAL) VALUES ('V', :I, CASE WHEN :I = 50 THEN NULL WHEN :I = 60 THEN 'R999' "
+             "WHEN :I = 70 THEN 'R12 ' ELSE 'R' || (301 - MOD(:I * 5, 300)) END, 'P', 'V', 'P', 'S01', "
+             "IIF(:I = 1, '2026-11-30', '2026-12-' || (MOD(:I, 28) + 1)), :I * 0.5, 1.25); I = I + 1; END END");
+
+    const QString receivings = "SELECT S_STORE, M_BRAND, S_PLULINKID, SUM(S_QTY) Q, SUM(S_COSTTOTAL) C, M_DESC "
+                               "FROM ':CoStk:STK_SLEDGER' INNER JOIN ':CoApp:MAS_STOCK' ON (M_PluLinkID=S_PluLinkID) "
+                               "AND S_STATUS='P' AND S_DOCUMENT='V' AND S_DATE BETWEEN %1 "
+                               "GROUP BY S_STORE, M_BRAND, S_PLULINKID, M_DESC ORDER BY S_STORE, M_BRAND, S_PLULINKID";
+    const QString reorder = "Select S_Store, S_PluLinkId, S_Balance, ReOrd.M_OrdQty, Sub.M_Desc, Sub.M_Brand "
+                            "From ':CoStockStkDb:Stk_Movement' Join ':CoStockDb:Mas_Stock_ReOrd' ReOrd on "
+                            "(ReOrd.M_Store=S_Store and ReOrd.M_PluLinkId=S_PluLinkId) Left Join ':CoStockDb:Mas_Stock' "
+                            "Sub on (Sub.M_PluLinkId=S_PluLinkId) Where ((S_Balance + S_commit_in - s_commit_out) <= "
+                            "ReOrd.M_OrdQty) Order by S_Store, Sub.M_Brand, S_PluLinkId";
+    struct Case {
+        QString sql;
+        quint64 statements;  // the tables' columns, the filtered table, the driver's key lists, the rest
+        qsizetype rows;      // at least
+    };
+    const Case cases[] = {
+        // 62 keys in December (the NULL one not among them): 4 lists
+        {receivings.arg("'2026-12-01' AND '2026-12-31'"), 2 + 1 + 4, 60},
+        // no receiving in the period: no driver statement, no row
+        {receivings.arg("'2027-01-01' AND '2027-01-31'"), 2 + 1, 0},
+        // the bounded movement rows of the 40 items with levels: 3 lists, then the items
+        {reorder, 3 + 1 + 3 + 1, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const quint64 before = data::statementsSent();
+        const ResultSet local = data::localsql::run(c.sql, {}, {}, dbs->split());
+        EXPECT_EQ(data::statementsSent() - before, c.statements);
+        EXPECT_GE(local.rows.size(), c.rows);
+        expectServerRows(local, data::localsql::run(c.sql, {}, {}, dbs->single()));
+    }
+
+    // A server's error in one of the driver's lists is the statement's error.
+    const QString failing = QString(reorder).replace("Where (", "Where S_Balance / (S_Commit_Out - 1) > -1000 and (");
+    EXPECT_ANY_THROW(data::localsql::run(failing, {}, {}, dbs->single()));
+    EXPECT_ANY_THROW(data::localsql::run(failing, {}, {}, dbs->split()));
+
+    // Rows the ORDER BY leaves tied come in the driver's own order, as when
+    // it is read whole: the items as inserted, not as their keys were listed.
+    const QString tied = "SELECT M_PLUCODE, S_SEQNO FROM ':CoStk:STK_SLEDGER' INNER JOIN ':CoApp:MAS_STOCK' ON "
+                         "(M_PluLinkID=S_PluLinkID) AND S_DOCUMENT='V' AND S_DATE BETWEEN '2026-12-01' AND "
+                         "'2026-12-31' ORDER BY S_STORE";
+    const ResultSet rows = data::localsql::run(tied, {}, {}, dbs->split());
+    ASSERT_GT(rows.rows.size(), 60);
+    std::vector<int> items;
+    for (const QList<QVariant> &row : rows.rows)
+        items.push_back(row[0].toString().mid(1).toInt());
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
+
+    // More keys than the driver is read for: the items read whole.
+    dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 16400) DO BEGIN "
+             "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_DOCUMENT, S_STATUS, S_STORE, S_DATE, "
+             "S_QTY) VALUES ('W', :I, IIF(MOD(:I, 100) = 0, 'R' || (:I / 100), 'W' || :I), 'P', 'V', 'P', 'S02', "
+             "'2026-12-24', 1); I = I + 1; END END");
+    const QString many = receivings.arg("'2026-12-24' AND '2026-12-24'");
+    const quint64 before = data::statementsSent();
+    const ResultSet local = data::localsql::run(many, {}, {}, dbs->split());
+    EXPECT_EQ(data::statementsSent() - before, 2 + 1 + 1);
+    EXPECT_GT(local.rows.size(), 160);
+    expectServerRows(local, data::localsql::run(many, {}, {}, dbs->single()));
+    dbs->stk("DELETE FROM STK_SLEDGER WHERE S_DOCUMENT = 'V'");
+}
