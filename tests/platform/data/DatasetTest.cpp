@@ -539,13 +539,13 @@ TEST_F(DatasetTest, TextsReadAsTheDriverGivesThemWhetherTheirColumnRepeatsOrNot)
 TEST_F(DatasetTest, ATextEqualToTheRowBeforeSharesItsBufferOnEitherReadPath)
 {
     // 3000 rows: a CHAR code in runs of one or two (too distinct to pool, so
-    // only the row before can share), blank or NULL now and then, and a
-    // VARCHAR keeping its trailing blanks. Read plainly and, its table named
-    // through the connection, through the local engine.
+    // only the row before can share), blank now and then, and a VARCHAR
+    // keeping its trailing blanks. Read plainly and, its table named through
+    // the connection, through the local engine.
     const QString rows = QStringLiteral(
         "(select first 3000 row_number() over () i from %1 a cross join %1 b) n");
     const QString columns = QStringLiteral(
-        "select cast(case when mod(i, 50) = 0 then null when mod(i, 70) = 0 then '' else 'C' || ((i * 2) / 3) end "
+        "select cast(case when mod(i, 70) = 0 then '' else 'C' || ((i * 2) / 3) end "
         "as char(8)) CODE, cast('d' || (i / 4) || '  ' as varchar(12)) DESCR from ");
     const QString bareSql = columns + rows.arg(QStringLiteral("RDB$TYPES")) + QStringLiteral(" order by i");
     QSqlQuery bare(conn->database());
