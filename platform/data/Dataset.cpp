@@ -72,9 +72,12 @@ public:
         values.reset(columnTypes(columns), true);
         rows = 0;
     }
+    // A text that repeats in its column is held once, as readRows() holds it.
     void row(QVariant *row) override
     {
         for (size_t c = 0; c < trim.size(); ++c) {
+            if (values.appendShared(int(c), row[c], trim[c]))
+                continue;
             if (trim[c])
                 trimRight(row[c]);
             values.append(int(c), std::move(row[c]));
@@ -557,6 +560,7 @@ void Dataset::fetchFromResult(ResultSet &&rows)
 void Dataset::takeRows(StoreSink &sink)
 {
     buildFields(sink.columns);
+    sink.values.endSharing();
     m_values = std::move(sink.values);
     m_rowCount = sink.rows;
     m_readText.clear();

@@ -17,6 +17,19 @@ void destroyAs(void *p)
     static_cast<T *>(p)->~T();
 }
 
+// `text` read as `held`: equal, or when `unpad`, `held` followed by blanks.
+bool sameText(const QString &held, const QString &text, bool unpad)
+{
+    if (held.size() == text.size())
+        return held == text;
+    if (!unpad || text.size() < held.size() || !text.startsWith(held))
+        return false;
+    for (qsizetype i = held.size(); i < text.size(); ++i)
+        if (text.at(i) != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 ValueStore::ChunkedArray::~ChunkedArray()
@@ -60,6 +73,11 @@ void *ValueStore::ChunkedArray::slot(size_t index) const
     const size_t rest = index - doubling;
     const size_t full = fullChunk();
     return chunks[firstFull + rest / full] + (rest % full) * elementSize;
+}
+
+void *ValueStore::ChunkedArray::last() const
+{
+    return next - elementSize;
 }
 
 void *ValueStore::ChunkedArray::grow()
@@ -153,9 +171,22 @@ void ValueStore::append(int column, QVariant &&value)
 bool ValueStore::appendShared(int column, const QVariant &value, bool unpad)
 {
     Column &c = *m_columns[size_t(column)];
-    if (c.kind != Kind::String || !c.texts.sharing() || value.typeId() != QMetaType::QString || value.isNull())
+    if (c.kind != Kind::String || value.typeId() != QMetaType::QString || value.isNull())
         return false;
     const QString &text = *static_cast<const QString *>(value.constData());
+    // A text equal to the row before's (an item's code on each of its
+    // stores' rows) takes its buffer, found without the pool, also in a
+    // column whose texts are too distinct to pool.
+    if (c.values.count > 0) {
+        const QString &last = *static_cast<const QString *>(c.values.last());
+        if (!last.isEmpty() && sameText(last, text, unpad)) {
+            new (c.values.grow()) QString(last);
+            c.nulls.push_back(false);
+            return true;
+        }
+    }
+    if (!c.texts.sharing())
+        return false;
     QString held = c.texts.held(text, unpad);
     if (held.isEmpty())
         return false;  // blanks only: kept as a text of its own, as append() keeps it
@@ -222,7 +253,8 @@ size_t ValueStore::heldBytes() const
 {
     size_t bytes = 0;
     QSet<const void *> shared;
-    const auto textBytes = [&shared](const QString &text) -> size_t {
+    const void *last = nullptr;  // runs of one text share a buffer: counted without the set
+    const auto textBytes = [&shared, &last](const QString &text) -> size_t {
         if (text.isNull())
             return 0;
         // The buffer's header, its room and the terminating zero.
@@ -230,6 +262,9 @@ size_t ValueStore::heldBytes() const
         if (text.isDetached())
             return own;
         const void *buffer = text.constData();
+        if (buffer == last)
+            return 0;
+        last = buffer;
         if (shared.contains(buffer))
             return 0;
         shared.insert(buffer);

@@ -35,7 +35,7 @@ public:
     void append(int column, QVariant &&value);
     // Appends a text to a text column as the column holds it: its trailing
     // blanks dropped when `unpad`, sharing the buffer of an equal text
-    // appended before. False, appending nothing, when the value is not a
+    // appended before (always that of the row before when equal). False, appending nothing, when the value is not a
     // text with more than blanks, or the column's texts proved too distinct
     // to share: append() it then.
     bool appendShared(int column, const QVariant &value, bool unpad);
@@ -71,6 +71,7 @@ private:
         void init(size_t size, void (*destroyElement)(void *));
         void swap(ChunkedArray &other);
         void *slot(size_t index) const;
+        void *last() const;  // the element appended last (count > 0)
         void *grow();  // room for one more element
         size_t fullChunk() const { return kChunkBytes / elementSize; }
     };

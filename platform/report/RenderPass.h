@@ -108,7 +108,11 @@ private:
         QString shownText;
         const QString &shown(const QVariant &value, const QString &format);
     };
-    FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx);
+    FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
+    {
+        return resolve(m_fieldRefs[owner], pipelineName, field, ctx);
+    }
+    FieldRef &resolve(FieldRef &r, const QString &pipelineName, const QString &field, const Context &ctx);
     QVariant fieldValue(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
     {
         const FieldRef &r = fieldRef(owner, pipelineName, field, ctx);
@@ -126,16 +130,32 @@ private:
     void endGroup(Group &g, Context &ctx, Mils x);
 
     // --- calculations and variables --------------------------------------
+    // A calculation of the body being walked, with its state and field
+    // found once for the walk instead of by address at every record.
+    struct CalcSlot {
+        Calc *calc;
+        CalcState *state;
+        FieldRef *field;
+    };
+    // A field's figure as one record gives it, read once per record however
+    // many calculations sum it (a group's total and the report's).
+    struct RecordFigure {
+        const Pipeline *pipeline;
+        int index;
+        bool null;
+        double value;
+    };
     void resetCalc(Calc *c);
     void closeSpan(Calc *c);
-    void accumulate(Calc &c, const Context &ctx);
+    void accumulate(const CalcSlot &slot, const Context &ctx, std::vector<RecordFigure> &figures);
     static QVariant calcValue(const Calc &c, const CalcState &s);
     QVariant shownCalc(const Calc &c);
     static bool sameGroup(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
     // Resets and calculates the variables whose timing is `t` (for a group
-    // event, of that group; for traversal, among `only`).
-    void variableEvent(Timing t, const QString &group, const std::vector<Component *> *only = nullptr);
+    // event, of that group; for traversal, among `only`, in the report's
+    // order of its variables).
+    void variableEvent(Timing t, const QString &group, const std::vector<Variable *> *only = nullptr);
     void calculate(Variable &v);
 
     // --- bands ---------------------------------------------------------
@@ -190,7 +210,14 @@ private:
     Mils m_flow = 0;  // height of everything printed so far, page breaks left out
     Context m_mainCtx;
     std::vector<Variable *> m_variables;
-    QSet<const Variable *> m_calculated;
+    // Whether a variable was calculated in this pass, and its handler,
+    // resolved by name on its first calculation.
+    struct VariableState {
+        bool calculated = false;
+        bool resolved = false;
+        const CalcHandler *handler = nullptr;
+    };
+    std::unordered_map<const Variable *, VariableState> m_variableStates;
     std::unordered_map<const Calc *, CalcState> m_calcs;
     std::unordered_map<const Group *, Mils> m_groupStart;
     std::unordered_map<const Group *, size_t> m_groupIndex;

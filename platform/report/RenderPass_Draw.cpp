@@ -46,7 +46,7 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     }
     case ComponentKind::Variable: {
         auto &v = static_cast<Variable &>(c);
-        if (!m_calculated.contains(&v))
+        if (const auto it = m_variableStates.find(&v); it == m_variableStates.end() || !it->second.calculated)
             calculate(v);
         addText(c, rect, formatValue(v.value, c.displayFormat), v.value);
         break;

@@ -83,10 +83,9 @@ Pipeline *Renderer::Pass::pipeline(const QString &name)
     return p;
 }
 
-Renderer::Pass::FieldRef &Renderer::Pass::fieldRef(const void *owner, const QString &pipelineName,
-                                                   const QString &field, const Context &ctx)
+Renderer::Pass::FieldRef &Renderer::Pass::resolve(FieldRef &r, const QString &pipelineName, const QString &field,
+                                                  const Context &ctx)
 {
-    FieldRef &r = m_fieldRefs[owner];
     Pipeline *p = ctx.pipeline;
     if (!pipelineName.isEmpty()) {
         if (!r.namedKnown) {
@@ -122,6 +121,18 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
     }
     for (Calc *c : calcs)
         resetCalc(c);
+    // Only a look-ahead total's sums are read before the printing pass.
+    std::vector<CalcSlot> calcSlots;
+    for (Calc *c : calcs) {
+        if (!m_counting || c->lookAhead)
+            calcSlots.push_back({c, &m_calcs[c], &m_fieldRefs[c]});
+    }
+    std::vector<RecordFigure> figures;
+    std::vector<Variable *> ownVariables;
+    for (Variable *v : m_variables) {
+        if (std::find(own.begin(), own.end(), v) != own.end())
+            ownVariables.push_back(v);
+    }
     if (main && !m_pageOpen)
         openPage();
 
@@ -160,9 +171,10 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
                 startGroup(*body.groups[i], ctx, x, calcs, !started, i == breakAt ? keepWith : 0);
             }
             started = true;
-            for (Calc *c : calcs)
-                accumulate(*c, ctx);
-            variableEvent(Timing::Traversal, QString(), &own);
+            figures.clear();
+            for (const CalcSlot &slot : calcSlots)
+                accumulate(slot, ctx, figures);
+            variableEvent(Timing::Traversal, QString(), &ownVariables);
             printBand(body.detail.get(), ctx, x);
             previous = p->bookmark();
             p->next();
@@ -240,16 +252,27 @@ void Renderer::Pass::closeSpan(Calc *c)
     s.spanOpen = false;
 }
 
-void Renderer::Pass::accumulate(Calc &c, const Context &ctx)
+void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::vector<RecordFigure> &figures)
 {
-    CalcState &s = m_calcs[&c];
+    const Calc &c = *slot.calc;
+    CalcState &s = *slot.state;
     ++s.count;
     if (c.function == CalcFunction::Count)
         return;
-    const QVariant v = fieldValue(&c, c.pipeline, c.field, ctx);
-    if (v.isNull())
+    const FieldRef &r = resolve(*slot.field, c.pipeline, c.field, ctx);
+    if (!r.pipeline)
         return;
-    const double d = v.toDouble();
+    auto known = std::find_if(figures.begin(), figures.end(), [&r](const RecordFigure &f) {
+        return f.pipeline == r.pipeline && f.index == r.index;
+    });
+    if (known == figures.end()) {
+        const QVariant v = r.pipeline->valueAt(r.index);
+        const bool null = v.isNull();
+        known = figures.insert(figures.end(), {r.pipeline, r.index, null, null ? 0.0 : v.toDouble()});
+    }
+    if (known->null)
+        return;
+    const double d = known->value;
     s.sum += d;
     s.min = s.any ? qMin(s.min, d) : d;
     s.max = s.any ? qMax(s.max, d) : d;
@@ -279,12 +302,11 @@ QVariant Renderer::Pass::shownCalc(const Calc &c)
     return calcValue(c, s);
 }
 
-void Renderer::Pass::variableEvent(Timing t, const QString &group, const std::vector<Component *> *only)
+void Renderer::Pass::variableEvent(Timing t, const QString &group, const std::vector<Variable *> *only)
 {
     const bool groupEvent = t == Timing::GroupStart || t == Timing::GroupEnd;
-    for (Variable *v : m_variables) {
-        if (only && std::find(only->begin(), only->end(), v) == only->end())
-            continue;
+    const std::vector<Variable *> &variables = only ? *only : m_variables;
+    for (Variable *v : variables) {
         if (v->resetOn == t && (!groupEvent || sameGroup(v->resetGroup, group)))
             v->value = QVariant();
         if (v->calcOn == t && (!groupEvent || sameGroup(v->calcGroup, group)))
@@ -294,12 +316,20 @@ void Renderer::Pass::variableEvent(Timing t, const QString &group, const std::ve
 
 void Renderer::Pass::calculate(Variable &v)
 {
-    m_calculated.insert(&v);
+    VariableState &s = m_variableStates[&v];
+    s.calculated = true;
     if (v.onCalc.isEmpty())
         return;
-    if (!m_b.runCalcHandler || !m_b.runCalcHandler(v.onCalc, v, v.value))
-        warnOnce(QStringLiteral("The variable \"%1\" names the handler \"%2\", which is not registered.")
-                     .arg(v.name, v.onCalc));
+    if (!s.resolved) {
+        s.handler = m_b.calcHandler ? m_b.calcHandler(v.onCalc) : nullptr;
+        s.resolved = true;
+    }
+    if (s.handler) {
+        (*s.handler)(v, v.value);
+        return;
+    }
+    warnOnce(QStringLiteral("The variable \"%1\" names the handler \"%2\", which is not registered.")
+                 .arg(v.name, v.onCalc));
 }
 
 void Renderer::Pass::printBand(Band *band, Context &ctx, Mils x, bool inFlow)
@@ -337,6 +367,7 @@ void Renderer::Pass::printBand(Band *band, Context &ctx, Mils x, bool inFlow)
 Mils Renderer::Pass::layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed)
 {
     Mils bottom = to - from;
+    placed.reserve(placed.size() + band.components.size());
     for (const auto &c : band.components) {
         if (!c->visible || isFlowing(*c) || c->top < from || (!last && c->top >= to))
             continue;

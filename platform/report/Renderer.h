@@ -16,10 +16,14 @@ class Pipeline;
 
 // What the renderer needs from outside, looked up by the names the template
 // gives. Each lookup returns nullptr/false for a name it does not know.
+using CalcHandler = std::function<void(Variable &variable, QVariant &value)>;
+
 struct Bindings {
     std::function<Pipeline *(const QString &name)> pipeline;
     std::function<bool(const QString &name)> runBandHandler;
-    std::function<bool(const QString &name, Variable &variable, QVariant &value)> runCalcHandler;
+    // A variable's handler, looked up once per variable and pass: it stays in
+    // place while the pass runs.
+    std::function<const CalcHandler *(const QString &name)> calcHandler;
     std::function<void(const QString &warning)> warn;
     QDateTime printTime = platform::now();
 };

@@ -245,13 +245,11 @@ PageList Report::render()
         handler();
         return true;
     };
-    b.runCalcHandler = [calc = ResolvedHandlers(m_calcHandlers)](const QString &name, Variable &v,
-                                                                  QVariant &value) mutable {
-        const CalcHandler &handler = calc(name);
-        if (!handler)
-            return false;
-        handler(v, value);
-        return true;
+    // Found once per variable and pass; the resolved handlers stay in place.
+    b.calcHandler = [calc = std::make_shared<ResolvedHandlers<CalcHandler>>(m_calcHandlers)](
+                        const QString &name) -> const CalcHandler * {
+        const CalcHandler &handler = (*calc)(name);
+        return handler ? &handler : nullptr;
     };
     b.warn = [this](const QString &text) {
         warn(QStringLiteral("Report template \"%1\": %2").arg(m_templateFile, text));

@@ -535,3 +535,45 @@ TEST_F(DatasetTest, TextsReadAsTheDriverGivesThemWhetherTheirColumnRepeatsOrNot)
     EXPECT_EQ(rows, 1500);
     EXPECT_TRUE(ds->eof());
 }
+
+TEST_F(DatasetTest, ATextEqualToTheRowBeforeSharesItsBufferOnEitherReadPath)
+{
+    // 3000 rows: a CHAR code in runs of one or two (too distinct to pool, so
+    // only the row before can share), blank now and then, and a VARCHAR
+    // keeping its trailing blanks. Read plainly and, its table named through
+    // the connection, through the local engine.
+    const QString rows = QStringLiteral(
+        "(select first 3000 row_number() over () i from %1 a cross join %1 b) n");
+    const QString columns = QStringLiteral(
+        "select cast(case when mod(i, 70) = 0 then '' else 'C' || ((i * 2) / 3) end "
+        "as char(8)) CODE, cast('d' || (i / 4) || '  ' as varchar(12)) DESCR from ");
+    const QString bareSql = columns + rows.arg(QStringLiteral("RDB$TYPES")) + QStringLiteral(" order by i");
+    QSqlQuery bare(conn->database());
+    for (const QString &table : {QStringLiteral("RDB$TYPES"), QStringLiteral("\":dbApp:RDB$TYPES\"")}) {
+        SCOPED_TRACE(table.toStdString());
+        auto ds = query(columns + rows.arg(table) + QStringLiteral(" order by i"));
+        ds->open();
+        ASSERT_TRUE(bare.exec(bareSql));
+        QStringList before = {QString(), QString()};
+        int rowsRead = 0, shared = 0;
+        for (ds->first(); bare.next(); ds->next(), ++rowsRead) {
+            ASSERT_FALSE(ds->eof());
+            for (int c = 0; c < 2; ++c) {
+                QVariant expected = bare.value(c);
+                if (c == 0 && !expected.isNull())
+                    expected = expected.toString().remove(QRegularExpression(QStringLiteral(" +$")));
+                const QVariant v = ds->field(c).value();
+                ASSERT_EQ(v.isNull(), expected.isNull()) << c << " row " << rowsRead;
+                const QString text = v.toString();
+                ASSERT_EQ(text, expected.toString()) << c << " row " << rowsRead;
+                if (!text.isEmpty() && text == before[c]) {
+                    ASSERT_EQ(text.constData(), before[c].constData()) << c << " row " << rowsRead;
+                    ++shared;
+                }
+                before[c] = text;
+            }
+        }
+        EXPECT_EQ(rowsRead, 3000);
+        EXPECT_GT(shared, 2500);  // about a third of the codes, three quarters of the descriptions
+    }
+}
