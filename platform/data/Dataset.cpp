@@ -320,6 +320,7 @@ void Dataset::closeRows(bool keepDetailRows)
         m_detailCache.reset();
     if (!m_inMemory && !m_detailCache) {
         m_values.clear();
+        ++m_editCount;
         m_rowCount = 0;
         m_readText.clear();
     }

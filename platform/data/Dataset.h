@@ -289,6 +289,7 @@ private:
     ValueStore m_values;  // m_dataColumns columns of m_rowCount values
     int m_rowCount = 0;
     quint64 m_dataVersion = 0;  // bumped whenever stored rows are replaced or edited
+    quint64 m_editCount = 0;    // bumped whenever a stored value is set or the rows are dropped
 
     // A detail served from rows read for many master rows: m_values holds
     // them all, m_subset the storage rows of the master's current row.

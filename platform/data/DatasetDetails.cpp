@@ -84,6 +84,7 @@ bool Dataset::openFromDetailCache()
         m_detailCache = std::make_unique<DetailCache>(signature, m_master, m_master->m_dataVersion,
                                                       keyedDetailSql(text, masterParams));
         m_values.clear();
+        ++m_editCount;
         m_rowCount = 0;
         m_readText.clear();
     }
@@ -93,12 +94,16 @@ bool Dataset::openFromDetailCache()
     std::vector<int> keyFields;
     for (const QString &name : m_detailCache->sql().keyParams())
         keyFields.push_back(m_master->findField(name)->index());
-    const QString key = masterKey(masterRow, keyFields);
-    if (!key.isEmpty() && !m_detailCache->rowsOf(key))
-        readDetailBatch(keyFields);
-    if (!m_detailCache->usable() || !m_detailCache->hasColumns())
-        return false;  // the result lacks the key columns, or nothing was read yet
-    const std::vector<int> *rows = key.isEmpty() ? nullptr : m_detailCache->rowsOf(key);
+    const std::vector<int> *rows = nullptr;
+    if (!m_detailCache->remembered(masterRow, m_master->m_editCount, rows)) {
+        const QString key = masterKey(masterRow, keyFields);
+        if (!key.isEmpty() && !m_detailCache->rowsOf(key))
+            readDetailBatch(keyFields);
+        if (!m_detailCache->usable() || !m_detailCache->hasColumns())
+            return false;  // the result lacks the key columns, or nothing was read yet
+        rows = key.isEmpty() ? nullptr : m_detailCache->rowsOf(key);
+        m_detailCache->remember(masterRow, m_master->m_editCount, key);
+    }
     m_subset = rows ? *rows : std::vector<int>();
     m_hasSubset = true;
     return true;
@@ -111,21 +116,28 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
     // Keys of the master's rows from the current one on in its order, then
     // of the rows it holds beyond them, up to one batch not read before.
     QHash<QString, int> wanted;
-    std::vector<QVariantList> lists(keyFields.size());
-    std::vector<QSet<QString>> listed(keyFields.size());
+    std::vector<int> wantedRows;  // a master row of each wanted key, in the order wanted
     const auto want = [&](int masterRow) {
         const QString key = masterKey(masterRow, keyFields);
         if (key.isEmpty() || wanted.contains(key) || cache.rowsOf(key))
             return;
         wanted.insert(key, 0);
-        for (size_t p = 0; p < keyFields.size(); ++p) {
-            const QVariant v = m_master->valueAt(masterRow, keyFields[p]);
-            bool null = false;
-            if (!listed[p].contains(keyOf(v, &null))) {
-                listed[p].insert(keyOf(v, &null));
-                lists[p].append(v);
+        wantedRows.push_back(masterRow);
+    };
+    // The distinct values of each key field, for a text that lists them;
+    // a read of all keys or a join needs none.
+    std::vector<QVariantList> lists(keyFields.size());
+    const auto listValues = [&] {
+        std::vector<QSet<QString>> listed(keyFields.size());
+        for (const int masterRow : wantedRows)
+            for (size_t p = 0; p < keyFields.size(); ++p) {
+                const QVariant v = m_master->valueAt(masterRow, keyFields[p]);
+                bool null = false;
+                if (!listed[p].contains(keyOf(v, &null))) {
+                    listed[p].insert(keyOf(v, &null));
+                    lists[p].append(v);
+                }
             }
-        }
     };
     Connection *c = Connection::find(m_databaseName);
     if (!c)
@@ -151,9 +163,6 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         for (int row = 0; row < m_master->m_rowCount; ++row)
             want(row);
 
-    std::vector<int> counts;
-    for (const QVariantList &l : lists)
-        counts.push_back(int(l.size()));
     const QString prefix = KeyedDetailSql::keyValueName(0, 0).left(8);  // "dtl__key"
     const auto valueOf = [&](const QString &name) -> QVariant {
         if (name.startsWith(prefix)) {
@@ -189,8 +198,15 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         readDetailBatch(keyFields);  // cannot be joined after all: key lists, one batch at a time
         return;
     }
-    if (!read)
-        columns = readRows(c, allKeys ? sql.allKeysText() : sql.text(counts), valueOf, !first);
+    if (!read && allKeys) {
+        columns = readRows(c, sql.allKeysText(), valueOf, !first);
+    } else if (!read) {
+        listValues();
+        std::vector<int> counts;
+        for (const QVariantList &l : lists)
+            counts.push_back(int(l.size()));
+        columns = readRows(c, sql.text(counts), valueOf, !first);
+    }
     if (first) {
         for (const QString &name : sql.keyColumns()) {
             int found = -1, matches = 0;

@@ -356,6 +356,7 @@ void Dataset::setCurrentValue(int fieldIndex, const QVariant &value)
     if (f.kind() != FieldKind::Data || !m_inMemory || row < 0 || m_inCalc)
         raiseDatabaseError(QStringLiteral("%1: the field %2 cannot be modified.").arg(objectName(), f.fieldName()));
     m_values.set(size_t(row), fieldIndex, value);
+    ++m_editCount;
     invalidateCaches();
     emit rowsChanged();
 }

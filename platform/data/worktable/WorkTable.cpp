@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace data {
 
 namespace {
@@ -49,6 +52,59 @@ void bind(sqlite3_stmt *stmt, int index, const QVariant &v, const WorkTableField
         sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
     }
+}
+
+// A value as the file gives it back (readValue): a text cut to its field's
+// size (empty for null; a broken UTF-16 sequence as its UTF-8 reads back), a
+// number of the field's type or null (the engine keeps NaN as null).
+QVariant storedValue(const QVariant &v, const WorkTableField &field)
+{
+    static const QString empty = QString::fromUtf8("", 0);
+    const bool missing = v.isNull() || !v.isValid();
+    switch (field.type) {
+    case QMetaType::Int:
+        return missing ? QVariant(QMetaType(QMetaType::Int)) : QVariant(int(v.toLongLong()));
+    case QMetaType::Double: {
+        const double d = missing ? 0.0 : v.toDouble();
+        return missing || std::isnan(d) ? QVariant(QMetaType(QMetaType::Double)) : QVariant(d);
+    }
+    default:
+        break;
+    }
+    if (missing)
+        return empty;
+    QString text = v.toString();
+    if (field.size > 0 && text.size() > field.size)
+        text.truncate(field.size);
+    if (text.isEmpty())
+        return empty;
+    if (!text.isValidUtf16())
+        text = QString::fromUtf8(text.toUtf8());
+    return text;
+}
+
+// The engine's order of two values of one column: null first, numbers by
+// value, texts by their UTF-8 bytes, which is the order of code points
+// (UTF-16 puts the surrogates of U+10000 and above before U+E000..U+FFFF).
+int compareStored(const QVariant &a, const QVariant &b, QMetaType::Type type)
+{
+    if (type == QMetaType::Int || type == QMetaType::Double) {
+        if (a.isNull() || b.isNull())
+            return int(!a.isNull()) - int(!b.isNull());
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const QString &x = *static_cast<const QString *>(a.constData());
+    const QString &y = *static_cast<const QString *>(b.constData());
+    const qsizetype n = std::min(x.size(), y.size());
+    const QChar *p = x.constData(), *q = y.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != q[i]) {
+            const auto rank = [](char16_t u) { return u < 0xD800 ? u : char16_t(u >= 0xE000 ? u - 0x800 : u + 0x2000); };
+            return rank(p[i].unicode()) < rank(q[i].unicode()) ? -1 : 1;
+        }
+    }
+    return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
 }
 
 QVariant readValue(sqlite3_stmt *stmt, int i, QMetaType::Type type)
@@ -180,6 +236,7 @@ void WorkTable::clear()
     // The key restarts at 1 with every extraction.
     exec(QStringLiteral("DELETE FROM ") + m_table);
     exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '") + m_table + QLatin1Char('\''));
+    m_held.clear();
 }
 
 int WorkTable::rowCount() const
@@ -203,6 +260,7 @@ bool WorkTable::fill(const RowSource &next, const Progress &progress)
     const QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                         QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     exec(QStringLiteral("BEGIN"));
+    std::vector<std::vector<QVariant>> held;
     bool done = false;
     try {
         // Indexes sorted once after the rows are in cost a fraction of
@@ -214,17 +272,25 @@ bool WorkTable::fill(const RowSource &next, const Progress &progress)
             fail(sql);
         QVariantList row;
         int copied = 0;
+        const qsizetype width = m_layout.fields.size();
         for (;;) {
             row.clear();
             if (!next(row)) {
                 done = true;
                 break;
             }
-            for (int i = 0; i < m_layout.fields.size(); ++i)
-                bind(insert.stmt, i + 1, row.value(i), m_layout.fields.at(i));
+            std::vector<QVariant> kept;
+            kept.reserve(size_t(width) + 1);
+            kept.emplace_back(copied + 1);
+            for (int i = 0; i < width; ++i) {
+                const QVariant value = row.value(i);
+                bind(insert.stmt, i + 1, value, m_layout.fields.at(i));
+                kept.push_back(storedValue(value, m_layout.fields.at(i)));
+            }
             if (sqlite3_step(insert.stmt) != SQLITE_DONE)
                 fail(QStringLiteral("row %1").arg(copied + 1));
             sqlite3_reset(insert.stmt);
+            held.push_back(std::move(kept));
             ++copied;
             if (progress && !progress(copied))
                 break;
@@ -240,6 +306,7 @@ bool WorkTable::fill(const RowSource &next, const Progress &progress)
         return false;
     }
     exec(QStringLiteral("COMMIT"));
+    m_held = std::move(held);
     return true;
 }
 
@@ -260,16 +327,23 @@ localsql::ResultSet WorkTable::rows(const QString &indexName) const
     return std::move(sink.result);
 }
 
-void WorkTable::rows(const QString &indexName, localsql::RowSink &sink) const
+QList<localsql::Column> WorkTable::columns() const
 {
     QList<localsql::Column> columns{localsql::Column{m_layout.keyField, QMetaType::Int}};
-    QStringList names{m_layout.keyField};
     for (const WorkTableField &f : m_layout.fields) {
         localsql::Column c{f.name, f.type, f.size};
         c.fixedChar = f.type == QMetaType::QString;
         columns << c;
-        names << f.name;
     }
+    return columns;
+}
+
+void WorkTable::rows(const QString &indexName, localsql::RowSink &sink) const
+{
+    const QList<localsql::Column> columns = this->columns();
+    QStringList names;
+    for (const localsql::Column &c : columns)
+        names << c.name;
     const QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_table +
                         QStringLiteral(" ORDER BY ") + orderBy(indexName);
     Statement s;
@@ -289,7 +363,31 @@ void WorkTable::rows(const QString &indexName, localsql::RowSink &sink) const
 
 void WorkTable::load(Dataset &target, const QString &indexName) const
 {
-    target.setRowsFrom([&](localsql::RowSink &sink) { rows(indexName, sink); });
+    orderBy(indexName);  // an unknown index fails as rows() does
+    int sortColumn = -1;
+    for (int i = 0; i < m_layout.indexes.size() && !indexName.isEmpty(); ++i)
+        if (m_layout.indexes.at(i).name.compare(indexName, Qt::CaseInsensitive) == 0)
+            for (int f = 0; f < m_layout.fields.size(); ++f)
+                if (m_layout.fields.at(f).name.compare(m_layout.indexes.at(i).field, Qt::CaseInsensitive) == 0)
+                    sortColumn = f + 1;
+    std::vector<int> order(m_held.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    if (sortColumn > 0) {
+        const QMetaType::Type type = m_layout.fields.at(sortColumn - 1).type;
+        // Held in key order: a stable sort keeps the key's order within a value.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return compareStored(m_held[size_t(a)][size_t(sortColumn)], m_held[size_t(b)][size_t(sortColumn)], type) < 0;
+        });
+    }
+    target.setRowsFrom([&](localsql::RowSink &sink) {
+        sink.begin(columns());
+        std::vector<QVariant> row;
+        for (const int r : order) {
+            row = m_held[size_t(r)];
+            sink.row(row.data());
+        }
+    });
 }
 
 }  // namespace data

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLockFile;
 struct sqlite3;
@@ -94,7 +95,9 @@ public:
     // key first; columns typed as the layout says.
     localsql::ResultSet rows(const QString &indexName = {}) const;
     void rows(const QString &indexName, localsql::RowSink &sink) const;
-    // `target` becomes an in-memory dataset over rows(indexName), opened.
+    // `target` becomes an in-memory dataset over rows(indexName), opened:
+    // the rows the last fill wrote, kept as the file gives them back, so
+    // they are not read back from it.
     void load(Dataset &target, const QString &indexName = {}) const;
 
 private:
@@ -102,12 +105,16 @@ private:
     void exec(const QString &sql) const;
     void createIndexes() const;
     QString orderBy(const QString &indexName) const;
+    QList<localsql::Column> columns() const;  // the key first, then the fields
+
 
     WorkTableLayout m_layout;
     QString m_path;
     QString m_table;
     sqlite3 *m_db = nullptr;
     std::unique_ptr<QLockFile> m_lock;
+    // The file's rows in key order, key first, as rows() reads them.
+    std::vector<std::vector<QVariant>> m_held;
 };
 
 }  // namespace data

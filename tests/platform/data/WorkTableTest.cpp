@@ -7,6 +7,7 @@
 #include "platform/data/worktable/WorkTable.h"
 
 #include <QFile>
+#include <cmath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -120,6 +121,44 @@ TEST(WorkTable, ReadThroughADatasetWithTheClientFilter)
         codes << ds.fieldByName("CODE").asString();
     EXPECT_EQ(codes, QStringList({"C1", "B3"}));
     EXPECT_EQ(ds.fieldByName("QTY").asFloat(), -1.0);
+}
+
+// load() serves the rows the fill kept; they must be those the file gives
+// back, in the file's order: cut texts, nulls, numbers in a text field, text
+// in a number field, NaN, trailing blanks, characters beyond U+FFFF (which
+// the file orders after U+FF21) and a pair cut in half by the field's size.
+TEST(WorkTable, LoadGivesWhatTheFileReadsBack)
+{
+    QTemporaryDir dir;
+    data::WorkTableLayout l;
+    l.fields = {{"CODE", QMetaType::QString, 4}, {"BRAND", QMetaType::QString, 10}, {"QTY", QMetaType::Double},
+                {"N", QMetaType::Int}};
+    l.indexes = {{"ByBRAND", "BRAND"}, {"ByQTY", "QTY"}, {"ByN", "N"}};
+    WorkTable t(dir.path(), "receiveplu.db", l);
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // U+1D11E, two UTF-16 units
+    const QList<QVariantList> rows{{"ABCDEF", QString::fromUtf8("\xEF\xBC\xA1"), 1.5, 3},
+                                   {QVariant(), clef, QVariant(), QVariant()},
+                                   {12, "NIKE  ", "x", 7.9},
+                                   {"AB  ", QString(), std::nan(""), -2},
+                                   {"ABC" + clef, QString::fromUtf8("\xC3\x89T\xC3\x89"), -0.5, 3},
+                                   {"", "NIKE", 2.0, 0}};
+    ASSERT_TRUE(t.fill(from(rows)));
+    for (const QString index : {"", "ByBRAND", "bybrand", "ByQTY", "ByN"}) {
+        data::Dataset held, read;
+        t.load(held, index);
+        read.setRowsFrom([&](data::localsql::RowSink &sink) { t.rows(index, sink); });
+        ASSERT_EQ(held.recordCount(), read.recordCount()) << index.toStdString();
+        ASSERT_EQ(held.fieldCount(), read.fieldCount());
+        for (int r = 0; r < read.recordCount(); ++r)
+            for (int c = 0; c < read.fieldCount(); ++c) {
+                const QVariant a = held.valueAtRecord(r, c), b = read.valueAtRecord(r, c);
+                EXPECT_TRUE(a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b)
+                    << index.toStdString() << " row " << r << " column " << c << ": " << a.toString().toStdString()
+                    << " / " << b.toString().toStdString();
+            }
+    }
+    data::Dataset unknown;
+    EXPECT_THROW(t.load(unknown, "ByNothing"), data::DatabaseError);
 }
 
 TEST(WorkTable, FolderThatCannotBeCreatedIsNamed)
