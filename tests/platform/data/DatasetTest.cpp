@@ -535,3 +535,46 @@ TEST_F(DatasetTest, TextsReadAsTheDriverGivesThemWhetherTheirColumnRepeatsOrNot)
     EXPECT_EQ(rows, 1500);
     EXPECT_TRUE(ds->eof());
 }
+
+TEST_F(DatasetTest, TextsOfEveryKindComeBackAsRead)
+{
+    // Texts of one byte a character and of wider ones, empty and NULL, CHAR
+    // padding after a wide character, and texts longer than a store's first
+    // blocks, in columns that repeat (shared) and that do not.
+    const QString wide = QString::fromUtf8("\xe2\x82\xac 5 \xe4\xb8\xad");     // euro sign, a CJK character
+    const QString latin1 = QString::fromUtf8("caf\xc3\xa9 \xc3\xbc");          // é, ü: one byte each
+    const QString longText = QString(1500, QLatin1Char('x')) + QStringLiteral("end");
+    const struct {
+        const char *name;
+        QString text;
+        bool isNull;
+    } cases[] = {
+        {"ascii", QStringLiteral("Apple"), false}, {"latin1", latin1, false},  {"wide", wide, false},
+        {"empty", QString(""), false},             {"null", QString(), true},  {"long", longText, false},
+    };
+    const QString sql = QStringLiteral(
+        "with n as (select first 1200 row_number() over () i from RDB$TYPES a cross join RDB$TYPES b) "
+        "select i, cast(:t as varchar(2000)) SAME, cast(cast(:t as varchar(1990)) || i as varchar(2000)) EACH, cast(:t as char(8)) PADDED "
+        "from n order by i");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ds = query(sql);
+        ds->setParam(QStringLiteral("t"), c.isNull ? QVariant(QMetaType::fromType<QString>()) : QVariant(c.text));
+        if (c.text.size() > 8)
+            ds->setSql(QString(sql).replace(QStringLiteral(", cast(:t as char(8)) PADDED"), QString()));
+        ds->open();
+        ASSERT_EQ(ds->recordCount(), 1200);
+        for (int row : {0, 1, 1023, 1024, 1199}) {
+            ds->setRecNo(row + 1);
+            const QVariant same = ds->fieldByName(QStringLiteral("SAME")).value();
+            const QVariant each = ds->fieldByName(QStringLiteral("EACH")).value();
+            EXPECT_EQ(same.isNull(), c.isNull);
+            EXPECT_EQ(same.toString(), c.text);
+            EXPECT_EQ(same.toString().isNull(), c.text.isNull());
+            EXPECT_EQ(each.toString(), c.isNull ? QString() : c.text + QString::number(row + 1));
+            if (const data::Field *padded = ds->findField(QStringLiteral("PADDED"))) {
+                EXPECT_EQ(padded->value().toString(), c.text);
+            }
+        }
+    }
+}
