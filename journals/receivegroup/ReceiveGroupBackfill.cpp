@@ -49,6 +49,9 @@ BackfillResult backfillReceivingLines(data::Connection &stock, data::Dataset &it
     result.linkCodes = int(linesByCode.size());
     if (linesByCode.empty())
         return result;
+    // The item master is read for lines to fill alone: most periods have none.
+    if (!items.isOpen())
+        items.open();
     // An empty text is written as one, not as NULL (a null text binds NULL).
     auto text = [&items](const char *field) {
         const QString value = items.fieldByName(QLatin1String(field)).asString();

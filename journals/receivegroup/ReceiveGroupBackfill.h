@@ -34,8 +34,9 @@ bool mayBackfill();  // the current user
 
 // Reads the lines to fill through `stock` (read-write), looks each link code up in
 // `items` (M_LINKCODE, M_DESC, M_COLOR, M_SIZE, M_BRAND, M_CATEGORY,
-// M_DEPARTMENT, M_GROUP; the first row of a code counts) and writes the
-// lines in one transaction. `progress(done, total)` follows each written
+// M_DEPARTMENT, M_GROUP; the first row of a code counts; opened here when
+// closed, and only when there are lines to fill) and writes the lines in
+// one transaction. `progress(done, total)` follows each written
 // code. Raises data::DatabaseError with the database's message; nothing of
 // the extraction is written then.
 BackfillResult backfillReceivingLines(data::Connection &stock, data::Dataset &items, const ReceiveGroupChoices &choices,

@@ -255,16 +255,10 @@ void TdlgReceiveGroupFilter::bbtnExtractClick()
         setPhase(ExtractPhase::Extracted);
         return;
     }
-    data::Dataset items;
+    data::Dataset items;  // opened by the back-fill when it has lines to fill
     items.setDatabaseName(m_module->dbApp->databaseName());
     items.setSql(QStringLiteral("Select M_LinkCode, M_Desc, M_Color, M_Size, M_Brand, M_Category, M_Department, "
                                 "M_Group From Mas_Stock Order By M_PluLinkID"));
-    try {
-        items.open();
-    } catch (const data::DatabaseError &e) {
-        platform::Messages::error(QString::fromStdString(e.what()));
-        return;
-    }
     bbtnExtract->setEnabled(false);
     LabelCount->clear();
     try {

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace data {
@@ -17,20 +18,114 @@ void destroyAs(void *p)
     static_cast<T *>(p)->~T();
 }
 
-// `text` read as `held`: equal, or when `unpad`, `held` followed by blanks.
-bool sameText(const QString &held, const QString &text, bool unpad)
+// The header of a text of no characters, shared by every such text.
+alignas(4) const quint32 kEmptyText = 0;
+
+}  // namespace
+
+ValueStore::TextBlocks::~TextBlocks() { clear(); }
+
+void ValueStore::TextBlocks::clear()
 {
-    if (held.size() == text.size())
-        return held == text;
-    if (!unpad || text.size() < held.size() || !text.startsWith(held))
+    for (char *block : blocks)
+        std::free(block);
+    blocks.clear();
+    next = end = nullptr;
+    bytes = 0;
+    blockSize = kFirstBlock;
+}
+
+const char *ValueStore::TextBlocks::add(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return reinterpret_cast<const char *>(&kEmptyText);
+    const bool latin1 = QtPrivate::isLatin1(text);
+    const size_t need = (sizeof(quint32) + size_t(n) * (latin1 ? 1 : 2) + 3) & ~size_t(3);
+    if (size_t(end - next) < need) {
+        size_t size = blockSize;
+        char *block = nullptr;
+        if (need > size) {
+            size = need;  // a text longer than a block has one of its own
+            block = static_cast<char *>(std::malloc(size));
+        } else if (size == platform::kHugeBlockBytes) {
+            block = static_cast<char *>(platform::allocateHugeBlock());
+        } else {
+            block = static_cast<char *>(std::malloc(size));
+        }
+        if (!block)
+            throw std::bad_alloc();
+        blocks.push_back(block);
+        bytes += size;
+        next = block;
+        end = block + size;
+        blockSize = std::min(blockSize * 2, platform::kHugeBlockBytes);
+    }
+    char *held = next;
+    next += need;
+    const quint32 header = quint32(n) << 1 | (latin1 ? 0 : 1);
+    std::memcpy(held, &header, sizeof header);
+    char *chars = held + sizeof header;
+    if (latin1) {
+        const QChar *from = text.data();
+        for (qsizetype i = 0; i < n; ++i)
+            chars[i] = char(from[i].unicode());
+    } else {
+        std::memcpy(chars, text.data(), size_t(n) * sizeof(QChar));
+    }
+    return held;
+}
+
+qsizetype ValueStore::TextBlocks::length(const char *held)
+{
+    quint32 header;
+    std::memcpy(&header, held, sizeof header);
+    return qsizetype(header >> 1);
+}
+
+const QChar *ValueStore::TextBlocks::wide(const char *held)
+{
+    quint32 header;
+    std::memcpy(&header, held, sizeof header);
+    return header & 1 ? reinterpret_cast<const QChar *>(held + sizeof header) : nullptr;
+}
+
+QString ValueStore::TextBlocks::text(const char *held)
+{
+    if (!held)
+        return {};
+    const qsizetype n = length(held);
+    if (const QChar *chars = wide(held))
+        return QString(chars, n);
+    // A text of no characters stays an empty, not a null, QString.
+    return QString::fromLatin1(held + sizeof(quint32), n);
+}
+
+bool ValueStore::TextBlocks::sameText(const char *held, QStringView text, bool unpad)
+{
+    const qsizetype n = length(held);
+    if (text.size() < n || (text.size() > n && !unpad))
         return false;
-    for (qsizetype i = held.size(); i < text.size(); ++i)
-        if (text.at(i) != QLatin1Char(' '))
+    for (qsizetype i = n; i < text.size(); ++i)
+        if (text[i] != QLatin1Char(' '))
+            return false;
+    if (const QChar *chars = wide(held))
+        return text.first(n) == QStringView(chars, n);
+    const char *latin1 = held + sizeof(quint32);
+    const QChar *from = text.data();
+    for (qsizetype i = 0; i < n; ++i)
+        if (from[i].unicode() != uchar(latin1[i]))
             return false;
     return true;
 }
 
-}  // namespace
+void ValueStore::TextBlocks::chop(char *held, qsizetype n)
+{
+    quint32 header;
+    std::memcpy(&header, held, sizeof header);
+    header = quint32(n) << 1 | (header & 1);
+    std::memcpy(held, &header, sizeof header);
+}
 
 ValueStore::ChunkedArray::~ChunkedArray()
 {
@@ -127,7 +222,7 @@ void ValueStore::reset(const std::vector<QMetaType::Type> &types, bool plain)
         case Kind::LongLong:
         case Kind::Double:
         case Kind::Date: c->values.init(sizeof(qint64), nullptr); break;
-        case Kind::String: c->values.init(sizeof(QString), &destroyAs<QString>); break;
+        case Kind::String: c->values.init(sizeof(const char *), nullptr); break;
         case Kind::Variant: c->values.init(sizeof(QVariant), &destroyAs<QVariant>); break;
         }
         m_columns.push_back(std::move(c));
@@ -158,12 +253,11 @@ void ValueStore::append(int column, QVariant &&value)
     case Kind::Date:
         *static_cast<qint64 *>(c.values.grow()) = null ? 0 : static_cast<const QDate *>(value.constData())->toJulianDay();
         break;
-    case Kind::String:
-        if (null)
-            new (c.values.grow()) QString();
-        else
-            new (c.values.grow()) QString(std::move(*static_cast<QString *>(value.data())));
+    case Kind::String: {
+        const QString *text = null ? nullptr : static_cast<const QString *>(value.constData());
+        *static_cast<const char **>(c.values.grow()) = !text || text->isNull() ? nullptr : c.packed.add(*text);
         break;
+    }
     }
     c.nulls.push_back(null);
 }
@@ -175,30 +269,43 @@ bool ValueStore::appendShared(int column, const QVariant &value, bool unpad)
         return false;
     const QString &text = *static_cast<const QString *>(value.constData());
     // A text equal to the row before's (an item's code on each of its
-    // stores' rows) takes its buffer, found without the pool, also in a
+    // stores' rows) takes its packed copy, found without the pool, also in a
     // column whose texts are too distinct to pool.
     if (c.values.count > 0) {
-        const QString &last = *static_cast<const QString *>(c.values.last());
-        if (!last.isEmpty() && sameText(last, text, unpad)) {
-            new (c.values.grow()) QString(last);
+        const char *last = *static_cast<const char *const *>(c.values.slot(c.values.count - 1));
+        if (last && TextBlocks::length(last) > 0 && TextBlocks::sameText(last, text, unpad)) {
+            *static_cast<const char **>(c.values.grow()) = last;
             c.nulls.push_back(false);
             return true;
         }
     }
     if (!c.texts.sharing())
         return false;
-    QString held = c.texts.held(text, unpad);
+    const QString held = c.texts.held(text, unpad);
     if (held.isEmpty())
         return false;  // blanks only: kept as a text of its own, as append() keeps it
-    new (c.values.grow()) QString(std::move(held));
+    const char *packed = nullptr;
+    if (!c.texts.sharing()) {
+        // The pool let its texts go: their buffers may come back for others.
+        c.sharedAt = {};
+        packed = c.packed.add(held);
+    } else if (const auto known = c.sharedAt.constFind(held.constData()); known != c.sharedAt.constEnd()) {
+        packed = *known;
+    } else {
+        packed = c.packed.add(held);
+        c.sharedAt.insert(held.constData(), packed);
+    }
+    *static_cast<const char **>(c.values.grow()) = packed;
     c.nulls.push_back(false);
     return true;
 }
 
 void ValueStore::endSharing()
 {
-    for (const auto &c : m_columns)
+    for (const auto &c : m_columns) {
         c->texts = TextPool();
+        c->sharedAt = {};
+    }
 }
 
 QVariant ValueStore::value(size_t row, int column) const { return valueOf(*m_columns[size_t(column)], row); }
@@ -215,7 +322,7 @@ QVariant ValueStore::valueOf(const Column &c, size_t row)
     case Kind::LongLong: return QVariant(qlonglong(*static_cast<const qint64 *>(p)));
     case Kind::Double: return QVariant(*static_cast<const double *>(p));
     case Kind::Date: return QVariant(QDate::fromJulianDay(*static_cast<const qint64 *>(p)));
-    case Kind::String: return QVariant(*static_cast<const QString *>(p));
+    case Kind::String: return QVariant(TextBlocks::text(*static_cast<const char *const *>(p)));
     case Kind::Variant: break;
     }
     return {};
@@ -234,8 +341,21 @@ void ValueStore::trimRight(size_t row, int column)
     Column &c = *m_columns[size_t(column)];
     QString *text = nullptr;
     if (c.kind == Kind::String) {
-        text = static_cast<QString *>(c.values.slot(row));
-    } else if (c.kind == Kind::Variant) {
+        // In place: a shared text has no trailing blanks, so none is cut for other rows.
+        char *held = *static_cast<char **>(c.values.slot(row));
+        if (!held)
+            return;
+        const qsizetype length = TextBlocks::length(held);
+        const QChar *wide = TextBlocks::wide(held);
+        const char *latin1 = held + sizeof(quint32);
+        qsizetype n = length;
+        while (n > 0 && (wide ? wide[n - 1] == QLatin1Char(' ') : latin1[n - 1] == ' '))
+            --n;
+        if (n < length)
+            TextBlocks::chop(held, n);
+        return;
+    }
+    if (c.kind == Kind::Variant) {
         auto *v = static_cast<QVariant *>(c.values.slot(row));
         if (v->typeId() == QMetaType::QString && !v->isNull())
             text = static_cast<QString *>(v->data());
@@ -272,11 +392,8 @@ size_t ValueStore::heldBytes() const
     };
     for (const auto &column : m_columns) {
         const Column &c = *column;
-        bytes += c.values.capacity * c.values.elementSize + c.nulls.capacity() / 8;
-        if (c.kind == Kind::String) {
-            for (size_t i = 0; i < c.values.count; ++i)
-                bytes += textBytes(*static_cast<const QString *>(c.values.slot(i)));
-        } else if (c.kind == Kind::Variant) {
+        bytes += c.values.capacity * c.values.elementSize + c.nulls.capacity() / 8 + c.packed.bytes;
+        if (c.kind == Kind::Variant) {
             for (size_t i = 0; i < c.values.count; ++i) {
                 const auto *v = static_cast<const QVariant *>(c.values.slot(i));
                 if (v->typeId() == QMetaType::QString)
@@ -298,6 +415,8 @@ void ValueStore::toVariants(Column &c)
     c.values.swap(*variants);
     c.kind = Kind::Variant;
     c.nulls.clear();
+    c.packed.clear();
+    c.sharedAt = {};
 }
 
 }  // namespace data

@@ -6,7 +6,11 @@
 // never moves what is stored: the first chunks are small and double in size
 // up to one 2 MB block offered to the kernel as a huge page. A column of a
 // few rows takes a few hundred bytes; a million-row open pays few page
-// faults. A text column may hold a repeated text once (appendShared).
+// faults. A text column keeps its texts packed in blocks of its own, one
+// byte a character when they are Latin-1, and a slot points to its text: a
+// kept QString costs a heap block of its own (its header, its room, the
+// allocator's rounding), and fresh memory is what a large read pays most
+// for. A text column may hold a repeated text once (appendShared).
 
 #include "platform/data/TextPool.h"
 
@@ -76,12 +80,39 @@ private:
         size_t fullChunk() const { return kChunkBytes / elementSize; }
     };
 
+    // A text column's texts: each a 32-bit header (its length times two,
+    // plus one when its characters are UTF-16) and its characters, 4-byte
+    // aligned, in blocks that double up to a huge one. A slot holds the
+    // address of its text; a null QString has none.
+    struct TextBlocks {
+        TextBlocks() = default;
+        TextBlocks(const TextBlocks &) = delete;
+        TextBlocks &operator=(const TextBlocks &) = delete;
+        ~TextBlocks();
+        std::vector<char *> blocks;
+        char *next = nullptr, *end = nullptr;
+        size_t bytes = 0;  // of the blocks
+        static constexpr size_t kFirstBlock = 1024;
+        size_t blockSize = kFirstBlock;  // of the next block
+
+        void clear();
+        const char *add(QStringView text);
+        static QString text(const char *held);
+        static void chop(char *held, qsizetype length);
+        static qsizetype length(const char *held);
+        static const QChar *wide(const char *held);  // nullptr for one byte a character
+        // `text` read as `held`: equal, or when `unpad`, `held` followed by blanks.
+        static bool sameText(const char *held, QStringView text, bool unpad);
+    };
+
     struct Column {
         Kind kind = Kind::Variant;
         QMetaType::Type type = QMetaType::UnknownType;
         ChunkedArray values;
         std::vector<bool> nulls;  // plain kinds only
+        TextBlocks packed;        // text columns: the texts the slots point to
         TextPool texts;           // text columns: the texts appendShared() holds
+        QHash<const void *, const char *> sharedAt;  // a pooled text's buffer -> its packed copy
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;

@@ -46,12 +46,13 @@ ReceiveGroupChoices fixtureChoices()
 struct Items {
     data::Connection app{QStringLiteral("TestApp"), QStringLiteral("POSAPP"), true, true};
     data::Dataset items;
-    Items()
+    explicit Items(bool open = true)
     {
         items.setConnection(&app);
         items.setSql(QStringLiteral("Select M_LinkCode, M_Desc, M_Color, M_Size, M_Brand, M_Category, "
                                     "M_Department, M_Group From Mas_Stock Order By M_PluLinkID"));
-        items.open();
+        if (open)
+            items.open();
     }
 };
 
@@ -82,6 +83,20 @@ TEST(ReceiveGroupBackfill, FillsTheEmptyLinesOfBothStoresAndLeavesFilledOnesAlon
               QStringList({"RC1/1:Green Tea,RED,B1,G1", "RC1/2:Rice Bag,WHITE,B1,G1", "RC1/3:Free Sample,,B2,G2",
                            "RC1/4:Old Rice,,B1,", "RC2/1:Green Tea,RED,B1,G1", "RC2/2:,,,"}))
         << before.join(" | ").toStdString();
+}
+
+TEST(ReceiveGroupBackfill, TheItemMasterIsReadOnlyForLinesToFill)
+{
+    LineEnv env;
+    Items master(false);
+    data::Connection stock(QStringLiteral("TestStk"), QStringLiteral("POSSTK"), false, true);
+    ReceiveGroupChoices none = fixtureChoices();
+    none.dateFrom = none.dateTo = QDate(2025, 1, 6);  // a day without receiving lines
+    EXPECT_EQ(backfillReceivingLines(stock, master.items, none).linkCodes, 0);
+    EXPECT_FALSE(master.items.isOpen());
+    const BackfillResult result = backfillReceivingLines(stock, master.items, fixtureChoices());
+    EXPECT_TRUE(master.items.isOpen());
+    EXPECT_EQ(result.filled, 3);
 }
 
 TEST(ReceiveGroupBackfill, AFailureMidwayLeavesNoLineChanged)

@@ -536,16 +536,16 @@ TEST_F(DatasetTest, TextsReadAsTheDriverGivesThemWhetherTheirColumnRepeatsOrNot)
     EXPECT_TRUE(ds->eof());
 }
 
-TEST_F(DatasetTest, ATextEqualToTheRowBeforeSharesItsBufferOnEitherReadPath)
+TEST_F(DatasetTest, ATextEqualToTheRowBeforeReadsBackAsReadOnEitherPath)
 {
     // 3000 rows: a CHAR code in runs of one or two (too distinct to pool, so
-    // only the row before can share), blank now and then, and a VARCHAR
-    // keeping its trailing blanks. Read plainly and, its table named through
+    // only the row before can share its text), blank or NULL now and then,
+    // and a VARCHAR keeping its trailing blanks. Read plainly and, its table named through
     // the connection, through the local engine.
     const QString rows = QStringLiteral(
         "(select first 3000 row_number() over () i from %1 a cross join %1 b) n");
     const QString columns = QStringLiteral(
-        "select cast(case when mod(i, 70) = 0 then '' else 'C' || ((i * 2) / 3) end "
+        "select cast(case when mod(i, 70) = 0 then '' when mod(i, 97) = 0 then null else 'C' || ((i * 2) / 3) end "
         "as char(8)) CODE, cast('d' || (i / 4) || '  ' as varchar(12)) DESCR from ");
     const QString bareSql = columns + rows.arg(QStringLiteral("RDB$TYPES")) + QStringLiteral(" order by i");
     QSqlQuery bare(conn->database());
@@ -554,8 +554,7 @@ TEST_F(DatasetTest, ATextEqualToTheRowBeforeSharesItsBufferOnEitherReadPath)
         auto ds = query(columns + rows.arg(table) + QStringLiteral(" order by i"));
         ds->open();
         ASSERT_TRUE(bare.exec(bareSql));
-        QStringList before = {QString(), QString()};
-        int rowsRead = 0, shared = 0;
+        int rowsRead = 0;
         for (ds->first(); bare.next(); ds->next(), ++rowsRead) {
             ASSERT_FALSE(ds->eof());
             for (int c = 0; c < 2; ++c) {
@@ -564,16 +563,52 @@ TEST_F(DatasetTest, ATextEqualToTheRowBeforeSharesItsBufferOnEitherReadPath)
                     expected = expected.toString().remove(QRegularExpression(QStringLiteral(" +$")));
                 const QVariant v = ds->field(c).value();
                 ASSERT_EQ(v.isNull(), expected.isNull()) << c << " row " << rowsRead;
-                const QString text = v.toString();
-                ASSERT_EQ(text, expected.toString()) << c << " row " << rowsRead;
-                if (!text.isEmpty() && text == before[c]) {
-                    ASSERT_EQ(text.constData(), before[c].constData()) << c << " row " << rowsRead;
-                    ++shared;
-                }
-                before[c] = text;
+                ASSERT_EQ(v.toString(), expected.toString()) << c << " row " << rowsRead;
             }
         }
         EXPECT_EQ(rowsRead, 3000);
-        EXPECT_GT(shared, 2500);  // about a third of the codes, three quarters of the descriptions
+    }
+}
+
+TEST_F(DatasetTest, TextsOfEveryKindComeBackAsRead)
+{
+    // Texts of one byte a character and of wider ones, empty and NULL, CHAR
+    // padding after a wide character, and texts longer than a store's first
+    // blocks, in columns that repeat (shared) and that do not.
+    const QString wide = QString::fromUtf8("\xe2\x82\xac 5 \xe4\xb8\xad");     // euro sign, a CJK character
+    const QString latin1 = QString::fromUtf8("caf\xc3\xa9 \xc3\xbc");          // é, ü: one byte each
+    const QString longText = QString(1500, QLatin1Char('x')) + QStringLiteral("end");
+    const struct {
+        const char *name;
+        QString text;
+        bool isNull;
+    } cases[] = {
+        {"ascii", QStringLiteral("Apple"), false}, {"latin1", latin1, false},  {"wide", wide, false},
+        {"empty", QString(""), false},             {"null", QString(), true},  {"long", longText, false},
+    };
+    const QString sql = QStringLiteral(
+        "with n as (select first 1200 row_number() over () i from RDB$TYPES a cross join RDB$TYPES b) "
+        "select i, cast(:t as varchar(2000)) SAME, cast(cast(:t as varchar(1990)) || i as varchar(2000)) EACH, cast(:t as char(8)) PADDED "
+        "from n order by i");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ds = query(sql);
+        ds->setParam(QStringLiteral("t"), c.isNull ? QVariant(QMetaType::fromType<QString>()) : QVariant(c.text));
+        if (c.text.size() > 8)
+            ds->setSql(QString(sql).replace(QStringLiteral(", cast(:t as char(8)) PADDED"), QString()));
+        ds->open();
+        ASSERT_EQ(ds->recordCount(), 1200);
+        for (int row : {0, 1, 1023, 1024, 1199}) {
+            ds->setRecNo(row + 1);
+            const QVariant same = ds->fieldByName(QStringLiteral("SAME")).value();
+            const QVariant each = ds->fieldByName(QStringLiteral("EACH")).value();
+            EXPECT_EQ(same.isNull(), c.isNull);
+            EXPECT_EQ(same.toString(), c.text);
+            EXPECT_EQ(same.toString().isNull(), c.text.isNull());
+            EXPECT_EQ(each.toString(), c.isNull ? QString() : c.text + QString::number(row + 1));
+            if (const data::Field *padded = ds->findField(QStringLiteral("PADDED"))) {
+                EXPECT_EQ(padded->value().toString(), c.text);
+            }
+        }
     }
 }
