@@ -32,7 +32,8 @@ int bytesPerChar(const QSqlDatabase &db)
 
 void trimRight(QVariant &v)
 {
-    if (v.typeId() != QMetaType::QString)
+    // data() would clear the null flag: a NULL stays NULL.
+    if (v.isNull() || v.typeId() != QMetaType::QString)
         return;
     QString &s = *static_cast<QString *>(v.data());
     qsizetype n = s.size();
