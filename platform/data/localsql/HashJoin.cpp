@@ -716,6 +716,18 @@ struct KeyFilter {
 struct DriverKeys {
     int column = -1;         // among the table's columns; -1: the whole table is read
     QList<QVariant> values;  // distinct, no NULL
+    QSet<QString> seen;      // the values' keys
+
+    // Adds a value unless it is NULL (equal to no key) or known, texts as the server compares them.
+    void add(const QVariant &v)
+    {
+        if (v.isNull())
+            return;
+        const qsizetype known = seen.size();
+        seen.insert(keyOf(v, isKeyText(v)));
+        if (seen.size() > known)
+            values.append(v);
+    }
 };
 
 // Keys a statement: an IN list the server finds through the column's index
@@ -1278,23 +1290,14 @@ private:
                     continue;
                 DriverKeys keys;
                 keys.column = column;
-                QSet<QString> seen;
-                for (qsizetype r = 0; r < rows.count() && keys.values.size() <= DriverKeysAtMost; ++r) {
-                    const QVariant &v = rows.row(r)[rows.keyAt[size_t(k)]];
-                    if (v.isNull())
-                        continue;  // equal to no key
-                    const qsizetype known = seen.size();
-                    seen.insert(keyOf(v, isKeyText(v)));
-                    if (seen.size() > known)
-                        keys.values.append(v);
-                }
+                for (qsizetype r = 0; r < rows.count() && keys.values.size() <= DriverKeysAtMost; ++r)
+                    keys.add(rows.row(r)[rows.keyAt[size_t(k)]]);
                 if (keys.values.size() <= DriverKeysAtMost && (!best || keys.values.size() > best->values.size()))
                     best = std::move(keys);
             }
         }
         return best;
     }
-
 
     // Whether a WHERE term could bound the driver by a joined table's values.
     static bool mayBound(const ExprPtr &term)
@@ -1351,16 +1354,8 @@ private:
         const TableInstance &driver = m_plan.tables[m_order->driver];
         const size_t width = size_t(driver.used.size());
         const size_t slot = size_t(driver.used.indexOf(columnIndex(driver, step.key[part].second->text)));
-        QSet<QString> seen;
-        for (size_t r = slot; r < m_ahead->rows.size(); r += width) {
-            const QVariant &v = m_ahead->rows[r];
-            if (v.isNull())
-                continue;  // equal to no key
-            const qsizetype known = seen.size();
-            seen.insert(keyOf(v, isKeyText(v)));  // texts as the server compares them
-            if (seen.size() > known)
-                keys.values.append(v);
-        }
+        for (size_t r = slot; r < m_ahead->rows.size(); r += width)
+            keys.add(m_ahead->rows[r]);
         keys.column = step.key[part].first;
         return keys;
     }
