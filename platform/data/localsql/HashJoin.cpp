@@ -1204,8 +1204,7 @@ private:
                 const int column = keyColumnOfDriver(step, k);
                 if (column < 0)
                     continue;
-                DriverKeys keys;
-                keys.column = column;
+                DriverKeys keys = DriverKeys::of(column, m_plan.tables[m_order->driver].columns[column]);
                 for (qsizetype r = 0; r < rows.count() && keys.values.size() <= DriverKeysAtMost; ++r)
                     keys.add(rows.row(r)[rows.keyAt[size_t(k)]]);
                 if (keys.values.size() <= DriverKeysAtMost && (!best || keys.values.size() > best->values.size()))
@@ -1262,17 +1261,16 @@ private:
     // The distinct keys the read-ahead driver gives a step, when it ended.
     DriverKeys driverKeys(int at) const
     {
-        DriverKeys keys;
         const JoinStep &step = m_order->steps[at];
         const int part = m_ahead && m_ahead->ended ? drivenKeyPart(step) : -1;
         if (part < 0)
-            return keys;
+            return {};
+        DriverKeys keys = DriverKeys::of(step.key[part].first, m_plan.tables[step.table].columns[step.key[part].first]);
         const TableInstance &driver = m_plan.tables[m_order->driver];
         const size_t width = size_t(driver.used.size());
         const size_t slot = size_t(driver.used.indexOf(columnIndex(driver, step.key[part].second->text)));
         for (size_t r = slot; r < m_ahead->rows.size(); r += width)
             keys.add(m_ahead->rows[r]);
-        keys.column = step.key[part].first;
         return keys;
     }
 

@@ -197,8 +197,7 @@ std::optional<DriverKeys> keysOfGroups(const LocalPlan &plan, const Shape &shape
         if (c.blob || (c.type == QMetaType::QString && !c.binaryOrder))
             return std::nullopt;
     }
-    DriverKeys keys;
-    keys.column = shape.keyedKey;
+    DriverKeys keys = DriverKeys::of(shape.keyedKey, keyed.columns[shape.keyedKey]);
     const int keyAt = int(shape.grouped.indexOf(shape.factKey));
     for (int g = 0; g < groups.count() && keys.values.size() <= DriverKeysAtMost; ++g)
         keys.add(groups.key(g, keyAt));

@@ -111,12 +111,25 @@ QString keyOf(const QVariant &v, bool unpad)
     return unpad ? unpadded(v).toString() : v.toString();
 }
 
+DriverKeys DriverKeys::of(int column, const SourceColumn &c)
+{
+    DriverKeys keys;
+    keys.column = column;
+    if (c.type == QMetaType::QString && !c.blob && c.size > 0)
+        keys.longest = c.size;
+    return keys;
+}
+
 void DriverKeys::add(const QVariant &v)
 {
     if (v.isNull())
         return;
+    const bool text = v.typeId() == QMetaType::QString;
+    QString key = keyOf(v, text);
+    if (text && longest >= 0 && key.size() > longest)
+        return;
     const qsizetype known = seen.size();
-    seen.insert(keyOf(v, v.typeId() == QMetaType::QString));
+    seen.insert(std::move(key));
     if (seen.size() > known)
         values.append(v);
 }

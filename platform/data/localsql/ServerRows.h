@@ -50,8 +50,13 @@ struct DriverKeys {
     int column = -1;         // among the table's columns; -1: the whole table is read
     QList<QVariant> values;  // distinct, no NULL
     QSet<QString> seen;      // the values' keys
+    qsizetype longest = -1;  // a text column's length; -1: no limit
 
-    // Adds a value unless it is NULL (equal to no key) or known, texts as the server compares them.
+    // The keys for `column`, of the table's column `c`.
+    static DriverKeys of(int column, const SourceColumn &c);
+    // Adds a value unless it is NULL (equal to no key) or known, texts as the
+    // server compares them; a text longer than the column equals none of its
+    // values (and its parameter would refuse it).
     void add(const QVariant &v);
 };
 

@@ -185,6 +185,18 @@ TEST_F(InMemoryJoinsTest, AGroupedJoinReadsTheKeyedTableForTheGroupsKeys)
         EXPECT_GT(local.rows.size(), 50);
         expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
     }
+    // A key longer than the keyed column (CHAR(6)) equals none of its rows:
+    // it is not asked for, where its parameter would be refused.
+    dbs->app("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('G7', 'Seven')");
+    dbs->stk("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV) VALUES ('G3', 'G7LONGERTHANACODE', "
+             "'H', 1)");
+    const QString brands = "Select B.M_Code, B.M_Desc, Sum(S.S_Balance_Prev) P From ':CoStk:Stk_Movement' S Inner Join "
+                           "':CoApp:Mas_Brand' B On B.M_Code = S.S_PluLinkID Where S.S_Store In ('G1', 'G3') "
+                           "Group By B.M_Code, B.M_Desc";
+    const ResultSet local = data::localsql::run(brands, {}, {}, dbs->split());
+    EXPECT_EQ(local.rows.size(), 1);
+    expectServerRows(local, data::localsql::run(brands, {}, {}, dbs->single()));
+    dbs->app("DELETE FROM MAS_BRAND WHERE M_CODE = 'G7'");
     dbs->stk("DELETE FROM STK_MOVEMENT WHERE S_STORE IN ('G1', 'G2', 'G3')");
     dbs->app("DELETE FROM MAS_STOCK WHERE M_PLUCODE STARTING WITH 'H'");
 }
