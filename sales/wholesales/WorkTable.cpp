@@ -41,17 +41,28 @@ QHash<QString, Customer> customersOf(data::Dataset &list)
     return out;
 }
 
-QHash<QString, Item> itemsOf(data::Dataset &list)
+QHash<QString, Item> itemsOf(data::Dataset &list, const QSet<QString> &links)
 {
     QHash<QString, Item> out;
-    out.reserve(list.recordCount());
+    out.reserve(links.size());
     const auto f = [&list](const char *name) -> const data::Field & { return list.fieldByName(QLatin1String(name)); };
     const data::Field &link = f("M_PLULINKID"), &desc = f("M_DESC"), &group = f("M_GROUP"),
                       &department = f("M_DEPARTMENT"), &category = f("M_CATEGORY"), &brand = f("M_BRAND"),
                       &supplier = f("M_DEFAULT_SUPPLIER"), &color = f("M_COLOR"), &size = f("M_SIZE");
+    // The master lists every item; only the extracted ones are made into texts.
     for (list.first(); !list.eof(); list.next())
-        out.insert(text(link), {desc.asString(), text(group), text(department), text(category), text(brand),
-                                text(supplier), text(color), text(size)});
+        if (QString key = text(link); links.contains(key))
+            out.insert(std::move(key), {desc.asString(), text(group), text(department), text(category), text(brand),
+                                        text(supplier), text(color), text(size)});
+    return out;
+}
+
+QSet<QString> linksOf(data::Dataset &extracted)
+{
+    QSet<QString> out;
+    const data::Field &link = extracted.fieldByName(QStringLiteral("S_PLULINKID"));
+    for (extracted.first(); !extracted.eof(); extracted.next())
+        out.insert(text(link));
     return out;
 }
 

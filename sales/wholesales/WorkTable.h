@@ -8,6 +8,7 @@
 #include "sales/wholesales/WholeSalesSql.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 
 namespace data {
@@ -28,9 +29,12 @@ struct Lookups {
     QString cashCode;
 };
 
-// Customers by M_CODE (M_CLASS, M_TYPE, M_TERMS) and items by M_PLULINKID of the lists.
+// Customers by M_CODE (M_CLASS, M_TYPE, M_TERMS) and items by M_PLULINKID of the lists;
+// of the item master, only the items `links` names (the extracted rows' items).
 QHash<QString, Customer> customersOf(data::Dataset &list);
-QHash<QString, Item> itemsOf(data::Dataset &list);
+QHash<QString, Item> itemsOf(data::Dataset &list, const QSet<QString> &links);
+// The items of the extracted rows (extractSql's S_PLULINKID), trimmed.
+QSet<QString> linksOf(data::Dataset &extracted);
 
 // Raises data::DatabaseError with a clear message when the table lacks its user column.
 void checkWorkTable(data::Connection &stock);

@@ -168,7 +168,8 @@ Extraction TdlgWholeSalesPLUFilter::extractWholeSales(const ArChoices &c)
     QueryTmpWQP->close();
     QueryTmpWQP->setSql(extractSql(c.from, c.to, c.store));
     QueryTmpWQP->open();
-    const Lookups lookups{customersOf(*dm().QueryCustomer), itemsOf(*dm().QueryStock), wwDBLookupCboTerms->text()};
+    const Lookups lookups{customersOf(*dm().QueryCustomer), itemsOf(*dm().QueryStock, linksOf(*QueryTmpWQP)),
+                          wwDBLookupCboTerms->text()};
     refillWorkTable(*stock, app::currentUser().UserCode, *QueryTmpWQP, lookups);
     QueryTmpWQP->close();
     return {summary() ? QueryTmpWQPRS : QueryTmpWQPRD, reportTexts(reportInput(false)).sql};

@@ -710,87 +710,6 @@ struct KeyFilter {
     QSet<size_t> hashes;      // the earlier table's values, hashed (a shared hash only keeps a row more)
 };
 
-// The keys one side of a join gives the other's column (a small driver's
-// keys for a joined table, or a held table's few keys for the driver): that
-// table's server is asked for those keys alone.
-struct DriverKeys {
-    int column = -1;         // among the table's columns; -1: the whole table is read
-    QList<QVariant> values;  // distinct, no NULL
-    QSet<QString> seen;      // the values' keys
-
-    // Adds a value unless it is NULL (equal to no key) or known, texts as the server compares them.
-    void add(const QVariant &v)
-    {
-        if (v.isNull())
-            return;
-        const qsizetype known = seen.size();
-        seen.insert(keyOf(v, isKeyText(v)));
-        if (seen.size() > known)
-            values.append(v);
-    }
-};
-
-// Keys a statement: an IN list the server finds through the column's index
-// (a few keys a statement cost the server less than one long list).
-constexpr qsizetype KeysPerStatement = 16;
-
-QSqlDatabase openDatabase(const TableInstance &t, const QString &sql)
-{
-    QSqlDatabase db = t.resolved.db;
-    if (!db.isOpen() && !db.open())
-        failCrossDatabase(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
-    return db;
-}
-
-// A table's statement asked for the rows whose column is among some keys,
-// KeysPerStatement keys a statement; each key is in one list, so no row is
-// read twice, and the full lists share one prepared statement.
-class KeyLists {
-public:
-    // `text` selects from the table T, with a WHERE or not, and `binds`.
-    KeyLists(const QString &text, bool hasWhere, const QString &column, QList<QVariant> binds, QList<QVariant> keys)
-        : m_keyed(text + (hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-                  QStringLiteral("T.") + column + QStringLiteral(" IN (")),
-          m_binds(std::move(binds)), m_keys(std::move(keys))
-    {
-    }
-
-    // Runs the next list on `q`: false when none is left, or when it failed
-    // (then `q`'s error says why).
-    bool next(QSqlQuery &q)
-    {
-        if (m_from >= m_keys.size())
-            return false;
-        const qsizetype n = std::min(KeysPerStatement, m_keys.size() - m_from);
-        if (n != m_prepared) {
-            m_statement = m_keyed;
-            for (qsizetype i = 0; i < n; ++i)
-                m_statement += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-            m_statement += u')';
-            if (!q.prepare(m_statement))
-                return false;
-            m_prepared = n;
-        }
-        int at = 0;
-        for (const QVariant &v : m_binds)
-            q.bindValue(at++, v);
-        for (qsizetype i = 0; i < n; ++i)
-            q.bindValue(at++, m_keys[m_from + i]);
-        m_from += n;
-        countStatement();
-        return q.exec();
-    }
-    const QString &statement() const { return m_statement; }
-
-private:
-    QString m_keyed;
-    QList<QVariant> m_binds;
-    QList<QVariant> m_keys;
-    qsizetype m_from = 0;
-    qsizetype m_prepared = 0;
-    QString m_statement;
-};
-
 HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
                       const QString &sql, const KeyFilter &filter, const DriverKeys &keys)
 {
@@ -865,9 +784,6 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
 // rows whole.
 constexpr size_t DriverValuesAhead = size_t(1) << 19;
 
-// The most keys a held table may give the driver for the driver to be read by
-// them (1,024 statements) rather than whole.
-constexpr qsizetype DriverKeysAtMost = 16384;
 
 class HashJoin {
 public:
@@ -1288,8 +1204,7 @@ private:
                 const int column = keyColumnOfDriver(step, k);
                 if (column < 0)
                     continue;
-                DriverKeys keys;
-                keys.column = column;
+                DriverKeys keys = DriverKeys::of(column, m_plan.tables[m_order->driver].columns[column]);
                 for (qsizetype r = 0; r < rows.count() && keys.values.size() <= DriverKeysAtMost; ++r)
                     keys.add(rows.row(r)[rows.keyAt[size_t(k)]]);
                 if (keys.values.size() <= DriverKeysAtMost && (!best || keys.values.size() > best->values.size()))
@@ -1346,17 +1261,16 @@ private:
     // The distinct keys the read-ahead driver gives a step, when it ended.
     DriverKeys driverKeys(int at) const
     {
-        DriverKeys keys;
         const JoinStep &step = m_order->steps[at];
         const int part = m_ahead && m_ahead->ended ? drivenKeyPart(step) : -1;
         if (part < 0)
-            return keys;
+            return {};
+        DriverKeys keys = DriverKeys::of(step.key[part].first, m_plan.tables[step.table].columns[step.key[part].first]);
         const TableInstance &driver = m_plan.tables[m_order->driver];
         const size_t width = size_t(driver.used.size());
         const size_t slot = size_t(driver.used.indexOf(columnIndex(driver, step.key[part].second->text)));
         for (size_t r = slot; r < m_ahead->rows.size(); r += width)
             keys.add(m_ahead->rows[r]);
-        keys.column = step.key[part].first;
         return keys;
     }
 

@@ -159,25 +159,75 @@ struct KeyedRows {
     int rankAt(qsizetype offset) const { return ranks.isEmpty() ? 0 : ranks[offset / width]; }
 };
 
+// The held rows' places in the keyed order (`at`: each order column's place
+// in a row), as the server orders them; equal rows alike.
+QList<int> ranksInMemory(const KeyedRows &keyed, const QList<QPair<int, bool>> &order, const QList<int> &at)
+{
+    const qsizetype n = keyed.width ? keyed.values.size() / keyed.width : 0;
+    const auto compare = [&](qsizetype x, qsizetype y) {
+        for (qsizetype i = 0; i < at.size(); ++i)
+            if (const int c = RowGroups::compare(keyed.values[x * keyed.width + at[i]], keyed.values[y * keyed.width + at[i]]))
+                return order[i].second ? -c : c;
+        return 0;
+    };
+    std::vector<qsizetype> sorted(static_cast<size_t>(n));
+    for (qsizetype r = 0; r < n; ++r)
+        sorted[size_t(r)] = r;
+    std::sort(sorted.begin(), sorted.end(), [&](qsizetype x, qsizetype y) { return compare(x, y) < 0; });
+    QList<int> ranks(n, 0);
+    int rank = -1;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i == 0 || compare(sorted[i - 1], sorted[i]) != 0)
+            ++rank;
+        ranks[sorted[i]] = rank;
+    }
+    return ranks;
+}
+
+// The groups' distinct join keys when the keyed table is better read for
+// them than whole: its join column leads an index, they are few, and its
+// order (if any) is one memory sorts as the server does.
+std::optional<DriverKeys> keysOfGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &groups)
+{
+    const TableInstance &keyed = plan.tables[shape.keyed];
+    if (!keyed.columns[shape.keyedKey].leadsIndex)
+        return std::nullopt;
+    for (const auto &[column, desc] : shape.keyedOrder) {
+        const SourceColumn &c = keyed.columns[column];
+        if (c.blob || (c.type == QMetaType::QString && !c.binaryOrder))
+            return std::nullopt;
+    }
+    DriverKeys keys = DriverKeys::of(shape.keyedKey, keyed.columns[shape.keyedKey]);
+    const int keyAt = int(shape.grouped.indexOf(shape.factKey));
+    for (int g = 0; g < groups.count() && keys.values.size() <= DriverKeysAtMost; ++g)
+        keys.add(groups.key(g, keyAt));
+    if (keys.values.size() > DriverKeysAtMost)
+        return std::nullopt;
+    return keys;
+}
+
 // Reads the keyed table; nullopt when its key repeats. With `joined`, only
 // the rows whose key's hash is among them are held (a shared hash only keeps
 // a row more): the rows no group joins would be dropped by the inner join.
+// With `keys`, only the rows of those keys are read, and ranked here.
 std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, const QMap<QString, QVariant> &params,
-                                   const QString &sql, const QSet<size_t> *joined = nullptr)
+                                   const QString &sql, const QSet<size_t> *joined = nullptr,
+                                   const DriverKeys *keys = nullptr)
 {
     const TableInstance &keyed = plan.tables[shape.keyed];
     WriteContext ctx{&plan, &params, sql, {}};
-    QString keyedSql = selectUsedColumns(keyed) + whereOf(keyed, ctx);
-    // The server orders the keyed rows, in the collation of their columns.
-    QStringList order;
+    const QString keyedText = selectUsedColumns(keyed) + whereOf(keyed, ctx);
+    QString keyedSql = keyedText;
     QList<int> orderAt;
-    for (const auto &[column, desc] : shape.keyedOrder) {
-        order << QStringLiteral("T.") + keyed.columns[column].name + (desc ? QStringLiteral(" DESC") : QString());
+    for (const auto &[column, desc] : shape.keyedOrder)
         orderAt << int(keyed.used.indexOf(column));
-    }
-    if (!order.isEmpty())
+    // Read whole, the server orders the keyed rows, in the collation of their columns.
+    if (!keys && !shape.keyedOrder.isEmpty()) {
+        QStringList order;
+        for (const auto &[column, desc] : shape.keyedOrder)
+            order << QStringLiteral("T.") + keyed.columns[column].name + (desc ? QStringLiteral(" DESC") : QString());
         keyedSql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    QSqlQuery kq = runOnServer(keyed, keyedSql, ctx.binds, sql);
+    }
     const int keyAt = int(keyed.used.indexOf(shape.keyedKey));
     const bool keyedChar = keyed.columns[shape.keyedKey].fixedChar;
     const qsizetype width = keyed.used.size();
@@ -186,22 +236,46 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         fixedChar.push_back(keyed.columns[c].fixedChar);
     KeyedRows out;
     out.width = width;
-    int rank = -1;
-    while (kq.next()) {
-        const QVariant key = kq.value(keyAt);
+    // Holds the row `q` is on: false when its key repeats.
+    const auto hold = [&](const QSqlQuery &q) {
+        const QVariant key = q.value(keyAt);
         if (key.isNull())
-            continue;  // equal to nothing
+            return true;  // equal to nothing
         QString text = keyOf(key, keyedChar);
         if (joined && !joined->contains(qHash(text)))
-            continue;
+            return true;
         const qsizetype before = out.rows.size();
         out.rows.emplace(std::move(text), out.values.size());
         if (out.rows.size() == before)
-            return std::nullopt;
-        const qsizetype at = out.values.size();
+            return false;
         for (int i = 0; i < width; ++i)
-            out.values.append(fixedChar[size_t(i)] ? unpadded(kq.value(i)) : kq.value(i));
-        if (orderAt.isEmpty())
+            out.values.append(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i));
+        return true;
+    };
+    if (keys) {
+        QSqlQuery q(openDatabase(keyed, sql));
+        q.setForwardOnly(true);
+        KeyLists lists(keyedText, !keyed.pushed.isEmpty(), keyed.columns[keys->column].name, ctx.binds, keys->values);
+        while (lists.next(q)) {
+            while (q.next())
+                if (!hold(q))
+                    return std::nullopt;
+            if (q.lastError().isValid())
+                break;
+        }
+        if (q.lastError().isValid())
+            failOnServer(q.lastError(), lists.statement(), sql);
+        if (!orderAt.isEmpty())
+            out.ranks = ranksInMemory(out, shape.keyedOrder, orderAt);
+        return out;
+    }
+    QSqlQuery kq = runOnServer(keyed, keyedSql, ctx.binds, sql);
+    int rank = -1;
+    while (kq.next()) {
+        const qsizetype at = out.values.size();
+        if (!hold(kq))
+            return std::nullopt;
+        if (orderAt.isEmpty() || out.values.size() == at)
             continue;
         // Rows equal in the order stay next to each other among those held, so ranks among them keep the order.
         bool same = rank >= 0;
@@ -399,7 +473,9 @@ bool runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, 
     if (decimals) {
         if (const std::optional<RowGroups> groups = groupInMemory(plan, *shape, *decimals, params, sql)) {
             const QSet<size_t> joined = joinedKeys(plan, *shape, *groups);
-            const std::optional<KeyedRows> keyed = readKeyed(plan, *shape, params, sql, &joined);
+            const std::optional<DriverKeys> keys = keysOfGroups(plan, *shape, *groups);
+            const std::optional<KeyedRows> keyed =
+                readKeyed(plan, *shape, params, sql, &joined, keys ? &*keys : nullptr);
             if (!keyed)
                 return false;
             giveGroups(plan, *shape, *groups, *keyed, sink);

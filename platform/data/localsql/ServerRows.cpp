@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QSqlError>
+#include <algorithm>
 #include <cmath>
 
 namespace data::localsql {
@@ -56,12 +57,17 @@ void failOnServer(const QSqlError &error, const QString &statement, const QStrin
     failCrossDatabase(error.text() + QStringLiteral("\n") + statement, sql);
 }
 
-QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql)
+QSqlDatabase openDatabase(const TableInstance &t, const QString &sql)
 {
     QSqlDatabase db = t.resolved.db;
     if (!db.isOpen() && !db.open())
         failCrossDatabase(QStringLiteral("cannot open the database of %1: %2").arg(t.connection, db.lastError().text()), sql);
-    QSqlQuery q(db);
+    return db;
+}
+
+QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql)
+{
+    QSqlQuery q(openDatabase(t, sql));
     q.setForwardOnly(true);
     if (!q.prepare(text))
         failOnServer(q.lastError(), text, sql);
@@ -103,6 +109,61 @@ QVariant unpadded(const QVariant &v)
 QString keyOf(const QVariant &v, bool unpad)
 {
     return unpad ? unpadded(v).toString() : v.toString();
+}
+
+DriverKeys DriverKeys::of(int column, const SourceColumn &c)
+{
+    DriverKeys keys;
+    keys.column = column;
+    if (c.type == QMetaType::QString && !c.blob && c.size > 0)
+        keys.longest = c.size;
+    return keys;
+}
+
+void DriverKeys::add(const QVariant &v)
+{
+    if (v.isNull())
+        return;
+    const bool text = v.typeId() == QMetaType::QString;
+    QString key = keyOf(v, text);
+    if (text && longest >= 0 && key.size() > longest)
+        return;
+    const qsizetype known = seen.size();
+    seen.insert(std::move(key));
+    if (seen.size() > known)
+        values.append(v);
+}
+
+KeyLists::KeyLists(const QString &text, bool hasWhere, const QString &column, QList<QVariant> binds,
+                   QList<QVariant> keys)
+    : m_keyed(text + (hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + QStringLiteral("T.") + column +
+              QStringLiteral(" IN (")),
+      m_binds(std::move(binds)), m_keys(std::move(keys))
+{
+}
+
+bool KeyLists::next(QSqlQuery &q)
+{
+    if (m_from >= m_keys.size())
+        return false;
+    const qsizetype n = std::min(KeysPerStatement, m_keys.size() - m_from);
+    if (n != m_prepared) {
+        m_statement = m_keyed;
+        for (qsizetype i = 0; i < n; ++i)
+            m_statement += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+        m_statement += u')';
+        if (!q.prepare(m_statement))
+            return false;
+        m_prepared = n;
+    }
+    int at = 0;
+    for (const QVariant &v : m_binds)
+        q.bindValue(at++, v);
+    for (qsizetype i = 0; i < n; ++i)
+        q.bindValue(at++, m_keys[m_from + i]);
+    m_from += n;
+    countStatement();
+    return q.exec();
 }
 
 double truncateToScale(double value, int scale)

@@ -7,6 +7,7 @@
 #include "platform/data/localsql/LocalPlan.h"
 #include "platform/data/localsql/SqlWriter.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,6 +20,8 @@ void throwIfValueRefused(const QSqlError &error, const QString &sql);
 // not fit, else failCrossDatabase with the server's text and `statement`.
 [[noreturn]] void failOnServer(const QSqlError &error, const QString &statement, const QString &sql);
 
+// The table's database, opened if it is not; throws LocalSqlError.
+QSqlDatabase openDatabase(const TableInstance &t, const QString &sql);
 // Runs `text` on the table's server with its binds; throws LocalSqlError.
 QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql);
 
@@ -40,6 +43,51 @@ QVariant unpadded(const QVariant &v);
 // A join key as text; `unpad` drops a text's trailing blanks (a CHAR
 // value's padding, or wherever the server compares texts blank-padded).
 QString keyOf(const QVariant &v, bool unpad);
+// The keys one side of a join gives the other's column (a small driver's
+// keys for a joined table, a held table's or the groups' few keys for the
+// driver or a keyed table): that table's server is asked for those keys alone.
+struct DriverKeys {
+    int column = -1;         // among the table's columns; -1: the whole table is read
+    QList<QVariant> values;  // distinct, no NULL
+    QSet<QString> seen;      // the values' keys
+    qsizetype longest = -1;  // a text column's length; -1: no limit
+
+    // The keys for `column`, of the table's column `c`.
+    static DriverKeys of(int column, const SourceColumn &c);
+    // Adds a value unless it is NULL (equal to no key) or known, texts as the
+    // server compares them; a text longer than the column equals none of its
+    // values (and its parameter would refuse it).
+    void add(const QVariant &v);
+};
+
+// Keys a statement: an IN list the server finds through the column's index
+// (a few keys a statement cost the server less than one long list).
+constexpr qsizetype KeysPerStatement = 16;
+// The most keys a table is read for (1,024 statements) rather than whole.
+constexpr qsizetype DriverKeysAtMost = 16384;
+
+// A table's statement asked for the rows whose column is among some keys,
+// KeysPerStatement keys a statement; each key is in one list, so no row is
+// read twice, and the full lists share one prepared statement.
+class KeyLists {
+public:
+    // `text` selects from the table T, with a WHERE or not, and `binds`.
+    KeyLists(const QString &text, bool hasWhere, const QString &column, QList<QVariant> binds, QList<QVariant> keys);
+
+    // Runs the next list on `q`: false when none is left, or when it failed
+    // (then `q`'s error says why).
+    bool next(QSqlQuery &q);
+    const QString &statement() const { return m_statement; }
+
+private:
+    QString m_keyed;
+    QList<QVariant> m_binds;
+    QList<QVariant> m_keys;
+    qsizetype m_from = 0;
+    qsizetype m_prepared = 0;
+    QString m_statement;
+};
+
 // A decimal quotient truncated to `scale` places, as the server truncates it.
 double truncateToScale(double value, int scale);
 // The value as the local path returns a column of that type.

@@ -152,6 +152,55 @@ TEST_F(InMemoryJoinsTest, GroupsSumsAndOrdersAsTheServer)
     }
 }
 
+// Groups joining few items (a store's stock-take lines): the item master is
+// read for the groups' keys alone and put in the ORDER BY's order here, NULL
+// brands first ascending and last descending, equal brands by their items.
+TEST_F(InMemoryJoinsTest, AGroupedJoinReadsTheKeyedTableForTheGroupsKeys)
+{
+    dbs->app("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 60) DO BEGIN "
+             "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND) VALUES ('G' || :I, 'H' || :I, "
+             "'Item ' || :I, IIF(MOD(:I, 7) = 0, NULL, 'GB' || MOD(:I, 4))); I = I + 1; END END");
+    // Items G1 to G45 in two stores, and a missing item.
+    dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 45) DO BEGIN "
+             "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV, S_STKTAKE_FLAG) VALUES "
+             "('G1', 'G' || :I, 'H', MOD(:I, 9) - 2.5, IIF(MOD(:I, 3) = 0, 'N', IIF(MOD(:I, 2) = 0, 'Y', 'K'))); "
+             "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV, S_STKTAKE_FLAG) VALUES "
+             "('G2', 'G' || :I, 'H', :I * 0.25, IIF(MOD(:I, 5) = 0, 'K', 'Y')); I = I + 1; END END");
+    dbs->stk("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV, S_STKTAKE_FLAG) "
+             "VALUES ('G3', 'G99', 'H', 1, 'Y')");
+    const QString text = "Select M.M_PluLinkID, M.M_Desc, M.M_Brand, S.S_StkTake_Flag, Sum(S.S_Balance_Prev) P "
+                         "From ':CoApp:Mas_Stock' M Inner Join ':CoStk:Stk_Movement' S On (M.M_PluLinkID = "
+                         "S.S_PluLinkID) Where S.S_Store In ('G1', 'G2', 'G3') and (S.S_StkTake_Flag = 'Y' or "
+                         "S.S_StkTake_Flag = 'K') Group By M.M_PluLinkID, M.M_Desc, M.M_Brand, S.S_StkTake_Flag "
+                         "Order By M.M_Brand%1, M.M_PluLinkID%1, S.S_StkTake_Flag";
+    for (const char *direction : {"", " Desc"}) {
+        const QString sql = text.arg(QLatin1String(direction));
+        SCOPED_TRACE(sql.toStdString());
+        const quint64 before = data::statementsSent();
+        const quint64 copied = data::localsql::tablesCopied();
+        const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+        // The tables' columns, the lines, 46 keys in three lists (not the 60 items whole).
+        EXPECT_EQ(data::statementsSent() - before, 2u + 1 + 3);
+        EXPECT_EQ(data::localsql::tablesCopied(), copied) << "joined in memory";
+        EXPECT_GT(local.rows.size(), 50);
+        expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+    }
+    // A key longer than the keyed column (CHAR(6)) equals none of its rows:
+    // it is not asked for, where its parameter would be refused.
+    dbs->app("INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('G7', 'Seven')");
+    dbs->stk("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV) VALUES ('G3', 'G7LONGERTHANACODE', "
+             "'H', 1)");
+    const QString brands = "Select B.M_Code, B.M_Desc, Sum(S.S_Balance_Prev) P From ':CoStk:Stk_Movement' S Inner Join "
+                           "':CoApp:Mas_Brand' B On B.M_Code = S.S_PluLinkID Where S.S_Store In ('G1', 'G3') "
+                           "Group By B.M_Code, B.M_Desc";
+    const ResultSet local = data::localsql::run(brands, {}, {}, dbs->split());
+    EXPECT_EQ(local.rows.size(), 1);
+    expectServerRows(local, data::localsql::run(brands, {}, {}, dbs->single()));
+    dbs->app("DELETE FROM MAS_BRAND WHERE M_CODE = 'G7'");
+    dbs->stk("DELETE FROM STK_MOVEMENT WHERE S_STORE IN ('G1', 'G2', 'G3')");
+    dbs->app("DELETE FROM MAS_STOCK WHERE M_PLUCODE STARTING WITH 'H'");
+}
+
 TEST_F(InMemoryJoinsTest, ValuesBeyondExactSummingAreGroupedByTheServer)
 {
     dbs->stk("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_DATE, S_QTY, S_PRICE, S_DOCUMENT) "
