@@ -105,7 +105,10 @@ bool Dataset::openFromDetailCache()
         rows = key.isEmpty() ? nullptr : m_detailCache->rowsOf(key);
         m_detailCache->remember(masterRow, m_master->m_editCount, key);
     }
-    m_subset = rows ? *rows : std::vector<int>();
+    if (rows)  // into the room the last row's lines left: a detail re-opens on every move of its master
+        m_subset.assign(rows->begin(), rows->end());
+    else
+        m_subset.clear();
     m_hasSubset = true;
     return true;
 }
