@@ -307,8 +307,10 @@ void TdlgPluFilter::openLists()
             items << QStringLiteral("Where ") + term;
     }
     wwQueryPluCode = data::makeDataset(m, QStringLiteral("wwQueryPluCode"), kApp, items);
-    wwQueryPluCode->open();
-    m_items = PluItems(*wwQueryPluCode);
+    // The item master is read while the user chooses; the SKU range's last
+    // code shows when it is in, and an extraction waits for it.
+    connect(wwQueryPluCode, &data::Dataset::opened, this, [this] { showLastSku(); });
+    wwQueryPluCode->openAhead();
     wwQueryTmp = data::makeDataset(m, QStringLiteral("wwQueryTmp"), kStk);
     wwQueryPluPrice = data::makeDataset(m, QStringLiteral("wwQueryPluPrice"), kApp);
 
@@ -344,9 +346,6 @@ void TdlgPluFilter::openLists()
             cbPriceLevel->addItem(levels.field(0).asString());
     }
 
-    wwQueryPluCode->last();
-    if (!wwQueryPluCode->isEmpty())
-        setRangeControlText(ranges()->to(SkuRange), wwQueryPluCode->fieldByName(QStringLiteral("M_PLUCODE")).asString());
     const struct {
         data::Dataset *list;
         PluRange range;
@@ -358,6 +357,22 @@ void TdlgPluFilter::openLists()
         if (!l.list->isEmpty())
             setRangeControlText(ranges()->to(l.range), l.list->fieldByName(QStringLiteral("M_CODE")).asString());
     }
+}
+
+void TdlgPluFilter::showLastSku()
+{
+    wwQueryPluCode->last();
+    if (!wwQueryPluCode->isEmpty())
+        setRangeControlText(ranges()->to(SkuRange), wwQueryPluCode->fieldByName(QStringLiteral("M_PLUCODE")).asString());
+}
+
+const PluItems &TdlgPluFilter::items()
+{
+    if (!m_itemsIndexed) {
+        m_items = PluItems(*wwQueryPluCode);  // waits for the item master's read
+        m_itemsIndexed = true;
+    }
+    return m_items;
 }
 
 // A supplier login's supplier range is its own code, ticked and locked.
@@ -385,6 +400,8 @@ void TdlgPluFilter::CheckBox1Click()
 void TdlgPluFilter::CheckBox3Click()
 {
     const bool sku = CheckBox3->isChecked();
+    if (sku && wwQueryPluCode)
+        wwQueryPluCode->recordCount();  // the range's last code is in once the item master is
     ranges()->setRangeEnabled(SkuRange, sku);
     for (int r : {BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange})
         ranges()->setRangeEnabled(r, !sku);
@@ -429,11 +446,19 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
         wwQueryPluPrice->open();
         m_prices = readPluPrices(*wwQueryPluPrice);
     }
+    // The lines' conditions are the summary's: without a restriction on the
+    // items, one statement reads the lines of every listed item instead of
+    // one per list of keys.
+    wwTableSLedger->setSql(pluLinesSql(m_journal, c));
+    wwTableSLedger->setDetailCoversMaster(!m_restrictedItems && c.supplierLogin.isEmpty());
     const QString sql = pluAggregateSql(m_journal, c);
     app::showSqlMessage(sql);
     wwQueryTmp->close();
     wwQueryTmp->setSql(sql);
     wwQueryTmp->open();
+    // That statement runs while the sums are copied (not beside the sums'
+    // read, which scans the same table).
+    wwTableSLedger->readDetailsAhead();
     Edit2->setText(QString::number(wwQueryTmp->recordCount()));
 
     bool finished = false;
@@ -442,7 +467,7 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
         m_stop = false;
         QElapsedTimer sinceEvents;
         sinceEvents.start();
-        finished = copyPluSummary(*m_table, *wwQueryTmp, m_items, m_journal.priceLevel ? &m_prices : nullptr,
+        finished = copyPluSummary(*m_table, *wwQueryTmp, items(), m_journal.priceLevel ? &m_prices : nullptr,
                                   [this, &sinceEvents](int copied) {
                                       // Repaint and take clicks a few times a second, not per row.
                                       if (sinceEvents.elapsed() >= 50) {
@@ -462,11 +487,6 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
     }
     Edit1->setText(Edit2->text());
     m_table->load(*wwTablePdoxtbl, groupIndex(groupBy()));
-    wwTableSLedger->setSql(pluLinesSql(m_journal, c));
-    // The lines' conditions are the summary's: without a restriction on the
-    // items, one statement reads the lines of every listed item instead of
-    // one per list of keys.
-    wwTableSLedger->setDetailCoversMaster(!m_restrictedItems && c.supplierLogin.isEmpty());
     return {wwTablePdoxtbl, QString()};
 }
 

@@ -32,8 +32,8 @@ enum PluRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange
 class TdlgPluFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
-    // Creates the lookup data module, reads the item master and builds the
-    // user's work table empty; a database or folder error propagates.
+    // Creates the lookup data module, starts reading the item master and
+    // builds the user's work table empty; a database or folder error propagates.
     explicit TdlgPluFilter(PluJournal journal, QWidget *parent = nullptr);
     ~TdlgPluFilter() override;
 
@@ -81,12 +81,15 @@ private:
     void addChoices(QWidget *box);
     void openLists();
     void applySupplierLogin();
+    void showLastSku();
+    const PluItems &items();  // the item master indexed once it is read
 
     TdlgPluFilter(PluJournal journal, const std::shared_ptr<PluChoiceControls> &controls, QWidget *parent);
 
     PluJournal m_journal;
     std::unique_ptr<data::WorkTable> m_table;
     PluItems m_items;
+    bool m_itemsIndexed = false;
     QHash<QString, double> m_prices;
     data::Dataset *m_storeTo = nullptr;
     bool m_restrictedItems = false;  // the item list holds only the user's items

@@ -4,7 +4,9 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/FilterExpression.h"
+#include "platform/data/ReadAhead.h"
 #include "platform/data/ReadProgress.h"
+#include "platform/data/RowFetch.h"
 #include "platform/data/SqlParams.h"
 
 #include <QRegularExpression>
@@ -16,19 +18,6 @@
 namespace data {
 
 namespace {
-
-// Firebird's fixed-length text type (its nullable twin is one more).
-constexpr int kSqlText = 452;
-
-int bytesPerChar(const QSqlDatabase &db)
-{
-    const QString options = db.connectOptions().toUpper();
-    if (options.contains(QLatin1String("UTF8")))
-        return 4;
-    if (options.contains(QLatin1String("UNICODE_FSS")))
-        return 3;
-    return 1;
-}
 
 void trimRight(QVariant &v)
 {
@@ -295,6 +284,42 @@ void Dataset::open()
     openNow();
 }
 
+void Dataset::openAhead()
+{
+    if (m_open || m_openPending)
+        return;
+    Connection *c = m_inMemory || m_master || !m_tableName.isEmpty() ? nullptr : Connection::find(m_databaseName);
+    const TextInfo &info = textInfo();
+    if (!c || info.namesConnections || info.text.trimmed().isEmpty()) {
+        open();
+        return;
+    }
+    QList<QPair<QString, QVariant>> params;
+    for (const QString &name : info.params)
+        params.append({name, paramValue(name)});
+    // Taken here only when the take cannot fail: an event handler raises nothing.
+    startAhead(c, info.text, params, [this] {
+        if (m_openPending && m_ahead && !m_ahead->failed()
+            && m_ahead->serves(textInfo().text, [this](const QString &name) { return paramValue(name); }))
+            openNow();
+    });
+    m_openPending = true;
+}
+
+void Dataset::startAhead(Connection *c, const QString &text, const QList<QPair<QString, QVariant>> &params,
+                         std::function<void()> whenDone)
+{
+    m_ahead.reset();
+    Connection::countStatement();
+    if (fetchObserver()) {
+        Fetch fetch{c->databaseName(), text, {}, this};
+        for (const auto &[name, value] : params)
+            fetch.params.insert(name, value);
+        fetchObserver()(fetch);
+    }
+    m_ahead = std::make_unique<ReadAhead>(*c, text, params, this, std::move(whenDone));
+}
+
 void Dataset::openNow()
 {
     m_openPending = false;
@@ -313,6 +338,8 @@ void Dataset::close() { closeRows(false); }
 
 void Dataset::closeRows(bool keepDetailRows)
 {
+    if (m_openPending)
+        m_ahead.reset();  // closed before its rows were asked for
     m_openPending = false;
     if (!m_open)
         return;
@@ -441,6 +468,26 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     } guard{c};
     m_lastReadTransaction = c->readTransaction();
 
+    const bool watched = readProgressWatched();
+    const auto stopIfCancelled = [&](const QString &stage, qint64 rows) {
+        if (watched && !reportReadProgress({objectName(), stage, rows}))
+            throw ReadCancelled();
+    };
+    if (!append && m_ahead && m_ahead->serves(text, valueOf)) {
+        // Counted and shown to the fetch observer when it started.
+        const std::unique_ptr<ReadAhead> ahead = std::move(m_ahead);
+        stopIfCancelled(QStringLiteral("Reading rows"), 0);
+        ReadAhead::Rows read = ahead->take();
+        m_lastReadTransaction = 0;  // read in a transaction of its own
+        buildFields(read.columns.columns);
+        m_values = std::move(read.values);
+        m_rowCount = int(read.count);
+        m_hasSubset = false;
+        m_subset.clear();
+        ++m_dataVersion;
+        return read.columns.columns;
+    }
+
     QSqlQuery q(c->database());
     q.setForwardOnly(true);
     const PositionalSql p = toPositional(text);
@@ -451,11 +498,6 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
             fetch.params.insert(name, valueOf(name));
         fetchObserver()(fetch);
     }
-    const bool watched = readProgressWatched();
-    const auto stopIfCancelled = [&](const QString &stage, qint64 rows) {
-        if (watched && !reportReadProgress({objectName(), stage, rows}))
-            throw ReadCancelled();
-    };
     stopIfCancelled(QStringLiteral("Running the query"), 0);
     if (!prepareAndBind(q, p, valueOf) || !q.exec()) {
         // A statement the Cancel stopped in the engine fails: say it was cancelled.
@@ -469,23 +511,8 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     if (!q.isSelect() && c->isReadOnly())
         raiseDatabaseError(QStringLiteral("The connection %1 (alias %2) is read-only; the statement was not applied.\n%3")
                   .arg(c->databaseName(), c->alias(), text));
-    const QSqlRecord rec = c->columnsOf(text, q);
-    const int perChar = bytesPerChar(c->database());
-    QList<Column> columns;
-    std::vector<bool> isChar, isText;  // per column, for the fetch loop
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        Column col;
-        col.name = f.name();
-        col.type = QMetaType::Type(f.metaType().id());
-        const bool text = col.type == QMetaType::QString;
-        col.size = int(f.length() > 0 ? (text ? f.length() / perChar : f.length()) : 0);
-        col.precision = int(f.precision() > 0 ? f.precision() : 0);
-        col.fixedChar = text && (f.typeID() & ~1) == kSqlText;
-        columns.append(col);
-        isChar.push_back(col.fixedChar);
-        isText.push_back(text);
-    }
+    const FetchColumns described = describeColumns(c->columnsOf(text, q), bytesPerChar(c->database()));
+    const QList<Column> &columns = described.columns;
     if (append && columns.size() != m_dataColumns)
         raiseDatabaseError(QStringLiteral("%1: the rows read for the master differ in their columns.\n%2").arg(objectName(), text));
     ValueStore fresh;
@@ -494,37 +521,12 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
         fresh.reset(columnTypes(columns), true);
     }
     ValueStore &values = append ? m_values : fresh;
-    const int n = m_dataColumns;
-    bool anyChar = false;
-    for (bool b : isChar)
-        anyChar = anyChar || b;
-    // A text that repeats in its column (a brand, a store, a size) is held
-    // once; the others are kept as the driver gives them, and CHAR values
-    // trimmed one row late: by then the driver has dropped its own copy of
-    // them, so the text is trimmed in place (a shared text has no blanks).
-    const auto trimRow = [&](size_t row) {
-        for (int i = 0; i < n; ++i)
-            if (isChar[size_t(i)])
-                values.trimRight(row, i);
-    };
-    size_t rows = values.rowCount();
-    const size_t firstRow = rows;
     stopIfCancelled(QStringLiteral("Reading rows"), 0);
-    while (q.next()) {
-        if (anyChar && rows > firstRow)
-            trimRow(rows - 1);
-        for (int i = 0; i < n; ++i) {
-            QVariant value = q.value(i);
-            if (!isText[size_t(i)] || !values.appendShared(i, value, isChar[size_t(i)]))
-                values.append(i, std::move(value));
-        }
-        ++rows;
-        if (watched && (rows - firstRow) % kReadProgressRows == 0)
-            stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
-    }
-    if (anyChar && rows > firstRow)
-        trimRow(rows - 1);
-    values.endSharing();
+    const size_t firstRow = values.rowCount();
+    std::function<void(qint64)> progress;
+    if (watched)
+        progress = [&](qint64 read) { stopIfCancelled(QStringLiteral("Reading rows"), read); };
+    const size_t rows = fetchRows(q, described, values, progress);
     if (q.lastError().isValid()) {
         stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
         raiseStatementError(q.lastError().databaseText().trimmed(), text);

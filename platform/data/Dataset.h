@@ -25,6 +25,7 @@ namespace data {
 
 class Connection;
 class FilterExpression;
+class ReadAhead;
 
 using ResultSet = localsql::ResultSet;
 using Column = localsql::Column;
@@ -102,6 +103,17 @@ public:
     // source): open() only arms it, and it reads its rows when first asked
     // for its fields, rows or position.
     void setOpenOnDemand(bool onDemand) { m_openOnDemand = onDemand; }
+    // Opens with the rows read on a worker thread over an attachment of its
+    // own (the text with the parameters' values now), while the program goes
+    // on: the first ask for its fields, rows or position takes them, waiting
+    // for the rest, and raises the read's error. Once read, the rows are
+    // taken when the program next waits for events, and opened() tells.
+    // A detail, a table or a cross-database text opens as open() does.
+    void openAhead();
+    // For a detail that covers its master (setDetailCoversMaster): starts
+    // reading the rows of all the master's keys the same way, before the
+    // master holds its rows; the detail's first read takes them.
+    void readDetailsAhead();
     // Re-reads the rows, staying on the same record number where possible.
     void refresh();
     // Runs a statement that returns no rows (committed on its own).
@@ -307,6 +319,11 @@ private:
     quint64 m_readVersion = 0;
     quint64 m_readTransaction = 0;
     quint64 m_lastReadTransaction = 0;  // of the last readRows()
+
+    // A read started before it was asked for, until a read of its text takes it.
+    std::unique_ptr<ReadAhead> m_ahead;
+    void startAhead(Connection *c, const QString &text, const QList<QPair<QString, QVariant>> &params,
+                    std::function<void()> whenDone);
 
     bool m_open = false;
     bool m_openOnDemand = false;

@@ -3,6 +3,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/ReadAhead.h"
 #include "platform/data/RowKeys.h"
 #include "platform/data/SqlParams.h"
 
@@ -104,9 +105,37 @@ bool Dataset::openFromDetailCache()
         rows = key.isEmpty() ? nullptr : m_detailCache->rowsOf(key);
         m_detailCache->remember(masterRow, m_master->m_editCount, key);
     }
-    m_subset = rows ? *rows : std::vector<int>();
+    if (rows)  // into the room the last row's lines left: a detail re-opens on every move of its master
+        m_subset.assign(rows->begin(), rows->end());
+    else
+        m_subset.clear();
     m_hasSubset = true;
     return true;
+}
+
+void Dataset::readDetailsAhead()
+{
+    if (!m_master || !m_detailCoversMaster || !m_tableName.isEmpty())
+        return;
+    const TextInfo &info = textInfo();
+    if (info.namesConnections)
+        return;
+    QStringList masterParams;
+    QList<QPair<QString, QVariant>> params;
+    for (const QString &name : info.params) {
+        const Field *f = m_master->findField(name);
+        if (f && f->kind() != FieldKind::Data)
+            return;  // read per master row
+        if (f && f->index() >= 0)
+            masterParams.append(name);
+        else
+            params.append({name, param(name)});
+    }
+    Connection *c = Connection::find(m_databaseName);
+    const std::optional<KeyedDetailSql> sql = masterParams.isEmpty() ? std::nullopt : keyedDetailSql(info.text, masterParams);
+    if (!c || !sql || sql->grouped())
+        return;
+    startAhead(c, sql->allKeysText(), params, {});
 }
 
 void Dataset::readDetailBatch(const std::vector<int> &keyFields)
@@ -147,7 +176,10 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
     // list is read once for all keys: each list costs a walk of the key's
     // index anyway; so is a text that covers its master (no rows of other
     // keys to skip).
-    const bool joinable = (sql.grouped() || m_detailReadWithMaster) && masterJoinable(c);
+    // The rows of all keys, read ahead: taken whatever the number of keys.
+    const bool ahead = m_detailCoversMaster && !sql.grouped() && !cache.hasColumns() && m_rowCount == 0 && m_ahead
+                       && m_ahead->serves(sql.allKeysText(), [this](const QString &name) { return param(name); });
+    const bool joinable = !ahead && (sql.grouped() || m_detailReadWithMaster) && masterJoinable(c);
     const int keysPerList = sql.grouped() ? kKeysPerGroupedRead : kKeysPerRead;
     const bool wholeRead = sql.grouped() || m_detailCoversMaster;
     const int batch = joinable ? INT_MAX : wholeRead ? keysPerList + 1 : kKeysPerRead;
@@ -158,7 +190,7 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         want(row);
     if (wanted.isEmpty())
         return;
-    const bool allKeys = wholeRead && wanted.size() > keysPerList;
+    const bool allKeys = ahead || (wholeRead && wanted.size() > keysPerList);
     if (allKeys)
         for (int row = 0; row < m_master->m_rowCount; ++row)
             want(row);

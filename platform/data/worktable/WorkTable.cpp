@@ -11,7 +11,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace data {
 
@@ -249,6 +253,120 @@ int WorkTable::rowCount() const
     return int(sqlite3_column_int64(s.stmt, 0));
 }
 
+namespace {
+
+// Writes the rows a fill keeps into the file on a worker thread while the
+// caller makes the next ones (binding texts as UTF-8, the engine's inserts,
+// then sorting the indexes): a kept row is what the file gives back, so it
+// binds as the caller's row would. The caller hands rows over in batches
+// and waits for the end before it commits.
+class FileWriter {
+public:
+    // `failing` starts the message of a row that cannot be written.
+    FileWriter(sqlite3_stmt *insert, const QList<WorkTableField> &fields, QString failing,
+               std::function<void()> afterLastRow)
+        : m_insert(insert), m_fields(fields), m_failing(std::move(failing)), m_afterLastRow(std::move(afterLastRow)),
+          m_thread([this] { run(); })
+    {
+    }
+    ~FileWriter() { finish(false); }
+
+    // The row stays where it is (a deque's element) until the writer is done.
+    void add(const std::vector<QVariant> *row)
+    {
+        m_batch.push_back(row);
+        if (m_batch.size() >= kBatch)
+            handOver();
+    }
+    bool failed() const { return m_failed; }
+    // Waits for the rows handed over (and the indexes when `complete`); the
+    // writer's error, if any, is in `error`.
+    void finish(bool complete)
+    {
+        if (!m_thread.joinable())
+            return;
+        handOver();
+        {
+            std::lock_guard lock(m_mutex);
+            m_ended = true;
+            m_complete = complete;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    QString error;  // the whole message, read after finish()
+
+private:
+    static constexpr size_t kBatch = 256;
+
+    void handOver()
+    {
+        if (m_batch.empty())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.insert(m_queue.end(), m_batch.begin(), m_batch.end());
+        }
+        m_batch.clear();
+        m_changed.notify_all();
+    }
+
+    void run()
+    {
+        std::vector<const std::vector<QVariant> *> rows;
+        int written = 0;
+        for (;;) {
+            bool ended = false, complete = false;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_ended || !m_queue.empty(); });
+                rows.swap(m_queue);
+                ended = m_ended;
+                complete = m_complete;
+            }
+            for (const std::vector<QVariant> *row : rows) {
+                for (int i = 0; i < m_fields.size(); ++i)
+                    bind(m_insert, i + 1, (*row)[size_t(i) + 1], m_fields.at(i));
+                ++written;
+                const int step = sqlite3_step(m_insert);
+                sqlite3_reset(m_insert);
+                if (step != SQLITE_DONE) {
+                    error = m_failing + QStringLiteral("row %1: ").arg(written) +
+                            QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_insert)));
+                    m_failed = true;
+                    return;
+                }
+            }
+            rows.clear();
+            if (ended) {
+                if (complete) {
+                    try {
+                        m_afterLastRow();
+                    } catch (const DatabaseError &e) {
+                        error = QString::fromUtf8(e.what());
+                        m_failed = true;
+                    }
+                }
+                return;
+            }
+        }
+    }
+
+    sqlite3_stmt *m_insert;
+    const QList<WorkTableField> &m_fields;
+    QString m_failing;
+    std::function<void()> m_afterLastRow;
+    std::vector<const std::vector<QVariant> *> m_batch;  // the caller's, not handed over yet
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<const std::vector<QVariant> *> m_queue;
+    bool m_ended = false, m_complete = false;
+    std::atomic<bool> m_failed = false;
+    std::thread m_thread;  // last: starts once the rest exists
+};
+
+}  // namespace
+
 bool WorkTable::fill(const RowSource &next, const Progress &progress)
 {
     clear();
@@ -260,7 +378,7 @@ bool WorkTable::fill(const RowSource &next, const Progress &progress)
     const QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                         QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     exec(QStringLiteral("BEGIN"));
-    std::vector<std::vector<QVariant>> held;
+    std::deque<std::vector<QVariant>> held;
     bool done = false;
     try {
         // Indexes sorted once after the rows are in cost a fraction of
@@ -270,33 +388,30 @@ bool WorkTable::fill(const RowSource &next, const Progress &progress)
         Statement insert;
         if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &insert.stmt, nullptr) != SQLITE_OK)
             fail(sql);
+        FileWriter writer(insert.stmt, m_layout.fields, QStringLiteral("Work table %1: ").arg(m_path),
+                          [this] { createIndexes(); });
         QVariantList row;
         int copied = 0;
         const qsizetype width = m_layout.fields.size();
-        for (;;) {
+        while (!writer.failed()) {
             row.clear();
             if (!next(row)) {
                 done = true;
                 break;
             }
-            std::vector<QVariant> kept;
+            std::vector<QVariant> &kept = held.emplace_back();
             kept.reserve(size_t(width) + 1);
             kept.emplace_back(copied + 1);
-            for (int i = 0; i < width; ++i) {
-                const QVariant value = row.value(i);
-                bind(insert.stmt, i + 1, value, m_layout.fields.at(i));
-                kept.push_back(storedValue(value, m_layout.fields.at(i)));
-            }
-            if (sqlite3_step(insert.stmt) != SQLITE_DONE)
-                fail(QStringLiteral("row %1").arg(copied + 1));
-            sqlite3_reset(insert.stmt);
-            held.push_back(std::move(kept));
+            for (int i = 0; i < width; ++i)
+                kept.push_back(storedValue(row.value(i), m_layout.fields.at(i)));
+            writer.add(&kept);
             ++copied;
             if (progress && !progress(copied))
                 break;
         }
-        if (done)
-            createIndexes();
+        writer.finish(done);
+        if (writer.failed())
+            throw DatabaseError(writer.error.toStdString());
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -114,7 +115,7 @@ private:
     sqlite3 *m_db = nullptr;
     std::unique_ptr<QLockFile> m_lock;
     // The file's rows in key order, key first, as rows() reads them.
-    std::vector<std::vector<QVariant>> m_held;
+    std::deque<std::vector<QVariant>> m_held;
 };
 
 }  // namespace data

@@ -107,6 +107,41 @@ TEST(WorkTable, CancelOrAFailingSourceLeavesTheTableEmpty)
     EXPECT_EQ(t.rowCount(), 0);
 }
 
+// The file is written beside the source in batches: a copy of many batches
+// reads back whole and in index order, one stopped after some batches were
+// written leaves the table empty, and the next copy starts afresh.
+TEST(WorkTable, ACopyOfManyBatchesIsWholeOrNothing)
+{
+    QTemporaryDir dir;
+    WorkTable t(dir.path(), "changeplu.db", layout());
+    QList<QVariantList> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.append({QStringLiteral("C%1").arg(i % 997), QStringLiteral("B%1").arg(i % 13), double(i)});
+    EXPECT_FALSE(t.fill(from(rows), [](int copied) { return copied < 1500; }));
+    EXPECT_EQ(t.rowCount(), 0);
+    ASSERT_TRUE(t.fill(from(rows)));
+    EXPECT_EQ(t.rowCount(), 2000);
+    const data::ResultSet byBrand = t.rows("ByBRAND");
+    QStringList brands;
+    for (int b = 0; b < 13; ++b)
+        brands << QStringLiteral("B%1").arg(b);
+    brands.sort();  // the text's order: B0, B1, B10 ...
+    QStringList expected;
+    for (const QString &brand : brands)
+        for (int i = 0; i < 2000; ++i)
+            if (QStringLiteral("B%1").arg(i % 13) == brand)
+                expected << QString::number(i);
+    QStringList keys = column(byBrand, 0);
+    for (QString &k : keys)
+        k = QString::number(k.toInt() - 1);  // the key counts from 1 in the order of the copy
+    EXPECT_EQ(keys, expected);
+    data::Dataset held;
+    t.load(held, "ByBRAND");
+    ASSERT_EQ(held.recordCount(), 2000);
+    for (int r = 0; r < 2000; r += 199)
+        EXPECT_EQ(held.valueAtRecord(r, 3), byBrand.rows.at(r).at(3)) << r;
+}
+
 TEST(WorkTable, ReadThroughADatasetWithTheClientFilter)
 {
     QTemporaryDir dir;

@@ -1,0 +1,134 @@
+// A statement read on a worker thread over an attachment of its own.
+
+#include "platform/data/ReadAhead.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/SqlParams.h"
+
+#include <QAtomicInteger>
+#include <QMetaObject>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <ibase.h>
+
+namespace data {
+
+namespace {
+
+QAtomicInteger<int> g_aheadAttachments;
+
+struct AheadStopped {};
+
+}  // namespace
+
+ReadAhead::ReadAhead(Connection &connection, QString text, Params params, QObject *context,
+                     std::function<void()> whenDone)
+    : m_text(std::move(text)), m_params(std::move(params)), m_context(context), m_whenDone(std::move(whenDone))
+{
+    const QSqlDatabase db = connection.database();
+    m_host = db.hostName();
+    m_port = db.port();
+    m_database = db.databaseName();
+    m_user = db.userName();
+    m_password = db.password();
+    m_options = db.connectOptions();
+    m_perChar = bytesPerChar(db);
+    const QString qtName = QStringLiteral("data.ahead.%1").arg(++g_aheadAttachments);
+    m_thread = std::thread([this, qtName] { run(qtName); });
+}
+
+ReadAhead::~ReadAhead()
+{
+    m_stop = true;
+    if (const quintptr handle = m_handle; handle != 0 && !m_finished) {
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle h = isc_db_handle(handle);
+        fb_cancel_operation(status, &h, fb_cancel_raise);  // a statement still running stops at once
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool ReadAhead::serves(const QString &text, const std::function<QVariant(const QString &)> &valueOf) const
+{
+    if (m_taken || text != m_text)
+        return false;
+    for (const auto &[name, value] : m_params) {
+        const QVariant now = valueOf(name);
+        if (now.typeId() != value.typeId() || now != value)
+            return false;
+    }
+    return true;
+}
+
+void ReadAhead::run(const QString &qtName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), qtName);
+        db.setHostName(m_host);
+        db.setPort(m_port);
+        db.setDatabaseName(m_database);
+        db.setUserName(m_user);
+        db.setPassword(m_password);
+        db.setConnectOptions(m_options);
+        if (!db.open()) {
+            m_error = db.lastError().databaseText().trimmed();
+            if (m_error.isEmpty())
+                m_error = db.lastError().text().trimmed();
+        } else {
+            if (const QVariant h = db.driver()->handle(); h.canConvert<uint>())
+                m_handle = quintptr(h.toUInt());
+            try {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                const PositionalSql p = toPositional(m_text);
+                const auto valueOf = [this](const QString &name) {
+                    for (const auto &param : std::as_const(m_params))
+                        if (param.first.compare(name, Qt::CaseInsensitive) == 0)
+                            return param.second;
+                    return QVariant();
+                };
+                if (!m_stop && prepareAndBind(q, p, valueOf) && q.exec()) {
+                    m_rows.columns = describeColumns(q.record(), m_perChar);
+                    std::vector<QMetaType::Type> types;
+                    for (const auto &c : std::as_const(m_rows.columns.columns))
+                        types.push_back(c.type);
+                    m_rows.values.reset(types, true);
+                    m_rows.count = fetchRows(q, m_rows.columns, m_rows.values, [this](qint64) {
+                        if (m_stop)
+                            throw AheadStopped();
+                    });
+                }
+                if (m_error.isEmpty() && q.lastError().isValid()) {
+                    m_error = q.lastError().databaseText().trimmed();
+                    if (m_error.isEmpty())
+                        m_error = q.lastError().text().trimmed();
+                }
+            } catch (const AheadStopped &) {
+                m_error = QStringLiteral("The read was stopped.");
+            }
+            m_handle = 0;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(qtName);
+    m_finished = true;
+    if (m_whenDone && m_context && !m_stop)
+        QMetaObject::invokeMethod(m_context, m_whenDone, Qt::QueuedConnection);
+}
+
+ReadAhead::Rows ReadAhead::take()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_taken)
+        raiseDatabaseError(QStringLiteral("The rows read ahead were taken already.\n%1").arg(m_text));
+    m_taken = true;
+    if (!m_error.isEmpty())
+        raiseStatementError(m_error, m_text);
+    return std::move(m_rows);
+}
+
+}  // namespace data

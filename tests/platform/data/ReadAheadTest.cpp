@@ -1,0 +1,159 @@
+// Reads started ahead on a worker's attachment: a dataset opened ahead and a
+// detail's rows of all keys read before its master holds rows give the rows
+// a read in place gives, count one statement, and raise a failed read's
+// error only when the rows are asked for.
+
+#include "DataFixture.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Dataset.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using data::Connection;
+using data::Dataset;
+
+namespace {
+
+const char *kAheadDdl = R"(
+CREATE TABLE DOC (ID INTEGER NOT NULL PRIMARY KEY, CODE CHAR(6), STORE VARCHAR(4));
+CREATE TABLE LINE (ID INTEGER NOT NULL PRIMARY KEY, DOC_ID INTEGER, CODE CHAR(6), SEQ INTEGER, QTY NUMERIC(15,2));
+)";
+
+class ReadAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.addDatabase("POSSTK", kAheadDdl);
+        conn = std::make_unique<Connection>("dbStk", "POSSTK");
+        // 60 documents; document d has d % 4 lines, numbered backwards.
+        conn->exec(QStringLiteral("EXECUTE BLOCK AS DECLARE D INTEGER = 1; DECLARE L INTEGER; DECLARE K INTEGER = 0;"
+                                  " BEGIN WHILE (D <= 60) DO BEGIN"
+                                  " INSERT INTO DOC VALUES (:D, 'C' || MOD(:D, 7), 'S' || MOD(:D, 3)); L = MOD(:D, 4);"
+                                  " WHILE (L > 0) DO BEGIN K = K + 1;"
+                                  " INSERT INTO LINE VALUES (:K, :D, 'C' || MOD(:D, 7), :L, :D * 10 + :L / 4.0); L = L - 1; END"
+                                  " D = D + 1; END END"));
+    }
+
+    std::unique_ptr<Dataset> query(const QString &sql)
+    {
+        auto ds = std::make_unique<Dataset>();
+        ds->setObjectName("qry");
+        ds->setDatabaseName("dbStk");
+        ds->setSql(sql);
+        return ds;
+    }
+
+    // Every row's values, fields named.
+    static QStringList rowsOf(Dataset &d)
+    {
+        QStringList out;
+        for (d.first(); !d.eof(); d.next()) {
+            QStringList values;
+            for (int i = 0; i < d.fieldCount(); ++i)
+                values << d.field(i).fieldName() + '=' + d.field(i).asString();
+            out << values.join(';');
+        }
+        return out;
+    }
+
+    static QStringList walk(Dataset &master, Dataset &detail)
+    {
+        QStringList out;
+        for (master.first(); !master.eof(); master.next())
+            out << master.fieldByName("ID").asString() + ":" + rowsOf(detail).join('|');
+        return out;
+    }
+
+    data_test::ScratchFolder dir;
+    std::unique_ptr<Connection> conn;
+};
+
+}  // namespace
+
+TEST_F(ReadAheadTest, AnOpenAheadGivesTheRowsOfAnOpenAndOpensWhenTheProgramWaits)
+{
+    const QString text = "select * from LINE where DOC_ID > :low order by DOC_ID, SEQ";
+    auto inPlace = query(text);
+    inPlace->setParam("low", 10);
+    inPlace->open();
+    const QStringList expected = rowsOf(*inPlace);
+    ASSERT_EQ(expected.size(), 75);  // CHAR codes trimmed, numerics scaled as a read in place gives them
+
+    QStringList seen;
+    Dataset::setFetchObserver([&seen](const Dataset::Fetch &f) { seen << f.text; });
+    auto ahead = query(text);
+    ahead->setParam("low", 10);
+    const quint64 before = Connection::statementsSent();
+    ahead->openAhead();
+    EXPECT_TRUE(ahead->isOpen());
+    QSignalSpy opened(ahead.get(), &Dataset::opened);
+    EXPECT_TRUE(opened.wait(10000));  // taken while the program waits for events, unasked
+    EXPECT_EQ(rowsOf(*ahead), expected);
+    EXPECT_EQ(Connection::statementsSent() - before, 1u);
+    EXPECT_EQ(seen, QStringList{text});
+    Dataset::setFetchObserver(nullptr);
+
+    // Asked for at once, it waits; closed before it was asked for, it reads again.
+    auto asked = query(text);
+    asked->setParam("low", 10);
+    asked->openAhead();
+    EXPECT_EQ(rowsOf(*asked), expected);
+    auto closed = query(text);
+    closed->setParam("low", 10);
+    closed->openAhead();
+    closed->close();
+    EXPECT_FALSE(closed->isOpen());
+    closed->setParam("low", 56);
+    closed->open();
+    EXPECT_EQ(closed->recordCount(), 6);  // documents 57 to 59
+    auto dropped = query(text);
+    dropped->setParam("low", 0);
+    dropped->openAhead();
+    dropped.reset();  // gone while it may still read: stops it
+}
+
+TEST_F(ReadAheadTest, AFailedReadRaisesWhenItsRowsAreAskedFor)
+{
+    auto bad = query("select * from NO_SUCH_TABLE");
+    EXPECT_NO_THROW(bad->openAhead());
+    QSignalSpy opened(bad.get(), &Dataset::opened);
+    EXPECT_FALSE(opened.wait(500));  // nothing raised or opened from the event loop
+    try {
+        bad->recordCount();
+        ADD_FAILURE() << "no error";
+    } catch (const data::DatabaseError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("NO_SUCH_TABLE")) << e.what();
+    }
+}
+
+TEST_F(ReadAheadTest, ADetailsRowsOfAllKeysReadBeforeItsMasterHoldsRowsServeEveryMasterRow)
+{
+    auto master = query("select * from DOC where ID > 5 order by STORE, ID desc");
+    auto perRow = query("select * from LINE where (DOC_ID = :ID and CODE = :CODE) order by SEQ desc");
+    master->open();
+    perRow->setMasterSource(master.get());
+    perRow->open();
+    const QStringList expected = walk(*master, *perRow);
+    perRow->setMasterSource(nullptr);
+
+    // The master's fields are known, its rows not read yet (a work table loaded empty).
+    auto empty = query("select * from DOC where ID < 0");
+    empty->open();
+    auto lines = query("select * from LINE where DOC_ID = :ID and CODE = :CODE and DOC_ID > 5 order by SEQ desc");
+    lines->setDetailCoversMaster(true);
+    lines->setMasterSource(empty.get());
+    QStringList seen;
+    Dataset::setFetchObserver([&seen](const Dataset::Fetch &f) { seen << f.text; });
+    const quint64 before = Connection::statementsSent();
+    lines->readDetailsAhead();
+    Dataset::setFetchObserver(nullptr);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_FALSE(seen.first().contains(":ID")) << seen.first().toStdString();  // all keys, not the master row's
+
+    lines->setMasterSource(master.get());
+    lines->open();
+    EXPECT_EQ(walk(*master, *lines), expected);
+    EXPECT_EQ(Connection::statementsSent() - before, 1u);
+}
