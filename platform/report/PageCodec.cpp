@@ -84,6 +84,11 @@ public:
         append(bytes.constData(), bytes.size());
     }
     qsizetype size() const { return m_size; }
+    template <typename T>
+    void patch(qsizetype at, T v)
+    {
+        std::memcpy(m_out.data() + at, &v, sizeof v);
+    }
 
 private:
     char *grow(qsizetype n)
@@ -247,9 +252,8 @@ quint8 flags(bool a, bool b = false, bool c = false, bool d = false)
     return quint8((a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0) | (d ? 8 : 0));
 }
 
-void writeValue(Writer &out, const TextItem &t)
+void writeValue(Writer &out, const QString &text, const QVariant &v)
 {
-    const QVariant &v = t.value;
     if (!v.isValid())
         return out.put(NoValue);
     if (v.isNull() && v.typeId() != QMetaType::Nullptr) {
@@ -260,7 +264,7 @@ void writeValue(Writer &out, const TextItem &t)
         switch (v.typeId()) {
         case QMetaType::QString: {
             const QString &s = *static_cast<const QString *>(v.constData());
-            if (s == t.text)
+            if (s == text)
                 return out.put(ValueIsText);
             out.put(TextValue);
             return out.put(s);
@@ -320,16 +324,23 @@ struct ItemWriter {
     PageTables &tables;
     void operator()(const TextItem &t) const
     {
+        text(t.rect, t.text, t.font, t.hAlign, t.vAlign, t.wordWrap, t.transparent, t.background, t.value,
+             t.componentName);
+    }
+    void text(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, VAlign vAlign,
+              bool wordWrap, bool transparent, const QColor &background, const QVariant &value,
+              const QString &componentName) const
+    {
         out.put(quint8(0));
-        out.put(t.rect);
-        out.put(t.text);
-        out.put(tables.font(t.font));
-        out.put(qint8(t.hAlign));
-        out.put(qint8(t.vAlign));
-        out.put(flags(t.wordWrap, t.transparent));
-        out.put(tables.color(t.background));
-        writeValue(out, t);
-        out.put(tables.name(t.componentName));
+        out.put(rect);
+        out.put(text);
+        out.put(tables.font(font));
+        out.put(qint8(hAlign));
+        out.put(qint8(vAlign));
+        out.put(flags(wordWrap, transparent));
+        out.put(tables.color(background));
+        writeValue(out, text, value);
+        out.put(tables.name(componentName));
     }
     void operator()(const LineItem &l) const
     {
@@ -425,15 +436,45 @@ PageItem readItem(Reader &in, const PageTables &tables)
 
 }  // namespace
 
-void encode(const Page &page, QByteArray &bytes)
-{
-    Writer out(bytes);
+struct PageWriter::State {
+    explicit State(QByteArray &bytes) : out(bytes) {}
+    Writer out;
     PageTables tables;
-    out.put(qint32(page.size.width()));
-    out.put(qint32(page.size.height()));
-    out.put(qint32(page.items.size()));
-    for (const PageItem &item : page.items)
-        std::visit(ItemWriter{out, tables}, item);
+    qint32 count = 0;
+};
+
+// The item count, known at the end, follows the page's size.
+constexpr qsizetype kCountAt = 2 * sizeof(qint32);
+
+PageWriter::PageWriter(QByteArray &out, QSize size) : d(std::make_unique<State>(out))
+{
+    d->out.put(qint32(size.width()));
+    d->out.put(qint32(size.height()));
+    d->out.put(qint32(0));
+}
+
+PageWriter::~PageWriter() = default;
+
+void PageWriter::add(const PageItem &item)
+{
+    std::visit(ItemWriter{d->out, d->tables}, item);
+    ++d->count;
+}
+
+void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                         bool transparent, const QColor &background, const QVariant &value,
+                         const QString &componentName)
+{
+    ItemWriter{d->out, d->tables}.text(rect, text, font, hAlign, VAlign::Top, wordWrap, transparent, background,
+                                       value, componentName);
+    ++d->count;
+}
+
+void PageWriter::finish()
+{
+    Writer &out = d->out;
+    const PageTables &tables = d->tables;
+    out.patch(kCountAt, d->count);
     const qint64 tablesAt = out.size();
     out.put(quint16(tables.fonts.size()));
     for (const FontSpec &f : tables.fonts) {
@@ -450,6 +491,14 @@ void encode(const Page &page, QByteArray &bytes)
         out.put(n);
     out.put(tablesAt);
     out.finish();
+}
+
+void encode(const Page &page, QByteArray &bytes)
+{
+    PageWriter writer(bytes, page.size);
+    for (const PageItem &item : page.items)
+        writer.add(item);
+    writer.finish();
 }
 
 Page decode(const QByteArray &raw)

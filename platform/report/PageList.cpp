@@ -190,6 +190,10 @@ struct PageSequence::Storage {
     std::unique_ptr<QTemporaryFile> file;
     qint64 fileBytes = 0;
     std::optional<Page> tail;
+    // The last page as the renderer wrote it, decoded into `tail` only when
+    // read as a page.
+    QByteArray rawTail;
+    bool hasRawTail = false;
     QByteArray scratch;
     std::unique_ptr<CompressThread> compressor;  // started by the second page
     bool compressing = false;  // a page is with the compressor, not yet in `index`
@@ -200,11 +204,38 @@ struct PageSequence::Storage {
     void store(const Page &page)
     {
         pagecodec::encode(page, scratch);
+        storeEncoded(scratch);
+    }
+
+    // `raw` gets back the buffer of the page the compressor held.
+    void storeEncoded(QByteArray &raw)
+    {
         if (!compressor)
             compressor = std::make_unique<CompressThread>();
         settle();
-        compressor->submit(scratch);
+        compressor->submit(raw);
         compressing = true;
+    }
+
+    // Stores the last page, to make way for another.
+    void storeTail()
+    {
+        if (tail) {
+            store(*tail);
+            tail.reset();
+        } else if (hasRawTail) {
+            storeEncoded(rawTail);
+            hasRawTail = false;
+        }
+    }
+
+    Page &decodedTail()
+    {
+        if (hasRawTail) {
+            tail = pagecodec::decode(rawTail);
+            hasRawTail = false;
+        }
+        return *tail;
     }
 
     // Places the page the compressor holds, if any.
@@ -303,31 +334,31 @@ PageSequence::~PageSequence() = default;
 
 qsizetype PageSequence::size() const
 {
-    return qsizetype(d->index.size()) + (d->compressing ? 1 : 0) + (d->tail ? 1 : 0);
+    return qsizetype(d->index.size()) + (d->compressing ? 1 : 0) + (d->tail || d->hasRawTail ? 1 : 0);
 }
 
 Page PageSequence::at(qsizetype index) const
 {
     if (index < 0 || index >= size())
         throw std::out_of_range("page index out of range");
-    if (d->tail && index == size() - 1)
-        return *d->tail;
+    if ((d->tail || d->hasRawTail) && index == size() - 1)
+        return d->decodedTail();
     d->settle();
     return d->load(index);
 }
 
 Page &PageSequence::last()
 {
-    if (!d->tail)
+    if (!d->tail && !d->hasRawTail)
         throw std::out_of_range("no page");
-    return *d->tail;
+    return d->decodedTail();
 }
 
 const Page &PageSequence::last() const
 {
-    if (!d->tail)
+    if (!d->tail && !d->hasRawTail)
         throw std::out_of_range("no page");
-    return *d->tail;
+    return d->decodedTail();
 }
 
 void PageSequence::append(const Page &page)
@@ -337,9 +368,15 @@ void PageSequence::append(const Page &page)
 
 void PageSequence::append(Page &&page)
 {
-    if (d->tail)
-        d->store(*d->tail);
+    d->storeTail();
     d->tail = std::move(page);
+}
+
+void PageSequence::appendEncoded(QByteArray &raw)
+{
+    d->storeTail();
+    d->rawTail.swap(raw);
+    d->hasRawTail = true;
 }
 
 void PageSequence::clear()

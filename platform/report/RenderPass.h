@@ -4,11 +4,13 @@
 // renderer's sources): pages, cursor, running calculations and variables.
 
 #include "platform/report/CrosstabGrid.h"
+#include "platform/report/PageCodec.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Renderer.h"
 
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace report {
@@ -184,6 +186,7 @@ private:
 
     // --- components ----------------------------------------------------
     void addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value = {});
+    void addItem(const PageItem &item);
     void draw(Component &c, const QRect &rect, Context &ctx);
     void emitLine(const Line &l, const QRect &r);
     QString systemText(const SystemVariable &s) const;
@@ -200,8 +203,9 @@ private:
     bool m_counting;
     QSize m_pageSize;
     Mils m_pageBottom = 0;
-    Page m_page;
-    qsizetype m_lastPageItems = 0;  // room made for the next page's items at once
+    // The page being filled, written as its items come (the printing pass).
+    QByteArray m_pageBytes;
+    std::optional<pagecodec::PageWriter> m_page;
     int m_pageNo = 0;
     bool m_pageOpen = false;
     bool m_bodyOnPage = false;
