@@ -3,6 +3,7 @@
 #include "platform/report/PageCodec.h"
 
 #include <QDataStream>
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -29,11 +30,16 @@ enum ValueTag : quint8 {
     DateTimeValue
 };
 
-// Appends to a buffer sized ahead (its final size set by finish()): a
-// resize per field cost a call and a check each.
+// Appends to a buffer sized ahead (its final size set by finish()) through a
+// pointer of its own: a resize, or the buffer's detach check, per field cost
+// a call and a check each.
 class Writer {
 public:
-    explicit Writer(QByteArray &out) : m_out(out) { m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096)); }
+    explicit Writer(QByteArray &out) : m_out(out)
+    {
+        m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096));
+        m_data = m_out.data();
+    }
     void finish() { m_out.resize(m_size); }
 
     template <typename T>
@@ -57,18 +63,18 @@ public:
         if (s.isNull())
             return put(kNullText);
         const qsizetype n = s.size();
-        const QChar *u = s.constData();
-        bool latin1 = true;
-        for (qsizetype i = 0; i < n && latin1; ++i)
-            latin1 = u[i].unicode() < 0x100;
-        if (!latin1) {
+        const auto *u = reinterpret_cast<const char16_t *>(s.constData());
+        char16_t all = 0;  // every character's bits: one test, no branch per character
+        for (qsizetype i = 0; i < n; ++i)
+            all |= u[i];
+        if (all >= 0x100) {
             put(quint32(n));
-            return append(u, n * qsizetype(sizeof(QChar)));
+            return append(u, n * qsizetype(sizeof(char16_t)));
         }
         put(quint32(n) | kLatin1Text);
         char *d = grow(n);
         for (qsizetype i = 0; i < n; ++i)
-            d[i] = char(u[i].unicode());
+            d[i] = char(u[i]);
     }
     template <typename T>
     void putStreamed(const T &v)
@@ -87,21 +93,24 @@ public:
     template <typename T>
     void patch(qsizetype at, T v)
     {
-        std::memcpy(m_out.data() + at, &v, sizeof v);
+        std::memcpy(m_data + at, &v, sizeof v);
     }
 
 private:
     char *grow(qsizetype n)
     {
-        if (m_out.size() - m_size < n)
+        if (m_out.size() - m_size < n) {
             m_out.resize(qMax(m_out.size() * 2, m_size + n));
-        char *at = m_out.data() + m_size;
+            m_data = m_out.data();
+        }
+        char *at = m_data + m_size;
         m_size += n;
         return at;
     }
     void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
 
     QByteArray &m_out;
+    char *m_data;  // m_out's, detached
     qsizetype m_size = 0;
 };
 
@@ -209,6 +218,16 @@ struct PageTables {
     std::vector<FontSpec> fonts;
     std::vector<QColor> colors;
     std::vector<QString> names;
+    // The entry last found for a text buffer (a font's family, a name), by
+    // the buffer's address: a page's items cycle through a few components.
+    // Checked against the entry, whose buffer the table keeps alive.
+    std::array<quint16, 64> fontMemo{};
+    std::array<quint16, 64> nameMemo{};
+
+    static quint16 &memoOf(std::array<quint16, 64> &memo, const QString &s)
+    {
+        return memo[(quintptr(s.constData()) >> 4) % memo.size()];
+    }
 
     // `quick` finds most entries; `same` decides for the others.
     template <typename T, typename Quick, typename Same>
@@ -223,10 +242,21 @@ struct PageTables {
         table.push_back(value);
         return quint16(table.size() - 1);
     }
+    // At most one entry matches a value quickly (a second would have matched
+    // the first when it came), so a memo that still matches is the entry a
+    // search finds.
+    template <typename T, typename Quick, typename Same>
+    static quint16 memoIndexIn(std::vector<T> &table, quint16 &memo, const T &value, Quick quick, Same same)
+    {
+        if (memo < table.size() && quick(table[memo], value))
+            return memo;
+        return memo = indexIn(table, value, quick, same);
+    }
     quint16 font(const FontSpec &f)
     {
-        return indexIn(
-            fonts, f, [](const FontSpec &a, const FontSpec &b) { return sameBuffer(a.family, b.family) && sameFontBut(a, b); },
+        return memoIndexIn(
+            fonts, memoOf(fontMemo, f.family), f,
+            [](const FontSpec &a, const FontSpec &b) { return sameBuffer(a.family, b.family) && sameFontBut(a, b); },
             [](const FontSpec &a, const FontSpec &b) { return a.family == b.family && sameFontBut(a, b); });
     }
     quint16 color(const QColor &c)
@@ -236,7 +266,8 @@ struct PageTables {
     }
     quint16 name(const QString &n)
     {
-        return indexIn(names, n, sameBuffer, [](const QString &a, const QString &b) { return a == b; });
+        return memoIndexIn(names, memoOf(nameMemo, n), n, sameBuffer,
+                           [](const QString &a, const QString &b) { return a == b; });
     }
 
     template <typename T>
