@@ -5,6 +5,7 @@
 #include "platform/report/RenderPass.h"
 #include "platform/report/TextMeasure.h"
 
+#include <bit>
 #include <cmath>
 
 namespace report {
@@ -80,8 +81,48 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     }
 }
 
+bool Renderer::Pass::FieldRef::keyOf(const QVariant &value, ShownKey &key)
+{
+    const int type = value.typeId();
+    key.type = type;
+    if (value.isNull()) {
+        key.extra = -1;
+        return value.isValid();
+    }
+    const void *p = value.constData();
+    switch (type) {
+    case QMetaType::Double: key.bits = std::bit_cast<qint64>(*static_cast<const double *>(p)); return true;
+    case QMetaType::Int: key.bits = *static_cast<const int *>(p); return true;
+    case QMetaType::LongLong: key.bits = *static_cast<const qlonglong *>(p); return true;
+    case QMetaType::QDate: key.bits = static_cast<const QDate *>(p)->toJulianDay(); return true;
+    case QMetaType::QDateTime: {
+        // Its date and time show as such in local time or UTC; the zone
+        // tells the two apart.
+        const QDateTime &d = *static_cast<const QDateTime *>(p);
+        const Qt::TimeSpec zone = d.timeSpec();
+        if (!d.isValid() || (zone != Qt::LocalTime && zone != Qt::UTC))
+            return false;
+        key.bits = d.date().toJulianDay();
+        key.extra = d.time().msecsSinceStartOfDay() * 2 + (zone == Qt::UTC ? 1 : 0);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QString &format)
 {
+    if (ShownKey key; keyOf(value, key)) {
+        if (format != shownTextsFormat) {
+            shownTexts.clear();
+            shownTextsFormat = format;
+        }
+        if (const QString *known = shownTexts.find(key))
+            return *known;
+        if (!shownTexts.full())
+            return shownTexts.insert(key, formatValue(value, format));
+    }
+    // Texts, and figures past the kept ones: compared with the last shown.
     // Equal values of one type format alike; a timestamp also needs its zone
     // (equal instants in local time and UTC show two times).
     const int type = value.typeId();
