@@ -254,3 +254,38 @@ TEST(PageSequence, PagesWrittenItemByItemAreThoseEncodedWhole)
     EXPECT_EQ(pages.at(4).items.size(), samplePage(4).items.size() - 1);
     EXPECT_EQ(pages.at(5).items.size(), busy.items.size());
 }
+
+// Pages kept in memory are compressed straight into their blocks: every page
+// reads back across the blocks' growth, whichever way it was appended.
+TEST(PageSequence, PagesKeptInMemoryReadBackAcrossBlocks)
+{
+    PageSequence pages;
+    pages.setSpillToDisk(false);
+    const int count = 400;
+    const auto noisy = [](int i) {
+        Page p = samplePage(i);
+        QImage noise(48, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                noise.setPixel(x, y, qRgb((x * 37 + i) % 256, (y * 91 + i * 7) % 256, (x * y + i) % 256));
+        std::get<ImageItem>(p.items[3]).image = noise;
+        return p;
+    };
+    QByteArray raw;
+    for (int i = 0; i < count; ++i) {
+        if (i % 3) {
+            pagecodec::encode(noisy(i), raw);
+            pages.appendEncoded(raw);
+        } else {
+            pages.append(noisy(i));
+        }
+    }
+    EXPECT_GT(pages.encodedBytes(), 256 * 1024);  // past the first blocks
+    ASSERT_EQ(pages.size(), count);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const Page page = pages.at(i);
+        EXPECT_EQ(pageTextOf(page), QStringLiteral("page %1 é").arg(i));
+        EXPECT_EQ(std::get<ImageItem>(page.items[3]).image, std::get<ImageItem>(noisy(i).items[3]).image);
+    }
+}
