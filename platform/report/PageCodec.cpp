@@ -3,6 +3,7 @@
 #include "platform/report/PageCodec.h"
 
 #include <QDataStream>
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -29,11 +30,16 @@ enum ValueTag : quint8 {
     DateTimeValue
 };
 
-// Appends to a buffer sized ahead (its final size set by finish()): a
-// resize per field cost a call and a check each.
+// Appends to a buffer sized ahead (its final size set by finish()) through a
+// pointer of its own: a resize, or the buffer's detach check, per field cost
+// a call and a check each.
 class Writer {
 public:
-    explicit Writer(QByteArray &out) : m_out(out) { m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096)); }
+    explicit Writer(QByteArray &out) : m_out(out)
+    {
+        m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096));
+        m_data = m_out.data();
+    }
     void finish() { m_out.resize(m_size); }
 
     template <typename T>
@@ -57,18 +63,18 @@ public:
         if (s.isNull())
             return put(kNullText);
         const qsizetype n = s.size();
-        const QChar *u = s.constData();
-        bool latin1 = true;
-        for (qsizetype i = 0; i < n && latin1; ++i)
-            latin1 = u[i].unicode() < 0x100;
-        if (!latin1) {
+        const auto *u = reinterpret_cast<const char16_t *>(s.constData());
+        char16_t all = 0;  // every character's bits: one test, no branch per character
+        for (qsizetype i = 0; i < n; ++i)
+            all |= u[i];
+        if (all >= 0x100) {
             put(quint32(n));
-            return append(u, n * qsizetype(sizeof(QChar)));
+            return append(u, n * qsizetype(sizeof(char16_t)));
         }
         put(quint32(n) | kLatin1Text);
         char *d = grow(n);
         for (qsizetype i = 0; i < n; ++i)
-            d[i] = char(u[i].unicode());
+            d[i] = char(u[i]);
     }
     template <typename T>
     void putStreamed(const T &v)
@@ -84,19 +90,27 @@ public:
         append(bytes.constData(), bytes.size());
     }
     qsizetype size() const { return m_size; }
+    template <typename T>
+    void patch(qsizetype at, T v)
+    {
+        std::memcpy(m_data + at, &v, sizeof v);
+    }
 
 private:
     char *grow(qsizetype n)
     {
-        if (m_out.size() - m_size < n)
+        if (m_out.size() - m_size < n) {
             m_out.resize(qMax(m_out.size() * 2, m_size + n));
-        char *at = m_out.data() + m_size;
+            m_data = m_out.data();
+        }
+        char *at = m_data + m_size;
         m_size += n;
         return at;
     }
     void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
 
     QByteArray &m_out;
+    char *m_data;  // m_out's, detached
     qsizetype m_size = 0;
 };
 
@@ -204,6 +218,16 @@ struct PageTables {
     std::vector<FontSpec> fonts;
     std::vector<QColor> colors;
     std::vector<QString> names;
+    // The entry last found for a text buffer (a font's family, a name), by
+    // the buffer's address: a page's items cycle through a few components.
+    // Checked against the entry, whose buffer the table keeps alive.
+    std::array<quint16, 64> fontMemo{};
+    std::array<quint16, 64> nameMemo{};
+
+    static quint16 &memoOf(std::array<quint16, 64> &memo, const QString &s)
+    {
+        return memo[(quintptr(s.constData()) >> 4) % memo.size()];
+    }
 
     // `quick` finds most entries; `same` decides for the others.
     template <typename T, typename Quick, typename Same>
@@ -218,10 +242,21 @@ struct PageTables {
         table.push_back(value);
         return quint16(table.size() - 1);
     }
+    // At most one entry matches a value quickly (a second would have matched
+    // the first when it came), so a memo that still matches is the entry a
+    // search finds.
+    template <typename T, typename Quick, typename Same>
+    static quint16 memoIndexIn(std::vector<T> &table, quint16 &memo, const T &value, Quick quick, Same same)
+    {
+        if (memo < table.size() && quick(table[memo], value))
+            return memo;
+        return memo = indexIn(table, value, quick, same);
+    }
     quint16 font(const FontSpec &f)
     {
-        return indexIn(
-            fonts, f, [](const FontSpec &a, const FontSpec &b) { return sameBuffer(a.family, b.family) && sameFontBut(a, b); },
+        return memoIndexIn(
+            fonts, memoOf(fontMemo, f.family), f,
+            [](const FontSpec &a, const FontSpec &b) { return sameBuffer(a.family, b.family) && sameFontBut(a, b); },
             [](const FontSpec &a, const FontSpec &b) { return a.family == b.family && sameFontBut(a, b); });
     }
     quint16 color(const QColor &c)
@@ -231,7 +266,8 @@ struct PageTables {
     }
     quint16 name(const QString &n)
     {
-        return indexIn(names, n, sameBuffer, [](const QString &a, const QString &b) { return a == b; });
+        return memoIndexIn(names, memoOf(nameMemo, n), n, sameBuffer,
+                           [](const QString &a, const QString &b) { return a == b; });
     }
 
     template <typename T>
@@ -247,9 +283,8 @@ quint8 flags(bool a, bool b = false, bool c = false, bool d = false)
     return quint8((a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0) | (d ? 8 : 0));
 }
 
-void writeValue(Writer &out, const TextItem &t)
+void writeValue(Writer &out, const QString &text, const QVariant &v)
 {
-    const QVariant &v = t.value;
     if (!v.isValid())
         return out.put(NoValue);
     if (v.isNull() && v.typeId() != QMetaType::Nullptr) {
@@ -260,7 +295,7 @@ void writeValue(Writer &out, const TextItem &t)
         switch (v.typeId()) {
         case QMetaType::QString: {
             const QString &s = *static_cast<const QString *>(v.constData());
-            if (s == t.text)
+            if (s == text)
                 return out.put(ValueIsText);
             out.put(TextValue);
             return out.put(s);
@@ -320,16 +355,23 @@ struct ItemWriter {
     PageTables &tables;
     void operator()(const TextItem &t) const
     {
+        text(t.rect, t.text, t.font, t.hAlign, t.vAlign, t.wordWrap, t.transparent, t.background, t.value,
+             t.componentName);
+    }
+    void text(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, VAlign vAlign,
+              bool wordWrap, bool transparent, const QColor &background, const QVariant &value,
+              const QString &componentName) const
+    {
         out.put(quint8(0));
-        out.put(t.rect);
-        out.put(t.text);
-        out.put(tables.font(t.font));
-        out.put(qint8(t.hAlign));
-        out.put(qint8(t.vAlign));
-        out.put(flags(t.wordWrap, t.transparent));
-        out.put(tables.color(t.background));
-        writeValue(out, t);
-        out.put(tables.name(t.componentName));
+        out.put(rect);
+        out.put(text);
+        out.put(tables.font(font));
+        out.put(qint8(hAlign));
+        out.put(qint8(vAlign));
+        out.put(flags(wordWrap, transparent));
+        out.put(tables.color(background));
+        writeValue(out, text, value);
+        out.put(tables.name(componentName));
     }
     void operator()(const LineItem &l) const
     {
@@ -425,15 +467,45 @@ PageItem readItem(Reader &in, const PageTables &tables)
 
 }  // namespace
 
-void encode(const Page &page, QByteArray &bytes)
-{
-    Writer out(bytes);
+struct PageWriter::State {
+    explicit State(QByteArray &bytes) : out(bytes) {}
+    Writer out;
     PageTables tables;
-    out.put(qint32(page.size.width()));
-    out.put(qint32(page.size.height()));
-    out.put(qint32(page.items.size()));
-    for (const PageItem &item : page.items)
-        std::visit(ItemWriter{out, tables}, item);
+    qint32 count = 0;
+};
+
+// The item count, known at the end, follows the page's size.
+constexpr qsizetype kCountAt = 2 * sizeof(qint32);
+
+PageWriter::PageWriter(QByteArray &out, QSize size) : d(std::make_unique<State>(out))
+{
+    d->out.put(qint32(size.width()));
+    d->out.put(qint32(size.height()));
+    d->out.put(qint32(0));
+}
+
+PageWriter::~PageWriter() = default;
+
+void PageWriter::add(const PageItem &item)
+{
+    std::visit(ItemWriter{d->out, d->tables}, item);
+    ++d->count;
+}
+
+void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                         bool transparent, const QColor &background, const QVariant &value,
+                         const QString &componentName)
+{
+    ItemWriter{d->out, d->tables}.text(rect, text, font, hAlign, VAlign::Top, wordWrap, transparent, background,
+                                       value, componentName);
+    ++d->count;
+}
+
+void PageWriter::finish()
+{
+    Writer &out = d->out;
+    const PageTables &tables = d->tables;
+    out.patch(kCountAt, d->count);
     const qint64 tablesAt = out.size();
     out.put(quint16(tables.fonts.size()));
     for (const FontSpec &f : tables.fonts) {
@@ -450,6 +522,14 @@ void encode(const Page &page, QByteArray &bytes)
         out.put(n);
     out.put(tablesAt);
     out.finish();
+}
+
+void encode(const Page &page, QByteArray &bytes)
+{
+    PageWriter writer(bytes, page.size);
+    for (const PageItem &item : page.items)
+        writer.add(item);
+    writer.finish();
 }
 
 Page decode(const QByteArray &raw)

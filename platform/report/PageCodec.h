@@ -7,8 +7,32 @@
 #include "platform/report/PageList.h"
 
 #include <QByteArray>
+#include <memory>
 
 namespace report::pagecodec {
+
+// Writes a page item by item in encode()'s format: the renderer writes its
+// items here as it lays them out, reading each text, font and name in place
+// instead of copying them into items that are freed once encoded.
+class PageWriter {
+public:
+    // Into `out` (its previous content dropped, its capacity kept).
+    PageWriter(QByteArray &out, QSize size);
+    ~PageWriter();
+    PageWriter(const PageWriter &) = delete;
+    PageWriter &operator=(const PageWriter &) = delete;
+
+    void add(const PageItem &item);
+    // A text item of these fields (vAlign Top), as add() writes it.
+    void addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                 bool transparent, const QColor &background, const QVariant &value, const QString &componentName);
+    // Writes the page's tables; `out` then holds the page.
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 // Writes the page into `out` (its previous content dropped, its capacity kept).
 void encode(const Page &page, QByteArray &out);

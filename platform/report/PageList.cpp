@@ -66,8 +66,12 @@ public:
             deflateEnd(&m_z);
     }
 
-    // The compressed page, valid until the next call.
-    QByteArrayView compress(const QByteArray &raw)
+    // The room a compressed page of `rawSize` bytes may take.
+    static qsizetype room(qsizetype rawSize) { return qsizetype(4 + compressBound(uLong(rawSize))); }
+
+    // The compressed page, written `into` (room(raw.size()) bytes) or into
+    // the compressor's own buffer, valid until the next call.
+    QByteArrayView compress(const QByteArray &raw, char *into = nullptr)
     {
         if (!m_ready) {
             if (deflateInit(&m_z, 1) != Z_OK)
@@ -76,16 +80,19 @@ public:
         } else {
             deflateReset(&m_z);
         }
-        const uLong bound = deflateBound(&m_z, uLong(raw.size()));
-        m_out.resize(qsizetype(4 + bound));
-        qToBigEndian(quint32(raw.size()), m_out.data());
+        const qsizetype bound = room(raw.size());
+        if (!into) {
+            m_out.resize(bound);
+            into = m_out.data();
+        }
+        qToBigEndian(quint32(raw.size()), into);
         m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
         m_z.avail_in = uInt(raw.size());
-        m_z.next_out = reinterpret_cast<Bytef *>(m_out.data() + 4);
-        m_z.avail_out = uInt(bound);
+        m_z.next_out = reinterpret_cast<Bytef *>(into + 4);
+        m_z.avail_out = uInt(bound - 4);
         if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
             throw std::runtime_error("Cannot compress the report pages.");
-        return QByteArrayView(m_out.constData(), qsizetype(4 + m_z.total_out));
+        return QByteArrayView(into, qsizetype(4 + m_z.total_out));
     }
 
 private:
@@ -113,10 +120,12 @@ public:
 
     // Starts on `raw` (after take() gave the previous page); `raw` gets back
     // the previous page's buffer, so that no buffer is allocated per page.
-    void submit(QByteArray &raw)
+    // With `into`, the page is compressed there (Compressor::room bytes).
+    void submit(QByteArray &raw, char *into = nullptr)
     {
         std::lock_guard lock(m_mutex);
         m_in.swap(raw);
+        m_into = into;
         m_busy = true;
         m_cv.notify_all();
     }
@@ -145,7 +154,7 @@ private:
             QByteArrayView out;
             std::exception_ptr error;
             try {
-                out = m_compressor.compress(m_in);
+                out = m_compressor.compress(m_in, m_into);
             } catch (...) {
                 error = std::current_exception();
             }
@@ -161,6 +170,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     QByteArray m_in;  // the worker's alone while busy
+    char *m_into = nullptr;  // likewise
     QByteArrayView m_out;  // into the compressor's buffer
     std::exception_ptr m_error;
     bool m_busy = false;
@@ -190,9 +200,14 @@ struct PageSequence::Storage {
     std::unique_ptr<QTemporaryFile> file;
     qint64 fileBytes = 0;
     std::optional<Page> tail;
+    // The last page as the renderer wrote it, decoded into `tail` only when
+    // read as a page.
+    QByteArray rawTail;
+    bool hasRawTail = false;
     QByteArray scratch;
     std::unique_ptr<CompressThread> compressor;  // started by the second page
     bool compressing = false;  // a page is with the compressor, not yet in `index`
+    qint32 pendingBlock = -1;  // the block it is compressed into, if any
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
@@ -200,11 +215,56 @@ struct PageSequence::Storage {
     void store(const Page &page)
     {
         pagecodec::encode(page, scratch);
+        storeEncoded(scratch);
+    }
+
+    // `raw` gets back the buffer of the page the compressor held. A page
+    // kept in memory is compressed straight into the room it takes in its
+    // block, by the compressor's thread, which so also pays for the block's
+    // first touch.
+    void storeEncoded(QByteArray &raw)
+    {
         if (!compressor)
             compressor = std::make_unique<CompressThread>();
         settle();
-        compressor->submit(scratch);
+        char *into = nullptr;
+        if (!spill) {
+            const qsizetype room = Compressor::room(raw.size());
+            makeRoom(room);
+            pendingBlock = qint32(blocks.size() - 1);
+            into = blocks.back().data + blocks.back().size;
+        }
+        compressor->submit(raw, into);
         compressing = true;
+    }
+
+    void makeRoom(qsizetype room)
+    {
+        if (blocks.empty() || blocks.back().capacity - blocks.back().size < room) {
+            const qsizetype next = blocks.empty() ? kFirstBlock : std::min(2 * blocks.back().capacity, kLargestBlock);
+            blocks.emplace_back(room > next ? room : next);
+        }
+    }
+
+    // Stores the last page, to make way for another.
+    void storeTail()
+    {
+        if (tail) {
+            store(*tail);
+            tail.reset();
+        } else if (hasRawTail) {
+            storeEncoded(rawTail);
+            hasRawTail = false;
+        }
+    }
+
+    Page &decodedTail()
+    {
+        if (hasRawTail) {
+            tail = pagecodec::decode(rawTail);
+            hasRawTail = false;
+        }
+        return *tail;
     }
 
     // Places the page the compressor holds, if any.
@@ -213,7 +273,14 @@ struct PageSequence::Storage {
         if (!compressing)
             return;
         compressing = false;
-        place(compressor->take());
+        const qint32 block = std::exchange(pendingBlock, -1);
+        const QByteArrayView blob = compressor->take();
+        if (block < 0)
+            return place(blob);
+        Block &b = blocks[size_t(block)];
+        index.push_back({qint64(b.size), qint32(blob.size()), block});
+        b.size += blob.size();
+        memoryBytes += blob.size();
     }
 
     void place(QByteArrayView blob)
@@ -230,10 +297,7 @@ struct PageSequence::Storage {
             index.push_back({fileBytes, qint32(blob.size()), -1});
             fileBytes += blob.size();
         } else {
-            if (blocks.empty() || blocks.back().capacity - blocks.back().size < blob.size()) {
-                const qsizetype room = blocks.empty() ? kFirstBlock : std::min(2 * blocks.back().capacity, kLargestBlock);
-                blocks.emplace_back(blob.size() > room ? blob.size() : room);
-            }
+            makeRoom(blob.size());
             Block &block = blocks.back();
             index.push_back({qint64(block.size), qint32(blob.size()), qint32(blocks.size() - 1)});
             std::memcpy(block.data + block.size, blob.data(), size_t(blob.size()));
@@ -303,31 +367,31 @@ PageSequence::~PageSequence() = default;
 
 qsizetype PageSequence::size() const
 {
-    return qsizetype(d->index.size()) + (d->compressing ? 1 : 0) + (d->tail ? 1 : 0);
+    return qsizetype(d->index.size()) + (d->compressing ? 1 : 0) + (d->tail || d->hasRawTail ? 1 : 0);
 }
 
 Page PageSequence::at(qsizetype index) const
 {
     if (index < 0 || index >= size())
         throw std::out_of_range("page index out of range");
-    if (d->tail && index == size() - 1)
-        return *d->tail;
+    if ((d->tail || d->hasRawTail) && index == size() - 1)
+        return d->decodedTail();
     d->settle();
     return d->load(index);
 }
 
 Page &PageSequence::last()
 {
-    if (!d->tail)
+    if (!d->tail && !d->hasRawTail)
         throw std::out_of_range("no page");
-    return *d->tail;
+    return d->decodedTail();
 }
 
 const Page &PageSequence::last() const
 {
-    if (!d->tail)
+    if (!d->tail && !d->hasRawTail)
         throw std::out_of_range("no page");
-    return *d->tail;
+    return d->decodedTail();
 }
 
 void PageSequence::append(const Page &page)
@@ -337,9 +401,15 @@ void PageSequence::append(const Page &page)
 
 void PageSequence::append(Page &&page)
 {
-    if (d->tail)
-        d->store(*d->tail);
+    d->storeTail();
     d->tail = std::move(page);
+}
+
+void PageSequence::appendEncoded(QByteArray &raw)
+{
+    d->storeTail();
+    d->rawTail.swap(raw);
+    d->hasRawTail = true;
 }
 
 void PageSequence::clear()

@@ -142,6 +142,9 @@ public:
 
     void append(const Page &page);
     void append(Page &&page);
+    // A page as pagecodec::PageWriter wrote it into `raw`, which gets back a
+    // buffer to write the next page in.
+    void appendEncoded(QByteArray &raw);
     void push_back(const Page &page) { append(page); }
     PageSequence &operator<<(const Page &page) { append(page); return *this; }
     void clear();

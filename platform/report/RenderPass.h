@@ -4,11 +4,14 @@
 // renderer's sources): pages, cursor, running calculations and variables.
 
 #include "platform/report/CrosstabGrid.h"
+#include "platform/report/PageCodec.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Renderer.h"
 
 #include <QSet>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace report {
@@ -62,6 +65,71 @@ inline bool isFlowing(const Component &c)
     return c.kind() == ComponentKind::SubReport || c.kind() == ComponentKind::Crosstab;
 }
 
+// Texts by a figure's or date's bits, in open addressing: a node per text
+// cost a cache miss per look-up. Holds up to kMax texts.
+template <typename Key>
+class ShownTable {
+public:
+    static constexpr size_t kMax = 4096;
+    // The text kept for `key`, or nullptr.
+    const QString *find(const Key &key) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot &s = m_slots[i];
+            if (s.text < 0)
+                return nullptr;
+            if (s.key == key)
+                return &m_texts[size_t(s.text)];
+        }
+    }
+    bool full() const { return m_texts.size() >= kMax; }
+    const QString &insert(const Key &key, QString text)
+    {
+        if ((m_texts.size() + 1) * 2 > m_slots.size())
+            grow();
+        size_t i = slotOf(key);
+        while (m_slots[i].text >= 0)
+            i = (i + 1) & (m_slots.size() - 1);
+        m_slots[i] = {key, int(m_texts.size())};
+        m_texts.push_back(std::move(text));
+        return m_texts.back();
+    }
+    void clear()
+    {
+        m_slots.clear();
+        m_texts.clear();
+    }
+
+private:
+    struct Slot {
+        Key key;
+        int text = -1;
+    };
+    size_t slotOf(const Key &k) const
+    {
+        const quint64 h = (quint64(k.bits) ^ (quint64(quint32(k.extra)) << 32) ^ quint64(k.type) * 0x9E3779B97F4A7C15ull)
+            * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 40) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot &s : old) {
+            if (s.text < 0)
+                continue;
+            size_t i = slotOf(s.key);
+            while (m_slots[i].text >= 0)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = s;
+        }
+    }
+    std::vector<Slot> m_slots;
+    std::deque<QString> m_texts;  // never moves a text: look-ups hand out references
+};
+
 struct Placed {
     Component *component;
     Mils y;
@@ -102,10 +170,21 @@ private:
         quint64 layout = 0;
         int index = -1;
         // The text it showed last: consecutive rows often repeat a value (an
-        // item's cost in each of its stores, a date), formatted once then.
+        // item's cost in each of its stores), formatted once then.
         QVariant shownValue;
         QString shownFormat;
         QString shownText;
+        // The texts of figures and dates it showed, by value: they recur
+        // across the records (quantities, costs, dates), each formatted once.
+        struct ShownKey {
+            qint64 bits = 0;
+            qint32 extra = 0;
+            qint32 type = 0;
+            bool operator==(const ShownKey &o) const { return bits == o.bits && extra == o.extra && type == o.type; }
+        };
+        ShownTable<ShownKey> shownTexts;
+        QString shownTextsFormat;
+        static bool keyOf(const QVariant &value, ShownKey &key);
         const QString &shown(const QVariant &value, const QString &format);
     };
     FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
@@ -184,6 +263,7 @@ private:
 
     // --- components ----------------------------------------------------
     void addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value = {});
+    void addItem(const PageItem &item);
     void draw(Component &c, const QRect &rect, Context &ctx);
     void emitLine(const Line &l, const QRect &r);
     QString systemText(const SystemVariable &s) const;
@@ -200,8 +280,9 @@ private:
     bool m_counting;
     QSize m_pageSize;
     Mils m_pageBottom = 0;
-    Page m_page;
-    qsizetype m_lastPageItems = 0;  // room made for the next page's items at once
+    // The page being filled, written as its items come (the printing pass).
+    QByteArray m_pageBytes;
+    std::optional<pagecodec::PageWriter> m_page;
     int m_pageNo = 0;
     bool m_pageOpen = false;
     bool m_bodyOnPage = false;

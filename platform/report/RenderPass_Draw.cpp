@@ -5,23 +5,21 @@
 #include "platform/report/RenderPass.h"
 #include "platform/report/TextMeasure.h"
 
+#include <bit>
 #include <cmath>
 
 namespace report {
 
 void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value)
 {
-    TextItem t;
-    t.rect = rect;
-    t.text = text;
-    t.font = c.font;
-    t.hAlign = c.alignment;
-    t.wordWrap = c.wordWrap;
-    t.transparent = c.transparent;
-    t.background = c.background;
-    t.value = value;
-    t.componentName = c.name;
-    m_page.items.append(std::move(t));
+    if (m_page)
+        m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);
+}
+
+void Renderer::Pass::addItem(const PageItem &item)
+{
+    if (m_page)
+        m_page->add(item);
 }
 
 void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
@@ -56,26 +54,26 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     case ComponentKind::Line: emitLine(static_cast<Line &>(c), rect); break;
     case ComponentKind::Shape: {
         auto &s = static_cast<Shape &>(c);
-        m_page.items.append(ShapeItem{rect, s.shape, s.penWidth, s.penColor, s.filled, s.brushColor});
+        addItem(ShapeItem{rect, s.shape, s.penWidth, s.penColor, s.filled, s.brushColor});
         break;
     }
     case ComponentKind::Image: {
         auto &i = static_cast<Image &>(c);
-        m_page.items.append(ImageItem{rect, QImage::fromData(i.data), i.stretch, i.keepAspect});
+        addItem(ImageItem{rect, QImage::fromData(i.data), i.stretch, i.keepAspect});
         break;
     }
     case ComponentKind::DataImage: {
         auto &i = static_cast<DataImage &>(c);
         const QImage image = QImage::fromData(fieldValue(&i, i.pipeline, i.field, ctx).toByteArray());
         if (!image.isNull())
-            m_page.items.append(ImageItem{rect, image, i.stretch, i.keepAspect});
+            addItem(ImageItem{rect, image, i.stretch, i.keepAspect});
         break;
     }
     case ComponentKind::CheckBox: {
         auto &b = static_cast<CheckBox &>(c);
         const FieldRef &r = fieldRef(&b, b.pipeline, b.field, ctx);
         const bool checked = b.field.isEmpty() || !r.pipeline ? b.checked : isTruthy(r.pipeline->valueAt(r.index));
-        m_page.items.append(CheckBoxItem{rect, checked, b.color});
+        addItem(CheckBoxItem{rect, checked, b.color});
         break;
     }
     case ComponentKind::SubReport:
@@ -83,8 +81,48 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     }
 }
 
+bool Renderer::Pass::FieldRef::keyOf(const QVariant &value, ShownKey &key)
+{
+    const int type = value.typeId();
+    key.type = type;
+    if (value.isNull()) {
+        key.extra = -1;
+        return value.isValid();
+    }
+    const void *p = value.constData();
+    switch (type) {
+    case QMetaType::Double: key.bits = std::bit_cast<qint64>(*static_cast<const double *>(p)); return true;
+    case QMetaType::Int: key.bits = *static_cast<const int *>(p); return true;
+    case QMetaType::LongLong: key.bits = *static_cast<const qlonglong *>(p); return true;
+    case QMetaType::QDate: key.bits = static_cast<const QDate *>(p)->toJulianDay(); return true;
+    case QMetaType::QDateTime: {
+        // Its date and time show as such in local time or UTC; the zone
+        // tells the two apart.
+        const QDateTime &d = *static_cast<const QDateTime *>(p);
+        const Qt::TimeSpec zone = d.timeSpec();
+        if (!d.isValid() || (zone != Qt::LocalTime && zone != Qt::UTC))
+            return false;
+        key.bits = d.date().toJulianDay();
+        key.extra = d.time().msecsSinceStartOfDay() * 2 + (zone == Qt::UTC ? 1 : 0);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QString &format)
 {
+    if (ShownKey key; keyOf(value, key)) {
+        if (format != shownTextsFormat) {
+            shownTexts.clear();
+            shownTextsFormat = format;
+        }
+        if (const QString *known = shownTexts.find(key))
+            return *known;
+        if (!shownTexts.full())
+            return shownTexts.insert(key, formatValue(value, format));
+    }
+    // Texts, and figures past the kept ones: compared with the last shown.
     // Equal values of one type format alike; a timestamp also needs its zone
     // (equal instants in local time and UTC show two times).
     const int type = value.typeId();
@@ -125,7 +163,7 @@ void Renderer::Pass::emitLine(const Line &l, const QRect &r)
     case LinePosition::Left: from = r.topLeft(); to = QPoint(r.left(), r.top() + r.height()); break;
     case LinePosition::Right: from = QPoint(r.left() + r.width(), r.top()); to = QPoint(r.left() + r.width(), r.top() + r.height()); break;
     }
-    m_page.items.append(LineItem{from, to, l.weight, l.style, l.color});
+    addItem(LineItem{from, to, l.weight, l.style, l.color});
 }
 
 QString Renderer::Pass::systemText(const SystemVariable &s) const
@@ -240,7 +278,7 @@ void Renderer::Pass::printCrosstabBlock(const CrosstabGrid &grid, const std::vec
                 t.font = header || cc.total ? bold : font;
                 t.hAlign = cc.number || (header && c >= size_t(grid.rowHeaderColumns)) ? HAlign::Right : HAlign::Left;
                 t.value = std::move(cc.value);
-                m_page.items.append(std::move(t));
+                addItem(t);
             }
             cx += widths[c];
         };

@@ -33,9 +33,8 @@ void Renderer::Pass::run()
 
 void Renderer::Pass::openPage()
 {
-    m_page = Page{m_pageSize, {}};
-    if (!m_counting)
-        m_page.items.reserve(m_lastPageItems);
+    if (!m_counting && m_out)
+        m_page.emplace(m_pageBytes, m_pageSize);
     ++m_pageNo;
     m_pageOpen = true;
     m_cursor = m_layout.page.marginTop;
@@ -53,10 +52,11 @@ void Renderer::Pass::closePage()
         printBand(footer, m_mainCtx, m_layout.page.marginLeft, false);
     }
     m_pageOpen = false;
-    m_lastPageItems = qMax(m_lastPageItems, m_page.items.size());
-    if (m_out)
-        m_out->append(std::move(m_page));
-    m_page = Page();
+    if (m_page) {
+        m_page->finish();
+        m_page.reset();
+        m_out->appendEncoded(m_pageBytes);
+    }
 }
 
 void Renderer::Pass::newPage()

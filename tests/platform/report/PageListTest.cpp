@@ -1,5 +1,7 @@
 #include "platform/report/PageList.h"
 
+#include "platform/report/PageCodec.h"
+
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -168,5 +170,122 @@ TEST(PageSequence, TextsKeepTheirOwnFontNameAndValue)
         if (t.value.typeId() == QMetaType::QDateTime) {
             EXPECT_EQ(t.value.toDateTime().timeSpec(), cases[i].value.toDateTime().timeSpec());
         }
+    }
+}
+
+// The renderer writes its pages item by item: the bytes are encode()'s, and
+// such pages read back among pages appended whole, the last one too, which
+// stays open for filling in place. Many components cycling through one page
+// (more than the writer remembers by buffer) keep their own fonts and names.
+TEST(PageSequence, PagesWrittenItemByItemAreThoseEncodedWhole)
+{
+    QList<FontSpec> fonts;
+    QStringList names;
+    for (int i = 0; i < 150; ++i) {
+        names.append(QStringLiteral("ppText%1").arg(i));
+        fonts.append(FontSpec{i % 2 ? QStringLiteral("Courier") : QStringLiteral("Arial"), 8.0 + i % 3, i % 5 == 0,
+                              false, false, false, QColor(i, 0, 0)});
+    }
+    Page busy;
+    busy.size = QSize(11693, 8268);
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < names.size(); ++i) {
+            TextItem t;
+            t.rect = QRect(i, round, 100, 20);
+            t.text = QString::number(i * round);
+            t.font = fonts[i];
+            t.hAlign = HAlign(i % 3);
+            t.wordWrap = i % 4 == 0;
+            t.background = i % 7 ? QColor(Qt::white) : QColor(Qt::yellow);
+            t.value = i % 2 ? QVariant(i * 1.5) : QVariant(t.text);
+            t.componentName = names[i];
+            busy.items.append(t);
+        }
+    busy.items.append(LineItem{QPoint(1, 2), QPoint(3, 4), 20, LineStyle::Dash, Qt::red});
+
+    const auto written = [](const Page &page) {
+        QByteArray bytes;
+        pagecodec::PageWriter writer(bytes, page.size);
+        for (const PageItem &item : page.items) {
+            if (const auto *t = std::get_if<TextItem>(&item); t && t->vAlign == VAlign::Top)
+                writer.addText(t->rect, t->text, t->font, t->hAlign, t->wordWrap, t->transparent, t->background,
+                               t->value, t->componentName);
+            else
+                writer.add(item);
+        }
+        writer.finish();
+        return bytes;
+    };
+    for (const Page &page : {busy, samplePage(1)}) {
+        QByteArray whole;
+        pagecodec::encode(page, whole);
+        EXPECT_EQ(written(page), whole);
+    }
+    const Page back = pagecodec::decode(written(busy));
+    ASSERT_EQ(back.items.size(), busy.items.size());
+    for (qsizetype i = 0; i + 1 < busy.items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &a = std::get<TextItem>(busy.items[i]);
+        const auto &b = std::get<TextItem>(back.items[i]);
+        EXPECT_EQ(b.componentName, a.componentName);
+        EXPECT_EQ(b.font.family, a.font.family);
+        EXPECT_EQ(b.font.pointSize, a.font.pointSize);
+        EXPECT_EQ(b.font.bold, a.font.bold);
+        EXPECT_EQ(b.font.color, a.font.color);
+        EXPECT_EQ(b.background, a.background);
+        EXPECT_EQ(b.value, a.value);
+    }
+
+    PageSequence pages;
+    QByteArray raw = written(samplePage(0));
+    pages.appendEncoded(raw);
+    pages.append(samplePage(1));
+    for (int i = 2; i < 5; ++i) {
+        raw = written(samplePage(i));
+        pages.appendEncoded(raw);
+    }
+    ASSERT_EQ(pages.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        expectSame(pages.at(i), samplePage(i));
+    pages.last().items.removeLast();
+    EXPECT_EQ(pages.at(4).items.size(), samplePage(4).items.size() - 1);
+    raw = written(busy);
+    pages.appendEncoded(raw);
+    EXPECT_EQ(pages.at(4).items.size(), samplePage(4).items.size() - 1);
+    EXPECT_EQ(pages.at(5).items.size(), busy.items.size());
+}
+
+// Pages kept in memory are compressed straight into their blocks: every page
+// reads back across the blocks' growth, whichever way it was appended.
+TEST(PageSequence, PagesKeptInMemoryReadBackAcrossBlocks)
+{
+    PageSequence pages;
+    pages.setSpillToDisk(false);
+    const int count = 400;
+    const auto noisy = [](int i) {
+        Page p = samplePage(i);
+        QImage noise(48, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                noise.setPixel(x, y, qRgb((x * 37 + i) % 256, (y * 91 + i * 7) % 256, (x * y + i) % 256));
+        std::get<ImageItem>(p.items[3]).image = noise;
+        return p;
+    };
+    QByteArray raw;
+    for (int i = 0; i < count; ++i) {
+        if (i % 3) {
+            pagecodec::encode(noisy(i), raw);
+            pages.appendEncoded(raw);
+        } else {
+            pages.append(noisy(i));
+        }
+    }
+    EXPECT_GT(pages.encodedBytes(), 256 * 1024);  // past the first blocks
+    ASSERT_EQ(pages.size(), count);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const Page page = pages.at(i);
+        EXPECT_EQ(pageTextOf(page), QStringLiteral("page %1 é").arg(i));
+        EXPECT_EQ(std::get<ImageItem>(page.items[3]).image, std::get<ImageItem>(noisy(i).items[3]).image);
     }
 }

@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 #include "platform/report/CrosstabGrid.h"
+#include "platform/report/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/TemplateFile.h"
 #include "platform/report/TextMeasure.h"
@@ -490,4 +491,56 @@ TEST(Render, LinesAboveASubreportKeepWithItsFirstLine)
     EXPECT_EQ(report_test::pageTexts(pages.pages.at(0)).last(), QStringLiteral("3"));
     EXPECT_EQ(report_test::pageTexts(pages.pages.at(1)),
               (QStringList{"I2", "QTY", "4", "5"}));
+}
+
+// A data text keeps the texts of the figures and dates it showed, by value:
+// each record still shows what formatting its own value gives, whatever the
+// records between (zeros of either sign, one wall time in local time and
+// UTC, a null, other types of the same figure, and the values past the ones
+// it keeps).
+TEST(Render, DataTextsShowEachRecordsOwnValueAcrossRepeats)
+{
+    const QDateTime local(QDate(2024, 3, 5), QTime(9, 30));
+    const QDateTime utc(QDate(2024, 3, 5), QTime(9, 30), Qt::UTC);
+    QList<QVariant> values = {1.5, 2.0, 1.5, -0.0, 0.0, -0.0, QVariant(QMetaType(QMetaType::Double)), 1.5, 7, qlonglong(7),
+                              7.0, QDate(2024, 3, 5), QDate(2024, 3, 6), QDate(2024, 3, 5), local, utc, local,
+                              QVariant(QMetaType(QMetaType::QDateTime)), QStringLiteral("7"), 7, QVariant(), 2.0};
+    for (int i = 0; i < 5000; ++i)  // past the kept texts
+        values.append(i * 0.25);
+    values << 1.5 << 4999 * 0.25 << -0.0 << utc << QDate(2024, 3, 6);
+    QList<QVariantList> rows;
+    for (const QVariant &v : values)
+        rows.append({v});
+    MemoryPipeline data(QStringLiteral("ppData"), {QStringLiteral("V")}, rows);
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  pipeline = ppData
+  band detail
+    height = 0.2
+    dbtext plain
+      width = 1
+      height = 0.2
+      field = V
+    dbtext pictured
+      left = 2
+      width = 1
+      height = 0.2
+      field = V
+      format = #,0.00;(#,0.00)
+)"));
+    report.registerPipeline(&data);
+    QStringList plain, pictured;
+    for (const Page &page : report.render().pages) {
+        for (const PageItem &item : page.items) {
+            if (const auto *t = std::get_if<TextItem>(&item))
+                (t->componentName == QLatin1String("plain") ? plain : pictured).append(t->text);
+        }
+    }
+    ASSERT_EQ(plain.size(), values.size());
+    ASSERT_EQ(pictured.size(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(plain[i], formatValue(values[i], QString()));
+        EXPECT_EQ(pictured[i], formatValue(values[i], QStringLiteral("#,0.00;(#,0.00)")));
+    }
 }
