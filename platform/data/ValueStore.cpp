@@ -322,7 +322,16 @@ QVariant ValueStore::valueOf(const Column &c, size_t row)
     case Kind::LongLong: return QVariant(qlonglong(*static_cast<const qint64 *>(p)));
     case Kind::Double: return QVariant(*static_cast<const double *>(p));
     case Kind::Date: return QVariant(QDate::fromJulianDay(*static_cast<const qint64 *>(p)));
-    case Kind::String: return QVariant(TextBlocks::text(*static_cast<const char *const *>(p)));
+    case Kind::String: {
+        const char *held = *static_cast<const char *const *>(p);
+        if (!held)
+            return QVariant(QString());
+        if (held != c.readHeld) {
+            c.readText = TextBlocks::text(held);
+            c.readHeld = held;
+        }
+        return QVariant(c.readText);
+    }
     case Kind::Variant: break;
     }
     return {};
@@ -351,8 +360,11 @@ void ValueStore::trimRight(size_t row, int column)
         qsizetype n = length;
         while (n > 0 && (wide ? wide[n - 1] == QLatin1Char(' ') : latin1[n - 1] == ' '))
             --n;
-        if (n < length)
+        if (n < length) {
             TextBlocks::chop(held, n);
+            if (held == c.readHeld)
+                c.readHeld = nullptr;
+        }
         return;
     }
     if (c.kind == Kind::Variant) {
@@ -417,6 +429,8 @@ void ValueStore::toVariants(Column &c)
     c.nulls.clear();
     c.packed.clear();
     c.sharedAt = {};
+    c.readHeld = nullptr;
+    c.readText = QString();
 }
 
 }  // namespace data

@@ -113,6 +113,12 @@ private:
         TextBlocks packed;        // text columns: the texts the slots point to
         TextPool texts;           // text columns: the texts appendShared() holds
         QHash<const void *, const char *> sharedAt;  // a pooled text's buffer -> its packed copy
+        // The packed text read last and its QString: a run of rows sharing
+        // one text (an item's code on each of its stores' rows, a group's
+        // code) reads it without a fresh QString each. A dataset is read on
+        // one thread.
+        mutable const char *readHeld = nullptr;
+        mutable QString readText;
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;

@@ -310,18 +310,17 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
                                 framework::TemplateFolder::Analysis, QStringLiteral("StkFSMoveD"), QString()};
     AnalysisReportData data;
     data.dataset = f.dm().wwQuerySales;
-    const TdlgStkFSMoveFilterN *filter = &f;
+    // The filter waits while its report dialog is open, so the captions are
+    // read once here: the variables calculate at every record of both passes.
+    const auto fixed = [](const QString &text) { return [text] { return text; }; };
     data.calcHandlers = {
-        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-        {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
-        {QStringLiteral("ppVariable2Calc"), [] { return QStringLiteral("SKU"); }},
+        {QStringLiteral("ppVStoreFromCalc"), fixed(f.chosenStores().caption)},
+        {QStringLiteral("ppVPeriodCalc"), fixed(f.PeriodCaption)},
+        {QStringLiteral("ppVariable2Calc"), fixed(QStringLiteral("SKU"))},
         {QStringLiteral("ppVariable1Calc"),
-         [filter] {
-             return filter->wwDBComboBox7->currentText() + u' ' + filter->operatorText() + u' ' +
-                    filter->edtCompareAmt->text();
-         }},
-        {QStringLiteral("ppVariable8Calc"), [filter] { return filter->wwDBComboBox8->currentText(); }},
-        {QStringLiteral("ppVariable10Calc"), [] { return QString(); }}};
+         fixed(f.wwDBComboBox7->currentText() + u' ' + f.operatorText() + u' ' + f.edtCompareAmt->text())},
+        {QStringLiteral("ppVariable8Calc"), fixed(f.wwDBComboBox8->currentText())},
+        {QStringLiteral("ppVariable10Calc"), fixed(QString())}};
     data.criteria = [] { return QString(); };
     // The title is the document's, whichever layout prints.
     data.customise = [document](report::Report &r) {

@@ -9,6 +9,7 @@
 #include "platform/data/DatasetModel.h"
 #include "platform/data/ReadProgress.h"
 #include "platform/data/SqlText.h"
+#include "platform/data/ValueStore.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -611,4 +612,27 @@ TEST_F(DatasetTest, TextsOfEveryKindComeBackAsRead)
             }
         }
     }
+}
+
+TEST(ValueStoreTest, ARunOfOneTextReadsBackAfterItsTextIsTrimmedOrReplaced)
+{
+    // Rows 0-2 share one packed text (read once for the run); rows 3-4 keep
+    // blanks to trim, and row 4 comes after a different text.
+    data::ValueStore store;
+    store.reset({QMetaType::QString}, true);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(store.appendShared(0, QVariant(QStringLiteral("A1")), false));
+    store.append(0, QVariant(QStringLiteral("B2  ")));
+    store.append(0, QVariant(QStringLiteral("B2  ")));
+    for (int row : {0, 1, 2})
+        EXPECT_EQ(store.value(size_t(row), 0).toString(), QStringLiteral("A1")) << row;
+    EXPECT_EQ(store.value(3, 0).toString(), QStringLiteral("B2  "));
+    store.trimRight(3, 0);
+    EXPECT_EQ(store.value(3, 0).toString(), QStringLiteral("B2"));
+    EXPECT_EQ(store.value(4, 0).toString(), QStringLiteral("B2  "));
+    EXPECT_EQ(store.value(2, 0).toString(), QStringLiteral("A1"));
+    store.set(1, 0, QVariant(QStringLiteral("C3")));
+    const char *expected[] = {"A1", "C3", "A1", "B2", "B2  "};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(store.value(size_t(row), 0).toString(), QLatin1String(expected[row])) << row;
 }
