@@ -353,8 +353,10 @@ private:
     mutable QHash<QString, QHash<QString, int>> m_locateIndexes;
     QSet<QString> m_locateScanned;  // field lists located once by a scan
     quint64 m_indexEpoch = nextIndexEpoch();  // unique per set of search indexes (taken anew when they are dropped)
-    // The row and fields the last lookup of this dataset keyed, with what it
-    // found: a report reads several lookup fields of one row on the same key.
+    // The row and key the last lookup on one key field list found, with what
+    // it found: a report reads several lookup fields of one row on the same
+    // key, often on two keys in turn (an item's and its supplier's), and the
+    // next rows often repeat a key.
     struct LookupMemo {
         const Dataset *source = nullptr;
         quint64 sourceEpoch = 0;
@@ -362,9 +364,10 @@ private:
         std::vector<int> keys;  // this dataset's
         int row = -1;
         quint64 dataVersion = 0;
+        QString key;  // the row's key
         int position = -1;  // in the source's order; -1: no row has the key
     };
-    mutable LookupMemo m_lookupMemo;
+    mutable std::vector<LookupMemo> m_lookupMemos;  // one per key field list
     int m_generation = 0;  // bumped on every open: old bookmarks stop working
 };
 

@@ -197,7 +197,7 @@ void Dataset::invalidateCaches()
     m_locateIndexes.clear();
     m_locateScanned.clear();
     m_indexEpoch = nextIndexEpoch();
-    m_lookupMemo.row = -1;
+    m_lookupMemos.clear();
 }
 
 void Dataset::lookupSourceChanged()
@@ -296,21 +296,52 @@ QVariant Dataset::lookupValue(const Field &f, int row, int depth) const
         return {};
     const Field::LookupPlan &plan = *planned;
     // Keys of this dataset's own data keep their values while its rows and
-    // the source's indexes stay: the row's other lookups on them reuse the find.
-    LookupMemo &memo = m_lookupMemo;
+    // the source's indexes stay: the row's other lookups on them reuse the
+    // find, and a next row with the same key skips the index.
     const bool plainKeys = std::all_of(plan.keys.cbegin(), plan.keys.cend(), [this](int k) { return k < m_dataColumns; });
-    if (plainKeys && memo.row == row && memo.source == source && memo.sourceEpoch == source->m_indexEpoch
-        && memo.dataVersion == m_dataVersion && memo.keys == plan.keys && memo.indexName == plan.indexName)
-        return memo.position < 0 ? QVariant() : source->valueAt(source->storageRow(memo.position), plan.result, depth + 1);
+    const auto findMemo = [&]() -> LookupMemo * {
+        for (LookupMemo &m : m_lookupMemos) {
+            if (m.source == source && m.keys == plan.keys && m.indexName == plan.indexName)
+                return &m;
+        }
+        return nullptr;
+    };
+    LookupMemo *memo = nullptr;
+    if (plainKeys) {
+        memo = findMemo();
+        if (!memo) {
+            memo = &m_lookupMemos.emplace_back();
+            memo->source = source;
+            memo->keys = plan.keys;
+            memo->indexName = plan.indexName;
+        }
+        if (memo->row == row && memo->sourceEpoch == source->m_indexEpoch && memo->dataVersion == m_dataVersion)
+            return memo->position < 0 ? QVariant()
+                                      : source->valueAt(source->storageRow(memo->position), plan.result, depth + 1);
+    }
     // The key first: reading it may build other indexes of the lookup dataset.
-    const QString key = rowKey(row, plan.keys, false, depth + 1);
-    // One index per key field list in the lookup dataset, shared by every
-    // lookup into it and kept until its visible rows change.
-    const QHash<QString, int> &index = source->exactIndex(plan.indexName, plan.sourceKeys, false, depth + 1);
-    const auto it = index.constFind(key);
-    const int position = it == index.constEnd() ? -1 : it.value();
-    if (plainKeys)
-        memo = {source, source->m_indexEpoch, plan.indexName, plan.keys, row, m_dataVersion, position};
+    QString key = rowKey(row, plan.keys, false, depth + 1);
+    int position = -1;
+    if (memo && memo->row >= 0 && memo->sourceEpoch == source->m_indexEpoch && memo->key == key) {
+        position = memo->position;
+    } else {
+        // One index per key field list in the lookup dataset, shared by every
+        // lookup into it and kept until its visible rows change.
+        const QHash<QString, int> &index = source->exactIndex(plan.indexName, plan.sourceKeys, false, depth + 1);
+        const auto it = index.constFind(key);
+        position = it == index.constEnd() ? -1 : it.value();
+    }
+    if (memo) {
+        // Found again: building the source's index may have added or dropped memos.
+        memo = findMemo();
+        if (memo) {
+            memo->sourceEpoch = source->m_indexEpoch;
+            memo->row = row;
+            memo->dataVersion = m_dataVersion;
+            memo->key = std::move(key);
+            memo->position = position;
+        }
+    }
     if (position < 0)
         return {};
     return source->valueAt(source->storageRow(position), plan.result, depth + 1);

@@ -134,9 +134,16 @@ const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QStr
                 && std::signbit(*static_cast<const double *>(value.constData()))
                        == std::signbit(*static_cast<const double *>(shownValue.constData()));
             break;
+        case QMetaType::QString: {
+            // A text column hands back the text it read last, so a repeated
+            // text is most often the very same one.
+            const QString &a = *static_cast<const QString *>(value.constData());
+            const QString &b = *static_cast<const QString *>(shownValue.constData());
+            same = (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+            break;
+        }
         case QMetaType::Int:
         case QMetaType::LongLong:
-        case QMetaType::QString:
         case QMetaType::QDate: same = value == shownValue; break;
         case QMetaType::QDateTime:
             same = value == shownValue

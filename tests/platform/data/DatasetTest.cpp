@@ -231,6 +231,11 @@ TEST_F(DatasetTest, LookupFieldsAreCachedFirstMatchAndMayChain)
     items->setFiltered(true);
     EXPECT_EQ(column(*items, "CODE"), QStringList({"A1"}));
     items->setFiltered(false);
+    // A key found before is found again in the new order, on either key.
+    both.clear();
+    for (pairs->first(); !pairs->eof(); pairs->next())
+        both << pairs->fieldByName("BrandName").asString() + "/" + pairs->fieldByName("OtherName").asString();
+    EXPECT_EQ(both, QStringList({"Fresh (second)/Tropic", "Tropic/Fresh (second)", "/", "/"}));
     brands->close();  // lookups read null while their source is closed
     items->first();
     EXPECT_TRUE(items->fieldByName("BrandName").isNull());
