@@ -43,14 +43,6 @@ void forgetAttachment(const Connection *c)
 QAtomicInteger<int> g_counter;
 QAtomicInteger<quint64> g_readTransactions;
 
-QString errorText(const QSqlError &e)
-{
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.text().trimmed();
-    return text;
-}
-
 // The driver turns each timestamp read into local time through the C
 // library, which with TZ unset looks /etc/localtime up again on every call
 // (a file status per value). Naming that same file in TZ makes it read once.

@@ -2,6 +2,7 @@
 
 #include "platform/data/DatabaseError.h"
 
+#include <QSqlError>
 #include <QStringList>
 
 namespace data {
@@ -27,6 +28,14 @@ bool isValueRefusal(const QString &databaseText)
         if (databaseText.contains(r, Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
 }
 
 void raiseStatementError(const QString &databaseText, const QString &statement)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace data {
 
 // Raised by the data layer for a missing alias, an unreachable or busy
@@ -39,6 +41,9 @@ bool isValueRefusal(const QString &databaseText);
 // The text of a failed extraction: the error and the statement after the
 // separator, or the error alone when a typed value was refused.
 QString errorWithStatement(const DatabaseError &error, const QString &separator, const QString &statement);
+
+// What the database said of a failure, or the driver's text when it said nothing.
+QString errorText(const QSqlError &error);
 
 // The error of a failed statement: ValueRefused for a value that did not fit,
 // otherwise the database's text followed by the statement.

@@ -502,10 +502,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     if (!prepareAndBind(q, p, valueOf) || !q.exec()) {
         // A statement the Cancel stopped in the engine fails: say it was cancelled.
         stopIfCancelled(QStringLiteral("Running the query"), 0);
-        QString message = q.lastError().databaseText().trimmed();
-        if (message.isEmpty())
-            message = q.lastError().text().trimmed();
-        raiseStatementError(message, text);
+        raiseStatementError(errorText(q.lastError()), text);
     }
 
     if (!q.isSelect() && c->isReadOnly())
@@ -529,7 +526,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     const size_t rows = fetchRows(q, described, values, progress);
     if (q.lastError().isValid()) {
         stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
-        raiseStatementError(q.lastError().databaseText().trimmed(), text);
+        raiseStatementError(errorText(q.lastError()), text);
     }
     if (!append)
         m_values = std::move(fresh);

@@ -74,9 +74,7 @@ void ReadAhead::run(const QString &qtName)
         db.setPassword(m_password);
         db.setConnectOptions(m_options);
         if (!db.open()) {
-            m_error = db.lastError().databaseText().trimmed();
-            if (m_error.isEmpty())
-                m_error = db.lastError().text().trimmed();
+            m_error = errorText(db.lastError());
         } else {
             if (const QVariant h = db.driver()->handle(); h.canConvert<uint>())
                 m_handle = quintptr(h.toUInt());
@@ -102,9 +100,7 @@ void ReadAhead::run(const QString &qtName)
                     });
                 }
                 if (m_error.isEmpty() && q.lastError().isValid()) {
-                    m_error = q.lastError().databaseText().trimmed();
-                    if (m_error.isEmpty())
-                        m_error = q.lastError().text().trimmed();
+                    m_error = errorText(q.lastError());
                 }
             } catch (const AheadStopped &) {
                 m_error = QStringLiteral("The read was stopped.");
