@@ -4,6 +4,8 @@
 
 #include "platform/data/Connection.h"
 
+#include <utility>
+
 namespace data {
 
 namespace {
@@ -26,16 +28,22 @@ BulkInsert::BulkInsert(Connection &c, const QString &table, const QStringList &c
         raiseDatabaseError(QStringLiteral("Rows for %1 are written only inside a write transaction.").arg(table));
     if (columns.isEmpty())
         raiseDatabaseError(QStringLiteral("Rows for %1 name no column.").arg(table));
-    m_values << 0;  // the number of rows the block holds
-    for (const auto &f : fixed)
-        m_values << f.second;
     int rows = kMaxRows;
     for (qsizetype size = blockSql(rows).toUtf8().size(); rows > 1 && size > kMaxText;
          size = blockSql(rows).toUtf8().size())
         rows = qMax(1, qMin(rows - 1, int(rows * kMaxText / size)));
     m_rowsPerBlock = rows;
     m_block = blockSql(rows);
-    m_values.reserve(m_values.size() + rows * columns.size());
+    startBlock();
+}
+
+void BulkInsert::startBlock()
+{
+    // Each block's list goes to the driver whole (Connection::execPositional).
+    m_values.reserve(1 + m_fixed.size() + m_rowsPerBlock * m_columns.size());
+    m_values << 0;  // the number of rows the block holds
+    for (const auto &f : std::as_const(m_fixed))
+        m_values << f.second;
 }
 
 QString BulkInsert::blockSql(int rows) const
@@ -92,12 +100,13 @@ void BulkInsert::send()
                               .arg(m_table, m_columns.join(QStringLiteral(", ")))
                               .arg(m_written + 1)
                               .arg(m_written + m_held);
-    m_values[0] = m_held;
-    m_values.resize(1 + m_fixed.size() + m_rowsPerBlock * m_columns.size());  // the rows not held bind NULL
-    m_c.execPositional(m_block, m_values, shown);
+    QVariantList values = std::exchange(m_values, {});
+    values[0] = m_held;
+    values.resize(1 + m_fixed.size() + m_rowsPerBlock * m_columns.size());  // the rows not held bind NULL
+    m_c.execPositional(m_block, std::move(values), shown);
     m_written += m_held;
     m_held = 0;
-    m_values.resize(1 + m_fixed.size());
+    startBlock();
 }
 
 }  // namespace data

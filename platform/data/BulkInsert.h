@@ -39,6 +39,7 @@ public:
 
 private:
     QString blockSql(int rows) const;
+    void startBlock();
     void send();
 
     Connection &m_c;

@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QThread>
 #include <ctime>
 #include <ibase.h>
@@ -338,12 +339,23 @@ void Connection::exec(const QString &sql, const QVariantMap &params)
     }, {});
 }
 
-void Connection::execPositional(const QString &sql, const QVariantList &values, const QString &shownAs)
+namespace {
+
+// The driver reads a statement's parameters from its result's list of bound
+// values. QSqlResult::bindValue names each positional parameter again
+// (":%1") and looks that name up at every call, a large share of a block of
+// many rows; so the list is handed over whole.
+struct BoundValues : QSqlResult {
+    static QVariantList &of(const QSqlQuery &q) { return (q.result()->*&BoundValues::boundValues)(); }
+};
+
+}  // namespace
+
+void Connection::execPositional(const QString &sql, QVariantList values, const QString &shownAs)
 {
-    run(sql, false, [&values](QSqlQuery &q, const QStringList &) {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-    }, shownAs);
+    // The query takes the caller's list over; it keeps it until its next statement.
+    run(sql, false, [&values](QSqlQuery &q, const QStringList &) { BoundValues::of(q) = std::move(values); },
+        shownAs);
 }
 
 void Connection::run(const QString &sql, bool named, const Binder &bind, const QString &shownAs)

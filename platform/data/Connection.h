@@ -67,9 +67,10 @@ public:
     // connection is read-only.
     void exec(const QString &sql, const QVariantMap &params = {});
     // The same with "?" parameters bound in order from `values` (the text is
-    // sent as written: ":name" stays a block's variable). A failure names
-    // `shownAs` in place of the text when given (a long generated block).
-    void execPositional(const QString &sql, const QVariantList &values, const QString &shownAs = {});
+    // sent as written: ":name" stays a block's variable), the list handed to
+    // the driver whole. A failure names `shownAs` in place of the text when
+    // given (a long generated block).
+    void execPositional(const QString &sql, QVariantList values, const QString &shownAs = {});
 
     // Statements sent to any database by this process (datasets and exec());
     // tests read it to check how many statements a walk sends.

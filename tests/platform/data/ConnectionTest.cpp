@@ -213,6 +213,31 @@ TEST(Connection, WritesCommitPerStatementAndReadOnlyRefusesThem)
     EXPECT_TRUE(failed.contains("INSERT INTO T (ID) VALUES (1)")) << failed.toStdString();
 }
 
+TEST(Connection, PositionalValuesBindInOrderAloneAndInAWrite)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSYS", kDdl);
+    Connection c("dbPositional", "POSSYS");
+    const QString insert = "INSERT INTO T (ID, NAME) VALUES (?, ?)";
+    c.execPositional(insert, {1, QVariant(QMetaType::fromType<QString>())});
+    {
+        // In a write the statement stays prepared: each run takes its own list whole.
+        data::WriteTransaction write(c);
+        c.execPositional(insert, {2, "two"});
+        c.execPositional(insert, {3, ""});
+        write.commit();
+    }
+    const QString failed = errorOf([&] { c.execPositional(insert, {3, "again"}, "row three"); });
+    EXPECT_TRUE(failed.endsWith("\nrow three") && !failed.contains("INSERT")) << failed.toStdString();
+
+    QSqlQuery q(c.database());
+    ASSERT_TRUE(q.exec("SELECT ID, COALESCE('[' || NAME || ']', 'NULL') FROM T ORDER BY ID"));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + '|' + q.value(1).toString();
+    EXPECT_EQ(rows, (QStringList{"1|NULL", "2|[two]", "3|[]"}));
+}
+
 TEST(Connection, DatabaseHeldByAnotherProcessIsSaidSo)
 {
     const QString isql = QStandardPaths::findExecutable("isql-fb");
