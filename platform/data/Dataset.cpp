@@ -329,8 +329,16 @@ void Dataset::openNow()
         afterOpen();
         return;
     }
-    if (!openFromDetailCache())
-        fetchFromDatabase();
+    try {
+        if (!openFromDetailCache())
+            fetchFromDatabase();
+    } catch (...) {
+        // Without the master's rows none of its details' rows are asked for:
+        // stop the reads started for them (a cancelled extraction).
+        for (Dataset *detail : std::as_const(m_details))
+            detail->m_ahead.reset();
+        throw;
+    }
     afterOpen();
 }
 

@@ -83,6 +83,8 @@ Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices, c
     // restriction narrows them, every line read belongs to a listed item.
     lines->setDetailCoversMaster(c.restrictionTerm.isEmpty());
     lines->setSql(ledgerLineSql(c));
+    // That statement runs beside the items' and the user's next steps.
+    lines->readDetailsAhead({QStringLiteral("M_PluLinkID")});
     return {master, ledgerItemSql(c)};
 }
 

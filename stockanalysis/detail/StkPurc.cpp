@@ -55,6 +55,8 @@ Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, con
     // The items are those with records under the same terms, so for an
     // unrestricted user one statement reads every item's records.
     records->setDetailCoversMaster(c.supplierLogin.isEmpty() && c.linkTerm.isEmpty());
+    // That statement runs beside the items' and the user's next steps.
+    records->readDetailsAhead({QStringLiteral("M_PluLinkID")});
     return {stock, purcItemSql(c)};
 }
 
