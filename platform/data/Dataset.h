@@ -108,7 +108,9 @@ public:
     // on: the first ask for its fields, rows or position takes them, waiting
     // for the rest, and raises the read's error. Once read, the rows are
     // taken when the program next waits for events, and opened() tells.
-    // A detail, a table or a cross-database text opens as open() does.
+    // A detail whose rows are being read ahead (readDetailsAhead) waits for
+    // its first ask the same way; another detail, a table or a
+    // cross-database text opens as open() does.
     void openAhead();
     // For a detail that covers its master (setDetailCoversMaster): starts
     // reading the rows of all the master's keys the same way, before the

@@ -92,8 +92,8 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *lines = datasetOf(m, "tblSLedger");
-    if (!lines->isOpen())
-        lines->open();
+    // The dialog shows while the read started by Extract goes on.
+    lines->openAhead();
     const TdlgAnalysisFilter *filter = &f;
     const QString letter = groupingLetter(f.groupingIndex());
     AnalysisReportData data;

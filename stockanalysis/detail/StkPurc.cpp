@@ -63,8 +63,8 @@ Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, con
 QDialog *createPurcReport(TdlgAnalysisFilter &f)
 {
     data::Dataset *records = datasetOf(detailModule(f), "tblStkSupp");
-    if (!records->isOpen())
-        records->open();
+    // The dialog shows while the read started by Extract goes on.
+    records->openAhead();
     const TdlgAnalysisFilter *filter = &f;
     AnalysisReportData data;
     data.dataset = f.extracted();

@@ -192,7 +192,11 @@ TEST_F(ReadAheadTest, ADetailsRowsReadBesideItsMastersFirstOpenServeOnlyTheChoic
     extract(5);
     ASSERT_EQ(seen.size(), 2);
     EXPECT_FALSE(seen.first().contains(":ID")) << seen.first().toStdString();  // all keys, started first
-    lines->open();
+    // Opened ahead, it takes the rows when first asked, for the master's row then.
+    lines->openAhead();
+    EXPECT_TRUE(lines->isOpen());
+    master->setRecNo(3);
+    EXPECT_EQ(master->fieldByName("ID").asString() + ":" + rowsOf(*lines).join('|'), above5.at(2));
     EXPECT_EQ(walk(*master, *lines), above5);
     EXPECT_EQ(Connection::statementsSent() - before, 2u);
 
