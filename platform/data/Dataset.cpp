@@ -288,6 +288,12 @@ void Dataset::openAhead()
 {
     if (m_open || m_openPending)
         return;
+    if (m_master && m_ahead) {
+        // Its rows of all keys are being read (readDetailsAhead): the first
+        // ask takes them for the master's row of that moment.
+        m_openPending = true;
+        return;
+    }
     Connection *c = m_inMemory || m_master || !m_tableName.isEmpty() ? nullptr : Connection::find(m_databaseName);
     const TextInfo &info = textInfo();
     if (!c || info.namesConnections || info.text.trimmed().isEmpty()) {
@@ -329,8 +335,16 @@ void Dataset::openNow()
         afterOpen();
         return;
     }
-    if (!openFromDetailCache())
-        fetchFromDatabase();
+    try {
+        if (!openFromDetailCache())
+            fetchFromDatabase();
+    } catch (...) {
+        // Without the master's rows none of its details' rows are asked for:
+        // stop the reads started for them (a cancelled extraction).
+        for (Dataset *detail : std::as_const(m_details))
+            detail->m_ahead.reset();
+        throw;
+    }
     afterOpen();
 }
 

@@ -108,12 +108,18 @@ public:
     // on: the first ask for its fields, rows or position takes them, waiting
     // for the rest, and raises the read's error. Once read, the rows are
     // taken when the program next waits for events, and opened() tells.
-    // A detail, a table or a cross-database text opens as open() does.
+    // A detail whose rows are being read ahead (readDetailsAhead) waits for
+    // its first ask the same way; another detail, a table or a
+    // cross-database text opens as open() does.
     void openAhead();
     // For a detail that covers its master (setDetailCoversMaster): starts
     // reading the rows of all the master's keys the same way, before the
-    // master holds its rows; the detail's first read takes them.
-    void readDetailsAhead();
+    // master holds its rows; the detail's first read takes them. The
+    // master's fields tell which parameters are its keys; a master not read
+    // yet (its statement read beside this one) has none, so `masterFields`
+    // names them. A read started for earlier choices is dropped, and so is
+    // this one when the master then fails to open.
+    void readDetailsAhead(const QStringList &masterFields = {});
     // Re-reads the rows, staying on the same record number where possible.
     void refresh();
     // Runs a statement that returns no rows (committed on its own).

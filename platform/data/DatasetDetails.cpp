@@ -113,8 +113,9 @@ bool Dataset::openFromDetailCache()
     return true;
 }
 
-void Dataset::readDetailsAhead()
+void Dataset::readDetailsAhead(const QStringList &masterFields)
 {
+    m_ahead.reset();  // rows read for earlier choices are never served
     if (!m_master || !m_detailCoversMaster || !m_tableName.isEmpty())
         return;
     const TextInfo &info = textInfo();
@@ -123,10 +124,13 @@ void Dataset::readDetailsAhead()
     QStringList masterParams;
     QList<QPair<QString, QVariant>> params;
     for (const QString &name : info.params) {
-        const Field *f = m_master->findField(name);
+        // Named, the master's fields are not asked for: they may be those of
+        // its last text, and a master armed on demand would read its rows.
+        const bool named = masterFields.contains(name, Qt::CaseInsensitive);
+        const Field *f = named || !masterFields.isEmpty() ? nullptr : m_master->findField(name);
         if (f && f->kind() != FieldKind::Data)
             return;  // read per master row
-        if (f && f->index() >= 0)
+        if (named || (f && f->index() >= 0))
             masterParams.append(name);
         else
             params.append({name, param(name)});

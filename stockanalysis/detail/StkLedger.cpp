@@ -83,6 +83,8 @@ Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices, c
     // restriction narrows them, every line read belongs to a listed item.
     lines->setDetailCoversMaster(c.restrictionTerm.isEmpty());
     lines->setSql(ledgerLineSql(c));
+    // That statement runs beside the items' and the user's next steps.
+    lines->readDetailsAhead({QStringLiteral("M_PluLinkID")});
     return {master, ledgerItemSql(c)};
 }
 
@@ -90,8 +92,8 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *lines = datasetOf(m, "tblSLedger");
-    if (!lines->isOpen())
-        lines->open();
+    // The dialog shows while the read started by Extract goes on.
+    lines->openAhead();
     const TdlgAnalysisFilter *filter = &f;
     const QString letter = groupingLetter(f.groupingIndex());
     AnalysisReportData data;

@@ -55,14 +55,16 @@ Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, con
     // The items are those with records under the same terms, so for an
     // unrestricted user one statement reads every item's records.
     records->setDetailCoversMaster(c.supplierLogin.isEmpty() && c.linkTerm.isEmpty());
+    // That statement runs beside the items' and the user's next steps.
+    records->readDetailsAhead({QStringLiteral("M_PluLinkID")});
     return {stock, purcItemSql(c)};
 }
 
 QDialog *createPurcReport(TdlgAnalysisFilter &f)
 {
     data::Dataset *records = datasetOf(detailModule(f), "tblStkSupp");
-    if (!records->isOpen())
-        records->open();
+    // The dialog shows while the read started by Extract goes on.
+    records->openAhead();
     const TdlgAnalysisFilter *filter = &f;
     AnalysisReportData data;
     data.dataset = f.extracted();

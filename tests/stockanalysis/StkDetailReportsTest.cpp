@@ -9,6 +9,7 @@
 
 #include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/StockAnalysisCatalogue.h"
@@ -185,6 +186,41 @@ TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
         all << rows(*records, {"S_PLUCODE", "S_SUPPLIER", "S_STORE"});
     EXPECT_EQ(all, (QList<QStringList>{{"P1", "SUP2", "S01"}, {"P2", "SUP2", "S01"}}));
     app::setUserRestriction({});
+}
+
+TEST(StkDetailReports, LatestPurchaseRecordsAreReadWithTheItemsOfTheLastExtraction)
+{
+    AppEnvironment env(fixture());
+    auto f = createDetailFilter("Stock Purchase Latest Information");
+    data::Dataset *records = f->module().findChild<data::Dataset *>("tblStkSupp");
+    const auto extract = [&](const char *store) {
+        f->BitBtn4->click();  // Reset, once extracted
+        (store ? f->storeBox()->RadioButton2 : f->storeBox()->RadioButton1)->setChecked(true);
+        if (store)
+            f->storeBox()->selectDefaultStore(store);
+        f->BitBtn3->click();
+        ASSERT_NE(f->extracted(), nullptr);
+        f->ApplyFilterCriteria();
+    };
+    quint64 sentByRead = 0;
+    const auto read = [&] {
+        const quint64 before = data::Connection::statementsSent();
+        records->open();
+        QList<QStringList> all;
+        for (f->extracted()->first(); !f->extracted()->eof(); f->extracted()->next())
+            all << rows(*records, {"S_PLUCODE", "S_STORE", "S_SUPPLIER"});
+        sentByRead = data::Connection::statementsSent() - before;
+        return all;
+    };
+    extract("S02");  // its records never asked for
+    extract(nullptr);
+    EXPECT_EQ(read(), (QList<QStringList>{{"P1", "S02", "SUP1"}, {"P1", "S01", "SUP1"}, {"P1", "S01", "SUP2"},
+                                          {"P3", "S02", "SUP1"}, {"P2", "S01", "SUP2"}}));
+    EXPECT_EQ(sentByRead, 0u) << "the records are read with the items";
+    extract("S02");
+    EXPECT_EQ(read(), (QList<QStringList>{{"P1", "S02", "SUP1"}, {"P3", "S02", "SUP1"}}));
+    EXPECT_EQ(sentByRead, 0u);
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
 }
 
 TEST(StkDetailReports, LatestSupplierStockBySupplierAndItsRangeError)

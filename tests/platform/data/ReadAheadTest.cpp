@@ -157,3 +157,101 @@ TEST_F(ReadAheadTest, ADetailsRowsOfAllKeysReadBeforeItsMasterHoldsRowsServeEver
     EXPECT_EQ(walk(*master, *lines), expected);
     EXPECT_EQ(Connection::statementsSent() - before, 1u);
 }
+
+TEST_F(ReadAheadTest, ADetailsRowsReadBesideItsMastersFirstOpenServeOnlyTheChoicesTheyWereReadFor)
+{
+    // What a read in place gives for the documents above `low`.
+    const auto inPlace = [this](int low) {
+        auto master = query(QString("select * from DOC where ID > %1 order by STORE, ID desc").arg(low));
+        auto perRow = query("select * from LINE where (DOC_ID = :ID and CODE = :CODE) order by SEQ desc");
+        master->open();
+        perRow->setMasterSource(master.get());
+        perRow->open();
+        return walk(*master, *perRow);
+    };
+    const QStringList above5 = inPlace(5), above40 = inPlace(40), above50 = inPlace(50);
+    ASSERT_NE(above5, above40);
+
+    // As a family's Extract: the lines' read starts before the master was ever
+    // opened (no fields to tell its keys), then the master reads its rows.
+    auto master = query(QString());
+    auto lines = query("select * from LINE where DOC_ID = :ID and CODE = :CODE and DOC_ID > :low order by SEQ desc");
+    lines->setDetailCoversMaster(true);
+    lines->setMasterSource(master.get());
+    const auto extract = [&](int low) {
+        lines->close();
+        master->close();
+        lines->setParam("low", low);
+        lines->readDetailsAhead({"ID", "CODE"});
+        master->setSql(QString("select * from DOC where ID > %1 order by STORE, ID desc").arg(low));
+        master->open();
+    };
+    QStringList seen;
+    Dataset::setFetchObserver([&seen](const Dataset::Fetch &f) { seen << f.text; });
+    quint64 before = Connection::statementsSent();
+    extract(5);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_FALSE(seen.first().contains(":ID")) << seen.first().toStdString();  // all keys, started first
+    // Opened ahead, it takes the rows when first asked, for the master's row then.
+    lines->openAhead();
+    EXPECT_TRUE(lines->isOpen());
+    master->setRecNo(3);
+    EXPECT_EQ(master->fieldByName("ID").asString() + ":" + rowsOf(*lines).join('|'), above5.at(2));
+    EXPECT_EQ(walk(*master, *lines), above5);
+    EXPECT_EQ(Connection::statementsSent() - before, 2u);
+
+    // Another extraction with other choices reads rows of its own.
+    before = Connection::statementsSent();
+    extract(40);
+    lines->open();
+    EXPECT_EQ(walk(*master, *lines), above40);
+    EXPECT_EQ(Connection::statementsSent() - before, 2u);
+
+    // Choices changed after the read started: it is not served.
+    extract(40);
+    lines->close();
+    lines->setParam("low", 50);
+    master->close();
+    master->setSql("select * from DOC where ID > 50 order by STORE, ID desc");
+    master->open();
+    lines->open();
+    EXPECT_EQ(walk(*master, *lines), above50);
+    Dataset::setFetchObserver(nullptr);
+}
+
+TEST_F(ReadAheadTest, ADetailsFailedReadAheadRaisesInsteadOfServingEarlierRows)
+{
+    auto master = query("select * from DOC where ID > 5 order by ID");
+    auto lines = query("select * from LINE where DOC_ID = :ID and CODE = :CODE and DOC_ID / :step > 0 order by SEQ");
+    lines->setDetailCoversMaster(true);
+    lines->setMasterSource(master.get());
+    lines->setParam("step", 1);
+    lines->readDetailsAhead({"ID", "CODE"});
+    master->open();
+    lines->open();
+    ASSERT_GT(lines->recordCount(), 0);
+
+    lines->close();
+    master->close();
+    lines->setParam("step", 0);  // divides by zero as the rows are fetched
+    lines->readDetailsAhead({"ID", "CODE"});
+    master->open();
+    EXPECT_THROW(lines->open(), data::DatabaseError);
+    EXPECT_FALSE(lines->isOpen());
+    EXPECT_THROW(lines->open(), data::DatabaseError);  // read in place now: the same error
+
+    // A master that fails to open stops the read started for its details:
+    // the next open of the lines reads in place.
+    lines->close();
+    master->close();
+    lines->setParam("step", 1);
+    lines->readDetailsAhead({"ID", "CODE"});
+    master->setSql("select * from NO_SUCH_TABLE");
+    EXPECT_THROW(master->open(), data::DatabaseError);
+    master->setSql("select * from DOC where ID > 5 order by ID");
+    master->open();
+    const quint64 before = Connection::statementsSent();
+    lines->open();
+    EXPECT_GT(lines->recordCount(), 0);
+    EXPECT_EQ(Connection::statementsSent() - before, 1u);
+}
