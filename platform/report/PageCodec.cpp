@@ -327,6 +327,25 @@ void writeValue(Writer &out, const QString &text, const QVariant &v)
     out.putStreamed(v);
 }
 
+// As writeValue() writes the value's QVariant.
+void writeValue(Writer &out, const QString &text, const data::PlainValue &v)
+{
+    using Kind = data::PlainValue::Kind;
+    switch (v.kind) {
+    case Kind::Null: break;
+    case Kind::Int: out.put(IntValue); return out.put(qint32(v.integer));
+    case Kind::LongLong: out.put(LongLongValue); return out.put(qint64(v.integer));
+    case Kind::Double: out.put(DoubleValue); return out.put(v.figure);
+    case Kind::Date: out.put(DateValue); return out.put(qint64(v.integer));
+    case Kind::Text:
+        if (v.text == &text || *v.text == text)
+            return out.put(ValueIsText);
+        out.put(TextValue);
+        return out.put(*v.text);
+    }
+    writeValue(out, text, v.toVariant());
+}
+
 QVariant readValue(Reader &in, const QString &text)
 {
     switch (in.get<quint8>()) {
@@ -358,8 +377,9 @@ struct ItemWriter {
         text(t.rect, t.text, t.font, t.hAlign, t.vAlign, t.wordWrap, t.transparent, t.background, t.value,
              t.componentName);
     }
+    template <typename Value>
     void text(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, VAlign vAlign,
-              bool wordWrap, bool transparent, const QColor &background, const QVariant &value,
+              bool wordWrap, bool transparent, const QColor &background, const Value &value,
               const QString &componentName) const
     {
         out.put(quint8(0));
@@ -494,6 +514,15 @@ void PageWriter::add(const PageItem &item)
 
 void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
                          bool transparent, const QColor &background, const QVariant &value,
+                         const QString &componentName)
+{
+    ItemWriter{d->out, d->tables}.text(rect, text, font, hAlign, VAlign::Top, wordWrap, transparent, background,
+                                       value, componentName);
+    ++d->count;
+}
+
+void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                         bool transparent, const QColor &background, const data::PlainValue &value,
                          const QString &componentName)
 {
     ItemWriter{d->out, d->tables}.text(rect, text, font, hAlign, VAlign::Top, wordWrap, transparent, background,

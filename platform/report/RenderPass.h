@@ -184,8 +184,20 @@ private:
         };
         ShownTable<ShownKey> shownTexts;
         QString shownTextsFormat;
+        // The last figure or date read in place that the table could not
+        // keep, and its text.
+        ShownKey plainKey;
+        bool plainShown = false;
+        QString plainFormat;
+        QString plainText;
         static bool keyOf(const QVariant &value, ShownKey &key);
         const QString &shown(const QVariant &value, const QString &format);
+        const QString &shown(const data::PlainValue &value, const QString &format);
+        // The kept text for `key` under `format` (the table dropped when the
+        // format changes), formatted and kept while there is room; nullptr
+        // when the table is full and does not hold it.
+        template <typename Value>
+        const QString *kept(const ShownKey &key, const QString &format, const Value &value);
     };
     FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
     {
@@ -263,6 +275,7 @@ private:
 
     // --- components ----------------------------------------------------
     void addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value = {});
+    void addText(const Component &c, const QRect &rect, const QString &text, const data::PlainValue &value);
     void addItem(const PageItem &item);
     void draw(Component &c, const QRect &rect, Context &ctx);
     void emitLine(const Line &l, const QRect &r);

@@ -266,9 +266,16 @@ void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::v
         return f.pipeline == r.pipeline && f.index == r.index;
     });
     if (known == figures.end()) {
-        const QVariant v = r.pipeline->valueAt(r.index);
-        const bool null = v.isNull();
-        known = figures.insert(figures.end(), {r.pipeline, r.index, null, null ? 0.0 : v.toDouble()});
+        using Kind = data::PlainValue::Kind;
+        data::PlainValue plain;
+        if (r.pipeline->plainValueAt(r.index, plain) && plain.kind != Kind::Text && plain.kind != Kind::Date) {
+            const double d = plain.kind == Kind::Double ? plain.figure : double(plain.integer);
+            known = figures.insert(figures.end(), {r.pipeline, r.index, plain.kind == Kind::Null, d});
+        } else {
+            const QVariant v = r.pipeline->valueAt(r.index);
+            const bool null = v.isNull();
+            known = figures.insert(figures.end(), {r.pipeline, r.index, null, null ? 0.0 : v.toDouble()});
+        }
     }
     if (known->null)
         return;
