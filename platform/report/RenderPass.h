@@ -211,6 +211,9 @@ private:
     }
     void walkBody(Body &body, Mils x, bool main);
     QVariant groupValue(const Group &g, const Context &ctx);
+    // Whether the group's field still holds `held` (as QVariant equality
+    // decides): a text is compared in place.
+    bool sameGroupValue(const Group &g, const Context &ctx, const QVariant &held);
 
     // A group asking for a new page gets one when it breaks, not for its first
     // instance.
@@ -259,7 +262,8 @@ private:
     // last segment: from `from` on) as one block; a stretching band grows
     // with its memos and shifts what lies below them.
     void placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow);
-    // Lays that block out without drawing; returns its height.
+    // Lays that block out into `placed` (cleared first) without drawing;
+    // returns its height.
     static Mils layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed);
     // The height a band takes before its first row can print: its part above
     // its first subreport or crosstab and, for a subreport, that body's lead
@@ -317,6 +321,13 @@ private:
     std::unordered_map<const Group *, size_t> m_groupIndex;
     std::unordered_map<const Crosstab *, size_t> m_crosstabIndex;
     std::unordered_map<const void *, FieldRef> m_fieldRefs;
+    // The lists layoutSegment() fills, kept from band to band: a band of a
+    // million records allocated one per record. placeSegment() draws from
+    // one per depth (a page break between its layout and its drawing places
+    // the page's footer and header); the heights of leads use another.
+    std::deque<std::vector<Placed>> m_placed;
+    size_t m_placedDepth = 0;
+    std::vector<Placed> m_measured;
 };
 
 }  // namespace report
