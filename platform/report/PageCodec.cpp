@@ -39,6 +39,7 @@ public:
     {
         m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096));
         m_data = m_out.data();
+        m_room = m_out.size();
     }
     void finish() { m_out.resize(m_size); }
 
@@ -97,20 +98,27 @@ public:
     }
 
 private:
-    char *grow(qsizetype n)
+    // Inlined, so that a field of a known size is one store: called out of
+    // line, each of an item's dozen fields cost a call and a copy of any size.
+    Q_ALWAYS_INLINE char *grow(qsizetype n)
     {
-        if (m_out.size() - m_size < n) {
-            m_out.resize(qMax(m_out.size() * 2, m_size + n));
-            m_data = m_out.data();
-        }
+        if (Q_UNLIKELY(m_room - m_size < n))
+            enlarge(n);
         char *at = m_data + m_size;
         m_size += n;
         return at;
     }
-    void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
+    Q_NEVER_INLINE void enlarge(qsizetype n)
+    {
+        m_out.resize(qMax(m_room * 2, m_size + n));
+        m_data = m_out.data();
+        m_room = m_out.size();
+    }
+    Q_ALWAYS_INLINE void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
 
     QByteArray &m_out;
     char *m_data;  // m_out's, detached
+    qsizetype m_room = 0;  // m_out's size
     qsizetype m_size = 0;
 };
 
