@@ -78,7 +78,7 @@ public:
             d[i] = char(u[i]);
     }
     template <typename T>
-    void putStreamed(const T &v)
+    static QByteArray streamed(const T &v)
     {
         QByteArray bytes;
         {
@@ -87,8 +87,36 @@ public:
             out.setByteOrder(kByteOrder);
             out << v;
         }
+        return bytes;
+    }
+    void putBytes(const QByteArray &bytes)
+    {
         put(quint32(bytes.size()));
         append(bytes.constData(), bytes.size());
+    }
+    template <typename T>
+    void putStreamed(const T &v)
+    {
+        putBytes(streamed(v));
+    }
+    // As putStreamed(): every page's tables stream the same few colours, each
+    // a stream over a buffer. A colour of the same bytes streams alike.
+    void putColor(const QColor &c)
+    {
+        struct Known {
+            QColor color;
+            QByteArray bytes;
+        };
+        thread_local std::array<Known, 8> known;
+        thread_local size_t next = 0;
+        for (const Known &k : known) {
+            if (!k.bytes.isEmpty() && std::memcmp(&k.color, &c, sizeof c) == 0)
+                return putBytes(k.bytes);
+        }
+        Known &k = known[next++ % known.size()];
+        k.color = c;
+        k.bytes = streamed(c);
+        putBytes(k.bytes);
     }
     qsizetype size() const { return m_size; }
     template <typename T>
@@ -213,10 +241,19 @@ private:
 // look-ups end here without comparing characters.
 bool sameBuffer(const QString &a, const QString &b) { return a.constData() == b.constData() && a.size() == b.size(); }
 
+// Colours of the same bytes are equal (but for an extended colour's NaN
+// components); only others need QColor's comparison, a call into QtGui for
+// every item's font and background.
+bool sameColor(const QColor &a, const QColor &b)
+{
+    static_assert(std::is_trivially_copyable_v<QColor>);
+    return (a.spec() != QColor::ExtendedRgb && std::memcmp(&a, &b, sizeof a) == 0) || a == b;
+}
+
 bool sameFontBut(const FontSpec &a, const FontSpec &b)
 {
     return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
-        && a.strikeOut == b.strikeOut && a.color == b.color;
+        && a.strikeOut == b.strikeOut && sameColor(a.color, b.color);
 }
 
 // The fonts, colours and component names of one page, written once after
@@ -269,8 +306,7 @@ struct PageTables {
     }
     quint16 color(const QColor &c)
     {
-        const auto same = [](const QColor &a, const QColor &b) { return a == b; };
-        return indexIn(colors, c, same, same);
+        return indexIn(colors, c, sameColor, sameColor);
     }
     quint16 name(const QString &n)
     {
@@ -549,11 +585,11 @@ void PageWriter::finish()
         out.put(f.family);
         out.put(f.pointSize);
         out.put(flags(f.bold, f.italic, f.underline, f.strikeOut));
-        out.putStreamed(f.color);
+        out.putColor(f.color);
     }
     out.put(quint16(tables.colors.size()));
     for (const QColor &c : tables.colors)
-        out.putStreamed(c);
+        out.putColor(c);
     out.put(quint16(tables.names.size()));
     for (const QString &n : tables.names)
         out.put(n);
