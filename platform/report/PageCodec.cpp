@@ -244,11 +244,13 @@ bool sameBuffer(const QString &a, const QString &b) { return a.constData() == b.
 // Colours of the same bytes are equal (but for an extended colour's NaN
 // components); only others need QColor's comparison, a call into QtGui for
 // every item's font and background.
-bool sameColor(const QColor &a, const QColor &b)
+bool sameColorBytes(const QColor &a, const QColor &b)
 {
     static_assert(std::is_trivially_copyable_v<QColor>);
-    return (a.spec() != QColor::ExtendedRgb && std::memcmp(&a, &b, sizeof a) == 0) || a == b;
+    return a.spec() != QColor::ExtendedRgb && std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+bool sameColor(const QColor &a, const QColor &b) { return sameColorBytes(a, b) || a == b; }
 
 bool sameFontBut(const FontSpec &a, const FontSpec &b)
 {
@@ -306,7 +308,7 @@ struct PageTables {
     }
     quint16 color(const QColor &c)
     {
-        return indexIn(colors, c, sameColor, sameColor);
+        return indexIn(colors, c, sameColorBytes, sameColor);
     }
     quint16 name(const QString &n)
     {
