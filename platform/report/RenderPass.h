@@ -169,6 +169,10 @@ private:
         Pipeline *pipeline = nullptr;  // the one the index was resolved on
         quint64 layout = 0;
         int index = -1;
+        // Whether the field reads in place (plainValueAt); cleared by its first
+        // refusal (a lookup or calculated field), so that such a field is not
+        // asked twice per value. Set again whenever the index is resolved.
+        bool inPlace = true;
         // The text it showed last: consecutive rows often repeat a value (an
         // item's cost in each of its stores), formatted once then.
         QVariant shownValue;
@@ -211,6 +215,14 @@ private:
     }
     void walkBody(Body &body, Mils x, bool main);
     QVariant groupValue(const Group &g, const Context &ctx);
+    // The field's value in place, when it reads so.
+    static bool readInPlace(FieldRef &r, data::PlainValue &out)
+    {
+        if (!r.inPlace || !r.pipeline)
+            return false;
+        r.inPlace = r.pipeline->plainValueAt(r.index, out);
+        return r.inPlace;
+    }
     // Whether the group's field still holds `held` (as QVariant equality
     // decides): a text is compared in place.
     bool sameGroupValue(const Group &g, const Context &ctx, const QVariant &held);

@@ -39,7 +39,7 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
         FieldRef &r = fieldRef(&d, d.pipeline, d.field, ctx);
         const QString &format =
             d.displayFormat.isEmpty() && r.pipeline ? r.pipeline->displayFormatAt(r.index) : d.displayFormat;
-        if (data::PlainValue plain; r.pipeline && r.pipeline->plainValueAt(r.index, plain)) {
+        if (data::PlainValue plain; readInPlace(r, plain)) {
             addText(c, rect, r.shown(plain, format), plain);
             break;
         }

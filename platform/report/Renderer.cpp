@@ -103,6 +103,7 @@ Renderer::Pass::FieldRef &Renderer::Pass::resolve(FieldRef &r, const QString &pi
         r.pipeline = p;
         r.layout = layout;
         r.index = p->fieldIndex(field);
+        r.inPlace = true;
     }
     return r;
 }
@@ -213,9 +214,9 @@ QVariant Renderer::Pass::groupValue(const Group &g, const Context &ctx)
 
 bool Renderer::Pass::sameGroupValue(const Group &g, const Context &ctx, const QVariant &held)
 {
-    const FieldRef &r = fieldRef(&g, g.pipeline, g.field, ctx);
-    if (data::PlainValue plain; r.pipeline && held.typeId() == QMetaType::QString && !held.isNull()
-                                && r.pipeline->plainValueAt(r.index, plain) && plain.kind == data::PlainValue::Kind::Text) {
+    FieldRef &r = fieldRef(&g, g.pipeline, g.field, ctx);
+    if (data::PlainValue plain; held.typeId() == QMetaType::QString && !held.isNull() && readInPlace(r, plain)
+                                && plain.kind == data::PlainValue::Kind::Text) {
         // Two texts' QVariants are equal when the texts are; the column
         // most often hands back the very text held.
         const QString &a = *static_cast<const QString *>(held.constData());
@@ -284,7 +285,7 @@ void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::v
     ++s.count;
     if (c.function == CalcFunction::Count)
         return;
-    const FieldRef &r = resolve(*slot.field, c.pipeline, c.field, ctx);
+    FieldRef &r = resolve(*slot.field, c.pipeline, c.field, ctx);
     if (!r.pipeline)
         return;
     auto known = std::find_if(figures.begin(), figures.end(), [&r](const RecordFigure &f) {
@@ -293,7 +294,7 @@ void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::v
     if (known == figures.end()) {
         using Kind = data::PlainValue::Kind;
         data::PlainValue plain;
-        if (r.pipeline->plainValueAt(r.index, plain) && plain.kind != Kind::Text && plain.kind != Kind::Date) {
+        if (readInPlace(r, plain) && plain.kind != Kind::Text && plain.kind != Kind::Date) {
             const double d = plain.kind == Kind::Double ? plain.figure : double(plain.integer);
             known = figures.insert(figures.end(), {r.pipeline, r.index, plain.kind == Kind::Null, d});
         } else {
