@@ -22,6 +22,11 @@ constexpr QDataStream::ByteOrder kByteOrder =
 constexpr quint32 kNullText = 0xFFFFFFFFu;
 constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte per character
 
+// A colour's bytes but its padding: its spec and five 16-bit components (in
+// either order); the two bytes of padding differ between equal colours.
+constexpr size_t kColorBytes = sizeof(qint32) + 5 * sizeof(quint16);
+static_assert(std::is_trivially_copyable_v<QColor> && sizeof(QColor) == kColorBytes + 2);
+
 // How a text item's value is written: absent, the item's own text (a data
 // text of a text field), a null of its type, a common type in place, or
 // streamed.
@@ -110,7 +115,7 @@ public:
         thread_local std::array<Known, 8> known;
         thread_local size_t next = 0;
         for (const Known &k : known) {
-            if (!k.bytes.isEmpty() && std::memcmp(&k.color, &c, sizeof c) == 0)
+            if (!k.bytes.isEmpty() && std::memcmp(&k.color, &c, kColorBytes) == 0)
                 return putBytes(k.bytes);
         }
         Known &k = known[next++ % known.size()];
@@ -246,8 +251,7 @@ bool sameBuffer(const QString &a, const QString &b) { return a.constData() == b.
 // every item's font and background.
 bool sameColorBytes(const QColor &a, const QColor &b)
 {
-    static_assert(std::is_trivially_copyable_v<QColor>);
-    return a.spec() != QColor::ExtendedRgb && std::memcmp(&a, &b, sizeof a) == 0;
+    return a.spec() != QColor::ExtendedRgb && std::memcmp(&a, &b, kColorBytes) == 0;
 }
 
 bool sameColor(const QColor &a, const QColor &b) { return sameColorBytes(a, b) || a == b; }
