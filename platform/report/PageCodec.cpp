@@ -22,8 +22,8 @@ constexpr QDataStream::ByteOrder kByteOrder =
 constexpr quint32 kNullText = 0xFFFFFFFFu;
 constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte per character
 
-// A colour's bytes but its padding: its spec and five 16-bit components (in
-// either order); the two bytes of padding differ between equal colours.
+// A colour's bytes but its padding: its colour model and five 16-bit
+// components (in either order); the padding differs between equal colours.
 constexpr size_t kColorBytes = sizeof(qint32) + 5 * sizeof(quint16);
 static_assert(std::is_trivially_copyable_v<QColor> && sizeof(QColor) == kColorBytes + 2);
 
