@@ -73,7 +73,10 @@ public:
     {
         return eof() || index < 0 ? QVariant() : rows()[size_t(m_pos)].at(index);
     }
-    QString displayFormatAt(int index) const override { return m_formats.value(index); }
+    const QString &displayFormatAt(int index) const override
+    {
+        return index >= 0 && index < m_formats.size() ? m_formats[index] : Pipeline::displayFormatAt(index);
+    }
     Bookmark bookmark() const override { return m_pos; }
     void gotoBookmark(Bookmark b) override { m_pos = b; notifyMoved(); }
 

@@ -276,6 +276,7 @@ private:
     int storageRow(int pos) const { return m_hasView ? m_view[size_t(pos)] : pos; }
     int currentStorageRow() const;
     QVariant valueAt(int row, int fieldIndex, int depth = 0) const;
+    bool plainValueAt(int row, int fieldIndex, PlainValue &out) const;
     QVariant lookupValue(const Field &f, int row, int depth) const;
     // Null when a key field of this dataset is missing (the lookup reads null).
     std::shared_ptr<const Field::LookupPlan> resolveLookup(const Field &f) const;

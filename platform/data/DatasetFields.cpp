@@ -238,6 +238,13 @@ QVariant Dataset::valueAt(int row, int fieldIndex, int depth) const
     return calculatedValue(row, fieldIndex);
 }
 
+bool Dataset::plainValueAt(int row, int fieldIndex, PlainValue &out) const
+{
+    if (row < 0 || fieldIndex < 0 || fieldIndex >= m_dataColumns)
+        return false;
+    return m_values.plainValue(size_t(row), fieldIndex, out);
+}
+
 QString Dataset::rowKey(int row, const std::vector<int> &fields, bool caseInsensitive, int depth) const
 {
     if (fields.size() == 1)

@@ -107,6 +107,11 @@ void Field::copyDisplayFrom(const Field &other)
 
 QVariant Field::value() const { return m_dataset->valueAt(m_dataset->currentStorageRow(), m_index); }
 
+bool Field::plainValue(PlainValue &out) const
+{
+    return m_dataset->plainValueAt(m_dataset->currentStorageRow(), m_index, out);
+}
+
 bool Field::isNull() const { return value().isNull(); }
 
 QString Field::asString() const { return variantToString(value()); }

@@ -14,6 +14,7 @@
 namespace data {
 
 class Dataset;
+struct PlainValue;
 
 enum class FieldKind { Data, Lookup, Calculated };
 
@@ -49,6 +50,9 @@ public:
     // Value in the current row; null when there is none. A null value reads
     // as "" or 0.
     QVariant value() const;
+    // The same in place, when the dataset stores it plainly (a data field of
+    // a plain type, in a current row); false otherwise: read value() then.
+    bool plainValue(PlainValue &out) const;
     bool isNull() const;
     QString asString() const;
     int asInteger() const;

@@ -337,6 +337,46 @@ QVariant ValueStore::valueOf(const Column &c, size_t row)
     return {};
 }
 
+bool ValueStore::plainValue(size_t row, int column, PlainValue &out) const
+{
+    const Column &c = *m_columns[size_t(column)];
+    if (c.kind == Kind::Variant)
+        return false;
+    const void *p = c.values.slot(row);
+    out.type = c.type;
+    if (c.nulls[row]) {
+        out.kind = PlainValue::Kind::Null;
+        return true;
+    }
+    switch (c.kind) {
+    case Kind::Int: out.kind = PlainValue::Kind::Int; out.integer = *static_cast<const qint32 *>(p); break;
+    case Kind::LongLong: out.kind = PlainValue::Kind::LongLong; out.integer = *static_cast<const qint64 *>(p); break;
+    case Kind::Double: out.kind = PlainValue::Kind::Double; out.figure = *static_cast<const double *>(p); break;
+    case Kind::Date:
+        // As the QDate read gives it back (a day out of range reads invalid).
+        out.kind = PlainValue::Kind::Date;
+        out.integer = QDate::fromJulianDay(*static_cast<const qint64 *>(p)).toJulianDay();
+        break;
+    case Kind::String: {
+        static const QString none;
+        out.kind = PlainValue::Kind::Text;
+        const char *held = *static_cast<const char *const *>(p);
+        if (!held) {
+            out.text = &none;
+            break;
+        }
+        if (held != c.readHeld) {
+            c.readText = TextBlocks::text(held);
+            c.readHeld = held;
+        }
+        out.text = &c.readText;
+        break;
+    }
+    case Kind::Variant: return false;
+    }
+    return true;
+}
+
 void ValueStore::set(size_t row, int column, const QVariant &value)
 {
     Column &c = *m_columns[size_t(column)];

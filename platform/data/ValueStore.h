@@ -12,6 +12,7 @@
 // allocator's rounding), and fresh memory is what a large read pays most
 // for. A text column may hold a repeated text once (appendShared).
 
+#include "platform/data/PlainValue.h"
 #include "platform/data/TextPool.h"
 
 #include <QDate>
@@ -47,6 +48,8 @@ public:
     // appends share afresh.
     void endSharing();
     QVariant value(size_t row, int column) const;
+    // The same value in place; false for a column that keeps QVariants.
+    bool plainValue(size_t row, int column, PlainValue &out) const;
     void set(size_t row, int column, const QVariant &value);
     // Drops the trailing blanks of a text value in place (a CHAR value).
     void trimRight(size_t row, int column);

@@ -56,10 +56,17 @@ QVariant DatasetPipeline::valueAt(int index) const
     return m_dataset->field(index).value();
 }
 
-QString DatasetPipeline::displayFormatAt(int index) const
+bool DatasetPipeline::plainValueAt(int index, data::PlainValue &out) const
+{
+    if (index < 0 || eof() || index >= m_dataset->fieldCount())
+        return false;
+    return m_dataset->field(index).plainValue(out);
+}
+
+const QString &DatasetPipeline::displayFormatAt(int index) const
 {
     if (!m_dataset || index < 0 || index >= m_dataset->fieldCount())
-        return {};
+        return Pipeline::displayFormatAt(index);
     return m_dataset->field(index).displayFormat();
 }
 

@@ -28,7 +28,8 @@ public:
     int fieldIndex(const QString &field) const override;
     quint64 fieldLayout() const override;
     QVariant valueAt(int index) const override;
-    QString displayFormatAt(int index) const override;
+    bool plainValueAt(int index, data::PlainValue &out) const override;
+    const QString &displayFormatAt(int index) const override;
     int fieldSize(const QString &field) const override;
     Bookmark bookmark() const override;
     void gotoBookmark(Bookmark bookmark) override;

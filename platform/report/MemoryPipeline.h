@@ -27,7 +27,7 @@ public:
     bool eof() const override;
     int fieldIndex(const QString &field) const override;
     QVariant valueAt(int index) const override;
-    QString displayFormatAt(int index) const override;
+    const QString &displayFormatAt(int index) const override;
     Bookmark bookmark() const override { return m_pos; }
     void gotoBookmark(Bookmark bookmark) override;
 

@@ -22,6 +22,11 @@ constexpr QDataStream::ByteOrder kByteOrder =
 constexpr quint32 kNullText = 0xFFFFFFFFu;
 constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte per character
 
+// A colour's bytes but its padding: its colour model and five 16-bit
+// components (in either order); the padding differs between equal colours.
+constexpr size_t kColorBytes = sizeof(qint32) + 5 * sizeof(quint16);
+static_assert(std::is_trivially_copyable_v<QColor> && sizeof(QColor) == kColorBytes + 2);
+
 // How a text item's value is written: absent, the item's own text (a data
 // text of a text field), a null of its type, a common type in place, or
 // streamed.
@@ -39,6 +44,7 @@ public:
     {
         m_out.resize(qMax<qsizetype>(m_out.capacity(), 4096));
         m_data = m_out.data();
+        m_room = m_out.size();
     }
     void finish() { m_out.resize(m_size); }
 
@@ -77,7 +83,7 @@ public:
             d[i] = char(u[i]);
     }
     template <typename T>
-    void putStreamed(const T &v)
+    static QByteArray streamed(const T &v)
     {
         QByteArray bytes;
         {
@@ -86,8 +92,36 @@ public:
             out.setByteOrder(kByteOrder);
             out << v;
         }
+        return bytes;
+    }
+    void putBytes(const QByteArray &bytes)
+    {
         put(quint32(bytes.size()));
         append(bytes.constData(), bytes.size());
+    }
+    template <typename T>
+    void putStreamed(const T &v)
+    {
+        putBytes(streamed(v));
+    }
+    // As putStreamed(): every page's tables stream the same few colours, each
+    // a stream over a buffer. A colour of the same bytes streams alike.
+    void putColor(const QColor &c)
+    {
+        struct Known {
+            QColor color;
+            QByteArray bytes;
+        };
+        thread_local std::array<Known, 8> known;
+        thread_local size_t next = 0;
+        for (const Known &k : known) {
+            if (!k.bytes.isEmpty() && std::memcmp(&k.color, &c, kColorBytes) == 0)
+                return putBytes(k.bytes);
+        }
+        Known &k = known[next++ % known.size()];
+        k.color = c;
+        k.bytes = streamed(c);
+        putBytes(k.bytes);
     }
     qsizetype size() const { return m_size; }
     template <typename T>
@@ -97,20 +131,27 @@ public:
     }
 
 private:
-    char *grow(qsizetype n)
+    // Inlined, so that a field of a known size is one store: called out of
+    // line, each of an item's dozen fields cost a call and a copy of any size.
+    Q_ALWAYS_INLINE char *grow(qsizetype n)
     {
-        if (m_out.size() - m_size < n) {
-            m_out.resize(qMax(m_out.size() * 2, m_size + n));
-            m_data = m_out.data();
-        }
+        if (Q_UNLIKELY(m_room - m_size < n))
+            enlarge(n);
         char *at = m_data + m_size;
         m_size += n;
         return at;
     }
-    void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
+    Q_NEVER_INLINE void enlarge(qsizetype n)
+    {
+        m_out.resize(qMax(m_room * 2, m_size + n));
+        m_data = m_out.data();
+        m_room = m_out.size();
+    }
+    Q_ALWAYS_INLINE void append(const void *data, qsizetype n) { std::memcpy(grow(n), data, size_t(n)); }
 
     QByteArray &m_out;
     char *m_data;  // m_out's, detached
+    qsizetype m_room = 0;  // m_out's size
     qsizetype m_size = 0;
 };
 
@@ -205,10 +246,20 @@ private:
 // look-ups end here without comparing characters.
 bool sameBuffer(const QString &a, const QString &b) { return a.constData() == b.constData() && a.size() == b.size(); }
 
+// Colours of the same bytes are equal (but for an extended colour's NaN
+// components); only others need QColor's comparison, a call into QtGui for
+// every item's font and background.
+bool sameColorBytes(const QColor &a, const QColor &b)
+{
+    return a.spec() != QColor::ExtendedRgb && std::memcmp(&a, &b, kColorBytes) == 0;
+}
+
+bool sameColor(const QColor &a, const QColor &b) { return sameColorBytes(a, b) || a == b; }
+
 bool sameFontBut(const FontSpec &a, const FontSpec &b)
 {
     return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline
-        && a.strikeOut == b.strikeOut && a.color == b.color;
+        && a.strikeOut == b.strikeOut && sameColor(a.color, b.color);
 }
 
 // The fonts, colours and component names of one page, written once after
@@ -261,8 +312,7 @@ struct PageTables {
     }
     quint16 color(const QColor &c)
     {
-        const auto same = [](const QColor &a, const QColor &b) { return a == b; };
-        return indexIn(colors, c, same, same);
+        return indexIn(colors, c, sameColorBytes, sameColor);
     }
     quint16 name(const QString &n)
     {
@@ -327,6 +377,25 @@ void writeValue(Writer &out, const QString &text, const QVariant &v)
     out.putStreamed(v);
 }
 
+// As writeValue() writes the value's QVariant.
+void writeValue(Writer &out, const QString &text, const data::PlainValue &v)
+{
+    using Kind = data::PlainValue::Kind;
+    switch (v.kind) {
+    case Kind::Null: break;
+    case Kind::Int: out.put(IntValue); return out.put(qint32(v.integer));
+    case Kind::LongLong: out.put(LongLongValue); return out.put(qint64(v.integer));
+    case Kind::Double: out.put(DoubleValue); return out.put(v.figure);
+    case Kind::Date: out.put(DateValue); return out.put(qint64(v.integer));
+    case Kind::Text:
+        if (v.text == &text || *v.text == text)
+            return out.put(ValueIsText);
+        out.put(TextValue);
+        return out.put(*v.text);
+    }
+    writeValue(out, text, v.toVariant());
+}
+
 QVariant readValue(Reader &in, const QString &text)
 {
     switch (in.get<quint8>()) {
@@ -358,8 +427,9 @@ struct ItemWriter {
         text(t.rect, t.text, t.font, t.hAlign, t.vAlign, t.wordWrap, t.transparent, t.background, t.value,
              t.componentName);
     }
+    template <typename Value>
     void text(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, VAlign vAlign,
-              bool wordWrap, bool transparent, const QColor &background, const QVariant &value,
+              bool wordWrap, bool transparent, const QColor &background, const Value &value,
               const QString &componentName) const
     {
         out.put(quint8(0));
@@ -501,6 +571,15 @@ void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec 
     ++d->count;
 }
 
+void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                         bool transparent, const QColor &background, const data::PlainValue &value,
+                         const QString &componentName)
+{
+    ItemWriter{d->out, d->tables}.text(rect, text, font, hAlign, VAlign::Top, wordWrap, transparent, background,
+                                       value, componentName);
+    ++d->count;
+}
+
 void PageWriter::finish()
 {
     Writer &out = d->out;
@@ -512,11 +591,11 @@ void PageWriter::finish()
         out.put(f.family);
         out.put(f.pointSize);
         out.put(flags(f.bold, f.italic, f.underline, f.strikeOut));
-        out.putStreamed(f.color);
+        out.putColor(f.color);
     }
     out.put(quint16(tables.colors.size()));
     for (const QColor &c : tables.colors)
-        out.putStreamed(c);
+        out.putColor(c);
     out.put(quint16(tables.names.size()));
     for (const QString &n : tables.names)
         out.put(n);

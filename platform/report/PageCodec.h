@@ -4,6 +4,7 @@
 // by this process): its items, then the fonts, colours and component names
 // they refer to by number.
 
+#include "platform/data/PlainValue.h"
 #include "platform/report/PageList.h"
 
 #include <QByteArray>
@@ -26,6 +27,10 @@ public:
     // A text item of these fields (vAlign Top), as add() writes it.
     void addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
                  bool transparent, const QColor &background, const QVariant &value, const QString &componentName);
+    // The same with the value read in place; the bytes are those of its QVariant.
+    void addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                 bool transparent, const QColor &background, const data::PlainValue &value,
+                 const QString &componentName);
     // Writes the page's tables; `out` then holds the page.
     void finish();
 

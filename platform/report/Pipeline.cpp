@@ -13,6 +13,13 @@ void Pipeline::removeMovedListener(int id)
     std::erase_if(m_listeners, [id](const auto &entry) { return entry.first == id; });
 }
 
+const QString &Pipeline::displayFormatAt(int index) const
+{
+    Q_UNUSED(index);
+    static const QString none;
+    return none;
+}
+
 void Pipeline::notifyMoved()
 {
     for (const auto &entry : m_listeners)
@@ -95,9 +102,10 @@ QVariant MemoryPipeline::valueAt(int index) const
     return m_rows[m_visible[m_pos]].value(index);
 }
 
-QString MemoryPipeline::displayFormatAt(int index) const
+const QString &MemoryPipeline::displayFormatAt(int index) const
 {
-    return index < 0 || index >= m_fields.size() ? QString() : m_formats.value(m_fields[index].toLower());
+    const auto it = index < 0 || index >= m_fields.size() ? m_formats.cend() : m_formats.constFind(m_fields[index].toLower());
+    return it == m_formats.cend() ? Pipeline::displayFormatAt(index) : *it;
 }
 
 void MemoryPipeline::gotoBookmark(Bookmark bookmark)

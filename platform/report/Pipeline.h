@@ -7,6 +7,8 @@
 // (moved listeners) and re-reads the records that belong to the new master
 // record.
 
+#include "platform/data/PlainValue.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,8 +41,17 @@ public:
     virtual quint64 fieldLayout() const { return 0; }
     // The current record's field by index; null at eof or for index -1.
     virtual QVariant valueAt(int index) const = 0;
-    // The display format the data source gives a field (empty: none).
-    virtual QString displayFormatAt(int index) const { Q_UNUSED(index); return {}; }
+    // The same value in place, where the source keeps it plainly; false
+    // otherwise (valueAt() gives it then).
+    virtual bool plainValueAt(int index, data::PlainValue &out) const
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(out);
+        return false;
+    }
+    // The display format the data source gives a field (empty: none), read in
+    // place: a copy per value cost two atomic counts, each a barrier.
+    virtual const QString &displayFormatAt(int index) const;
 
     // The same by name, through the index.
     QVariant value(const QString &field) const { return valueAt(fieldIndex(field)); }

@@ -169,6 +169,10 @@ private:
         Pipeline *pipeline = nullptr;  // the one the index was resolved on
         quint64 layout = 0;
         int index = -1;
+        // Whether the field reads in place (plainValueAt); cleared by its first
+        // refusal (a lookup or calculated field), so that such a field is not
+        // asked twice per value. Set again whenever the index is resolved.
+        bool inPlace = true;
         // The text it showed last: consecutive rows often repeat a value (an
         // item's cost in each of its stores), formatted once then.
         QVariant shownValue;
@@ -184,8 +188,20 @@ private:
         };
         ShownTable<ShownKey> shownTexts;
         QString shownTextsFormat;
+        // The last figure or date read in place that the table could not
+        // keep, and its text.
+        ShownKey plainKey;
+        bool plainShown = false;
+        QString plainFormat;
+        QString plainText;
         static bool keyOf(const QVariant &value, ShownKey &key);
         const QString &shown(const QVariant &value, const QString &format);
+        const QString &shown(const data::PlainValue &value, const QString &format);
+        // The kept text for `key` under `format` (the table dropped when the
+        // format changes), formatted and kept while there is room; nullptr
+        // when the table is full and does not hold it.
+        template <typename Value>
+        const QString *kept(const ShownKey &key, const QString &format, const Value &value);
     };
     FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
     {
@@ -199,6 +215,17 @@ private:
     }
     void walkBody(Body &body, Mils x, bool main);
     QVariant groupValue(const Group &g, const Context &ctx);
+    // The field's value in place, when it reads so.
+    static bool readInPlace(FieldRef &r, data::PlainValue &out)
+    {
+        if (!r.inPlace || !r.pipeline)
+            return false;
+        r.inPlace = r.pipeline->plainValueAt(r.index, out);
+        return r.inPlace;
+    }
+    // Whether the group's field still holds `held` (as QVariant equality
+    // decides): a text is compared in place.
+    bool sameGroupValue(const Group &g, const Context &ctx, const QVariant &held);
 
     // A group asking for a new page gets one when it breaks, not for its first
     // instance.
@@ -247,7 +274,8 @@ private:
     // last segment: from `from` on) as one block; a stretching band grows
     // with its memos and shifts what lies below them.
     void placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow);
-    // Lays that block out without drawing; returns its height.
+    // Lays that block out into `placed` (cleared first) without drawing;
+    // returns its height.
     static Mils layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed);
     // The height a band takes before its first row can print: its part above
     // its first subreport or crosstab and, for a subreport, that body's lead
@@ -263,6 +291,7 @@ private:
 
     // --- components ----------------------------------------------------
     void addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value = {});
+    void addText(const Component &c, const QRect &rect, const QString &text, const data::PlainValue &value);
     void addItem(const PageItem &item);
     void draw(Component &c, const QRect &rect, Context &ctx);
     void emitLine(const Line &l, const QRect &r);
@@ -304,6 +333,13 @@ private:
     std::unordered_map<const Group *, size_t> m_groupIndex;
     std::unordered_map<const Crosstab *, size_t> m_crosstabIndex;
     std::unordered_map<const void *, FieldRef> m_fieldRefs;
+    // The lists layoutSegment() fills, kept from band to band: a band of a
+    // million records allocated one per record. placeSegment() draws from
+    // one per depth (a page break between its layout and its drawing places
+    // the page's footer and header); the heights of leads use another.
+    std::deque<std::vector<Placed>> m_placed;
+    size_t m_placedDepth = 0;
+    std::vector<Placed> m_measured;
 };
 
 }  // namespace report

@@ -16,6 +16,12 @@ void Renderer::Pass::addText(const Component &c, const QRect &rect, const QStrin
         m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);
 }
 
+void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text, const data::PlainValue &value)
+{
+    if (m_page)
+        m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);
+}
+
 void Renderer::Pass::addItem(const PageItem &item)
 {
     if (m_page)
@@ -31,9 +37,13 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     case ComponentKind::DataText: {
         auto &d = static_cast<DataText &>(c);
         FieldRef &r = fieldRef(&d, d.pipeline, d.field, ctx);
-        const QVariant v = r.pipeline ? r.pipeline->valueAt(r.index) : QVariant();
-        const QString format =
+        const QString &format =
             d.displayFormat.isEmpty() && r.pipeline ? r.pipeline->displayFormatAt(r.index) : d.displayFormat;
+        if (data::PlainValue plain; readInPlace(r, plain)) {
+            addText(c, rect, r.shown(plain, format), plain);
+            break;
+        }
+        const QVariant v = r.pipeline ? r.pipeline->valueAt(r.index) : QVariant();
         addText(c, rect, r.shown(v, format), v);
         break;
     }
@@ -110,17 +120,60 @@ bool Renderer::Pass::FieldRef::keyOf(const QVariant &value, ShownKey &key)
     }
 }
 
+template <typename Value>
+const QString *Renderer::Pass::FieldRef::kept(const ShownKey &key, const QString &format, const Value &value)
+{
+    if (format != shownTextsFormat) {
+        shownTexts.clear();
+        shownTextsFormat = format;
+    }
+    if (const QString *known = shownTexts.find(key))
+        return known;
+    if (shownTexts.full())
+        return nullptr;
+    if constexpr (std::is_same_v<Value, QVariant>)
+        return &shownTexts.insert(key, formatValue(value, format));
+    else
+        return &shownTexts.insert(key, formatValue(value.toVariant(), format));
+}
+
+// A text shows as itself; a figure, date or null is keyed as keyOf() keys
+// its QVariant, so both reads share the kept texts.
+const QString &Renderer::Pass::FieldRef::shown(const data::PlainValue &value, const QString &format)
+{
+    using Kind = data::PlainValue::Kind;
+    if (value.kind == Kind::Text)
+        return *value.text;
+    if (value.type == QMetaType::UnknownType)
+        return shown(value.toVariant(), format);
+    ShownKey key;
+    key.type = value.type;
+    switch (value.kind) {
+    case Kind::Null: key.extra = -1; break;
+    case Kind::Double: key.bits = std::bit_cast<qint64>(value.figure); break;
+    case Kind::Int:
+    case Kind::LongLong:
+    case Kind::Date:
+    case Kind::Text: key.bits = value.integer; break;
+    }
+    if (const QString *known = kept(key, format, value))
+        return *known;
+    // Past the kept ones: compared with the last shown. Equal bits format
+    // alike (-0.0 and 0.0 differ in them).
+    if (!plainShown || !(key == plainKey) || format != plainFormat) {
+        plainText = formatValue(value.toVariant(), format);
+        plainKey = key;
+        plainFormat = format;
+        plainShown = true;
+    }
+    return plainText;
+}
+
 const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QString &format)
 {
     if (ShownKey key; keyOf(value, key)) {
-        if (format != shownTextsFormat) {
-            shownTexts.clear();
-            shownTextsFormat = format;
-        }
-        if (const QString *known = shownTexts.find(key))
+        if (const QString *known = kept(key, format, value))
             return *known;
-        if (!shownTexts.full())
-            return shownTexts.insert(key, formatValue(value, format));
     }
     // Texts, and figures past the kept ones: compared with the last shown.
     // Equal values of one type format alike; a timestamp also needs its zone

@@ -103,6 +103,7 @@ Renderer::Pass::FieldRef &Renderer::Pass::resolve(FieldRef &r, const QString &pi
         r.pipeline = p;
         r.layout = layout;
         r.index = p->fieldIndex(field);
+        r.inPlace = true;
     }
     return r;
 }
@@ -142,6 +143,11 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
     printBand(body.title.get(), ctx, x);
     const size_t n = body.groups.size();
     std::vector<QVariant> groupValues(n);
+    bool detailLeadMoves = false;
+    if (const Band *detail = body.detail.get()) {
+        for (const auto &c : detail->components)
+            detailLeadMoves = detailLeadMoves || c->kind() == ComponentKind::SubReport;
+    }
     if (!p) {
         printBand(body.detail.get(), ctx, x);
     } else {
@@ -150,7 +156,7 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
         while (!p->eof()) {
             size_t breakAt = started ? n : 0;
             for (size_t i = 0; started && i < n; ++i) {
-                if (groupValue(*body.groups[i], ctx) != groupValues[i]) {
+                if (!sameGroupValue(*body.groups[i], ctx, groupValues[i])) {
                     breakAt = i;
                     break;
                 }
@@ -163,9 +169,15 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
                 p->gotoBookmark(current);
             }
             // The headers that open here keep with the first detail band.
-            Mils keepWith = leadHeight(body.detail.get());
-            for (size_t i = breakAt + 1; i < n; ++i)
-                keepWith += leadHeight(body.groups[i]->header.get());
+            // With none opening it goes unused: measured then only for a
+            // detail band holding a subreport, whose lead moves that
+            // subreport's pipeline to its first record.
+            Mils keepWith = 0;
+            if (breakAt < n || detailLeadMoves) {
+                keepWith = leadHeight(body.detail.get());
+                for (size_t i = breakAt + 1; i < n; ++i)
+                    keepWith += leadHeight(body.groups[i]->header.get());
+            }
             for (size_t i = breakAt; i < n; ++i) {
                 groupValues[i] = groupValue(*body.groups[i], ctx);
                 startGroup(*body.groups[i], ctx, x, calcs, !started, i == breakAt ? keepWith : 0);
@@ -198,6 +210,20 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
 QVariant Renderer::Pass::groupValue(const Group &g, const Context &ctx)
 {
     return fieldValue(&g, g.pipeline, g.field, ctx);
+}
+
+bool Renderer::Pass::sameGroupValue(const Group &g, const Context &ctx, const QVariant &held)
+{
+    FieldRef &r = fieldRef(&g, g.pipeline, g.field, ctx);
+    if (data::PlainValue plain; held.typeId() == QMetaType::QString && !held.isNull() && readInPlace(r, plain)
+                                && plain.kind == data::PlainValue::Kind::Text) {
+        // Two texts' QVariants are equal when the texts are; the column
+        // most often hands back the very text held.
+        const QString &a = *static_cast<const QString *>(held.constData());
+        const QString &b = *plain.text;
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+    return (r.pipeline ? r.pipeline->valueAt(r.index) : QVariant()) == held;
 }
 
 void Renderer::Pass::startGroup(Group &g, Context &ctx, Mils x, const std::vector<Calc *> &calcs, bool first,
@@ -259,16 +285,23 @@ void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::v
     ++s.count;
     if (c.function == CalcFunction::Count)
         return;
-    const FieldRef &r = resolve(*slot.field, c.pipeline, c.field, ctx);
+    FieldRef &r = resolve(*slot.field, c.pipeline, c.field, ctx);
     if (!r.pipeline)
         return;
     auto known = std::find_if(figures.begin(), figures.end(), [&r](const RecordFigure &f) {
         return f.pipeline == r.pipeline && f.index == r.index;
     });
     if (known == figures.end()) {
-        const QVariant v = r.pipeline->valueAt(r.index);
-        const bool null = v.isNull();
-        known = figures.insert(figures.end(), {r.pipeline, r.index, null, null ? 0.0 : v.toDouble()});
+        using Kind = data::PlainValue::Kind;
+        data::PlainValue plain;
+        if (readInPlace(r, plain) && plain.kind != Kind::Text && plain.kind != Kind::Date) {
+            const double d = plain.kind == Kind::Double ? plain.figure : double(plain.integer);
+            known = figures.insert(figures.end(), {r.pipeline, r.index, plain.kind == Kind::Null, d});
+        } else {
+            const QVariant v = r.pipeline->valueAt(r.index);
+            const bool null = v.isNull();
+            known = figures.insert(figures.end(), {r.pipeline, r.index, null, null ? 0.0 : v.toDouble()});
+        }
     }
     if (known->null)
         return;
@@ -350,9 +383,8 @@ void Renderer::Pass::printBand(Band *band, Context &ctx, Mils x, bool inFlow)
     for (Component *f : flows) {
         if (f->kind() == ComponentKind::SubReport) {
             // The lines above a subreport keep with its first row.
-            std::vector<Placed> placed;
-            keepWithNext(layoutSegment(*band, from, f->top, false, placed),
-                         bodyLead(*static_cast<SubReport *>(f)->body));
+            const Mils own = layoutSegment(*band, from, f->top, false, m_measured);
+            keepWithNext(own, bodyLead(*static_cast<SubReport *>(f)->body));
         }
         placeSegment(*band, ctx, x, from, f->top, false, inFlow);
         if (f->kind() == ComponentKind::SubReport)
@@ -367,7 +399,7 @@ void Renderer::Pass::printBand(Band *band, Context &ctx, Mils x, bool inFlow)
 Mils Renderer::Pass::layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed)
 {
     Mils bottom = to - from;
-    placed.reserve(placed.size() + band.components.size());
+    placed.clear();
     for (const auto &c : band.components) {
         if (!c->visible || isFlowing(*c) || c->top < from || (!last && c->top >= to))
             continue;
@@ -404,10 +436,9 @@ Mils Renderer::Pass::leadHeight(const Band *band)
         if (c->visible && isFlowing(*c) && (!firstFlow || c->top < firstFlow->top))
             firstFlow = c.get();
     }
-    std::vector<Placed> placed;
     if (!firstFlow)
-        return layoutSegment(*band, 0, band->height, true, placed);
-    Mils lead = layoutSegment(*band, 0, firstFlow->top, false, placed);
+        return layoutSegment(*band, 0, band->height, true, m_measured);
+    Mils lead = layoutSegment(*band, 0, firstFlow->top, false, m_measured);
     if (firstFlow->kind() == ComponentKind::SubReport)
         lead += bodyLead(*static_cast<const SubReport *>(firstFlow)->body);
     return lead;
@@ -439,7 +470,13 @@ void Renderer::Pass::keepWithNext(Mils own, Mils next)
 
 void Renderer::Pass::placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow)
 {
-    std::vector<Placed> placed;
+    if (m_placedDepth == m_placed.size())
+        m_placed.emplace_back();  // a deque: the lists in use stay where they are
+    struct Depth {
+        size_t &depth;
+        ~Depth() { --depth; }
+    } depth{++m_placedDepth};
+    std::vector<Placed> &placed = m_placed[m_placedDepth - 1];
     const Mils bottom = layoutSegment(band, from, to, last, placed);
     if (inFlow) {
         ensureRoom(bottom);

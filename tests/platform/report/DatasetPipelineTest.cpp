@@ -1,10 +1,14 @@
 #include "ReportTestSupport.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/DatasetPipeline.h"
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/PageCodec.h"
 #include "platform/report/Report.h"
 #include "platform/report/TemplateFile.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace report;
 
@@ -136,4 +140,99 @@ TEST(DatasetPipeline, DetailReopenedWithOtherFieldOrderPrintsItsOwnValues)
     report.registerPipeline(&pipeline);
     EXPECT_EQ(report_test::allTexts(report.render()),
               (QStringList{"D1", "Nut", "1.00", "Bolt", "2.00", "3", "D2", "Washer", "30.00", "30"}));
+}
+
+// The renderer reads a dataset's plain columns in place: every item it writes
+// (its text, and its value with the value's type, a null's too) is the one the
+// same values give through QVariants, also past the texts a field keeps
+// (4,096), and in the totals.
+TEST(DatasetPipeline, ValuesReadInPlacePrintAsTheirVariants)
+{
+    data::ResultSet rs;
+    rs.columns = {{"N", QMetaType::Int, 0, 0}, {"L", QMetaType::LongLong, 0, 0}, {"D", QMetaType::Double, 0, 2},
+                  {"DAY", QMetaType::QDate, 0, 0}, {"T", QMetaType::QString, 10, 0}};
+    const auto null = [](QMetaType::Type t) { return QVariant(QMetaType(t)); };
+    for (int i = 0; i < 5000; ++i) {
+        const double d = i < 4500 ? i * 0.37 : std::copysign(0.0, i % 2 ? -1.0 : 1.0);
+        rs.rows.append({i % 7 ? QVariant(i % 50 - 25) : null(QMetaType::Int),
+                        QVariant(qlonglong(i) * 3000000000LL),
+                        i % 11 ? QVariant(d) : null(QMetaType::Double),
+                        i % 5 ? QVariant(QDate(2024, 1, 1).addDays(i % 400)) : null(QMetaType::QDate),
+                        i % 13 == 0   ? null(QMetaType::QString)
+                            : i % 13 == 1 ? QVariant(QString())
+                                          : QVariant(QStringLiteral("T%1").arg(i / 3))});
+    }
+    data::Dataset rows(rs);
+    rows.fieldByName(QStringLiteral("D")).setDisplayFormat(QStringLiteral("#,##0.00"));
+    DatasetPipeline inPlace(QStringLiteral("p"), &rows);
+
+    // The same values as the dataset's QVariant read gives them.
+    MemoryPipeline variants(QStringLiteral("p"), rows.fieldNames());
+    variants.setDisplayFormat(QStringLiteral("D"), QStringLiteral("#,##0.00"));
+    for (rows.first(); !rows.eof(); rows.next()) {
+        QVariantList row;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            row.append(rows.field(f).value());
+        variants.addRow(row);
+    }
+
+    const auto render = [](Pipeline &pipeline) {
+        Report report;
+        report.setLayout(report_test::layoutFrom(R"(report r
+  pipeline = p
+  band detail
+    height = 0.2
+    dbtext n
+      width = 1
+      height = 0.2
+      field = N
+    dbtext l
+      left = 1
+      width = 1
+      height = 0.2
+      field = L
+    dbtext d
+      left = 2
+      width = 1
+      height = 0.2
+      field = D
+    dbtext day
+      left = 3
+      width = 1
+      height = 0.2
+      field = DAY
+    dbtext t
+      left = 4
+      width = 1
+      height = 0.2
+      field = T
+  band summary
+    height = 0.2
+    calc sumN
+      width = 1
+      height = 0.2
+      field = N
+    calc sumD
+      left = 2
+      width = 1
+      height = 0.2
+      field = D
+)"));
+        report.registerPipeline(&pipeline);
+        return report.render();
+    };
+    const PageList a = render(inPlace), b = render(variants);
+    ASSERT_EQ(a.pages.size(), b.pages.size());
+    ASSERT_GT(a.pages.size(), 1);
+    for (qsizetype i = 0; i < a.pages.size(); ++i) {
+        QByteArray pa, pb;
+        pagecodec::encode(a.pages[i], pa);
+        pagecodec::encode(b.pages[i], pb);
+        ASSERT_EQ(pa, pb) << "page " << i;
+    }
+    // The fixture reaches its formats past the kept texts (and zeros of both
+    // signs, which the values tell apart).
+    const QStringList texts = report_test::allTexts(a);
+    for (const char *shown : {"0.00", "T5", "-25", "1,664.26", "15000000000"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(shown))) << shown;
 }
