@@ -10,6 +10,9 @@ namespace report {
 
 namespace {
 
+// Pages queued before the renderer wakes a worker.
+constexpr qint64 kWakeBatch = 3;
+
 // Compresses page after page with one compressor: a fresh one per page
 // allocated and cleared its tables, and the C library handed them back to
 // the system, for every page.
@@ -84,10 +87,7 @@ PageCompressor::~PageCompressor()
         w->thread.join();
 }
 
-// Under the lock. A worker sleeps only when no page waits for one, so one
-// that finishes a page takes the next without a call to the system: the
-// renderer wakes one only when none is awake or pages pile up, a futex call
-// per page having cost it a tenth of its time.
+// Under the lock.
 void PageCompressor::wakeOne()
 {
     for (auto &w : m_workers)
@@ -105,8 +105,11 @@ void PageCompressor::submit(QByteArray &raw)
     Slot &slot = m_slots[size_t(m_submitted % qint64(m_slots.size()))];
     slot.in.swap(raw);
     ++m_submitted;
-    const qint64 unclaimed = m_submitted - m_claimed;
-    if (m_awake == 0 || (unclaimed >= 2 && m_awake < int(m_workers.size())))
+    // A worker sleeps only when no page waits for it, and one that finishes
+    // a page takes the next without a call to the system; the renderer wakes
+    // one only once a few pages wait, as a futex call per page cost it a
+    // tenth of its time. take() wakes them for fewer.
+    if (m_submitted - m_claimed >= std::min(kWakeBatch, qint64(m_slots.size())) && m_awake < int(m_workers.size()))
         wakeOne();
 }
 

@@ -27,7 +27,7 @@ public:
 
     // `depth` pages at most are in flight; `workers` threads (fewer on a
     // machine with fewer cores) compress them.
-    explicit PageCompressor(MakeCompress make = deflater, int workers = 2, int depth = 4);
+    explicit PageCompressor(MakeCompress make = deflater, int workers = 2, int depth = 8);
     PageCompressor(const PageCompressor &) = delete;
     PageCompressor &operator=(const PageCompressor &) = delete;
     // Joins the workers; pages not yet compressed are dropped.
