@@ -1,3 +1,5 @@
+// Page compression on worker threads, and the deflate each runs.
+
 #include "platform/report/PageCompressor.h"
 
 #include <QtEndian>
@@ -80,9 +82,9 @@ PageCompressor::~PageCompressor()
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        for (auto &w : m_workers)
+            w->wake.notify_one();
     }
-    for (auto &w : m_workers)
-        w->wake.notify_one();
     for (auto &w : m_workers)
         w->thread.join();
 }
