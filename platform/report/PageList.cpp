@@ -1,23 +1,18 @@
 #include "platform/report/PageList.h"
 
 #include "platform/report/PageCodec.h"
+#include "platform/report/PageCompressor.h"
 #include "platform/core/FreedMemory.h"
 
 #include <QTemporaryFile>
-#include <QtEndian>
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
-#include <zlib.h>
 
 namespace report {
 
@@ -51,133 +46,6 @@ struct Block {
     qsizetype capacity;
 };
 
-// Compresses page after page in qCompress's format (the length, then a zlib
-// stream) with one compressor and one output buffer: a fresh compressor per
-// page allocated and cleared its tables, and the C library handed them back
-// to the system, for every page.
-class Compressor {
-public:
-    Compressor() = default;
-    Compressor(const Compressor &) = delete;
-    Compressor &operator=(const Compressor &) = delete;
-    ~Compressor()
-    {
-        if (m_ready)
-            deflateEnd(&m_z);
-    }
-
-    // The room a compressed page of `rawSize` bytes may take.
-    static qsizetype room(qsizetype rawSize) { return qsizetype(4 + compressBound(uLong(rawSize))); }
-
-    // The compressed page, written `into` (room(raw.size()) bytes) or into
-    // the compressor's own buffer, valid until the next call.
-    QByteArrayView compress(const QByteArray &raw, char *into = nullptr)
-    {
-        if (!m_ready) {
-            if (deflateInit(&m_z, 1) != Z_OK)
-                throw std::runtime_error("Cannot compress the report pages.");
-            m_ready = true;
-        } else {
-            deflateReset(&m_z);
-        }
-        const qsizetype bound = room(raw.size());
-        if (!into) {
-            m_out.resize(bound);
-            into = m_out.data();
-        }
-        qToBigEndian(quint32(raw.size()), into);
-        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
-        m_z.avail_in = uInt(raw.size());
-        m_z.next_out = reinterpret_cast<Bytef *>(into + 4);
-        m_z.avail_out = uInt(bound - 4);
-        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
-            throw std::runtime_error("Cannot compress the report pages.");
-        return QByteArrayView(into, qsizetype(4 + m_z.total_out));
-    }
-
-private:
-    z_stream m_z{};
-    bool m_ready = false;
-    QByteArray m_out;
-};
-
-// Compresses the pages beside the renderer, one at a time: a page's
-// compression overlaps the layout of the next one.
-class CompressThread {
-public:
-    CompressThread() : m_thread([this] { run(); }) {}
-    CompressThread(const CompressThread &) = delete;
-    CompressThread &operator=(const CompressThread &) = delete;
-    ~CompressThread()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_cv.notify_all();
-        m_thread.join();
-    }
-
-    // Starts on `raw` (after take() gave the previous page); `raw` gets back
-    // the previous page's buffer, so that no buffer is allocated per page.
-    // With `into`, the page is compressed there (Compressor::room bytes).
-    void submit(QByteArray &raw, char *into = nullptr)
-    {
-        std::lock_guard lock(m_mutex);
-        m_in.swap(raw);
-        m_into = into;
-        m_busy = true;
-        m_cv.notify_all();
-    }
-    // The compressed page, once done, valid until the next submit();
-    // rethrows a failure to compress it. The caller copies what it keeps, so
-    // that the pages live in the renderer's own heap, handed back when the
-    // report closes, not in the worker's.
-    QByteArrayView take()
-    {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [this] { return !m_busy; });
-        if (m_error)
-            std::rethrow_exception(std::exchange(m_error, nullptr));
-        return m_out;
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_cv.wait(lock, [this] { return m_stop || m_busy; });
-            if (m_stop)
-                return;
-            lock.unlock();
-            QByteArrayView out;
-            std::exception_ptr error;
-            try {
-                out = m_compressor.compress(m_in, m_into);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            m_out = out;
-            m_error = error;
-            m_busy = false;
-            m_cv.notify_all();
-        }
-    }
-
-    Compressor m_compressor;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    QByteArray m_in;  // the worker's alone while busy
-    char *m_into = nullptr;  // likewise
-    QByteArrayView m_out;  // into the compressor's buffer
-    std::exception_ptr m_error;
-    bool m_busy = false;
-    bool m_stop = false;
-    std::thread m_thread;  // last: starts once the rest exists
-};
-
 Page decode(QByteArrayView blob)
 {
     return pagecodec::decode(qUncompress(reinterpret_cast<const uchar *>(blob.data()), blob.size()));
@@ -205,9 +73,7 @@ struct PageSequence::Storage {
     QByteArray rawTail;
     bool hasRawTail = false;
     QByteArray scratch;
-    std::unique_ptr<CompressThread> compressor;  // started by the second page
-    bool compressing = false;  // a page is with the compressor, not yet in `index`
-    qint32 pendingBlock = -1;  // the block it is compressed into, if any
+    std::unique_ptr<PageCompressor> compressor;  // started by the second page
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
@@ -218,24 +84,15 @@ struct PageSequence::Storage {
         storeEncoded(scratch);
     }
 
-    // `raw` gets back the buffer of the page the compressor held. A page
-    // kept in memory is compressed straight into the room it takes in its
-    // block, by the compressor's thread, which so also pays for the block's
-    // first touch.
+    // `raw` gets back the buffer of an earlier page. The pages compressed
+    // meanwhile are placed first; the renderer waits only when every slot
+    // holds a page.
     void storeEncoded(QByteArray &raw)
     {
         if (!compressor)
-            compressor = std::make_unique<CompressThread>();
-        settle();
-        char *into = nullptr;
-        if (!spill) {
-            const qsizetype room = Compressor::room(raw.size());
-            makeRoom(room);
-            pendingBlock = qint32(blocks.size() - 1);
-            into = blocks.back().data + blocks.back().size;
-        }
-        compressor->submit(raw, into);
-        compressing = true;
+            compressor = std::make_unique<PageCompressor>();
+        settle(false);
+        compressor->submit(raw);
     }
 
     void makeRoom(qsizetype room)
@@ -267,20 +124,15 @@ struct PageSequence::Storage {
         return *tail;
     }
 
-    // Places the page the compressor holds, if any.
-    void settle()
+    // Places the pages the compressor gave back, in their order: with `all`
+    // every page it holds, waiting for them; else those done, and the
+    // oldest if no slot is free.
+    void settle(bool all = true)
     {
-        if (!compressing)
+        if (!compressor)
             return;
-        compressing = false;
-        const qint32 block = std::exchange(pendingBlock, -1);
-        const QByteArrayView blob = compressor->take();
-        if (block < 0)
-            return place(blob);
-        Block &b = blocks[size_t(block)];
-        index.push_back({qint64(b.size), qint32(blob.size()), block});
-        b.size += blob.size();
-        memoryBytes += blob.size();
+        while (compressor->pending() > 0 && (all || compressor->full() || compressor->oldestDone()))
+            place(compressor->take());
     }
 
     void place(QByteArrayView blob)
@@ -367,7 +219,7 @@ PageSequence::~PageSequence() = default;
 
 qsizetype PageSequence::size() const
 {
-    return qsizetype(d->index.size()) + (d->compressing ? 1 : 0) + (d->tail || d->hasRawTail ? 1 : 0);
+    return qsizetype(d->index.size()) + (d->compressor ? d->compressor->pending() : 0) + (d->tail || d->hasRawTail ? 1 : 0);
 }
 
 Page PageSequence::at(qsizetype index) const

@@ -1,8 +1,15 @@
 #include "platform/report/PageList.h"
 
 #include "platform/report/PageCodec.h"
+#include "platform/report/PageCompressor.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 using namespace report;
 
@@ -287,5 +294,108 @@ TEST(PageSequence, PagesKeptInMemoryReadBackAcrossBlocks)
         const Page page = pages.at(i);
         EXPECT_EQ(pageTextOf(page), QStringLiteral("page %1 é").arg(i));
         EXPECT_EQ(std::get<ImageItem>(page.items[3]).image, std::get<ImageItem>(noisy(i).items[3]).image);
+    }
+}
+
+// Pages compressed on several threads come back in the order given, however
+// their compressions finish; a page that fails raises when taken, alone.
+TEST(PageCompressor, PagesComeBackInOrderAndAFailureRaisesForItsPage)
+{
+    const auto make = [] {
+        return [](const QByteArray &raw, QByteArray &out) {
+            const int n = raw.toInt();
+            if (n % 37 == 5)
+                throw std::runtime_error("cannot compress");
+            std::this_thread::sleep_for(std::chrono::microseconds((n * 7919) % 5 * 200));
+            out = "z" + raw;
+        };
+    };
+    PageCompressor pool(make, 3, 4);
+    QList<QByteArray> back;
+    QList<int> failed;
+    int taken = 0;
+    const auto takeOne = [&] {
+        try {
+            back.append(pool.take().toByteArray());
+        } catch (const std::runtime_error &) {
+            failed.append(taken);
+        }
+        ++taken;
+    };
+    const int count = 200;
+    for (int i = 0; i < count; ++i) {
+        while (pool.full() || (i % 11 == 0 && pool.pending() > 0 && pool.oldestDone()))
+            takeOne();
+        QByteArray raw = QByteArray::number(i);
+        pool.submit(raw);
+    }
+    while (pool.pending() > 0)
+        takeOne();
+
+    QList<QByteArray> expected;
+    QList<int> expectedFailed;
+    for (int i = 0; i < count; ++i) {
+        if (i % 37 == 5)
+            expectedFailed.append(i);
+        else
+            expected.append("z" + QByteArray::number(i));
+    }
+    EXPECT_EQ(back, expected);
+    EXPECT_EQ(failed, expectedFailed);
+}
+
+// A report closed while pages are queued and being compressed ends its
+// workers without waiting for the queue.
+TEST(PageCompressor, ClosingWithPagesInFlightJoinsTheWorkers)
+{
+    std::atomic<int> compressed{0};
+    {
+        PageCompressor pool([&compressed] {
+            return [&compressed](const QByteArray &raw, QByteArray &out) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                out = raw;
+                ++compressed;
+            };
+        }, 2, 8);
+        for (int i = 0; i < 8; ++i) {
+            QByteArray raw = QByteArray::number(i);
+            pool.submit(raw);
+        }
+        EXPECT_TRUE(pool.full());
+    }
+    EXPECT_LT(compressed.load(), 8);
+}
+
+// Reads between appends wait for the pages in flight and move the spill
+// file's position; the pages appended after still go, in order, after them.
+TEST(PageSequence, ReadsBetweenAppendsKeepThePagesInOrder)
+{
+    for (const bool spill : {true, false}) {
+        SCOPED_TRACE(spill);
+        PageSequence pages;
+        pages.setSpillToDisk(spill);
+        QImage noise(48, 48, QImage::Format_RGB32);
+        const int count = 600;  // past the in-memory threshold when spilling
+        QByteArray raw;
+        for (int i = 0; i < count; ++i) {
+            Page p = samplePage(i);
+            QRandomGenerator random{quint32(i)};  // does not compress
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x)
+                    noise.setPixel(x, y, random.generate() | 0xff000000);
+            std::get<ImageItem>(p.items[3]).image = noise;
+            pagecodec::encode(p, raw);
+            pages.appendEncoded(raw);
+            if (i % 41 == 20) {
+                ASSERT_EQ(pages.size(), i + 1);
+                EXPECT_EQ(pageTextOf(pages.at(i / 2)), QStringLiteral("page %1 é").arg(i / 2));
+                EXPECT_EQ(pageTextOf(pages.at(i - 1)), QStringLiteral("page %1 é").arg(i - 1));
+            }
+        }
+        EXPECT_GT(pages.encodedBytes(), 4 * 1024 * 1024);
+        ASSERT_EQ(pages.size(), count);
+        int n = 0;
+        for (const Page &page : pages)
+            EXPECT_EQ(pageTextOf(page), QStringLiteral("page %1 é").arg(n++));
     }
 }
