@@ -1,8 +1,8 @@
 #pragma once
 
 // The values of a dataset's rows, column by column. Integer, floating,
-// date and text columns keep their plain values (a null flag beside them),
-// other columns keep QVariants. Each column grows in chunks, so growing
+// date and text columns keep their plain values (a null flag beside them; a
+// text's slot tells a NULL itself), other columns keep QVariants. Each column grows in chunks, so growing
 // never moves what is stored: the first chunks are small and double in size
 // up to one 2 MB block offered to the kernel as a huge page. A column of a
 // few rows takes a few hundred bytes; a million-row open pays few page
@@ -13,7 +13,6 @@
 // for. A text column may hold a repeated text once (appendShared).
 
 #include "platform/data/PlainValue.h"
-#include "platform/data/TextPool.h"
 
 #include <QDate>
 #include <QMetaType>
@@ -108,14 +107,35 @@ private:
         static bool sameText(const char *held, QStringView text, bool unpad);
     };
 
+    // A text column's repeated texts, each packed once: an open-addressed
+    // table of the packed copies, looked up by their characters, so finding
+    // a text costs neither a QString nor a second lookup. It gives up when
+    // the texts hardly repeat (codes, descriptions): beyond kMostTexts
+    // distinct texts, or when more than half of the first kTrial were.
+    struct SharedTexts {
+        struct Entry {
+            const char *held = nullptr;
+            size_t hash = 0;
+        };
+        std::vector<Entry> table;  // a power of two, at most half full
+        size_t distinct = 0, seen = 0;
+        bool sharing = true;
+        static constexpr size_t kMostTexts = 16384;
+        static constexpr size_t kTrial = 1024;
+
+        // The packed copy of `text`, added to `packed` when new; nullptr
+        // once the texts proved too distinct.
+        const char *find(QStringView text, TextBlocks &packed);
+        void stop();
+    };
+
     struct Column {
         Kind kind = Kind::Variant;
         QMetaType::Type type = QMetaType::UnknownType;
         ChunkedArray values;
-        std::vector<bool> nulls;  // plain kinds only
+        std::vector<bool> nulls;  // plain kinds but text
         TextBlocks packed;        // text columns: the texts the slots point to
-        TextPool texts;           // text columns: the texts appendShared() holds
-        QHash<const void *, const char *> sharedAt;  // a pooled text's buffer -> its packed copy
+        SharedTexts shared;       // text columns: the texts appendShared() holds once
         // The packed text read last and its QString: a run of rows sharing
         // one text (an item's code on each of its stores' rows, a group's
         // code) reads it without a fresh QString each. A dataset is read on
