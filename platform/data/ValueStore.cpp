@@ -95,20 +95,6 @@ const char *ValueStore::TextBlocks::add(QStringView text)
     return held;
 }
 
-qsizetype ValueStore::TextBlocks::length(const char *held)
-{
-    quint32 header;
-    std::memcpy(&header, held, sizeof header);
-    return qsizetype(header >> 1);
-}
-
-const QChar *ValueStore::TextBlocks::wide(const char *held)
-{
-    quint32 header;
-    std::memcpy(&header, held, sizeof header);
-    return header & 1 ? reinterpret_cast<const QChar *>(held + sizeof header) : nullptr;
-}
-
 QString ValueStore::TextBlocks::text(const char *held)
 {
     if (!held)
@@ -130,10 +116,11 @@ bool ValueStore::TextBlocks::sameText(const char *held, QStringView text, bool u
             return false;
     if (const QChar *chars = wide(held))
         return text.first(n) == QStringView(chars, n);
+    // From the end: codes of one length differ there first.
     const char *latin1 = held + sizeof(quint32);
-    const QChar *from = text.data();
-    for (qsizetype i = 0; i < n; ++i)
-        if (from[i].unicode() != uchar(latin1[i]))
+    const char16_t *from = text.utf16();
+    for (qsizetype i = n; i-- > 0;)
+        if (from[i] != uchar(latin1[i]))
             return false;
     return true;
 }

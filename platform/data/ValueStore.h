@@ -18,6 +18,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -101,8 +102,18 @@ private:
         const char *add(QStringView text);
         static QString text(const char *held);
         static void chop(char *held, qsizetype length);
-        static qsizetype length(const char *held);
-        static const QChar *wide(const char *held);  // nullptr for one byte a character
+        static qsizetype length(const char *held)
+        {
+            quint32 header;
+            std::memcpy(&header, held, sizeof header);
+            return qsizetype(header >> 1);
+        }
+        static const QChar *wide(const char *held)  // nullptr for one byte a character
+        {
+            quint32 header;
+            std::memcpy(&header, held, sizeof header);
+            return header & 1 ? reinterpret_cast<const QChar *>(held + sizeof header) : nullptr;
+        }
         // `text` read as `held`: equal, or when `unpad`, `held` followed by blanks.
         static bool sameText(const char *held, QStringView text, bool unpad);
     };
