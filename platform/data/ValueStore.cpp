@@ -90,7 +90,7 @@ const char *ValueStore::TextBlocks::add(QStringView text)
     if (!latin1)
         std::memcpy(chars, from, size_t(n) * sizeof(QChar));
     next += latin1 ? room(n, 1) : need;
-    const quint32 header = quint32(n) << 1 | (latin1 ? 0 : 1);
+    const quint32 header = quint32(n) << 2 | (latin1 ? 0 : 1);
     std::memcpy(held, &header, sizeof header);
     return held;
 }
@@ -129,8 +129,16 @@ void ValueStore::TextBlocks::chop(char *held, qsizetype n)
 {
     quint32 header;
     std::memcpy(&header, held, sizeof header);
-    header = quint32(n) << 1 | (header & 1);
+    header = quint32(n) << 2 | (header & 3);
     std::memcpy(held, &header, sizeof header);
+}
+
+void ValueStore::TextBlocks::markShared(const char *held)
+{
+    quint32 header;
+    std::memcpy(&header, held, sizeof header);
+    header |= 2;
+    std::memcpy(const_cast<char *>(held), &header, sizeof header);  // a block's own text
 }
 
 const char *ValueStore::SharedTexts::find(QStringView text, TextBlocks &packed)
@@ -151,6 +159,7 @@ const char *ValueStore::SharedTexts::find(QStringView text, TextBlocks &packed)
             return e.held;
     }
     const char *held = packed.add(text);
+    TextBlocks::markShared(held);
     if (++distinct > kMostTexts || (seen >= kTrial && distinct * 2 > seen)) {
         stop();
         return held;
@@ -356,6 +365,22 @@ void ValueStore::endSharing()
 
 QVariant ValueStore::value(size_t row, int column) const { return valueOf(*m_columns[size_t(column)], row); }
 
+const QString &ValueStore::readText(const Column &c, const char *held)
+{
+    if (held == c.readHeld)
+        return c.readText;
+    if (TextBlocks::shared(held)) {
+        auto known = c.readShared.find(held);
+        if (known == c.readShared.end())
+            known = c.readShared.insert(held, TextBlocks::text(held));
+        c.readText = *known;
+    } else {
+        c.readText = TextBlocks::text(held);
+    }
+    c.readHeld = held;
+    return c.readText;
+}
+
 QVariant ValueStore::valueOf(const Column &c, size_t row)
 {
     const void *p = c.values.slot(row);
@@ -372,11 +397,7 @@ QVariant ValueStore::valueOf(const Column &c, size_t row)
         const char *held = *static_cast<const char *const *>(p);
         if (!held)
             return QVariant(QString());
-        if (held != c.readHeld) {
-            c.readText = TextBlocks::text(held);
-            c.readHeld = held;
-        }
-        return QVariant(c.readText);
+        return QVariant(readText(c, held));
     }
     case Kind::Variant: break;
     }
@@ -411,11 +432,7 @@ bool ValueStore::plainValue(size_t row, int column, PlainValue &out) const
             out.text = &none;
             break;
         }
-        if (held != c.readHeld) {
-            c.readText = TextBlocks::text(held);
-            c.readHeld = held;
-        }
-        out.text = &c.readText;
+        out.text = &readText(c, held);
         break;
     }
     case Kind::Variant: return false;
@@ -491,6 +508,8 @@ size_t ValueStore::heldBytes() const
     for (const auto &column : m_columns) {
         const Column &c = *column;
         bytes += c.values.capacity * c.values.elementSize + c.nulls.capacity() / 8 + c.packed.bytes;
+        for (const QString &text : c.readShared)
+            bytes += sizeof(const char *) + sizeof(QString) + 16 + (size_t(text.capacity()) + 1) * sizeof(QChar);
         if (c.kind == Kind::Variant) {
             for (size_t i = 0; i < c.values.count; ++i) {
                 const auto *v = static_cast<const QVariant *>(c.values.slot(i));
@@ -517,6 +536,7 @@ void ValueStore::toVariants(Column &c)
     c.shared = SharedTexts();
     c.readHeld = nullptr;
     c.readText = QString();
+    c.readShared = {};
 }
 
 }  // namespace data

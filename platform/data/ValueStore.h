@@ -15,6 +15,7 @@
 #include "platform/data/PlainValue.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -83,8 +84,9 @@ private:
         size_t fullChunk() const { return kChunkBytes / elementSize; }
     };
 
-    // A text column's texts: each a 32-bit header (its length times two,
-    // plus one when its characters are UTF-16) and its characters, 4-byte
+    // A text column's texts: each a 32-bit header (its length times four,
+    // plus two when the column holds it once for many rows, plus one when
+    // its characters are UTF-16) and its characters, 4-byte
     // aligned, in blocks that double up to a huge one. A slot holds the
     // address of its text; a null QString has none.
     struct TextBlocks {
@@ -106,8 +108,16 @@ private:
         {
             quint32 header;
             std::memcpy(&header, held, sizeof header);
-            return qsizetype(header >> 1);
+            return qsizetype(header >> 2);
         }
+        // A text the column holds once for many rows.
+        static bool shared(const char *held)
+        {
+            quint32 header;
+            std::memcpy(&header, held, sizeof header);
+            return header & 2;
+        }
+        static void markShared(const char *held);
         static const QChar *wide(const char *held)  // nullptr for one byte a character
         {
             quint32 header;
@@ -153,12 +163,16 @@ private:
         // one thread.
         mutable const char *readHeld = nullptr;
         mutable QString readText;
+        // The shared texts read so far, each made once: the rows that repeat
+        // a brand or a store read it without a fresh QString each.
+        mutable QHash<const char *, QString> readShared;
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;
     static constexpr size_t kFirstChunk = 16;  // elements
 
     static QVariant valueOf(const Column &column, size_t row);
+    static const QString &readText(const Column &column, const char *held);
     void toVariants(Column &column);  // a value of another type arrived: fall back
 
     std::vector<std::unique_ptr<Column>> m_columns;
