@@ -467,6 +467,7 @@ void ValueStore::trimRight(size_t row, int column)
             TextBlocks::chop(held, n);
             if (held == c.readHeld)
                 c.readHeld = nullptr;
+            c.readShared.remove(held);
         }
         return;
     }
