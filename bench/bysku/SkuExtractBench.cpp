@@ -5,8 +5,11 @@
 //  2. our open of the same query into a dataset;
 //  3. the copy of those rows, completed from the item master, into the work
 //     table (one transaction), against (1); the goal is at most 1.5.
-// Usage: bench_sku_extract FOLDER   (POSSYS/POSAPP/POSSTK.FDB as
-// `posgen --scale large --out FOLDER` writes them)
+// First the item master alone (50,000 items of mostly text columns), read
+// bare and into a dataset by turns, and indexed by link id: medians.
+// Usage: bench_sku_extract FOLDER [items]   (POSSYS/POSAPP/POSSTK.FDB as
+// `posgen --scale large --out FOLDER` writes them; "items": the item master
+// alone)
 
 #include "bench/support/OneDatabase.h"
 #include "framework/bysku/PluSummary.h"
@@ -21,11 +24,36 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 double seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Every value of every row of `sql`, as a forward-only QSqlQuery gives them.
+qint64 bareFetch(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return -1;
+    const int columns = q.record().count();
+    qint64 rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            (void)q.value(c);
+        ++rows;
+    }
+    return rows;
+}
 
 }  // namespace
 
@@ -55,11 +83,34 @@ int main(int argc, char **argv)
     const QString sql = framework::bysku::pluAggregateSql(journal, choices);
 
     // The item master, read once when the filter opens (not part of the extraction).
+    const QString itemSql = QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu, "
+                                           "M_Brand, M_Category, M_Group, M_Department, M_Default_Supplier, "
+                                           "M_PluLinkId From Mas_Stock");
     data::Dataset items;
     items.setDatabaseName(appDb.databaseName());
-    items.setSql(QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu, M_Brand, "
-                                "M_Category, M_Group, M_Department, M_Default_Supplier, M_PluLinkId From Mas_Stock"));
-    items.open();
+    items.setSql(itemSql);
+    {
+        std::vector<double> bare, open, index;
+        qint64 itemRows = 0;
+        for (int round = 0; round < 7; ++round) {
+            QElapsedTimer t;
+            t.start();
+            itemRows = bareFetch(appDb.database(), itemSql);
+            bare.push_back(seconds(t));
+            items.close();
+            t.restart();
+            items.open();
+            open.push_back(seconds(t));
+            t.restart();
+            const framework::bysku::PluItems indexed(items);
+            index.push_back(seconds(t));
+        }
+        std::printf("item master, %lld rows, medians of 7: bare fetch %.3f s; our open %.3f s (ratio %.2f); "
+                    "indexed %.3f s\n",
+                    itemRows, median(bare), median(open), median(open) / median(bare), median(index));
+    }
+    if (argc > 2 && QLatin1String(argv[2]) == QLatin1String("items"))
+        return 0;
     const framework::bysku::PluItems master(items);
 
     for (int round = 1; round <= 2; ++round) {

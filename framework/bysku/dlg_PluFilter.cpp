@@ -456,8 +456,10 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
     wwQueryTmp->close();
     wwQueryTmp->setSql(sql);
     wwQueryTmp->open();
-    // That statement runs while the sums are copied (not beside the sums'
-    // read, which scans the same table).
+    // That statement runs while the items are indexed and the sums copied:
+    // not beside the sums' read, which scans the same table, nor beside the
+    // item master's, which the copy waits for.
+    wwQueryPluCode->recordCount();
     wwTableSLedger->readDetailsAhead();
     Edit2->setText(QString::number(wwQueryTmp->recordCount()));
 

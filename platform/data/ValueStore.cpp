@@ -20,6 +20,19 @@ void destroyAs(void *p)
 
 // The header of a text of no characters, shared by every such text.
 alignas(4) const quint32 kEmptyText = 0;
+// A text column's slot of a NULL value: reads as a text of no characters, so
+// no run of rows or trim takes it for a text.
+alignas(4) const quint32 kNullText = 0;
+const char *const kNull = reinterpret_cast<const char *>(&kNullText);
+
+// FNV-1a over the characters: the texts looked up are short codes.
+size_t hashOf(QStringView text)
+{
+    quint64 h = 14695981039346656037ull;
+    for (QChar c : text)
+        h = (h ^ c.unicode()) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+}
 
 }  // namespace
 
@@ -40,8 +53,12 @@ const char *ValueStore::TextBlocks::add(QStringView text)
     const qsizetype n = text.size();
     if (n == 0)
         return reinterpret_cast<const char *>(&kEmptyText);
-    const bool latin1 = QtPrivate::isLatin1(text);
-    const size_t need = (sizeof(quint32) + size_t(n) * (latin1 ? 1 : 2) + 3) & ~size_t(3);
+    // Room for the text as UTF-16; packed one byte a character while the
+    // characters allow, which one pass finds out (most texts are Latin-1).
+    const auto room = [](qsizetype chars, size_t charBytes) {
+        return (sizeof(quint32) + size_t(chars) * charBytes + 3) & ~size_t(3);
+    };
+    const size_t need = room(n, 2);
     if (size_t(end - next) < need) {
         size_t size = blockSize;
         char *block = nullptr;
@@ -62,32 +79,20 @@ const char *ValueStore::TextBlocks::add(QStringView text)
         blockSize = std::min(blockSize * 2, platform::kHugeBlockBytes);
     }
     char *held = next;
-    next += need;
-    const quint32 header = quint32(n) << 1 | (latin1 ? 0 : 1);
-    std::memcpy(held, &header, sizeof header);
-    char *chars = held + sizeof header;
-    if (latin1) {
-        const QChar *from = text.data();
-        for (qsizetype i = 0; i < n; ++i)
-            chars[i] = char(from[i].unicode());
-    } else {
-        std::memcpy(chars, text.data(), size_t(n) * sizeof(QChar));
+    char *chars = held + sizeof(quint32);
+    const char16_t *from = text.utf16();
+    char16_t wide = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        wide |= from[i];
+        chars[i] = char(from[i]);
     }
+    const bool latin1 = wide < 0x100;
+    if (!latin1)
+        std::memcpy(chars, from, size_t(n) * sizeof(QChar));
+    next += latin1 ? room(n, 1) : need;
+    const quint32 header = quint32(n) << 2 | (latin1 ? 0 : 1);
+    std::memcpy(held, &header, sizeof header);
     return held;
-}
-
-qsizetype ValueStore::TextBlocks::length(const char *held)
-{
-    quint32 header;
-    std::memcpy(&header, held, sizeof header);
-    return qsizetype(header >> 1);
-}
-
-const QChar *ValueStore::TextBlocks::wide(const char *held)
-{
-    quint32 header;
-    std::memcpy(&header, held, sizeof header);
-    return header & 1 ? reinterpret_cast<const QChar *>(held + sizeof header) : nullptr;
 }
 
 QString ValueStore::TextBlocks::text(const char *held)
@@ -111,10 +116,11 @@ bool ValueStore::TextBlocks::sameText(const char *held, QStringView text, bool u
             return false;
     if (const QChar *chars = wide(held))
         return text.first(n) == QStringView(chars, n);
+    // From the end: codes of one length differ there first.
     const char *latin1 = held + sizeof(quint32);
-    const QChar *from = text.data();
-    for (qsizetype i = 0; i < n; ++i)
-        if (from[i].unicode() != uchar(latin1[i]))
+    const char16_t *from = text.utf16();
+    for (qsizetype i = n; i-- > 0;)
+        if (from[i] != uchar(latin1[i]))
             return false;
     return true;
 }
@@ -123,8 +129,62 @@ void ValueStore::TextBlocks::chop(char *held, qsizetype n)
 {
     quint32 header;
     std::memcpy(&header, held, sizeof header);
-    header = quint32(n) << 1 | (header & 1);
+    header = quint32(n) << 2 | (header & 3);
     std::memcpy(held, &header, sizeof header);
+}
+
+void ValueStore::TextBlocks::markShared(const char *held)
+{
+    quint32 header;
+    std::memcpy(&header, held, sizeof header);
+    header |= 2;
+    std::memcpy(const_cast<char *>(held), &header, sizeof header);  // a block's own text
+}
+
+const char *ValueStore::SharedTexts::find(QStringView text, TextBlocks &packed)
+{
+    if (!sharing)
+        return nullptr;
+    if (table.empty())
+        table.resize(64);
+    const size_t hash = hashOf(text);
+    const size_t mask = table.size() - 1;
+    size_t at = hash & mask;
+    ++seen;
+    for (;; at = (at + 1) & mask) {
+        const Entry &e = table[at];
+        if (!e.held)
+            break;
+        if (e.hash == hash && TextBlocks::length(e.held) == text.size() && TextBlocks::sameText(e.held, text, false))
+            return e.held;
+    }
+    const char *held = packed.add(text);
+    TextBlocks::markShared(held);
+    if (++distinct > kMostTexts || (seen >= kTrial && distinct * 2 > seen)) {
+        stop();
+        return held;
+    }
+    table[at] = {held, hash};
+    if (distinct * 2 > table.size()) {
+        std::vector<Entry> larger(table.size() * 2);
+        const size_t largerMask = larger.size() - 1;
+        for (const Entry &e : table) {
+            if (!e.held)
+                continue;
+            size_t i = e.hash & largerMask;
+            while (larger[i].held)
+                i = (i + 1) & largerMask;
+            larger[i] = e;
+        }
+        table.swap(larger);
+    }
+    return held;
+}
+
+void ValueStore::SharedTexts::stop()
+{
+    sharing = false;
+    table = {};
 }
 
 ValueStore::ChunkedArray::~ChunkedArray()
@@ -234,13 +294,19 @@ size_t ValueStore::rowCount() const { return m_columns.empty() ? 0 : m_columns.b
 void ValueStore::append(int column, QVariant &&value)
 {
     Column &c = *m_columns[size_t(column)];
-    if (c.kind != Kind::Variant && !value.isNull() && value.typeId() != c.type)
-        toVariants(c);
     const bool null = value.isNull();
+    if (c.kind != Kind::Variant && !null && value.typeId() != c.type)
+        toVariants(c);
     switch (c.kind) {
     case Kind::Variant:
         new (c.values.grow()) QVariant(std::move(value));
         return;
+    case Kind::String: {
+        // The slot tells a NULL (kNull) from a null QString (none).
+        const QString *text = null ? nullptr : static_cast<const QString *>(value.constData());
+        *static_cast<const char **>(c.values.grow()) = null ? kNull : text->isNull() ? nullptr : c.packed.add(*text);
+        return;
+    }
     case Kind::Int:
         *static_cast<qint32 *>(c.values.grow()) = null ? 0 : *static_cast<const int *>(value.constData());
         break;
@@ -253,11 +319,6 @@ void ValueStore::append(int column, QVariant &&value)
     case Kind::Date:
         *static_cast<qint64 *>(c.values.grow()) = null ? 0 : static_cast<const QDate *>(value.constData())->toJulianDay();
         break;
-    case Kind::String: {
-        const QString *text = null ? nullptr : static_cast<const QString *>(value.constData());
-        *static_cast<const char **>(c.values.grow()) = !text || text->isNull() ? nullptr : c.packed.add(*text);
-        break;
-    }
     }
     c.nulls.push_back(null);
 }
@@ -269,53 +330,63 @@ bool ValueStore::appendShared(int column, const QVariant &value, bool unpad)
         return false;
     const QString &text = *static_cast<const QString *>(value.constData());
     // A text equal to the row before's (an item's code on each of its
-    // stores' rows) takes its packed copy, found without the pool, also in a
-    // column whose texts are too distinct to pool.
+    // stores' rows) takes its packed copy, found without the table, also in
+    // a column whose texts are too distinct to share. A NULL's slot and an
+    // empty text have no characters, so no run starts from them.
     if (c.values.count > 0) {
-        const char *last = *static_cast<const char *const *>(c.values.slot(c.values.count - 1));
+        const char *last = *static_cast<const char *const *>(c.values.last());
         if (last && TextBlocks::length(last) > 0 && TextBlocks::sameText(last, text, unpad)) {
             *static_cast<const char **>(c.values.grow()) = last;
-            c.nulls.push_back(false);
             return true;
         }
     }
-    if (!c.texts.sharing())
+    if (!c.shared.sharing)
         return false;
-    const QString held = c.texts.held(text, unpad);
-    if (held.isEmpty())
+    // Held without its trailing blanks when `unpad`: a shared text has none,
+    // so trimming a row's text in place never cuts another's.
+    qsizetype n = text.size();
+    if (unpad)
+        while (n > 0 && text[n - 1] == QLatin1Char(' '))
+            --n;
+    if (n == 0)
         return false;  // blanks only: kept as a text of its own, as append() keeps it
-    const char *packed = nullptr;
-    if (!c.texts.sharing()) {
-        // The pool let its texts go: their buffers may come back for others.
-        c.sharedAt = {};
-        packed = c.packed.add(held);
-    } else if (const auto known = c.sharedAt.constFind(held.constData()); known != c.sharedAt.constEnd()) {
-        packed = *known;
-    } else {
-        packed = c.packed.add(held);
-        c.sharedAt.insert(held.constData(), packed);
-    }
+    const char *packed = c.shared.find(QStringView(text).first(n), c.packed);
+    if (!packed)
+        return false;
     *static_cast<const char **>(c.values.grow()) = packed;
-    c.nulls.push_back(false);
     return true;
 }
 
 void ValueStore::endSharing()
 {
-    for (const auto &c : m_columns) {
-        c->texts = TextPool();
-        c->sharedAt = {};
-    }
+    for (const auto &c : m_columns)
+        c->shared = SharedTexts();
 }
 
 QVariant ValueStore::value(size_t row, int column) const { return valueOf(*m_columns[size_t(column)], row); }
+
+const QString &ValueStore::readText(const Column &c, const char *held)
+{
+    if (held == c.readHeld)
+        return c.readText;
+    if (TextBlocks::shared(held)) {
+        auto known = c.readShared.find(held);
+        if (known == c.readShared.end())
+            known = c.readShared.insert(held, TextBlocks::text(held));
+        c.readText = *known;
+    } else {
+        c.readText = TextBlocks::text(held);
+    }
+    c.readHeld = held;
+    return c.readText;
+}
 
 QVariant ValueStore::valueOf(const Column &c, size_t row)
 {
     const void *p = c.values.slot(row);
     if (c.kind == Kind::Variant)
         return *static_cast<const QVariant *>(p);
-    if (c.nulls[row])
+    if (c.kind == Kind::String ? *static_cast<const char *const *>(p) == kNull : bool(c.nulls[row]))
         return QVariant(QMetaType(c.type));
     switch (c.kind) {
     case Kind::Int: return QVariant(int(*static_cast<const qint32 *>(p)));
@@ -326,11 +397,7 @@ QVariant ValueStore::valueOf(const Column &c, size_t row)
         const char *held = *static_cast<const char *const *>(p);
         if (!held)
             return QVariant(QString());
-        if (held != c.readHeld) {
-            c.readText = TextBlocks::text(held);
-            c.readHeld = held;
-        }
-        return QVariant(c.readText);
+        return QVariant(readText(c, held));
     }
     case Kind::Variant: break;
     }
@@ -344,7 +411,7 @@ bool ValueStore::plainValue(size_t row, int column, PlainValue &out) const
         return false;
     const void *p = c.values.slot(row);
     out.type = c.type;
-    if (c.nulls[row]) {
+    if (c.kind == Kind::String ? *static_cast<const char *const *>(p) == kNull : bool(c.nulls[row])) {
         out.kind = PlainValue::Kind::Null;
         return true;
     }
@@ -365,11 +432,7 @@ bool ValueStore::plainValue(size_t row, int column, PlainValue &out) const
             out.text = &none;
             break;
         }
-        if (held != c.readHeld) {
-            c.readText = TextBlocks::text(held);
-            c.readHeld = held;
-        }
-        out.text = &c.readText;
+        out.text = &readText(c, held);
         break;
     }
     case Kind::Variant: return false;
@@ -392,7 +455,7 @@ void ValueStore::trimRight(size_t row, int column)
     if (c.kind == Kind::String) {
         // In place: a shared text has no trailing blanks, so none is cut for other rows.
         char *held = *static_cast<char **>(c.values.slot(row));
-        if (!held)
+        if (!held || held == kNull)
             return;
         const qsizetype length = TextBlocks::length(held);
         const QChar *wide = TextBlocks::wide(held);
@@ -404,6 +467,7 @@ void ValueStore::trimRight(size_t row, int column)
             TextBlocks::chop(held, n);
             if (held == c.readHeld)
                 c.readHeld = nullptr;
+            c.readShared.remove(held);
         }
         return;
     }
@@ -445,6 +509,8 @@ size_t ValueStore::heldBytes() const
     for (const auto &column : m_columns) {
         const Column &c = *column;
         bytes += c.values.capacity * c.values.elementSize + c.nulls.capacity() / 8 + c.packed.bytes;
+        for (const QString &text : c.readShared)
+            bytes += sizeof(const char *) + sizeof(QString) + 16 + (size_t(text.capacity()) + 1) * sizeof(QChar);
         if (c.kind == Kind::Variant) {
             for (size_t i = 0; i < c.values.count; ++i) {
                 const auto *v = static_cast<const QVariant *>(c.values.slot(i));
@@ -468,9 +534,10 @@ void ValueStore::toVariants(Column &c)
     c.kind = Kind::Variant;
     c.nulls.clear();
     c.packed.clear();
-    c.sharedAt = {};
+    c.shared = SharedTexts();
     c.readHeld = nullptr;
     c.readText = QString();
+    c.readShared = {};
 }
 
 }  // namespace data

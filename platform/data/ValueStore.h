@@ -1,8 +1,8 @@
 #pragma once
 
 // The values of a dataset's rows, column by column. Integer, floating,
-// date and text columns keep their plain values (a null flag beside them),
-// other columns keep QVariants. Each column grows in chunks, so growing
+// date and text columns keep their plain values (a null flag beside them; a
+// text's slot tells a NULL itself), other columns keep QVariants. Each column grows in chunks, so growing
 // never moves what is stored: the first chunks are small and double in size
 // up to one 2 MB block offered to the kernel as a huge page. A column of a
 // few rows takes a few hundred bytes; a million-row open pays few page
@@ -13,12 +13,13 @@
 // for. A text column may hold a repeated text once (appendShared).
 
 #include "platform/data/PlainValue.h"
-#include "platform/data/TextPool.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -83,8 +84,9 @@ private:
         size_t fullChunk() const { return kChunkBytes / elementSize; }
     };
 
-    // A text column's texts: each a 32-bit header (its length times two,
-    // plus one when its characters are UTF-16) and its characters, 4-byte
+    // A text column's texts: each a 32-bit header (its length times four,
+    // plus two when the column holds it once for many rows, plus one when
+    // its characters are UTF-16) and its characters, 4-byte
     // aligned, in blocks that double up to a huge one. A slot holds the
     // address of its text; a null QString has none.
     struct TextBlocks {
@@ -102,32 +104,75 @@ private:
         const char *add(QStringView text);
         static QString text(const char *held);
         static void chop(char *held, qsizetype length);
-        static qsizetype length(const char *held);
-        static const QChar *wide(const char *held);  // nullptr for one byte a character
+        static qsizetype length(const char *held)
+        {
+            quint32 header;
+            std::memcpy(&header, held, sizeof header);
+            return qsizetype(header >> 2);
+        }
+        // A text the column holds once for many rows.
+        static bool shared(const char *held)
+        {
+            quint32 header;
+            std::memcpy(&header, held, sizeof header);
+            return header & 2;
+        }
+        static void markShared(const char *held);
+        static const QChar *wide(const char *held)  // nullptr for one byte a character
+        {
+            quint32 header;
+            std::memcpy(&header, held, sizeof header);
+            return header & 1 ? reinterpret_cast<const QChar *>(held + sizeof header) : nullptr;
+        }
         // `text` read as `held`: equal, or when `unpad`, `held` followed by blanks.
         static bool sameText(const char *held, QStringView text, bool unpad);
+    };
+
+    // A text column's repeated texts, each packed once: an open-addressed
+    // table of the packed copies, looked up by their characters, so finding
+    // a text costs neither a QString nor a second lookup. It gives up when
+    // the texts hardly repeat (codes, descriptions): beyond kMostTexts
+    // distinct texts, or when more than half of the first kTrial were.
+    struct SharedTexts {
+        struct Entry {
+            const char *held = nullptr;
+            size_t hash = 0;
+        };
+        std::vector<Entry> table;  // a power of two, at most half full
+        size_t distinct = 0, seen = 0;
+        bool sharing = true;
+        static constexpr size_t kMostTexts = 16384;
+        static constexpr size_t kTrial = 1024;
+
+        // The packed copy of `text`, added to `packed` when new; nullptr
+        // once the texts proved too distinct.
+        const char *find(QStringView text, TextBlocks &packed);
+        void stop();
     };
 
     struct Column {
         Kind kind = Kind::Variant;
         QMetaType::Type type = QMetaType::UnknownType;
         ChunkedArray values;
-        std::vector<bool> nulls;  // plain kinds only
+        std::vector<bool> nulls;  // plain kinds but text
         TextBlocks packed;        // text columns: the texts the slots point to
-        TextPool texts;           // text columns: the texts appendShared() holds
-        QHash<const void *, const char *> sharedAt;  // a pooled text's buffer -> its packed copy
+        SharedTexts shared;       // text columns: the texts appendShared() holds once
         // The packed text read last and its QString: a run of rows sharing
         // one text (an item's code on each of its stores' rows, a group's
         // code) reads it without a fresh QString each. A dataset is read on
         // one thread.
         mutable const char *readHeld = nullptr;
         mutable QString readText;
+        // The shared texts read so far, each made once: the rows that repeat
+        // a brand or a store read it without a fresh QString each.
+        mutable QHash<const char *, QString> readShared;
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;
     static constexpr size_t kFirstChunk = 16;  // elements
 
     static QVariant valueOf(const Column &column, size_t row);
+    static const QString &readText(const Column &column, const char *held);
     void toVariants(Column &column);  // a value of another type arrived: fall back
 
     std::vector<std::unique_ptr<Column>> m_columns;

@@ -641,3 +641,53 @@ TEST(ValueStoreTest, ARunOfOneTextReadsBackAfterItsTextIsTrimmedOrReplaced)
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(store.value(size_t(row), 0).toString(), QLatin1String(expected[row])) << row;
 }
+
+TEST(ValueStoreTest, AColumnThatStopsSharingHalfWayReadsBackEveryValue)
+{
+    // A CHAR column appended as a read appends it (shared when it can, the
+    // row before trimmed): repeated brands, then distinct codes until the
+    // column gives up sharing, then the brands again; NULLs, empty and blank
+    // texts, a wide character and padding between them.
+    const QString wide = QString::fromUtf8("\xe2\x82\xac") + QStringLiteral("9");
+    std::vector<QVariant> given;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 97 == 5)
+            given.emplace_back(QMetaType::fromType<QString>());  // NULL
+        else if (i % 89 == 7)
+            given.emplace_back(i % 2 ? QStringLiteral("   ") : QString(""));
+        else if (i >= 600 && i < 2000)
+            given.emplace_back(QStringLiteral("CODE%1 ").arg(i));
+        else
+            given.emplace_back(i % 5 == 0 ? wide + QStringLiteral("  ") : QStringLiteral("BR%1  ").arg(i % 4));
+    }
+    data::ValueStore store;
+    store.reset({QMetaType::QString, QMetaType::Int}, true);
+    for (size_t row = 0; row < given.size(); ++row) {
+        if (row > 0)
+            store.trimRight(row - 1, 0);
+        if (!store.appendShared(0, given[row], true))
+            store.append(0, QVariant(given[row]));
+        store.append(1, row % 7 ? QVariant(int(row)) : QVariant(QMetaType::fromType<int>()));
+    }
+    store.trimRight(given.size() - 1, 0);
+    store.endSharing();
+    ASSERT_EQ(store.rowCount(), given.size());
+    // Forwards, then backwards (a text read before comes back from what it was made into).
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < given.size(); ++i) {
+            const size_t row = pass == 0 ? i : given.size() - 1 - i;
+            const QVariant v = store.value(row, 0);
+            const QString expected = given[row].toString().remove(QRegularExpression(QStringLiteral(" +$")));
+            ASSERT_EQ(v.isNull(), given[row].isNull()) << row;
+            ASSERT_EQ(v.toString(), expected) << row;
+            ASSERT_EQ(v.toString().isNull(), given[row].isNull()) << row;
+            data::PlainValue plain;
+            ASSERT_TRUE(store.plainValue(row, 0, plain));
+            ASSERT_EQ(plain.kind == data::PlainValue::Kind::Null, given[row].isNull()) << row;
+            if (!given[row].isNull()) {
+                ASSERT_EQ(*plain.text, expected) << row;
+            }
+            ASSERT_EQ(store.value(row, 1).isNull(), row % 7 == 0) << row;
+        }
+    }
+}
