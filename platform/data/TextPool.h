@@ -11,6 +11,16 @@
 
 namespace data {
 
+// Whether a column's texts hardly repeat, so that holding them once gains
+// nothing: beyond 16,384 distinct texts, or more than half of the first
+// 1,024 texts distinct. `distinct` of the `seen` texts were new.
+inline bool textsTooDistinct(qsizetype distinct, qsizetype seen)
+{
+    constexpr qsizetype kSharedTexts = 16384;
+    constexpr qsizetype kSharingTrial = 1024;
+    return distinct > kSharedTexts || (seen >= kSharingTrial && distinct * 2 > seen);
+}
+
 class TextPool {
 public:
     void share(QVariant &value)
@@ -52,14 +62,9 @@ public:
     }
 
 private:
-    // Stops beyond this many distinct texts, or when more than half of the
-    // first texts were distinct.
-    static constexpr qsizetype kSharedTexts = 16384;
-    static constexpr qsizetype kSharingTrial = 1024;
     void tally()
     {
-        ++m_seen;
-        if (m_texts.size() > kSharedTexts || (m_seen >= kSharingTrial && m_texts.size() * 2 > m_seen))
+        if (textsTooDistinct(m_texts.size(), ++m_seen))
             stop();
     }
 

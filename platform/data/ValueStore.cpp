@@ -1,6 +1,9 @@
+// The value store: a dataset's columns kept plain, in chunks that never move, texts packed.
+
 #include "platform/data/ValueStore.h"
 
 #include "platform/core/FreedMemory.h"
+#include "platform/data/TextPool.h"
 
 #include <QSet>
 #include <bit>
@@ -160,7 +163,7 @@ const char *ValueStore::SharedTexts::find(QStringView text, TextBlocks &packed)
     }
     const char *held = packed.add(text);
     TextBlocks::markShared(held);
-    if (++distinct > kMostTexts || (seen >= kTrial && distinct * 2 > seen)) {
+    if (textsTooDistinct(qsizetype(++distinct), qsizetype(seen))) {
         stop();
         return held;
     }

@@ -131,8 +131,8 @@ private:
     // A text column's repeated texts, each packed once: an open-addressed
     // table of the packed copies, looked up by their characters, so finding
     // a text costs neither a QString nor a second lookup. It gives up when
-    // the texts hardly repeat (codes, descriptions): beyond kMostTexts
-    // distinct texts, or when more than half of the first kTrial were.
+    // the texts hardly repeat (codes, descriptions), by the pools' rule
+    // (textsTooDistinct).
     struct SharedTexts {
         struct Entry {
             const char *held = nullptr;
@@ -141,8 +141,6 @@ private:
         std::vector<Entry> table;  // a power of two, at most half full
         size_t distinct = 0, seen = 0;
         bool sharing = true;
-        static constexpr size_t kMostTexts = 16384;
-        static constexpr size_t kTrial = 1024;
 
         // The packed copy of `text`, added to `packed` when new; nullptr
         // once the texts proved too distinct.
