@@ -1,3 +1,5 @@
+// The user code read from the program's command line.
+
 #include "app/CommandLine.h"
 
 namespace app {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's command line: the user code it starts as.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,3 +1,5 @@
+// The main window and the start-up checks its creation and first showing run.
+
 #include "app/MainMenu.h"
 
 #include "app/CommandLine.h"

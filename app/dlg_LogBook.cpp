@@ -1,3 +1,5 @@
+// The log viewer: finding one day's log file and showing it read-only.
+
 #include "app/dlg_LogBook.h"
 
 #include "session/ActivityLog.h"

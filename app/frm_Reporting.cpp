@@ -1,3 +1,5 @@
+// The report catalogue window: its tree, the entries a group may open, and their openers.
+
 #include "app/frm_Reporting.h"
 
 #include "session/ActivityLog.h"

@@ -1,3 +1,5 @@
+// The borderless loading window shown while the program starts.
+
 #include "app/frm_StartLoad.h"
 
 #include "platform/core/CurrentInstance.h"

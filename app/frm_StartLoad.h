@@ -1,5 +1,7 @@
 #pragma once
 
+// The small loading window of start-up and of long loops.
+
 #include <QWidget>
 
 class QLabel;

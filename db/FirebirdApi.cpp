@@ -1,3 +1,5 @@
+// Thin wrappers over the Firebird client API: attachments, transactions and bulk statements.
+
 #include "db/FirebirdApi.h"
 
 #include <cstring>

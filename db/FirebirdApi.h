@@ -1,5 +1,7 @@
 #pragma once
 
+// Direct Firebird client calls for the schema scripts and the data generator.
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>

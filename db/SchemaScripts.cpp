@@ -1,3 +1,5 @@
+// The compiled-in schema scripts, split into statements and run on a new database.
+
 #include "db/SchemaScripts.h"
 
 #include "db/FirebirdApi.h"

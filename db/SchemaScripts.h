@@ -1,5 +1,7 @@
 #pragma once
 
+// The schema scripts of the three databases and the creation of empty ones.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,3 +1,5 @@
+// Scratch databases for tests, copied from empty schema templates.
+
 #include "db/ScratchDatabases.h"
 
 #include "db/FirebirdApi.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Scratch application folders and databases for tests.
+
 #include "db/SchemaScripts.h"
 
 #include <QHash>

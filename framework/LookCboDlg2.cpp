@@ -1,3 +1,5 @@
+// The lookup combo of the filter dialogs: code edit, drop-down window and bound field.
+
 #include "framework/LookCboDlg2.h"
 
 #include "platform/core/Messages.h"

@@ -1,3 +1,5 @@
+// The lookup dialog component: runs the search window and keeps the chosen row.
+
 #include "framework/LookDlg.h"
 
 #include "platform/core/Messages.h"

@@ -1,3 +1,5 @@
+// The search window of the lookup components: its grid model, search and keys.
+
 #include "framework/LookDlgForm.h"
 
 #include "session/utils.h"

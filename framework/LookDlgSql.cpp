@@ -1,3 +1,5 @@
+// The lookup window without its widgets: search SQL, columns, key map and size.
+
 #include "framework/LookDlgSql.h"
 
 #include "session/utils.h"

@@ -1,3 +1,5 @@
+// The saved-layout registry (Report.ini) and the copy of the default template.
+
 #include "framework/ReportLayouts.h"
 
 #include "session/AppSettings.h"

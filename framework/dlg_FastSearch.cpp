@@ -1,3 +1,5 @@
+// The quick locate of the item enquiry screens by SKU code, barcode or ALU.
+
 #include "framework/dlg_FastSearch.h"
 
 #include "platform/core/CurrentInstance.h"

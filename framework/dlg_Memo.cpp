@@ -1,3 +1,5 @@
+// The modeless progress window of long exports.
+
 #include "framework/dlg_Memo.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The modeless "Please Wait" box of slow listing windows.
+
 #include "framework/dlg_Message.h"
 
 #include "platform/core/CurrentInstance.h"

@@ -1,3 +1,5 @@
+// The report-dialog base: layout list, layout buttons, preview, print and designer.
+
 #include "framework/dlg_Report.h"
 
 #include "session/AppSettings.h"

@@ -1,3 +1,5 @@
+// The modal tick list of stores, narrowed by region.
+
 #include "framework/dlg_SelctStore.h"
 
 #include "platform/core/Messages.h"

@@ -1,3 +1,5 @@
+// The shared lookup data module: its connections, code lookups and ledger datasets.
+
 #include "framework/dm_StkLedgerFilter.h"
 
 #include "session/AppSettings.h"

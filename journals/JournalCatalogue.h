@@ -1,5 +1,7 @@
 #pragma once
 
+// The document journals' entries in the report catalogue.
+
 namespace journals {
 
 // Registers the catalogue entries of the document journals; main calls it

@@ -1,3 +1,5 @@
+// The journal data module: connections, code lists, headers, lines and their sums.
+
 #include "journals/dm_StockJournal.h"
 
 #include "session/AppSettings.h"

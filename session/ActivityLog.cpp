@@ -1,3 +1,5 @@
+// The activity logs: dated text files, one line per user action.
+
 #include "session/ActivityLog.h"
 
 #include <QDir>

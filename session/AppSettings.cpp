@@ -1,3 +1,5 @@
+// Program-wide settings read at start-up, and the reload of the master setup.
+
 #include "session/AppSettings.h"
 
 #include "platform/core/IniFile.h"

@@ -1,3 +1,5 @@
+// The report catalogue as data: its tree, entries, rights and opener registry.
+
 #include "session/ReportCatalogue.h"
 
 #include "session/CurrentUser.h"

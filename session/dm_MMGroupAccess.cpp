@@ -1,3 +1,5 @@
+// The rights data module: users, groups, rights and the log settings.
+
 #include "session/dm_MMGroupAccess.h"
 
 #include "session/AppSettings.h"

@@ -1,3 +1,5 @@
+// Small routines every report family calls: padding, splitting, rounding and texts.
+
 #include "session/uni_Common.h"
 
 #include "platform/core/Rounding.h"

@@ -1,3 +1,5 @@
+// String helpers of the lookup dialogs, counting positions from 1.
+
 #include "session/utils.h"
 
 #include "platform/core/DateFormat.h"

@@ -1,3 +1,5 @@
+// The generated data set's fixed catalogue: access codes, codes, stores and items.
+
 #include "db/generator/Catalogue.h"
 
 namespace db::gen {

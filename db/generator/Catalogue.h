@@ -1,5 +1,7 @@
 #pragma once
 
+// The generator's catalogue: the items, stores and codes every writer draws on.
+
 #include "db/generator/Random.h"
 #include "db/generator/Scale.h"
 

@@ -1,3 +1,5 @@
+// Makes a whole data set: the three databases created, filled step by step.
+
 #include "db/generator/Generator.h"
 
 #include "db/SchemaScripts.h"

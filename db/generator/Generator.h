@@ -1,5 +1,7 @@
 #pragma once
 
+// The data generator's entry point: a deterministic data set for a given day.
+
 #include "db/generator/Scale.h"
 #include "db/generator/Writers.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The generator's deterministic random numbers.
+
 #include <cstdint>
 
 namespace db::gen {

@@ -1,3 +1,5 @@
+// The named scales of generated data sets: tiny, demo and large.
+
 #include "db/generator/Scale.h"
 
 namespace db::gen {

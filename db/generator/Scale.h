@@ -1,5 +1,7 @@
 #pragma once
 
+// The size of a generated data set, and the named sizes.
+
 #include <QString>
 
 #include <optional>

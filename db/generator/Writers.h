@@ -1,5 +1,7 @@
 #pragma once
 
+// The generator's table writers, one per area of the databases.
+
 #include "db/FirebirdApi.h"
 #include "db/generator/Catalogue.h"
 

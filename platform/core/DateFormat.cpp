@@ -1,3 +1,5 @@
+// The program's clock, its date and time texts, and date pictures.
+
 #include "platform/core/DateFormat.h"
 
 #include <QRegularExpression>

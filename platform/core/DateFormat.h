@@ -1,5 +1,7 @@
 #pragma once
 
+// Dates and times: the program's clock, fixed texts, strict parsing and pictures.
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>

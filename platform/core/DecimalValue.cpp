@@ -1,3 +1,5 @@
+// Doubles taken as the decimals they stand for, and rounding at a decimal position.
+
 #include "platform/core/DecimalValue.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A double held as its decimal digits, so rounding works on the value written.
+
 #include <string>
 
 namespace platform {

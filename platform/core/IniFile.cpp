@@ -1,3 +1,5 @@
+// Ini files read and written line by line with Windows semantics.
+
 #include "platform/core/IniFile.h"
 
 #include "platform/core/AtomicFile.h"

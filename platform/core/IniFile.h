@@ -1,5 +1,7 @@
 #pragma once
 
+// The one ini file class: Windows semantics, every write straight to disk.
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>

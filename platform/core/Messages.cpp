@@ -1,3 +1,5 @@
+// The message and modal services and the Qt message box sink.
+
 #include "platform/core/Messages.h"
 
 #include <QApplication>

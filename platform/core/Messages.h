@@ -1,5 +1,7 @@
 #pragma once
 
+// The message boxes and modal dialogs of the program, through replaceable sinks.
+
 #include <QString>
 #include <exception>
 #include <functional>

@@ -1,3 +1,5 @@
+// Number pictures parsed into sections and applied to values.
+
 #include "platform/core/NumberFormat.h"
 
 #include "platform/core/DecimalValue.h"

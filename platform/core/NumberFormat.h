@@ -1,5 +1,7 @@
 #pragma once
 
+// Numbers formatted with display pictures, whatever the locale.
+
 #include <QString>
 
 namespace platform {

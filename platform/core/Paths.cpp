@@ -1,3 +1,5 @@
+// Path helpers: separators, joining, case-insensitive lookup and the application folder.
+
 #include "platform/core/Paths.h"
 
 #include <QCoreApplication>

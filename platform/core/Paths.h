@@ -1,5 +1,7 @@
 #pragma once
 
+// Paths written the Windows way, found as Windows finds them, and the application folder.
+
 #include <QString>
 
 namespace platform {

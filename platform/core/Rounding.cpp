@@ -1,3 +1,5 @@
+// Rounding of amounts at a decimal position in one of the rounding modes.
+
 #include "platform/core/Rounding.h"
 
 #include "platform/core/DecimalValue.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Rounding of amounts to a multiple of a power of ten, by mode.
+
 namespace platform {
 
 // Rounds value to a multiple of 10^digits (-2: cents, 0: units, 2: hundreds).

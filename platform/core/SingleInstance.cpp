@@ -1,3 +1,5 @@
+// The lock file that keeps the program to one running instance.
+
 #include "platform/core/SingleInstance.h"
 
 #include <QDir>

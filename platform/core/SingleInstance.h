@@ -1,5 +1,7 @@
 #pragma once
 
+// A named per-user lock that keeps the program to one running instance.
+
 #include <QString>
 
 namespace platform {

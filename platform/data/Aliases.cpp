@@ -1,3 +1,5 @@
+// Reading Aliases.ini: each alias's database, server, character set and credentials.
+
 #include "platform/data/Aliases.h"
 
 #include "platform/core/IniFile.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The errors of the data layer, with messages fit to show the user.
+
 #include <QString>
 #include <stdexcept>
 

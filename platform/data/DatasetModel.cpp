@@ -1,3 +1,5 @@
+// A table model over a dataset for the grids.
+
 #include "platform/data/DatasetModel.h"
 
 #include "platform/data/Dataset.h"

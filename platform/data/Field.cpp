@@ -1,3 +1,5 @@
+// Dataset fields: their metadata and typed access to the current row's value.
+
 #include "platform/data/Field.h"
 
 #include "platform/core/NumberFormat.h"

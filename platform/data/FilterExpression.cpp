@@ -1,3 +1,5 @@
+// Client-side filter texts parsed into a tree and evaluated per row.
+
 #include "platform/data/FilterExpression.h"
 
 #include "platform/data/Dataset.h"

@@ -1,3 +1,5 @@
+// Filter constants prepared for each field type, and their comparison rules.
+
 #include "platform/data/FilterValues.h"
 
 #include "platform/data/Field.h"

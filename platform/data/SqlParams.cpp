@@ -1,3 +1,5 @@
+// Named SQL parameters turned into positional ones.
+
 #include "platform/data/SqlParams.h"
 
 namespace data {

@@ -1,3 +1,5 @@
+// SQL literals built from texts and dates.
+
 #include "platform/data/SqlText.h"
 
 namespace data {

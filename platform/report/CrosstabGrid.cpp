@@ -1,3 +1,5 @@
+// The crosstab's table: records summed by row and column, with subtotals and totals.
+
 #include "platform/report/CrosstabGrid.h"
 
 #include "platform/report/DisplayFormat.h"

@@ -1,3 +1,5 @@
+// A report pipeline over a dataset, in its order and through its filter.
+
 #include "platform/report/DatasetPipeline.h"
 
 #include "platform/data/Dataset.h"

@@ -1,3 +1,5 @@
+// The texts of field values under a component's display format.
+
 #include "platform/report/DisplayFormat.h"
 
 #include <QDateTime>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Values shown under a component's display format, and ticked values.
+
 #include <QString>
 #include <QVariant>
 

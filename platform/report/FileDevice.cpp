@@ -1,3 +1,5 @@
+// The registry of print-to-file devices, in the order the print dialog offers them.
+
 #include "platform/report/FileDevice.h"
 
 #include "platform/report/PdfDevice.h"

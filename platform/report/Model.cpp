@@ -1,3 +1,5 @@
+// The report layout: its components found by walking bands and subreports.
+
 #include "platform/report/Model.h"
 
 namespace report {

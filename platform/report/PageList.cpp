@@ -1,3 +1,5 @@
+// The page list: rendered pages kept in order across memory blocks and a spill file.
+
 #include "platform/report/PageList.h"
 
 #include "platform/report/PageCodec.h"

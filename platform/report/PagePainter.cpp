@@ -1,3 +1,5 @@
+// Draws one rendered page with a QPainter for the screen, the printer and PDF.
+
 #include "platform/report/PagePainter.h"
 
 #include "platform/report/TextMeasure.h"

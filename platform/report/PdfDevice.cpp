@@ -1,3 +1,5 @@
+// The PDF file device: pages painted to PDF, then the author added.
+
 #include "platform/report/PdfDevice.h"
 
 #include "platform/core/AtomicFile.h"

@@ -1,3 +1,5 @@
+// Report pipelines: their moved listeners, and the in-memory pipeline with its master link.
+
 #include "platform/report/MemoryPipeline.h"
 
 namespace report {

@@ -1,3 +1,5 @@
+// The screen preview: page view, navigation, zoom and printing.
+
 #include "platform/report/PreviewWindow.h"
 
 #include "platform/report/PagePainter.h"

@@ -1,3 +1,5 @@
+// The print dialog, its print-to-file choices, and the printer run.
+
 #include "platform/report/Printing.h"
 
 #include "platform/core/IniFile.h"

@@ -1,3 +1,5 @@
+// The renderer: lays a layout out over its pipelines into pages.
+
 #include "platform/report/Renderer.h"
 
 #include "platform/report/RenderPass.h"

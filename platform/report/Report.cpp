@@ -1,3 +1,5 @@
+// A report as the dialogs drive it: template, components, pipelines, handlers and device.
+
 #include "platform/report/Report.h"
 
 #include "platform/core/Messages.h"

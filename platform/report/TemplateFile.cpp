@@ -1,3 +1,5 @@
+// Loading and saving template files object by object.
+
 #include "platform/report/TemplateFile.h"
 
 #include "platform/core/AtomicFile.h"

@@ -1,3 +1,5 @@
+// The syntax of template files: the tree of objects and properties.
+
 #include "platform/report/TemplateNodes.h"
 
 #include "platform/report/TemplateFile.h"

@@ -1,3 +1,5 @@
+// Text sizes in mils, measured the same way for every device.
+
 #include "platform/report/TextMeasure.h"
 
 #include <QFontMetricsF>

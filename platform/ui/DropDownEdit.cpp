@@ -1,3 +1,5 @@
+// A text edit with a drop-down button, the base of the lookup combos.
+
 #include "platform/ui/DropDownEdit.h"
 
 #include <QAction>

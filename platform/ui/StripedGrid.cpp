@@ -1,3 +1,5 @@
+// A read-only grid striped by screen row.
+
 #include "platform/ui/StripedGrid.h"
 
 #include "platform/ui/GridColumns.h"

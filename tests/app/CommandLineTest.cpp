@@ -1,3 +1,5 @@
+// The user code read from the command line's first four parameters.
+
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Program start-up: the user, the restrictions, the checks that stop it and the single instance.
+
 #include "app/MainMenu.h"
 #include "session/dm_MMGroupAccess.h"
 #include "db/ScratchDatabases.h"

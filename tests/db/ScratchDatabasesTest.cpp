@@ -1,3 +1,5 @@
+// Schema scripts and scratch databases: statement splitting, creation and batches.
+
 #include "db/ScratchDatabases.h"
 #include "platform/core/IniFile.h"
 

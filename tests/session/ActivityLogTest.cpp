@@ -1,3 +1,5 @@
+// The activity logs: line layout, dated files, switched-off logs and write errors.
+
 #include "session/ActivityLog.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"

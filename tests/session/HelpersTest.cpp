@@ -1,3 +1,5 @@
+// The small routines the report families share.
+
 #include "session/uni_Common.h"
 #include "session/utils.h"
 

@@ -1,3 +1,5 @@
+// Program settings: reading, defaults, number checks and the master setup reload.
+
 #include "session/AppSettings.h"
 #include "session/dm_MMGroupAccess.h"
 #include "platform/core/IniFile.h"

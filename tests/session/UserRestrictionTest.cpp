@@ -1,3 +1,5 @@
+// The texts that name a user's restriction kind.
+
 #include "session/CurrentUser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The catalogue tree and the entries each profile sees.
+
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
 

@@ -1,3 +1,5 @@
+// The double-code check: shared codes, barcodes and ALUs listed and printed.
+
 #include "session/AppSettings.h"
 #include "PdfText.h"
 #include "session/ReportCatalogue.h"

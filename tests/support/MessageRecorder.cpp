@@ -1,3 +1,5 @@
+// The message and modal recorder of the tests.
+
 #include "MessageRecorder.h"
 
 namespace testing_support {

@@ -1,5 +1,7 @@
 #pragma once
 
+// A stand-in for the message and modal services that records and answers.
+
 #include "platform/core/Messages.h"
 
 #include <QDialog>

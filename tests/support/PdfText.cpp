@@ -1,3 +1,5 @@
+// The text of a PDF file read with pdftotext.
+
 #include "PdfText.h"
 
 #include <QProcess>

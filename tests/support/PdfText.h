@@ -1,5 +1,7 @@
 #pragma once
 
+// The text of a PDF file, for tests that check printed output.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,3 +1,5 @@
+// A scratch application folder in the temporary folder.
+
 #include "TempAppDir.h"
 
 #include <QDir>

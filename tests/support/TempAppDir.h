@@ -1,5 +1,7 @@
 #pragma once
 
+// A scratch application folder removed with its object.
+
 #include <QString>
 #include <QTemporaryDir>
 

@@ -1,3 +1,5 @@
+// The tokens of the SELECT texts the local engine reads.
+
 #include "platform/data/localsql/SqlLexer.h"
 
 #include "platform/data/localsql/LocalSqlEngine.h"

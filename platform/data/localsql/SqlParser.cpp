@@ -1,3 +1,5 @@
+// The local engine's parser: one SELECT statement into its syntax tree.
+
 #include "platform/data/localsql/SqlParser.h"
 
 #include "platform/data/localsql/SqlParserImpl.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The local engine's parser of SELECT statements.
+
 #include "platform/data/localsql/SqlAst.h"
 #include "platform/data/localsql/SqlLexer.h"
 

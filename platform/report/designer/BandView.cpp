@@ -1,3 +1,5 @@
+// The designer's drawing of one body's bands and components, and its mouse and keys.
+
 #include "platform/report/designer/BandView.h"
 
 #include "platform/core/Messages.h"

@@ -1,3 +1,5 @@
+// The designer's table of component kinds: caption, name prefix and new size.
+
 #include "platform/report/designer/ComponentKinds.h"
 
 namespace report::designer {

@@ -1,3 +1,5 @@
+// The template being designed: its edits, selection, clipboard and undo steps.
+
 #include "platform/report/designer/DesignDocument.h"
 
 #include "platform/report/Pipeline.h"

@@ -1,3 +1,5 @@
+// The report designer window: palette, band view, property table and tool bar.
+
 #include "platform/report/designer/DesignerWindow.h"
 
 #include "platform/core/IniFile.h"

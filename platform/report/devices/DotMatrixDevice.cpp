@@ -1,3 +1,5 @@
+// Dot matrix printing: pages as text on a character grid, sent to a port.
+
 #include "platform/report/devices/DotMatrixDevice.h"
 
 #include "platform/report/devices/DeviceFiles.h"

@@ -1,3 +1,5 @@
+// Registers the print-to-file devices of this folder.
+
 #include "platform/report/devices/ExtraDevices.h"
 
 #include "platform/report/devices/DotMatrixDevice.h"

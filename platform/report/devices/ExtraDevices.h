@@ -1,5 +1,7 @@
 #pragma once
 
+// The registration of the print-to-file devices beyond PDF.
+
 #include "platform/report/FileDevice.h"
 
 namespace report {

@@ -1,3 +1,5 @@
+// Graphic files: one picture per page in the format the file name asks for.
+
 #include "platform/report/devices/GraphicDevice.h"
 
 #include "platform/report/devices/DeviceFiles.h"

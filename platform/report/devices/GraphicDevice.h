@@ -1,5 +1,7 @@
 #pragma once
 
+// The graphic file device: PNG, JPEG or BMP pictures of the pages.
+
 #include "platform/report/FileDevice.h"
 
 namespace report {

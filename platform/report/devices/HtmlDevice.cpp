@@ -1,3 +1,5 @@
+// HTML and XHTML pages: positioned texts, inline SVG and image files.
+
 #include "platform/report/devices/HtmlDevice.h"
 
 #include "platform/report/devices/DeviceFiles.h"

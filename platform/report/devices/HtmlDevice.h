@@ -1,5 +1,7 @@
 #pragma once
 
+// The HTML and XHTML file devices.
+
 #include "platform/report/FileDevice.h"
 
 namespace report {

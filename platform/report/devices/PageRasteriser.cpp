@@ -1,3 +1,5 @@
+// Rendered pages as pictures, refused when too large to allocate.
+
 #include "platform/report/devices/PageRasteriser.h"
 
 #include "platform/report/PagePainter.h"

@@ -1,3 +1,5 @@
+// Rich Text Format files: pages as positioned shapes and text boxes.
+
 #include "platform/report/devices/RtfDevice.h"
 
 #include "platform/report/devices/DeviceFiles.h"

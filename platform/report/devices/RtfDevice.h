@@ -1,5 +1,7 @@
 #pragma once
 
+// The Rich Text Format file device.
+
 #include "platform/report/FileDevice.h"
 
 namespace report {

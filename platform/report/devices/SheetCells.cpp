@@ -1,3 +1,5 @@
+// The texts of rendered pages placed into the cells of one worksheet.
+
 #include "platform/report/devices/SheetCells.h"
 
 #include "platform/report/FileDevice.h"

@@ -1,3 +1,5 @@
+// The old DOS worksheet files written as little-endian records.
+
 #include "platform/report/devices/WorksheetDevice.h"
 
 #include "platform/report/devices/DeviceFiles.h"

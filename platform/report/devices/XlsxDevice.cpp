@@ -1,3 +1,5 @@
+// Excel workbooks: the worksheet cells written through the workbook writer.
+
 #include "platform/report/devices/XlsxDevice.h"
 
 #include "platform/report/devices/DeviceFiles.h"

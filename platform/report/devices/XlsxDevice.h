@@ -1,5 +1,7 @@
 #pragma once
 
+// The Excel workbook file device.
+
 #include "platform/report/FileDevice.h"
 
 namespace report {

@@ -1,3 +1,5 @@
+// The catalogue window: the folders a group sees, opening entries and the log viewer.
+
 #include "app/AppCatalogue.h"
 #include "app/MainMenu.h"
 #include "session/ReportCatalogue.h"

@@ -1,3 +1,5 @@
+// A scratch program folder and a small journal dialog for the report dialog tests.
+
 #include "ReportDialogFixture.h"
 
 #include "session/ActivityLog.h"

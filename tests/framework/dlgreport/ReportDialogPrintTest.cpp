@@ -1,3 +1,5 @@
+// The report dialog's preview and print to PDF, and the layout each mode chooses.
+
 #include "ReportDialogFixture.h"
 #include "PdfText.h"
 

@@ -1,3 +1,5 @@
+// The report dialog: saved layouts, the design rights and broken Report.ini files.
+
 #include "ReportDialogFixture.h"
 
 #include "platform/report/Report.h"

@@ -1,3 +1,5 @@
+// The Report.ini registry of saved layouts and the copy of the default template.
+
 #include "framework/ReportLayouts.h"
 #include "MessageRecorder.h"
 #include "TempAppDir.h"

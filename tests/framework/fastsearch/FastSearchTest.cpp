@@ -1,3 +1,5 @@
+// The quick locate of the enquiry screens: hits, misses and cancel.
+
 #include "framework/dlg_FastSearch.h"
 #include "platform/data/Dataset.h"
 #include "MessageRecorder.h"

@@ -1,3 +1,5 @@
+// The shared lookup data module: its connections, lookups and ledger datasets.
+
 #include "db/ScratchDatabases.h"
 #include "framework/dm_StkLedgerFilter.h"
 #include "platform/core/Paths.h"

@@ -1,3 +1,5 @@
+// The lookup combo: choices, typing, leaving and the bound field.
+
 #include "framework/LookCboDlg2.h"
 #include "LookupFixture.h"
 

@@ -1,3 +1,5 @@
+// The lookup dialog: searching, picking, keys, cancel and database errors.
+
 #include "LookupFixture.h"
 
 #include "platform/core/IniFile.h"

@@ -1,3 +1,5 @@
+// The lookup window's search SQL, columns, key map, size and row locate.
+
 #include "framework/LookDlgSql.h"
 
 #include <gtest/gtest.h>

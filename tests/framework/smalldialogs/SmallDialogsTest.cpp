@@ -1,3 +1,5 @@
+// The store selection list, the wait box and the progress window.
+
 #include "db/ScratchDatabases.h"
 #include "framework/dlg_Memo.h"
 #include "framework/dlg_Message.h"

@@ -1,3 +1,5 @@
+// The journal filters' WHERE and ORDER BY texts, range errors and criteria text.
+
 #include "journals/JournalSql.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
 

@@ -1,3 +1,5 @@
+// The quotation journal from catalogue entry to previewed PDF, per mode and user.
+
 #include "PreviewToPdf.h"
 #include "QuotationJournalFixture.h"
 

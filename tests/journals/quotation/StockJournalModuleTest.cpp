@@ -1,3 +1,5 @@
+// The journal data module's header figures and the lines that follow each header.
+
 #include "QuotationJournalFixture.h"
 
 #include "session/AppSettings.h"

@@ -1,3 +1,5 @@
+// Date texts, strict parsing, date pictures and the fixable clock.
+
 #include "platform/core/DateFormat.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Ini files: Windows reading rules, defaults, and writes that keep the file.
+
 #include "platform/core/IniFile.h"
 #include "TempAppDir.h"
 

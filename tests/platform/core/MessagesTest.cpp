@@ -1,3 +1,5 @@
+// The message service: exact texts, scripted answers and the Qt box.
+
 #include "platform/core/Messages.h"
 #include "MessageRecorder.h"
 

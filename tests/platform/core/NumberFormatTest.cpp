@@ -1,3 +1,5 @@
+// Number pictures and the decimals they show.
+
 #include "platform/core/NumberFormat.h"
 
 #include <QLocale>

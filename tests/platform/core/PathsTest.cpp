@@ -1,3 +1,5 @@
+// Path separators, joining, case-insensitive lookup and the application folder.
+
 #include "platform/core/Paths.h"
 #include "TempAppDir.h"
 

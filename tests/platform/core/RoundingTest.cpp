@@ -1,3 +1,5 @@
+// Every rounding mode on decimal values, and what cannot be rounded.
+
 #include "platform/core/Rounding.h"
 
 #include <gtest/gtest.h>

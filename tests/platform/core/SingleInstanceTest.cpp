@@ -1,3 +1,5 @@
+// The single-instance lock: a second holder is refused until the first goes.
+
 #include "platform/core/SingleInstance.h"
 #include "TempAppDir.h"
 

@@ -1,3 +1,5 @@
+// SQL literals, alias settings and connections: errors, writes and parameters.
+
 #include "DataFixture.h"
 
 #include "platform/data/Aliases.h"

@@ -1,3 +1,5 @@
+// A scratch application folder with a small database per alias.
+
 #include "DataFixture.h"
 
 #include "db/ScratchDatabases.h"

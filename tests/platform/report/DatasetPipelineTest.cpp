@@ -1,3 +1,5 @@
+// Reports over datasets: order, filter, closed datasets and re-opened details.
+
 #include "ReportTestSupport.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/DatasetPipeline.h"

@@ -1,3 +1,5 @@
+// The page list: pages kept in order across memory and the spill file, and their compression.
+
 #include "platform/report/PageList.h"
 
 #include "platform/report/PageCodec.h"

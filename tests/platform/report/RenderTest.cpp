@@ -1,3 +1,5 @@
+// The renderer: groups, look-ahead totals, subreports, crosstabs, variables and keep-together.
+
 #include "ReportTestSupport.h"
 #include "platform/report/CrosstabGrid.h"
 #include "platform/report/DisplayFormat.h"

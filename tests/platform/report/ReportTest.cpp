@@ -1,3 +1,5 @@
+// Reports driven as the dialogs drive them: templates, preview, printer and PDF files.
+
 #include "MessageRecorder.h"
 #include "ReportTestSupport.h"
 #include "TempAppDir.h"

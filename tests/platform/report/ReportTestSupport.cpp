@@ -1,3 +1,5 @@
+// A small sales pipeline and rendered output read back as text.
+
 #include "ReportTestSupport.h"
 #include "PdfText.h"
 

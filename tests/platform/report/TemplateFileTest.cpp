@@ -1,3 +1,5 @@
+// Template files: byte-for-byte round trips and the errors of broken files.
+
 #include "ReportTestSupport.h"
 #include "TempAppDir.h"
 #include "platform/report/TemplateFile.h"

@@ -1,3 +1,5 @@
+// Scratch databases filled alike for the local engine's tests, and their resolvers.
+
 #include "LocalSqlFixture.h"
 
 #include "db/SchemaScripts.h"

@@ -1,3 +1,5 @@
+// The reports' cross-database query texts, built with concrete choices.
+
 #include "QueryTexts.h"
 
 namespace localsql_test {

@@ -1,3 +1,5 @@
+// The designed template: edits, undo, saving and reloading.
+
 #include "DesignerFixture.h"
 #include "MessageRecorder.h"
 

@@ -1,3 +1,5 @@
+// The designer window: mouse and keys, palette, properties, preview and closing.
+
 #include "DesignerFixture.h"
 #include "MessageRecorder.h"
 

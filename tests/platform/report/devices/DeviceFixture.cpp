@@ -1,3 +1,5 @@
+// A two-page report with every page item kind, and readers of device output.
+
 #include "DeviceFixture.h"
 
 #include <QFile>

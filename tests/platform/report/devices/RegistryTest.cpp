@@ -1,3 +1,5 @@
+// The order in which the print-to-file devices are offered.
+
 #include "platform/report/devices/ExtraDevices.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Worksheet cells from rendered pages, page file names and page ranges.
+
 #include "platform/report/FileDevice.h"
 #include "platform/report/devices/DeviceFiles.h"
 #include "platform/report/devices/SheetCells.h"
