@@ -443,7 +443,7 @@ void Dataset::fetchFromDatabase()
         };
         try {
             StoreSink sink;
-            localsql::run(text, params, m_databaseName, resolve, sink);
+            localsql::run(text, params, m_databaseName, resolve, sink, {m_groupJoinsInMemory});
             takeRows(sink);
         } catch (const localsql::LocalSqlError &e) {
             throw DatabaseError(e.what());

@@ -93,6 +93,10 @@ public:
     // text is read so anyway; a grid that shows one master row's details at
     // a time keeps to lists.
     void setDetailReadWithMaster(bool whole) { m_detailReadWithMaster = whole; }
+    // A text naming its tables' databases that groups a join by many texts
+    // of the joined table: joined and grouped in memory even when both
+    // tables share a database (see localsql::RunOptions).
+    void setGroupJoinsInMemory(bool inMemory) { m_groupJoinsInMemory = inMemory; }
 
     // --- State ---------------------------------------------------------------
     // Raises DatabaseError with the server's message and the text.
@@ -317,6 +321,7 @@ private:
     bool m_hasSubset = false;
     bool m_detailCoversMaster = false;
     bool m_detailReadWithMaster = false;
+    bool m_groupJoinsInMemory = false;
 
     // What the rows were read from, while they are as read: the database
     // text, its parameters' values, the data version the rows had and the

@@ -294,6 +294,9 @@ Extraction TdlgStkFSMoveFilterN::extractMoves(const ExtractChoices &choices)
     m.wwQuerySales->setFilter(QString());
     const bool stkOnly = cbStkOnly->isChecked();
     m.wwQuerySales->setDatabaseName(stkOnly ? stkDb : QString());
+    // Grouped by twelve item columns and two dates, nearly every movement row
+    // its own group: the server would sort a million rows by those texts.
+    m.wwQuerySales->setGroupJoinsInMemory(true);
     PeriodCaption = wwDBComboBox1->currentText();
     const QString restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("App."),
                                                     QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));

@@ -68,8 +68,8 @@ void collectTables(const Select &first, QList<const TableRef *> &out)
 class Engine {
 public:
     Engine(const QString &sql, const QMap<QString, QVariant> &params, const QString &own,
-           const ConnectionResolver &resolve)
-        : m_sql(sql), m_params(params), m_own(own), m_resolve(resolve)
+           const ConnectionResolver &resolve, RunOptions options)
+        : m_sql(sql), m_params(params), m_own(own), m_resolve(resolve), m_options(options)
     {
     }
 
@@ -86,8 +86,11 @@ public:
                 throw;
             return runOnServer(tokens, nullptr, sink);
         }
-        if (physicalIds(tokens, root.get()).size() == 1)
-            return runOnServer(tokens, &notes, sink);
+        if (physicalIds(tokens, root.get()).size() == 1) {
+            if (!m_options.groupJoinsInMemory || root->groupBy.isEmpty() || !joinInMemory(root, sink))
+                runOnServer(tokens, &notes, sink);
+            return;
+        }
         runLocally(root, sink);
     }
 
@@ -282,11 +285,22 @@ private:
         inst.columns = columns;
     }
 
+    // False when no in-memory join takes the text's shape; nothing is given then.
+    bool joinInMemory(const SelectPtr &root, RowSink &sink)
+    {
+        const LocalPlan plan = planQuery(root, m_sql, [this](TableInstance &inst) { loadTable(inst); }, m_params);
+        return joinInMemory(plan, sink);
+    }
+    bool joinInMemory(const LocalPlan &plan, RowSink &sink)
+    {
+        return runKeyedJoin(plan, m_params, m_sql, sink) || runSemiJoin(plan, m_params, m_sql, sink) ||
+               runHashJoin(plan, m_params, m_sql, sink);
+    }
+
     void runLocally(const SelectPtr &root, RowSink &sink)
     {
         LocalPlan plan = planQuery(root, m_sql, [this](TableInstance &inst) { loadTable(inst); }, m_params);
-        if (runKeyedJoin(plan, m_params, m_sql, sink) || runSemiJoin(plan, m_params, m_sql, sink) ||
-            runHashJoin(plan, m_params, m_sql, sink))
+        if (joinInMemory(plan, sink))
             return;
         LocalStore store(m_sql);
         for (int i = 0; i < plan.tables.size(); ++i)
@@ -301,6 +315,7 @@ private:
     const QMap<QString, QVariant> &m_params;
     QString m_own;
     const ConnectionResolver &m_resolve;
+    RunOptions m_options;
     QHash<QString, ResolvedConnection> m_connections;
     QHash<QString, QList<SourceColumn>> m_schemas;
 };
@@ -332,16 +347,16 @@ void ResultSetSink::row(QVariant *values)
 }
 
 void run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
-         const ConnectionResolver &resolve, RowSink &sink)
+         const ConnectionResolver &resolve, RowSink &sink, RunOptions options)
 {
-    Engine(sql, params, ownConnection, resolve).run(sink);
+    Engine(sql, params, ownConnection, resolve, options).run(sink);
 }
 
 ResultSet run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
-              const ConnectionResolver &resolve)
+              const ConnectionResolver &resolve, RunOptions options)
 {
     ResultSetSink sink;
-    run(sql, params, ownConnection, resolve, sink);
+    run(sql, params, ownConnection, resolve, sink, options);
     return std::move(sink.result);
 }
 

@@ -64,12 +64,21 @@ public:
 // True when the text names a table as ":" + connection + ":" + table.
 bool namesConnections(const QString &sql);
 
+// How a text whose tables all live in one database runs.
+struct RunOptions {
+    // A grouped join is joined and grouped in memory all the same, when the
+    // in-memory joins take its shape (else its server runs it): grouped by
+    // many texts of the joined table, the server sorts every joined row by
+    // them, where memory groups the joined table's rows once.
+    bool groupJoinsInMemory = false;
+};
+
 // Runs the text. `ownConnection` is the query's own database connection name
 // (may be empty); prefixes naming it are stripped. Named parameters (":name")
 // are bound from `params`.
 ResultSet run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
-              const ConnectionResolver &resolve);
+              const ConnectionResolver &resolve, RunOptions options = {});
 void run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
-         const ConnectionResolver &resolve, RowSink &sink);
+         const ConnectionResolver &resolve, RowSink &sink, RunOptions options = {});
 
 }  // namespace data::localsql

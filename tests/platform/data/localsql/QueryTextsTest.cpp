@@ -204,6 +204,8 @@ protected:
     // Runs the text on both paths and compares; false when it is refused (as expected).
     static bool compareWithSingleDatabase(const localsql_test::QueryText &text, const QMap<QString, QVariant> &params = {},
                                           const QString &own = {});
+    // The same columns, types, CHAR marks and rows, ordered alike where the text orders them.
+    static void expectSameResult(const ResultSet &server, const ResultSet &local, const QString &sql);
 };
 
 localsql_test::TwoDatabases *QueryTextsTest::dbs = nullptr;
@@ -231,6 +233,12 @@ bool QueryTextsTest::compareWithSingleDatabase(const localsql_test::QueryText &t
         ADD_FAILURE() << e.what();
         return true;
     }
+    expectSameResult(server, local, text.sql);
+    return true;
+}
+
+void QueryTextsTest::expectSameResult(const ResultSet &server, const ResultSet &local, const QString &sql)
+{
     EXPECT_EQ(local.columns.size(), server.columns.size());
     for (int i = 0; i < server.columns.size() && i < local.columns.size(); ++i) {
         EXPECT_EQ(local.columns[i].name.toStdString(), server.columns[i].name.toStdString());
@@ -240,8 +248,8 @@ bool QueryTextsTest::compareWithSingleDatabase(const localsql_test::QueryText &t
     }
     QStringList expected = rowsAsText(server), actual = rowsAsText(local);
     EXPECT_FALSE(expected.isEmpty()) << "the fixture gives this text no row";
-    if (isOrdered(text.sql)) {
-        const QList<int> keys = orderColumns(text.sql, server);
+    if (isOrdered(sql)) {
+        const QList<int> keys = orderColumns(sql, server);
         EXPECT_FALSE(keys.isEmpty());
         EXPECT_EQ(rowsAsText(local, keys).join(u'\n').toStdString(), rowsAsText(server, keys).join(u'\n').toStdString())
             << "order";
@@ -249,7 +257,6 @@ bool QueryTextsTest::compareWithSingleDatabase(const localsql_test::QueryText &t
     expected.sort();
     actual.sort();
     EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
-    return true;
 }
 
 TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
@@ -263,6 +270,27 @@ TEST_F(QueryTextsTest, EveryReportTextGivesTheSingleDatabaseResult)
     }
     EXPECT_EQ(compared + refused, texts.size());
     EXPECT_EQ(refused, 1);  // the per-store reorder text's ambiguous M_OrdQty
+}
+
+// Asked to group joins in memory, a grouped text of one database gives what
+// its server gives; shapes the in-memory joins refuse still run there.
+TEST_F(QueryTextsTest, GroupedTextsOfOneDatabaseJoinedInMemoryGiveTheServerResult)
+{
+    int grouped = 0;
+    for (const localsql_test::QueryText &text : localsql_test::reportQueryTexts()) {
+        if (text.expectedError || !text.sql.contains(QLatin1String("group by"), Qt::CaseInsensitive))
+            continue;
+        SCOPED_TRACE(text.name);
+        const QString own = QString::fromLatin1(text.ownConnection);
+        try {
+            expectSameResult(run(text.sql, {}, own, dbs->single()), run(text.sql, {}, own, dbs->single(), {true}),
+                             text.sql);
+        } catch (const LocalSqlError &e) {
+            ADD_FAILURE() << e.what();
+        }
+        ++grouped;
+    }
+    EXPECT_GT(grouped, 20);
 }
 
 // Constructs beyond the report texts, where a wrong push-down or translation
