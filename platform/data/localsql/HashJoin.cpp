@@ -305,8 +305,11 @@ public:
                 const auto key = m_keyOf.constFind(columnId(e->table, column));
                 if (key == m_keyOf.constEnd())
                     return false;
-                m_groupKeys.insert(e.get(), *key);
-                return true;
+                if (*key >= 0) {
+                    m_groupKeys.insert(e.get(), *key);
+                    return true;
+                }
+                // Grouped by its row's class: read from the class's row.
             }
             const qsizetype at = m_plan.tables[e->table].used.indexOf(column);
             if (at < 0)
@@ -385,13 +388,18 @@ public:
 
     // Groups on this column of the table: the column is the group's `at`-th key.
     void groupOn(int table, int column, int at) { m_keyOf.insert(columnId(table, column), at); }
+    // Groups on the class of the table's row: in a group, the column is read
+    // from `rows`, set to the class's row.
+    void groupOnRow(int table, int column) { m_keyOf.insert(columnId(table, column), -1); }
 
     QVariant value(const Expr &e)
     {
         switch (e.kind) {
         case K::Column: {
-            if (groups)
-                return groups->key(group, m_groupKeys.value(&e));
+            if (groups) {
+                if (const int *key = m_groupKeys.find(&e))
+                    return groups->key(group, *key);
+            }
             const QPair<int, int> *slot = m_slots.find(&e);
             const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             return row ? row[slot->second] : QVariant();
@@ -621,7 +629,7 @@ private:
     QHash<const Expr *, QVariant> m_constants;
     NodeMap<ValueType> m_types;
     QHash<qint64, int> m_keyOf;  // a grouped column: its place among the group's keys
-    QHash<const Expr *, int> m_groupKeys;  // the same for each column read in a group
+    NodeMap<int> m_groupKeys;  // the same for each column read in a group
     QHash<const Expr *, int> m_sumOf;
 };
 
@@ -821,6 +829,8 @@ public:
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
             m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
                                           driverKeys(int(i))));
+            if (i == m_classStep)
+                numberClasses(m_hashed.back());
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
             if (i == start && i + 1 < order->steps.size())
                 startDriver(driver, int(i) + 1, DriverValuesAhead);
@@ -923,17 +933,11 @@ private:
                 return false;
             if (at >= 0)
                 continue;
-            m_eval.groupOn(g->table, column, int(m_keys.size()));
             m_keys.append({g->table, column});
             m_keyExprs.append(g);
             if (!m_eval.supports(g, false))
                 return false;
         }
-        for (const SelectItem &item : s.items)
-            if (!m_eval.supports(item.expr, true, &m_sums))
-                return false;
-        if (!m_eval.supports(s.having, true, &m_sums))
-            return false;
         for (const OrderItem &o : s.orderBy) {
             const ExprPtr e = orderedExpression(s, o);
             const int column = isBoundColumn(e) ? columnIndex(m_plan.tables[e->table], e->text) : -1;
@@ -942,11 +946,120 @@ private:
                 return false;  // ordered by an aggregate or an ungrouped column
             m_orderSpec.append({at, o.desc});
         }
+        groupByClass(order);
+        for (qsizetype k = 0; k < m_keys.size(); ++k)
+            if (m_keys[k].second >= 0)
+                m_eval.groupOn(m_keys[k].first, m_keys[k].second, int(k));
+        for (const SelectItem &item : s.items)
+            if (!m_eval.supports(item.expr, true, &m_sums))
+                return false;
+        if (!m_eval.supports(s.having, true, &m_sums))
+            return false;
         for (const Expr *sum : m_sums) {
             const ValueType t = typeOf(*sum->args[0], m_plan, m_params);
             m_gathered.append({*gatheredKind(*sum), t.type == QMetaType::Double ? t.precision : -1});
         }
         return true;
+    }
+
+    // Groups on one held table's class of rows instead of its grouped
+    // columns, when those columns come together in the groups' order (the
+    // ORDER BY's, then every grouped column's): each row of that table brings
+    // the same values to every group it joins, so its class, numbered in the
+    // order of those values, sorts the groups as they would. The keys become
+    // the other grouped columns, then the class.
+    void groupByClass(const JoinOrder &order)
+    {
+        QList<QPair<int, bool>> sequence;  // the key columns as the groups are ordered, each once
+        std::vector<char> seen(size_t(m_keys.size()), 0);
+        for (const auto &o : m_orderSpec)
+            if (!std::exchange(seen[size_t(o.first)], 1))
+                sequence.append(o);
+        for (int k = 0; k < int(m_keys.size()); ++k)
+            if (!seen[size_t(k)])
+                sequence.append({k, false});
+        int best = -1, bestFirst = -1, bestCount = 1;
+        for (qsizetype i = 0; i < order.steps.size(); ++i) {
+            const int table = order.steps[i].table;
+            int first = -1, last = -1, count = 0;
+            for (int p = 0; p < int(sequence.size()); ++p) {
+                if (m_keys[sequence[p].first].first == table) {
+                    first = first < 0 ? p : first;
+                    last = p;
+                    ++count;
+                }
+            }
+            if (last - first + 1 == count && count > bestCount) {  // together, and more than one
+                best = int(i);
+                bestFirst = first;
+                bestCount = count;
+            }
+        }
+        if (best < 0)
+            return;
+        m_classStep = best;
+        const int table = order.steps[best].table;
+        const TableInstance &t = m_plan.tables[table];
+        QList<QPair<int, int>> keys;
+        QList<ExprPtr> exprs;
+        std::vector<int> at(size_t(m_keys.size()), -1);  // a key's place among the new keys
+        for (qsizetype k = 0; k < m_keys.size(); ++k) {
+            if (m_keys[k].first == table) {
+                m_eval.groupOnRow(table, m_keys[k].second);
+                continue;
+            }
+            at[size_t(k)] = int(keys.size());
+            keys.append(m_keys[k]);
+            exprs.append(m_keyExprs[k]);
+        }
+        const int classKey = int(keys.size());
+        keys.append({table, -1});
+        QList<QPair<int, bool>> spec;
+        for (qsizetype p = 0; p < sequence.size(); ++p) {
+            const auto &[key, desc] = sequence[p];
+            if (m_keys[key].first != table)
+                spec.append({at[size_t(key)], desc});
+            else if (p == bestFirst)
+                spec.append({classKey, false});
+            if (m_keys[key].first == table)
+                m_classOrder.append({int(t.used.indexOf(m_keys[key].second)), desc});
+        }
+        m_keys = keys;
+        m_keyExprs = exprs;
+        m_orderSpec = spec;
+    }
+
+    // Numbers the held rows of the classed table by their grouped values, in
+    // the groups' order (NULLs first ascending, last descending); the values
+    // of no match (all NULL) have a class too. Keeps a row of each class.
+    void numberClasses(const HashedRows &rows)
+    {
+        const qsizetype n = rows.count();
+        std::vector<qsizetype> sorted(size_t(n) + 1);
+        for (qsizetype r = 0; r <= n; ++r)
+            sorted[size_t(r)] = r - 1;  // -1: no match
+        static const QVariant null;
+        const auto valueOf = [&](qsizetype r, int at) -> const QVariant & { return r < 0 ? null : rows.row(r)[at]; };
+        const auto compare = [&](qsizetype a, qsizetype b) {
+            for (const auto &[at, desc] : m_classOrder)
+                if (const int c = RowGroups::compare(valueOf(a, at), valueOf(b, at)))
+                    return desc ? -c : c;
+            return 0;
+        };
+        std::sort(sorted.begin(), sorted.end(), [&](qsizetype a, qsizetype b) { return compare(a, b) < 0; });
+        m_rowClass.assign(size_t(n), 0);
+        const size_t width = size_t(rows.width);
+        std::vector<qsizetype> kept;  // per class, its row (-1: no match)
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            const qsizetype r = sorted[i];
+            if (i == 0 || compare(sorted[i - 1], r) != 0)
+                kept.push_back(r);
+            (r < 0 ? m_nullClass : m_rowClass[size_t(r)]) = int(kept.size()) - 1;
+        }
+        m_classValues.reserve(kept.size() * width);
+        for (const qsizetype r : kept)
+            for (size_t c = 0; c < width; ++c)
+                m_classValues.push_back(r < 0 ? QVariant() : rows.row(r)[c]);
     }
 
     // A text column orders by code point here: only one in its character set's own collation.
@@ -1338,11 +1451,15 @@ private:
                 if (!holds)
                     continue;
                 matched = true;
+                if (stepAt == m_classStep)
+                    m_classRow = r;
                 if (!join(stepAt + 1))
                     return false;
             }
         }
         m_eval.rows[size_t(step.table)] = nullptr;
+        if (stepAt == m_classStep)
+            m_classRow = -1;
         return matched || !step.left || join(stepAt + 1);
     }
 
@@ -1356,6 +1473,8 @@ private:
             size_t i = 0;
             for (const ExprPtr &k : m_keyExprs)
                 m_scratch[i++] = m_eval.value(*k);
+            if (m_classStep >= 0)
+                m_scratch[i++] = qlonglong(m_classRow < 0 ? m_nullClass : m_rowClass[size_t(m_classRow)]);
             for (const Expr *sum : m_sums)
                 m_scratch[i++] = m_eval.value(*sum->args[0]);
             return m_groups->add(m_scratch);
@@ -1410,8 +1529,13 @@ private:
         const Select &s = *m_plan.root;
         std::vector<QVariant> out(size_t(s.items.size()));
         m_eval.groups = &*m_groups;
+        const int classTable = m_classStep >= 0 ? m_order->steps[m_classStep].table : -1;
+        const int classKey = int(m_keys.size()) - 1;
+        const size_t width = classTable >= 0 ? size_t(m_plan.tables[classTable].used.size()) : 0;
         for (const int g : m_groups->ordered(m_orderSpec)) {
             m_eval.group = g;
+            if (classTable >= 0)
+                m_eval.rows[size_t(classTable)] = &m_classValues[size_t(m_groups->key(g, classKey).toLongLong()) * width];
             if (s.having && !m_eval.holds(*s.having))
                 continue;
             for (qsizetype i = 0; i < s.items.size(); ++i)
@@ -1446,7 +1570,16 @@ private:
     };
     std::vector<Probe> m_probes;
     bool m_grouped = false;
-    QList<QPair<int, int>> m_keys;  // grouped columns: table, column
+    QList<QPair<int, int>> m_keys;  // grouped columns: table, column (-1: the table's class of rows)
+    // Grouped by the class of one held table's rows: its step, the grouped
+    // columns (place among its used columns, descending) in the groups'
+    // order, each held row's class and that of no match, a row per class.
+    int m_classStep = -1;
+    QList<QPair<int, bool>> m_classOrder;
+    std::vector<int> m_rowClass;
+    int m_nullClass = 0;
+    std::vector<QVariant> m_classValues;
+    qsizetype m_classRow = -1;  // the classed table's row in the row being joined
     QList<ExprPtr> m_keyExprs;
     QList<const Expr *> m_sums;  // the aggregates, gathered per group as m_gathered says
     QList<Gathered> m_gathered;
