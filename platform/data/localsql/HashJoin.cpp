@@ -481,7 +481,11 @@ public:
     // A value read in place when it is a row's column (no copy), else computed into `held`.
     const QVariant &operand(const Expr &e, QVariant &held)
     {
-        if (e.kind == K::Column && !groups) {
+        if (e.kind == K::Column) {
+            if (groups) {
+                if (const int *key = m_groupKeys.find(&e))
+                    return groups->key(group, *key);
+            }
             const QPair<int, int> *slot = m_slots.find(&e);
             const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             if (row)
@@ -1528,6 +1532,7 @@ private:
     {
         const Select &s = *m_plan.root;
         std::vector<QVariant> out(size_t(s.items.size()));
+        QVariant held;
         m_eval.groups = &*m_groups;
         const int classTable = m_classStep >= 0 ? m_order->steps[m_classStep].table : -1;
         const int classKey = int(m_keys.size()) - 1;
@@ -1539,7 +1544,7 @@ private:
             if (s.having && !m_eval.holds(*s.having))
                 continue;
             for (qsizetype i = 0; i < s.items.size(); ++i)
-                out[size_t(i)] = asOutput(m_eval.value(*s.items[i].expr), m_plan.outputs[i]);
+                out[size_t(i)] = asOutput(m_eval.operand(*s.items[i].expr, held), m_plan.outputs[i]);
             sink.row(out.data());
         }
     }

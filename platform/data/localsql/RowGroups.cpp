@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace data::localsql {
 
@@ -95,6 +97,13 @@ size_t hashValue(const QVariant &v)
 }
 
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+// 10^-places as the driver scales a decimal (pow's own results, once).
+const std::array<double, 19> kTenths = [] {
+    std::array<double, 19> tenths{};
+    for (size_t places = 0; places < tenths.size(); ++places)
+        tenths[places] = std::pow(10.0, -double(places));
+    return tenths;
+}();
 // Below this a decimal's digits survive the double the driver gives, with room for its rounding.
 constexpr double kExactLimit = 1125899906842624.0;  // 2^50
 
@@ -244,7 +253,7 @@ QVariant RowGroups::value(int group, int index) const
                              : m_sums[at];
     if (g.decimals < 0)
         return QVariant(qlonglong(total));
-    return QVariant(double(total) * std::pow(10.0, -g.decimals));  // as the driver scales a decimal
+    return QVariant(double(total) * kTenths[g.decimals]);  // as the driver scales a decimal
 }
 
 namespace {
@@ -290,9 +299,15 @@ SortColumn::Kind kindOf(int type)
 std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const std::vector<int> *rank) const
 {
     const int n = count();
-    QList<QPair<int, bool>> keys = order;
+    // A column ordered already breaks no tie: it is compared once.
+    QList<QPair<int, bool>> keys;
+    std::vector<char> inOrder(m_keyWidth, 0);
+    for (const auto &o : order)
+        if (!std::exchange(inOrder[size_t(o.first)], 1))
+            keys.append(o);
     for (int column = 0; column < int(m_keyWidth); ++column)
-        keys.append({column, false});
+        if (!inOrder[size_t(column)])
+            keys.append({column, false});
     // Each group's keys are read together (a group's keys sit side by side),
     // first for the columns' types, then for their values.
     std::vector<SortColumn> columns(size_t(keys.size()));
