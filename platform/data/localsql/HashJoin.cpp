@@ -305,11 +305,11 @@ public:
                 const auto key = m_keyOf.constFind(columnId(e->table, column));
                 if (key == m_keyOf.constEnd())
                     return false;
-                if (*key >= 0) {
+                if (*key >= 0)
                     m_groupKeys.insert(e.get(), *key);
-                    return true;
-                }
-                // Grouped by its row's class: read from the class's row.
+                else
+                    m_classKeys.insert(e.get(), -2 - *key);
+                return true;
             }
             const qsizetype at = m_plan.tables[e->table].used.indexOf(column);
             if (at < 0)
@@ -388,18 +388,16 @@ public:
 
     // Groups on this column of the table: the column is the group's `at`-th key.
     void groupOn(int table, int column, int at) { m_keyOf.insert(columnId(table, column), at); }
-    // Groups on the class of the table's row: in a group, the column is read
-    // from `rows`, set to the class's row.
-    void groupOnRow(int table, int column) { m_keyOf.insert(columnId(table, column), -1); }
+    // Groups on the class of the table's row: in a group, the column is the
+    // `at`-th value of the group's class.
+    void groupOnClass(int table, int column, int at) { m_keyOf.insert(columnId(table, column), -2 - at); }
 
     QVariant value(const Expr &e)
     {
         switch (e.kind) {
         case K::Column: {
-            if (groups) {
-                if (const int *key = m_groupKeys.find(&e))
-                    return groups->key(group, *key);
-            }
+            if (groups)
+                return groupKey(e);
             const QPair<int, int> *slot = m_slots.find(&e);
             const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             return row ? row[slot->second] : QVariant();
@@ -466,8 +464,10 @@ public:
             return e.hasElse ? value(*e.args.last()) : QVariant();
         }
         case K::Function: {
-            if (groups && gatheredKind(e))
-                return groups->value(group, m_sumOf.value(&e));
+            if (groups) {
+                if (const int *at = m_sumOf.find(&e))
+                    return groups->value(group, *at);
+            }
             for (const ExprPtr &a : e.args)  // COALESCE
                 if (QVariant v = value(*a); !v.isNull())
                     return v;
@@ -482,10 +482,8 @@ public:
     const QVariant &operand(const Expr &e, QVariant &held)
     {
         if (e.kind == K::Column) {
-            if (groups) {
-                if (const int *key = m_groupKeys.find(&e))
-                    return groups->key(group, *key);
-            }
+            if (groups)
+                return groupKey(e);
             const QPair<int, int> *slot = m_slots.find(&e);
             const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             if (row)
@@ -507,8 +505,21 @@ public:
     std::vector<const QVariant *> rows;  // per table: its current row's used values, null for NULLs
     const RowGroups *groups = nullptr;   // in a group: its keys and sums
     int group = -1;
+    const RowGroups *classes = nullptr;  // and its class's values
+    int classGroup = -1;
 
 private:
+    // A grouped column's value in the group.
+    const QVariant &groupKey(const Expr &e) const
+    {
+        if (const int *key = m_groupKeys.find(&e))
+            return groups->key(group, *key);
+        if (const int *at = m_classKeys.find(&e))
+            return classes->key(classGroup, *at);
+        static const QVariant none;  // not grouped: refused before
+        return none;
+    }
+
     static qint64 columnId(int table, int column) { return (qint64(table) << 32) | quint32(column); }
     static bool truth(const QVariant &v) { return v.typeId() == QMetaType::Bool ? v.toBool() : v.toDouble() != 0; }
 
@@ -634,7 +645,8 @@ private:
     NodeMap<ValueType> m_types;
     QHash<qint64, int> m_keyOf;  // a grouped column: its place among the group's keys
     NodeMap<int> m_groupKeys;  // the same for each column read in a group
-    QHash<const Expr *, int> m_sumOf;
+    NodeMap<int> m_classKeys;  // a column read in a group from its class: its place among the class's values
+    NodeMap<int> m_sumOf;  // an aggregate: its place among the gathered values
 };
 
 // A joined table's rows, found by their join columns. The values are held in
@@ -834,7 +846,7 @@ public:
             m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
                                           driverKeys(int(i))));
             if (i == m_classStep)
-                numberClasses(m_hashed.back());
+                m_rowClass.assign(size_t(m_hashed.back().count()), -1);
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
             if (i == start && i + 1 < order->steps.size())
                 startDriver(driver, int(i) + 1, DriverValuesAhead);
@@ -846,6 +858,8 @@ public:
         driver.reset();
         // Every row is joined: the held tables go before the result is given out.
         std::vector<HashedRows>().swap(m_hashed);
+        if (m_classStep >= 0)
+            orderClasses();
         std::vector<int> ordered;
         if (!m_grouped && !m_orderBy.isEmpty()) {
             ordered = m_groups->ordered(m_orderSpec);  // each row its own group, numbered as read
@@ -969,9 +983,10 @@ private:
     // Groups on one held table's class of rows instead of its grouped
     // columns, when those columns come together in the groups' order (the
     // ORDER BY's, then every grouped column's): each row of that table brings
-    // the same values to every group it joins, so its class, numbered in the
-    // order of those values, sorts the groups as they would. The keys become
-    // the other grouped columns, then the class.
+    // the same values to every group it joins, so its class (rows of equal
+    // values), ranked in the order of those values, sorts the groups as they
+    // would. The keys become the other grouped columns, then the class; only
+    // the classes of rows that join are found and ranked.
     void groupByClass(const JoinOrder &order)
     {
         QList<QPair<int, bool>> sequence;  // the key columns as the groups are ordered, each once
@@ -1008,10 +1023,8 @@ private:
         QList<ExprPtr> exprs;
         std::vector<int> at(size_t(m_keys.size()), -1);  // a key's place among the new keys
         for (qsizetype k = 0; k < m_keys.size(); ++k) {
-            if (m_keys[k].first == table) {
-                m_eval.groupOnRow(table, m_keys[k].second);
+            if (m_keys[k].first == table)
                 continue;
-            }
             at[size_t(k)] = int(keys.size());
             keys.append(m_keys[k]);
             exprs.append(m_keyExprs[k]);
@@ -1021,49 +1034,23 @@ private:
         QList<QPair<int, bool>> spec;
         for (qsizetype p = 0; p < sequence.size(); ++p) {
             const auto &[key, desc] = sequence[p];
-            if (m_keys[key].first != table)
+            if (m_keys[key].first != table) {
                 spec.append({at[size_t(key)], desc});
-            else if (p == bestFirst)
+                continue;
+            }
+            if (p == bestFirst)
                 spec.append({classKey, false});
-            if (m_keys[key].first == table)
-                m_classOrder.append({int(t.used.indexOf(m_keys[key].second)), desc});
+            m_eval.groupOnClass(table, m_keys[key].second, int(m_classColumns.size()));
+            m_classColumns.push_back(int(t.used.indexOf(m_keys[key].second)));
+            m_classOrder.append({int(m_classOrder.size()), desc});
         }
+        m_classes.emplace(int(m_classColumns.size()), QList<int>());
+        for (int c = 0; c < int(m_classColumns.size()); ++c)
+            m_classes->takeTextsAsShared(c);  // a held table's texts are shared already
+        m_tuple.resize(m_classColumns.size());
         m_keys = keys;
         m_keyExprs = exprs;
         m_orderSpec = spec;
-    }
-
-    // Numbers the held rows of the classed table by their grouped values, in
-    // the groups' order (NULLs first ascending, last descending); the values
-    // of no match (all NULL) have a class too. Keeps a row of each class.
-    void numberClasses(const HashedRows &rows)
-    {
-        const qsizetype n = rows.count();
-        std::vector<qsizetype> sorted(size_t(n) + 1);
-        for (qsizetype r = 0; r <= n; ++r)
-            sorted[size_t(r)] = r - 1;  // -1: no match
-        static const QVariant null;
-        const auto valueOf = [&](qsizetype r, int at) -> const QVariant & { return r < 0 ? null : rows.row(r)[at]; };
-        const auto compare = [&](qsizetype a, qsizetype b) {
-            for (const auto &[at, desc] : m_classOrder)
-                if (const int c = RowGroups::compare(valueOf(a, at), valueOf(b, at)))
-                    return desc ? -c : c;
-            return 0;
-        };
-        std::sort(sorted.begin(), sorted.end(), [&](qsizetype a, qsizetype b) { return compare(a, b) < 0; });
-        m_rowClass.assign(size_t(n), 0);
-        const size_t width = size_t(rows.width);
-        std::vector<qsizetype> kept;  // per class, its row (-1: no match)
-        for (size_t i = 0; i < sorted.size(); ++i) {
-            const qsizetype r = sorted[i];
-            if (i == 0 || compare(sorted[i - 1], r) != 0)
-                kept.push_back(r);
-            (r < 0 ? m_nullClass : m_rowClass[size_t(r)]) = int(kept.size()) - 1;
-        }
-        m_classValues.reserve(kept.size() * width);
-        for (const qsizetype r : kept)
-            for (size_t c = 0; c < width; ++c)
-                m_classValues.push_back(r < 0 ? QVariant() : rows.row(r)[c]);
     }
 
     // A text column orders by code point here: only one in its character set's own collation.
@@ -1478,7 +1465,7 @@ private:
             for (const ExprPtr &k : m_keyExprs)
                 m_scratch[i++] = m_eval.value(*k);
             if (m_classStep >= 0)
-                m_scratch[i++] = qlonglong(m_classRow < 0 ? m_nullClass : m_rowClass[size_t(m_classRow)]);
+                m_scratch[i++] = qlonglong(classOf(m_classRow));
             for (const Expr *sum : m_sums)
                 m_scratch[i++] = m_eval.value(*sum->args[0]);
             return m_groups->add(m_scratch);
@@ -1491,6 +1478,31 @@ private:
             m_scratch[i++] = m_eval.value(*o);
         m_scratch[i] = qlonglong(m_count++);
         return m_groups->add(m_scratch);
+    }
+
+    // The class of the classed table's held row (-1: no match), numbered as
+    // first seen.
+    int classOf(qsizetype r)
+    {
+        int &known = r < 0 ? m_nullClass : m_rowClass[size_t(r)];
+        if (known >= 0)
+            return known;
+        const QVariant *row = r < 0 ? nullptr : m_hashed[size_t(m_classStep)].row(r);
+        for (size_t i = 0; i < m_classColumns.size(); ++i)
+            m_tuple[i] = row ? row[m_classColumns[i]] : QVariant();
+        known = m_classes->groupOf(m_tuple);
+        return known;
+    }
+
+    // The classes in the groups' order: each group's class becomes its rank.
+    void orderClasses()
+    {
+        m_classSorted = m_classes->ordered(m_classOrder);
+        std::vector<int> rank(m_classSorted.size());
+        for (size_t i = 0; i < m_classSorted.size(); ++i)
+            rank[size_t(m_classSorted[i])] = int(i);
+        m_groups->renumber(int(m_keys.size()) - 1, rank);
+        std::vector<int>().swap(m_rowClass);
     }
 
     // Two rows the ORDER BY leaves in the driver's order that differ: read
@@ -1534,13 +1546,12 @@ private:
         std::vector<QVariant> out(size_t(s.items.size()));
         QVariant held;
         m_eval.groups = &*m_groups;
-        const int classTable = m_classStep >= 0 ? m_order->steps[m_classStep].table : -1;
+        m_eval.classes = m_classes ? &*m_classes : nullptr;
         const int classKey = int(m_keys.size()) - 1;
-        const size_t width = classTable >= 0 ? size_t(m_plan.tables[classTable].used.size()) : 0;
         for (const int g : m_groups->ordered(m_orderSpec)) {
             m_eval.group = g;
-            if (classTable >= 0)
-                m_eval.rows[size_t(classTable)] = &m_classValues[size_t(m_groups->key(g, classKey).toLongLong()) * width];
+            if (m_classes)
+                m_eval.classGroup = m_classSorted[size_t(m_groups->key(g, classKey).toLongLong())];
             if (s.having && !m_eval.holds(*s.having))
                 continue;
             for (qsizetype i = 0; i < s.items.size(); ++i)
@@ -1576,14 +1587,18 @@ private:
     std::vector<Probe> m_probes;
     bool m_grouped = false;
     QList<QPair<int, int>> m_keys;  // grouped columns: table, column (-1: the table's class of rows)
-    // Grouped by the class of one held table's rows: its step, the grouped
-    // columns (place among its used columns, descending) in the groups'
-    // order, each held row's class and that of no match, a row per class.
+    // Grouped by the class of one held table's rows: its step, its grouped
+    // columns (places among its used columns) in the groups' order and their
+    // directions, the classes (their values), each held row's class and that
+    // of no match (-1 until joined), the classes in order.
     int m_classStep = -1;
+    std::vector<int> m_classColumns;
     QList<QPair<int, bool>> m_classOrder;
+    std::optional<RowGroups> m_classes;
+    std::vector<QVariant> m_tuple;
     std::vector<int> m_rowClass;
-    int m_nullClass = 0;
-    std::vector<QVariant> m_classValues;
+    int m_nullClass = -1;
+    std::vector<int> m_classSorted;
     qsizetype m_classRow = -1;  // the classed table's row in the row being joined
     QList<ExprPtr> m_keyExprs;
     QList<const Expr *> m_sums;  // the aggregates, gathered per group as m_gathered says

@@ -187,28 +187,40 @@ void RowGroups::grow()
     m_slots.swap(table);
 }
 
-bool RowGroups::add(const std::vector<QVariant> &row)
+int RowGroups::groupOf(const std::vector<QVariant> &row)
 {
     size_t hash = 0;
     for (size_t c = 0; c < m_keyWidth; ++c)
         hash = hash * 31 + hashValue(row[c]);
     int group = find(row, hash);
-    if (group < 0) {
-        if ((m_hashes.size() + 1) * 2 > m_slots.size()) {
-            grow();
-            group = find(row, hash);
-        }
-        m_slots[size_t(-group - 1)] = int(m_hashes.size()) + 1;
-        group = int(m_hashes.size());
-        m_hashes.push_back(hash);
-        m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
-        for (size_t c = 0; c < m_keyWidth; ++c)
-            m_texts[c].share(m_keys[m_keys.size() - m_keyWidth + c]);
-        m_sums.resize(m_sums.size() + m_sumWidth, 0);
-        m_seen.resize(m_seen.size() + m_sumWidth, 0);
-        m_counts.resize(m_counts.size() + m_countWidth, 0);
-        m_extremes.resize(m_extremes.size() + m_extremeWidth);
+    if (group >= 0)
+        return group;
+    if ((m_hashes.size() + 1) * 2 > m_slots.size()) {
+        grow();
+        group = find(row, hash);
     }
+    m_slots[size_t(-group - 1)] = int(m_hashes.size()) + 1;
+    group = int(m_hashes.size());
+    m_hashes.push_back(hash);
+    m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
+    for (size_t c = 0; c < m_keyWidth; ++c)
+        m_texts[c].share(m_keys[m_keys.size() - m_keyWidth + c]);
+    m_sums.resize(m_sums.size() + m_sumWidth, 0);
+    m_seen.resize(m_seen.size() + m_sumWidth, 0);
+    m_counts.resize(m_counts.size() + m_countWidth, 0);
+    m_extremes.resize(m_extremes.size() + m_extremeWidth);
+    return group;
+}
+
+void RowGroups::renumber(int column, const std::vector<int> &to)
+{
+    for (size_t at = size_t(column); at < m_keys.size(); at += m_keyWidth)
+        m_keys[at] = qlonglong(to[size_t(m_keys[at].toLongLong())]);
+}
+
+bool RowGroups::add(const std::vector<QVariant> &row)
+{
+    const int group = groupOf(row);
     for (qsizetype i = 0; i < m_gathered.size(); ++i) {
         const QVariant &v = row[m_keyWidth + size_t(i)];
         if (v.isNull())
