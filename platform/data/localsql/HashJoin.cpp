@@ -508,6 +508,26 @@ public:
     const RowGroups *classes = nullptr;  // and its class's values
     int classGroup = -1;
 
+    // Where a group holds the expression's value: among its keys, its
+    // class's values or its gathered values; None when it is evaluated.
+    struct Held {
+        enum Kind { None, Key, Class, Gathered } kind = None;
+        int at = -1;
+    };
+    Held heldInGroup(const Expr &e) const
+    {
+        if (e.kind == K::Column) {
+            if (const int *key = m_groupKeys.find(&e))
+                return {Held::Key, *key};
+            if (const int *at = m_classKeys.find(&e))
+                return {Held::Class, *at};
+        } else if (e.kind == K::Function) {
+            if (const int *at = m_sumOf.find(&e))
+                return {Held::Gathered, *at};
+        }
+        return {};
+    }
+
 private:
     // A grouped column's value in the group.
     const QVariant &groupKey(const Expr &e) const
@@ -1544,18 +1564,27 @@ private:
     {
         const Select &s = *m_plan.root;
         std::vector<QVariant> out(size_t(s.items.size()));
-        QVariant held;
         m_eval.groups = &*m_groups;
         m_eval.classes = m_classes ? &*m_classes : nullptr;
         const int classKey = int(m_keys.size()) - 1;
+        std::vector<Evaluator::Held> held(out.size());  // each item's value read where the group holds it
+        for (size_t i = 0; i < held.size(); ++i)
+            held[i] = m_eval.heldInGroup(*s.items[qsizetype(i)].expr);
         for (const int g : m_groups->ordered(m_orderSpec)) {
             m_eval.group = g;
             if (m_classes)
-                m_eval.classGroup = m_classSorted[size_t(m_groups->key(g, classKey).toLongLong())];
+                m_eval.classGroup = m_classSorted[size_t(m_groups->key(g, classKey).value<qlonglong>())];
             if (s.having && !m_eval.holds(*s.having))
                 continue;
-            for (qsizetype i = 0; i < s.items.size(); ++i)
-                out[size_t(i)] = asOutput(m_eval.operand(*s.items[i].expr, held), m_plan.outputs[i]);
+            for (size_t i = 0; i < out.size(); ++i) {
+                const Column &c = m_plan.outputs[qsizetype(i)];
+                switch (held[i].kind) {
+                case Evaluator::Held::Key: out[i] = asOutput(m_groups->key(g, held[i].at), c); break;
+                case Evaluator::Held::Class: out[i] = asOutput(m_classes->key(m_eval.classGroup, held[i].at), c); break;
+                case Evaluator::Held::Gathered: out[i] = asOutput(m_groups->value(g, held[i].at), c); break;
+                default: out[i] = asOutput(m_eval.value(*s.items[qsizetype(i)].expr), c);
+                }
+            }
             sink.row(out.data());
         }
     }

@@ -215,7 +215,7 @@ int RowGroups::groupOf(const std::vector<QVariant> &row)
 void RowGroups::renumber(int column, const std::vector<int> &to)
 {
     for (size_t at = size_t(column); at < m_keys.size(); at += m_keyWidth)
-        m_keys[at] = qlonglong(to[size_t(m_keys[at].toLongLong())]);
+        m_keys[at] = qlonglong(to[size_t(m_keys[at].value<qlonglong>())]);
 }
 
 bool RowGroups::add(const std::vector<QVariant> &row)
