@@ -1051,15 +1051,15 @@ private:
         }
         const int classKey = int(keys.size());
         keys.append({table, -1});
-        QList<QPair<int, bool>> spec;
+        QList<QPair<int, bool>> sortKeys;  // the new keys as the groups are ordered
         for (qsizetype p = 0; p < sequence.size(); ++p) {
             const auto &[key, desc] = sequence[p];
             if (m_keys[key].first != table) {
-                spec.append({at[size_t(key)], desc});
+                sortKeys.append({at[size_t(key)], desc});
                 continue;
             }
             if (p == bestFirst)
-                spec.append({classKey, false});
+                sortKeys.append({classKey, false});
             m_eval.groupOnClass(table, m_keys[key].second, int(m_classColumns.size()));
             m_classColumns.push_back(int(t.used.indexOf(m_keys[key].second)));
             m_classOrder.append({int(m_classOrder.size()), desc});
@@ -1070,7 +1070,7 @@ private:
         m_tuple.resize(m_classColumns.size());
         m_keys = keys;
         m_keyExprs = exprs;
-        m_orderSpec = spec;
+        m_orderSpec = sortKeys;
     }
 
     // A text column orders by code point here: only one in its character set's own collation.
