@@ -305,7 +305,10 @@ public:
                 const auto key = m_keyOf.constFind(columnId(e->table, column));
                 if (key == m_keyOf.constEnd())
                     return false;
-                m_groupKeys.insert(e.get(), *key);
+                if (*key >= 0)
+                    m_groupKeys.insert(e.get(), *key);
+                else
+                    m_classKeys.insert(e.get(), -2 - *key);
                 return true;
             }
             const qsizetype at = m_plan.tables[e->table].used.indexOf(column);
@@ -385,13 +388,16 @@ public:
 
     // Groups on this column of the table: the column is the group's `at`-th key.
     void groupOn(int table, int column, int at) { m_keyOf.insert(columnId(table, column), at); }
+    // Groups on the class of the table's row: in a group, the column is the
+    // `at`-th value of the group's class.
+    void groupOnClass(int table, int column, int at) { m_keyOf.insert(columnId(table, column), -2 - at); }
 
     QVariant value(const Expr &e)
     {
         switch (e.kind) {
         case K::Column: {
             if (groups)
-                return groups->key(group, m_groupKeys.value(&e));
+                return groupKey(e);
             const QPair<int, int> *slot = m_slots.find(&e);
             const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             return row ? row[slot->second] : QVariant();
@@ -458,8 +464,10 @@ public:
             return e.hasElse ? value(*e.args.last()) : QVariant();
         }
         case K::Function: {
-            if (groups && gatheredKind(e))
-                return groups->value(group, m_sumOf.value(&e));
+            if (groups) {
+                if (const int *at = m_sumOf.find(&e))
+                    return groups->value(group, *at);
+            }
             for (const ExprPtr &a : e.args)  // COALESCE
                 if (QVariant v = value(*a); !v.isNull())
                     return v;
@@ -473,7 +481,9 @@ public:
     // A value read in place when it is a row's column (no copy), else computed into `held`.
     const QVariant &operand(const Expr &e, QVariant &held)
     {
-        if (e.kind == K::Column && !groups) {
+        if (e.kind == K::Column) {
+            if (groups)
+                return groupKey(e);
             const QPair<int, int> *slot = m_slots.find(&e);
             const QVariant *row = slot ? rows[size_t(slot->first)] : nullptr;
             if (row)
@@ -495,8 +505,41 @@ public:
     std::vector<const QVariant *> rows;  // per table: its current row's used values, null for NULLs
     const RowGroups *groups = nullptr;   // in a group: its keys and sums
     int group = -1;
+    const RowGroups *classes = nullptr;  // and its class's values
+    int classGroup = -1;
+
+    // Where a group holds the expression's value: among its keys, its
+    // class's values or its gathered values; None when it is evaluated.
+    struct Held {
+        enum Kind { None, Key, Class, Gathered } kind = None;
+        int at = -1;
+    };
+    Held heldInGroup(const Expr &e) const
+    {
+        if (e.kind == K::Column) {
+            if (const int *key = m_groupKeys.find(&e))
+                return {Held::Key, *key};
+            if (const int *at = m_classKeys.find(&e))
+                return {Held::Class, *at};
+        } else if (e.kind == K::Function) {
+            if (const int *at = m_sumOf.find(&e))
+                return {Held::Gathered, *at};
+        }
+        return {};
+    }
 
 private:
+    // A grouped column's value in the group.
+    const QVariant &groupKey(const Expr &e) const
+    {
+        if (const int *key = m_groupKeys.find(&e))
+            return groups->key(group, *key);
+        if (const int *at = m_classKeys.find(&e))
+            return classes->key(classGroup, *at);
+        static const QVariant none;  // not grouped: refused before
+        return none;
+    }
+
     static qint64 columnId(int table, int column) { return (qint64(table) << 32) | quint32(column); }
     static bool truth(const QVariant &v) { return v.typeId() == QMetaType::Bool ? v.toBool() : v.toDouble() != 0; }
 
@@ -621,8 +664,9 @@ private:
     QHash<const Expr *, QVariant> m_constants;
     NodeMap<ValueType> m_types;
     QHash<qint64, int> m_keyOf;  // a grouped column: its place among the group's keys
-    QHash<const Expr *, int> m_groupKeys;  // the same for each column read in a group
-    QHash<const Expr *, int> m_sumOf;
+    NodeMap<int> m_groupKeys;  // the same for each column read in a group
+    NodeMap<int> m_classKeys;  // a column read in a group from its class: its place among the class's values
+    NodeMap<int> m_sumOf;  // an aggregate: its place among the gathered values
 };
 
 // A joined table's rows, found by their join columns. The values are held in
@@ -821,6 +865,8 @@ public:
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
             m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
                                           driverKeys(int(i))));
+            if (i == m_classStep)
+                m_rowClass.assign(size_t(m_hashed.back().count()), -1);
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
             if (i == start && i + 1 < order->steps.size())
                 startDriver(driver, int(i) + 1, DriverValuesAhead);
@@ -832,6 +878,8 @@ public:
         driver.reset();
         // Every row is joined: the held tables go before the result is given out.
         std::vector<HashedRows>().swap(m_hashed);
+        if (m_classStep >= 0)
+            orderClasses();
         std::vector<int> ordered;
         if (!m_grouped && !m_orderBy.isEmpty()) {
             ordered = m_groups->ordered(m_orderSpec);  // each row its own group, numbered as read
@@ -923,17 +971,11 @@ private:
                 return false;
             if (at >= 0)
                 continue;
-            m_eval.groupOn(g->table, column, int(m_keys.size()));
             m_keys.append({g->table, column});
             m_keyExprs.append(g);
             if (!m_eval.supports(g, false))
                 return false;
         }
-        for (const SelectItem &item : s.items)
-            if (!m_eval.supports(item.expr, true, &m_sums))
-                return false;
-        if (!m_eval.supports(s.having, true, &m_sums))
-            return false;
         for (const OrderItem &o : s.orderBy) {
             const ExprPtr e = orderedExpression(s, o);
             const int column = isBoundColumn(e) ? columnIndex(m_plan.tables[e->table], e->text) : -1;
@@ -942,11 +984,93 @@ private:
                 return false;  // ordered by an aggregate or an ungrouped column
             m_orderSpec.append({at, o.desc});
         }
+        groupByClass(order);
+        for (qsizetype k = 0; k < m_keys.size(); ++k)
+            if (m_keys[k].second >= 0)
+                m_eval.groupOn(m_keys[k].first, m_keys[k].second, int(k));
+        for (const SelectItem &item : s.items)
+            if (!m_eval.supports(item.expr, true, &m_sums))
+                return false;
+        if (!m_eval.supports(s.having, true, &m_sums))
+            return false;
         for (const Expr *sum : m_sums) {
             const ValueType t = typeOf(*sum->args[0], m_plan, m_params);
             m_gathered.append({*gatheredKind(*sum), t.type == QMetaType::Double ? t.precision : -1});
         }
         return true;
+    }
+
+    // Groups on one held table's class of rows instead of its grouped
+    // columns, when those columns come together in the groups' order (the
+    // ORDER BY's, then every grouped column's): each row of that table brings
+    // the same values to every group it joins, so its class (rows of equal
+    // values), ranked in the order of those values, sorts the groups as they
+    // would. The keys become the other grouped columns, then the class; only
+    // the classes of rows that join are found and ranked.
+    void groupByClass(const JoinOrder &order)
+    {
+        QList<QPair<int, bool>> sequence;  // the key columns as the groups are ordered, each once
+        std::vector<char> seen(size_t(m_keys.size()), 0);
+        for (const auto &o : m_orderSpec)
+            if (!std::exchange(seen[size_t(o.first)], 1))
+                sequence.append(o);
+        for (int k = 0; k < int(m_keys.size()); ++k)
+            if (!seen[size_t(k)])
+                sequence.append({k, false});
+        int best = -1, bestFirst = -1, bestCount = 1;
+        for (qsizetype i = 0; i < order.steps.size(); ++i) {
+            const int table = order.steps[i].table;
+            int first = -1, last = -1, count = 0;
+            for (int p = 0; p < int(sequence.size()); ++p) {
+                if (m_keys[sequence[p].first].first == table) {
+                    first = first < 0 ? p : first;
+                    last = p;
+                    ++count;
+                }
+            }
+            if (last - first + 1 == count && count > bestCount) {  // together, and more than one
+                best = int(i);
+                bestFirst = first;
+                bestCount = count;
+            }
+        }
+        if (best < 0)
+            return;
+        m_classStep = best;
+        const int table = order.steps[best].table;
+        const TableInstance &t = m_plan.tables[table];
+        QList<QPair<int, int>> keys;
+        QList<ExprPtr> exprs;
+        std::vector<int> at(size_t(m_keys.size()), -1);  // a key's place among the new keys
+        for (qsizetype k = 0; k < m_keys.size(); ++k) {
+            if (m_keys[k].first == table)
+                continue;
+            at[size_t(k)] = int(keys.size());
+            keys.append(m_keys[k]);
+            exprs.append(m_keyExprs[k]);
+        }
+        const int classKey = int(keys.size());
+        keys.append({table, -1});
+        QList<QPair<int, bool>> sortKeys;  // the new keys as the groups are ordered
+        for (qsizetype p = 0; p < sequence.size(); ++p) {
+            const auto &[key, desc] = sequence[p];
+            if (m_keys[key].first != table) {
+                sortKeys.append({at[size_t(key)], desc});
+                continue;
+            }
+            if (p == bestFirst)
+                sortKeys.append({classKey, false});
+            m_eval.groupOnClass(table, m_keys[key].second, int(m_classColumns.size()));
+            m_classColumns.push_back(int(t.used.indexOf(m_keys[key].second)));
+            m_classOrder.append({int(m_classOrder.size()), desc});
+        }
+        m_classes.emplace(int(m_classColumns.size()), QList<int>());
+        for (int c = 0; c < int(m_classColumns.size()); ++c)
+            m_classes->takeTextsAsShared(c);  // a held table's texts are shared already
+        m_tuple.resize(m_classColumns.size());
+        m_keys = keys;
+        m_keyExprs = exprs;
+        m_orderSpec = sortKeys;
     }
 
     // A text column orders by code point here: only one in its character set's own collation.
@@ -1338,11 +1462,15 @@ private:
                 if (!holds)
                     continue;
                 matched = true;
+                if (stepAt == m_classStep)
+                    m_classRow = r;
                 if (!join(stepAt + 1))
                     return false;
             }
         }
         m_eval.rows[size_t(step.table)] = nullptr;
+        if (stepAt == m_classStep)
+            m_classRow = -1;
         return matched || !step.left || join(stepAt + 1);
     }
 
@@ -1356,6 +1484,8 @@ private:
             size_t i = 0;
             for (const ExprPtr &k : m_keyExprs)
                 m_scratch[i++] = m_eval.value(*k);
+            if (m_classStep >= 0)
+                m_scratch[i++] = qlonglong(classOf(m_classRow));
             for (const Expr *sum : m_sums)
                 m_scratch[i++] = m_eval.value(*sum->args[0]);
             return m_groups->add(m_scratch);
@@ -1368,6 +1498,31 @@ private:
             m_scratch[i++] = m_eval.value(*o);
         m_scratch[i] = qlonglong(m_count++);
         return m_groups->add(m_scratch);
+    }
+
+    // The class of the classed table's held row (-1: no match), numbered as
+    // first seen.
+    int classOf(qsizetype r)
+    {
+        int &known = r < 0 ? m_nullClass : m_rowClass[size_t(r)];
+        if (known >= 0)
+            return known;
+        const QVariant *row = r < 0 ? nullptr : m_hashed[size_t(m_classStep)].row(r);
+        for (size_t i = 0; i < m_classColumns.size(); ++i)
+            m_tuple[i] = row ? row[m_classColumns[i]] : QVariant();
+        known = m_classes->groupOf(m_tuple);
+        return known;
+    }
+
+    // The classes in the groups' order: each group's class becomes its rank.
+    void orderClasses()
+    {
+        m_classSorted = m_classes->ordered(m_classOrder);
+        std::vector<int> rank(m_classSorted.size());
+        for (size_t i = 0; i < m_classSorted.size(); ++i)
+            rank[size_t(m_classSorted[i])] = int(i);
+        m_groups->renumber(int(m_keys.size()) - 1, rank);
+        std::vector<int>().swap(m_rowClass);
     }
 
     // Two rows the ORDER BY leaves in the driver's order that differ: read
@@ -1410,12 +1565,26 @@ private:
         const Select &s = *m_plan.root;
         std::vector<QVariant> out(size_t(s.items.size()));
         m_eval.groups = &*m_groups;
+        m_eval.classes = m_classes ? &*m_classes : nullptr;
+        const int classKey = int(m_keys.size()) - 1;
+        std::vector<Evaluator::Held> held(out.size());  // each item's value read where the group holds it
+        for (size_t i = 0; i < held.size(); ++i)
+            held[i] = m_eval.heldInGroup(*s.items[qsizetype(i)].expr);
         for (const int g : m_groups->ordered(m_orderSpec)) {
             m_eval.group = g;
+            if (m_classes)
+                m_eval.classGroup = m_classSorted[size_t(m_groups->key(g, classKey).value<qlonglong>())];
             if (s.having && !m_eval.holds(*s.having))
                 continue;
-            for (qsizetype i = 0; i < s.items.size(); ++i)
-                out[size_t(i)] = asOutput(m_eval.value(*s.items[i].expr), m_plan.outputs[i]);
+            for (size_t i = 0; i < out.size(); ++i) {
+                const Column &c = m_plan.outputs[qsizetype(i)];
+                switch (held[i].kind) {
+                case Evaluator::Held::Key: out[i] = asOutput(m_groups->key(g, held[i].at), c); break;
+                case Evaluator::Held::Class: out[i] = asOutput(m_classes->key(m_eval.classGroup, held[i].at), c); break;
+                case Evaluator::Held::Gathered: out[i] = asOutput(m_groups->value(g, held[i].at), c); break;
+                default: out[i] = asOutput(m_eval.value(*s.items[qsizetype(i)].expr), c);
+                }
+            }
             sink.row(out.data());
         }
     }
@@ -1446,7 +1615,20 @@ private:
     };
     std::vector<Probe> m_probes;
     bool m_grouped = false;
-    QList<QPair<int, int>> m_keys;  // grouped columns: table, column
+    QList<QPair<int, int>> m_keys;  // grouped columns: table, column (-1: the table's class of rows)
+    // Grouped by the class of one held table's rows: its step, its grouped
+    // columns (places among its used columns) in the groups' order and their
+    // directions, the classes (their values), each held row's class and that
+    // of no match (-1 until joined), the classes in order.
+    int m_classStep = -1;
+    std::vector<int> m_classColumns;
+    QList<QPair<int, bool>> m_classOrder;
+    std::optional<RowGroups> m_classes;
+    std::vector<QVariant> m_tuple;
+    std::vector<int> m_rowClass;
+    int m_nullClass = -1;
+    std::vector<int> m_classSorted;
+    qsizetype m_classRow = -1;  // the classed table's row in the row being joined
     QList<ExprPtr> m_keyExprs;
     QList<const Expr *> m_sums;  // the aggregates, gathered per group as m_gathered says
     QList<Gathered> m_gathered;

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace data::localsql {
 
@@ -95,6 +97,13 @@ size_t hashValue(const QVariant &v)
 }
 
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+// 10^-places as the driver scales a decimal (pow's own results, once).
+const std::array<double, 19> kTenths = [] {
+    std::array<double, 19> tenths{};
+    for (size_t places = 0; places < tenths.size(); ++places)
+        tenths[places] = std::pow(10.0, -double(places));
+    return tenths;
+}();
 // Below this a decimal's digits survive the double the driver gives, with room for its rounding.
 constexpr double kExactLimit = 1125899906842624.0;  // 2^50
 
@@ -178,28 +187,40 @@ void RowGroups::grow()
     m_slots.swap(table);
 }
 
-bool RowGroups::add(const std::vector<QVariant> &row)
+int RowGroups::groupOf(const std::vector<QVariant> &row)
 {
     size_t hash = 0;
     for (size_t c = 0; c < m_keyWidth; ++c)
         hash = hash * 31 + hashValue(row[c]);
     int group = find(row, hash);
-    if (group < 0) {
-        if ((m_hashes.size() + 1) * 2 > m_slots.size()) {
-            grow();
-            group = find(row, hash);
-        }
-        m_slots[size_t(-group - 1)] = int(m_hashes.size()) + 1;
-        group = int(m_hashes.size());
-        m_hashes.push_back(hash);
-        m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
-        for (size_t c = 0; c < m_keyWidth; ++c)
-            m_texts[c].share(m_keys[m_keys.size() - m_keyWidth + c]);
-        m_sums.resize(m_sums.size() + m_sumWidth, 0);
-        m_seen.resize(m_seen.size() + m_sumWidth, 0);
-        m_counts.resize(m_counts.size() + m_countWidth, 0);
-        m_extremes.resize(m_extremes.size() + m_extremeWidth);
+    if (group >= 0)
+        return group;
+    if ((m_hashes.size() + 1) * 2 > m_slots.size()) {
+        grow();
+        group = find(row, hash);
     }
+    m_slots[size_t(-group - 1)] = int(m_hashes.size()) + 1;
+    group = int(m_hashes.size());
+    m_hashes.push_back(hash);
+    m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
+    for (size_t c = 0; c < m_keyWidth; ++c)
+        m_texts[c].share(m_keys[m_keys.size() - m_keyWidth + c]);
+    m_sums.resize(m_sums.size() + m_sumWidth, 0);
+    m_seen.resize(m_seen.size() + m_sumWidth, 0);
+    m_counts.resize(m_counts.size() + m_countWidth, 0);
+    m_extremes.resize(m_extremes.size() + m_extremeWidth);
+    return group;
+}
+
+void RowGroups::renumber(int column, const std::vector<int> &to)
+{
+    for (size_t at = size_t(column); at < m_keys.size(); at += m_keyWidth)
+        m_keys[at] = qlonglong(to[size_t(m_keys[at].value<qlonglong>())]);
+}
+
+bool RowGroups::add(const std::vector<QVariant> &row)
+{
+    const int group = groupOf(row);
     for (qsizetype i = 0; i < m_gathered.size(); ++i) {
         const QVariant &v = row[m_keyWidth + size_t(i)];
         if (v.isNull())
@@ -244,7 +265,7 @@ QVariant RowGroups::value(int group, int index) const
                              : m_sums[at];
     if (g.decimals < 0)
         return QVariant(qlonglong(total));
-    return QVariant(double(total) * std::pow(10.0, -g.decimals));  // as the driver scales a decimal
+    return QVariant(double(total) * kTenths[g.decimals]);  // as the driver scales a decimal
 }
 
 namespace {
@@ -290,9 +311,15 @@ SortColumn::Kind kindOf(int type)
 std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const std::vector<int> *rank) const
 {
     const int n = count();
-    QList<QPair<int, bool>> keys = order;
+    // A column ordered already breaks no tie: it is compared once.
+    QList<QPair<int, bool>> keys;
+    std::vector<char> inOrder(m_keyWidth, 0);
+    for (const auto &o : order)
+        if (!std::exchange(inOrder[size_t(o.first)], 1))
+            keys.append(o);
     for (int column = 0; column < int(m_keyWidth); ++column)
-        keys.append({column, false});
+        if (!inOrder[size_t(column)])
+            keys.append({column, false});
     // Each group's keys are read together (a group's keys sit side by side),
     // first for the columns' types, then for their values.
     std::vector<SortColumn> columns(size_t(keys.size()));

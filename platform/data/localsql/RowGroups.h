@@ -37,6 +37,13 @@ public:
     // cannot be summed exactly (too large for a double to hold its digits,
     // or the sum overflows); the caller then lets the server group.
     bool add(const std::vector<QVariant> &row);
+    // The group of these key values, added (gathering nothing yet) when new:
+    // groups are numbered as first seen.
+    int groupOf(const std::vector<QVariant> &keys);
+    // Replaces each number a key column holds (0 to to.size() - 1) by
+    // to[number], once every row is added: a group is found by its keys
+    // as they were added.
+    void renumber(int column, const std::vector<int> &to);
 
     // The texts of this key column come shared already (a held table's
     // rows): the groups take them as they are instead of pooling them again.

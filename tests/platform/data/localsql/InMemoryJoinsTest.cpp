@@ -302,6 +302,70 @@ TEST_F(InMemoryJoinsTest, AShortDriverReadsTheJoinedTableForItsKeysAlone)
         }
 }
 
+// Movement rows grouped by many item columns and their own dates (the fast
+// and slow moving shape): items whose grouped columns are equal (trailing
+// blanks aside) share their groups, rows of no item are one item of NULLs,
+// and the groups come in the server's order whichever way it is asked.
+TEST_F(InMemoryJoinsTest, GroupsByManyColumnsOfOneItemAreTheServersGroups)
+{
+    const char *items[] = {
+        // link, code, description, department, brand
+        "'FA1','F01','Shirt','D1','B1'", "'FA2','F01','Shirt','D1','B1'",  // one item twice
+        "'FA3','F02','Tie  ','D1','B1'", "'FA4','F02','Tie','D1','B1'",    // alike but for trailing blanks
+        "'FA5','F03','Hat',NULL,'B1'",   "'FA6','F04','Cap','D0','B2'",
+        "'FA7','F05','Cap','D2',NULL",   "'FA8','F00','Belt','D1','B1'",
+    };
+    for (const char *row : items)
+        dbs->app(QStringLiteral("INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_DEPARTMENT, M_BRAND) "
+                                "VALUES (%1)").arg(QLatin1String(row)));
+    // Per store: each item and three links of no item, the last sold date
+    // by link (NULL for some), the last purchase date by store.
+    const char *lines[] = {
+        "'FA1','2026-12-01'", "'FA2','2026-12-01'", "'FA3','2026-12-02'", "'FA4','2026-12-02'", "'FA5',NULL",
+        "'FA6','2026-11-30'", "'FA7','2026-12-03'", "'FA8','2026-12-01'", "'FX1','2026-12-01'", "'FX2',NULL",
+        "'FX3','2026-12-01'",
+    };
+    int n = 0;
+    for (const char *store : {"'F1', '2026-10-01'", "'F2', NULL"})
+        for (const char *line : lines) {
+            ++n;
+            dbs->stk(QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_LPDATE, S_PLULINKID, S_LSDATE, S_SALE, "
+                                    "S_BALANCE, S_AVGCOST) VALUES (%1, %2, %3, %4, 1.5)")
+                         .arg(QLatin1String(store), QLatin1String(line))
+                         .arg(n * 0.25)
+                         .arg(n % 7 - 2));
+        }
+    const QString select = "Select M_PluCode, M_Desc, M_Department, M_Brand, Sum(S_Sale) T, "
+                           "Sum(S_Balance * S_AvgCost) V, S_LsDate, S_LpDate From ':CoStk:Stk_Movement' Stk "
+                           "Left Join ':CoApp:Mas_Stock' App On Stk.S_PluLinkID = App.M_PluLinkID "
+                           "Where S_Store In ('F1', 'F2') "
+                           "Group By M_Department, M_PluCode, M_Desc, M_Brand, S_LsDate, S_LpDate ";
+    // Ties the ORDER BY leaves come as the server's grouping sorts them when
+    // its columns lead that sort; otherwise every column is ordered.
+    const struct {
+        const char *order;
+        qsizetype groups;  // of 22 lines: per store, one item twice, two alike, three links of no item
+    } cases[] = {
+        {"Order By M_Department, M_PluCode", 16},
+        {"Order By M_Department Desc, M_PluCode", 16},  // NULLs last
+        {"Order By M_Department, M_PluCode Desc, M_Desc, M_Brand Desc, S_LsDate, S_LpDate", 16},
+        {"Order By S_LsDate Desc, S_LpDate, M_Brand, M_Department, M_PluCode, M_Desc", 16},  // dates first
+        {"Order By M_Department, S_LsDate, M_PluCode, M_Desc, M_Brand, S_LpDate", 16},  // a date among the item's
+        {"Having M_Brand Is Null Or M_Brand <> 'B2'", 14},  // no order: the grouped columns' order
+    };
+    const quint64 copied = data::localsql::tablesCopied();
+    for (const auto &c : cases) {
+        const QString sql = select + QLatin1String(c.order);
+        SCOPED_TRACE(sql.toStdString());
+        const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+        EXPECT_EQ(local.rows.size(), c.groups);
+        expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+    }
+    EXPECT_EQ(data::localsql::tablesCopied(), copied) << "joined in memory";
+    dbs->stk("DELETE FROM STK_MOVEMENT WHERE S_STORE IN ('F1', 'F2')");
+    dbs->app("DELETE FROM MAS_STOCK WHERE M_PLULINKID STARTING WITH 'FA'");
+}
+
 TEST_F(InMemoryJoinsTest, KeysOfAnotherDatabaseKeepRowsInTheServersOrder)
 {
     const QString lines = "(Select Distinct (S.S_PluLinkID) From ':CoStk:Stk_SLedger' S Where S.S_Document = 'X' "
