@@ -65,14 +65,20 @@ public:
     // A text that repeats in its column is held once, as readRows() holds it.
     void row(QVariant *row) override
     {
-        for (size_t c = 0; c < trim.size(); ++c) {
-            if (values.appendShared(int(c), row[c], trim[c]))
-                continue;
-            if (trim[c])
-                trimRight(row[c]);
-            values.append(int(c), std::move(row[c]));
-        }
+        for (size_t c = 0; c < trim.size(); ++c)
+            value(int(c), std::move(row[c]));
         ++rows;
+    }
+    // The store's columns are apart: each may be filled from a thread of its own.
+    bool takesColumns() const override { return true; }
+    void expectRows(qsizetype count) override { rows = int(count); }
+    void value(int c, QVariant &&value) override
+    {
+        if (values.appendShared(c, value, trim[size_t(c)]))
+            return;
+        if (trim[size_t(c)])
+            trimRight(value);
+        values.append(c, std::move(value));
     }
 
     QList<Column> columns;

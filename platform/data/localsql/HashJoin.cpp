@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace data::localsql {
@@ -827,6 +829,8 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
 // of them, and their texts): the balance rows of one store, not a million
 // rows whole.
 constexpr size_t DriverValuesAhead = size_t(1) << 19;
+// Threads that give a large result's columns out at once, this one included.
+constexpr size_t MaxFillThreads = 4;
 
 
 class HashJoin {
@@ -1570,23 +1574,77 @@ private:
         std::vector<Evaluator::Held> held(out.size());  // each item's value read where the group holds it
         for (size_t i = 0; i < held.size(); ++i)
             held[i] = m_eval.heldInGroup(*s.items[qsizetype(i)].expr);
+        const auto classOf = [&](int g) {
+            return m_classes ? m_classSorted[size_t(m_groups->key(g, classKey).value<qlonglong>())] : -1;
+        };
+        // An item held in place is read without the evaluator, on any thread.
+        const auto heldValue = [&](size_t i, int g) {
+            const Column &c = m_plan.outputs[qsizetype(i)];
+            switch (held[i].kind) {
+            case Evaluator::Held::Key: return asOutput(m_groups->key(g, held[i].at), c);
+            case Evaluator::Held::Class: return asOutput(m_classes->key(classOf(g), held[i].at), c);
+            default: return asOutput(m_groups->value(g, held[i].at), c);
+            }
+        };
+        const auto evaluated = [&](size_t i, int g) {
+            m_eval.group = g;
+            m_eval.classGroup = classOf(g);
+            return asOutput(m_eval.value(*s.items[qsizetype(i)].expr), m_plan.outputs[qsizetype(i)]);
+        };
+        std::vector<int> kept;
         for (const int g : m_groups->ordered(m_orderSpec)) {
             m_eval.group = g;
-            if (m_classes)
-                m_eval.classGroup = m_classSorted[size_t(m_groups->key(g, classKey).value<qlonglong>())];
-            if (s.having && !m_eval.holds(*s.having))
-                continue;
-            for (size_t i = 0; i < out.size(); ++i) {
-                const Column &c = m_plan.outputs[qsizetype(i)];
-                switch (held[i].kind) {
-                case Evaluator::Held::Key: out[i] = asOutput(m_groups->key(g, held[i].at), c); break;
-                case Evaluator::Held::Class: out[i] = asOutput(m_classes->key(m_eval.classGroup, held[i].at), c); break;
-                case Evaluator::Held::Gathered: out[i] = asOutput(m_groups->value(g, held[i].at), c); break;
-                default: out[i] = asOutput(m_eval.value(*s.items[qsizetype(i)].expr), c);
-                }
-            }
-            sink.row(out.data());
+            m_eval.classGroup = classOf(g);
+            if (!s.having || m_eval.holds(*s.having))
+                kept.push_back(g);
         }
+        if (!sink.takesColumns()) {
+            for (const int g : kept) {
+                for (size_t i = 0; i < out.size(); ++i)
+                    out[i] = held[i].kind == Evaluator::Held::None ? evaluated(i, g) : heldValue(i, g);
+                sink.row(out.data());
+            }
+            return;
+        }
+        // Column by column: the items held in place shared among threads, the
+        // evaluated ones on this thread.
+        sink.expectRows(qsizetype(kept.size()));
+        std::vector<size_t> inPlace;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (held[i].kind != Evaluator::Held::None)
+                inPlace.push_back(i);
+        const size_t threads = std::min<size_t>({inPlace.size(), MaxFillThreads,
+                                                 std::max<size_t>(1, std::thread::hardware_concurrency())});
+        const auto fill = [&](size_t first) {
+            for (size_t k = first; k < inPlace.size(); k += threads)
+                for (const int g : kept)
+                    sink.value(int(inPlace[k]), heldValue(inPlace[k], g));
+        };
+        std::vector<std::exception_ptr> failed(threads);
+        std::vector<std::thread> workers;
+        for (size_t t = 1; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                try {
+                    fill(t);
+                } catch (...) {
+                    failed[t] = std::current_exception();
+                }
+            });
+        try {
+            for (size_t i = 0; i < out.size(); ++i)
+                if (held[i].kind == Evaluator::Held::None)
+                    for (const int g : kept)
+                        sink.value(int(i), evaluated(i, g));
+            if (threads > 0)
+                fill(0);
+        } catch (...) {
+            failed[0] = std::current_exception();
+        }
+        for (std::thread &w : workers)
+            w.join();
+        for (const std::exception_ptr &e : failed)
+            if (e)
+                std::rethrow_exception(e);
     }
 
     const LocalPlan &m_plan;

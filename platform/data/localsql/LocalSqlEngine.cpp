@@ -346,6 +346,19 @@ void ResultSetSink::row(QVariant *values)
     result.rows.append(std::move(row));
 }
 
+void ResultSetSink::expectRows(qsizetype count)
+{
+    const qsizetype width = result.columns.size();
+    const qsizetype first = result.rows.size();
+    result.rows.resize(first + count);
+    m_rows.clear();
+    for (qsizetype r = first; r < result.rows.size(); ++r) {
+        result.rows[r].resize(width);
+        m_rows.push_back(result.rows[r].data());
+    }
+    m_next.assign(size_t(width), 0);
+}
+
 void run(const QString &sql, const QMap<QString, QVariant> &params, const QString &ownConnection,
          const ConnectionResolver &resolve, RowSink &sink, RunOptions options)
 {

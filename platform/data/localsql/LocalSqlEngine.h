@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace data::localsql {
 
@@ -45,6 +46,13 @@ public:
     virtual ~RowSink() = default;
     virtual void begin(const QList<Column> &columns) = 0;
     virtual void row(QVariant *values) = 0;
+
+    // A sink that may take its rows column by column says so: the number of
+    // rows comes first, then each column's values in row order, several
+    // columns at once from threads of their own (one column from one thread).
+    virtual bool takesColumns() const { return false; }
+    virtual void expectRows(qsizetype /*count*/) {}
+    virtual void value(int /*column*/, QVariant && /*value*/) {}
 };
 
 // Collects the rows into a result set.
@@ -52,7 +60,14 @@ class ResultSetSink : public RowSink {
 public:
     void begin(const QList<Column> &columns) override { result.columns = columns; }
     void row(QVariant *values) override;
+    bool takesColumns() const override { return true; }
+    void expectRows(qsizetype count) override;
+    void value(int column, QVariant &&value) override { m_rows[m_next[size_t(column)]++][column] = std::move(value); }
     ResultSet result;
+
+private:
+    std::vector<QVariant *> m_rows;  // the expected rows' values
+    std::vector<size_t> m_next;      // per column, the row its next value goes to
 };
 
 // Raised for a text the engine cannot run; the message holds the text.
