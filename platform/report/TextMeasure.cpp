@@ -2,12 +2,13 @@
 
 #include "platform/report/TextMeasure.h"
 
+#include "platform/core/InParts.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QThread>
 #include <cmath>
-#include <thread>
 
 namespace report {
 
@@ -94,12 +95,12 @@ void WidthMeter::prepare(const QList<QString> &texts) const
         for (qsizetype i = part; i < todo.size(); i += threads)
             widths[size_t(i)] = Mils(std::ceil(fm.horizontalAdvance(todo[i])));
     };
-    std::vector<std::thread> workers;
-    for (int part = 1; part < threads; ++part)
-        workers.emplace_back([&, part] { measure(part, metrics(m_font)); });
-    measure(0, *m_metrics);
-    for (std::thread &w : workers)
-        w.join();
+    platform::inParts(threads, [&](int part) {
+        if (part == 0)
+            measure(0, *m_metrics);
+        else
+            measure(part, metrics(m_font));
+    });
     for (qsizetype i = 0; i < todo.size(); ++i)
         m_widths.insert(todo[i], widths[size_t(i)]);
 }

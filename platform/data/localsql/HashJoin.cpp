@@ -2,6 +2,7 @@
 
 #include "platform/data/localsql/HashJoin.h"
 
+#include "platform/core/InParts.h"
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/RowsAhead.h"
 #include "platform/data/localsql/ServerRows.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1574,7 +1574,7 @@ private:
         std::vector<Evaluator::Held> held(out.size());  // each item's value read where the group holds it
         for (size_t i = 0; i < held.size(); ++i)
             held[i] = m_eval.heldInGroup(*s.items[qsizetype(i)].expr);
-        const auto classOf = [&](int g) {
+        const auto classOfGroup = [&](int g) {
             return m_classes ? m_classSorted[size_t(m_groups->key(g, classKey).value<qlonglong>())] : -1;
         };
         // An item held in place is read without the evaluator, on any thread.
@@ -1582,19 +1582,19 @@ private:
             const Column &c = m_plan.outputs[qsizetype(i)];
             switch (held[i].kind) {
             case Evaluator::Held::Key: return asOutput(m_groups->key(g, held[i].at), c);
-            case Evaluator::Held::Class: return asOutput(m_classes->key(classOf(g), held[i].at), c);
+            case Evaluator::Held::Class: return asOutput(m_classes->key(classOfGroup(g), held[i].at), c);
             default: return asOutput(m_groups->value(g, held[i].at), c);
             }
         };
         const auto evaluated = [&](size_t i, int g) {
             m_eval.group = g;
-            m_eval.classGroup = classOf(g);
+            m_eval.classGroup = classOfGroup(g);
             return asOutput(m_eval.value(*s.items[qsizetype(i)].expr), m_plan.outputs[qsizetype(i)]);
         };
         std::vector<int> kept;
         for (const int g : m_groups->ordered(m_orderSpec)) {
             m_eval.group = g;
-            m_eval.classGroup = classOf(g);
+            m_eval.classGroup = classOfGroup(g);
             if (!s.having || m_eval.holds(*s.having))
                 kept.push_back(g);
         }
@@ -1613,38 +1613,19 @@ private:
         for (size_t i = 0; i < out.size(); ++i)
             if (held[i].kind != Evaluator::Held::None)
                 inPlace.push_back(i);
-        const size_t threads = std::min<size_t>({inPlace.size(), MaxFillThreads,
-                                                 std::max<size_t>(1, std::thread::hardware_concurrency())});
-        const auto fill = [&](size_t first) {
-            for (size_t k = first; k < inPlace.size(); k += threads)
+        const size_t threads = std::max<size_t>(
+            1, std::min<size_t>({inPlace.size(), MaxFillThreads, size_t(std::thread::hardware_concurrency())}));
+        platform::inParts(int(threads), [&](int part) {
+            if (part == 0) {
+                for (size_t i = 0; i < out.size(); ++i)
+                    if (held[i].kind == Evaluator::Held::None)
+                        for (const int g : kept)
+                            sink.value(int(i), evaluated(i, g));
+            }
+            for (size_t k = size_t(part); k < inPlace.size(); k += threads)
                 for (const int g : kept)
                     sink.value(int(inPlace[k]), heldValue(inPlace[k], g));
-        };
-        std::vector<std::exception_ptr> failed(threads);
-        std::vector<std::thread> workers;
-        for (size_t t = 1; t < threads; ++t)
-            workers.emplace_back([&, t] {
-                try {
-                    fill(t);
-                } catch (...) {
-                    failed[t] = std::current_exception();
-                }
-            });
-        try {
-            for (size_t i = 0; i < out.size(); ++i)
-                if (held[i].kind == Evaluator::Held::None)
-                    for (const int g : kept)
-                        sink.value(int(i), evaluated(i, g));
-            if (threads > 0)
-                fill(0);
-        } catch (...) {
-            failed[0] = std::current_exception();
-        }
-        for (std::thread &w : workers)
-            w.join();
-        for (const std::exception_ptr &e : failed)
-            if (e)
-                std::rethrow_exception(e);
+        });
     }
 
     const LocalPlan &m_plan;
