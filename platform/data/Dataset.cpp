@@ -543,10 +543,11 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     std::function<void(qint64)> progress;
     if (watched)
         progress = [&](qint64 read) { stopIfCancelled(QStringLiteral("Reading rows"), read); };
-    const size_t rows = fetchRows(q, described, values, progress);
-    if (q.lastError().isValid()) {
+    QSqlError failure;
+    const size_t rows = fetchRows(q, described, values, failure, progress);
+    if (failure.isValid()) {
         stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
-        raiseStatementError(errorText(q.lastError()), text);
+        raiseStatementError(errorText(failure), text);
     }
     if (!append)
         m_values = std::move(fresh);

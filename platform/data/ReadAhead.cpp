@@ -94,10 +94,13 @@ void ReadAhead::run(const QString &qtName)
                     for (const auto &c : std::as_const(m_rows.columns.columns))
                         types.push_back(c.type);
                     m_rows.values.reset(types, true);
-                    m_rows.count = fetchRows(q, m_rows.columns, m_rows.values, [this](qint64) {
+                    QSqlError failure;
+                    m_rows.count = fetchRows(q, m_rows.columns, m_rows.values, failure, [this](qint64) {
                         if (m_stop)
                             throw AheadStopped();
                     });
+                    if (failure.isValid())
+                        m_error = errorText(failure);
                 }
                 if (m_error.isEmpty() && q.lastError().isValid()) {
                     m_error = errorText(q.lastError());

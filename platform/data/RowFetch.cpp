@@ -2,6 +2,7 @@
 
 #include "platform/data/RowFetch.h"
 
+#include "platform/data/ClientRows.h"
 #include "platform/data/ReadProgress.h"
 
 #include <QSqlField>
@@ -45,7 +46,8 @@ FetchColumns describeColumns(const QSqlRecord &rec, int perChar)
     return out;
 }
 
-size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, const std::function<void(qint64)> &progress)
+size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSqlError &failure,
+                 const std::function<void(qint64)> &progress)
 {
     const int n = int(cols.columns.size());
     bool anyChar = false;
@@ -62,11 +64,22 @@ size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, con
     };
     size_t rows = values.rowCount();
     const size_t firstRow = rows;
-    while (q.next()) {
+    // Through the client library when it reads every column, else the driver.
+    ClientRows direct(q);
+    const bool isDirect = direct.usable() && direct.width() == n;
+    std::vector<QVariant> row;
+    row.reserve(size_t(n));
+    const auto next = [&] {
+        if (!isDirect)
+            return q.next();
+        row.clear();
+        return direct.next(row);
+    };
+    while (next()) {
         if (anyChar && rows > firstRow)
             trimRow(rows - 1);
         for (int i = 0; i < n; ++i) {
-            QVariant value = q.value(i);
+            QVariant value = isDirect ? std::move(row[size_t(i)]) : q.value(i);
             if (!cols.isText[size_t(i)] || !values.appendShared(i, value, cols.isChar[size_t(i)]))
                 values.append(i, std::move(value));
         }
@@ -74,6 +87,7 @@ size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, con
         if (progress && (rows - firstRow) % kReadProgressRows == 0)
             progress(qint64(rows - firstRow));
     }
+    failure = isDirect ? direct.error() : q.lastError();
     if (anyChar && rows > firstRow)
         trimRow(rows - 1);
     values.endSharing();

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <functional>
 #include <vector>
@@ -28,8 +29,9 @@ FetchColumns describeColumns(const QSqlRecord &record, int perChar);
 
 // Appends the rows of the executed query to `values` (its columns those of
 // `columns`); `progress` is told the rows appended so far every
-// kReadProgressRows rows and may throw to stop. Returns the store's rows.
-size_t fetchRows(QSqlQuery &query, const FetchColumns &columns, ValueStore &values,
+// kReadProgressRows rows and may throw to stop. Returns the store's rows;
+// `failure` tells whether the fetch failed.
+size_t fetchRows(QSqlQuery &query, const FetchColumns &columns, ValueStore &values, QSqlError &failure,
                  const std::function<void(qint64)> &progress = {});
 
 }  // namespace data

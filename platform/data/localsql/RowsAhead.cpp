@@ -2,6 +2,10 @@
 
 #include "platform/data/localsql/RowsAhead.h"
 
+#include "platform/data/ClientRows.h"
+
+#include <optional>
+
 namespace data::localsql {
 
 namespace {
@@ -48,19 +52,36 @@ void RowsAhead::fetch()
         m_changed.notify_all();
         return !m_stop;
     };
+    // The rows come through the client library when it reads the columns,
+    // else through the driver; each statement `m_more` runs is looked at anew.
+    std::optional<ClientRows> direct;
+    const auto readDirect = [&] {
+        direct.emplace(m_query);
+        if (!direct->usable() || direct->width() != int(m_width))
+            direct.reset();
+    };
+    readDirect();
     const auto nextRow = [&] {
-        while (!m_query.next())
+        for (;;) {
+            if (direct ? direct->next(block) : m_query.next())
+                return true;
+            if (direct && direct->error().isValid()) {
+                m_error = direct->error();  // read by the reader only after m_done
+                return false;
+            }
             if (m_query.lastError().isValid() || !m_more || !m_more(m_query))
                 return false;
-        return true;
+            readDirect();
+        }
     };
     const int width = int(m_width);
     bool more = true;
     while (more) {
         block.reserve(BlockRows * m_width);
         while (block.size() < BlockRows * m_width && !m_stop && (more = nextRow()))
-            for (int i = 0; i < width; ++i)
-                block.push_back(m_query.value(i));
+            if (!direct)
+                for (int i = 0; i < width; ++i)
+                    block.push_back(m_query.value(i));
         if (!more && m_query.lastError().isValid())
             m_error = m_query.lastError();  // read by the reader only after m_done
         if (!hand(!more))

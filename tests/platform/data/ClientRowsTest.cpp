@@ -1,0 +1,122 @@
+// Rows read through the client library give the driver's values exactly:
+// each column type's values and nulls, scaled figures to the bit, texts
+// beyond Latin-1, repeated timestamps, and a failed fetch as an error.
+
+#include "DataFixture.h"
+
+#include "platform/data/ClientRows.h"
+#include "platform/data/Connection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <bit>
+#include <gtest/gtest.h>
+
+using data::ClientRows;
+using data::Connection;
+
+namespace {
+
+const char *kTypesDdl = R"(
+CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20), C CHAR(4), M NUMERIC(15,4), N NUMERIC(9,2),
+  S SMALLINT, SS NUMERIC(4,1), B BIGINT, F FLOAT, D DOUBLE PRECISION, TS TIMESTAMP, DT DATE, TM TIME);
+)";
+
+class ClientRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.addDatabase("POSSTK", kTypesDdl);
+        conn = std::make_unique<Connection>("dbStk", "POSSTK");
+        conn->exec(QStringLiteral(
+            "INSERT INTO T VALUES (1, 'Größe ü€', 'ÄB', 12.3456, -0.07, -3, 12.5, 9007199254740993, 1.5, 0.1,"
+            " '2026-03-04 05:06:07.8910', '1899-12-30', '23:59:59.9990')"));
+        conn->exec(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+        conn->exec(QStringLiteral(
+            "INSERT INTO T VALUES (3, '', '', -123456789.0001, 1234567.89, 32767, -999.9, -1, -2.25, -1e300,"
+            " '2026-03-04 05:06:07.8910', '2026-12-31', '00:00:00')"));
+        conn->exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 4; BEGIN WHILE (I < 40) DO BEGIN"
+                                  " INSERT INTO T (ID, M, TS) VALUES (:I, :I / 3.0, DATEADD(MOD(:I, 5) DAY TO"
+                                  " TIMESTAMP '2025-01-01 10:00:00')); I = I + 1; END END"));
+    }
+
+    QSqlQuery select(const QString &sql)
+    {
+        QSqlQuery q(conn->database());
+        q.setForwardOnly(true);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        return q;
+    }
+
+    static bool sameValue(const QVariant &a, const QVariant &b)
+    {
+        if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+            return false;
+        if (a.typeId() == QMetaType::Double)  // to the bit: the sums scale them back
+            return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+        if (a.typeId() == QMetaType::QDateTime)
+            return a.toDateTime() == b.toDateTime() && a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+        return a == b;
+    }
+
+    data_test::ScratchFolder dir;
+    std::unique_ptr<Connection> conn;
+};
+
+TEST_F(ClientRowsTest, GivesTheDriversValuesForEveryColumnType)
+{
+    const QString sql = QStringLiteral("SELECT * FROM T ORDER BY ID");
+    QSqlQuery viaDriver = select(sql);
+    std::vector<QVariant> expected;
+    int width = 0;
+    while (viaDriver.next()) {
+        width = viaDriver.record().count();
+        for (int i = 0; i < width; ++i)
+            expected.push_back(viaDriver.value(i));
+    }
+    ASSERT_EQ(width, 13);
+
+    QSqlQuery q = select(sql);
+    ClientRows rows(q);
+    ASSERT_TRUE(rows.usable());
+    ASSERT_EQ(rows.width(), width);
+    std::vector<QVariant> got;
+    while (rows.next(got)) {
+    }
+    EXPECT_FALSE(rows.error().isValid());
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_TRUE(sameValue(got[i], expected[i]))
+            << "row " << i / size_t(width) << " column " << i % size_t(width) << ": "
+            << got[i].toString().toStdString() << " (" << got[i].typeName() << ") against "
+            << expected[i].toString().toStdString() << " (" << expected[i].typeName() << ")";
+}
+
+TEST_F(ClientRowsTest, LeavesOtherQueriesToTheDriver)
+{
+    QSqlQuery read = select(QStringLiteral("SELECT ID FROM T"));
+    ASSERT_TRUE(read.next());
+    EXPECT_FALSE(ClientRows(read).usable());  // a row already read through the driver
+
+    QSqlQuery exact = select(QStringLiteral("SELECT M FROM T"));
+    exact.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    EXPECT_FALSE(ClientRows(exact).usable());
+
+    QSqlQuery notRun(conn->database());
+    EXPECT_FALSE(ClientRows(notRun).usable());
+}
+
+TEST_F(ClientRowsTest, AFailedFetchIsAnError)
+{
+    QSqlQuery q = select(QStringLiteral("SELECT 1 / (ID - 2) FROM T ORDER BY ID"));
+    ClientRows rows(q);
+    ASSERT_TRUE(rows.usable());
+    std::vector<QVariant> got;
+    EXPECT_TRUE(rows.next(got));
+    EXPECT_FALSE(rows.next(got));
+    ASSERT_TRUE(rows.error().isValid());
+    EXPECT_NE(rows.error().databaseText().indexOf(QStringLiteral("zero"), 0, Qt::CaseInsensitive), -1)
+        << rows.error().databaseText().toStdString();
+}
+
+}  // namespace
