@@ -830,7 +830,7 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
 // rows whole.
 constexpr size_t DriverValuesAhead = size_t(1) << 19;
 // Threads that give a large result's columns out at once, this one included.
-constexpr size_t MaxFillThreads = 4;
+constexpr size_t MaxFillThreads = 8;
 
 
 class HashJoin {

@@ -2,12 +2,15 @@
 
 #include "platform/data/localsql/RowGroups.h"
 
+#include "platform/core/InParts.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QStringView>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 namespace data::localsql {
@@ -294,6 +297,14 @@ struct SortColumn {
     }
 };
 
+// Ranges of groups read at once: one per 64k groups, up to the cores (eight at most).
+int partsFor(int groups)
+{
+    constexpr int PerPart = 1 << 16, MaxParts = 8;
+    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    return std::clamp(groups / PerPart, 1, std::min(MaxParts, cores));
+}
+
 SortColumn::Kind kindOf(int type)
 {
     switch (type) {
@@ -321,56 +332,81 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
         if (!inOrder[size_t(column)])
             keys.append({column, false});
     // Each group's keys are read together (a group's keys sit side by side),
-    // first for the columns' types, then for their values.
-    std::vector<SortColumn> columns(size_t(keys.size()));
-    std::vector<int> types(size_t(keys.size()), QMetaType::UnknownType);  // of a column's values; -1 when they differ
+    // first for the columns' types, then for their values; a million groups
+    // are read in ranges at once.
+    const size_t width = size_t(keys.size());
+    const int parts = partsFor(n);
+    const auto rangeOf = [&](int part) {
+        return std::pair<int, int>(int(qint64(n) * part / parts), int(qint64(n) * (part + 1) / parts));
+    };
+    std::vector<SortColumn> columns(width);
     for (SortColumn &s : columns)
         s.nulls.resize(size_t(n));
-    for (int g = 0; g < n; ++g) {
-        for (qsizetype k = 0; k < keys.size(); ++k) {
-            const QVariant &v = key(g, keys[k].first);
-            const bool null = v.isNull();
-            columns[size_t(k)].nulls[size_t(g)] = null;
-            int &type = types[size_t(k)];
-            if (null)
+    // Of a column's values, per range: UnknownType while all are null, -1 when they differ.
+    std::vector<int> rangeTypes(width * size_t(parts), QMetaType::UnknownType);
+    platform::inParts(parts, [&](int part) {
+        const auto [from, to] = rangeOf(part);
+        int *types = &rangeTypes[size_t(part) * width];
+        for (int g = from; g < to; ++g) {
+            for (size_t k = 0; k < width; ++k) {
+                const QVariant &v = key(g, keys[qsizetype(k)].first);
+                const bool null = v.isNull();
+                columns[k].nulls[size_t(g)] = null;
+                if (null)
+                    continue;
+                if (types[k] == QMetaType::UnknownType)
+                    types[k] = v.typeId();
+                else if (types[k] != v.typeId())
+                    types[k] = -1;
+            }
+        }
+    });
+    for (size_t k = 0; k < width; ++k) {
+        int type = QMetaType::UnknownType;
+        for (int part = 0; part < parts; ++part) {
+            const int t = rangeTypes[size_t(part) * width + k];
+            if (t == QMetaType::UnknownType || t == type)
                 continue;
-            if (type == QMetaType::UnknownType)
-                type = v.typeId();
-            else if (type != v.typeId())
-                type = -1;
+            type = type == QMetaType::UnknownType ? t : -1;
         }
-    }
-    for (qsizetype k = 0; k < keys.size(); ++k) {
-        SortColumn &s = columns[size_t(k)];
-        s.desc = keys[k].second;
-        s.kind = types[size_t(k)] < 0 ? SortColumn::Other : kindOf(types[size_t(k)]);
+        SortColumn &s = columns[k];
+        s.desc = keys[qsizetype(k)].second;
+        s.kind = type < 0 ? SortColumn::Other : kindOf(type);
         if (s.kind == SortColumn::Text)
-            s.texts.reserve(size_t(n));
+            s.texts.resize(size_t(n));
         else if (s.kind == SortColumn::Real)
-            s.reals.reserve(size_t(n));
+            s.reals.resize(size_t(n));
         else if (s.kind == SortColumn::Integer)
-            s.integers.reserve(size_t(n));
+            s.integers.resize(size_t(n));
         else
-            s.others.reserve(size_t(n));
+            s.others.resize(size_t(n));
     }
-    for (int g = 0; g < n; ++g) {
-        for (qsizetype k = 0; k < keys.size(); ++k) {
-            SortColumn &s = columns[size_t(k)];
-            const QVariant &v = key(g, keys[k].first);
-            const bool null = s.nulls[size_t(g)];
-            switch (s.kind) {
-            case SortColumn::Text: {
-                const QStringView text = null ? QStringView() : unpadded(*static_cast<const QString *>(v.constData()));
-                s.byUnits = s.byUnits && !hasHighUnits(text);
-                s.texts.push_back(text);
-                break;
-            }
-            case SortColumn::Integer: s.integers.push_back(null ? 0 : integerOf(v)); break;
-            case SortColumn::Real: s.reals.push_back(v.toDouble()); break;
-            default: s.others.push_back(&v);
+    std::vector<char> highUnits(width * size_t(parts), 0);  // per range: a text holds a unit ordered apart
+    platform::inParts(parts, [&](int part) {
+        const auto [from, to] = rangeOf(part);
+        for (int g = from; g < to; ++g) {
+            for (size_t k = 0; k < width; ++k) {
+                SortColumn &s = columns[k];
+                const QVariant &v = key(g, keys[qsizetype(k)].first);
+                const bool null = s.nulls[size_t(g)];
+                switch (s.kind) {
+                case SortColumn::Text: {
+                    const QStringView text = null ? QStringView() : unpadded(*static_cast<const QString *>(v.constData()));
+                    if (hasHighUnits(text))
+                        highUnits[size_t(part) * width + k] = 1;
+                    s.texts[size_t(g)] = text;
+                    break;
+                }
+                case SortColumn::Integer: s.integers[size_t(g)] = null ? 0 : integerOf(v); break;
+                case SortColumn::Real: s.reals[size_t(g)] = v.toDouble(); break;
+                default: s.others[size_t(g)] = &v;
+                }
             }
         }
-    }
+    });
+    for (size_t k = 0; k < width; ++k)
+        for (int part = 0; part < parts; ++part)
+            columns[k].byUnits = columns[k].byUnits && !highUnits[size_t(part) * width + k];
     std::vector<int> groups;
     groups.reserve(size_t(n));
     for (int g = 0; g < n; ++g)
