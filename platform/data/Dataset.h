@@ -388,6 +388,32 @@ private:
 Dataset *makeDataset(QObject *parent, const QString &name, const QString &databaseName,
                      const QStringList &sqlLines = {});
 
+// Read for every field of every record a report prints: inline.
+inline int Dataset::recordCount() const
+{
+    openIfPending();
+    if (!m_open)
+        return 0;
+    return m_hasView ? int(m_view.size()) : m_rowCount;
+}
+
+inline int Dataset::currentStorageRow() const
+{
+    openIfPending();
+    if (m_calcOverrideRow >= 0)
+        return m_calcOverrideRow;
+    if (!m_open || m_pos < 0 || m_pos >= recordCount())
+        return -1;
+    return storageRow(m_pos);
+}
+
+inline bool Dataset::plainValueAt(int row, int fieldIndex, PlainValue &out) const
+{
+    if (row < 0 || fieldIndex < 0 || fieldIndex >= m_dataColumns)
+        return false;
+    return m_values.plainValue(size_t(row), fieldIndex, out);
+}
+
 }  // namespace data
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(data::LocateOptions)

@@ -208,16 +208,6 @@ void Dataset::lookupSourceChanged()
 
 // --- Values ----------------------------------------------------------------
 
-int Dataset::currentStorageRow() const
-{
-    openIfPending();
-    if (m_calcOverrideRow >= 0)
-        return m_calcOverrideRow;
-    if (!m_open || m_pos < 0 || m_pos >= recordCount())
-        return -1;
-    return storageRow(m_pos);
-}
-
 QVariant Dataset::valueAtRecord(int position, int fieldIndex) const
 {
     openIfPending();
@@ -236,13 +226,6 @@ QVariant Dataset::valueAt(int row, int fieldIndex, int depth) const
     if (f.kind() == FieldKind::Lookup)
         return lookupValue(f, row, depth);
     return calculatedValue(row, fieldIndex);
-}
-
-bool Dataset::plainValueAt(int row, int fieldIndex, PlainValue &out) const
-{
-    if (row < 0 || fieldIndex < 0 || fieldIndex >= m_dataColumns)
-        return false;
-    return m_values.plainValue(size_t(row), fieldIndex, out);
 }
 
 QString Dataset::rowKey(int row, const std::vector<int> &fields, bool caseInsensitive, int depth) const

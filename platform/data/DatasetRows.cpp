@@ -94,14 +94,6 @@ int Dataset::insertIntoView(int row)
     return int(m_view.insert(at, row) - m_view.begin());
 }
 
-int Dataset::recordCount() const
-{
-    openIfPending();
-    if (!m_open)
-        return 0;
-    return m_hasView ? int(m_view.size()) : m_rowCount;
-}
-
 size_t Dataset::heldBytes() const
 {
     return m_values.heldBytes() + (m_view.capacity() + m_subset.capacity()) * sizeof(int);

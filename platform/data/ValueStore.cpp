@@ -208,6 +208,9 @@ void ValueStore::ChunkedArray::init(size_t size, void (*destroyElement)(void *))
     firstFull = 0;
     for (size_t n = kFirstChunk; n < fullChunk(); n *= 2, ++firstFull)
         doubling += n;
+    // Every element size kept is a power of two, so is a full chunk's count:
+    // a slot is then found by shifts, not two divisions per value read.
+    fullShift = std::has_single_bit(fullChunk()) ? std::countr_zero(fullChunk()) : -1;
 }
 
 void ValueStore::ChunkedArray::swap(ChunkedArray &other)
@@ -220,6 +223,7 @@ void ValueStore::ChunkedArray::swap(ChunkedArray &other)
     std::swap(next, other.next);
     std::swap(doubling, other.doubling);
     std::swap(firstFull, other.firstFull);
+    std::swap(fullShift, other.fullShift);
 }
 
 void *ValueStore::ChunkedArray::slot(size_t index) const
@@ -229,6 +233,8 @@ void *ValueStore::ChunkedArray::slot(size_t index) const
         return chunks[k] + (index - kFirstChunk * ((size_t(1) << k) - 1)) * elementSize;
     }
     const size_t rest = index - doubling;
+    if (fullShift >= 0)
+        return chunks[firstFull + (rest >> fullShift)] + (rest & ((size_t(1) << fullShift) - 1)) * elementSize;
     const size_t full = fullChunk();
     return chunks[firstFull + rest / full] + (rest % full) * elementSize;
 }

@@ -75,6 +75,7 @@ private:
         char *next = nullptr;  // where the next element goes in the last chunk
         size_t doubling = 0;   // elements in the doubling chunks before the first full one
         size_t firstFull = 0;  // index of the first full chunk
+        int fullShift = -1;    // log2 of a full chunk's elements, when a power of two
 
         void init(size_t size, void (*destroyElement)(void *));
         void swap(ChunkedArray &other);

@@ -9,6 +9,7 @@
 #include "platform/report/Renderer.h"
 
 #include <QSet>
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -205,7 +206,12 @@ private:
     };
     FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
     {
-        return resolve(m_fieldRefs[owner], pipelineName, field, ctx);
+        // A detail band's components look theirs up at every record: the
+        // ones drawn lately are found without hashing (a map's elements stay put).
+        auto &recent = m_recentRefs[(quintptr(owner) >> 4) % m_recentRefs.size()];
+        if (recent.first != owner)
+            recent = {owner, &m_fieldRefs[owner]};
+        return resolve(*recent.second, pipelineName, field, ctx);
     }
     FieldRef &resolve(FieldRef &r, const QString &pipelineName, const QString &field, const Context &ctx);
     QVariant fieldValue(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
@@ -333,6 +339,7 @@ private:
     std::unordered_map<const Group *, size_t> m_groupIndex;
     std::unordered_map<const Crosstab *, size_t> m_crosstabIndex;
     std::unordered_map<const void *, FieldRef> m_fieldRefs;
+    std::array<std::pair<const void *, FieldRef *>, 64> m_recentRefs{};
     // The lists layoutSegment() fills, kept from band to band: a band of a
     // million records allocated one per record. placeSegment() draws from
     // one per depth (a page break between its layout and its drawing places
