@@ -191,6 +191,9 @@ private:
         QString shownTextsFormat;
         // The last figure or date read in place that the table could not
         // keep, and its text.
+        // The kept text shown last, and its key.
+        const QString *lastKept = nullptr;
+        ShownKey lastKeptKey;
         ShownKey plainKey;
         bool plainShown = false;
         QString plainFormat;

@@ -10,6 +10,16 @@
 
 namespace report {
 
+namespace {
+
+// Equal texts, most often the very same string.
+bool sameString(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+}  // namespace
+
 void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value)
 {
     if (m_page)
@@ -126,6 +136,7 @@ const QString *Renderer::Pass::FieldRef::kept(const ShownKey &key, const QString
     if (format != shownTextsFormat) {
         shownTexts.clear();
         shownTextsFormat = format;
+        lastKept = nullptr;
     }
     if (const QString *known = shownTexts.find(key))
         return known;
@@ -156,10 +167,17 @@ const QString &Renderer::Pass::FieldRef::shown(const data::PlainValue &value, co
     case Kind::Date:
     case Kind::Text: key.bits = value.integer; break;
     }
-    if (const QString *known = kept(key, format, value))
+    // A run of records repeating the kept value shown last (a zero
+    // quantity) reads no table; equal bits format alike (-0.0 and 0.0
+    // differ in them).
+    if (lastKept && key == lastKeptKey && sameString(format, shownTextsFormat))
+        return *lastKept;
+    if (const QString *known = kept(key, format, value)) {
+        lastKept = known;
+        lastKeptKey = key;
         return *known;
-    // Past the kept ones: compared with the last shown. Equal bits format
-    // alike (-0.0 and 0.0 differ in them).
+    }
+    // Past the kept ones: compared with the last shown.
     if (!plainShown || !(key == plainKey) || format != plainFormat) {
         plainText = formatValue(value.toVariant(), format);
         plainKey = key;
