@@ -31,4 +31,11 @@ void inParts(int parts, const std::function<void(int part)> &work)
             std::rethrow_exception(e);
 }
 
+int partsFor(size_t items, size_t perPart, int most)
+{
+    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+    const size_t wanted = items / std::max<size_t>(perPart, 1);
+    return int(std::clamp<size_t>(wanted, 1, size_t(std::max(1, std::min(most, cores)))));
+}
+
 }  // namespace platform

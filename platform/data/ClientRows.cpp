@@ -43,6 +43,23 @@ QMetaType typeOf(const XSQLVAR &v)
     }
 }
 
+// A value as the fetch buffer holds it (not always aligned for its type).
+template <typename T>
+T stored(const char *buf)
+{
+    T value;
+    std::memcpy(&value, buf, sizeof value);
+    return value;
+}
+
+// An integer column: a double scaled by its scale, or the whole number.
+template <typename Stored, typename Whole>
+QVariant whole(const char *buf, bool scaled, double scale)
+{
+    const Stored n = stored<Stored>(buf);
+    return scaled ? QVariant(double(n) * scale) : QVariant(Whole(n));
+}
+
 QString statusText(const ISC_STATUS *status)
 {
     QStringList parts;
@@ -76,11 +93,11 @@ struct ClientRows::State {
 
     QDateTime timestamp(const ISC_TIMESTAMP &t)
     {
-        const quint64 stored = quint64(quint32(t.timestamp_date)) << 32 | quint32(t.timestamp_time);
-        Stamp &s = stamps[size_t((stored * 0x9E3779B97F4A7C15ull) >> 54)];
-        if (s.stored != stored) {
+        const quint64 key = quint64(quint32(t.timestamp_date)) << 32 | quint32(t.timestamp_time);
+        Stamp &s = stamps[size_t((key * 0x9E3779B97F4A7C15ull) >> 54)];
+        if (s.stored != key) {
             s.value = QDateTime(kDayZero.addDays(t.timestamp_date), QTime(0, 0).addMSecs(int(t.timestamp_time / 10)));
-            s.stored = stored;
+            s.stored = key;
         }
         return s.value;
     }
@@ -94,52 +111,16 @@ struct ClientRows::State {
         const bool scaled = v.sqlscale < 0;
         const double scale = scales[size_t(i)];
         switch (v.sqltype & ~1) {
-        case SQL_VARYING: {
-            ISC_SHORT length;
-            std::memcpy(&length, buf, sizeof length);
-            return QString::fromUtf8(buf + sizeof length, length);
-        }
+        case SQL_VARYING: return QString::fromUtf8(buf + sizeof(ISC_SHORT), stored<ISC_SHORT>(buf));
         case SQL_TEXT: return QString::fromUtf8(buf, v.sqllen);
-        case SQL_INT64: {
-            qint64 n;
-            std::memcpy(&n, buf, sizeof n);
-            return scaled ? QVariant(double(n) * scale) : QVariant(qlonglong(n));
-        }
-        case SQL_LONG: {
-            qint32 n;
-            std::memcpy(&n, buf, sizeof n);
-            return scaled ? QVariant(double(n) * scale) : QVariant(int(n));
-        }
-        case SQL_SHORT: {
-            qint16 n;
-            std::memcpy(&n, buf, sizeof n);
-            return scaled ? QVariant(double(n) * scale) : QVariant(int(n));
-        }
-        case SQL_FLOAT: {
-            float f;
-            std::memcpy(&f, buf, sizeof f);
-            return QVariant(double(f));
-        }
-        case SQL_DOUBLE: {
-            double d;
-            std::memcpy(&d, buf, sizeof d);
-            return QVariant(d);
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP t;
-            std::memcpy(&t, buf, sizeof t);
-            return timestamp(t);
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME t;
-            std::memcpy(&t, buf, sizeof t);
-            return QTime(0, 0).addMSecs(int(t / 10));
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE d;
-            std::memcpy(&d, buf, sizeof d);
-            return kDayZero.addDays(d);
-        }
+        case SQL_INT64: return whole<qint64, qlonglong>(buf, scaled, scale);
+        case SQL_LONG: return whole<qint32, int>(buf, scaled, scale);
+        case SQL_SHORT: return whole<qint16, int>(buf, scaled, scale);
+        case SQL_FLOAT: return QVariant(double(stored<float>(buf)));
+        case SQL_DOUBLE: return QVariant(stored<double>(buf));
+        case SQL_TIMESTAMP: return timestamp(stored<ISC_TIMESTAMP>(buf));
+        case SQL_TYPE_TIME: return QTime(0, 0).addMSecs(int(stored<ISC_TIME>(buf) / 10));
+        case SQL_TYPE_DATE: return kDayZero.addDays(stored<ISC_DATE>(buf));
         default: return QVariant(types[size_t(i)]);
         }
     }
@@ -175,6 +156,8 @@ ClientRows::ClientRows(const QSqlQuery &query)
     const int n = state->columns->sqld;
     if (n == 0)
         return;
+    // Each value's room: a varying text's length prefix included, 8-aligned.
+    const auto roomOf = [](const XSQLVAR &v) { return (size_t(v.sqllen) + sizeof(ISC_SHORT) + 7) & ~size_t(7); };
     size_t bytes = 0;
     for (int i = 0; i < n; ++i) {
         XSQLVAR &v = state->columns->sqlvar[i];
@@ -183,7 +166,7 @@ ClientRows::ClientRows(const QSqlQuery &query)
             return;
         state->types.push_back(type);
         state->scales.push_back(std::pow(10.0, v.sqlscale));
-        bytes += (size_t(v.sqllen) + sizeof(ISC_SHORT) + 7) & ~size_t(7);  // a varying length's prefix, 8-aligned
+        bytes += roomOf(v);
     }
     state->data.resize(bytes);
     state->nulls.resize(size_t(n));
@@ -192,7 +175,7 @@ ClientRows::ClientRows(const QSqlQuery &query)
         XSQLVAR &v = state->columns->sqlvar[i];
         v.sqldata = state->data.data() + at;
         v.sqlind = &state->nulls[size_t(i)];
-        at += (size_t(v.sqllen) + sizeof(ISC_SHORT) + 7) & ~size_t(7);
+        at += roomOf(v);
     }
     m_state = std::move(state);
 }

@@ -88,8 +88,7 @@ void WidthMeter::prepare(const QList<QString> &texts) const
             m_widths.insert(text, -1);  // marks it as queued; every mark is replaced below
             todo.append(text);
         }
-    const qsizetype perThread = 4096;
-    const int threads = int(qBound(qsizetype(1), todo.size() / perThread, qsizetype(qMax(1, QThread::idealThreadCount() / 2))));
+    const int threads = platform::partsFor(size_t(todo.size()), 4096, qMax(1, QThread::idealThreadCount() / 2));
     std::vector<Mils> widths(size_t(todo.size()));
     auto measure = [&](int part, const QFontMetricsF &fm) {
         for (qsizetype i = part; i < todo.size(); i += threads)

@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace data::localsql {
@@ -830,7 +829,7 @@ HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QS
 // rows whole.
 constexpr size_t DriverValuesAhead = size_t(1) << 19;
 // Threads that give a large result's columns out at once, this one included.
-constexpr size_t MaxFillThreads = 8;
+constexpr int MaxFillThreads = 8;
 
 
 class HashJoin {
@@ -1613,8 +1612,7 @@ private:
         for (size_t i = 0; i < out.size(); ++i)
             if (held[i].kind != Evaluator::Held::None)
                 inPlace.push_back(i);
-        const size_t threads = std::max<size_t>(
-            1, std::min<size_t>({inPlace.size(), MaxFillThreads, size_t(std::thread::hardware_concurrency())}));
+        const size_t threads = size_t(platform::partsFor(inPlace.size(), 1, MaxFillThreads));
         platform::inParts(int(threads), [&](int part) {
             if (part == 0) {
                 for (size_t i = 0; i < out.size(); ++i)

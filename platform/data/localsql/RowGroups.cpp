@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 #include <utility>
 
 namespace data::localsql {
@@ -297,14 +296,6 @@ struct SortColumn {
     }
 };
 
-// Ranges of groups read at once: one per 64k groups, up to the cores (eight at most).
-int partsFor(int groups)
-{
-    constexpr int PerPart = 1 << 16, MaxParts = 8;
-    const int cores = std::max(1, int(std::thread::hardware_concurrency()));
-    return std::clamp(groups / PerPart, 1, std::min(MaxParts, cores));
-}
-
 SortColumn::Kind kindOf(int type)
 {
     switch (type) {
@@ -335,7 +326,7 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
     // first for the columns' types, then for their values; a million groups
     // are read in ranges at once.
     const size_t width = size_t(keys.size());
-    const int parts = partsFor(n);
+    const int parts = platform::partsFor(size_t(n), size_t(1) << 16, 8);  // ranges of 64k groups
     const auto rangeOf = [&](int part) {
         return std::pair<int, int>(int(qint64(n) * part / parts), int(qint64(n) * (part + 1) / parts));
     };
