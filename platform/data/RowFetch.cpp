@@ -2,7 +2,7 @@
 
 #include "platform/data/RowFetch.h"
 
-#include "platform/data/ClientRows.h"
+#include "platform/data/QueryRows.h"
 #include "platform/data/ReadProgress.h"
 
 #include <QSqlField>
@@ -64,22 +64,18 @@ size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSq
     };
     size_t rows = values.rowCount();
     const size_t firstRow = rows;
-    // Through the client library when it reads every column, else the driver.
-    ClientRows direct(q);
-    const bool isDirect = direct.usable() && direct.width() == n;
+    QueryRows read(q, n);
     std::vector<QVariant> row;
     row.reserve(size_t(n));
     const auto next = [&] {
-        if (!isDirect)
-            return q.next();
         row.clear();
-        return direct.next(row);
+        return read.next(row);
     };
     while (next()) {
         if (anyChar && rows > firstRow)
             trimRow(rows - 1);
         for (int i = 0; i < n; ++i) {
-            QVariant value = isDirect ? std::move(row[size_t(i)]) : q.value(i);
+            QVariant value = std::move(row[size_t(i)]);
             if (!cols.isText[size_t(i)] || !values.appendShared(i, value, cols.isChar[size_t(i)]))
                 values.append(i, std::move(value));
         }
@@ -87,7 +83,7 @@ size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSq
         if (progress && (rows - firstRow) % kReadProgressRows == 0)
             progress(qint64(rows - firstRow));
     }
-    failure = isDirect ? direct.error() : q.lastError();
+    failure = read.error();
     if (anyChar && rows > firstRow)
         trimRow(rows - 1);
     values.endSharing();

@@ -3,6 +3,7 @@
 
 #include "platform/data/localsql/KeyedJoin.h"
 
+#include "platform/data/QueryRows.h"
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/ServerRows.h"
 
@@ -381,15 +382,16 @@ std::optional<RowGroups> groupInMemory(const LocalPlan &plan, const Shape &shape
         QStringLiteral("SELECT %1 FROM %2 T").arg(select.join(QStringLiteral(", ")), facts.table) + whereOf(facts, ctx);
     QSqlQuery fq = runOnServer(facts, factSql, ctx.binds, sql);
     RowGroups groups(int(shape.grouped.size()), decimals);
-    std::vector<QVariant> row(size_t(select.size()));
-    while (fq.next()) {
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = fq.value(int(i));
+    QueryRows rows(fq, int(select.size()));
+    std::vector<QVariant> row;
+    row.reserve(size_t(select.size()));
+    while (rows.next(row)) {
         if (!groups.add(row))
             return std::nullopt;
+        row.clear();
     }
-    if (fq.lastError().isValid())
-        failOnServer(fq.lastError(), factSql, sql);
+    if (const QSqlError failed = rows.error(); failed.isValid())
+        failOnServer(failed, factSql, sql);
     return groups;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/data/localsql/RowsAhead.h"
 
-#include "platform/data/ClientRows.h"
+#include "platform/data/QueryRows.h"
 
 #include <optional>
 
@@ -52,38 +52,24 @@ void RowsAhead::fetch()
         m_changed.notify_all();
         return !m_stop;
     };
-    // The rows come through the client library when it reads the columns,
-    // else through the driver; each statement `m_more` runs is looked at anew.
-    std::optional<ClientRows> direct;
-    const auto readDirect = [&] {
-        direct.emplace(m_query);
-        if (!direct->usable() || direct->width() != int(m_width))
-            direct.reset();
-    };
-    readDirect();
+    // Each statement `m_more` runs is read anew.
+    std::optional<QueryRows> rows(std::in_place, m_query, int(m_width));
     const auto nextRow = [&] {
-        for (;;) {
-            if (direct ? direct->next(block) : m_query.next())
-                return true;
-            if (direct && direct->error().isValid()) {
-                m_error = direct->error();  // read by the reader only after m_done
+        while (!rows->next(block)) {
+            if (rows->error().isValid() || !m_more || !m_more(m_query))
                 return false;
-            }
-            if (m_query.lastError().isValid() || !m_more || !m_more(m_query))
-                return false;
-            readDirect();
+            rows.emplace(m_query, int(m_width));
         }
+        return true;
     };
-    const int width = int(m_width);
     bool more = true;
     while (more) {
         block.reserve(BlockRows * m_width);
-        while (block.size() < BlockRows * m_width && !m_stop && (more = nextRow()))
-            if (!direct)
-                for (int i = 0; i < width; ++i)
-                    block.push_back(m_query.value(i));
-        if (!more && m_query.lastError().isValid())
-            m_error = m_query.lastError();  // read by the reader only after m_done
+        while (more && block.size() < BlockRows * m_width && !m_stop)
+            more = nextRow();
+        // A failed fetch, or a failed next statement; read by the reader only after m_done.
+        if (!more)
+            m_error = rows->error().isValid() ? rows->error() : m_query.lastError();
         if (!hand(!more))
             return;
     }

@@ -1,10 +1,11 @@
-// Rows read through the client library give the driver's values exactly:
-// each column type's values and nulls, scaled figures to the bit, texts
-// beyond Latin-1, repeated timestamps, and a failed fetch as an error.
+// A query's rows read through the client library give the driver's values
+// exactly: each column type's values and nulls, scaled figures to the bit,
+// texts beyond Latin-1, repeated timestamps; the queries it leaves to the
+// driver read as before, and a failed fetch is an error either way.
 
 #include "DataFixture.h"
 
-#include "platform/data/ClientRows.h"
+#include "platform/data/QueryRows.h"
 #include "platform/data/Connection.h"
 
 #include <QSqlQuery>
@@ -12,7 +13,7 @@
 #include <bit>
 #include <gtest/gtest.h>
 
-using data::ClientRows;
+using data::QueryRows;
 using data::Connection;
 
 namespace {
@@ -22,7 +23,7 @@ CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20), C CHAR(4), M NUM
   S SMALLINT, SS NUMERIC(4,1), B BIGINT, F FLOAT, D DOUBLE PRECISION, TS TIMESTAMP, DT DATE, TM TIME);
 )";
 
-class ClientRowsTest : public ::testing::Test {
+class QueryRowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +64,7 @@ protected:
     std::unique_ptr<Connection> conn;
 };
 
-TEST_F(ClientRowsTest, GivesTheDriversValuesForEveryColumnType)
+TEST_F(QueryRowsTest, GivesTheDriversValuesForEveryColumnType)
 {
     const QString sql = QStringLiteral("SELECT * FROM T ORDER BY ID");
     QSqlQuery viaDriver = select(sql);
@@ -77,9 +78,8 @@ TEST_F(ClientRowsTest, GivesTheDriversValuesForEveryColumnType)
     ASSERT_EQ(width, 13);
 
     QSqlQuery q = select(sql);
-    ClientRows rows(q);
-    ASSERT_TRUE(rows.usable());
-    ASSERT_EQ(rows.width(), width);
+    QueryRows rows(q, width);
+    ASSERT_TRUE(rows.direct());
     std::vector<QVariant> got;
     while (rows.next(got)) {
     }
@@ -92,25 +92,39 @@ TEST_F(ClientRowsTest, GivesTheDriversValuesForEveryColumnType)
             << expected[i].toString().toStdString() << " (" << expected[i].typeName() << ")";
 }
 
-TEST_F(ClientRowsTest, LeavesOtherQueriesToTheDriver)
+TEST_F(QueryRowsTest, LeavesOtherQueriesToTheDriverAndReadsThemAsBefore)
 {
-    QSqlQuery read = select(QStringLiteral("SELECT ID FROM T"));
-    ASSERT_TRUE(read.next());
-    EXPECT_FALSE(ClientRows(read).usable());  // a row already read through the driver
+    QSqlQuery read = select(QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+    ASSERT_TRUE(read.next());  // a row already read through the driver
+    QueryRows afterOne(read, 1);
+    EXPECT_FALSE(afterOne.direct());
+    std::vector<QVariant> got;
+    ASSERT_TRUE(afterOne.next(got));
+    EXPECT_EQ(got, std::vector<QVariant>{QVariant(2)});
 
-    QSqlQuery exact = select(QStringLiteral("SELECT M FROM T"));
+    QSqlQuery exact(conn->database());  // figures asked for as text
+    exact.setForwardOnly(true);
     exact.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    EXPECT_FALSE(ClientRows(exact).usable());
+    ASSERT_TRUE(exact.exec(QStringLiteral("SELECT M FROM T WHERE ID = 1")));
+    QueryRows asText(exact, 1);
+    EXPECT_FALSE(asText.direct());
+    got.clear();
+    ASSERT_TRUE(asText.next(got));
+    EXPECT_EQ(got.front().typeId(), QMetaType::QString);
+    EXPECT_FALSE(asText.next(got));
+
+    QSqlQuery twoColumns = select(QStringLiteral("SELECT ID, V FROM T"));
+    EXPECT_FALSE(QueryRows(twoColumns, 1).direct());  // not the width asked for
 
     QSqlQuery notRun(conn->database());
-    EXPECT_FALSE(ClientRows(notRun).usable());
+    EXPECT_FALSE(QueryRows(notRun, 1).direct());
 }
 
-TEST_F(ClientRowsTest, AFailedFetchIsAnError)
+TEST_F(QueryRowsTest, AFailedFetchIsAnError)
 {
     QSqlQuery q = select(QStringLiteral("SELECT 1 / (ID - 2) FROM T ORDER BY ID"));
-    ClientRows rows(q);
-    ASSERT_TRUE(rows.usable());
+    QueryRows rows(q, 1);
+    ASSERT_TRUE(rows.direct());
     std::vector<QVariant> got;
     EXPECT_TRUE(rows.next(got));
     EXPECT_FALSE(rows.next(got));

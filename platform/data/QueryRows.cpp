@@ -1,6 +1,6 @@
-// A Firebird select's rows fetched through the client library into the driver's values.
+// The rows of an executed query: a Firebird select's through the client library, into the driver's values.
 
-#include "platform/data/ClientRows.h"
+#include "platform/data/QueryRows.h"
 
 #include <QDateTime>
 #include <QSqlDriver>
@@ -72,7 +72,7 @@ QString statusText(const ISC_STATUS *status)
 
 }  // namespace
 
-struct ClientRows::State {
+struct QueryRows::State {
     isc_stmt_handle statement = 0;
     XSQLDA *columns = nullptr;
     std::vector<QMetaType> types;
@@ -126,7 +126,7 @@ struct ClientRows::State {
     }
 };
 
-ClientRows::ClientRows(const QSqlQuery &query)
+QueryRows::QueryRows(QSqlQuery &query, int width) : m_query(query), m_width(width)
 {
     const QSqlDriver *driver = query.driver();
     if (!driver || driver->dbmsType() != QSqlDriver::Interbase || !query.isActive() || !query.isSelect()
@@ -154,7 +154,7 @@ ClientRows::ClientRows(const QSqlQuery &query)
         room = state->columns->sqld;
     }
     const int n = state->columns->sqld;
-    if (n == 0)
+    if (n == 0 || n != width)
         return;
     // Each value's room: a varying text's length prefix included, 8-aligned.
     const auto roomOf = [](const XSQLVAR &v) { return (size_t(v.sqllen) + sizeof(ISC_SHORT) + 7) & ~size_t(7); };
@@ -180,12 +180,17 @@ ClientRows::ClientRows(const QSqlQuery &query)
     m_state = std::move(state);
 }
 
-ClientRows::~ClientRows() = default;
+QueryRows::~QueryRows() = default;
 
-int ClientRows::width() const { return m_state ? m_state->columns->sqld : 0; }
-
-bool ClientRows::next(std::vector<QVariant> &out)
+bool QueryRows::next(std::vector<QVariant> &out)
 {
+    if (!m_state) {
+        if (!m_query.next())
+            return false;
+        for (int i = 0; i < m_width; ++i)
+            out.push_back(m_query.value(i));
+        return true;
+    }
     State &s = *m_state;
     const ISC_STATUS fetched = isc_dsql_fetch(s.status, &s.statement, SQLDA_VERSION1, s.columns);
     if (fetched == 100)
@@ -199,5 +204,7 @@ bool ClientRows::next(std::vector<QVariant> &out)
         out.push_back(s.value(i));
     return true;
 }
+
+QSqlError QueryRows::error() const { return m_state ? m_error : m_query.lastError(); }
 
 }  // namespace data

@@ -1,0 +1,43 @@
+#pragma once
+
+// The rows of an executed query, `width` values each. On Firebird a select's
+// rows are fetched through the client library straight into the values the
+// Qt driver gives, without the driver's cache of each row (a fresh value
+// list per row, then a copy of each value read); other queries are read
+// through the driver.
+
+#include <QSqlError>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+namespace data {
+
+class QueryRows {
+public:
+    // Over `query`, executed and not yet read from, whose rows hold `width`
+    // values. The query must outlive this and be read only through it.
+    QueryRows(QSqlQuery &query, int width);
+    ~QueryRows();
+    QueryRows(const QueryRows &) = delete;
+    QueryRows &operator=(const QueryRows &) = delete;
+
+    // Whether the rows come through the client library: a Firebird select
+    // with figures as doubles, every column of a type read here.
+    bool direct() const { return m_state != nullptr; }
+    // Appends the next row's values to `out`; false after the last row or
+    // on a failure, which error() then tells.
+    bool next(std::vector<QVariant> &out);
+    QSqlError error() const;
+
+private:
+    struct State;
+    QSqlQuery &m_query;
+    int m_width;
+    std::unique_ptr<State> m_state;
+    QSqlError m_error;
+};
+
+}  // namespace data
