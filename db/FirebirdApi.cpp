@@ -8,16 +8,6 @@
 
 namespace db {
 
-QString firebirdStatusText(const ISC_STATUS *status)
-{
-    QStringList lines;
-    char buffer[1024];
-    const ISC_STATUS *p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0)
-        lines << QString::fromUtf8(buffer);
-    return lines.join(QLatin1Char('\n'));
-}
-
 FbConnection::FbConnection(const QString &path, Writes writes, int pageBuffers) : m_path(path)
 {
     ISC_STATUS_ARRAY status{};

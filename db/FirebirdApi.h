@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/data/FirebirdStatus.h"
+
 #include <ibase.h>
 
 #include <vector>
@@ -16,8 +18,7 @@
 // statements on a database without a Qt connection.
 namespace db {
 
-// The server's message for a failed call, one line per status entry.
-QString firebirdStatusText(const ISC_STATUS *status);
+using data::firebirdStatusText;
 
 // One attachment (user SYSDBA, UTF8) with one open transaction. Errors throw
 // std::runtime_error naming the file. The destructor rolls back what was not

@@ -2,11 +2,12 @@
 
 #include "platform/data/QueryRows.h"
 
+#include "platform/data/FirebirdStatus.h"
+
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
-#include <QStringList>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -58,16 +59,6 @@ QVariant whole(const char *buf, bool scaled, double scale)
 {
     const Stored n = stored<Stored>(buf);
     return scaled ? QVariant(double(n) * scale) : QVariant(Whole(n));
-}
-
-QString statusText(const ISC_STATUS *status)
-{
-    QStringList parts;
-    const ISC_STATUS *at = status;
-    char buffer[512];
-    while (fb_interpret(buffer, sizeof buffer, &at) > 0)
-        parts << QString::fromUtf8(buffer);
-    return parts.join(u' ');
 }
 
 }  // namespace
@@ -196,7 +187,7 @@ bool QueryRows::next(std::vector<QVariant> &out)
     if (fetched == 100)
         return false;
     if (fetched != 0) {
-        m_error = QSqlError(QStringLiteral("Could not fetch next item"), statusText(s.status),
+        m_error = QSqlError(QStringLiteral("Could not fetch next item"), firebirdStatusText(s.status),
                             QSqlError::StatementError, QString::number(isc_sqlcode(s.status)));
         return false;
     }
