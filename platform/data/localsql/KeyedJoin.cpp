@@ -237,6 +237,12 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         fixedChar.push_back(keyed.columns[c].fixedChar);
     KeyedRows out;
     out.width = width;
+    // At most one row per joined key is held: reserved, the values are not
+    // copied as they grow, beside the groups at their largest.
+    if (joined) {
+        out.values.reserve(qsizetype(joined->size()) * width);
+        out.rows.reserve(joined->size());
+    }
     // Holds the row `q` is on: false when its key repeats.
     const auto hold = [&](const QSqlQuery &q) {
         const QVariant key = q.value(keyAt);

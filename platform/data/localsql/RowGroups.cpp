@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace data::localsql {
@@ -149,7 +150,7 @@ QList<Gathered> sumsOf(const QList<int> &decimals)
 RowGroups::RowGroups(int keyWidth, const QList<int> &sumDecimals) : RowGroups(keyWidth, sumsOf(sumDecimals), 0) {}
 
 RowGroups::RowGroups(int keyWidth, QList<Gathered> gathered, int)
-    : m_keyWidth(size_t(keyWidth)), m_gathered(std::move(gathered)), m_slots(1024, 0), m_texts(m_keyWidth)
+    : m_keyWidth(size_t(keyWidth)), m_gathered(std::move(gathered)), m_columns(m_keyWidth), m_slots(1024, 0), m_rowHashes(m_keyWidth)
 {
     for (const Gathered &g : m_gathered) {
         const bool extreme = g.kind == Gathered::Smallest || g.kind == Gathered::Largest;
@@ -170,7 +171,7 @@ int RowGroups::find(const std::vector<QVariant> &row, size_t hash) const
             continue;
         bool same = true;
         for (size_t c = 0; c < m_keyWidth && same; ++c)
-            same = compare(m_keys[size_t(group) * m_keyWidth + c], row[c]) == 0;
+            same = compare(key(group, int(c)), row[c]) == 0;
         if (same)
             return group;
     }
@@ -189,11 +190,80 @@ void RowGroups::grow()
     m_slots.swap(table);
 }
 
+namespace {
+
+// The very value: of one type, equally null, and equal to the bit (a text
+// with its trailing blanks, -0 apart from 0), so that a group shows its own.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return isIntegral(a.typeId()) ? a.toLongLong() == b.toLongLong() : a == b;
+    }
+}
+
+// Whether a key column's values hardly repeat, so that looking them up gains
+// nothing: more than half of them new, judged over 65,536 groups, since
+// every new group is new in some column and repeats show only over many.
+bool keysTooDistinct(size_t distinct, size_t seen)
+{
+    constexpr size_t kKeyTrial = 65536;
+    return seen >= kKeyTrial && distinct * 2 > seen;
+}
+
+}  // namespace
+
+quint32 RowGroups::KeyColumn::numberOf(const QVariant &value, size_t hash)
+{
+    const auto append = [&] {
+        values.push_back(value);
+        return quint32(values.size() - 1);
+    };
+    if (!sharing)
+        return append();
+    if (table.empty())
+        table.assign(64, 0);
+    ++seen;
+    size_t mask = table.size() - 1;
+    size_t at = hash & mask;
+    for (; table[at] != 0; at = (at + 1) & mask)
+        if (sameValue(values[table[at] - 1], value))
+            return table[at] - 1;
+    const quint32 number = append();
+    if (keysTooDistinct(values.size(), seen)) {
+        stop();
+        return number;
+    }
+    table[at] = number + 1;
+    if (values.size() * 2 > table.size()) {
+        std::vector<quint32> larger(table.size() * 2, 0);
+        mask = larger.size() - 1;
+        for (quint32 n = 0; n < values.size(); ++n) {
+            size_t i = hashValue(values[n]) & mask;
+            while (larger[i] != 0)
+                i = (i + 1) & mask;
+            larger[i] = n + 1;
+        }
+        table.swap(larger);
+    }
+    return number;
+}
+
 int RowGroups::groupOf(const std::vector<QVariant> &row)
 {
     size_t hash = 0;
-    for (size_t c = 0; c < m_keyWidth; ++c)
-        hash = hash * 31 + hashValue(row[c]);
+    for (size_t c = 0; c < m_keyWidth; ++c) {
+        m_rowHashes[c] = hashValue(row[c]);
+        hash = hash * 31 + m_rowHashes[c];
+    }
     int group = find(row, hash);
     if (group >= 0)
         return group;
@@ -204,9 +274,8 @@ int RowGroups::groupOf(const std::vector<QVariant> &row)
     m_slots[size_t(-group - 1)] = int(m_hashes.size()) + 1;
     group = int(m_hashes.size());
     m_hashes.push_back(hash);
-    m_keys.insert(m_keys.end(), row.begin(), row.begin() + qsizetype(m_keyWidth));
     for (size_t c = 0; c < m_keyWidth; ++c)
-        m_texts[c].share(m_keys[m_keys.size() - m_keyWidth + c]);
+        m_keyIds.push_back(m_columns[c].numberOf(row[c], m_rowHashes[c]));
     m_sums.resize(m_sums.size() + m_sumWidth, 0);
     m_seen.resize(m_seen.size() + m_sumWidth, 0);
     m_counts.resize(m_counts.size() + m_countWidth, 0);
@@ -216,8 +285,9 @@ int RowGroups::groupOf(const std::vector<QVariant> &row)
 
 void RowGroups::renumber(int column, const std::vector<int> &to)
 {
-    for (size_t at = size_t(column); at < m_keys.size(); at += m_keyWidth)
-        m_keys[at] = qlonglong(to[size_t(m_keys[at].value<qlonglong>())]);
+    // Each value held is renumbered once, whichever groups share it.
+    for (QVariant &v : m_columns[size_t(column)].values)
+        v = qlonglong(to[size_t(v.value<qlonglong>())]);
 }
 
 bool RowGroups::add(const std::vector<QVariant> &row)

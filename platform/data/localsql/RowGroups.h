@@ -5,8 +5,6 @@
 // blanks, NULLs in one group and first when ascending, texts ordered by code
 // point, sums exact.
 
-#include "platform/data/TextPool.h"
-
 #include <QList>
 #include <QPair>
 #include <QVariant>
@@ -46,11 +44,14 @@ public:
     void renumber(int column, const std::vector<int> &to);
 
     // The texts of this key column come shared already (a held table's
-    // rows): the groups take them as they are instead of pooling them again.
-    void takeTextsAsShared(int column) { m_texts[size_t(column)].stop(); }
+    // rows): the groups take them as they are instead of looking them up.
+    void takeTextsAsShared(int column) { m_columns[size_t(column)].stop(); }
 
     int count() const { return int(m_hashes.size()); }
-    const QVariant &key(int group, int column) const { return m_keys[size_t(group) * m_keyWidth + column]; }
+    const QVariant &key(int group, int column) const
+    {
+        return m_columns[size_t(column)].values[m_keyIds[size_t(group) * m_keyWidth + size_t(column)]];
+    }
     // The gathered value as the server gives it: NULL when the group had
     // none; an average truncated to its values' places, as the server
     // divides them.
@@ -67,6 +68,25 @@ public:
     static int compare(const QVariant &a, const QVariant &b);
 
 private:
+    // One key column's values, each held once while they repeat (a store on
+    // each of its items' groups, an item on each of its stores'): a group
+    // keeps its value's number, not a QVariant of its own. A column whose
+    // values hardly repeat stops looking them up and keeps each new one.
+    struct KeyColumn {
+        std::deque<QVariant> values;  // never move: keys are read by reference
+        std::vector<quint32> table;   // open addressing: value number + 1, 0 empty
+        size_t seen = 0;
+        bool sharing = true;
+
+        // The number of `value` (whose hashValue is `hash`), added when new.
+        quint32 numberOf(const QVariant &value, size_t hash);
+        void stop()
+        {
+            sharing = false;
+            std::vector<quint32>().swap(table);
+        }
+    };
+
     RowGroups(int keyWidth, QList<Gathered> gathered, int);  // the int tells it from the sums' constructor
     int find(const std::vector<QVariant> &row, size_t hash) const;
     void grow();
@@ -78,18 +98,17 @@ private:
     std::vector<int> m_at;
     std::vector<int> m_countAt;  // an average's place among the counts
     size_t m_sumWidth = 0, m_countWidth = 0, m_extremeWidth = 0;
+    std::vector<KeyColumn> m_columns;  // per key column
     // Per group, in blocks that never move: a vector grown by copying moved
     // every value held at each growth and paged in each new copy.
-    std::deque<QVariant> m_keys;      // m_keyWidth values per group
+    std::deque<quint32> m_keyIds;     // m_keyWidth value numbers per group
     std::deque<qint64> m_sums;        // m_sumWidth per group, scaled to their decimals
     std::deque<char> m_seen;          // whether a sum saw a value
     std::deque<qint64> m_counts;      // m_countWidth per group: the values an average saw
     std::deque<QVariant> m_extremes;  // m_extremeWidth per group
     std::vector<size_t> m_hashes;   // per group
     std::vector<int> m_slots;       // open addressing: group + 1, 0 empty
-    // Per key column: a text many groups hold (an item's stores, a store's
-    // items) is held once. A column of nearly distinct texts stops sharing.
-    std::vector<TextPool> m_texts;
+    std::vector<size_t> m_rowHashes;  // per key column of the row being added
 };
 
 }  // namespace data::localsql

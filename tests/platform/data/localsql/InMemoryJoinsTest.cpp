@@ -73,6 +73,48 @@ TEST(RowGroupsTest, SumsExactlyAndOrdersNullsFirstAscendingAndLastDescending)
     EXPECT_FALSE(large.add({QString("A"), 1e10}));
 }
 
+// A key value many groups share is held once; each group still shows the
+// value it was added with, also past the point where a column of nearly
+// distinct values stops being looked up.
+TEST(RowGroupsTest, EachGroupKeepsTheKeysItWasAddedWith)
+{
+    const auto same = [](const QVariant &a, const QVariant &b) {
+        return a.typeId() == b.typeId() && a.isNull() == b.isNull() && a.toString() == b.toString() &&
+               std::signbit(a.toDouble()) == std::signbit(b.toDouble());
+    };
+    RowGroups groups(3, {-1});  // key: store, item, a figure; sum: a count
+    std::vector<std::vector<QVariant>> added;
+    // Equal to the server, not the same value: each group shows its own.
+    const QVariant nullText(QMetaType::fromType<QString>());
+    for (const QVariant &store : {QVariant(QString("S1")), QVariant(QString("S1 ")), nullText, QVariant(QString(""))})
+        for (const QVariant &figure : {QVariant(0.0), QVariant(-0.0), QVariant(qlonglong(0))})
+            added.push_back({store, QString("I%1").arg(added.size()), figure, 1});
+    // 20 stores by 4,000 items: the stores repeat, the items repeat less,
+    // the figures hardly at all.
+    for (int item = 0; item < 4000; ++item)
+        for (int store = 0; store < 20; ++store)
+            added.push_back({QString("S%1").arg(store), QString("P%1").arg(item), double(item * 20 + store), 1});
+    for (const auto &row : added)
+        ASSERT_TRUE(groups.add(row));
+    ASSERT_EQ(groups.count(), int(added.size()));
+    for (int g = 0; g < groups.count(); ++g)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_TRUE(same(groups.key(g, c), added[size_t(g)][size_t(c)])) << "group " << g << ", column " << c;
+
+    // Adding a row again finds its group, not a new one.
+    ASSERT_TRUE(groups.add(added.back()));
+    EXPECT_EQ(groups.count(), int(added.size()));
+    EXPECT_EQ(groups.sum(groups.count() - 1, 0).toLongLong(), 2);
+
+    // A column of numbers renumbered: every group sharing a number follows it.
+    RowGroups classed(2, {});
+    for (int row = 0; row < 10; ++row)
+        classed.groupOf({qlonglong(row % 3), QString("R%1").arg(row)});
+    classed.renumber(0, {2, 0, 1});
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(classed.key(row, 0).toLongLong(), std::vector<int>({2, 0, 1})[size_t(row % 3)]);
+}
+
 class InMemoryJoinsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
