@@ -46,7 +46,7 @@ QMetaType typeOf(const XSQLVAR &v)
 
 // A value as the fetch buffer holds it (not always aligned for its type).
 template <typename T>
-T stored(const char *buf)
+T fromBuffer(const char *buf)
 {
     T value;
     std::memcpy(&value, buf, sizeof value);
@@ -57,64 +57,77 @@ T stored(const char *buf)
 template <typename Stored, typename Whole>
 QVariant whole(const char *buf, bool scaled, double scale)
 {
-    const Stored n = stored<Stored>(buf);
+    const Stored n = fromBuffer<Stored>(buf);
     return scaled ? QVariant(double(n) * scale) : QVariant(Whole(n));
 }
 
 }  // namespace
 
-struct QueryRows::State {
-    isc_stmt_handle statement = 0;
-    XSQLDA *columns = nullptr;
-    std::vector<QMetaType> types;
-    std::vector<char> data;
-    std::vector<ISC_SHORT> nulls;
-    std::vector<double> scales;  // per column: 10 to the power of its scale
-    // Timestamps recur (a day's documents, items made on one day): each read
-    // once, then found by its stored day and time. A local time takes a
-    // time-zone look-up to make.
+// A column of a stored row: where its value and its null flag lie, and how it reads.
+struct QueryRows::Stored::Column {
+    short sqltype = 0;  // without the null flag
+    short sqllen = 0;
+    bool nullable = false;
+    bool scaled = false;
+    double scale = 1;  // 10 to the power of its scale
+    QMetaType type;
+    size_t at = 0, nullAt = 0;
+};
+
+// Timestamps recur (a day's documents, items made on one day): each read
+// once, then found by its stored day and time. A local time takes a
+// time-zone look-up to make.
+struct QueryRows::Stored::Stamps {
     struct Stamp {
         quint64 stored = ~quint64(0);
         QDateTime value;
     };
-    std::array<Stamp, 1024> stamps;
-    ISC_STATUS_ARRAY status{};
-
-    ~State() { std::free(columns); }
+    std::array<Stamp, 1024> cache;
 
     QDateTime timestamp(const ISC_TIMESTAMP &t)
     {
         const quint64 key = quint64(quint32(t.timestamp_date)) << 32 | quint32(t.timestamp_time);
-        Stamp &s = stamps[size_t((key * 0x9E3779B97F4A7C15ull) >> 54)];
+        Stamp &s = cache[size_t((key * 0x9E3779B97F4A7C15ull) >> 54)];
         if (s.stored != key) {
             s.value = QDateTime(kDayZero.addDays(t.timestamp_date), QTime(0, 0).addMSecs(int(t.timestamp_time / 10)));
             s.stored = key;
         }
         return s.value;
     }
+};
 
-    QVariant value(int i)
-    {
-        const XSQLVAR &v = columns->sqlvar[i];
-        if ((v.sqltype & 1) && *v.sqlind)
-            return QVariant(types[size_t(i)]);
-        const char *buf = v.sqldata;
-        const bool scaled = v.sqlscale < 0;
-        const double scale = scales[size_t(i)];
-        switch (v.sqltype & ~1) {
-        case SQL_VARYING: return QString::fromUtf8(buf + sizeof(ISC_SHORT), stored<ISC_SHORT>(buf));
-        case SQL_TEXT: return QString::fromUtf8(buf, v.sqllen);
-        case SQL_INT64: return whole<qint64, qlonglong>(buf, scaled, scale);
-        case SQL_LONG: return whole<qint32, int>(buf, scaled, scale);
-        case SQL_SHORT: return whole<qint16, int>(buf, scaled, scale);
-        case SQL_FLOAT: return QVariant(double(stored<float>(buf)));
-        case SQL_DOUBLE: return QVariant(stored<double>(buf));
-        case SQL_TIMESTAMP: return timestamp(stored<ISC_TIMESTAMP>(buf));
-        case SQL_TYPE_TIME: return QTime(0, 0).addMSecs(int(stored<ISC_TIME>(buf) / 10));
-        case SQL_TYPE_DATE: return kDayZero.addDays(stored<ISC_DATE>(buf));
-        default: return QVariant(types[size_t(i)]);
+void QueryRows::Stored::values(const char *row, std::vector<QVariant> &out) const
+{
+    for (const Column &c : m_columns) {
+        if (c.nullable && fromBuffer<ISC_SHORT>(row + c.nullAt)) {
+            out.emplace_back(c.type);
+            continue;
+        }
+        const char *buf = row + c.at;
+        switch (c.sqltype) {
+        case SQL_VARYING: out.emplace_back(QString::fromUtf8(buf + sizeof(ISC_SHORT), fromBuffer<ISC_SHORT>(buf))); break;
+        case SQL_TEXT: out.emplace_back(QString::fromUtf8(buf, c.sqllen)); break;
+        case SQL_INT64: out.push_back(whole<qint64, qlonglong>(buf, c.scaled, c.scale)); break;
+        case SQL_LONG: out.push_back(whole<qint32, int>(buf, c.scaled, c.scale)); break;
+        case SQL_SHORT: out.push_back(whole<qint16, int>(buf, c.scaled, c.scale)); break;
+        case SQL_FLOAT: out.emplace_back(double(fromBuffer<float>(buf))); break;
+        case SQL_DOUBLE: out.emplace_back(fromBuffer<double>(buf)); break;
+        case SQL_TIMESTAMP: out.emplace_back(m_stamps->timestamp(fromBuffer<ISC_TIMESTAMP>(buf))); break;
+        case SQL_TYPE_TIME: out.emplace_back(QTime(0, 0).addMSecs(int(fromBuffer<ISC_TIME>(buf) / 10))); break;
+        case SQL_TYPE_DATE: out.emplace_back(kDayZero.addDays(fromBuffer<ISC_DATE>(buf))); break;
+        default: out.emplace_back(c.type);
         }
     }
+}
+
+struct QueryRows::State {
+    isc_stmt_handle statement = 0;
+    XSQLDA *columns = nullptr;
+    std::vector<char> row;  // the fetch's buffer: the values, then the null flags
+    std::shared_ptr<Stored> stored;
+    ISC_STATUS_ARRAY status{};
+
+    ~State() { std::free(columns); }
 };
 
 QueryRows::QueryRows(QSqlQuery &query, int width) : m_query(query), m_width(width)
@@ -147,31 +160,57 @@ QueryRows::QueryRows(QSqlQuery &query, int width) : m_query(query), m_width(widt
     const int n = state->columns->sqld;
     if (n == 0 || n != width)
         return;
-    // Each value's room: a varying text's length prefix included, 8-aligned.
-    const auto roomOf = [](const XSQLVAR &v) { return (size_t(v.sqllen) + sizeof(ISC_SHORT) + 7) & ~size_t(7); };
-    size_t bytes = 0;
-    for (int i = 0; i < n; ++i) {
-        XSQLVAR &v = state->columns->sqlvar[i];
-        const QMetaType type = typeOf(v);
-        if (!type.isValid())
-            return;
-        state->types.push_back(type);
-        state->scales.push_back(std::pow(10.0, v.sqlscale));
-        bytes += roomOf(v);
-    }
-    state->data.resize(bytes);
-    state->nulls.resize(size_t(n));
+    // Each value's room: a varying text's length prefix included, 8-aligned;
+    // the null flags after the values.
+    auto stored = std::make_shared<Stored>();
     size_t at = 0;
     for (int i = 0; i < n; ++i) {
-        XSQLVAR &v = state->columns->sqlvar[i];
-        v.sqldata = state->data.data() + at;
-        v.sqlind = &state->nulls[size_t(i)];
-        at += roomOf(v);
+        const XSQLVAR &v = state->columns->sqlvar[i];
+        Stored::Column c;
+        c.type = typeOf(v);
+        if (!c.type.isValid())
+            return;
+        c.sqltype = short(v.sqltype & ~1);
+        c.sqllen = v.sqllen;
+        c.nullable = v.sqltype & 1;
+        c.scaled = v.sqlscale < 0;
+        c.scale = std::pow(10.0, v.sqlscale);
+        c.at = at;
+        at += (size_t(v.sqllen) + sizeof(ISC_SHORT) + 7) & ~size_t(7);
+        stored->m_columns.push_back(c);
     }
+    for (Stored::Column &c : stored->m_columns) {
+        c.nullAt = at;
+        at += sizeof(ISC_SHORT);
+    }
+    stored->m_rowBytes = at;
+    stored->m_stamps = std::make_shared<Stored::Stamps>();
+    state->row.resize(at);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR &v = state->columns->sqlvar[i];
+        const Stored::Column &c = stored->m_columns[size_t(i)];
+        v.sqldata = state->row.data() + c.at;
+        v.sqlind = reinterpret_cast<ISC_SHORT *>(state->row.data() + c.nullAt);
+    }
+    state->stored = std::move(stored);
     m_state = std::move(state);
 }
 
 QueryRows::~QueryRows() = default;
+
+bool QueryRows::fetch()
+{
+    State &s = *m_state;
+    const ISC_STATUS fetched = isc_dsql_fetch(s.status, &s.statement, SQLDA_VERSION1, s.columns);
+    if (fetched == 100)
+        return false;
+    if (fetched != 0) {
+        m_error = QSqlError(QStringLiteral("Could not fetch next item"), firebirdStatusText(s.status),
+                            QSqlError::StatementError, QString::number(isc_sqlcode(s.status)));
+        return false;
+    }
+    return true;
+}
 
 bool QueryRows::next(std::vector<QVariant> &out)
 {
@@ -182,17 +221,22 @@ bool QueryRows::next(std::vector<QVariant> &out)
             out.push_back(m_query.value(i));
         return true;
     }
-    State &s = *m_state;
-    const ISC_STATUS fetched = isc_dsql_fetch(s.status, &s.statement, SQLDA_VERSION1, s.columns);
-    if (fetched == 100)
+    if (!fetch())
         return false;
-    if (fetched != 0) {
-        m_error = QSqlError(QStringLiteral("Could not fetch next item"), firebirdStatusText(s.status),
-                            QSqlError::StatementError, QString::number(isc_sqlcode(s.status)));
+    m_state->stored->values(m_state->row.data(), out);
+    return true;
+}
+
+std::shared_ptr<const QueryRows::Stored> QueryRows::stored() const
+{
+    return m_state ? m_state->stored : nullptr;
+}
+
+bool QueryRows::fetchStored(std::vector<char> &into)
+{
+    if (!fetch())
         return false;
-    }
-    for (int i = 0, n = s.columns->sqld; i < n; ++i)
-        out.push_back(s.value(i));
+    into.insert(into.end(), m_state->row.begin(), m_state->row.end());
     return true;
 }
 

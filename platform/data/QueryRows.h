@@ -32,7 +32,33 @@ public:
     bool next(std::vector<QVariant> &out);
     QSqlError error() const;
 
+    // A row fetched on one thread and made into values on another (a
+    // worker fetching ahead and its reader): the fetch copies the row as
+    // the client library stored it, the reader makes its values from the
+    // copy. `Stored` tells how the rows of one query read, the same for all
+    // of them; its values are made on one thread at a time.
+    class Stored {
+    public:
+        size_t rowBytes() const { return m_rowBytes; }
+        // Appends the values of the row stored at `row`, as next() gives them.
+        void values(const char *row, std::vector<QVariant> &out) const;
+
+    private:
+        friend class QueryRows;
+        struct Column;
+        struct Stamps;
+        std::vector<Column> m_columns;
+        size_t m_rowBytes = 0;
+        std::shared_ptr<Stamps> m_stamps;
+    };
+    // How this query's rows are stored; null when they come through the driver.
+    std::shared_ptr<const Stored> stored() const;
+    // Appends the next row as stored (stored()->rowBytes() bytes); false as
+    // next() is. Only when stored() is not null.
+    bool fetchStored(std::vector<char> &into);
+
 private:
+    bool fetch();
     struct State;
     QSqlQuery &m_query;
     int m_width;

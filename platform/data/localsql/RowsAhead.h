@@ -2,7 +2,9 @@
 
 // A server query's rows fetched on a worker thread a few blocks ahead of the
 // reader, so that the server's fetch and the join's work on the rows run at
-// the same time.
+// the same time; a second worker makes the fetched rows' values in between.
+
+#include "platform/data/QueryRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,7 +27,8 @@ public:
     using NextStatement = std::function<bool(QSqlQuery &)>;
 
     // Starts fetching the executed query's rows of `width` values, at most
-    // `valuesAhead` of them (in whole blocks) before the reader, then the
+    // about `valuesAhead` of them (in whole blocks; rows handed over as
+    // stored by the bytes as many values take) before the reader, then the
     // rows of each statement `more` runs. The query's connection must not be
     // used elsewhere until this is gone.
     RowsAhead(QSqlQuery query, int width, size_t valuesAhead = 0, NextStatement more = {});
@@ -46,24 +50,40 @@ public:
     const QSqlError &error() const { return m_error; }
 
 private:
+    // Rows fetched: their values, or the rows as the client library stored
+    // them, whose values the maker makes (the fetching worker's time goes to
+    // the server's fetch alone).
+    struct Block {
+        std::vector<QVariant> values;
+        std::vector<char> stored;
+        std::shared_ptr<const QueryRows::Stored> how;  // set while the rows are stored
+        size_t bytes() const { return stored.size() + values.size() * sizeof(QVariant); }
+    };
+
     QVariant *nextBlock();
     void fetch();
+    void make();
 
     QSqlQuery m_query;
     NextStatement m_more;
     size_t m_width;
-    size_t m_blocksAhead;
+    // What the blocks fetched and not yet read may hold: values as
+    // QVariants, stored rows by their bytes (a text at its declared length).
+    size_t m_bytesAhead;
+    size_t m_bytesHeld = 0;
     std::vector<QVariant> m_current;  // the block being read
     size_t m_at = 0;
     QSqlError m_error;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::vector<QVariant>> m_full;   // fetched, not yet read
-    std::vector<std::vector<QVariant>> m_spare; // read, their storage kept for the worker
-    bool m_done = false;                        // the worker fetched the last row
-    std::atomic<bool> m_stop = false;           // the reader is gone: the worker stops at its next row
-    std::thread m_worker;
+    std::deque<Block> m_fetched;  // fetched, their values not yet made
+    std::deque<Block> m_full;     // their values made, not yet read
+    std::vector<Block> m_spare;   // read, their storage kept for the worker
+    bool m_fetchedAll = false;    // the worker fetched the last row
+    bool m_done = false;          // and the maker made the last values
+    std::atomic<bool> m_stop = false;  // the reader is gone: the workers stop at their next row
+    std::thread m_worker, m_maker;
 };
 
 }  // namespace data::localsql

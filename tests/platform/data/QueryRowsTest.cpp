@@ -1,16 +1,19 @@
 // A query's rows read through the client library give the driver's values
 // exactly: each column type's values and nulls, scaled figures to the bit,
-// texts beyond Latin-1, repeated timestamps; the queries it leaves to the
-// driver read as before, and a failed fetch is an error either way.
+// texts beyond Latin-1, repeated timestamps, also when fetched on one thread
+// and made into values on another; the queries it leaves to the driver read
+// as before, and a failed fetch is an error either way.
 
 #include "DataFixture.h"
 
 #include "platform/data/QueryRows.h"
 #include "platform/data/Connection.h"
+#include "platform/data/localsql/RowsAhead.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <bit>
+#include <utility>
 #include <gtest/gtest.h>
 
 using data::QueryRows;
@@ -77,19 +80,72 @@ TEST_F(QueryRowsTest, GivesTheDriversValuesForEveryColumnType)
     }
     ASSERT_EQ(width, 13);
 
-    QSqlQuery q = select(sql);
-    QueryRows rows(q, width);
-    ASSERT_TRUE(rows.direct());
-    std::vector<QVariant> got;
-    while (rows.next(got)) {
+    // Read row by row, and fetched whole as stored before any value is made.
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "row by row");
+        QSqlQuery q = select(sql);
+        QueryRows rows(q, width);
+        ASSERT_TRUE(rows.direct());
+        std::vector<QVariant> got;
+        if (stored) {
+            std::vector<char> bytes;
+            while (rows.fetchStored(bytes)) {
+            }
+            const size_t rowBytes = rows.stored()->rowBytes();
+            ASSERT_EQ(bytes.size() % rowBytes, 0u);
+            for (size_t at = 0; at < bytes.size(); at += rowBytes)
+                rows.stored()->values(bytes.data() + at, got);
+        } else {
+            while (rows.next(got)) {
+            }
+        }
+        EXPECT_FALSE(rows.error().isValid());
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(sameValue(got[i], expected[i]))
+                << "row " << i / size_t(width) << " column " << i % size_t(width) << ": "
+                << got[i].toString().toStdString() << " (" << got[i].typeName() << ") against "
+                << expected[i].toString().toStdString() << " (" << expected[i].typeName() << ")";
     }
-    EXPECT_FALSE(rows.error().isValid());
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_TRUE(sameValue(got[i], expected[i]))
-            << "row " << i / size_t(width) << " column " << i % size_t(width) << ": "
-            << got[i].toString().toStdString() << " (" << got[i].typeName() << ") against "
-            << expected[i].toString().toStdString() << " (" << expected[i].typeName() << ")";
+}
+
+// Rows read ahead on workers come as the driver gives them, over many
+// blocks and each statement run after the first: rows handed over as
+// stored, and rows too wide for that as values.
+TEST_F(QueryRowsTest, RowsReadAheadAreTheDriversAcrossBlocksAndStatements)
+{
+    conn->exec(QStringLiteral("CREATE TABLE W (ID INTEGER, V VARCHAR(20), L VARCHAR(1000), TS TIMESTAMP)"));
+    conn->exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1500) DO BEGIN"
+                              " INSERT INTO W VALUES (:I, IIF(MOD(:I, 7) = 0, NULL, 'v' || :I), 'ü' || :I,"
+                              " DATEADD(:I SECOND TO TIMESTAMP '2026-01-01 00:00:00')); I = I + 1; END END"));
+    for (const char *columns : {"ID, V, TS", "ID, L"}) {  // the second row too wide to be stored
+        SCOPED_TRACE(columns);
+        const QString first = QStringLiteral("SELECT %1 FROM W WHERE ID < 1100 ORDER BY ID").arg(QLatin1String(columns));
+        const QString second = QStringLiteral("SELECT %1 FROM W WHERE ID >= 1100 ORDER BY ID").arg(QLatin1String(columns));
+        const int width = QString(QLatin1String(columns)).count(u',') + 1;
+        std::vector<QVariant> expected;
+        for (const QString &sql : {first, second}) {
+            QSqlQuery viaDriver = select(sql);
+            while (viaDriver.next())
+                for (int i = 0; i < width; ++i)
+                    expected.push_back(viaDriver.value(i));
+        }
+        bool secondRun = false;
+        data::localsql::RowsAhead ahead(select(first), width, 0, [&](QSqlQuery &q) {
+            return !std::exchange(secondRun, true) && q.exec(second);
+        });
+        std::vector<QVariant> got;
+        while (const QVariant *row = ahead.next())
+            got.insert(got.end(), row, row + width);
+        EXPECT_FALSE(ahead.error().isValid());
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_TRUE(sameValue(got[i], expected[i])) << "row " << i / size_t(width) << " column " << i % size_t(width);
+
+        // A reader that stops early lets the workers go.
+        data::localsql::RowsAhead left(select(first), width);
+        EXPECT_NE(left.next(), nullptr);
+    }
 }
 
 TEST_F(QueryRowsTest, LeavesOtherQueriesToTheDriverAndReadsThemAsBefore)
