@@ -3,8 +3,8 @@
 
 #include "platform/data/localsql/KeyedJoin.h"
 
-#include "platform/data/QueryRows.h"
 #include "platform/data/localsql/RowGroups.h"
+#include "platform/data/localsql/RowsAhead.h"
 #include "platform/data/localsql/ServerRows.h"
 
 #include <QHash>
@@ -386,17 +386,13 @@ std::optional<RowGroups> groupInMemory(const LocalPlan &plan, const Shape &shape
         select << writeServerCondition(*a->args[0], ctx);
     const QString factSql =
         QStringLiteral("SELECT %1 FROM %2 T").arg(select.join(QStringLiteral(", ")), facts.table) + whereOf(facts, ctx);
-    QSqlQuery fq = runOnServer(facts, factSql, ctx.binds, sql);
+    // Fetched and made into values on workers while the rows before are grouped here.
+    RowsAhead rows(runOnServer(facts, factSql, ctx.binds, sql), int(select.size()));
     RowGroups groups(int(shape.grouped.size()), decimals);
-    QueryRows rows(fq, int(select.size()));
-    std::vector<QVariant> row;
-    row.reserve(size_t(select.size()));
-    while (rows.next(row)) {
+    while (const QVariant *row = rows.next())
         if (!groups.add(row))
             return std::nullopt;
-        row.clear();
-    }
-    if (const QSqlError failed = rows.error(); failed.isValid())
+    if (const QSqlError &failed = rows.error(); failed.isValid())
         failOnServer(failed, factSql, sql);
     return groups;
 }

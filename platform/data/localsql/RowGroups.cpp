@@ -159,7 +159,7 @@ RowGroups::RowGroups(int keyWidth, QList<Gathered> gathered, int)
     }
 }
 
-int RowGroups::find(const std::vector<QVariant> &row, size_t hash) const
+int RowGroups::find(const QVariant *row, size_t hash) const
 {
     const size_t mask = m_slots.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -257,7 +257,7 @@ quint32 RowGroups::KeyColumn::numberOf(const QVariant &value, size_t hash)
     return number;
 }
 
-int RowGroups::groupOf(const std::vector<QVariant> &row)
+int RowGroups::groupOf(const QVariant *row)
 {
     size_t hash = 0;
     for (size_t c = 0; c < m_keyWidth; ++c) {
@@ -290,7 +290,7 @@ void RowGroups::renumber(int column, const std::vector<int> &to)
         v = qlonglong(to[size_t(v.value<qlonglong>())]);
 }
 
-bool RowGroups::add(const std::vector<QVariant> &row)
+bool RowGroups::add(const QVariant *row)
 {
     const int group = groupOf(row);
     for (qsizetype i = 0; i < m_gathered.size(); ++i) {

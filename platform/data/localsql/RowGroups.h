@@ -34,10 +34,12 @@ public:
     // Adds a row (key values, then the gathered values). False when a value
     // cannot be summed exactly (too large for a double to hold its digits,
     // or the sum overflows); the caller then lets the server group.
-    bool add(const std::vector<QVariant> &row);
+    bool add(const QVariant *row);
+    bool add(const std::vector<QVariant> &row) { return add(row.data()); }
     // The group of these key values, added (gathering nothing yet) when new:
     // groups are numbered as first seen.
-    int groupOf(const std::vector<QVariant> &keys);
+    int groupOf(const QVariant *keys);
+    int groupOf(const std::vector<QVariant> &keys) { return groupOf(keys.data()); }
     // Replaces each number a key column holds (0 to to.size() - 1) by
     // to[number], once every row is added: a group is found by its keys
     // as they were added.
@@ -88,7 +90,7 @@ private:
     };
 
     RowGroups(int keyWidth, QList<Gathered> gathered, int);  // the int tells it from the sums' constructor
-    int find(const std::vector<QVariant> &row, size_t hash) const;
+    int find(const QVariant *row, size_t hash) const;
     void grow();
 
     size_t m_keyWidth;
