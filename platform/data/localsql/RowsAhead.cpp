@@ -1,4 +1,4 @@
-// A worker thread fetching a query's rows in blocks while its reader works on the blocks before.
+// Workers fetching a query's rows in blocks and making their values while the reader works on the blocks before.
 
 #include "platform/data/localsql/RowsAhead.h"
 
