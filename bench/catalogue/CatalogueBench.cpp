@@ -2,7 +2,8 @@
 // the entry's window, all stores, Extract where the filter has one, OK, the
 // report dialog's Preview, until the preview window shows its pages. Per
 // entry: the seconds, the database's own fetch of the same statements (bare
-// QSqlQuery; a two-database statement on one database holding every table),
+// QSqlQuery; a two-database statement on one database holding every table;
+// an entry's writes replayed in their order, as the program sent them),
 // their ratio, the peak and after-close resident sizes, the bytes of the
 // rows the entry's datasets hold, and whether it keeps the memory rule
 // (bench/support/MemoryRule.h). The floor replays the statements on a warm
@@ -41,7 +42,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -54,9 +57,11 @@ const char *const HeavyEntries[] = {
 using testing_support::buttonCaption;
 using testing_support::buttonWithCaption;
 
+// One statement the entry sent, in order: a read, or a step of a write.
 struct Fetch {
     QString alias;  // empty for a text naming the databases of its tables
     data::Dataset::Fetch what;
+    std::optional<data::Connection::Write> write;
 };
 
 struct Timing {
@@ -164,6 +169,43 @@ bool fetchBare(QSqlDatabase db, const QString &text, const QMap<QString, QVarian
     return sink >= 0;
 }
 
+// One write step replayed on `c` as the program sent it.
+void replayWrite(data::Connection &c, const data::Connection::Write &w)
+{
+    using Step = data::Connection::Write::Step;
+    switch (w.step) {
+    case Step::Begin: c.beginWrite(); break;
+    case Step::Commit: c.commitWrite(); break;
+    case Step::Rollback: c.rollbackWrite(); break;
+    case Step::Statement:
+        if (w.positional)
+            c.execPositional(w.text, w.values);
+        else
+            c.exec(w.text, w.params);
+        break;
+    }
+}
+
+// The measured round leaves its writes' values out (holding them would count
+// in its peak); they come from the same writes of the round before. False
+// when the two rounds wrote differently.
+bool takeWriteValues(QList<Fetch> &measured, const QList<Fetch> &earlier)
+{
+    QList<const data::Connection::Write *> from;
+    for (const Fetch &f : earlier)
+        if (f.write)
+            from << &*f.write;
+    qsizetype next = 0;
+    for (Fetch &f : measured) {
+        if (!f.write)
+            continue;
+        if (next >= from.size() || from[next]->step != f.write->step || from[next]->text != f.write->text)
+            return false;
+        f.write->values = from[next++]->values;
+    }
+    return next == from.size();
+}
+
 }  // namespace
 
 int run(int argc, char **argv);
@@ -222,6 +264,7 @@ int run(int argc, char **argv)
     app::RegisterAllWindows();
     data::Connection all(QStringLiteral("benchAll"), QStringLiteral("POSALL"), true, true);
     QHash<QString, data::Connection *> bare;  // by alias, opened on first use
+    QHash<QString, data::Connection *> writers;  // the same for replayed writes
 
     // Each round opens the entry once; its figures and the statements it fetched.
     struct Round {
@@ -231,14 +274,17 @@ int run(int argc, char **argv)
         bench::MemoryRule memory;
         QStringList messages;
     };
-    const auto runRound = [](const QString &title, const app::CatalogueEntry &entry, const app::CatalogueOpener &open) {
+    const auto runRound = [](const QString &title, const app::CatalogueEntry &entry, const app::CatalogueOpener &open,
+                             bool keepWriteValues) {
         Round round;
         Driver driver;
         data::Dataset::setFetchObserver([&round, &driver](const data::Dataset::Fetch &f) {
             const data::Connection *c = f.databaseName.isEmpty() ? nullptr : data::Connection::find(f.databaseName);
-            round.fetches.append({data::localsql::namesConnections(f.text) || !c ? QString() : c->alias(), f});
+            round.fetches.append({data::localsql::namesConnections(f.text) || !c ? QString() : c->alias(), f, {}});
             driver.held.add(f.dataset);
         });
+        data::Connection::setWriteObserver(
+            [&round](const data::Connection::Write &w) { round.fetches.append({w.alias, {}, w}); }, keepWriteValues);
         const QWidgetList shown = QApplication::topLevelWidgets();
         const QSet<QWidget *> before(shown.cbegin(), shown.cend());
         platform::releaseFreedMemory();
@@ -251,6 +297,7 @@ int run(int argc, char **argv)
         driver.peakKb = std::max(driver.peakKb, bench::statusKiB("VmHWM:"));
         driver.held.sample();
         data::Dataset::setFetchObserver({});
+        data::Connection::setWriteObserver({});
         // Windows that stayed open (enquiry screens) close as the user closes them.
         for (QWidget *w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->isVisible())
@@ -279,10 +326,13 @@ int run(int argc, char **argv)
             continue;
         }
         QList<double> earlier;  // the previews of the rounds before the measured one
-        Round round = runRound(title, *entry, open);
+        Round round = runRound(title, *entry, open, true);
+        bool writesKept = true;
         for (int r = 1; r < rounds; ++r) {
             earlier << round.total;
-            round = runRound(title, *entry, open);
+            Round next = runRound(title, *entry, open, false);
+            writesKept = takeWriteValues(next.fetches, round.fetches);
+            round = std::move(next);
         }
         const QList<Fetch> &fetches = round.fetches;
         const Timing &timing = round.timing;
@@ -294,7 +344,39 @@ int run(int argc, char **argv)
         bool whole = true;
         const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
         const bool noFloor = qEnvironmentVariableIsSet("BENCH_NO_FLOOR");
+        // Writes replay as the program sent them, each transaction timed and
+        // shown as one line: the engine's writing is part of the floor.
+        const qsizetype writes = std::count_if(fetches.cbegin(), fetches.cend(), [](const Fetch &f) { return f.write.has_value(); });
+        qsizetype writeStatements = 0;
+        QElapsedTimer writeClock;
         for (const Fetch &f : noFloor ? QList<Fetch>() : fetches) {
+            if (f.write) {
+                using Step = data::Connection::Write::Step;
+                if (!writesKept) {
+                    whole = false;
+                    continue;
+                }
+                data::Connection *&c = writers[f.alias];
+                if (!c)
+                    c = new data::Connection(QStringLiteral("benchWrite") + f.alias, f.alias, false, true, &application);
+                if (f.write->step == Step::Begin || !c->inWrite())
+                    writeClock.start(), writeStatements = 0;
+                writeStatements += f.write->step == Step::Statement ? 1 : 0;
+                try {
+                    replayWrite(*c, *f.write);
+                } catch (const data::DatabaseError &e) {
+                    std::fprintf(stderr, "  bare write failed: %s\n", qPrintable(QString::fromUtf8(e.what()).left(200)));
+                    c->rollbackWrite();
+                    whole = false;
+                }
+                if (verbose && !c->inWrite())
+                    std::printf("    %7.3f s %8lld writes %s\n", double(writeClock.nsecsElapsed()) / 1e9,
+                                qlonglong(writeStatements),
+                                f.write->step == Step::Commit     ? "then commit"
+                                : f.write->step == Step::Rollback ? "then rollback"
+                                                                  : qPrintable(f.write->text.simplified().left(100)));
+                continue;
+            }
             QElapsedTimer one;
             one.start();
             const qint64 rowsBefore = rows;
@@ -316,12 +398,13 @@ int run(int argc, char **argv)
         QStringList cold;
         for (const double e : std::as_const(earlier))
             cold << QString::number(e, 'f', 2);
-        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements%s)\n",
+        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements%s%s)\n",
                     qPrintable(title.left(48)), timing.filterShown, timing.extracted, total,
                     timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
                     memory.afterMiB, memory.heldMiB, qPrintable(memory.verdict()),
                     !noFloor && !fetches.isEmpty() && floor > 0 ? total / floor : 0.0, rows,
-                    qlonglong(fetches.size()),
+                    qlonglong(fetches.size() - writes),
+                    writes ? qPrintable(QStringLiteral(", %1 write steps").arg(writes)) : "",
                     earlier.isEmpty() ? "" : qPrintable(QStringLiteral("; round %1, the earlier %2 s")
                                                             .arg(rounds)
                                                             .arg(cold.join(QStringLiteral(", ")))));

@@ -299,6 +299,38 @@ QString Connection::physicalId()
     return m_physicalId;
 }
 
+namespace {
+
+struct WriteObserver {
+    std::function<void(const Connection::Write &)> observe;
+    bool keepValues = true;
+};
+
+WriteObserver &writeObserver()
+{
+    static WriteObserver observer;
+    return observer;
+}
+
+void observeWrite(const Connection &c, Connection::Write::Step step, const QString &text = {},
+                  const QVariantMap &params = {}, const QVariantList *values = nullptr)
+{
+    const WriteObserver &o = writeObserver();
+    if (!o.observe)
+        return;
+    Connection::Write w{c.alias(), step, text, params, values != nullptr, {}};
+    if (values && o.keepValues)
+        w.values = *values;
+    o.observe(w);
+}
+
+}  // namespace
+
+void Connection::setWriteObserver(std::function<void(const Write &)> observer, bool keepValues)
+{
+    writeObserver() = {std::move(observer), keepValues};
+}
+
 struct Connection::Prepared {
     QString sql;
     PositionalSql positional;
@@ -321,6 +353,7 @@ QSqlRecord Connection::columnsOf(const QString &text, const QSqlQuery &query)
 
 void Connection::exec(const QString &sql, const QVariantMap &params)
 {
+    observeWrite(*this, Write::Step::Statement, sql, params);
     const auto value = [&](const QString &name) {
         if (const auto exact = params.constFind(name); exact != params.cend())
             return exact.value();
@@ -353,6 +386,7 @@ struct BoundValues : QSqlResult {
 
 void Connection::execPositional(const QString &sql, QVariantList values, const QString &shownAs)
 {
+    observeWrite(*this, Write::Step::Statement, sql, {}, &values);
     // The query takes the caller's list over; it keeps it until its next statement.
     run(sql, false, [&values](QSqlQuery &q, const QStringList &) { BoundValues::of(q) = std::move(values); },
         shownAs);
@@ -420,6 +454,7 @@ void Connection::beginWrite()
                                 .arg(m_name, errorText(m_db.lastError()))
                                 .toStdString());
     m_inWrite = true;
+    observeWrite(*this, Write::Step::Begin);
 }
 
 void Connection::commitWrite()
@@ -428,6 +463,7 @@ void Connection::commitWrite()
         return;
     m_inWrite = false;
     dropPrepared();
+    observeWrite(*this, Write::Step::Commit);
     if (!m_db.commit()) {
         const QString text = errorText(m_db.lastError());
         m_db.rollback();
@@ -441,6 +477,7 @@ void Connection::rollbackWrite()
         return;
     m_inWrite = false;
     dropPrepared();
+    observeWrite(*this, Write::Step::Rollback);
     m_db.rollback();
 }
 

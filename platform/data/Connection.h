@@ -75,6 +75,18 @@ public:
     // Statements sent to any database by this process (datasets and exec());
     // tests read it to check how many statements a walk sends.
     static quint64 statementsSent();
+    // Each write step of any connection as it is sent (benchmarks replay
+    // them); `keepValues` false leaves a positional statement's values out.
+    struct Write {
+        enum class Step { Begin, Statement, Commit, Rollback };
+        QString alias;
+        Step step = Step::Statement;
+        QString text;
+        QVariantMap params;   // exec()'s named parameters
+        bool positional = false;
+        QVariantList values;  // execPositional()'s values, when kept
+    };
+    static void setWriteObserver(std::function<void(const Write &)> observer, bool keepValues = true);
     static void countStatement();
 
     // The columns of `query`, just executed with `text`. The Qt driver reads
