@@ -48,6 +48,7 @@ struct FormatBinding {
 struct TextBinding {
     QString name;
     std::function<QString()> text;
+    bool fixed = false;  // the text stays the same while a report prints: asked once
 };
 
 // One report of the dialog (journals hold a normal and an outstanding one).

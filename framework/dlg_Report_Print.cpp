@@ -89,9 +89,9 @@ void TdlgReport::buildReports()
             r->registerPipeline(m_pipelines.back().get());
         }
         for (const TextBinding &calc : m_config.calcHandlers) {
-            r->registerCalcHandler(calc.name, [text = calc.text](report::Variable &, QVariant &value) {
-                value = text ? text() : QString();
-            });
+            r->registerCalcHandler(
+                calc.name, [text = calc.text](report::Variable &, QVariant &value) { value = text ? text() : QString(); },
+                calc.fixed);
         }
         if (!rc.previewHandler.isEmpty())
             r->registerPreviewHandler(rc.previewHandler,

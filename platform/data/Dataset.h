@@ -145,6 +145,10 @@ public:
     // The value of a field in the record at a 0-based position of the
     // dataset's order, without moving (grids, report pipelines).
     QVariant valueAtRecord(int position, int fieldIndex) const;
+    // The current record's value of a field the rows store, in place (report
+    // pipelines read every printed field so): false when closed, at the end,
+    // or for a lookup or calculated field.
+    bool currentPlainValue(int fieldIndex, PlainValue &out) const;
     // Case-insensitive; raises DatabaseError naming the field when missing.
     Field &fieldByName(const QString &name) const;
     Field *findField(const QString &name) const;
@@ -412,6 +416,14 @@ inline bool Dataset::plainValueAt(int row, int fieldIndex, PlainValue &out) cons
     if (row < 0 || fieldIndex < 0 || fieldIndex >= m_dataColumns)
         return false;
     return m_values.plainValue(size_t(row), fieldIndex, out);
+}
+
+inline bool Dataset::currentPlainValue(int fieldIndex, PlainValue &out) const
+{
+    openIfPending();
+    if (!m_open || m_eof)
+        return false;
+    return plainValueAt(currentStorageRow(), fieldIndex, out);
 }
 
 }  // namespace data

@@ -58,11 +58,11 @@ QVariant DatasetPipeline::valueAt(int index) const
     return m_dataset->field(index).value();
 }
 
+// Read for every field of every record printed: one check of the dataset's state.
 bool DatasetPipeline::plainValueAt(int index, data::PlainValue &out) const
 {
-    if (index < 0 || eof() || index >= m_dataset->fieldCount())
-        return false;
-    return m_dataset->field(index).plainValue(out);
+    const data::Dataset *d = m_dataset;
+    return d && d->currentPlainValue(index, out);
 }
 
 const QString &DatasetPipeline::displayFormatAt(int index) const

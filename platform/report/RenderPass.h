@@ -189,6 +189,11 @@ private:
         };
         ShownTable<ShownKey> shownTexts;
         QString shownTextsFormat;
+        // Once the table is full: its look-ups and hits over the last stretch,
+        // and whether its values recur enough to look them up at all.
+        int fullLookups = 0;
+        int fullHits = 0;
+        bool keptRecur = true;
         // The last figure or date read in place that the table could not
         // keep, and its text.
         // The kept text shown last, and its key.
@@ -203,7 +208,8 @@ private:
         const QString &shown(const data::PlainValue &value, const QString &format);
         // The kept text for `key` under `format` (the table dropped when the
         // format changes), formatted and kept while there is room; nullptr
-        // when the table is full and does not hold it.
+        // when the table is full and does not hold it, or no longer looked
+        // up because its values seldom recur.
         template <typename Value>
         const QString *kept(const ShownKey &key, const QString &format, const Value &value);
     };
@@ -330,13 +336,19 @@ private:
     Context m_mainCtx;
     std::vector<Variable *> m_variables;
     // Whether a variable was calculated in this pass, and its handler,
-    // resolved by name on its first calculation.
+    // resolved by name on its first calculation; a fixed handler's value.
     struct VariableState {
         bool calculated = false;
         bool resolved = false;
-        const CalcHandler *handler = nullptr;
+        const CalcBinding *handler = nullptr;
+        bool fixedKnown = false;
+        bool fixedHeld = false;  // the variable holds it (no reset since)
+        QVariant fixedValue;
     };
-    std::unordered_map<const Variable *, VariableState> m_variableStates;
+    // By variable, in the report's order: a report has a few, and a detail
+    // band asks for its own at every record.
+    std::vector<std::pair<const Variable *, VariableState>> m_variableStates;
+    VariableState &variableState(const Variable &v);
     std::unordered_map<const Calc *, CalcState> m_calcs;
     std::unordered_map<const Group *, Mils> m_groupStart;
     std::unordered_map<const Group *, size_t> m_groupIndex;

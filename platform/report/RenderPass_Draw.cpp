@@ -64,7 +64,7 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     }
     case ComponentKind::Variable: {
         auto &v = static_cast<Variable &>(c);
-        if (const auto it = m_variableStates.find(&v); it == m_variableStates.end() || !it->second.calculated)
+        if (!variableState(v).calculated)
             calculate(v);
         addText(c, rect, formatValue(v.value, c.displayFormat), v.value);
         break;
@@ -137,11 +137,25 @@ const QString *Renderer::Pass::FieldRef::kept(const ShownKey &key, const QString
         shownTexts.clear();
         shownTextsFormat = format;
         lastKept = nullptr;
+        fullLookups = fullHits = 0;
+        keptRecur = true;
     }
-    if (const QString *known = shownTexts.find(key))
-        return known;
-    if (shownTexts.full())
+    if (!keptRecur)
         return nullptr;
+    const QString *known = shownTexts.find(key);
+    if (shownTexts.full()) {
+        // A full table of values that hardly come again (amounts) costs a
+        // look-up, a miss in the cache most often, before nearly every text
+        // is formatted anyway.
+        fullHits += known ? 1 : 0;
+        if (++fullLookups == ShownTable<ShownKey>::kMax) {
+            keptRecur = fullHits * 16 >= fullLookups;
+            fullLookups = fullHits = 0;
+        }
+        return known;
+    }
+    if (known)
+        return known;
     if constexpr (std::is_same_v<Value, QVariant>)
         return &shownTexts.insert(key, formatValue(value, format));
     else

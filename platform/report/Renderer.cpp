@@ -19,6 +19,7 @@ Renderer::Pass::Pass(Renderer &r, PageSequence *out, LookAhead &la, bool countin
             auto *v = static_cast<Variable *>(c);
             v->value = QVariant();
             m_variables.push_back(v);
+            m_variableStates.emplace_back(v, VariableState());
         }
     }
 }
@@ -342,16 +343,26 @@ void Renderer::Pass::variableEvent(Timing t, const QString &group, const std::ve
     const bool groupEvent = t == Timing::GroupStart || t == Timing::GroupEnd;
     const std::vector<Variable *> &variables = only ? *only : m_variables;
     for (Variable *v : variables) {
-        if (v->resetOn == t && (!groupEvent || sameGroup(v->resetGroup, group)))
+        if (v->resetOn == t && (!groupEvent || sameGroup(v->resetGroup, group))) {
             v->value = QVariant();
+            variableState(*v).fixedHeld = false;
+        }
         if (v->calcOn == t && (!groupEvent || sameGroup(v->calcGroup, group)))
             calculate(*v);
     }
 }
 
+Renderer::Pass::VariableState &Renderer::Pass::variableState(const Variable &v)
+{
+    for (auto &[variable, state] : m_variableStates)
+        if (variable == &v)
+            return state;
+    return m_variableStates.emplace_back(&v, VariableState()).second;
+}
+
 void Renderer::Pass::calculate(Variable &v)
 {
-    VariableState &s = m_variableStates[&v];
+    VariableState &s = variableState(v);
     s.calculated = true;
     if (v.onCalc.isEmpty())
         return;
@@ -359,8 +370,18 @@ void Renderer::Pass::calculate(Variable &v)
         s.handler = m_b.calcHandler ? m_b.calcHandler(v.onCalc) : nullptr;
         s.resolved = true;
     }
+    if (s.handler && s.handler->fixed && s.fixedKnown) {
+        if (!s.fixedHeld)
+            v.value = s.fixedValue;
+        s.fixedHeld = true;
+        return;
+    }
     if (s.handler) {
-        (*s.handler)(v, v.value);
+        s.handler->handler(v, v.value);
+        if (s.handler->fixed) {
+            s.fixedValue = v.value;
+            s.fixedKnown = s.fixedHeld = true;
+        }
         return;
     }
     warnOnce(QStringLiteral("The variable \"%1\" names the handler \"%2\", which is not registered.")

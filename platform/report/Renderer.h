@@ -17,13 +17,19 @@ class Pipeline;
 // What the renderer needs from outside, looked up by the names the template
 // gives. Each lookup returns nullptr/false for a name it does not know.
 using CalcHandler = std::function<void(Variable &variable, QVariant &value)>;
+// A variable's handler. A fixed one gives the same value all through a
+// render (it reads no record and counts nothing), so a pass runs it once.
+struct CalcBinding {
+    CalcHandler handler;
+    bool fixed = false;
+};
 
 struct Bindings {
     std::function<Pipeline *(const QString &name)> pipeline;
     std::function<bool(const QString &name)> runBandHandler;
     // A variable's handler, looked up once per variable and pass: it stays in
     // place while the pass runs.
-    std::function<const CalcHandler *(const QString &name)> calcHandler;
+    std::function<const CalcBinding *(const QString &name)> calcHandler;
     std::function<void(const QString &warning)> warn;
     QDateTime printTime = platform::now();
 };

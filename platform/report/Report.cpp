@@ -176,10 +176,10 @@ void Report::registerPipeline(Pipeline *pipeline)
     m_pipelines.insert(key(pipeline->name()), pipeline);
 }
 
-void Report::registerCalcHandler(const QString &name, CalcHandler handler)
+void Report::registerCalcHandler(const QString &name, CalcHandler handler, bool fixed)
 {
     m_registeredNames.insert(key(name), name);
-    m_calcHandlers.insert(key(name), std::move(handler));
+    m_calcHandlers.insert(key(name), CalcBinding{std::move(handler), fixed});
 }
 
 void Report::registerBandHandler(const QString &name, BandHandler handler)
@@ -248,10 +248,10 @@ PageList Report::render()
         return true;
     };
     // Found once per variable and pass; the resolved handlers stay in place.
-    b.calcHandler = [calc = std::make_shared<ResolvedHandlers<CalcHandler>>(m_calcHandlers)](
-                        const QString &name) -> const CalcHandler * {
-        const CalcHandler &handler = (*calc)(name);
-        return handler ? &handler : nullptr;
+    b.calcHandler = [calc = std::make_shared<ResolvedHandlers<CalcBinding>>(m_calcHandlers)](
+                        const QString &name) -> const CalcBinding * {
+        const CalcBinding &binding = (*calc)(name);
+        return binding.handler ? &binding : nullptr;
     };
     b.warn = [this](const QString &text) {
         warn(QStringLiteral("Report template \"%1\": %2").arg(m_templateFile, text));

@@ -70,7 +70,8 @@ public:
 
     // --- data and handlers ------------------------------------------------
     void registerPipeline(Pipeline *pipeline);  // by its name; the caller keeps it
-    void registerCalcHandler(const QString &name, CalcHandler handler);
+    // `fixed`: the handler's value stays the same while the report renders.
+    void registerCalcHandler(const QString &name, CalcHandler handler, bool fixed = false);
     void registerBandHandler(const QString &name, BandHandler handler);
     void registerPreviewHandler(const QString &name, PreviewHandler handler);
     // The registered pipelines (the designer offers them and their fields).
@@ -112,7 +113,7 @@ private:
     QString m_templateFile;
     std::unique_ptr<Layout> m_layout;
     QHash<QString, Pipeline *> m_pipelines;  // lower-case names
-    QHash<QString, CalcHandler> m_calcHandlers;
+    QHash<QString, CalcBinding> m_calcHandlers;
     QHash<QString, BandHandler> m_bandHandlers;
     QHash<QString, PreviewHandler> m_previewHandlers;
     QHash<QString, QString> m_registeredNames;  // lower-case -> as registered

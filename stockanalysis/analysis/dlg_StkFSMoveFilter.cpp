@@ -314,16 +314,18 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
     AnalysisReportData data;
     data.dataset = f.dm().wwQuerySales;
     // The filter waits while its report dialog is open, so the captions are
-    // read once here: the variables calculate at every record of both passes.
-    const auto fixed = [](const QString &text) { return [text] { return text; }; };
+    // read once here, and the report asks each once per pass.
+    const auto fixed = [](const char *name, const QString &text) {
+        return framework::TextBinding{QLatin1String(name), [text] { return text; }, true};
+    };
     data.calcHandlers = {
-        {QStringLiteral("ppVStoreFromCalc"), fixed(f.chosenStores().caption)},
-        {QStringLiteral("ppVPeriodCalc"), fixed(f.PeriodCaption)},
-        {QStringLiteral("ppVariable2Calc"), fixed(QStringLiteral("SKU"))},
-        {QStringLiteral("ppVariable1Calc"),
-         fixed(f.wwDBComboBox7->currentText() + u' ' + f.operatorText() + u' ' + f.edtCompareAmt->text())},
-        {QStringLiteral("ppVariable8Calc"), fixed(f.wwDBComboBox8->currentText())},
-        {QStringLiteral("ppVariable10Calc"), fixed(QString())}};
+        fixed("ppVStoreFromCalc", f.chosenStores().caption),
+        fixed("ppVPeriodCalc", f.PeriodCaption),
+        fixed("ppVariable2Calc", QStringLiteral("SKU")),
+        fixed("ppVariable1Calc",
+              f.wwDBComboBox7->currentText() + u' ' + f.operatorText() + u' ' + f.edtCompareAmt->text()),
+        fixed("ppVariable8Calc", f.wwDBComboBox8->currentText()),
+        fixed("ppVariable10Calc", QString())};
     data.criteria = [] { return QString(); };
     // The title is the document's, whichever layout prints.
     data.customise = [document](report::Report &r) {

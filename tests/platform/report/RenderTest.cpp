@@ -361,6 +361,40 @@ TEST(Render, VariablesFollowTheirCalcAndResetTiming)
     EXPECT_EQ(captionCalls, 1);
 }
 
+// A handler registered as fixed runs once per pass however many records the
+// variable is calculated at, and every record shows its value; a handler
+// that counts still runs at each record, and a new pass asks the fixed one
+// again.
+TEST(Render, AFixedHandlerRunsOncePerPass)
+{
+    auto sales = report_test::salesPipeline();
+    Report report;
+    report.setLayout(layoutFrom(R"(report r
+  pipeline = ppDBSales
+  band detail
+    height = 0.2
+    variable store
+      width = 1
+      height = 0.2
+      onCalc = storeCaption
+    variable row
+      left = 2
+      width = 1
+      height = 0.2
+      onCalc = countRows
+)"));
+    report.registerPipeline(sales.get());
+    int captionCalls = 0;
+    report.registerCalcHandler("countRows", [](Variable &, QVariant &v) { v = v.toInt() + 1; });
+    report.registerCalcHandler(
+        "storeCaption",
+        [&](Variable &, QVariant &v) { v = QStringLiteral("Store %1").arg(++captionCalls); }, true);
+    const QStringList once{"Store 1", "1", "Store 1", "2", "Store 1", "3", "Store 1", "4", "Store 1", "5"};
+    EXPECT_EQ(report_test::allTexts(report.render()), once);
+    EXPECT_EQ(captionCalls, 1);
+    EXPECT_EQ(report_test::allTexts(report.render()).first(), QStringLiteral("Store 2"));
+}
+
 TEST(Render, KeepTogetherMovesAGroupThatWouldSplitToTheNextPage)
 {
     for (const bool keep : {false, true}) {
@@ -507,9 +541,11 @@ TEST(Render, DataTextsShowEachRecordsOwnValueAcrossRepeats)
     QList<QVariant> values = {1.5, 2.0, 1.5, -0.0, 0.0, -0.0, QVariant(QMetaType(QMetaType::Double)), 1.5, 7, qlonglong(7),
                               7.0, QDate(2024, 3, 5), QDate(2024, 3, 6), QDate(2024, 3, 5), local, utc, local,
                               QVariant(QMetaType(QMetaType::QDateTime)), QStringLiteral("7"), 7, QVariant(), 2.0};
-    for (int i = 0; i < 5000; ++i)  // past the kept texts
+    // Past the kept texts, and long enough past them that these values,
+    // which never recur, are no longer looked up among them.
+    for (int i = 0; i < 14000; ++i)
         values.append(i * 0.25);
-    values << 1.5 << 4999 * 0.25 << -0.0 << utc << QDate(2024, 3, 6);
+    values << 1.5 << 13999 * 0.25 << -0.0 << utc << QDate(2024, 3, 6);
     QList<QVariantList> rows;
     for (const QVariant &v : values)
         rows.append({v});
