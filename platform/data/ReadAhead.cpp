@@ -95,14 +95,14 @@ void ReadAhead::run(const QString &qtName)
                         types.push_back(c.type);
                     m_rows.values.reset(types, true);
                     QSqlError failure;
-                    m_rows.count = fetchRows(q, m_rows.columns, m_rows.values, failure, [this](qint64) {
+                    // This thread stores the rows while two others fetch them and make their values.
+                    m_rows.count = fetchRowsAhead(std::move(q), m_rows.columns, m_rows.values, failure, [this](qint64) {
                         if (m_stop)
                             throw AheadStopped();
                     });
                     if (failure.isValid())
                         m_error = errorText(failure);
-                }
-                if (m_error.isEmpty() && q.lastError().isValid()) {
+                } else if (q.lastError().isValid()) {
                     m_error = errorText(q.lastError());
                 }
             } catch (const AheadStopped &) {

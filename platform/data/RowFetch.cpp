@@ -4,6 +4,7 @@
 
 #include "platform/data/QueryRows.h"
 #include "platform/data/ReadProgress.h"
+#include "platform/data/localsql/RowsAhead.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -46,8 +47,13 @@ FetchColumns describeColumns(const QSqlRecord &rec, int perChar)
     return out;
 }
 
-size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSqlError &failure,
-                 const std::function<void(qint64)> &progress)
+namespace {
+
+// Appends the rows `next` gives (a row's values, which may be moved from;
+// null after the last) to `values`.
+template <typename Next>
+size_t appendRows(const FetchColumns &cols, ValueStore &values, Next next,
+                  const std::function<void(qint64)> &progress)
 {
     const int n = int(cols.columns.size());
     bool anyChar = false;
@@ -64,18 +70,11 @@ size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSq
     };
     size_t rows = values.rowCount();
     const size_t firstRow = rows;
-    QueryRows read(q, n);
-    std::vector<QVariant> row;
-    row.reserve(size_t(n));
-    const auto next = [&] {
-        row.clear();
-        return read.next(row);
-    };
-    while (next()) {
+    while (QVariant *row = next()) {
         if (anyChar && rows > firstRow)
             trimRow(rows - 1);
         for (int i = 0; i < n; ++i) {
-            QVariant value = std::move(row[size_t(i)]);
+            QVariant value = std::move(row[i]);
             if (!cols.isText[size_t(i)] || !values.appendShared(i, value, cols.isChar[size_t(i)]))
                 values.append(i, std::move(value));
         }
@@ -83,10 +82,34 @@ size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSq
         if (progress && (rows - firstRow) % kReadProgressRows == 0)
             progress(qint64(rows - firstRow));
     }
-    failure = read.error();
     if (anyChar && rows > firstRow)
         trimRow(rows - 1);
     values.endSharing();
+    return rows;
+}
+
+}  // namespace
+
+size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSqlError &failure,
+                 const std::function<void(qint64)> &progress)
+{
+    QueryRows read(q, int(cols.columns.size()));
+    std::vector<QVariant> row;
+    row.reserve(size_t(cols.columns.size()));
+    const size_t rows = appendRows(cols, values, [&]() -> QVariant * {
+        row.clear();
+        return read.next(row) ? row.data() : nullptr;
+    }, progress);
+    failure = read.error();
+    return rows;
+}
+
+size_t fetchRowsAhead(QSqlQuery query, const FetchColumns &cols, ValueStore &values, QSqlError &failure,
+                      const std::function<void(qint64)> &progress)
+{
+    localsql::RowsAhead ahead(std::move(query), int(cols.columns.size()));
+    const size_t rows = appendRows(cols, values, [&] { return ahead.next(); }, progress);
+    failure = ahead.error();
     return rows;
 }
 

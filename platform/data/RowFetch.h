@@ -33,5 +33,10 @@ FetchColumns describeColumns(const QSqlRecord &record, int perChar);
 // `failure` tells whether the fetch failed.
 size_t fetchRows(QSqlQuery &query, const FetchColumns &columns, ValueStore &values, QSqlError &failure,
                  const std::function<void(qint64)> &progress = {});
+// The same with the query's rows fetched on a worker and their values made
+// on another (localsql::RowsAhead), while this thread stores them: for a
+// read on a thread of its own, whose rows are many. Takes the query over.
+size_t fetchRowsAhead(QSqlQuery query, const FetchColumns &columns, ValueStore &values, QSqlError &failure,
+                      const std::function<void(qint64)> &progress = {});
 
 }  // namespace data
