@@ -359,8 +359,10 @@ int run(int argc, char **argv)
                 data::Connection *&c = writers[f.alias];
                 if (!c)
                     c = new data::Connection(QStringLiteral("benchWrite") + f.alias, f.alias, false, true, &application);
-                if (f.write->step == Step::Begin || !c->inWrite())
-                    writeClock.start(), writeStatements = 0;
+                if (f.write->step == Step::Begin || !c->inWrite()) {
+                    writeClock.start();
+                    writeStatements = 0;
+                }
                 writeStatements += f.write->step == Step::Statement ? 1 : 0;
                 try {
                     replayWrite(*c, *f.write);

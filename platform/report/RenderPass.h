@@ -194,11 +194,11 @@ private:
         int fullLookups = 0;
         int fullHits = 0;
         bool keptRecur = true;
-        // The last figure or date read in place that the table could not
-        // keep, and its text.
         // The kept text shown last, and its key.
         const QString *lastKept = nullptr;
         ShownKey lastKeptKey;
+        // The last figure or date read in place that the table did not
+        // give, and its text.
         ShownKey plainKey;
         bool plainShown = false;
         QString plainFormat;
