@@ -12,6 +12,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/StandardIcon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,7 +226,7 @@ void TfrmReporting::tvReportingClick()
     const QStringList titles = VisibleEntries(folder, currentUser(), [](const QString &code) {
         return UserHasAccess(code);
     });
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const QIcon icon = ui::standardIcon(this, QStyle::SP_FileDialogContentsView);
     for (const QString &title : titles)
         (new QTreeWidgetItem(tvSubReporting, {title}))->setIcon(0, icon);
 }

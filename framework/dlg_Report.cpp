@@ -11,6 +11,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/ui/StandardIcon.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ QToolButton *layoutButton(QWidget *parent, const char *name, const QString &hint
     auto *b = named(new QToolButton(parent), name);
     b->setToolTip(hint);
     b->setText(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(ui::standardIcon(parent, icon));
     b->setAutoRaise(true);
     return b;
 }

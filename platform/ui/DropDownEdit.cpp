@@ -2,6 +2,8 @@
 
 #include "platform/ui/DropDownEdit.h"
 
+#include "platform/ui/StandardIcon.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QStyle>
@@ -10,7 +12,7 @@ namespace ui {
 
 DropDownEdit::DropDownEdit(QWidget *parent) : QLineEdit(parent)
 {
-    m_button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_button = addAction(standardIcon(this, QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     m_button->setObjectName(QStringLiteral("dropDownButton"));
     connect(m_button, &QAction::triggered, this, &DropDownEdit::dropDownRequested);
 }
