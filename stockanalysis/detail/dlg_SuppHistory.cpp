@@ -42,8 +42,8 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
     data::Dataset *stock = dm.dataset("tblStock", m_module->appDb,
                                       {"Select M_Plucode, M_LinkCode, M_Barcode, M_Alu, M_PluLinkID, M_Desc, M_ODesc,",
                                        "M_Color, M_Size, M_Type, M_OrderCost, M_UnitCost From Mas_Stock"});
-    stock->setOpenOnDemand(true);
-    stock->open();
+    // Every line of the report looks its item up: read while the user chooses.
+    stock->openAhead();
     m_records = dm.dataset("tblSuppHis", m_module->stkDb);
     data::Dataset *records = m_records;
     app::DataModule::addLookups(records, {{"StockDesc", "S_PLULINKID", stock, "M_PLULINKID", "M_DESC"},
