@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace platform {
@@ -33,6 +34,8 @@ DecimalValue::DecimalValue(double value)
     if (value == 0)
         return;
     m_negative = value < 0;
+    if (readShort(std::fabs(value)))
+        return;
     // 15 significant digits: "d.dddddddddddddde+XX".
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
@@ -45,6 +48,33 @@ DecimalValue::DecimalValue(double value)
     std::from_chars(exponent, res.ptr, power);
     m_exponent = power - 14;
     normalize();
+}
+
+bool DecimalValue::readShort(double magnitude)
+{
+    // Most figures have a few decimals. When n / 10^places gives back the
+    // very double, that double is the one nearest the decimal n * 10^-places,
+    // which has at most 15 digits; its error (under 1.2e-16 of it) is below
+    // half a step of 15 significant digits (over 5e-16 of it), so rounding to
+    // 15 digits gives that decimal too, without the slower text conversion.
+    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    constexpr double kBelow15Digits = 1e15;
+    if (!(magnitude >= 1e-6 && magnitude < kBelow15Digits))
+        return false;
+    for (int places = 0; places < int(std::size(kTens)); ++places) {
+        const double scaled = std::nearbyint(magnitude * kTens[places]);
+        if (scaled >= kBelow15Digits)
+            return false;
+        if (scaled == 0 || scaled / kTens[places] != magnitude)
+            continue;
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, (long long)scaled);
+        m_digits.assign(buf, res.ptr);
+        m_exponent = -places;
+        normalize();
+        return true;
+    }
+    return false;
 }
 
 void DecimalValue::normalize()

@@ -42,6 +42,8 @@ public:
     int exponent() const { return m_exponent; }
 
 private:
+    // Takes a magnitude of a few decimals by integer arithmetic; false when it has more.
+    bool readShort(double magnitude);
     void normalize();
 
     bool m_negative = false;
