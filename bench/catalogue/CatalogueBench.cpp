@@ -399,7 +399,7 @@ int run(int argc, char **argv)
         const bench::MemoryRule &memory = round.memory;
         QStringList cold;
         for (const double e : std::as_const(earlier))
-            cold << QString::number(e, 'f', 2);
+            cold << QString::number(e, 'f', 3);
         std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements%s%s)\n",
                     qPrintable(title.left(48)), timing.filterShown, timing.extracted, total,
                     timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
