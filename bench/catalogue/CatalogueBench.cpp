@@ -8,7 +8,9 @@
 // rows the entry's datasets hold, and whether it keeps the memory rule
 // (bench/support/MemoryRule.h). The floor replays the statements on a warm
 // engine and page cache, so each entry runs twice and the second round is
-// measured (BENCH_ROUNDS=1: the first, cold round alone).
+// measured (BENCH_ROUNDS=1: the first, cold round alone); an entry that
+// reads for under half a second runs five warm rounds and five floors,
+// their medians compared.
 //
 // Usage: bench_catalogue <folder> [title ...]
 //   <folder> holds POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out <folder>`
@@ -53,6 +55,10 @@ const char *const HeavyEntries[] = {
     "Stock Balance Report - Multi Store", "Stock Balance Report - Attribute & Size", "Stock Movement Report",
     "Stock Ledger Report",     "Stock Card Information Enquiry",
 };
+
+// An entry under this many seconds is measured over this many warm rounds.
+constexpr double kShortEntrySeconds = 0.5;
+constexpr int kShortEntryRounds = 5;
 
 using testing_support::buttonCaption;
 using testing_support::buttonWithCaption;
@@ -334,72 +340,108 @@ int run(int argc, char **argv)
             writesKept = takeWriteValues(next.fetches, round.fetches);
             round = std::move(next);
         }
+        const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
+        const bool noFloor = qEnvironmentVariableIsSet("BENCH_NO_FLOOR");
+        const qsizetype writes = std::count_if(round.fetches.cbegin(), round.fetches.cend(),
+                                               [](const Fetch &f) { return f.write.has_value(); });
+        // A short entry that only reads is timed over several warm rounds and
+        // its floor as often, the medians compared: a single round of a few
+        // hundredths swings by half with the machine's other work.
+        const bool short_ = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && rounds > 1
+                            && round.total < kShortEntrySeconds;
+        QList<double> totals{round.total};
+        if (short_) {
+            QList<Round> warm;
+            warm << std::move(round);
+            for (int r = 1; r < kShortEntryRounds; ++r)
+                warm << runRound(title, *entry, open, false);
+            std::sort(warm.begin(), warm.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
+            totals.clear();
+            for (const Round &r : std::as_const(warm))
+                totals << r.total;
+            round = std::move(warm[warm.size() / 2]);
+        }
         const QList<Fetch> &fetches = round.fetches;
         const Timing &timing = round.timing;
 
         // The floor: the same statements fetched bare, in the same run.
-        QElapsedTimer t;
-        t.start();
         qint64 rows = 0;
         bool whole = true;
-        const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
-        const bool noFloor = qEnvironmentVariableIsSet("BENCH_NO_FLOOR");
         // Writes replay as the program sent them, each transaction timed and
         // shown as one line: the engine's writing is part of the floor.
-        const qsizetype writes = std::count_if(fetches.cbegin(), fetches.cend(), [](const Fetch &f) { return f.write.has_value(); });
-        qsizetype writeStatements = 0;
-        QElapsedTimer writeClock;
-        for (const Fetch &f : noFloor ? QList<Fetch>() : fetches) {
-            if (f.write) {
-                using Step = data::Connection::Write::Step;
-                if (!writesKept) {
-                    whole = false;
+        const auto replayFloor = [&](bool show) {
+            QElapsedTimer t;
+            t.start();
+            rows = 0;
+            qsizetype writeStatements = 0;
+            QElapsedTimer writeClock;
+            for (const Fetch &f : noFloor ? QList<Fetch>() : fetches) {
+                if (f.write) {
+                    using Step = data::Connection::Write::Step;
+                    if (!writesKept) {
+                        whole = false;
+                        continue;
+                    }
+                    data::Connection *&c = writers[f.alias];
+                    if (!c)
+                        c = new data::Connection(QStringLiteral("benchWrite") + f.alias, f.alias, false, true, &application);
+                    if (f.write->step == Step::Begin || !c->inWrite()) {
+                        writeClock.start();
+                        writeStatements = 0;
+                    }
+                    writeStatements += f.write->step == Step::Statement ? 1 : 0;
+                    try {
+                        replayWrite(*c, *f.write);
+                    } catch (const data::DatabaseError &e) {
+                        std::fprintf(stderr, "  bare write failed: %s\n", qPrintable(QString::fromUtf8(e.what()).left(200)));
+                        c->rollbackWrite();
+                        whole = false;
+                    }
+                    if (show && !c->inWrite())
+                        std::printf("    %7.3f s %8lld writes %s\n", double(writeClock.nsecsElapsed()) / 1e9,
+                                    qlonglong(writeStatements),
+                                    f.write->step == Step::Commit     ? "then commit"
+                                    : f.write->step == Step::Rollback ? "then rollback"
+                                                                      : qPrintable(f.write->text.simplified().left(100)));
                     continue;
                 }
-                data::Connection *&c = writers[f.alias];
-                if (!c)
-                    c = new data::Connection(QStringLiteral("benchWrite") + f.alias, f.alias, false, true, &application);
-                if (f.write->step == Step::Begin || !c->inWrite()) {
-                    writeClock.start();
-                    writeStatements = 0;
+                QElapsedTimer one;
+                one.start();
+                const qint64 rowsBefore = rows;
+                if (f.alias.isEmpty()) {
+                    whole = fetchBare(all.database(), bench::withoutPrefixes(f.what.text), f.what.params, rows) && whole;
+                } else {
+                    data::Connection *&c = bare[f.alias];
+                    if (!c)
+                        c = new data::Connection(QStringLiteral("bench") + f.alias, f.alias, true, true, &application);
+                    whole = fetchBare(c->database(), f.what.text, f.what.params, rows) && whole;
                 }
-                writeStatements += f.write->step == Step::Statement ? 1 : 0;
-                try {
-                    replayWrite(*c, *f.write);
-                } catch (const data::DatabaseError &e) {
-                    std::fprintf(stderr, "  bare write failed: %s\n", qPrintable(QString::fromUtf8(e.what()).left(200)));
-                    c->rollbackWrite();
-                    whole = false;
-                }
-                if (verbose && !c->inWrite())
-                    std::printf("    %7.3f s %8lld writes %s\n", double(writeClock.nsecsElapsed()) / 1e9,
-                                qlonglong(writeStatements),
-                                f.write->step == Step::Commit     ? "then commit"
-                                : f.write->step == Step::Rollback ? "then rollback"
-                                                                  : qPrintable(f.write->text.simplified().left(100)));
-                continue;
+                if (show)
+                    std::printf("    %7.3f s %8lld rows  %s\n", double(one.nsecsElapsed()) / 1e9, rows - rowsBefore,
+                                qPrintable(f.what.text.simplified().left(qEnvironmentVariableIntValue("BENCH_VERBOSE") > 1 ? 5000 : 150)));
             }
-            QElapsedTimer one;
-            one.start();
-            const qint64 rowsBefore = rows;
-            if (f.alias.isEmpty()) {
-                whole = fetchBare(all.database(), bench::withoutPrefixes(f.what.text), f.what.params, rows) && whole;
-            } else {
-                data::Connection *&c = bare[f.alias];
-                if (!c)
-                    c = new data::Connection(QStringLiteral("bench") + f.alias, f.alias, true, true, &application);
-                whole = fetchBare(c->database(), f.what.text, f.what.params, rows) && whole;
-            }
-            if (verbose)
-                std::printf("    %7.3f s %8lld rows  %s\n", double(one.nsecsElapsed()) / 1e9, rows - rowsBefore,
-                            qPrintable(f.what.text.simplified().left(qEnvironmentVariableIntValue("BENCH_VERBOSE") > 1 ? 5000 : 150)));
-        }
-        const double floor = double(t.nsecsElapsed()) / 1e9;
+            return double(t.nsecsElapsed()) / 1e9;
+        };
+        QList<double> floors{replayFloor(verbose)};
+        for (int r = 1; short_ && r < kShortEntryRounds; ++r)
+            floors << replayFloor(false);
+        std::sort(floors.begin(), floors.end());
+        const double floor = floors[floors.size() / 2];
         const double total = round.total;
         const bench::MemoryRule &memory = round.memory;
-        QStringList cold;
-        for (const double e : std::as_const(earlier))
-            cold << QString::number(e, 'f', 3);
+        const auto listed = [](const QList<double> &seconds) {
+            QStringList texts;
+            for (const double e : seconds)
+                texts << QString::number(e, 'f', 3);
+            return texts.join(QStringLiteral(", "));
+        };
+        QString shortNote;
+        if (!earlier.isEmpty())
+            shortNote = QStringLiteral("; round %1, the earlier %2 s").arg(rounds).arg(listed(earlier));
+        if (short_)
+            shortNote += QStringLiteral("; medians of %1 warm rounds (%2 s) and floors (%3 s)")
+                             .arg(kShortEntryRounds)
+                             .arg(listed(totals), listed(floors));
         std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements%s%s)\n",
                     qPrintable(title.left(48)), timing.filterShown, timing.extracted, total,
                     timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
@@ -407,9 +449,7 @@ int run(int argc, char **argv)
                     !noFloor && !fetches.isEmpty() && floor > 0 ? total / floor : 0.0, rows,
                     qlonglong(fetches.size() - writes),
                     writes ? qPrintable(QStringLiteral(", %1 write steps").arg(writes)) : "",
-                    earlier.isEmpty() ? "" : qPrintable(QStringLiteral("; round %1, the earlier %2 s")
-                                                            .arg(rounds)
-                                                            .arg(cold.join(QStringLiteral(", ")))));
+                    qPrintable(shortNote));
         for (const QString &m : std::as_const(round.messages))
             std::printf("    message: %s\n", qPrintable(m));
         for (const QString &d : std::as_const(timing.stuck))
