@@ -347,10 +347,10 @@ int run(int argc, char **argv)
         // A short entry that only reads is timed over several warm rounds and
         // its floor as often, the medians compared: a single round of a few
         // hundredths swings by half with the machine's other work.
-        const bool short_ = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && rounds > 1
+        const bool isShort = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && rounds > 1
                             && round.total < kShortEntrySeconds;
         QList<double> totals{round.total};
-        if (short_) {
+        if (isShort) {
             QList<Round> warm;
             warm << std::move(round);
             for (int r = 1; r < kShortEntryRounds; ++r)
@@ -423,7 +423,7 @@ int run(int argc, char **argv)
             return double(t.nsecsElapsed()) / 1e9;
         };
         QList<double> floors{replayFloor(verbose)};
-        for (int r = 1; short_ && r < kShortEntryRounds; ++r)
+        for (int r = 1; isShort && r < kShortEntryRounds; ++r)
             floors << replayFloor(false);
         std::sort(floors.begin(), floors.end());
         const double floor = floors[floors.size() / 2];
@@ -438,7 +438,7 @@ int run(int argc, char **argv)
         QString shortNote;
         if (!earlier.isEmpty())
             shortNote = QStringLiteral("; round %1, the earlier %2 s").arg(rounds).arg(listed(earlier));
-        if (short_)
+        if (isShort)
             shortNote += QStringLiteral("; medians of %1 warm rounds (%2 s) and floors (%3 s)")
                              .arg(kShortEntryRounds)
                              .arg(listed(totals), listed(floors));
