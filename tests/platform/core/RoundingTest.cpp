@@ -107,8 +107,9 @@ TEST(DecimalValue, ReadsEveryFigureAsItsFifteenDigits)
         const platform::DecimalValue d(v);
         const auto [digits, exponent] = expected(v);
         ASSERT_EQ(d.digits(), digits) << std::setprecision(17) << v;
-        if (!digits.empty())
+        if (!digits.empty()) {
             ASSERT_EQ(d.exponent(), exponent) << std::setprecision(17) << v;
+        }
         ASSERT_EQ(d.isNegative(), v < 0 && !digits.empty()) << v;
     }
 }
