@@ -22,11 +22,14 @@ class PageView : public QWidget {
 public:
     explicit PageView(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("pageView")); }
 
-    void show(const Page &page, double dotsPerInch)
+    // The page shown, decoded once: zooming and resizing redraw it as held.
+    const Page &page() const { return m_page; }
+    void setPage(Page page) { m_page = std::move(page); }
+
+    void show(double dotsPerInch)
     {
-        m_page = page;
         m_dpi = dotsPerInch;
-        const QSize size(qCeil(page.size.width() * m_dpi / kMilsPerInch), qCeil(page.size.height() * m_dpi / kMilsPerInch));
+        const QSize size(qCeil(m_page.size.width() * m_dpi / kMilsPerInch), qCeil(m_page.size.height() * m_dpi / kMilsPerInch));
         setFixedSize(size);
         update();
     }
@@ -137,11 +140,20 @@ void PreviewWindow::gotoPage(int page)
     applyZoom();
 }
 
-double PreviewWindow::dotsPerInch() const
+const Page &PreviewWindow::decodedPage()
+{
+    if (m_heldPage != m_page) {
+        m_view->setPage(m_pages.pages.at(m_page - 1));
+        m_heldPage = m_page;
+    }
+    return m_view->page();
+}
+
+double PreviewWindow::dotsPerInch()
 {
     if (pageCount() == 0)
         return logicalDpiX();
-    const QSize size = m_pages.pages.at(m_page - 1).size;
+    const QSize size = decodedPage().size;
     const QSize room = m_scroll->maximumViewportSize() - QSize(24, 24);
     switch (m_zoom) {
     case Zoom::PageWidth: return qMax(8.0, room.width() * double(kMilsPerInch) / qMax(1, size.width()));
@@ -156,7 +168,7 @@ double PreviewWindow::dotsPerInch() const
 void PreviewWindow::applyZoom()
 {
     if (pageCount() > 0)
-        m_view->show(m_pages.pages.at(m_page - 1), dotsPerInch());
+        m_view->show(dotsPerInch());
 }
 
 void PreviewWindow::setZoomPageWidth()

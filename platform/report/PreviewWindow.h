@@ -39,12 +39,14 @@ public:
     void maximiseAtPageWidth();
 
     // Pixels per inch at which the page is drawn now.
-    double dotsPerInch() const;
+    double dotsPerInch();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The current page, decoded when it changed.
+    const Page &decodedPage();
     void applyZoom();
     void zoomChosen(int index);
     void printPages(bool toFile);
@@ -53,6 +55,7 @@ private:
     QString m_printerName;
     bool m_allowPrintToFile;
     int m_page = 1;
+    int m_heldPage = 0;  // the page the view holds decoded; 0: none
     Zoom m_zoom = Zoom::Percent;
     int m_percent = 100;
     QPushButton *m_first;
