@@ -473,14 +473,25 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
     for (int g = 0; g < n; ++g)
         if (!rank || (*rank)[size_t(g)] >= 0)
             groups.push_back(g);
-    std::stable_sort(groups.begin(), groups.end(), [&](int x, int y) {
+    const auto before = [&](int x, int y) {
         if (rank && (*rank)[size_t(x)] != (*rank)[size_t(y)])
             return (*rank)[size_t(x)] < (*rank)[size_t(y)];
         for (const SortColumn &s : columns)
             if (const int c = s.compare(x, y))
                 return s.desc ? c > 0 : c < 0;
         return false;
-    });
+    };
+    // A million groups are sorted in ranges at once, then the ranges merged
+    // in their order: the same order a single stable sort gives.
+    const int sortParts = platform::partsFor(groups.size(), size_t(1) << 17, 4);
+    std::vector<size_t> bounds;
+    for (int part = 0; part <= sortParts; ++part)
+        bounds.push_back(groups.size() * size_t(part) / size_t(sortParts));
+    const auto at = [&](int part) { return groups.begin() + qsizetype(bounds[size_t(std::min(part, sortParts))]); };
+    platform::inParts(sortParts, [&](int part) { std::stable_sort(at(part), at(part + 1), before); });
+    for (int run = 1; run < sortParts; run *= 2)
+        for (int part = 0; part + run < sortParts; part += 2 * run)
+            std::inplace_merge(at(part), at(part + run), at(part + 2 * run), before);
     return groups;
 }
 

@@ -73,6 +73,29 @@ TEST(RowGroupsTest, SumsExactlyAndOrdersNullsFirstAscendingAndLastDescending)
     EXPECT_FALSE(large.add({QString("A"), 1e10}));
 }
 
+// Many groups are ordered in ranges at once and the ranges merged: the
+// order is still whole, by every key column, either way round.
+TEST(RowGroupsTest, OrdersManyGroupsAcrossTheirRanges)
+{
+    RowGroups groups(2, {-1});  // key: a class many groups share, a number; sum: a count
+    constexpr int n = 600000;
+    for (int i = 0; i < n; ++i) {
+        const int number = int((qint64(i) * 7919) % n);  // every number once, out of order
+        ASSERT_TRUE(groups.add({QString("C%1").arg(number % 50, 2, 10, QChar('0')), qlonglong(number), 1}));
+    }
+    ASSERT_EQ(groups.count(), n);
+    for (const bool descending : {false, true}) {
+        const std::vector<int> order = groups.ordered({{0, descending}});
+        ASSERT_EQ(order.size(), size_t(n));
+        for (size_t i = 1; i < order.size(); ++i) {
+            const QString a = groups.key(order[i - 1], 0).toString(), b = groups.key(order[i], 0).toString();
+            const qlonglong x = groups.key(order[i - 1], 1).toLongLong(), y = groups.key(order[i], 1).toLongLong();
+            ASSERT_TRUE(descending ? (a > b || (a == b && x < y)) : (a < b || (a == b && x < y)))
+                << (descending ? "descending" : "ascending") << " at " << i;
+        }
+    }
+}
+
 // A key value many groups share is held once; each group still shows the
 // value it was added with, also past the point where a column of nearly
 // distinct values stops being looked up.
