@@ -12,13 +12,17 @@
 namespace data {
 
 // Whether a column's texts hardly repeat, so that holding them once gains
-// nothing: beyond 16,384 distinct texts, or more than half of the first
-// 1,024 texts distinct. `distinct` of the `seen` texts were new.
+// nothing: beyond 16,384 distinct texts, more than half of the first 1,024
+// texts distinct, or nearly all of the first 128 (codes, serial numbers,
+// descriptions: each look-up would cost more than the little it saves).
+// `distinct` of the `seen` texts were new.
 inline bool textsTooDistinct(qsizetype distinct, qsizetype seen)
 {
     constexpr qsizetype kSharedTexts = 16384;
     constexpr qsizetype kSharingTrial = 1024;
-    return distinct > kSharedTexts || (seen >= kSharingTrial && distinct * 2 > seen);
+    constexpr qsizetype kFirstTrial = 128;
+    return distinct > kSharedTexts || (seen >= kSharingTrial && distinct * 2 > seen) ||
+           (seen >= kFirstTrial && distinct * 8 > seen * 7);
 }
 
 class TextPool {

@@ -3,6 +3,7 @@
 #include "platform/data/localsql/HashJoin.h"
 
 #include "platform/core/InParts.h"
+#include "platform/core/StableVector.h"
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/RowsAhead.h"
 #include "platform/data/localsql/ServerRows.h"
@@ -755,73 +756,125 @@ struct KeyFilter {
     QSet<size_t> hashes;      // the earlier table's values, hashed (a shared hash only keeps a row more)
 };
 
-HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
-                      const QString &sql, const KeyFilter &filter, const DriverKeys &keys)
-{
-    const TableInstance &t = plan.tables[step.table];
-    WriteContext ctx{&plan, &params, sql, {}};
-    const QString text = selectUsedColumns(t) + whereOf(t, ctx);
-    const qsizetype width = t.used.size();
-    std::vector<bool> fixedChar;  // CHAR values are held without their padding
-    for (int c : t.used)
-        fixedChar.push_back(t.columns[c].fixedChar);
-    HashedRows out(width);
-    for (const auto &[column, other] : step.key)
-        out.keyAt.push_back(int(t.used.indexOf(column)));
-    // A text that repeats (a store, a brand, an item's code across its
-    // stores) is held once, shared by its rows.
-    std::vector<TextPool> shared(static_cast<size_t>(width));
-    // Takes one row's values (moved from).
-    const auto add = [&](QVariant *read) {
-        for (int i = 0; i < width; ++i)
-            shared[size_t(i)].share(out.add(fixedChar[size_t(i)] ? unpadded(read[i]) : std::move(read[i])));
-        const QVariant *values = out.last();
-        size_t hash = 0;
-        bool keyed = true;
-        for (size_t k = 0; k < out.keyAt.size() && keyed; ++k)
-            keyed = hashKeyPart(hash, values[out.keyAt[k]]);
-        size_t filtered = 0;
-        if (!keyed || (filter.column >= 0 && (!hashKeyPart(filtered, values[filter.column]) ||
-                                              !filter.hashes.contains(filtered)))) {
-            out.drop();  // a NULL key joins nothing, nor a key no joined row can have
-            return;
-        }
-        const qsizetype r = out.count();
-        out.keep();
-        out.next.push_back(-1);
-        const auto found = out.rows.find(hash);
-        if (found == out.rows.end()) {
-            out.rows.insert(hash, {r, r});
-        } else {
-            out.next[size_t(found->second)] = r;
-            found->second = r;
-        }
-    };
-    if (keys.column < 0) {
-        RowsAhead fetched(runOnServer(t, text, ctx.binds, sql), int(width));
+// A joined table's rows read into HashedRows: whole, or for some keys of
+// one of its columns, given all at once or as they become known.
+class HashedReader {
+public:
+    HashedReader(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params, QString sql,
+                 KeyFilter filter)
+        : m_t(plan.tables[step.table]), m_sql(std::move(sql)), m_ctx{&plan, &params, m_sql, {}},
+          m_text(selectUsedColumns(m_t) + whereOf(m_t, m_ctx)), m_width(m_t.used.size()), m_filter(std::move(filter)),
+          m_out(m_width), m_shared(static_cast<size_t>(m_width))
+    {
+        for (int c : m_t.used)
+            m_fixedChar.push_back(m_t.columns[c].fixedChar);
+        for (const auto &[column, other] : step.key)
+            m_out.keyAt.push_back(int(m_t.used.indexOf(column)));
+    }
+
+    HashedRows readWhole()
+    {
+        RowsAhead fetched(runOnServer(m_t, m_text, m_ctx.binds, m_sql), int(m_width));
         while (QVariant *read = fetched.next())
             add(read);
         if (fetched.error().isValid())
-            failOnServer(fetched.error(), text, sql);
-        return out;
+            failOnServer(fetched.error(), m_text, m_sql);
+        return std::move(m_out);
     }
-    // These few rows are read here, not ahead.
-    QSqlQuery q(openDatabase(t, sql));
-    q.setForwardOnly(true);
-    KeyLists lists(text, !t.pushed.isEmpty(), t.columns[keys.column].name, ctx.binds, keys.values);
-    std::vector<QVariant> row(static_cast<size_t>(width));
-    while (lists.next(q)) {
-        while (q.next()) {
-            for (int i = 0; i < width; ++i)
-                row[size_t(i)] = q.value(i);
-            add(row.data());
+
+    // Reads the rows whose `column` is among `keys`; with `complete` false,
+    // more keys follow through addKey().
+    void startKeyed(int column, QList<QVariant> keys, bool complete)
+    {
+        m_query.emplace(openDatabase(m_t, m_sql));
+        m_query->setForwardOnly(true);
+        m_lists.emplace(m_text, !m_t.pushed.isEmpty(), m_t.columns[column].name, m_ctx.binds, std::move(keys),
+                        complete);
+        m_row.resize(static_cast<size_t>(m_width));
+    }
+    // A key given once startKeyed() began: its list is read once whole.
+    void addKey(const QVariant &key)
+    {
+        m_lists->add(key);
+        readLists();
+    }
+    HashedRows finishKeyed()
+    {
+        m_lists->complete();
+        readLists();
+        return std::move(m_out);
+    }
+
+private:
+    // Reads each list waiting (these few rows are read here, not ahead).
+    void readLists()
+    {
+        QSqlQuery &q = *m_query;
+        while (m_lists->next(q)) {
+            while (q.next()) {
+                for (int i = 0; i < m_width; ++i)
+                    m_row[size_t(i)] = q.value(i);
+                add(m_row.data());
+            }
+            if (q.lastError().isValid())
+                break;
         }
         if (q.lastError().isValid())
-            break;
+            failOnServer(q.lastError(), m_lists->statement(), m_sql);
     }
-    if (q.lastError().isValid())
-        failOnServer(q.lastError(), lists.statement(), sql);
-    return out;
+
+    // Takes one row's values (moved from).
+    void add(QVariant *read)
+    {
+        for (int i = 0; i < m_width; ++i)
+            m_shared[size_t(i)].share(m_out.add(m_fixedChar[size_t(i)] ? unpadded(read[i]) : std::move(read[i])));
+        const QVariant *values = m_out.last();
+        size_t hash = 0;
+        bool keyed = true;
+        for (size_t k = 0; k < m_out.keyAt.size() && keyed; ++k)
+            keyed = hashKeyPart(hash, values[m_out.keyAt[k]]);
+        size_t filtered = 0;
+        if (!keyed || (m_filter.column >= 0 && (!hashKeyPart(filtered, values[m_filter.column]) ||
+                                                !m_filter.hashes.contains(filtered)))) {
+            m_out.drop();  // a NULL key joins nothing, nor a key no joined row can have
+            return;
+        }
+        const qsizetype r = m_out.count();
+        m_out.keep();
+        m_out.next.push_back(-1);
+        const auto found = m_out.rows.find(hash);
+        if (found == m_out.rows.end()) {
+            m_out.rows.insert(hash, {r, r});
+        } else {
+            m_out.next[size_t(found->second)] = r;
+            found->second = r;
+        }
+    }
+
+    const TableInstance &m_t;
+    QString m_sql;
+    WriteContext m_ctx;
+    QString m_text;
+    qsizetype m_width;
+    KeyFilter m_filter;
+    std::vector<bool> m_fixedChar;  // CHAR values are held without their padding
+    HashedRows m_out;
+    // A text that repeats (a store, a brand, an item's code across its
+    // stores) is held once, shared by its rows.
+    std::vector<TextPool> m_shared;
+    std::optional<QSqlQuery> m_query;
+    std::optional<KeyLists> m_lists;
+    std::vector<QVariant> m_row;
+};
+
+HashedRows readHashed(const LocalPlan &plan, const JoinStep &step, const QMap<QString, QVariant> &params,
+                      const QString &sql, const KeyFilter &filter, const DriverKeys &keys)
+{
+    HashedReader reader(plan, step, params, sql, filter);
+    if (keys.column < 0)
+        return reader.readWhole();
+    reader.startKeyed(keys.column, keys.values, true);
+    return reader.finishKeyed();
 }
 
 // The driver's values fetched ahead while the other tables are read (16 MiB
@@ -866,8 +919,13 @@ public:
             readAhead(*driver);
         }
         for (qsizetype i = 0; i < order->steps.size(); ++i) {
-            m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
-                                          driverKeys(int(i))));
+            if (i == 0 && m_early) {
+                m_hashed.push_back(m_early->finishKeyed());
+                m_early.reset();
+            } else {
+                m_hashed.push_back(readHashed(m_plan, order->steps[i], m_params, m_sql, keyFilter(*order, int(i)),
+                                              driverKeys(int(i))));
+            }
             if (i == m_classStep)
                 m_rowClass.assign(size_t(m_hashed.back().count()), -1);
             m_probes.emplace_back(size_t(order->steps[i].key.size()));
@@ -1378,11 +1436,56 @@ private:
         m_ahead.emplace();
         const size_t width = size_t(m_plan.tables[m_order->driver].used.size());
         m_ahead->rows.reserve(size_t(ReadAheadRows) * width);  // untouched pages cost nothing
+        // The first table's rows are read for each whole list of keys while
+        // the driver's server reads on, for its first EarlyKeysAtMost keys
+        // (the lists read when the driver turns out longer are lost).
+        std::optional<DriverKeys> early = earlyKeys();
+        const size_t slot = early ? earlyKeySlot() : 0;
         qsizetype rows = 0;
-        for (QVariant *row; rows < ReadAheadRows && (row = fetched.next()); ++rows)
+        for (QVariant *row; rows < ReadAheadRows && (row = fetched.next()); ++rows) {
+            const size_t first = m_ahead->rows.size();
             for (size_t i = 0; i < width; ++i)
                 m_ahead->rows.push_back(std::move(row[i]));
+            if (early && early->values.size() < EarlyKeysAtMost) {
+                const qsizetype known = early->values.size();
+                early->add(m_ahead->rows[first + slot]);
+                if (early->values.size() > known)
+                    m_early->addKey(early->values.back());
+            }
+        }
         m_ahead->ended = rows < ReadAheadRows;
+        if (!early)
+            return;
+        if (!m_ahead->ended) {
+            m_early.reset();
+            return;
+        }
+        // The keys beyond the first lists follow in the order they came.
+        DriverKeys all = driverKeys(0);
+        for (qsizetype k = early->values.size(); k < all.values.size(); ++k)
+            m_early->addKey(all.values[k]);
+    }
+
+    // The keys of the first step the driver's rows restrict, started on
+    // m_early; none when no step's table is found by them.
+    std::optional<DriverKeys> earlyKeys()
+    {
+        const JoinStep &step = m_order->steps[0];
+        const int part = drivenKeyPart(step);
+        if (part < 0)
+            return std::nullopt;
+        const int column = step.key[part].first;
+        m_early.emplace(m_plan, step, m_params, m_sql, KeyFilter{});
+        m_early->startKeyed(column, {}, false);
+        return DriverKeys::of(column, m_plan.tables[step.table].columns[column]);
+    }
+    // The place among the driver's used columns of the first step's key.
+    size_t earlyKeySlot() const
+    {
+        const JoinStep &step = m_order->steps[0];
+        const TableInstance &driver = m_plan.tables[m_order->driver];
+        const ExprPtr &other = step.key[drivenKeyPart(step)].second;
+        return size_t(driver.used.indexOf(columnIndex(driver, other->text)));
     }
 
     // The distinct keys the read-ahead driver gives a step, when it ended.
@@ -1644,6 +1747,9 @@ private:
         bool ended = false;
     };
     std::optional<ReadAhead> m_ahead;
+    // The first step's table, read by the driver's keys while they come.
+    std::optional<HashedReader> m_early;
+    static constexpr qsizetype EarlyKeysAtMost = 2048;
     // Per join step, the key being probed: its values in place, or held when computed.
     struct Probe {
         explicit Probe(size_t n) : values(n, nullptr), held(n) {}
@@ -1675,7 +1781,7 @@ private:
     std::vector<QVariant> m_scratch;
     // Ungrouped: the output values, row after row, in blocks that never move
     // (a vector copied every value each time it grew, and paged in each copy).
-    std::deque<QVariant> m_rows;
+    platform::StableVector<QVariant, 4096> m_rows;
     qsizetype m_count = 0;
 };
 

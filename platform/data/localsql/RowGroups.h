@@ -5,10 +5,11 @@
 // blanks, NULLs in one group and first when ascending, texts ordered by code
 // point, sums exact.
 
+#include "platform/core/StableVector.h"
+
 #include <QList>
 #include <QPair>
 #include <QVariant>
-#include <deque>
 #include <vector>
 
 namespace data::localsql {
@@ -75,7 +76,7 @@ private:
     // keeps its value's number, not a QVariant of its own. A column whose
     // values hardly repeat stops looking them up and keeps each new one.
     struct KeyColumn {
-        std::deque<QVariant> values;  // never move: keys are read by reference
+        platform::StableVector<QVariant> values;  // never move: keys are read by reference
         std::vector<quint32> table;   // open addressing: value number + 1, 0 empty
         size_t seen = 0;
         bool sharing = true;
@@ -103,11 +104,11 @@ private:
     std::vector<KeyColumn> m_columns;  // per key column
     // Per group, in blocks that never move: a vector grown by copying moved
     // every value held at each growth and paged in each new copy.
-    std::deque<quint32> m_keyIds;     // m_keyWidth value numbers per group
-    std::deque<qint64> m_sums;        // m_sumWidth per group, scaled to their decimals
-    std::deque<char> m_seen;          // whether a sum saw a value
-    std::deque<qint64> m_counts;      // m_countWidth per group: the values an average saw
-    std::deque<QVariant> m_extremes;  // m_extremeWidth per group
+    platform::StableVector<quint32, 1024> m_keyIds;     // m_keyWidth value numbers per group
+    platform::StableVector<qint64, 1024> m_sums;        // m_sumWidth per group, scaled to their decimals
+    platform::StableVector<char, 1024> m_seen;          // whether a sum saw a value
+    platform::StableVector<qint64, 1024> m_counts;      // m_countWidth per group: the values an average saw
+    platform::StableVector<QVariant, 1024> m_extremes;  // m_extremeWidth per group
     std::vector<size_t> m_hashes;   // per group
     std::vector<int> m_slots;       // open addressing: group + 1, 0 empty
     std::vector<size_t> m_rowHashes;  // per key column of the row being added

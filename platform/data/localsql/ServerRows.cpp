@@ -125,6 +125,13 @@ void DriverKeys::add(const QVariant &v)
     if (v.isNull())
         return;
     const bool text = v.typeId() == QMetaType::QString;
+    if (!text && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)) {
+        const qsizetype known = seenNumbers.size();
+        seenNumbers.insert(v.toLongLong());
+        if (seenNumbers.size() > known)
+            values.append(v);
+        return;
+    }
     QString key = keyOf(v, text);
     if (text && longest >= 0 && key.size() > longest)
         return;
@@ -135,16 +142,17 @@ void DriverKeys::add(const QVariant &v)
 }
 
 KeyLists::KeyLists(const QString &text, bool hasWhere, const QString &column, QList<QVariant> binds,
-                   QList<QVariant> keys)
+                   QList<QVariant> keys, bool complete)
     : m_keyed(text + (hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + QStringLiteral("T.") + column +
               QStringLiteral(" IN (")),
-      m_binds(std::move(binds)), m_keys(std::move(keys))
+      m_binds(std::move(binds)), m_keys(std::move(keys)), m_complete(complete)
 {
 }
 
 bool KeyLists::next(QSqlQuery &q)
 {
-    if (m_from >= m_keys.size())
+    const qsizetype waiting = m_keys.size() - m_from;
+    if (waiting == 0 || (waiting < KeysPerStatement && !m_complete))
         return false;
     const qsizetype n = std::min(KeysPerStatement, m_keys.size() - m_from);
     if (n != m_prepared) {

@@ -49,7 +49,8 @@ QString keyOf(const QVariant &v, bool unpad);
 struct DriverKeys {
     int column = -1;         // among the table's columns; -1: the whole table is read
     QList<QVariant> values;  // distinct, no NULL
-    QSet<QString> seen;      // the values' keys
+    QSet<QString> seen;      // the texts' keys
+    QSet<qint64> seenNumbers;  // the integers
     qsizetype longest = -1;  // a text column's length; -1: no limit
 
     // The keys for `column`, of the table's column `c`.
@@ -71,11 +72,17 @@ constexpr qsizetype DriverKeysAtMost = 16384;
 // read twice, and the full lists share one prepared statement.
 class KeyLists {
 public:
-    // `text` selects from the table T, with a WHERE or not, and `binds`.
-    KeyLists(const QString &text, bool hasWhere, const QString &column, QList<QVariant> binds, QList<QVariant> keys);
+    // `text` selects from the table T, with a WHERE or not, and `binds`;
+    // with `complete` false, more keys follow through add().
+    KeyLists(const QString &text, bool hasWhere, const QString &column, QList<QVariant> binds, QList<QVariant> keys,
+             bool complete = true);
 
-    // Runs the next list on `q`: false when none is left, or when it failed
-    // (then `q`'s error says why).
+    void add(const QVariant &key) { m_keys.append(key); }
+    // No key follows: the last list may be short.
+    void complete() { m_complete = true; }
+    // Runs the next list on `q`: false when no whole list is waiting (or,
+    // once complete, none is left), or when it failed (then `q`'s error
+    // says why).
     bool next(QSqlQuery &q);
     const QString &statement() const { return m_statement; }
 
@@ -83,6 +90,7 @@ private:
     QString m_keyed;
     QList<QVariant> m_binds;
     QList<QVariant> m_keys;
+    bool m_complete;
     qsizetype m_from = 0;
     qsizetype m_prepared = 0;
     QString m_statement;

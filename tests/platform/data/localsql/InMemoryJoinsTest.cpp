@@ -367,6 +367,33 @@ TEST_F(InMemoryJoinsTest, AShortDriverReadsTheJoinedTableForItsKeysAlone)
         }
 }
 
+// A short driver of thousands of keys: the joined table is read for the
+// first of them while the driver's server still sends its rows, and for the
+// rest once it has; no key is left out or read twice.
+TEST_F(InMemoryJoinsTest, ADriverOfThousandsOfKeysHasEachReadOnce)
+{
+    dbs->app("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2500) DO BEGIN "
+             "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('W' || :I, 'R' || :I, 'Item ' || :I); "
+             "I = I + 1; END END");
+    // Every item from the 200th on, a few twice, and one not in the master.
+    dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2400) DO BEGIN "
+             "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_DOCUMENT, S_QTY) VALUES ('W', :I, "
+             "IIF(:I = 7, 'W9999', 'W' || (MOD(:I * 7, 2301) + 200)), 'P', 'W', :I); I = I + 1; END END");
+    for (const char *join : {"Inner Join", "Left Join"}) {
+        const QString sql = "Select S.S_SeqNo, S.S_PluLinkID, M.M_PluCode, M.M_Desc From ':CoStk:Stk_SLedger' S " +
+                            QLatin1String(join) +
+                            " \":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'W' "
+                            "Order By S.S_SeqNo";
+        SCOPED_TRACE(sql.toStdString());
+        const quint64 before = data::statementsSent();
+        const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+        // The columns of both tables, the lines, 2,302 keys in 144 lists.
+        EXPECT_EQ(data::statementsSent() - before, 147u);
+        EXPECT_GE(local.rows.size(), 2399);
+        expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+    }
+}
+
 // Movement rows grouped by many item columns and their own dates (the fast
 // and slow moving shape): items whose grouped columns are equal (trailing
 // blanks aside) share their groups, rows of no item are one item of NULLs,
