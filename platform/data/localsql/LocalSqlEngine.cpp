@@ -212,27 +212,38 @@ private:
             fail(QStringLiteral("Cannot open the database of \"%1\": %2").arg(inst.connection, db.lastError().text()), m_sql);
         QSqlQuery q(db);
         q.setForwardOnly(true);
+        // The columns in their order, then the columns that lead an active
+        // index (a count per column fetched five times the records).
         q.prepare(QStringLiteral(
-            "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
+            "SELECT 0, TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SCALE, F.RDB$CHARACTER_LENGTH, "
             "F.RDB$FIELD_PRECISION, F.RDB$FIELD_SUB_TYPE, COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0), "
-            "(SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
-            "WHERE I.RDB$RELATION_NAME = RF.RDB$RELATION_NAME AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME "
-            "AND S.RDB$FIELD_POSITION = 0 AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0) "
+            "RF.RDB$FIELD_POSITION "
             "FROM RDB$RELATION_FIELDS RF "
             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-            "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
+            "WHERE RF.RDB$RELATION_NAME = ? "
+            "UNION ALL SELECT 1, TRIM(S.RDB$FIELD_NAME), NULL, NULL, NULL, NULL, NULL, NULL, NULL "
+            "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+            "WHERE I.RDB$RELATION_NAME = ? AND S.RDB$FIELD_POSITION = 0 AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
+            "ORDER BY 1, 9"));
         q.bindValue(0, inst.table.toUpper());
+        q.bindValue(1, inst.table.toUpper());
         countStatement();
         if (!q.exec())
             fail(QStringLiteral("Cannot read the columns of %1: %2").arg(inst.table, q.lastError().text()), m_sql);
         QList<SourceColumn> columns;
         while (q.next()) {
+            if (q.value(0).toInt() == 1) {
+                const QString name = q.value(1).toString();
+                for (SourceColumn &c : columns)
+                    if (c.name == name)
+                        c.leadsIndex = true;
+                continue;
+            }
             SourceColumn c;
-            c.name = q.value(0).toString();
-            c.binaryOrder = q.value(6).toInt() == 0;
-            c.leadsIndex = q.value(7).toInt() > 0;
-            const int type = q.value(1).toInt();
-            const int scale = q.value(2).toInt();
+            c.name = q.value(1).toString();
+            c.binaryOrder = q.value(7).toInt() == 0;
+            const int type = q.value(2).toInt();
+            const int scale = q.value(3).toInt();
             switch (type) {
             case 7:   // SMALLINT
             case 8:   // INTEGER
@@ -262,18 +273,18 @@ private:
                 [[fallthrough]];
             case 37:  // VARCHAR
                 c.type = QMetaType::QString;
-                c.size = q.value(3).toInt();
+                c.size = q.value(4).toInt();
                 break;
             case 261:  // BLOB
                 c.blob = true;
-                c.type = q.value(5).toInt() == 1 ? QMetaType::QString : QMetaType::QByteArray;
+                c.type = q.value(6).toInt() == 1 ? QMetaType::QString : QMetaType::QByteArray;
                 break;
             default:
                 fail(QStringLiteral("The column %1.%2 has a type the local engine cannot copy").arg(inst.table, c.name),
                      m_sql);
             }
             if (scale < 0) {
-                c.size = q.value(4).toInt();
+                c.size = q.value(5).toInt();
                 c.precision = -scale;
             }
             columns.append(c);

@@ -373,16 +373,16 @@ TEST_F(InMemoryJoinsTest, AShortDriverReadsTheJoinedTableForItsKeysAlone)
 TEST_F(InMemoryJoinsTest, ADriverOfThousandsOfKeysHasEachReadOnce)
 {
     dbs->app("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2500) DO BEGIN "
-             "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('W' || :I, 'R' || :I, 'Item ' || :I); "
+             "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC) VALUES ('J' || :I, 'J' || :I, 'Item ' || :I); "
              "I = I + 1; END END");
     // Every item from the 200th on, a few twice, and one not in the master.
     dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2400) DO BEGIN "
-             "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_DOCUMENT, S_QTY) VALUES ('W', :I, "
-             "IIF(:I = 7, 'W9999', 'W' || (MOD(:I * 7, 2301) + 200)), 'P', 'W', :I); I = I + 1; END END");
+             "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_DOCUMENT, S_QTY) VALUES ('J', :I, "
+             "IIF(:I = 7, 'J9999', 'J' || (MOD(:I * 7, 2301) + 200)), 'P', 'J', :I); I = I + 1; END END");
     for (const char *join : {"Inner Join", "Left Join"}) {
         const QString sql = "Select S.S_SeqNo, S.S_PluLinkID, M.M_PluCode, M.M_Desc From ':CoStk:Stk_SLedger' S " +
                             QLatin1String(join) +
-                            " \":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'W' "
+                            " \":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'J' "
                             "Order By S.S_SeqNo";
         SCOPED_TRACE(sql.toStdString());
         const quint64 before = data::statementsSent();
