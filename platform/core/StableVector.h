@@ -84,11 +84,16 @@ public:
     }
     void clear()
     {
-        while (m_size > 0)
-            pop_back();
-        for (std::size_t b = 0; b < m_blocks.size(); ++b)
+        // A block at a time: a million sums are not looked up one by one.
+        std::size_t left = m_size;
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            const std::size_t held = std::min(left, First << b);
+            std::destroy_n(m_blocks[b], held);
+            left -= held;
             std::allocator<T>().deallocate(m_blocks[b], First << b);
+        }
         m_blocks.clear();
+        m_size = 0;
     }
 
     template <typename Owner, typename Value>

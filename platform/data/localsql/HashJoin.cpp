@@ -1439,7 +1439,7 @@ private:
         // The first table's rows are read for each whole list of keys while
         // the driver's server reads on, for its first EarlyKeysAtMost keys
         // (the lists read when the driver turns out longer are lost).
-        std::optional<DriverKeys> early = earlyKeys();
+        std::optional<DriverKeys> early = startEarlyRead();
         const size_t slot = early ? earlyKeySlot() : 0;
         qsizetype rows = 0;
         for (QVariant *row; rows < ReadAheadRows && (row = fetched.next()); ++rows) {
@@ -1466,9 +1466,9 @@ private:
             m_early->addKey(all.values[k]);
     }
 
-    // The keys of the first step the driver's rows restrict, started on
-    // m_early; none when no step's table is found by them.
-    std::optional<DriverKeys> earlyKeys()
+    // Starts m_early on the first step's table when the driver's keys find
+    // its rows, and gives the (empty) keys it will be read for; none otherwise.
+    std::optional<DriverKeys> startEarlyRead()
     {
         const JoinStep &step = m_order->steps[0];
         const int part = drivenKeyPart(step);
