@@ -1438,19 +1438,19 @@ private:
         m_ahead->rows.reserve(size_t(ReadAheadRows) * width);  // untouched pages cost nothing
         // The first table's rows are read for each whole list of keys while
         // the driver's server reads on, for its first EarlyKeysAtMost keys
-        // (the lists read when the driver turns out longer are lost).
+        // (the lists read when the driver turns out longer are lost); its
+        // keys are gathered here once, not again by driverKeys().
         std::optional<DriverKeys> early = startEarlyRead();
-        const size_t slot = early ? earlyKeySlot() : 0;
-        qsizetype rows = 0;
+        const size_t slot = early ? driverSlot(m_order->steps[0], drivenKeyPart(m_order->steps[0])) : 0;
+        qsizetype rows = 0, fed = 0;
         for (QVariant *row; rows < ReadAheadRows && (row = fetched.next()); ++rows) {
             const size_t first = m_ahead->rows.size();
             for (size_t i = 0; i < width; ++i)
                 m_ahead->rows.push_back(std::move(row[i]));
-            if (early && early->values.size() < EarlyKeysAtMost) {
-                const qsizetype known = early->values.size();
+            if (early) {
                 early->add(m_ahead->rows[first + slot]);
-                if (early->values.size() > known)
-                    m_early->addKey(early->values.back());
+                for (; fed < early->values.size() && fed < EarlyKeysAtMost; ++fed)
+                    m_early->addKey(early->values[fed]);
             }
         }
         m_ahead->ended = rows < ReadAheadRows;
@@ -1461,9 +1461,8 @@ private:
             return;
         }
         // The keys beyond the first lists follow in the order they came.
-        DriverKeys all = driverKeys(0);
-        for (qsizetype k = early->values.size(); k < all.values.size(); ++k)
-            m_early->addKey(all.values[k]);
+        for (; fed < early->values.size(); ++fed)
+            m_early->addKey(early->values[fed]);
     }
 
     // Starts m_early on the first step's table when the driver's keys find
@@ -1479,13 +1478,11 @@ private:
         m_early->startKeyed(column, {}, false);
         return DriverKeys::of(column, m_plan.tables[step.table].columns[column]);
     }
-    // The place among the driver's used columns of the first step's key.
-    size_t earlyKeySlot() const
+    // The place among the driver's used columns of the driver column a step's key part meets.
+    size_t driverSlot(const JoinStep &step, int part) const
     {
-        const JoinStep &step = m_order->steps[0];
         const TableInstance &driver = m_plan.tables[m_order->driver];
-        const ExprPtr &other = step.key[drivenKeyPart(step)].second;
-        return size_t(driver.used.indexOf(columnIndex(driver, other->text)));
+        return size_t(driver.used.indexOf(columnIndex(driver, step.key[part].second->text)));
     }
 
     // The distinct keys the read-ahead driver gives a step, when it ended.
@@ -1496,10 +1493,8 @@ private:
         if (part < 0)
             return {};
         DriverKeys keys = DriverKeys::of(step.key[part].first, m_plan.tables[step.table].columns[step.key[part].first]);
-        const TableInstance &driver = m_plan.tables[m_order->driver];
-        const size_t width = size_t(driver.used.size());
-        const size_t slot = size_t(driver.used.indexOf(columnIndex(driver, step.key[part].second->text)));
-        for (size_t r = slot; r < m_ahead->rows.size(); r += width)
+        const size_t width = size_t(m_plan.tables[m_order->driver].used.size());
+        for (size_t r = driverSlot(step, part); r < m_ahead->rows.size(); r += width)
             keys.add(m_ahead->rows[r]);
         return keys;
     }
