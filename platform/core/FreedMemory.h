@@ -16,7 +16,10 @@ void *allocateHugeBlock();
 
 // The C library keeps freed blocks for reuse; after a report of a million
 // rows that is hundreds of megabytes the program would hold for the rest of
-// the session. Cheap when little is free.
+// the session. Up to kKeptFreedBytes over the least resident size seen
+// since the last release are kept: given back, each page would cost a fault
+// when the next report touches it again, a fifth of a small report's time.
+constexpr size_t kKeptFreedBytes = size_t(32) << 20;
 void releaseFreedMemory();
 
 }  // namespace platform
