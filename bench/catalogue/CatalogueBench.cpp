@@ -10,7 +10,7 @@
 // engine and page cache, so each entry runs twice and the second round is
 // measured (BENCH_ROUNDS=1: the first, cold round alone); an entry that
 // reads for under half a second runs five warm rounds and five floors,
-// their medians compared.
+// their medians compared; an entry that writes, two of each, their means.
 //
 // Usage: bench_catalogue <folder> [title ...]
 //   <folder> holds POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out <folder>`
@@ -349,7 +349,20 @@ int run(int argc, char **argv)
         // hundredths swings by half with the machine's other work.
         const bool isShort = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && rounds > 1
                             && round.total < kShortEntrySeconds;
+        // An entry that writes leaves the old rows' versions for the next
+        // reader of its table to collect, so consecutive rounds alternate
+        // between collecting one generation and two: it runs twice more
+        // and its floor twice, their means compared.
+        const bool writesTwice = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes > 0 && rounds > 1;
         QList<double> totals{round.total};
+        if (writesTwice) {
+            Round again = runRound(title, *entry, open, false);
+            writesKept = writesKept && takeWriteValues(again.fetches, round.fetches);
+            totals << again.total;
+            round.total = (round.total + again.total) / 2;
+            round.timing.filterShown = (round.timing.filterShown + again.timing.filterShown) / 2;
+            round.timing.extracted = (round.timing.extracted + again.timing.extracted) / 2;
+        }
         if (isShort) {
             QList<Round> warm;
             warm << std::move(round);
@@ -425,8 +438,10 @@ int run(int argc, char **argv)
         QList<double> floors{replayFloor(verbose)};
         for (int r = 1; isShort && r < kShortEntryRounds; ++r)
             floors << replayFloor(false);
+        if (writesTwice)
+            floors << replayFloor(false);
         std::sort(floors.begin(), floors.end());
-        const double floor = floors[floors.size() / 2];
+        const double floor = writesTwice ? (floors[0] + floors[1]) / 2 : floors[floors.size() / 2];
         const double total = round.total;
         const bench::MemoryRule &memory = round.memory;
         const auto listed = [](const QList<double> &seconds) {
@@ -442,6 +457,8 @@ int run(int argc, char **argv)
             shortNote += QStringLiteral("; medians of %1 warm rounds (%2 s) and floors (%3 s)")
                              .arg(kShortEntryRounds)
                              .arg(listed(totals), listed(floors));
+        if (writesTwice)
+            shortNote += QStringLiteral("; means of 2 warm rounds (%1 s) and floors (%2 s)").arg(listed(totals), listed(floors));
         std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements%s%s)\n",
                     qPrintable(title.left(48)), timing.filterShown, timing.extracted, total,
                     timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
