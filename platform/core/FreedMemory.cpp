@@ -25,9 +25,6 @@ void *allocateHugeBlock()
     return block;
 }
 
-namespace {
-
-// The resident size in bytes; 0 when it cannot be read.
 size_t residentBytes()
 {
 #ifdef __linux__
@@ -42,6 +39,8 @@ size_t residentBytes()
     return 0;
 #endif
 }
+
+namespace {
 
 // The least resident size seen since the last release, which set it.
 std::atomic<size_t> g_least{0};

@@ -22,4 +22,7 @@ void *allocateHugeBlock();
 constexpr size_t kKeptFreedBytes = size_t(32) << 20;
 void releaseFreedMemory();
 
+// The process's resident size in bytes; 0 when it cannot be read.
+size_t residentBytes();
+
 }  // namespace platform

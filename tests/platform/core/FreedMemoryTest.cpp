@@ -3,23 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-long residentMiB()
-{
-    FILE *f = std::fopen("/proc/self/statm", "r");
-    unsigned long size = 0, resident = 0;
-    if (!f || std::fscanf(f, "%lu %lu", &size, &resident) != 2)
-        resident = 0;
-    if (f)
-        std::fclose(f);
-    return long(resident * size_t(sysconf(_SC_PAGESIZE)) >> 20);
-}
+long residentMiB() { return long(platform::residentBytes() >> 20); }
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
