@@ -11,7 +11,7 @@ if [ "${CI:-}" = "true" ]; then
   werror=ON
   build_type=${BUILD_TYPE:-Release}
 fi
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 # ccache caches units built with the precompiled header only with these.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 # Sources compile in batches per target (unity builds): a cold build is a
