@@ -56,7 +56,6 @@ QString LayoutNameForIni(const QString &typedName)
     name.replace(QLatin1String("\r\n"), QLatin1String(" "));
     name.replace(u'\r', u' ');
     name.replace(u'\n', u' ');
-    name.replace(u'[', u'(');
     return name;
 }
 

@@ -26,8 +26,9 @@ QString ReportIniReadWrite(const QString &appFolder, const QString &section, con
                            const QString &value, const QString &mode);
 
 // The layout name as it may be stored in Report.ini: a line break (CR, LF)
-// becomes a blank and "[" becomes "(", so that a typed name can neither end
-// its line nor start a section of its own.
+// becomes a blank, so that a typed name can neither end its line nor start a
+// section of its own. Anything else is kept as typed: after "N=" on one line,
+// "[" and "]" are plain text.
 QString LayoutNameForIni(const QString &typedName);
 
 // The most saved layouts one document may register.

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,6 +101,7 @@ void TdlgReport::buildControls()
     CBoxReport->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     edtReport = named(new QLineEdit(this), "edtReport");
     edtReport->setVisible(false);
+    edtReport->installEventFilter(this);
 
     SBtnSave = layoutButton(this, "SBtnSave", QStringLiteral("Save"), QStyle::SP_DialogSaveButton);
     SBtnCancel = layoutButton(this, "SBtnCancel", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
@@ -278,6 +280,19 @@ void TdlgReport::SBtnNewClick(QObject *sender)
         if (platform::Messages::confirm(CBoxReport->currentText() + QStringLiteral(" Set As Default Report ?")))
             writeIni(DefaultReportKey, QString::number(CBoxReport->currentIndex()));
     }
+}
+
+bool TdlgReport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtReport && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (SBtnSave->isEnabled())
+                platform::runHandler([this] { SBtnNewClick(SBtnSave); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // --- showing and closing ----------------------------------------------------

@@ -33,14 +33,20 @@ class Report;
 
 namespace framework {
 
+// Previews `report` with the layout it holds now (the designer's edited
+// copy) as the window's own Preview does: its heading, user label, display
+// formats and document name applied.
+using ReportPreview = std::function<void(report::Report &report)>;
 // Opens the end-user designer on `report`, whose template was just loaded
-// from `templateFile` (the file it saves to). The designer sets it; until
-// then the default tells the user that the designer is not available.
-using ReportDesigner = std::function<void(report::Report &report, const QString &templateFile)>;
+// from `templateFile` (the file it saves to); the designer's Preview runs
+// `preview`. The designer sets it; until then the default tells the user
+// that the designer is not available.
+using ReportDesigner =
+    std::function<void(report::Report &report, const QString &templateFile, const ReportPreview &preview)>;
 // Installs a designer; an empty one restores the default. Returns the previous.
 ReportDesigner setReportDesigner(ReportDesigner designer);
 // Opens the installed designer (windows that print from one fixed template).
-void openReportDesigner(report::Report &report, const QString &templateFile);
+void openReportDesigner(report::Report &report, const QString &templateFile, const ReportPreview &preview);
 
 inline const QString DefaultFormatItem = QStringLiteral("Default Format");
 inline const QString DesignRight = QStringLiteral("SDESIG");
@@ -101,6 +107,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    // Return in edtReport saves the name typed, never the default button's Preview.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -114,7 +122,14 @@ private:
     void logAction(const QString &action, const QString &extra = {}) const;
     void logForm(const QString &action) const;
     report::Report &chosenReport() const;
+    // Loads the template, then applies the settings (applySettings).
     void prepare(report::Report &report, const QString &templateFile);
+    // Printer, display formats, heading, user label, criteria and captions by
+    // component name, and the family's own changes.
+    void applySettings(report::Report &report);
+    // Renders `chosen` in one read transaction and previews or prints it,
+    // titled with the document shown.
+    void output(report::Report &chosen, bool toPrinter);
 
     ReportDialogConfig m_config;
     QString m_docName;

@@ -27,7 +27,7 @@ namespace framework {
 
 namespace {
 
-void defaultDesigner(report::Report &, const QString &)
+void defaultDesigner(report::Report &, const QString &, const ReportPreview &)
 {
     platform::Messages::information(QStringLiteral("The report designer is not available yet."));
 }
@@ -47,9 +47,9 @@ ReportDesigner setReportDesigner(ReportDesigner next)
     return previous;
 }
 
-void openReportDesigner(report::Report &report, const QString &templateFile)
+void openReportDesigner(report::Report &report, const QString &templateFile, const ReportPreview &preview)
 {
-    designer()(report, templateFile);
+    designer()(report, templateFile, preview);
 }
 
 QString templateFolderPath(TemplateFolder folder)
@@ -131,6 +131,11 @@ QString TdlgReport::templateFileOf(int index) const
 void TdlgReport::prepare(report::Report &r, const QString &templateFile)
 {
     r.loadFromFile(platform::findCaseInsensitive(templateFile));
+    applySettings(r);
+}
+
+void TdlgReport::applySettings(report::Report &r)
+{
     const app::AppSettings &settings = app::appSettings();
     r.setPrinterName(settings.DefaultPrinter);
     for (const ReportComponentConfig &rc : m_config.reports) {
@@ -170,12 +175,20 @@ void TdlgReport::BitBtn1Click(QObject *sender)
     if (cbDesign->isChecked()) {
         // Looked up again: the box may have been ticked before a change of rights.
         if (app::UserHasAccess(DesignRight))
-            designer()(chosen, platform::findCaseInsensitive(templateFile));
+            designer()(chosen, platform::findCaseInsensitive(templateFile), [this](report::Report &edited) {
+                applySettings(edited);
+                output(edited, false);
+            });
         else
             platform::Messages::information(
                 QStringLiteral("Access Denied !\r\nUser was not allow to entry this section (LEVEL)."));
         return;
     }
+    output(chosen, toPrinter);
+}
+
+void TdlgReport::output(report::Report &chosen, bool toPrinter)
+{
     for (const auto &r : m_reports) {
         // The preview and the print job bear the document the dialog shows.
         r->setDocumentName(selectedDocument());

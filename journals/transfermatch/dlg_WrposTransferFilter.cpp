@@ -188,16 +188,23 @@ void TdlgWrposTransferFilter::bitbtn1Click()
         tblTRFsend->setFilter(filter);
         tblTRFsend->setFiltered(!filter.isEmpty());
 
-        const app::AppSettings &settings = app::appSettings();
+        // Applied to the template loaded here and to the designer's edited copy.
+        const auto prepare = [](report::Report &r) {
+            const app::AppSettings &settings = app::appSettings();
+            r.setPrinterName(settings.DefaultPrinter);
+            r.setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
+            r.setCaption(QStringLiteral("ppLblUser"), app::currentUser().UserLabel);
+            r.setDevice(report::Device::Screen);
+            r.setAllowPrintToFile(true);
+        };
         m_report->loadFromFile(templateFile());
-        m_report->setPrinterName(settings.DefaultPrinter);
-        m_report->setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
-        m_report->setCaption(QStringLiteral("ppLblUser"), app::currentUser().UserLabel);
-        m_report->setDevice(report::Device::Screen);
-        m_report->setAllowPrintToFile(true);
+        prepare(*m_report);
         if (cbDesigner->isChecked()) {
             if (app::UserHasAccess(framework::DesignRight))
-                framework::openReportDesigner(*m_report, templateFile());
+                framework::openReportDesigner(*m_report, templateFile(), [prepare](report::Report &r) {
+                    prepare(r);
+                    r.print();
+                });
             else
                 platform::Messages::information(
                     QStringLiteral("Access Denied !\r\nUser was not allow to entry this section (LEVEL)."));

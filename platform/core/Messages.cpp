@@ -38,6 +38,23 @@ public:
         const int answer = box.exec();
         return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
     }
+
+    Answer ask(const QString &text, const QString &caption) override
+    {
+        if (g_ending)
+            return Answer::No;  // as a confirmation: nobody waits for an answer
+        const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
+        QMessageBox box(QMessageBox::Question, title, displayText(text),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+        }
+    }
 };
 
 class QtModalSink final : public ModalSink {
@@ -69,6 +86,7 @@ bool confirm(const QString &text, const QString &caption)
 {
     return g_messages->show(MessageKind::Confirmation, text, caption);
 }
+Answer ask(const QString &text, const QString &caption) { return g_messages->ask(text, caption); }
 void plain(const QString &text, const QString &caption) { g_messages->show(MessageKind::Plain, text, caption); }
 
 MessageSink *setSink(MessageSink *sink)

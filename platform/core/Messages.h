@@ -13,6 +13,9 @@ namespace platform {
 
 enum class MessageKind { Error, Information, Confirmation, Plain };
 
+// The answer to a question that may also be cancelled.
+enum class Answer { Yes, No, Cancel };
+
 // Where message boxes go. The program uses the Qt box sink; tests install a
 // recorder that keeps the texts and returns scripted answers.
 class MessageSink {
@@ -20,6 +23,11 @@ public:
     virtual ~MessageSink() = default;
     // Returns true for "Yes" (or "OK"), false for "No".
     virtual bool show(MessageKind kind, const QString &text, const QString &caption) = 0;
+    // A Yes/No/Cancel question; a sink without Cancel answers as a confirmation.
+    virtual Answer ask(const QString &text, const QString &caption)
+    {
+        return show(MessageKind::Confirmation, text, caption) ? Answer::Yes : Answer::No;
+    }
 };
 
 // Where modal windows are shown. Tests replace it so that no test blocks.
@@ -34,6 +42,7 @@ namespace Messages {
 void error(const QString &text, const QString &caption = {});
 void information(const QString &text, const QString &caption = {});
 bool confirm(const QString &text, const QString &caption = {});  // Yes/No
+Answer ask(const QString &text, const QString &caption = {});     // Yes/No/Cancel; Escape cancels
 void plain(const QString &text, const QString &caption = {});
 
 // Installs a sink; nullptr restores the Qt boxes. Returns the previous one.

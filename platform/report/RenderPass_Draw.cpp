@@ -246,7 +246,7 @@ const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QStr
     return shownText;
 }
 
-void Renderer::Pass::emitLine(const Line &l, const QRect &r)
+LineItem lineItem(const Line &l, const QRect &r)
 {
     QPoint from, to;
     switch (l.position) {
@@ -255,7 +255,12 @@ void Renderer::Pass::emitLine(const Line &l, const QRect &r)
     case LinePosition::Left: from = r.topLeft(); to = QPoint(r.left(), r.top() + r.height()); break;
     case LinePosition::Right: from = QPoint(r.left() + r.width(), r.top()); to = QPoint(r.left() + r.width(), r.top() + r.height()); break;
     }
-    addItem(LineItem{from, to, l.weight, l.style, l.color});
+    return LineItem{from, to, l.weight, l.style, l.color};
+}
+
+void Renderer::Pass::emitLine(const Line &l, const QRect &r)
+{
+    addItem(lineItem(l, r));
 }
 
 QString Renderer::Pass::systemText(const SystemVariable &s) const

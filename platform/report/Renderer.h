@@ -34,6 +34,9 @@ struct Bindings {
     QDateTime printTime = platform::now();
 };
 
+// Where a line component draws within its box (also the designer's drawing).
+LineItem lineItem(const Line &line, const QRect &rect);
+
 class Renderer {
 public:
     Renderer(Layout &layout, Bindings bindings);

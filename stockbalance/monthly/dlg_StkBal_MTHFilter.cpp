@@ -304,18 +304,26 @@ void TdlgStkBal_MTHFilter::cxButton2Click()
 
 void TdlgStkBal_MTHFilter::cxButton3Click()
 {
-    const app::AppSettings &settings = app::appSettings();
+    // Applied to the template loaded here and to the designer's edited copy.
+    const auto prepare = [this](report::Report &r) {
+        const app::AppSettings &settings = app::appSettings();
+        r.setPrinterName(settings.DefaultPrinter);
+        r.setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
+        r.setCaption(QStringLiteral("ppLblUser"), app::currentUser().UserLabel);
+        r.setCaption(QStringLiteral("ppLabelMonth"), wwDBComboBox1->currentText());
+        r.setCaption(QStringLiteral("ppLabelYear"), wwDBComboBox2->currentText());
+        r.setDevice(report::Device::Screen);
+        r.setAllowPrintToFile(true);
+    };
     m_report->loadFromFile(platform::findCaseInsensitive(m_templateFile));
-    m_report->setPrinterName(settings.DefaultPrinter);
-    m_report->setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
-    m_report->setCaption(QStringLiteral("ppLblUser"), app::currentUser().UserLabel);
-    m_report->setCaption(QStringLiteral("ppLabelMonth"), wwDBComboBox1->currentText());
-    m_report->setCaption(QStringLiteral("ppLabelYear"), wwDBComboBox2->currentText());
-    m_report->setDevice(report::Device::Screen);
-    m_report->setAllowPrintToFile(true);
+    prepare(*m_report);
     if (cbDesign->isChecked()) {
         if (app::UserHasAccess(framework::DesignRight))
-            framework::openReportDesigner(*m_report, platform::findCaseInsensitive(m_templateFile));
+            framework::openReportDesigner(*m_report, platform::findCaseInsensitive(m_templateFile),
+                                          [prepare](report::Report &r) {
+                                              prepare(r);
+                                              r.print();
+                                          });
         else
             platform::Messages::information(
                 QStringLiteral("Access Denied !\r\nUser was not allow to entry this section (LEVEL)."));

@@ -18,13 +18,22 @@ MessageRecorder::~MessageRecorder()
 bool MessageRecorder::show(platform::MessageKind kind, const QString &text, const QString &)
 {
     m_messages.append({kind, text});
-    if (kind != platform::MessageKind::Confirmation)
-        return true;
+    return kind != platform::MessageKind::Confirmation || nextAnswer() == platform::Answer::Yes;
+}
+
+platform::Answer MessageRecorder::ask(const QString &text, const QString &)
+{
+    m_messages.append({platform::MessageKind::Confirmation, text});
+    return nextAnswer();
+}
+
+platform::Answer MessageRecorder::nextAnswer()
+{
     if (m_answers.empty())
-        return true;
-    const bool yes = m_answers.front();
+        return platform::Answer::Yes;
+    const platform::Answer answer = m_answers.front();
     m_answers.pop_front();
-    return yes;
+    return answer;
 }
 
 int MessageRecorder::exec(QDialog *dialog)

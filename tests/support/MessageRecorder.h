@@ -28,9 +28,12 @@ public:
     ~MessageRecorder() override;
 
     bool show(platform::MessageKind kind, const QString &text, const QString &caption) override;
+    // Recorded as a confirmation; answered from the same script.
+    platform::Answer ask(const QString &text, const QString &caption) override;
     int exec(QDialog *dialog) override;
 
-    void answerNext(bool yes) { m_answers.push_back(yes); }
+    void answerNext(bool yes) { m_answers.push_back(yes ? platform::Answer::Yes : platform::Answer::No); }
+    void answerNext(platform::Answer answer) { m_answers.push_back(answer); }
     // Runs for the next modal dialogs in turn; without one, a dialog is rejected.
     void onNextModal(ModalAction action) { m_modalActions.push_back(std::move(action)); }
 
@@ -41,9 +44,11 @@ public:
     void clear() { m_messages.clear(); m_modalNames.clear(); }
 
 private:
+    platform::Answer nextAnswer();
+
     QList<RecordedMessage> m_messages;
     QStringList m_modalNames;
-    std::deque<bool> m_answers;
+    std::deque<platform::Answer> m_answers;  // a confirmation takes Cancel as No
     std::deque<ModalAction> m_modalActions;
     platform::MessageSink *m_prevMessages;
     platform::ModalSink *m_prevModal;

@@ -3,12 +3,15 @@
 #include "platform/report/designer/BandView.h"
 
 #include "platform/core/Messages.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/designer/ComponentDrawing.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace report::designer {
 
@@ -18,21 +21,27 @@ constexpr double kCaptionHeight = 18;  // pixels
 constexpr double kHandle = 6;          // pixels
 constexpr double kScreenDpi = 96;
 
-// What a component shows in the drawing.
-QString drawnText(const Component &c)
-{
-    switch (c.kind()) {
-    case ComponentKind::Label: return static_cast<const Label &>(c).caption;
-    case ComponentKind::DataText:
-    case ComponentKind::Calc:
-    case ComponentKind::CheckBox:
-    case ComponentKind::DataImage: {
-        const QString &field = static_cast<const DataComponent &>(c).field;
-        return field.isEmpty() ? c.name : field;
+// A component drawn by the page painter, as it prints, at the view's scale.
+class DrawnComponent final : public QGraphicsItem {
+public:
+    DrawnComponent(Page page, double dotsPerInch, QGraphicsItem *parent)
+        : QGraphicsItem(parent), m_page(std::move(page)), m_dotsPerInch(dotsPerInch)
+    {
     }
-    default: return c.name;
+    QRectF boundingRect() const override
+    {
+        // Pens of lines and shapes may reach past the box.
+        return QRectF(QPointF(), QSizeF(m_page.size) * m_dotsPerInch / kMilsPerInch).adjusted(-4, -4, 4, 4);
     }
-}
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        paintPage(*painter, m_page, m_dotsPerInch);
+    }
+
+private:
+    Page m_page;
+    double m_dotsPerInch;
+};
 
 }  // namespace
 
@@ -117,11 +126,11 @@ void BandView::rebuild()
             const bool isSelected = selection.contains(c->name, Qt::CaseInsensitive);
             QRectF r(area.topLeft() + QPointF(c->left, c->top) * scale(),
                      QSizeF(std::max(2.0, c->width * scale()), std::max(2.0, c->height * scale())));
-            auto *item = scene()->addRect(r, QPen(isSelected ? Qt::blue : Qt::darkGray, isSelected ? 2 : 1,
-                                                  c->visible ? Qt::SolidLine : Qt::DotLine));
-            auto *text = new QGraphicsSimpleTextItem(drawnText(*c), item);
-            text->setFont(QFont(c->font.family, std::max(1, qRound(c->font.pointSize * m_zoom / 100.0))));
-            text->setPos(r.topLeft());
+            // A faint outline shows where a component is; its drawing is what prints.
+            auto *item = scene()->addRect(r, QPen(isSelected ? QColor(Qt::blue) : QColor(190, 190, 190),
+                                                  isSelected ? 2 : 1, c->visible ? Qt::SolidLine : Qt::DotLine));
+            auto *drawn = new DrawnComponent(componentDrawing(*c), kScreenDpi * m_zoom / 100.0, item);
+            drawn->setPos(r.topLeft());
             if (isSelected)
                 scene()->addRect(r.right() - kHandle, r.bottom() - kHandle, kHandle, kHandle, QPen(Qt::blue), Qt::blue)
                     ->setParentItem(item);
@@ -251,6 +260,21 @@ void BandView::mouseReleaseEvent(QMouseEvent *event)
     });
 }
 
+void BandView::deleteSelection()
+{
+    QStringList subreports;
+    for (const QString &name : m_doc.selection()) {
+        const Component *c = m_doc.component(name);
+        if (c && c->kind() == ComponentKind::SubReport)
+            subreports << c->name;
+    }
+    if (!subreports.isEmpty() &&
+        !platform::Messages::confirm(
+            QStringLiteral("Delete the subreport \"%1\" with all its bands and components?").arg(subreports.join(QStringLiteral(", ")))))
+        return;
+    m_doc.deleteSelection();
+}
+
 // A selection dropped on another band moves into it: the first selected
 // component lands where it was dropped, the others keep their distance.
 bool BandView::moveToOtherBand(QPointF drop, int dx, int dy)
@@ -280,7 +304,7 @@ void BandView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: dx = kStep; break;
     case Qt::Key_Up: dy = -kStep; break;
     case Qt::Key_Down: dy = kStep; break;
-    case Qt::Key_Delete: platform::runHandler([this] { m_doc.deleteSelection(); }); return;
+    case Qt::Key_Delete: platform::runHandler([this] { deleteSelection(); }); return;
     default: QGraphicsView::keyPressEvent(event); return;
     }
     if (m_doc.selection().isEmpty())

@@ -29,6 +29,9 @@ public:
     void setZoom(int percent);
     // The next click on a band places a component of this kind.
     void arm(std::optional<ComponentKind> kind) { m_armed = kind; }
+    // Deletes the selection (Delete key and button); a subreport, with all
+    // its bands, only after the user agrees.
+    void deleteSelection();
 
     // Where things are drawn, in scene pixels (for tests and the mouse).
     QRectF bandArea(const BandRef &ref) const;

@@ -45,7 +45,10 @@ struct DimensionLine {
     bool subtotal = false;
 };
 
-QList<DimensionLine> parseDimensions(const QStringList &lines, bool withSubtotal, const QString &what)
+// `fields`: the crosstab pipeline's fields; empty when the designer does not
+// know them (a pipeline the dialog does not register), then any name passes.
+QList<DimensionLine> parseDimensions(const QStringList &lines, bool withSubtotal, const QString &what,
+                                     const QStringList &fields)
 {
     QList<DimensionLine> out;
     for (const QString &line : lines) {
@@ -65,6 +68,10 @@ QList<DimensionLine> parseDimensions(const QStringList &lines, bool withSubtotal
             throw std::runtime_error(QStringLiteral("\"%1\" is not a line of %2 (field | caption | format%3).")
                                          .arg(line, what, withSubtotal ? QStringLiteral(" | subtotal") : QString())
                                          .toStdString());
+        if (!fields.isEmpty() && !fields.contains(d.field, Qt::CaseInsensitive))
+            throw std::runtime_error(QStringLiteral("\"%1\" in %2 is not a field of the pipeline (%3).")
+                                         .arg(d.field, what, fields.join(QStringLiteral(", ")))
+                                         .toStdString());
         out << d;
     }
     return out;
@@ -78,10 +85,10 @@ QStringList dimensionLines(const std::vector<CrosstabDimension> &dims)
     return lines;
 }
 
-std::vector<CrosstabDimension> toDimensions(const QVariant &value, const QString &what)
+std::vector<CrosstabDimension> toDimensions(const QVariant &value, const QString &what, const QStringList &fields)
 {
     std::vector<CrosstabDimension> dims;
-    for (const DimensionLine &d : parseDimensions(value.toStringList(), true, what))
+    for (const DimensionLine &d : parseDimensions(value.toStringList(), true, what, fields))
         dims.push_back({d.field, d.caption, d.format, d.subtotal});
     return dims;
 }
@@ -514,13 +521,14 @@ bool DesignDocument::setKindProperty(Component &c, const QString &key, const QVa
     }
     case ComponentKind::Crosstab: {
         auto &x = static_cast<Crosstab &>(c);
+        const QStringList fields = fieldNames(x.pipeline);
         if (is("rows"))
-            x.rows = toDimensions(value, QStringLiteral("row fields"));
+            x.rows = toDimensions(value, QStringLiteral("row fields"), fields);
         else if (is("columns"))
-            x.columns = toDimensions(value, QStringLiteral("column fields"));
+            x.columns = toDimensions(value, QStringLiteral("column fields"), fields);
         else if (is("values")) {
             x.values.clear();
-            for (const DimensionLine &d : parseDimensions(value.toStringList(), false, QStringLiteral("values")))
+            for (const DimensionLine &d : parseDimensions(value.toStringList(), false, QStringLiteral("values"), fields))
                 x.values.push_back({d.field, d.caption, d.format});
         } else if (is("rowGrandTotal"))
             x.rowGrandTotal = value.toBool();

@@ -24,7 +24,7 @@ QString designerIniPath()
     return platform::joinPath(platform::AppDir(), QStringLiteral("Designer.ini"));
 }
 
-void openDesigner(Report &report, const QString &templateFile)
+void openDesigner(Report &report, const QString &templateFile, const LayoutPreview &preview)
 {
     platform::runHandler([&] {
         DesignDocument doc(templateFile, report.pipelines());
@@ -33,12 +33,12 @@ void openDesigner(Report &report, const QString &templateFile)
                 QStringLiteral("The report template \"%1\" holds settings this designer does not know; "
                                "saving it leaves them out:\r\n%2")
                     .arg(templateFile, doc.loadWarnings().join(QStringLiteral("\r\n"))));
-        DesignerWindow window(doc, &report);
+        DesignerWindow window(doc, &report, preview);
         platform::Modal::exec(&window);
     });
 }
 
-void previewLayout(Report &report, const Layout &layout)
+void previewLayout(Report &report, const Layout &layout, const LayoutPreview &preview)
 {
     // The report's layout is the one the dialog prepared; it comes back
     // afterwards, even when the preview fails.
@@ -59,7 +59,10 @@ void previewLayout(Report &report, const Layout &layout)
               report.templateFileName()};
     report.setLayout(std::make_unique<Layout>(parseTemplate(writeTemplate(layout), report.templateFileName())));
     report.setDevice(Device::Screen);
-    report.print();
+    if (preview)
+        preview(report);
+    else
+        report.print();
 }
 
 }  // namespace report::designer

@@ -5,6 +5,7 @@
 // component name and settings file.
 
 #include <QString>
+#include <functional>
 
 namespace report {
 class Report;
@@ -20,13 +21,19 @@ QString designerName(const QString &reportName);
 // Designer.ini in the application folder.
 QString designerIniPath();
 
-// Opens the designer on `templateFile` for `report` (whose pipelines it
-// offers and whose preview it uses) and returns when it closes. A template
-// that cannot be read shows the loader's message.
-void openDesigner(Report &report, const QString &templateFile);
+// Previews the report with the layout it holds now, as the window that
+// opened the designer previews it (its heading, user label, formats and
+// document name applied).
+using LayoutPreview = std::function<void(Report &report)>;
 
-// Previews `layout` through `report` (its pipelines, handlers and printer),
-// leaving the report's own layout and device as they were.
-void previewLayout(Report &report, const Layout &layout);
+// Opens the designer on `templateFile` for `report` (whose pipelines it
+// offers) and returns when it closes; its Preview runs `preview`, or without
+// one previews the report as it is. A template that cannot be read shows the
+// loader's message.
+void openDesigner(Report &report, const QString &templateFile, const LayoutPreview &preview = {});
+
+// Previews `layout` through `report` (its pipelines, handlers and printer)
+// by `preview`, leaving the report's own layout and device as they were.
+void previewLayout(Report &report, const Layout &layout, const LayoutPreview &preview = {});
 
 }  // namespace report::designer

@@ -29,8 +29,8 @@ const QString kSection = QStringLiteral("Designer");
 
 }  // namespace
 
-DesignerWindow::DesignerWindow(DesignDocument &doc, Report *report, QWidget *parent)
-    : QDialog(parent), m_doc(doc), m_report(report)
+DesignerWindow::DesignerWindow(DesignDocument &doc, Report *report, LayoutPreview preview, QWidget *parent)
+    : QDialog(parent), m_doc(doc), m_report(report), m_preview(std::move(preview))
 {
     setObjectName(designerName(doc.layout().name));
     setWindowTitle(QStringLiteral("Report Designer - %1").arg(doc.fileName()));
@@ -91,24 +91,29 @@ void DesignerWindow::buildToolBar(QToolBar *bar)
         return a;
     };
     add("actSave", QStringLiteral("Save"), QKeySequence::Save, [this] { save(); });
-    QAction *undo = m_doc.undoStack().createUndoAction(this, QStringLiteral("Undo"));
-    undo->setObjectName(QStringLiteral("actUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_doc.undoStack().createRedoAction(this, QStringLiteral("Redo"));
-    redo->setObjectName(QStringLiteral("actRedo"));
-    redo->setShortcut(QKeySequence::Redo);
-    for (QAction *a : {undo, redo}) {
-        bar->addAction(a);
-        addAction(a);
-        m_actions.append(a);
-    }
+    // Fixed captions, the step in the tool tip: the tool bar must not shift
+    // as the step's name changes length.
+    QUndoStack &stack = m_doc.undoStack();
+    QAction *undo = add("actUndo", QStringLiteral("Undo"), QKeySequence::Undo, [&stack] { stack.undo(); });
+    QAction *redo = add("actRedo", QStringLiteral("Redo"), QKeySequence::Redo, [&stack] { stack.redo(); });
+    undo->setEnabled(stack.canUndo());
+    redo->setEnabled(stack.canRedo());
+    connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::undoTextChanged, undo,
+            [undo](const QString &step) { undo->setToolTip(QStringLiteral("Undo %1").arg(step).trimmed()); });
+    connect(&stack, &QUndoStack::redoTextChanged, redo,
+            [redo](const QString &step) { redo->setToolTip(QStringLiteral("Redo %1").arg(step).trimmed()); });
     bar->addSeparator();
-    add("actCopy", QStringLiteral("Copy"), QKeySequence::Copy, [this] { m_doc.copySelection(); });
+    add("actCopy", QStringLiteral("Copy"), QKeySequence::Copy, [this] {
+        m_doc.copySelection();
+        updateActions();  // Paste is possible from now on
+    });
     add("actPaste", QStringLiteral("Paste"), QKeySequence::Paste, [this] {
         if (auto target = pasteTarget())
             m_doc.paste(*target);
     });
-    add("actDelete", QStringLiteral("Delete"), QKeySequence(), [this] { m_doc.deleteSelection(); });
+    add("actDelete", QStringLiteral("Delete"), QKeySequence(), [this] { m_view->deleteSelection(); });
     bar->addSeparator();
 
     QAction *addBand = add("actAddBand", QStringLiteral("Add Band"), QKeySequence(), [] {});
@@ -154,7 +159,7 @@ void DesignerWindow::buildToolBar(QToolBar *bar)
     bar->addSeparator();
     add("actPreview", QStringLiteral("Preview"), QKeySequence(), [this] {
         if (m_report)
-            previewLayout(*m_report, m_doc.layout());
+            previewLayout(*m_report, m_doc.layout(), m_preview);
     })->setEnabled(m_report != nullptr);
     add("actClose", QStringLiteral("Close"), QKeySequence(), [this] { reject(); });
 }
@@ -236,11 +241,17 @@ bool DesignerWindow::save()
 
 void DesignerWindow::done(int result)
 {
-    if (m_doc.isModified() &&
-        platform::Messages::confirm(
-            QStringLiteral("Save the changes to the report template \"%1\"?").arg(m_doc.fileName())) &&
-        !save())
-        return;  // not saved: the designer stays open
+    if (m_doc.isModified()) {
+        switch (platform::Messages::ask(
+            QStringLiteral("Save the changes to the report template \"%1\"?").arg(m_doc.fileName()))) {
+        case platform::Answer::Cancel: return;  // back to designing
+        case platform::Answer::Yes:
+            if (!save())
+                return;  // not saved: the designer stays open
+            break;
+        case platform::Answer::No: break;
+        }
+    }
     saveSettings();
     QDialog::done(result);
 }

@@ -9,6 +9,7 @@
 // no SQL editing: data comes only from the pipelines the dialog registered.
 
 #include "platform/report/designer/DesignDocument.h"
+#include "platform/report/designer/DesignerEntry.h"
 
 #include <QDialog>
 
@@ -29,8 +30,9 @@ class PropertyEditor;
 class DesignerWindow : public QDialog {
     Q_OBJECT
 public:
-    // `report` may be null: then there is no preview.
-    DesignerWindow(DesignDocument &doc, Report *report, QWidget *parent = nullptr);
+    // `report` may be null: then there is no preview. `preview` previews the
+    // report as the window that opened the designer does (see openDesigner).
+    DesignerWindow(DesignDocument &doc, Report *report, LayoutPreview preview = {}, QWidget *parent = nullptr);
     ~DesignerWindow() override;
 
     DesignDocument &document() { return m_doc; }
@@ -56,6 +58,7 @@ private:
 
     DesignDocument &m_doc;
     Report *m_report;
+    LayoutPreview m_preview;
     BandView *m_view;
     PropertyEditor *m_properties;
     QComboBox *m_bodies;

@@ -23,6 +23,24 @@ namespace report::designer {
 
 using Editor = PropertyRow::Editor;
 
+QFont fontAfterDialog(const QFont &kept, const QFont &shown, const QFont &chosen)
+{
+    QFont font = kept;
+    if (chosen.family() != shown.family())
+        font.setFamily(chosen.family());
+    if (chosen.pointSizeF() != shown.pointSizeF())
+        font.setPointSizeF(chosen.pointSizeF());
+    if (chosen.bold() != shown.bold())
+        font.setBold(chosen.bold());
+    if (chosen.italic() != shown.italic())
+        font.setItalic(chosen.italic());
+    if (chosen.underline() != shown.underline())
+        font.setUnderline(chosen.underline());
+    if (chosen.strikeOut() != shown.strikeOut())
+        font.setStrikeOut(chosen.strikeOut());
+    return font;
+}
+
 PropertyEditor::PropertyEditor(DesignDocument &doc, QWidget *parent) : QTableWidget(0, 2, parent), m_doc(doc)
 {
     setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
@@ -110,7 +128,8 @@ QWidget *PropertyEditor::makeEditor(const PropertyRow &row)
     case Editor::Choice: {
         auto *combo = new QComboBox;
         combo->addItems(row.choices);
-        combo->setCurrentIndex(int(row.choices.indexOf(row.value.toString())));
+        // Field names match in any letter case, as the pipelines look them up.
+        combo->setCurrentIndex(combo->findText(row.value.toString(), Qt::MatchFixedString));
         connect(combo, &QComboBox::activated, this, [this, key, combo] { set(key, combo->currentText()); });
         return combo;
     }
@@ -119,8 +138,10 @@ QWidget *PropertyEditor::makeEditor(const PropertyRow &row)
         auto *button = new QPushButton(QStringLiteral("%1, %2").arg(font.family()).arg(font.pointSizeF()));
         connect(button, &QPushButton::clicked, this, [this, key, font] {
             QFontDialog dialog(font, this);
+            // What the dialog shows may already differ (a family not installed).
+            const QFont shown = dialog.currentFont();
             if (platform::Modal::exec(&dialog) == QDialog::Accepted)
-                set(key, dialog.selectedFont());
+                set(key, fontAfterDialog(font, shown, dialog.selectedFont()));
         });
         return button;
     }

@@ -7,10 +7,13 @@
 #include "session/AppSettings.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/report/designer/DesignerEntry.h"
+#include "platform/report/designer/DesignerWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAction>
 #include <QPushButton>
 #include <QTime>
 #include <gtest/gtest.h>
@@ -37,6 +40,12 @@ QString pdfText(const QString &file)
 {
     return testing_support::pdfLines(file).join('|');
 }
+
+// What the store journal prints over the filter's criteria: page header,
+// heading and period, rows and total in the amount picture, criteria, user label.
+const QString kStoreJournalText = "STORE JOURNAL|Kivo Retail Sdn Bhd 123-X 01/01/2026 - 31/01/2026|NORTH 10.500|"
+                                  "SOUTH 1000.250|TOTAL : 1010.750|Store : NORTH - SOUTH|Status : All|"
+                                  "* [ ADM ] Administrator *";
 
 // The log line without its time.
 QString untimed(const QString &line)
@@ -77,18 +86,13 @@ TEST(ReportDialogPrint, PreviewAndPrintToPdfWithTheTextsSetByNameAndEveryStepLog
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"PreviewWindow", "PrintDialog", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
 
-    // Page header, heading and period, rows and total in the amount picture,
-    // criteria, user label.
-    const QString expected = "STORE JOURNAL|Kivo Retail Sdn Bhd 123-X 01/01/2026 - 31/01/2026|NORTH 10.500|"
-                             "SOUTH 1000.250|TOTAL : 1010.750|Store : NORTH - SOUTH|Status : All|"
-                             "* [ ADM ] Administrator *";
-    EXPECT_EQ(pdfText(previewPdf).toStdString(), expected.toStdString());
-    EXPECT_EQ(pdfText(printPdf).toStdString(), expected.toStdString());
+    EXPECT_EQ(pdfText(previewPdf).toStdString(), kStoreJournalText.toStdString());
+    EXPECT_EQ(pdfText(printPdf).toStdString(), kStoreJournalText.toStdString());
 
     // Ticking the box, Preview opens the designer; then untick and close.
     QStringList designed;
     const auto previous = framework::setReportDesigner(
-        [&](report::Report &r, const QString &) { designed << r.name(); });
+        [&](report::Report &r, const QString &, const framework::ReportPreview &) { designed << r.name(); });
     dlg->cbDesign->click();
     dlg->BitBtn1->click();
     dlg->cbDesign->click();
@@ -113,6 +117,50 @@ TEST(ReportDialogPrint, PreviewAndPrintToPdfWithTheTextsSetByNameAndEveryStepLog
                            line("#3  ", DocNameNorm, "Design", "Un-Tick"),
                            line("#2  ", "Journal", "Close", ""),
                        }));
+}
+
+// The designer's Preview prints the edited layout as the dialog's Preview
+// does: heading, user label, display formats, criteria, and the document's
+// name as the title.
+TEST(ReportDialogPrint, TheDesignersPreviewPrintsAsTheDialogsPreview)
+{
+    ReportDialogEnv env;
+    StoreFilter filter;
+    filter.FilterCriteria = "Store : NORTH - SOUTH\r\nStatus : All";
+    TdlgStoreJournalRpt dlg(filter);
+    dlg.show();
+    const QString pdf = env.dir.file("designer.pdf");
+    env.messages.onNextModal([](QDialog *dialog) {
+        auto *designer = qobject_cast<report::designer::DesignerWindow *>(dialog);
+        EXPECT_NE(designer, nullptr);
+        if (designer) {
+            designer->document().select({"ppLabel1"});
+            designer->document().setProperty("caption", "EDITED JOURNAL");
+            designer->action("actPreview")->trigger();
+        }
+        return int(QDialog::Rejected);
+    });
+    env.messages.answerNext(false);  // the edit is not saved
+    env.messages.onNextModal([](QDialog *dialog) {
+        auto *window = qobject_cast<report::PreviewWindow *>(dialog);
+        EXPECT_NE(window, nullptr);
+        if (window) {
+            EXPECT_EQ(window->windowTitle(), DocNameNorm);
+            window->findChild<QPushButton *>("btnPrintToFile")->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal(printToPdf(pdf));
+    const auto previous = framework::setReportDesigner(report::designer::openDesigner);
+    dlg.cbDesign->click();
+    dlg.BitBtn1->click();
+    framework::setReportDesigner(previous);
+
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"ppDStoreJournal", "PreviewWindow", "PrintDialog"}));
+    QString expected = kStoreJournalText;
+    expected.replace("STORE JOURNAL", "EDITED JOURNAL");
+    EXPECT_EQ(pdfText(pdf).toStdString(), expected.toStdString());
+    EXPECT_EQ(env.dir.read("Journal/Store Journal.rtm").contains("EDITED"), false);
 }
 
 TEST(ReportDialogPrint, TheModeChoosesDocumentTemplateAndReport)

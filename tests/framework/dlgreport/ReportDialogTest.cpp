@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
@@ -151,8 +152,21 @@ TEST(ReportDialogLayouts, ListAndLayoutButtonsOverReportIni)
              expectBrowsing(d);
          }},
         {"typed name with line breaks", {}, [](TdlgReport &d) { typeNewLayout(d, "A\r\n[B]\nREPORT_COUNT=9"); },
-         {"Default Format", "A (B] REPORT_COUNT=9"}, 1, section + "REPORT_COUNT=1\r\n1=A (B] REPORT_COUNT=9\r\n", {},
+         {"Default Format", "A [B] REPORT_COUNT=9"}, 1, section + "REPORT_COUNT=1\r\n1=A [B] REPORT_COUNT=9\r\n", {},
          {}},
+        {"return while naming saves the name, not Preview", {},
+         [](TdlgReport &d) {
+             d.show();
+             d.SBtnNew->click();
+             QTest::keyClicks(d.edtReport, "Q1 [draft]");
+             QTest::keyClick(d.edtReport, Qt::Key_Return);
+         },
+         {"Default Format", "Q1 [draft]"}, 1, section + "REPORT_COUNT=1\r\n1=Q1 [draft]\r\n", {},
+         [&env](TdlgReport &d) {
+             EXPECT_TRUE(env.messages.modalNames().isEmpty());  // nothing previewed
+             expectBrowsing(d);
+             d.hide();
+         }},
         {"count not a number", section + "REPORT_COUNT=abc\r\n", {}, {"Default Format"}, 0, {},
          {"'abc' is not a valid integer value (Report.ini [Store Journal Without Sku Details] REPORT_COUNT)"}, {}},
     };
@@ -237,7 +251,7 @@ TEST(ReportDialogRights, TheDesignerOpensOnTheChosenLayoutForPreviewAndPrint)
     EXPECT_EQ(env.messages.texts(), QStringList{"The report designer is not available yet."});
 
     QStringList opened;
-    const auto previous = framework::setReportDesigner([&](report::Report &r, const QString &file) {
+    const auto previous = framework::setReportDesigner([&](report::Report &r, const QString &file, const framework::ReportPreview &) {
         opened << r.name() + " " + QFileInfo(file).fileName();
         EXPECT_TRUE(r.hasLayout());
         auto *heading = r.component<report::Label>("ppLblName");

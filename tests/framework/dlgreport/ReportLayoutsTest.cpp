@@ -48,7 +48,7 @@ TEST(ReportIniReadWrite, ATypedNameCannotBreakTheFile)
     dir.write("Report.ini", "[Doc]\r\nREPORT_COUNT=1\r\n1=First\r\n[Other]\r\nDEFAULT_REPORT=0\r\n");
     const QString typed = QStringLiteral("Mine\r\n[Other]\nDEFAULT_REPORT=5\r[X]");
     const QString stored = LayoutNameForIni(typed);
-    EXPECT_EQ(stored, "Mine (Other] DEFAULT_REPORT=5 (X]");
+    EXPECT_EQ(stored, "Mine [Other] DEFAULT_REPORT=5 [X]");  // brackets kept as typed
     ReportIniReadWrite(dir.path(), "Doc", "2", stored, "W");
     EXPECT_EQ(ReportIniReadWrite(dir.path(), "Doc", "2", {}, "R"), stored);
     EXPECT_EQ(ReportIniReadWrite(dir.path(), "Other", "DEFAULT_REPORT", {}, "RC"), "0");

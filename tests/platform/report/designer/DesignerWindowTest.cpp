@@ -16,7 +16,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace report;
@@ -291,4 +293,171 @@ TEST_F(DesignerWindowTest, DraggedOntoAnotherBandTheComponentMovesThereAndUndoBr
         w.reject();
         return 0;
     });
+}
+
+// The font dialog changes only what the user changes in it: a family that
+// is not installed opens as another one, and pressing OK must not store that.
+TEST_F(DesignerWindowTest, FontDialogKeepsWhatTheUserDidNotChange)
+{
+    const struct {
+        const char *name;
+        std::function<void(QFontDialog &)> change;
+        double size;
+    } cases[] = {
+        {"OK with nothing changed", [](QFontDialog &) {}, 12},
+        {"only the size changed",
+         [](QFontDialog &d) {
+             QFont f = d.currentFont();
+             f.setPointSize(14);
+             d.setCurrentFont(f);
+         },
+         14},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("Designed.rtm"), original);
+        withDesigner([&](DesignerWindow &w) {
+            w.document().select({QStringLiteral("ppLblName")});  // bold Arial 12
+            QCoreApplication::processEvents();
+            auto *button = qobject_cast<QPushButton *>(w.propertyEditor()->editorOf(QStringLiteral("font")));
+            EXPECT_TRUE(button);
+            recorder.onNextModal([&](QDialog *dialog) {
+                auto *fonts = qobject_cast<QFontDialog *>(dialog);
+                EXPECT_TRUE(fonts);
+                if (fonts)
+                    c.change(*fonts);
+                dialog->accept();
+                return int(QDialog::Accepted);
+            });
+            if (button)
+                button->click();
+            const FontSpec &font = w.document().component(QStringLiteral("ppLblName"))->font;
+            EXPECT_EQ(font.family, QStringLiteral("Arial"));
+            EXPECT_TRUE(font.bold);
+            EXPECT_FALSE(font.italic);
+            EXPECT_EQ(font.pointSize, c.size);
+            EXPECT_EQ(w.document().isModified(), c.size != 12);
+            recorder.answerNext(false);
+            w.reject();
+            return 0;
+        });
+    }
+}
+
+// Templates name fields in any letter case; the choice lists show the
+// pipeline's field they are bound to.
+TEST_F(DesignerWindowTest, FieldChoicesShowAFieldNamedInAnotherLetterCase)
+{
+    QByteArray mixed = original;
+    mixed.replace("field = ITEM", "field = Item").replace("field = STORE", "field = Store");
+    dir.write(QStringLiteral("Designed.rtm"), mixed);
+    withDesigner([](DesignerWindow &w) {
+        const struct {
+            const char *key;
+            std::function<void(DesignDocument &)> show;
+            const char *shown;
+        } cases[] = {
+            {"field", [](DesignDocument &d) { d.select({QStringLiteral("ppDBTextItem")}); }, "ITEM"},
+            {"groupField",
+             [](DesignDocument &d) {
+                 d.select({});
+                 d.setCurrentBand(BandRef{QString(), BandKind::GroupHeader, 0});
+             },
+             "STORE"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.key);
+            c.show(w.document());
+            QCoreApplication::processEvents();
+            auto *combo = qobject_cast<QComboBox *>(w.propertyEditor()->editorOf(QString::fromLatin1(c.key)));
+            EXPECT_TRUE(combo);
+            if (combo)
+                EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown));
+        }
+        EXPECT_FALSE(w.document().isModified());  // showing changes nothing
+        w.reject();
+        return 0;
+    });
+}
+
+TEST_F(DesignerWindowTest, CopyEnablesPasteAndToolBarCaptionsStayFixed)
+{
+    withDesigner([](DesignerWindow &w) {
+        QAction *paste = w.action(QStringLiteral("actPaste"));
+        EXPECT_FALSE(paste->isEnabled());
+        w.document().select({QStringLiteral("ppLabel1")});
+        w.action(QStringLiteral("actCopy"))->trigger();
+        EXPECT_TRUE(paste->isEnabled());
+        paste->trigger();
+        EXPECT_EQ(w.document().selection(), QStringList{"ppLabel2"});
+        // The step's name goes to the tool tip; the button keeps its width.
+        EXPECT_EQ(w.action(QStringLiteral("actUndo"))->text(), QStringLiteral("Undo"));
+        EXPECT_TRUE(w.action(QStringLiteral("actUndo"))->toolTip().startsWith(QStringLiteral("Undo ")));
+        w.action(QStringLiteral("actUndo"))->trigger();
+        EXPECT_FALSE(w.document().component(QStringLiteral("ppLabel2")));
+        EXPECT_TRUE(w.action(QStringLiteral("actRedo"))->isEnabled());
+        w.reject();
+        return 0;
+    });
+}
+
+// Closing with changes: Yes saves and closes, No closes and leaves the file,
+// Cancel (or Escape) goes back to designing.
+TEST_F(DesignerWindowTest, ClosePromptOffersYesNoAndCancel)
+{
+    const struct {
+        platform::Answer answer;
+        bool closed;
+        bool saved;
+    } cases[] = {
+        {platform::Answer::Yes, true, true},
+        {platform::Answer::No, true, false},
+        {platform::Answer::Cancel, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        dir.write(QStringLiteral("Designed.rtm"), original);
+        recorder.clear();
+        withDesigner([&](DesignerWindow &w) {
+            w.show();
+            w.document().select({QStringLiteral("ppLabel1")});
+            w.document().moveSelection(100, 0);
+            recorder.answerNext(c.answer);
+            w.reject();
+            EXPECT_EQ(!w.isVisible(), c.closed);
+            EXPECT_EQ(w.document().isModified(), !c.saved);
+            if (!c.closed) {
+                recorder.answerNext(platform::Answer::No);
+                w.reject();
+                EXPECT_FALSE(w.isVisible());
+            }
+            return 0;
+        });
+        EXPECT_EQ(recorder.messages()[0].kind, platform::MessageKind::Confirmation);
+        EXPECT_EQ(dir.read(QStringLiteral("Designed.rtm")) != original, c.saved);
+    }
+}
+
+TEST_F(DesignerWindowTest, DeletingASubreportAsksFirst)
+{
+    withDesigner([&](DesignerWindow &w) {
+        DesignDocument &doc = w.document();
+        const QString sub = doc.addComponent(ComponentKind::SubReport, {QString(), BandKind::Summary, -1}, {0, 0});
+        recorder.answerNext(false);
+        press(w.bandView(), Qt::Key_Delete);
+        EXPECT_TRUE(doc.component(sub));
+        recorder.answerNext(true);
+        w.action(QStringLiteral("actDelete"))->trigger();
+        EXPECT_FALSE(doc.component(sub));
+        doc.select({QStringLiteral("ppLabel1")});
+        w.action(QStringLiteral("actDelete"))->trigger();  // a plain component goes without asking
+        EXPECT_FALSE(doc.component(QStringLiteral("ppLabel1")));
+        recorder.answerNext(false);
+        w.reject();
+        return 0;
+    });
+    EXPECT_EQ(recorder.texts(),
+              (QStringList{"Delete the subreport \"ppSubReport1\" with all its bands and components?",
+                           "Delete the subreport \"ppSubReport1\" with all its bands and components?",
+                           "Save the changes to the report template \"" + file + "\"?"}));
 }

@@ -127,9 +127,11 @@ TEST_F(KindPropertiesTest, GroupsTimingsAndLinesOfferTheirChoices)
 // Values a setting cannot hold are refused with a message and change nothing.
 TEST_F(KindPropertiesTest, RefusedCrosstabLinesAndPicturesChangeNothing)
 {
-    DesignDocument doc(file);
+    DesignDocument doc(file, {sales.get()});
     doc.addComponent(ComponentKind::Crosstab, kSummary, {0, 0});
-    doc.setProperty("rows", QStringList{"STORE | Store | | subtotal", "", "ITEM"});
+    doc.setProperty("pipeline", "ppDBSales");
+    // Field names match the pipeline's in any letter case.
+    doc.setProperty("rows", QStringList{"STORE | Store | | subtotal", "", "Item"});
     auto *x = static_cast<Crosstab *>(doc.component(doc.selection().front()));
     ASSERT_EQ(x->rows.size(), 2u);
     EXPECT_TRUE(x->rows[0].subtotal);
@@ -144,6 +146,9 @@ TEST_F(KindPropertiesTest, RefusedCrosstabLinesAndPicturesChangeNothing)
         {"rows", QStringList{" | Store"}, "is not a line of row fields"},
         {"columns", QStringList{"STORE | Store | | total"}, "is not a line of column fields"},
         {"values", QStringList{"AMOUNT | Sales | 0.00 | subtotal"}, "is not a line of values"},
+        {"values", QStringList{"AMOUNT", "NoSuchField | Bad | #,0"},
+         "\"NoSuchField\" in values is not a field of the pipeline (STORE, ITEM, AMOUNT)"},
+        {"columns", QStringList{"STORES"}, "\"STORES\" in column fields is not a field"},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.key);
