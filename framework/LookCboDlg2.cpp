@@ -101,14 +101,14 @@ void TLookupComboDg::changeEvent(QEvent *event)
     ui::DropDownEdit::changeEvent(event);
 }
 
-void TLookupComboDg::DropDown(const QString &searchText)
+bool TLookupComboDg::DropDown(const QString &searchText)
 {
     if (!hasLookup()) {
         platform::Messages::error(NoLookup);
-        return;
+        return false;
     }
     if (isReadOnly())
-        return;
+        return false;
     if (m_onDropDown)
         m_onDropDown();
     m_dropped = true;
@@ -155,6 +155,7 @@ void TLookupComboDg::DropDown(const QString &searchText)
     while (end > 0 && text().at(end - 1).isSpace())
         --end;
     setCursorPosition(end);
+    return chosen;
 }
 
 void TLookupComboDg::focusInEvent(QFocusEvent *event)
@@ -184,9 +185,19 @@ void TLookupComboDg::keyPressEvent(QKeyEvent *event)
     const QString typedText = event->text();
     const bool printable = !typedText.isEmpty() && typedText.at(0).isPrint() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString before = text();
+    const int caret = cursorPosition();
     ui::DropDownEdit::keyPressEvent(event);
-    if (m_autoDropDown && printable && !isReadOnly() && m_typed)
-        platform::runHandler([this] { DropDown(text().trimmed()); });
+    if (!m_autoDropDown || !printable || isReadOnly() || !m_typed)
+        return;
+    // The typed characters only seed the search: a cancelled window leaves
+    // the box as it was, not holding a code that selects nothing.
+    platform::runHandler([&] {
+        if (!DropDown(text().trimmed()) && text() != before) {
+            setText(before);
+            setCursorPosition(caret);
+        }
+    });
 }
 
 }  // namespace framework

@@ -49,7 +49,8 @@ public:
 
     // The drop-down: opens the window and takes the chosen row's lookup
     // field. A non-empty `searchText` is put into the search characters.
-    void DropDown(const QString &searchText = {});
+    // True when a row was chosen.
+    bool DropDown(const QString &searchText = {});
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -105,7 +105,7 @@ CustChoiceControls addCustChoices(QWidget *box)
 
     c.groupBy = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")), QStringLiteral("ComboBox1"),
                             {QStringLiteral("Group By Class"), QStringLiteral("Group By Type")});
-    c.groupBy->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+    infoColour(c.groupBy);
     return c;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -136,10 +137,10 @@ TdlgCheckDouble::TdlgCheckDouble(QWidget *parent) : QDialog(parent), m_module(th
         auto *model = static_cast<data::DatasetModel *>(page->grid->model());
         for (int c = 0; c < model->columnCount(); ++c) {
             const data::Field *field = model->fieldAt(c);
-            page->grid->setColumnWidth(c, page->grid->fontMetrics().averageCharWidth() * field->displayWidth() + 8);
             if (field->fieldName().compare(QLatin1String(listing.keyField), Qt::CaseInsensitive) == 0)
                 page->grid->setItemDelegateForColumn(c, new KeyColumnDelegate(page->grid));
         }
+        (new ui::ColumnFitter(page->grid))->watchModel();
         PageControl1->addTab(page->grid, QLatin1String(listing.page));
 
         page->pipeline = std::make_unique<report::DatasetPipeline>(QLatin1String(listing.pipeline), page->query);

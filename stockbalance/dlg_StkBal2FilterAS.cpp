@@ -137,7 +137,7 @@ TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(const std::shared_ptr<AsControls> &cont
     ComboBoxPeriod = controls->period;
     ComboBoxStatus = controls->status;
     ComboBox1 = controls->grouping;
-    ComboBox1->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+    infoColour(ComboBox1);
     // The report has no code ranges: the "Filter" box has nothing to offer.
     cbFilter->parentWidget()->hide();
 }

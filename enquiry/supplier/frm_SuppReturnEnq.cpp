@@ -6,6 +6,7 @@
 #include "session/CurrentUser.h"
 #include "enquiry/frame/FieldEdit.h"
 #include "enquiry/receive/dm_StockPurcEnq.h"
+#include "enquiry/stockcard/StockCardRules.h"
 #include "enquiry/supplier/SupplierTexts.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
@@ -32,7 +33,7 @@ const EnquiryScreen &suppReturnScreen()
         s.dateRange = true;
         s.codeTables = true;
         s.itemColumns = {"M_DESC", "M_ODESC", "M_COLOR", "M_SIZE", "M_BARCODE", "M_ALU", "M_STOCKPACK", "M_UNITCOST",
-                         "M_ORDERCOST", "M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"};
+                         "M_ORDERCOST", "M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL", "M_TYPE"};
         s.searchColumns = {"M_BARCODE", "M_ALU", "M_DESC", "M_COLOR", "M_SIZE", "M_STOCKPACK", "M_UNITCOST",
                            "M_ORDERCOST", "M_TYPE"};
         return s;
@@ -46,6 +47,19 @@ TdmSuppReturnEnq::TdmSuppReturnEnq(QObject *parent) : TdmItemEnquiry(suppReturnS
                                     "Mas_Supplier");
     qrySupplier->open();
     tblMovement = itemDetail("tblMovement", {});
+    // The suggested order at the default store, as the stock card computes it.
+    tblMovement->addCalculatedField(QStringLiteral("SuggOrd"), QMetaType::Double);
+    tblMovement->setOnCalcFields([this](data::Dataset &m) {
+        const auto number = [](const data::Dataset &d, const char *field) {
+            return d.fieldByName(QLatin1String(field)).asFloat();
+        };
+        const ItemLevels levels{tblStock->fieldByName(QStringLiteral("M_TYPE")).asString(),
+                                number(*tblStock, "M_ORDQTY"), number(*tblStock, "M_NORMLEVEL"),
+                                number(*tblStock, "M_MAXLEVEL")};
+        m.fieldByName(QStringLiteral("SuggOrd"))
+            .setValue(suggestedOrder(levels, number(m, "S_BALANCE"), number(m, "S_COMMIT_IN"),
+                                     number(m, "S_COMMIT_OUT")));
+    });
     tblMLedger = m_module.dataset("tblMLedger", stkDatabase());
     tblSLedger = itemDetail("tblSLedger", {});
     // The header columns shown beside each line, by the line's document.
@@ -99,7 +113,7 @@ void TfrmSuppReturnEnq::buildHeader()
                   {"Reorder Level", true, "M_ORDQTY"}, {"Normal Order", true, "M_NORMLEVEL"},
                   {"Max Level", true, "M_MAXLEVEL"},   {"Avg.Cost", false, "S_AVGCOST"},
                   {"Balance", false, "S_BALANCE"},     {"Commit In", false, "S_COMMIT_IN"},
-                  {"Commit Out", false, "S_COMMIT_OUT"}};
+                  {"Commit Out", false, "S_COMMIT_OUT"}, {"Sugg.Order", false, "SuggOrd"}};
     int n = 0;
     for (const auto &f : fields) {
         if (f.desc && n % columns)
@@ -208,7 +222,7 @@ void TfrmSuppReturnEnq::SetDisplayFormats()
             p.CosPicture);
     picture(d->tblSLedger, {"S_PRICE", "S_DISCOUNT", "S_TOTAL"}, p.AmtPicture);
     picture(d->tblSLedger, {"S_DATE"}, QStringLiteral("dd/MM/yyyy"));
-    picture(d->tblMovement, {"S_BALANCE", "S_COMMIT_IN", "S_COMMIT_OUT"}, p.QtyPicture);
+    picture(d->tblMovement, {"S_BALANCE", "S_COMMIT_IN", "S_COMMIT_OUT", "SuggOrd"}, p.QtyPicture);
     picture(d->tblMovement, {"S_AVGCOST"}, p.CosPicture);
     picture(d->tblStock, {"M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"}, p.QtyPicture);
     picture(d->tblStock, {"M_UNITCOST", "M_ORDERCOST"}, p.CosPicture);

@@ -51,7 +51,7 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
                     controls](TdlgExtractFilter &, QWidget *box) {
         controls->grouping = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
                                          QStringLiteral("ComboBox1"), groupings);
-        controls->grouping->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }"));
+        infoColour(controls->grouping);
         controls->sort = choiceCombo(choiceBox(box, QStringLiteral("Panel2"), QStringLiteral("Stock Sort By")),
                                      QStringLiteral("ComboBox2"), sorts);
         if (extra)

@@ -71,6 +71,15 @@ QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &capti
     return c;
 }
 
+void infoColour(QComboBox *combo)
+{
+    // A style sheet background would leave the highlight's text colour
+    // (white) on the pale yellow; both colours are named with it.
+    combo->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; color: black; "
+                                        "selection-background-color: palette(highlight); "
+                                        "selection-color: palette(highlighted-text); }"));
+}
+
 TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list)
 {
     auto *combo = new TLookupComboDg(parent);

@@ -40,6 +40,9 @@ QComboBox *choiceRow(QWidget *parent, const QString &box, const QString &title, 
                      const QStringList &items, int current = 0);
 // A check box added to `parent`'s layout.
 QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &caption, bool checked = false);
+// Marks a choice combo that shapes the report (grouping, item code) with the
+// info background, its text and highlighted item kept readable on it.
+void infoColour(QComboBox *combo);
 
 // A lookup combo on the M_CODE of `list` showing code and descriptions.
 TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Dataset *list);

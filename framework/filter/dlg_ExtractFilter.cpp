@@ -272,6 +272,12 @@ void TdlgExtractFilter::BitBtn1Click()
     if (m_phase != ExtractPhase::Extracted || !m_extracted)
         return;
     ApplyFilterCriteria();
+    // Ranges that select nothing are said, as an empty extraction is, rather
+    // than printed as an empty report; the user may set them again.
+    if (cbFilter->isChecked() && m_extracted->isEmpty()) {
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        return;
+    }
     if (!m_def.createReport)
         return;
     std::unique_ptr<QDialog> report(m_def.createReport(*this));

@@ -17,6 +17,7 @@
 #include "platform/report/DatasetPipeline.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -158,8 +159,8 @@ TdlgCostException::TdlgCostException(CostListing listing, QWidget *parent)
     wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     wwDBGrid1->verticalHeader()->hide();
     wwDBGrid1->setItemDelegate(new CostDelegate(listing, wwDBGrid1));
-    for (int c = 0; c < int(shape.columns->size()); ++c)
-        wwDBGrid1->setColumnWidth(c, wwDBGrid1->fontMetrics().averageCharWidth() * (*shape.columns)[size_t(c)].width + 8);
+    // Captions and costs keep their whole width, whatever the font.
+    (new ui::ColumnFitter(wwDBGrid1))->watchModel();
 
     const app::AppSettings &settings = app::appSettings();
     m_pipeline = std::make_unique<report::DatasetPipeline>(QLatin1String(shape.pipeline), qryStock);

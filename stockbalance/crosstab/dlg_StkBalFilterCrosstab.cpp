@@ -37,8 +37,6 @@ const TdlgStkBalCrosstabFilter &self(const TdlgExtractFilter &f)
     return static_cast<const TdlgStkBalCrosstabFilter &>(f);
 }
 
-void infoColour(QComboBox *c) { c->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; }")); }
-
 }  // namespace
 
 // The choice controls as the definition makes them, handed to the filter

@@ -42,9 +42,10 @@ AppEnvironment::Builder fixture(bool supplierLogin = false)
         seed.stores({"M_CODE", "M_DESC"}, {{"S1", "Harbour"}, {"S2", "Hill"}});
         seed.rows("POSAPP", "MAS_SUPPLIER", {"M_CODE", "M_DESC", "M_TERMS"}, {{"SUP1", "Leaf Co", 30}});
         seed.codes("MAS_SUPPLIER", {{"SUP2", "Rice Ltd"}});
+        // Reorder level 20, normal order 6, maximum 40.
         seed.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_COLOR", "M_BRAND", "M_CATEGORY", "M_GROUP",
-                    "M_DEPARTMENT"},
-                   {{"L1", "P1", "Green Tea", "Red", "B1", "C1", "G1", "D1"}});
+                    "M_DEPARTMENT", "M_ORDQTY", "M_NORMLEVEL", "M_MAXLEVEL"},
+                   {{"L1", "P1", "Green Tea", "Red", "B1", "C1", "G1", "D1", 20, 6, 40}});
         for (const char *table : {"BRAND", "CATEGORY", "GROUP", "DEPARTMENT"})
             seed.sql("POSAPP", QStringLiteral("INSERT INTO MAS_%1 (M_CODE, M_DESC) VALUES ('%2', '%3 one')")
                                    .arg(QLatin1String(table), QChar(table[0]) + QStringLiteral("1"),
@@ -242,6 +243,9 @@ TEST(SupplierReturnHistoryEnquiry, ReturnLinesNarrowedByStoreAndSupplier)
             EXPECT_EQ(w->findChild<QLineEdit *>(c.code)->text(), QString(QChar(c.shown[0]).toUpper()) + "1");
             EXPECT_EQ(w->findChild<QLineEdit *>(c.desc)->text(), c.shown);
         }
+        const auto *suggested = w->findChild<QLineEdit *>("edtSuggOrd");
+        ASSERT_TRUE(suggested);
+        EXPECT_EQ(suggested->text(), "24.000") << "12 at the default store: Int((40 - 12) / 6) x 6";
         if (!supplierLogin) {
             EXPECT_EQ(column(lines, "RefNo"), (QStringList{"0000000002", "0000000006"}));
             EXPECT_EQ(column(lines, "SuppDesc"), (QStringList{"Leaf Co", "Rice Ltd"}));

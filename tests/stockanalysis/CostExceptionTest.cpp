@@ -14,6 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -147,6 +150,13 @@ TEST_F(CostException, NegativeCostListsCostsBelowZeroOnly)
     EXPECT_TRUE(dialog->isRed(0, "M_UNITCOST"));
     EXPECT_FALSE(dialog->isRed(0, "M_ORDERCOST"));
     EXPECT_FALSE(dialog->isRed(0, "S_AVGCOST"));
+    // Every caption keeps its whole width ("Order Cost", not "Order Cos").
+    dialog->show();
+    QCoreApplication::processEvents();
+    const QTableView *grid = dialog->wwDBGrid1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c))
+            << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
     delete dialog;
 }
 

@@ -15,7 +15,10 @@
 #include "platform/data/ReadProgress.h"
 #include "platform/data/SqlText.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -205,6 +208,15 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
     EXPECT_EQ(f.extracted()->recordCount(), 1) << "L3 only";
     EXPECT_EQ(sql.size(), 1) << "OK never extracts again";
     EXPECT_TRUE(env.messages.texts().isEmpty());
+    EXPECT_EQ(env.messages.modalNames().size(), 2);
+
+    // Ranges that select nothing say so and open no empty report.
+    edit(f, "edtItemFrom")->setText("X1");
+    edit(f, "edtItemTo")->setText("X9");
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.texts(), QStringList{"Stock Inventory : No Data Found !"});
+    EXPECT_EQ(env.messages.modalNames().size(), 2);
+    EXPECT_TRUE(f.BitBtn1->isEnabled()) << "the ranges may be set again";
 }
 
 TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
@@ -251,9 +263,10 @@ TEST(ExtractFilter, TheFamilysChoicesLockOnExtractAndChooseTheRangesOkUses)
     f.cbFilter->click();
     edit(f, "edtStoreFrom")->setText("S9");  // reversed, but not in use
     edit(f, "edtStoreTo")->setText("S1");
+    edit(f, "edtItemTo")->setText("L9");
     f.BitBtn1->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
-    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= '') and (S_PLULINKID <= '')");
+    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= '') and (S_PLULINKID <= 'L9')");
 
     f.BitBtn4->click();
     EXPECT_TRUE(itemsOnly->isEnabled());
@@ -460,4 +473,25 @@ TEST(ExtractProgress, ShowsTheStageAndRowsAndItsCancelStopsTheRead)
     box.findChild<QPushButton *>("btnCancel")->click();
     EXPECT_TRUE(box.cancelled());
     EXPECT_FALSE(data::reportReadProgress({"qryMove", "Reading rows", 3000}));
+}
+
+// A choice combo on the info background still draws its highlighted item on
+// the highlight colour, where the highlight's white text can be read.
+TEST(FilterControls, InfoColouredComboKeepsItsHighlightReadable)
+{
+    QComboBox combo;
+    combo.addItems({"PluCode", "Barcode", "Alu"});
+    infoColour(&combo);
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView *list = combo.view();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QImage shown(list->viewport()->size(), QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    list->viewport()->render(&shown);
+    const QRect item = list->visualRect(list->currentIndex());
+    const QColor back = shown.pixelColor(item.left() + 1, item.top() + 2);  // beside the text
+    EXPECT_EQ(back.name(), list->palette().color(QPalette::Highlight).name());
+    EXPECT_NE(back.name(), "#ffffe1");
+    combo.hidePopup();
 }

@@ -194,10 +194,19 @@ TEST_F(LookupCombo, TypingDropsTheListDownWhenAsked)
     EXPECT_EQ(searchChars, "s");
     EXPECT_EQ(combo->text(), "S03");
 
+    // A cancelled window leaves the box as it was before the key, caret too.
+    combo->setCursorPosition(1);
+    pickRow(0);
+    QTest::keyClick(combo, Qt::Key_X);
+    EXPECT_EQ(messages.modalNames().size(), 2);
+    EXPECT_EQ(combo->text(), "S03");
+    EXPECT_EQ(combo->cursorPosition(), 1);
+    EXPECT_FALSE(combo->typed());
+
     QTest::keyClick(combo, Qt::Key_Left);  // keys that type nothing do not drop it
     QTest::keyClick(combo, Qt::Key_Backspace);
-    EXPECT_EQ(messages.modalNames().size(), 1);
+    EXPECT_EQ(messages.modalNames().size(), 2);
     combo->setReadOnly(true);
     QTest::keyClick(combo, Qt::Key_X);
-    EXPECT_EQ(messages.modalNames().size(), 1);
+    EXPECT_EQ(messages.modalNames().size(), 2);
 }
