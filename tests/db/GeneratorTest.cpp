@@ -244,7 +244,7 @@ TEST_F(GeneratorTest, StockFiguresBalance)
 
 // Stock-take adjustment lines: a book quantity before the count and the
 // counted quantity, the line's quantity being their difference; and serials
-// as wide as the demo settings print them.
+// shorter than the demo settings print them, so a blank parts them.
 TEST_F(GeneratorTest, StockTakeLinesAndSerialsCarryTheirFigures)
 {
     const QString takes = "FROM STK_SLEDGER S JOIN STK_MLEDGER M ON M.S_ID = S.S_ID "
@@ -261,7 +261,7 @@ TEST_F(GeneratorTest, StockTakeLinesAndSerialsCarryTheirFigures)
     ASSERT_GT(width, 0);
     for (const char *table : {"STK_SLEDGER_SN", "STK_MOVEMENT_SN"})
         EXPECT_EQ(s_stk->column(QStringLiteral("SELECT DISTINCT CHAR_LENGTH(TRIM(S_SN)) FROM %1").arg(table)),
-                  QStringList{QString::number(width)})
+                  QStringList{QString::number(width - 1)})
             << table;
 }
 
