@@ -119,12 +119,11 @@ RowDraws drawRow(const Catalogue &c, Random &random)
 }
 
 // The latest day the ledger holds for the copy (the current figures, or the
-// month-end or year-end copy); without one, a day before the ledger's
-// history, when the item came in or sold before it.
+// month-end or year-end copy); the drawn day when it holds none.
 QDate latest(const LatestDays &days, int copy, const QDate &drawn)
 {
     const QDate found = copy == 0 ? days.all : copy == 1 ? days.beforeMonth : days.beforeYear;
-    return found.isValid() ? found : drawn.addYears(-3);
+    return found.isValid() ? found : drawn;
 }
 
 void writeFigures(FbInsert &insert, const Figures &f, const RowDraws &d, const QDate &lastPurchaseDay,
@@ -153,8 +152,8 @@ void writeFigures(FbInsert &insert, const Figures &f, const RowDraws &d, const Q
 // Monthly statements of the three years up to this month (the statement
 // window opens on this month), summed from the ledger and sales lines as the
 // monthly calculation sums them. Each month opens at the previous month's
-// closing, at cost and in quantity; the first opening is high enough that
-// no month closes below zero.
+// closing, at cost and in quantity; the first opening lies that far above
+// what the months take away at most, so no month closes below zero.
 void writeMonthStatements(FbConnection &stk, const Catalogue &c, Random &random, const LedgerTrail &trail,
                           RowCounts &counts)
 {
@@ -193,8 +192,8 @@ void writeMonthStatements(FbConnection &stk, const Catalogue &c, Random &random,
                 low = qMin(low, running += m);
             return low;
         };
-        double openCost = cents(qMax(random.between(50000.0, 150000.0), -lowest(costMove)));
-        double openQty = qMax(double(random.between(2000, 6000)), -lowest(qtyMove));
+        double openCost = cents(random.between(50000.0, 150000.0) - lowest(costMove));
+        double openQty = random.between(2000, 6000) - lowest(qtyMove);
         for (int i = 0; i <= monthsBack; ++i) {
             const int back = monthsBack - i;
             const QDate month = c.monthStart().addMonths(-back);

@@ -317,7 +317,8 @@ TEST_F(GeneratorTest, MonthStatementsFollowTheLedger)
 }
 
 // Every serial in stock was received by a posted receiving at its store that
-// names it; an item's last purchase and sale at a store are the ledger's.
+// names it; an item's last purchase and sale at a store are the ledger's
+// where it holds any.
 TEST_F(GeneratorTest, SerialsAndLastDatesFollowTheLedger)
 {
     ASSERT_GT(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT_SN").toInt(), 0);
@@ -339,10 +340,8 @@ TEST_F(GeneratorTest, SerialsAndLastDatesFollowTheLedger)
     ASSERT_GT(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT M WHERE EXISTS (" + received + ")").toInt(), 0);
     for (const auto &[date, latest] : {std::pair{"S_LPDATE", received}, std::pair{"S_LSDATE", sold}})
         EXPECT_EQ(s_stk->scalar(QStringLiteral("SELECT COUNT(*) FROM STK_MOVEMENT M WHERE CAST(M.%1 AS DATE) <> "
-                                               "COALESCE(CAST((%2) AS DATE), CAST(M.%1 AS DATE)) OR "
-                                               "CAST(M.%1 AS DATE) > COALESCE(CAST((%2) AS DATE), "
-                                               "CAST('%3' AS DATE) - 1000)")
-                                    .arg(date, latest, kToday))
+                                               "COALESCE(CAST((%2) AS DATE), CAST(M.%1 AS DATE))")
+                                    .arg(date, latest))
                       .toInt(),
                   0)
             << date;
