@@ -4,14 +4,23 @@
 
 #include "session/uni_Common.h"
 
+#include <algorithm>
+
 namespace framework {
 
 SerialMemo serialMemo(const QStringList &serials, int width, int perLine)
 {
+    // A serial that fills the width would run into the next one: then every
+    // serial is followed on its line by a blank, so the columns stay aligned.
+    const bool gap = width > 0 && std::any_of(serials.cbegin(), serials.cend(), [width](const QString &serial) {
+                         return serial.trimmed().size() >= width;
+                     });
     QString text;
     int count = 0;
     int lines = 0;
     for (const QString &serial : serials) {
+        if (gap && count > 0)
+            text += u' ';
         text += app::PadRight(serial, width, u' ');
         if (count == perLine - 1) {
             text += u'\r';

@@ -14,7 +14,8 @@ struct SerialMemo {
 };
 
 // Each serial trimmed and padded (or cut) to `width`; `perLine` serials to a
-// memo line (0 or less: all on one line).
+// memo line (0 or less: all on one line). When a serial fills the width, the
+// serials of a line are parted by a blank.
 SerialMemo serialMemo(const QStringList &serials, int width, int perLine);
 
 // "None", "Every Required Qty", "Once Only", "Continuously" for the codes

@@ -18,6 +18,7 @@ struct Line {
     double qty = 0, cost = 0, price = 0, discount = 0, costDisc = 0, foc = 0, sent = 0;
     QString reason;
     bool blankDescription = false;
+    QStringList serials;  // given serial numbers; none: numbered as written
 };
 
 struct Header {
@@ -31,8 +32,10 @@ struct Header {
 // Writes documents into one header table and its line table.
 class DocumentTables {
 public:
-    DocumentTables(FbConnection &db, const QString &headers, const QString &lines, bool serials)
-        : m_headerName(headers), m_lineName(lines),
+    // The ledger's own tables leave their trail; the portal tables none.
+    DocumentTables(FbConnection &db, const QString &headers, const QString &lines, bool serials,
+                   LedgerTrail *trail = nullptr)
+        : m_headerName(headers), m_lineName(lines), m_trail(trail),
           m_headers(db, headers,
                     {"S_ID", "S_STORE_FROM", "S_DOCUMENT", "S_SUB_DOCUMENT", "S_REFNO", "S_STORE_KEY", "S_REFNO_CALL",
                      "S_STORE_TO", "S_SUPPLIER", "S_CUSTOMER", "S_DATE", "S_SHIPDATE", "S_VALIDDATE", "S_REMARK",
@@ -82,11 +85,17 @@ public:
                 .text(described ? it.size : QString()).text(described ? it.brand : QString())
                 .text(described ? it.category : QString()).text(described ? it.department : QString())
                 .text(described ? it.group : QString()).number(1).number(1).text("").number(1).number(1).insert();
-            if (m_serials && it.serial)
-                for (int n = 1; n <= qMin(3, int(qAbs(l.qty))); ++n)
+            if (m_serials && it.serial) {
+                for (const QString &serial : l.serials)
+                    m_serials->text(h.id).text(it.linkId).integer(seq).text(serial).insert();
+                for (int n = 1; l.serials.isEmpty() && n <= qMin(3, int(qAbs(l.qty))); ++n)
                     m_serials->text(h.id).text(it.linkId).integer(seq)
                         .text(QStringLiteral("SN%1-%2").arg(it.pluCode).arg(m_serialSeq++, 7, 10, QLatin1Char('0')))
                         .insert();
+            }
+            if (m_trail)
+                m_trail->addLine({h.code.at(0), h.status, h.store, h.storeTo, h.supplier, it.linkId, h.date, l.qty,
+                                  lineCost, lineTotal});
         }
         total = cents(total);
         costTotal = cents(costTotal);
@@ -103,14 +112,15 @@ public:
 
     void count(RowCounts &counts) const
     {
-        counts[m_headerName] = m_headers.rows();
-        counts[m_lineName] = m_lines.rows();
+        counts[m_headerName] += m_headers.rows();
+        counts[m_lineName] += m_lines.rows();
         if (m_serials)
-            counts["STK_SLEDGER_SN"] = m_serials->rows();
+            counts["STK_SLEDGER_SN"] += m_serials->rows();
     }
 
 private:
     QString m_headerName, m_lineName;
+    LedgerTrail *m_trail;
     FbInsert m_headers, m_lines;
     // A stock-take adjustment line holds the book quantity before the count
     // (S_SENTQTY) and the counted one (S_FOC); its quantity is their
@@ -125,7 +135,8 @@ private:
     }
 
     std::unique_ptr<FbInsert> m_serials;
-    int m_serialSeq = 1;
+    // Apart from the serials in stock, which are numbered from 1.
+    int m_serialSeq = 5'000'001;
     // Its own draws, so that the stock-take figures shift no other data.
     Random m_stockTake{0x5354'4B54'414B'45ull};
 };
@@ -403,11 +414,12 @@ void writeStockCard(DocumentTables &ledger, const Catalogue &c, const Scale &sca
 
 }  // namespace
 
-void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts)
+void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, LedgerTrail &trail,
+                    RowCounts &counts)
 {
     DocumentMaker maker(c, scale, random);
     {
-        DocumentTables ledger(stk, "STK_MLEDGER", "STK_SLEDGER", true);
+        DocumentTables ledger(stk, "STK_MLEDGER", "STK_SLEDGER", true, &trail);
         // Every code in every status and, for the outstanding journals, every
         // settle code comes first; then a realistic mix.
         int made = 0;
@@ -453,6 +465,34 @@ void writeDocuments(FbConnection &stk, const Catalogue &c, const Scale &scale, R
                                     QStringLiteral("Y")));
         tables.count(counts);
     }
+}
+
+void writeSerialReceipts(FbConnection &stk, const Catalogue &c, const std::vector<SerialReceipt> &receipts,
+                         LedgerTrail &trail, RowCounts &counts)
+{
+    DocumentTables ledger(stk, "STK_MLEDGER", "STK_SLEDGER", true, &trail);
+    for (const SerialReceipt &r : receipts) {
+        Header h;
+        h.id = r.store + QStringLiteral("RSN") + r.refNo;
+        h.code = QStringLiteral("R");
+        h.status = QStringLiteral("P");
+        h.settle = QStringLiteral("Y");
+        h.store = r.store;
+        h.refNo = r.refNo;
+        h.supplier = r.item->supplier;
+        h.user = c.staff.front();
+        h.remark = QStringLiteral("Serial number received");
+        h.date = r.date;
+        Line l;
+        l.item = r.item;
+        l.qty = 1;
+        l.cost = r.item->cost;
+        l.price = r.item->price;
+        l.serials = {r.serial};
+        h.lines.push_back(l);
+        ledger.write(h);
+    }
+    ledger.count(counts);
 }
 
 }  // namespace db::gen

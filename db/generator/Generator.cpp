@@ -69,16 +69,19 @@ RowCounts generateDataSet(const QString &outDir, const Scale &scale, const QDate
             step(QStringLiteral("masters written"));
             // A large page cache keeps the indexes of the big tables in memory.
             FbConnection stk(files[2], FbConnection::Writes::Async, kLoadPageBuffers);
-            writeDocuments(stk, catalogue, scale, documents, counts);
+            // The figures come last: their month statements and last dates
+            // follow the documents and sales lines.
+            LedgerTrail trail(catalogue);
+            writeDocuments(stk, catalogue, scale, documents, trail, counts);
             stk.commit();
             step(QStringLiteral("documents written"));
-            writeStockFigures(stk, catalogue, figures, counts);
-            stk.commit();
-            step(QStringLiteral("stock figures written"));
-            writeSales(stk, catalogue, scale, sales, counts);
-            writeTodaySales(stk, catalogue, sales, counts);
+            writeSales(stk, catalogue, scale, sales, trail, counts);
+            writeTodaySales(stk, catalogue, sales, trail, counts);
             stk.commit();
             step(QStringLiteral("sales lines written"));
+            writeStockFigures(stk, catalogue, figures, trail, counts);
+            stk.commit();
+            step(QStringLiteral("stock figures written"));
         }
         // Loaded without synchronous writes for speed; the program's own
         // writes get the safe setting back.

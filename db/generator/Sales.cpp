@@ -3,7 +3,8 @@
 
 namespace db::gen {
 
-void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, RowCounts &counts)
+void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Random &random, LedgerTrail &trail,
+                RowCounts &counts)
 {
     FbInsert lines(stk, "POS_SALESDTL",
                    {"SDTL_DTLLINK", "SDTL_SEQNO", "SDTL_STORE", "SDTL_CTRNO", "SDTL_TRANSNO", "SDTL_DATETIME",
@@ -42,10 +43,12 @@ void writeSales(FbConnection &stk, const Catalogue &c, const Scale &scale, Rando
             const bool discounted = random.chance(0.15);
             const double discount = discounted ? cents(qty * item.price * 0.1) : 0;
             const double subtotalDiscount = random.chance(0.05) ? cents(random.between(0.5, 5.0)) : 0;
+            const double net = cents(qty * item.price - discount - subtotalDiscount);
+            trail.addSale(store.code, item.linkId, status, day, qty, qty * item.cost, net);
             lines.text(link).integer(seq).text(store.code).text(counter).integer(receipt).timestamp(at)
                 .date(day).text(item.pluCode).text(item.linkId).text(item.barcode).text(item.alu)
                 .text(item.shortDesc).number(qty).number(item.price)
-                .number(cents(qty * item.price - discount - subtotalDiscount)).number(discount).number(subtotalDiscount)
+                .number(net).number(discount).number(subtotalDiscount)
                 .text(discounted ? "PD" : "").number(item.cost).number(0).text(c.priceLevels[0]).text(status)
                 .text(thisMonth || random.chance(0.95) ? "T" : "F").text(promoter).text(item.group).text(item.department)
                 .text(item.category).text(item.brand).text(item.supplier).text(item.color).text(item.size).insert();

@@ -1,11 +1,14 @@
 // Stock figures per store and item (current, last month, last year), serial
-// numbers in stock, last purchases, the monthly statements and the stock
-// database's copy of the item master. Every figure row balances: closing =
-// opening + what came in - what went out, for the month and for the year.
+// numbers in stock with their receivings, last purchases, the monthly
+// statements and the stock database's copy of the item master. Every figure
+// row balances: closing = opening + what came in - what went out, for the
+// month and for the year; its last purchase and sale days are the ledger's.
 #include "db/generator/Writers.h"
 
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace db::gen {
 
@@ -92,19 +95,47 @@ QStringList movementColumns()
     return columns;
 }
 
-void writeFigures(FbInsert &insert, const Figures &f, const Item &item, const QString &store, double avgCost,
-                  const Catalogue &c, Random &random)
+// The draws of one figure row, made in the order the row was always drawn,
+// so that the dates set after them from the ledger shift no other value.
+struct RowDraws {
+    bool counted = false, keyed = false;
+    QDate lastPurchase, lastSale;
+    double commitIn = 0, commitOut = 0, transitIn = 0, transitOut = 0, countDifference = 0;
+};
+
+RowDraws drawRow(const Catalogue &c, Random &random)
 {
-    const bool counted = random.chance(0.08);
-    const bool keyed = counted && random.chance(0.5);
-    const QDateTime lastPurchase(c.recentDate(random), QTime(10, 0));
-    const QDateTime lastSale(c.recentDate(random), QTime(15, 0));
+    RowDraws d;
+    d.counted = random.chance(0.08);
+    d.keyed = d.counted && random.chance(0.5);
+    d.lastPurchase = c.recentDate(random);
+    d.lastSale = c.recentDate(random);
+    d.commitIn = random.chance(0.2) ? random.between(1, 20) : 0;
+    d.commitOut = random.chance(0.2) ? random.between(1, 10) : 0;
+    d.transitIn = random.chance(0.1) ? random.between(1, 12) : 0;
+    d.transitOut = random.chance(0.1) ? random.between(1, 6) : 0;
+    d.countDifference = d.keyed ? random.between(-3, 3) : 0;
+    return d;
+}
+
+// The latest day the ledger holds for the copy (the current figures, or the
+// month-end or year-end copy); the drawn day when it holds none.
+QDate latest(const LatestDays &days, int copy, const QDate &drawn)
+{
+    const QDate found = copy == 0 ? days.all : copy == 1 ? days.beforeMonth : days.beforeYear;
+    return found.isValid() ? found : drawn;
+}
+
+void writeFigures(FbInsert &insert, const Figures &f, const RowDraws &d, const QDate &lastPurchaseDay,
+                  const QDate &lastSaleDay, const Item &item, const QString &store, double avgCost, const Catalogue &c)
+{
+    const QDateTime lastPurchase(lastPurchaseDay, QTime(10, 0));
     insert.text(store).text(item.linkId).text(item.pluCode).text(item.linkCode).number(f.balance).number(avgCost)
-        .number(random.chance(0.2) ? random.between(1, 20) : 0).number(random.chance(0.2) ? random.between(1, 10) : 0)
-        .number(random.chance(0.1) ? random.between(1, 12) : 0).number(random.chance(0.1) ? random.between(1, 6) : 0)
-        .number(counted ? f.balance : 0).number(keyed ? f.balance + random.between(-3, 3) : 0)
-        .text(counted ? (keyed ? "K" : "Y") : "").number(item.cost).timestamp(lastPurchase)
-        .timestamp(lastPurchase.addDays(-3)).timestamp(lastSale).timestamp(QDateTime(c.referenceDate, QTime(0, 0)));
+        .number(d.commitIn).number(d.commitOut).number(d.transitIn).number(d.transitOut)
+        .number(d.counted ? f.balance : 0).number(d.keyed ? f.balance + d.countDifference : 0)
+        .text(d.counted ? (d.keyed ? "K" : "Y") : "").number(item.cost).timestamp(lastPurchase)
+        .timestamp(lastPurchase.addDays(-3)).timestamp(QDateTime(lastSaleDay, QTime(15, 0)))
+        .timestamp(QDateTime(c.referenceDate, QTime(0, 0)));
     const auto kindValues = [&](double qty) {
         insert.number(qty).number(cents(qty * avgCost)).number(cents(qty * item.price));
     };
@@ -118,19 +149,80 @@ void writeFigures(FbInsert &insert, const Figures &f, const Item &item, const QS
     insert.insert();
 }
 
+// Monthly statements of the three years up to this month (the statement
+// window opens on this month), summed from the ledger and sales lines as the
+// monthly calculation sums them. Each month opens at the previous month's
+// closing, at cost and in quantity; the first opening lies that far above
+// what the months take away at most, so no month closes below zero.
+void writeMonthStatements(FbConnection &stk, const Catalogue &c, Random &random, const LedgerTrail &trail,
+                          RowCounts &counts)
+{
+    const char *const figureColumns[] = {
+        "S_RECEIVE", "S_RECEIVE_COST", "S_RECEIVE_AMT", "S_DELIVERY", "S_DELIVERY_COST", "S_DELIVERY_AMT",
+        "S_RETURN", "S_RETURN_COST", "S_RETURN_AMT", "S_ADJUST", "S_ADJUST_COST", "S_ADJUST_AMT",
+        "S_TRANSFER_IN", "S_TRANSFER_IN_COST", "S_TRANSFER_IN_AMT", "S_TRANSFER_OUT", "S_TRANSFER_OUT_COST",
+        "S_TRANSFER_OUT_AMT", "S_BILLING_IN", "S_BILLING_IN_COST", "S_BILLING_IN_AMT", "S_BILLING_OUT",
+        "S_BILLING_OUT_COST", "S_BILLING_OUT_AMT", "S_SALE", "S_SALE_COST", "S_SALE_AMT", "S_OWNUSE_AMT",
+        "S_BROKEN_STOCK"};
+    static_assert(std::size(figureColumns) == OwnUseQty);
+    QStringList columns = {"S_STORE", "S_CTRNO", "S_MONTH", "S_YEAR", "S_OPENBAL", "S_OPENBAL_COST"};
+    for (const char *column : figureColumns)
+        columns << QLatin1String(column);
+    columns << "S_UPDATE";
+    FbInsert months(stk, "STK_MOVEMENT_MONTH", columns);
+    constexpr int monthsBack = 35;
+    for (const Store &store : c.stores) {
+        std::vector<MonthSums> sums;
+        std::vector<double> costMove, qtyMove;
+        for (int back = monthsBack; back >= 0; --back) {
+            MonthSums s = trail.month(store.code, c.monthStart().addMonths(-back));
+            for (double &v : s)
+                v = cents(v);
+            // The statement's cost totals: in at cost, out at cost with own use and damage.
+            costMove.push_back(s[ReceiveCost] + s[TransferInCost] + s[BillingInCost] + s[AdjustCost] -
+                               s[DeliveryCost] - s[ReturnCost] - s[TransferOutCost] - s[BillingOutCost] -
+                               s[SaleCost] - s[OwnUseCost] - s[BrokenCost]);
+            qtyMove.push_back(s[Receive] + s[TransferIn] + s[BillingIn] + s[Adjust] - s[Delivery] - s[Return] -
+                              s[TransferOut] - s[BillingOut] - s[Sale] - s[OwnUseQty] - s[BrokenQty]);
+            sums.push_back(s);
+        }
+        const auto lowest = [](const std::vector<double> &moves) {
+            double running = 0, low = 0;
+            for (double m : moves)
+                low = qMin(low, running += m);
+            return low;
+        };
+        double openCost = cents(random.between(50000.0, 150000.0) - lowest(costMove));
+        double openQty = random.between(2000, 6000) - lowest(qtyMove);
+        for (int i = 0; i <= monthsBack; ++i) {
+            const int back = monthsBack - i;
+            const QDate month = c.monthStart().addMonths(-back);
+            months.text(store.code).text("ALL").integer(month.month()).integer(month.year()).number(openQty)
+                .number(openCost);
+            for (int f = 0; f < OwnUseQty; ++f)
+                months.number(sums[std::size_t(i)][std::size_t(f)]);
+            months.timestamp(QDateTime(back == 0 ? c.today : month.addMonths(1), QTime(6, 0))).insert();
+            openCost = cents(openCost + costMove[std::size_t(i)]);
+            openQty = cents(openQty + qtyMove[std::size_t(i)]);
+        }
+    }
+    counts["STK_MOVEMENT_MONTH"] = months.rows();
+}
+
 }  // namespace
 
-void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, RowCounts &counts)
+void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, LedgerTrail &trail, RowCounts &counts)
 {
     const QStringList columns = movementColumns();
     {
         FbInsert current(stk, "STK_MOVEMENT", columns);
-        FbInsert month(stk, "STK_MOVEMENT_LMTH", columns);
-        FbInsert year(stk, "STK_MOVEMENT_LYR", columns);
+        FbInsert monthCopy(stk, "STK_MOVEMENT_LMTH", columns);
+        FbInsert yearCopy(stk, "STK_MOVEMENT_LYR", columns);
         FbInsert serials(stk, "STK_MOVEMENT_SN",
                          {"S_PLULINKID", "S_SN", "S_STORE", "S_STATUS", "S_STORE_IN", "S_REFNO_IN", "S_DOCUMENT_IN",
                           "S_DATE_IN", "S_MODIFY_DATE", "S_LAST_TRANS", "S_LAST_CHECK", "S_REMARK_1", "S_REMARK_2"});
         int serialSeq = 1;
+        std::vector<SerialReceipt> receipts;
         qint64 row = 0;
         for (const Item &item : c.items) {
             for (std::size_t s = 0; s < c.stores.size(); ++s, ++row) {
@@ -139,27 +231,45 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
                 if (row % 97 == 5)  // a few broken costs for the negative cost listing
                     avgCost = -avgCost;
                 const Figures now = currentFigures(random, random.chance(0.6));
-                writeFigures(current, now, item, store, avgCost, c, random);
-                writeFigures(month, lastMonth(now, random), item, store, avgCost, c, random);
-                writeFigures(year, lastYear(now, random), item, store, avgCost, c, random);
+                const RowDraws nowDraws = drawRow(c, random);
+                const Figures month = lastMonth(now, random);
+                const RowDraws monthDraws = drawRow(c, random);
+                const Figures year = lastYear(now, random);
+                const RowDraws yearDraws = drawRow(c, random);
+                // Each serial in stock came with a receiving of its own.
                 if (item.serial && s < 2)
                     for (int n = 0; n < 3; ++n) {
                         const QString status = QString(QStringLiteral("FTL")[n]);
                         const QDateTime in(c.recentDate(random), QTime(11, 0));
                         const int number = serialSeq++;
-                        serials.text(item.linkId)
-                            .text(QStringLiteral("SN%1-%2").arg(item.pluCode).arg(number, 7, 10, QLatin1Char('0')))
-                            .text(store).text(status).text(store).text(QStringLiteral("%1").arg(number, 10, 10, QLatin1Char('0')))
+                        const QString serial = QStringLiteral("SN%1-%2").arg(item.pluCode).arg(number, 7, 10, QLatin1Char('0'));
+                        const QString refNo = QStringLiteral("9%1").arg(number, 9, 10, QLatin1Char('0'));
+                        receipts.push_back({&item, store, refNo, serial, in.date()});
+                        trail.addReceipt(store, item.linkId, in.date());
+                        serials.text(item.linkId).text(serial).text(store).text(status).text(store).text(refNo)
                             .text("R").timestamp(in).timestamp(qMin(in.addDays(n * 10), QDateTime(c.today, QTime(18, 0))))
                             .text(n == 0 ? "" : "Sold").text("")
                             .text(status == QLatin1String("L") ? QStringLiteral("Written off: damaged") : QString())
                             .text("").insert();
                     }
+                const LatestDays received = trail.lastReceipt(store, item.linkId);
+                const LatestDays sold = trail.lastSale(store, item.linkId);
+                const struct {
+                    FbInsert &table;
+                    const Figures &figures;
+                    const RowDraws &draws;
+                } copies[] = {{current, now, nowDraws}, {monthCopy, month, monthDraws}, {yearCopy, year, yearDraws}};
+                for (int copy = 0; copy < 3; ++copy) {
+                    const auto &[table, figures, draws] = copies[copy];
+                    writeFigures(table, figures, draws, latest(received, copy, draws.lastPurchase),
+                                 latest(sold, copy, draws.lastSale), item, store, avgCost, c);
+                }
             }
         }
+        writeSerialReceipts(stk, c, receipts, trail, counts);
         counts["STK_MOVEMENT"] = current.rows();
-        counts["STK_MOVEMENT_LMTH"] = month.rows();
-        counts["STK_MOVEMENT_LYR"] = year.rows();
+        counts["STK_MOVEMENT_LMTH"] = monthCopy.rows();
+        counts["STK_MOVEMENT_LYR"] = yearCopy.rows();
         counts["STK_MOVEMENT_SN"] = serials.rows();
     }
 
@@ -179,44 +289,7 @@ void writeStockFigures(FbConnection &stk, const Catalogue &c, Random &random, Ro
     }
     counts["STK_STOCK_SUPP"] = purchases.rows();
 
-    // Monthly statements of the three years up to this month (the statement
-    // window opens on this month); each month opens at the previous month's
-    // closing value at cost.
-    FbInsert months(stk, "STK_MOVEMENT_MONTH",
-                    {"S_STORE", "S_CTRNO", "S_MONTH", "S_YEAR", "S_OPENBAL_COST", "S_RECEIVE", "S_RECEIVE_COST",
-                     "S_RECEIVE_AMT", "S_DELIVERY", "S_DELIVERY_COST", "S_DELIVERY_AMT", "S_RETURN", "S_RETURN_COST",
-                     "S_RETURN_AMT", "S_ADJUST", "S_ADJUST_COST", "S_ADJUST_AMT", "S_TRANSFER_IN", "S_TRANSFER_IN_COST",
-                     "S_TRANSFER_IN_AMT", "S_TRANSFER_OUT", "S_TRANSFER_OUT_COST", "S_TRANSFER_OUT_AMT",
-                     "S_BILLING_IN", "S_BILLING_IN_COST", "S_BILLING_IN_AMT", "S_BILLING_OUT", "S_BILLING_OUT_COST",
-                     "S_BILLING_OUT_AMT", "S_SALE", "S_SALE_DISC", "S_SALE_COST", "S_SALE_AMT", "S_OWNUSE_AMT",
-                     "S_BROKEN_STOCK", "S_UPDATE"});
-    for (const Store &store : c.stores) {
-        double open = cents(random.between(50000.0, 150000.0));
-        for (int back = 35; back >= 0; --back) {
-            const QDate month = c.monthStart().addMonths(-back);
-            months.text(store.code).text("ALL").integer(month.month()).integer(month.year()).number(open);
-            double in = 0, out = 0;
-            // receive, delivery, return, adjust, transfer in/out, billing in/out
-            const bool incoming[] = {true, false, false, true, true, false, true, false};
-            for (int k = 0; k < 8; ++k) {
-                const double qty = random.between(10, 900);
-                const double cost = cents(qty * random.between(8.0, 14.0));
-                const double amount = cents(cost * 1.35);
-                // The closing value counts every movement at cost, transfers in too.
-                (incoming[k] ? in : out) += cost;
-                months.number(qty).number(cost).number(amount);
-            }
-            const double saleQty = random.between(500, 3000);
-            const double saleCost = cents(saleQty * random.between(8.0, 12.0));
-            const double ownUse = cents(random.between(0.0, 300.0));
-            const double broken = cents(random.between(0.0, 200.0));
-            out += saleCost + ownUse + broken;
-            months.number(saleQty).number(0).number(saleCost).number(cents(saleCost * 1.4)).number(ownUse)
-                .number(broken).timestamp(QDateTime(back == 0 ? c.today : month.addMonths(1), QTime(6, 0))).insert();
-            open = cents(open + in - out);
-        }
-    }
-    counts["STK_MOVEMENT_MONTH"] = months.rows();
+    writeMonthStatements(stk, c, random, trail, counts);
 
     FbInsert copy(stk, "MAS_STOCK",
                   {"M_PLULINKID", "M_PLUCODE", "M_SHORTDESC", "M_DESC", "M_ODESC", "M_BARCODE", "M_LINKCODE", "M_ALU",

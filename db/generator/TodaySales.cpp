@@ -4,7 +4,7 @@
 
 namespace db::gen {
 
-void writeTodaySales(FbConnection &stk, const Catalogue &c, Random &random, RowCounts &counts)
+void writeTodaySales(FbConnection &stk, const Catalogue &c, Random &random, LedgerTrail &trail, RowCounts &counts)
 {
     FbInsert lines(stk, "POS_SALESDTL",
                    {"SDTL_DTLLINK", "SDTL_SEQNO", "SDTL_STORE", "SDTL_CTRNO", "SDTL_DATETIME", "SDTL_CLOSEDATE",
@@ -17,6 +17,7 @@ void writeTodaySales(FbConnection &stk, const Catalogue &c, Random &random, RowC
     for (int seq = 1; seq <= 8; ++seq) {
         const Item &item = c.tradedItem(random);
         const int qty = random.between(1, 3);
+        trail.addSale(store.code, item.linkId, QStringLiteral("NS"), c.today, qty, qty * item.cost, cents(qty * item.price));
         lines.text(link).integer(seq).text(store.code).text("C01").timestamp(QDateTime(c.today, QTime(10, seq)))
             .date(c.today).text(item.pluCode).text(item.linkId).text(item.barcode).text(item.alu).text(item.shortDesc)
             .number(qty).number(item.price).number(cents(qty * item.price)).number(item.cost).text(c.priceLevels[0])

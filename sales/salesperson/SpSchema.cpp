@@ -94,6 +94,9 @@ QList<SpSchemaRow> spSchemaRows(const QList<QPair<QString, double>> &sales, cons
     QList<SpSchemaRow> rows;
     rows.reserve(sales.size());
     for (const auto &[code, amount] : sales) {
+        // Sales rung up without a sales person are no one's sales.
+        if (code.trimmed().isEmpty())
+            continue;
         SpSchemaRow row;
         row.code = code;
         const SpPerson person = people.value(code);

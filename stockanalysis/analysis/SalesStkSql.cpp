@@ -89,8 +89,12 @@ double salesStkPercent(double numerator, double denominator)
 SalesStkFigures salesStkFigures(double salesCost, double salesAmt, double profit, double unitCostValue,
                                 double avgCostValue)
 {
-    return {salesStkPercent(profit, salesCost), salesStkPercent(profit, salesAmt),
-            salesStkPercent(salesAmt, unitCostValue), salesStkPercent(salesAmt, avgCostValue)};
+    // Without sales the margin is whole, and sales from no stock value turn it over whole.
+    const auto orWhole = [](double numerator, double denominator) {
+        return denominator == 0 ? 100.0 : salesStkPercent(numerator, denominator);
+    };
+    return {salesStkPercent(profit, salesCost), orWhole(profit, salesAmt), orWhole(salesAmt, unitCostValue),
+            orWhole(salesAmt, avgCostValue)};
 }
 
 }  // namespace stockanalysis::analysis

@@ -35,7 +35,8 @@ QString salesStkSql(SalesStkPeriod period, SalesStkGroup group, bool byStore,
 framework::filter::FilterTexts salesStkFilterTexts(bool filter, bool skuCode,
                                                   const framework::analysis::AnalysisRanges &ranges);
 
-// The row figures from the sums; a zero denominator gives 0.
+// The row figures from the sums. A zero denominator gives a profit
+// percentage of 0 but a margin and turnovers of 100.
 struct SalesStkFigures {
     double profitPct = 0, profitMargin = 0, turnOverUnitCost = 0, turnOverAvgCost = 0;
 };

@@ -82,6 +82,10 @@ QString takeItemsSql(TakeGroup grouping, int sort, TakePeriod period, TakeStock 
     sql += QStringLiteral("From \":CoStkTakeFilterStk:") + takeTable(period) + QStringLiteral("\" Stk") +
            takeSubSelectTerms(stock, variance) + CrLf;
     sql += QStringLiteral("and ") + CrLf + QStringLiteral("(Stk.S_Store = ") + data::quotedStr(store) + QStringLiteral("))");
+    // Non-inventory items and packages take no part in a count, except by
+    // supplier (whose rows carry no type).
+    if (!supplier)
+        sql += QStringLiteral(" and (Mas.M_Type <> 'SI') and (Mas.M_Type <> 'HM')");
     if (!restriction.isEmpty())
         sql += QStringLiteral(" and ") + restriction;
     return sql + CrLf + QStringLiteral("Order By ") + CrLf + takeOrderBy(grouping, sort);

@@ -24,7 +24,8 @@ QString takeAppTable(const QString &table);
 QString takeSubSelectTerms(TakeStock stock, TakeVariance variance);
 QString takeFigureTerms(TakeStock stock, TakeVariance variance);
 QString takeOrderBy(TakeGroup grouping, int sort);
-// The items (or item and supplier rows) of the store that meet the status terms.
+// The items (or item and supplier rows) of the store that meet the status
+// terms; the item rows without non-inventory items and packages.
 QString takeItemsSql(TakeGroup grouping, int sort, TakePeriod period, TakeStock stock, TakeVariance variance,
                      const QString &store, const QString &restriction);
 // Every item's figures of the store at once: S_PluLinkID and the six columns

@@ -1,6 +1,8 @@
 // The data generator, run as the demo script runs it, on the tiny scale.
 #include "db/ScratchDatabases.h"
 #include "platform/core/IniFile.h"
+#include "stockbalance/monthly/MonthCalcSql.h"
+#include "stockbalance/monthly/MonthFigures.h"
 
 #include "TempAppDir.h"
 
@@ -77,6 +79,30 @@ public:
         while (q.next())
             values << q.value(0).toString().trimmed();
         return values;
+    }
+    // Every row of a query as trimmed texts, and its column names.
+    QList<QStringList> rows(const QString &sql) const
+    {
+        QSqlQuery q(m_db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << "\n" << q.lastError().text().toStdString();
+        QList<QStringList> result;
+        const int columns = q.record().count();  // each record() reads the table's description anew
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < columns; ++i)
+                row << q.value(i).toString().trimmed();
+            result << row;
+        }
+        return result;
+    }
+    QStringList names(const QString &sql) const
+    {
+        QSqlQuery q(m_db);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        QStringList result;
+        for (int i = 0; i < q.record().count(); ++i)
+            result << q.record().fieldName(i).toUpper();
+        return result;
     }
     // A digest of every value a query returns, in its order.
     QByteArray digest(const QString &sql) const
@@ -242,9 +268,88 @@ TEST_F(GeneratorTest, StockFiguresBalance)
                   s_sys->scalar("SELECT COUNT(*) FROM MAS_STORE").toInt());
 }
 
+// The month statements are what the monthly calculation makes of the ledger
+// and the sales lines, each month opening at the previous month's closing.
+TEST_F(GeneratorTest, MonthStatementsFollowTheLedger)
+{
+    using namespace stockbalance::monthly;
+    const QList<QStringList> months = s_stk->rows("SELECT * FROM STK_MOVEMENT_MONTH ORDER BY S_STORE, S_YEAR, S_MONTH");
+    const QStringList names = s_stk->names("SELECT * FROM STK_MOVEMENT_MONTH");
+    ASSERT_FALSE(months.isEmpty());
+    QHash<QString, qsizetype> rowOf;  // store, month, year
+    for (qsizetype i = 0; i < months.size(); ++i)
+        rowOf.insert(months[i][0] + '|' + months[i][2] + '|' + months[i][3], i);
+    const auto figure = [&](qsizetype row) {
+        return [&, row](const char *column) { return months[row][names.indexOf(QLatin1String(column))].toDouble(); };
+    };
+    const QStringList stores = s_sys->column("SELECT M_CODE FROM MAS_STORE ORDER BY M_CODE");
+    const QDate today = QDate::fromString(kToday, Qt::ISODate);
+    for (const QDate &to : {today, QDate(today.year(), today.month(), 1).addDays(-1), today.addMonths(-30)}) {
+        const CalcChoices choices = monthToDate({{}, to, {}, "007", "008", "HQ01"});
+        for (const MonthKind &kind : monthKinds())
+            for (const KindGroup &group : kind.groups) {
+                QHash<QString, std::array<double, 3>> sums;
+                for (SelectBuilder select : group.selects)
+                    for (const QStringList &r : s_stk->rows(select(choices)))
+                        for (int i = 0; i < 3; ++i)
+                            sums[r[0]][std::size_t(i)] += r[i + 1].toDouble();
+                const char *const columns[] = {group.columns.qty, group.columns.cost, group.columns.amt};
+                for (const QString &store : stores) {
+                    const qsizetype row = rowOf.value(store + '|' + QString::number(to.month()) + '|' +
+                                                      QString::number(to.year()), -1);
+                    ASSERT_GE(row, 0) << store.toStdString() << " " << to.toString().toStdString();
+                    for (int i = 0; i < 3; ++i)
+                        if (*columns[i]) {
+                            EXPECT_NEAR(figure(row)(columns[i]), sums.value(store)[std::size_t(i)], 0.005)
+                                << columns[i] << " " << store.toStdString() << " " << to.toString().toStdString();
+                        }
+                }
+            }
+    }
+    // Each month opens at the last one's closing value, never below zero.
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        EXPECT_GE(figure(i)("S_OPENBAL_COST"), 0) << i;
+        EXPECT_GE(monthTotals(figure(i)).balCost, -0.005) << i;
+        if (i > 0 && months[i][0] == months[i - 1][0]) {
+            EXPECT_NEAR(figure(i)("S_OPENBAL_COST"), monthTotals(figure(i - 1)).balCost, 0.005) << i;
+        }
+    }
+}
+
+// Every serial in stock was received by a posted receiving at its store that
+// names it; an item's last purchase and sale at a store are the ledger's
+// where it holds any.
+TEST_F(GeneratorTest, SerialsAndLastDatesFollowTheLedger)
+{
+    ASSERT_GT(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT_SN").toInt(), 0);
+    EXPECT_EQ(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT_SN N WHERE NOT EXISTS (SELECT 1 FROM STK_SLEDGER_SN L "
+                            "JOIN STK_MLEDGER M ON M.S_ID = L.S_ID WHERE L.S_SN = N.S_SN AND L.S_PLULINKID = "
+                            "N.S_PLULINKID AND M.S_DOCUMENT = 'R' AND M.S_STATUS = 'P' AND M.S_STORE_FROM = N.S_STORE "
+                            "AND M.S_REFNO = N.S_REFNO_IN AND M.S_DATE = CAST(N.S_DATE_IN AS DATE))")
+                  .toInt(),
+              0);
+    EXPECT_EQ(s_stk->scalar("SELECT COUNT(*) FROM (SELECT S_SN FROM STK_SLEDGER_SN GROUP BY S_SN, S_PLULINKID "
+                            "HAVING COUNT(*) > 1)")
+                  .toInt(),
+              0)
+        << "a serial number names one item once";
+    const QString received = "SELECT MAX(L.S_DATE) FROM STK_SLEDGER L WHERE L.S_DOCUMENT = 'R' AND L.S_STATUS = 'P' "
+                             "AND L.S_STORE = M.S_STORE AND L.S_PLULINKID = M.S_PLULINKID";
+    const QString sold = "SELECT MAX(P.SDTL_CLOSEDATE) FROM POS_SALESDTL P WHERE P.SDTL_STATUS = 'NS' AND "
+                         "P.SDTL_STORE = M.S_STORE AND P.SDTL_PLULINKID = M.S_PLULINKID";
+    ASSERT_GT(s_stk->scalar("SELECT COUNT(*) FROM STK_MOVEMENT M WHERE EXISTS (" + received + ")").toInt(), 0);
+    for (const auto &[date, latest] : {std::pair{"S_LPDATE", received}, std::pair{"S_LSDATE", sold}})
+        EXPECT_EQ(s_stk->scalar(QStringLiteral("SELECT COUNT(*) FROM STK_MOVEMENT M WHERE CAST(M.%1 AS DATE) <> "
+                                               "COALESCE(CAST((%2) AS DATE), CAST(M.%1 AS DATE))")
+                                    .arg(date, latest))
+                      .toInt(),
+                  0)
+            << date;
+}
+
 // Stock-take adjustment lines: a book quantity before the count and the
 // counted quantity, the line's quantity being their difference; and serials
-// as wide as the demo settings print them.
+// shorter than the demo settings print them, so a blank parts them.
 TEST_F(GeneratorTest, StockTakeLinesAndSerialsCarryTheirFigures)
 {
     const QString takes = "FROM STK_SLEDGER S JOIN STK_MLEDGER M ON M.S_ID = S.S_ID "
@@ -261,7 +366,7 @@ TEST_F(GeneratorTest, StockTakeLinesAndSerialsCarryTheirFigures)
     ASSERT_GT(width, 0);
     for (const char *table : {"STK_SLEDGER_SN", "STK_MOVEMENT_SN"})
         EXPECT_EQ(s_stk->column(QStringLiteral("SELECT DISTINCT CHAR_LENGTH(TRIM(S_SN)) FROM %1").arg(table)),
-                  QStringList{QString::number(width)})
+                  QStringList{QString::number(width - 1)})
             << table;
 }
 

@@ -96,10 +96,10 @@ TEST(SpSchemaRows, FiguresOrderAndUnknownPromoters)
                                              {"SP3", {"Cy Ong", "MGR", ""}}};
     const QHash<QString, QString> groups = {{"FLOOR", "Floor Staff"}, {"MGR", "Managers"}};
     const QList<CommissionBracket> brackets = {{"S'1", 1, 0, 1000, 1}, {"S'1", 2, 1000.01, 5000, 2.5}};
-    const QList<QPair<QString, double>> sales = {{"SP3", 50}, {"SP1", 1000.004}, {"GHOST", 10}, {"SP2", 1234.565}};
+    const QList<QPair<QString, double>> sales = {{"SP3", 50}, {"SP1", 1000.004}, {"GHOST", 10}, {"", 2363.33}, {"SP2", 1234.565}};
 
     const QList<SpSchemaRow> byCode = spSchemaRows(sales, people, groups, brackets, SpSort::Code);
-    ASSERT_EQ(byCode.size(), 4);
+    ASSERT_EQ(byCode.size(), 4) << "sales without a sales person make no row";
     QStringList codes;
     for (const SpSchemaRow &r : byCode)
         codes << r.code;

@@ -89,10 +89,11 @@ TEST(SalesStkSql, ClientFilterAndZeroDenominators)
         double cost, amt, profit, unitValue, avgValue;
         SalesStkFigures expected;
     } cases[] = {
-        {6, 10, 4, 10, 8, {4.0 / 6 * 100, 40, 100, 125}},
-        {0, 0, 0, 30, 20, {0, 0, 0, 0}},   // stock, no sales
-        {5, 8, 3, 0, 0, {60, 37.5, 0, 0}},  // sales, no stock value: 0, never 100
-        {-2, 0, 2, 0, 4, {-100, 0, 0, 0}},
+        {6, 10, 4, 10, 8, {4.0 / 6 * 100, 40, 100, 125}},  // sales and stock
+        {0, 0, 0, 30, 20, {0, 100, 0, 0}},                 // stock, no sales
+        {5, 8, 3, 0, 0, {60, 37.5, 100, 100}},             // sales, no stock value
+        {0, 0, 0, 0, 0, {0, 100, 100, 100}},               // neither
+        {-2, 0, 2, 0, 4, {-100, 100, 100, 0}},
     };
     for (const auto &c : cases) {
         const SalesStkFigures f = salesStkFigures(c.cost, c.amt, c.profit, c.unitValue, c.avgValue);
@@ -152,11 +153,11 @@ TEST(SalesStkFilter, DefaultStoreByDepartmentInThePdf)
               (QStringList{"dlgSalesStkFilter", "dlgSalesStkRpt", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');
-    // D1: Green Tea 10 of sales on 4 × 2.5 of stock, Oolong stock only (margin and turnover 0);
+    // D1: Green Tea 10 of sales on 4 × 2.5 of stock, Oolong stock only (turnover 0, margin 100);
     // subtotal 10 on 13: turnover 76.92, margin 40. D2: Rice Bag 12 on 6: 200, 33.33. Total 22 on 19.
     EXPECT_TRUE(inOrder(text, {"Sales Versus Stock Report", "S01", "Month to date", "Department", "D1", "Drinks",
                                "P1", "Green Tea", "10.00", "10.00", "100.00", "40.00", "4.00", "P5", "Oolong",
-                               "0.00", "3.00", "0.00", "0.00", "0.00", "SUBTOTAL :", "10.00", "13.00", "76.92",
+                               "0.00", "3.00", "0.00", "100.00", "0.00", "SUBTOTAL :", "10.00", "13.00", "76.92",
                                "40.00", "D2", "Food", "P2", "Rice Bag", "12.00", "6.00", "200.00", "33.33",
                                "TOTAL :", "22.00", "19.00", "115.79", "36.36", "8.00"}))
         << text.toStdString();

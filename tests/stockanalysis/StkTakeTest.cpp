@@ -2,6 +2,7 @@
 // export lines, and over the reorder fixture with a stock take in S01 the
 // report by brand rendered to PDF and the per-store CSV files read back.
 
+#include "DatasetRows.h"
 #include "PdfText.h"
 #include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
@@ -47,9 +48,13 @@ TEST(StkTakeSql, VarianceCasesTermsAndExportLines)
     const QString items = takeItemsSql(TakeGroup::Category, 2, TakePeriod::AfterMonthEnd, TakeStock::KeyedOnly,
                                        TakeVariance::Over, "S'1", {});
     EXPECT_TRUE(items.contains("From \":CoStkTakeFilterStk:Stk_Movement_LMth\" Stk Where (Stk.S_StkTake-Stk.S_Balance_Prev>0) "
-                               "and (Stk.S_StkTake_Flag = 'K')\r\nand \r\n(Stk.S_Store = 'S''1'))\r\nOrder By \r\n"
-                               "Mas.M_Category,Mas.M_Alu,Mas.M_PluLinkID"))
+                               "and (Stk.S_StkTake_Flag = 'K')\r\nand \r\n(Stk.S_Store = 'S''1')) and (Mas.M_Type <> 'SI') and "
+                               "(Mas.M_Type <> 'HM')\r\nOrder By \r\nMas.M_Category,Mas.M_Alu,Mas.M_PluLinkID"))
         << items.toStdString();
+    EXPECT_FALSE(takeItemsSql(TakeGroup::Supplier, 0, TakePeriod::BeforeMonthEnd, TakeStock::KeyedOnly,
+                              TakeVariance::All, "S1", {})
+                     .contains("M_Type"))
+        << "supplier rows carry no type";
     EXPECT_EQ(takeOrderBy(TakeGroup::Supplier, 3), "Mas.M_Supplier,Mas.M_PluLinkID");
 
     TakeExportRow r{"P,1", "Tea, \"Green\" & Co.\r\nNew", 10, 20, 8, 16, -2, -4, variancePercent(10, -2),
@@ -115,6 +120,35 @@ TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
                                "-42.86", "B2", "Grains", "P2", "0.000", "3.000", "3.00", "SUBTOTAL :", "3.00",
                                "TOTAL :", "14.000", "-21.43"}))
         << text.toStdString();
+}
+
+TEST(StkTakeFilter, PackagesAndNonInventoryItemsCountOnlyBySupplier)
+{
+    // Counted besides the fixture's three: the non-inventory Gift Set and
+    // Oolong made a package, both supplied by SUP1.
+    AppEnvironment::Builder b = takeFixture();
+    b.seed([](testing_support::Seed &seed) {
+        seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_BALANCE_PREV = 2, S_STKTAKE = 1, S_STKTAKE_FLAG = 'K' "
+                           "WHERE S_STORE = 'S01' AND S_PLULINKID = 'L3'");
+        seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_TYPE = 'HM' WHERE M_PLULINKID = 'L5'");
+        seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER"}, {{"L3", "SUP1"}});
+    });
+    AppEnvironment env(b);
+    TdlgStkTakeFilter f;
+    const struct {
+        TakeGroup grouping;
+        QStringList links;
+    } cases[] = {{TakeGroup::Brand, {"L1", "L2"}},
+                 {TakeGroup::Department, {"L1", "L2"}},
+                 {TakeGroup::Supplier, {"L1", "L3", "L5", "L1", "L2"}}};
+    for (const auto &c : cases) {
+        f.ComboBox1->setCurrentIndex(int(c.grouping));
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
+        f.ApplyFilterCriteria();
+        EXPECT_EQ(testing_support::column(*f.extracted(), "M_PLULINKID"), c.links) << int(c.grouping);
+        f.BitBtn4->click();
+    }
 }
 
 TEST(StkTakeFilter, ExportWritesEachStoreAndSkipsAStoreWithoutRows)

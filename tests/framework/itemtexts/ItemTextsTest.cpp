@@ -7,7 +7,7 @@
 using framework::serialMemo;
 using framework::SerialMemo;
 
-TEST(SerialMemo, PadsCutsAndBreaksEverySoManySerials)
+TEST(SerialMemo, PadsCutsPartsAndBreaksEverySoManySerials)
 {
     const QStringList five = {"A1", " B2 ", "C3XYZ", "D4", "E5"};
     auto numbered = [](int n) {
@@ -23,17 +23,18 @@ TEST(SerialMemo, PadsCutsAndBreaksEverySoManySerials)
         QStringList lines;
         double height;
     } cases[] = {
-        {"four fill one line", five.mid(0, 4), 4, 4, {"A1  B2  C3XYD4  "}, 0.15},
-        {"five take two", five, 4, 4, {"A1  B2  C3XYD4  ", "E5  "}, 0.30},
-        {"eight take two", five + QStringList{"F6", "G7", "H8"}, 2, 4, {"A1B2C3D4", "E5F6G7H8"}, 0.30},
+        {"four fill one line", five.mid(0, 4), 4, 4, {"A1   B2   C3XY D4  "}, 0.15},
+        {"five take two", five, 4, 4, {"A1   B2   C3XY D4  ", "E5  "}, 0.30},
+        {"eight take two", five + QStringList{"F6", "G7", "H8"}, 2, 4, {"A1 B2 C3 D4", "E5 F6 G7 H8"}, 0.30},
         {"none", {}, 4, 4, {}, 0.0},
         {"all blank", {" ", ""}, 4, 4, {}, 0.0},
-        {"no break for 0 per line", five, 2, 0, {"A1B2C3D4E5"}, 0.15},
+        {"no break for 0 per line", five, 2, 0, {"A1 B2 C3 D4 E5"}, 0.15},
         {"width 0 cuts all", five, 0, 4, {}, 0.0},
         {"two full lines", numbered(8), 4, 4, {"1   2   3   4   ", "5   6   7   8   "}, 0.30},
         {"a third line begun", numbered(9), 4, 4, {"1   2   3   4   ", "5   6   7   8   ", "9   "}, 0.45},
         {"one to a line", numbered(2), 4, 1, {"1   ", "2   "}, 0.30},
-        {"cut and padded", {"ABCDEFG", " X "}, 4, 4, {"ABCDX   "}, 0.15},
+        {"cut and padded", {"ABCDEFG", " X "}, 4, 4, {"ABCD X   "}, 0.15},
+        {"as long as the width", {"SN01", "SN02", "SN03"}, 4, 2, {"SN01 SN02", "SN03"}, 0.30},
     };
     for (const Case &c : cases) {
         const SerialMemo memo = serialMemo(c.serials, c.width, c.perLine);
