@@ -371,8 +371,9 @@ TEST_F(DesignerWindowTest, FieldChoicesShowAFieldNamedInAnotherLetterCase)
             QCoreApplication::processEvents();
             auto *combo = qobject_cast<QComboBox *>(w.propertyEditor()->editorOf(QString::fromLatin1(c.key)));
             EXPECT_TRUE(combo);
-            if (combo)
+            if (combo) {
                 EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.shown));
+            }
         }
         EXPECT_FALSE(w.document().isModified());  // showing changes nothing
         w.reject();
