@@ -11,6 +11,7 @@
 #include "framework/LookCboDlg2.h"
 #include "platform/core/CsvText.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/StockAnalysisCatalogue.h"
@@ -115,6 +116,20 @@ TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
                                "-42.86", "B2", "Grains", "P2", "0.000", "3.000", "3.00", "SUBTOTAL :", "3.00",
                                "TOTAL :", "14.000", "-21.43"}))
         << text.toStdString();
+}
+
+// The presence check reads one row at most, however many the store has counted.
+TEST(StkTakeFilter, PresenceCheckReadsOneRowAtMost)
+{
+    AppEnvironment env(takeFixture());
+    data::Connection stk("tStk", "POSSTK", true, true);
+    for (const auto &[store, rows] : {std::pair{"S01", 1}, std::pair{"S03", 0}}) {
+        data::Dataset check;
+        check.setDatabaseName("tStk");
+        check.setSql(takeCheckSql(TakePeriod::BeforeMonthEnd, store));
+        check.open();
+        EXPECT_EQ(check.recordCount(), rows) << check.sqlText().toStdString();
+    }
 }
 
 TEST(StkTakeFilter, ExportWritesEachStoreAndSkipsAStoreWithoutRows)
