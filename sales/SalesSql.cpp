@@ -168,12 +168,7 @@ QString custStatusTerm(SalesStatus status)
 
 QString custCheckSql(const StoreChoice &store)
 {
-    QString sql = QStringLiteral("Select S_Store_From From Stk_MLedger");
-    if (store.scope == StoreScope::Store)
-        sql += QStringLiteral(" Where S_Store_From = ") + data::quotedStr(store.code);
-    else if (store.scope == StoreScope::Region)
-        sql += QStringLiteral(" Where S_Store_From In (") + quotedList(store.regionStores) + u')';
-    return sql;
+    return framework::filter::storePresenceSql(QStringLiteral("Stk_MLedger"), store, QStringLiteral("S_Store_From"));
 }
 
 QString custCustomerSql(const CustChoices &c)

@@ -1,52 +1,65 @@
 // Catalogue entries on the generator's large shop, opened as the user does:
 // the entry's window, all stores, Extract where the filter has one, OK, the
 // report dialog's Preview, until the preview window shows its pages. Per
-// entry: the seconds, the database's own fetch of the same statements (bare
-// QSqlQuery; a two-database statement on one database holding every table;
-// an entry's writes replayed in their order, as the program sent them),
-// their ratio, the peak and after-close resident sizes, the bytes of the
-// rows the entry's datasets hold, and whether it keeps the memory rule
-// (bench/support/MemoryRule.h). The floor replays the statements on a warm
-// engine and page cache, so each entry runs twice and the second round is
-// measured (BENCH_ROUNDS=1: the first, cold round alone); an entry that
-// reads for under half a second runs five warm rounds and five floors,
-// their medians compared; an entry that writes, two of each, their means.
+// entry: the seconds, the floor (each statement the program sent to a
+// server, as that server received it, fetched again through the client
+// library without making any value, in the same run; an entry's writes
+// replayed in their order, as the program sent them), their ratio, the peak
+// and after-close resident sizes, the bytes of the rows the entry's datasets
+// hold, and whether it keeps the memory rule (bench/support/MemoryRule.h).
+// Each entry runs twice: the first round is a user's first open, the second
+// the warm one (BENCH_ROUNDS=1: the first alone); an entry that reads for
+// under half a second runs five warm rounds and five floors, their medians
+// compared; an entry that writes, two of each, their means. An entry that
+// ends in a message, takes over 10 s or over twice its floor fails the run;
+// a ratio under 1 is flagged (the floor then misses what the program sent).
 //
 // Usage: bench_catalogue <folder> [title ...]
 //   <folder> holds POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out <folder>`
 //   writes them; without titles the heavy entries run, "--all" runs every one.
 
 #include "app/AllWindows.h"
+#include "app/dlg_LogBook.h"
 #include "app/MainMenu.h"
 #include "session/ReportCatalogue.h"
 #include "bench/support/MemoryRule.h"
 #include "bench/support/OneDatabase.h"
 #include "bench/support/ProcessMemory.h"
 #include "tests/support/DialogButtons.h"
+#include "platform/core/DateFormat.h"
 #include "platform/core/FreedMemory.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Dataset.h"
-#include "platform/data/SqlParams.h"
-#include "platform/data/localsql/LocalSqlEngine.h"
+#include "platform/data/QueryRows.h"
+#include "platform/data/StatementCount.h"
 #include "platform/report/PreviewWindow.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QTime>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -63,11 +76,42 @@ constexpr int kShortEntryRounds = 5;
 using testing_support::buttonCaption;
 using testing_support::buttonWithCaption;
 
-// One statement the entry sent, in order: a read, or a step of a write.
-struct Fetch {
-    QString alias;  // empty for a text naming the databases of its tables
-    data::Dataset::Fetch what;
+// The goals: an entry within this many seconds and this many times its floor.
+constexpr double kMostSeconds = 10;
+constexpr double kMostRatio = 2;
+
+// Choices an entry needs to print anything at all, ticked before its OK:
+// by the entry's title, the check boxes' object names.
+const QMap<QString, QStringList> &choicesThatPrint()
+{
+    static const QMap<QString, QStringList> choices{
+        {QStringLiteral("Stock On Offer Listing"), {"cbDateRange", "cbTimeRange", "cbMixMatch"}},
+    };
+    return choices;
+}
+
+// One statement the entry sent, in order: a read as its server received
+// it, or a step of a write.
+struct Sent {
+    std::optional<data::SentRead> read;
     std::optional<data::Connection::Write> write;
+};
+
+// Gathers what a round sends; reads ahead tell it from their workers, and a
+// worker may still tell it after the round has taken the list.
+struct Recorder {
+    QMutex mutex;
+    QList<Sent> sent;
+    void add(Sent s)
+    {
+        QMutexLocker lock(&mutex);
+        sent.append(std::move(s));
+    }
+    QList<Sent> take()
+    {
+        QMutexLocker lock(&mutex);
+        return std::exchange(sent, {});
+    }
 };
 
 struct Timing {
@@ -99,6 +143,7 @@ public:
     }
 
     QElapsedTimer clock;
+    QStringList tick;  // check boxes to tick in the filter
     Timing timing;
     long peakKb = 0;
     bench::HeldRows held;
@@ -134,6 +179,14 @@ private:
             if (r->isVisibleTo(dialog) && r->isEnabled()
                 && QStringList{"All Store", "Select All Store", "All Stores"}.contains(buttonCaption(r), Qt::CaseInsensitive))
                 r->click();
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            if (tick.contains(box->objectName()))
+                box->setChecked(true);
+        // The log viewer shows today's log; it sets its date when shown,
+        // which a window driven here never is.
+        if (qobject_cast<app::TdlgLogBook *>(dialog))
+            for (QDateEdit *day : dialog->findChildren<QDateEdit *>())
+                day->setDate(platform::today());
         if (QAbstractButton *extract = buttonWithCaption(dialog, {QStringLiteral("Extract")})) {
             extract->click();
             timing.extracted = double(clock.nsecsElapsed()) / 1e9;
@@ -150,20 +203,26 @@ private:
     platform::ModalSink *m_prevModal;
 };
 
-// The bare fetch of one statement: every value of every row read once.
-bool fetchBare(QSqlDatabase db, const QString &text, const QMap<QString, QVariant> &params, qint64 &rows)
+// The raw fetch of one read: every row fetched through the client library
+// as it stores it, no value made; a statement the client library does not
+// read so goes through the driver. `q` stays prepared for the next read of
+// the same text, as the program keeps a key list's statement.
+bool fetchRaw(QSqlQuery &q, const data::SentRead &read, qint64 &rows)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    const auto valueOf = [&params](const QString &name) {
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                return it.value();
-        return QVariant();
-    };
-    if (!data::prepareAndBind(q, data::toPositional(text), valueOf) || !q.exec()) {
-        std::fprintf(stderr, "  bare fetch failed: %s\n", qPrintable(q.lastError().text().left(200)));
+    q.finish();
+    bool ok = q.lastQuery() == read.text || q.prepare(read.text);
+    for (int i = 0; ok && i < read.values.size(); ++i)
+        q.bindValue(i, read.values[i]);
+    if (!ok || !q.exec()) {
+        std::fprintf(stderr, "  raw fetch failed: %s\n", qPrintable(q.lastError().text().left(200)));
         return false;
+    }
+    data::QueryRows raw(q, -1);
+    if (raw.stored()) {
+        std::vector<char> row;
+        for (; raw.fetchStored(row); row.clear())
+            ++rows;
+        return !raw.error().isValid();
     }
     const int n = q.record().count();
     qint64 sink = 0;
@@ -173,6 +232,29 @@ bool fetchBare(QSqlDatabase db, const QString &text, const QMap<QString, QVarian
             sink += q.value(i).isNull() ? 0 : 1;
     }
     return sink >= 0;
+}
+
+// A log book of the day for each kind the catalogue shows, where the viewer
+// looks first: a shop's day of a few thousand lines.
+void writeLogBooks(const QString &appDir)
+{
+    const app::LogSettings settings = app::dmMMGroupAccess() ? app::dmMMGroupAccess()->logSettings() : app::LogSettings{};
+    for (const char *kind : {"POS", "STOCK", "REPORT"}) {
+        const QString path = app::LogBookCandidates(QLatin1String(kind), settings, appDir, platform::today(),
+                                                    settings.LogExt.toInt())
+                                 .first();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            continue;
+        QTextStream out(&file);
+        for (int i = 0; i < 5000; ++i)
+            out << QStringLiteral("%1 %2 ADMIN  Till %3 document %4 posted\r\n")
+                       .arg(platform::today().toString(QStringLiteral("dd/MM/yyyy")))
+                       .arg(QTime(8, 0).addSecs(i * 7).toString(QStringLiteral("hh:mm:ss")))
+                       .arg(i % 12 + 1)
+                       .arg(100000 + i);
+    }
 }
 
 // One write step replayed on `c` as the program sent it.
@@ -195,14 +277,14 @@ void replayWrite(data::Connection &c, const data::Connection::Write &w)
 // The measured round leaves its writes' values out (holding them would count
 // in its peak); they come from the same writes of the round before. False
 // when the two rounds wrote differently.
-bool takeWriteValues(QList<Fetch> &measured, const QList<Fetch> &earlier)
+bool takeWriteValues(QList<Sent> &measured, const QList<Sent> &earlier)
 {
     QList<const data::Connection::Write *> from;
-    for (const Fetch &f : earlier)
+    for (const Sent &f : earlier)
         if (f.write)
             from << &*f.write;
     qsizetype next = 0;
-    for (Fetch &f : measured) {
+    for (Sent &f : measured) {
         if (!f.write)
             continue;
         if (next >= from.size() || from[next]->step != f.write->step || from[next]->text != f.write->text)
@@ -254,10 +336,7 @@ int run(int argc, char **argv)
     for (const QString &f : settings.entryList(QDir::Files))
         QFile::copy(settings.filePath(f), QDir(dir.path()).filePath(f));
     QFile::link(QStringLiteral(PROJECT_SOURCE_DIR "/templates"), QDir(dir.path()).filePath(QStringLiteral("templates")));
-    const QString combined = bench::combinedDatabase(source);
-    if (combined.isEmpty())
-        return 1;
-    bench::writeAliases(source, dir.path(), {{QStringLiteral("POSALL"), combined}});
+    bench::writeAliases(source, dir.path());
     platform::setAppDir(dir.path());
 
     app::TfrmSystem system(dir.path(), {QStringLiteral("-#UADMIN")});
@@ -268,15 +347,21 @@ int run(int argc, char **argv)
         return 1;
     }
     app::RegisterAllWindows();
-    data::Connection all(QStringLiteral("benchAll"), QStringLiteral("POSALL"), true, true);
-    QHash<QString, data::Connection *> bare;  // by alias, opened on first use
-    QHash<QString, data::Connection *> writers;  // the same for replayed writes
+    writeLogBooks(dir.path());
+    // The floor's attachments, by the database name the program's reads name.
+    QHash<QString, data::Connection *> bare;
+    for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"}) {
+        auto *c = new data::Connection(QStringLiteral("bench") + QLatin1String(alias), QLatin1String(alias), true, true,
+                                       &application);
+        bare.insert(c->database().databaseName(), c);
+    }
+    QHash<QString, data::Connection *> writers;  // by alias, for replayed writes
 
-    // Each round opens the entry once; its figures and the statements it fetched.
+    // Each round opens the entry once; its figures and the statements it sent.
     struct Round {
         Timing timing;
         double total = 0;
-        QList<Fetch> fetches;
+        QList<Sent> sent;
         bench::MemoryRule memory;
         QStringList messages;
     };
@@ -284,13 +369,12 @@ int run(int argc, char **argv)
                              bool keepWriteValues) {
         Round round;
         Driver driver;
-        data::Dataset::setFetchObserver([&round, &driver](const data::Dataset::Fetch &f) {
-            const data::Connection *c = f.databaseName.isEmpty() ? nullptr : data::Connection::find(f.databaseName);
-            round.fetches.append({data::localsql::namesConnections(f.text) || !c ? QString() : c->alias(), f, {}});
-            driver.held.add(f.dataset);
-        });
-        data::Connection::setWriteObserver(
-            [&round](const data::Connection::Write &w) { round.fetches.append({w.alias, {}, w}); }, keepWriteValues);
+        driver.tick = choicesThatPrint().value(title);
+        const auto recorder = std::make_shared<Recorder>();
+        data::Dataset::setFetchObserver([&driver](const data::Dataset::Fetch &f) { driver.held.add(f.dataset); });
+        data::setSentReadObserver([recorder](const data::SentRead &r) { recorder->add({r, {}}); });
+        data::Connection::setWriteObserver([recorder](const data::Connection::Write &w) { recorder->add({{}, w}); },
+                                           keepWriteValues);
         const QWidgetList shown = QApplication::topLevelWidgets();
         const QSet<QWidget *> before(shown.cbegin(), shown.cend());
         platform::releaseFreedMemory();
@@ -303,7 +387,9 @@ int run(int argc, char **argv)
         driver.peakKb = std::max(driver.peakKb, bench::statusKiB("VmHWM:"));
         driver.held.sample();
         data::Dataset::setFetchObserver({});
+        data::setSentReadObserver({});
         data::Connection::setWriteObserver({});
+        round.sent = recorder->take();
         // Windows that stayed open (enquiry screens) close as the user closes them.
         for (QWidget *w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->isVisible())
@@ -318,86 +404,96 @@ int run(int argc, char **argv)
         round.messages = driver.messages;
         return round;
     };
-    // The first round reads its tables cold, where the floor replays them
-    // warm; by default the entry runs again and that warm round is measured.
+    // The first round is a user's first open: its tables read on a cold
+    // engine and page cache. The second is the warm one, as the floor's
+    // replay right after it.
     const int rounds = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("BENCH_ROUNDS")) : 2;
+    const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
+    const bool noFloor = qEnvironmentVariableIsSet("BENCH_NO_FLOOR");
 
-    std::printf("%-48s %8s %8s %8s %6s %9s %9s %9s %9s %-10s %s\n", "entry", "filter", "extract", "preview", "",
-                "floor", "peak+MiB", "after+", "rows MiB", "memory", "ratio");
+    std::printf("%-48s %-6s %8s %8s %8s %8s %9s %9s %9s %-10s %6s %s\n", "entry", "round", "filter", "extract", "preview",
+                "floor", "peak+MiB", "after+", "rows MiB", "memory", "ratio", "verdict");
+    QStringList failed, flagged;
     for (const QString &title : titles) {
         const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
         const app::CatalogueOpener open = app::catalogueOpener(title);
         if (!entry || !open) {
             std::printf("%-48s not in the catalogue\n", qPrintable(title.left(48)));
+            failed << title;
             continue;
         }
-        QList<double> earlier;  // the previews of the rounds before the measured one
-        Round round = runRound(title, *entry, open, true);
+        Round first = runRound(title, *entry, open, true);
+        Round round;
         bool writesKept = true;
+        const QList<Sent> *valuesFrom = &first.sent;
         for (int r = 1; r < rounds; ++r) {
-            earlier << round.total;
             Round next = runRound(title, *entry, open, false);
-            writesKept = takeWriteValues(next.fetches, round.fetches);
+            writesKept = takeWriteValues(next.sent, *valuesFrom);
             round = std::move(next);
+            valuesFrom = &round.sent;
         }
-        const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
-        const bool noFloor = qEnvironmentVariableIsSet("BENCH_NO_FLOOR");
-        const qsizetype writes = std::count_if(round.fetches.cbegin(), round.fetches.cend(),
-                                               [](const Fetch &f) { return f.write.has_value(); });
+        const bool warm = rounds > 1;
+        if (!warm)
+            round = first;
+        const qsizetype writes = std::count_if(round.sent.cbegin(), round.sent.cend(),
+                                               [](const Sent &f) { return f.write.has_value(); });
         // A short entry that only reads is timed over several warm rounds and
         // its floor as often, the medians compared: a single round of a few
         // hundredths swings by half with the machine's other work.
-        const bool isShort = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && rounds > 1
+        const bool isShort = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && warm
                             && round.total < kShortEntrySeconds;
         // An entry that writes leaves the old rows' versions for the next
         // reader of its table to collect, so consecutive rounds alternate
         // between collecting one generation and two: it runs twice more
         // and its floor twice, their means compared.
-        const bool writesTwice = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes > 0 && rounds > 1;
+        const bool writesTwice = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes > 0 && warm;
         QList<double> totals{round.total};
         if (writesTwice) {
             Round again = runRound(title, *entry, open, false);
-            writesKept = writesKept && takeWriteValues(again.fetches, round.fetches);
+            writesKept = writesKept && takeWriteValues(again.sent, round.sent);
             totals << again.total;
             round.total = (round.total + again.total) / 2;
             round.timing.filterShown = (round.timing.filterShown + again.timing.filterShown) / 2;
             round.timing.extracted = (round.timing.extracted + again.timing.extracted) / 2;
         }
         if (isShort) {
-            QList<Round> warm;
-            warm << std::move(round);
+            QList<Round> rest;
+            rest << std::move(round);
             for (int r = 1; r < kShortEntryRounds; ++r)
-                warm << runRound(title, *entry, open, false);
-            std::sort(warm.begin(), warm.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
+                rest << runRound(title, *entry, open, false);
+            std::sort(rest.begin(), rest.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
             totals.clear();
-            for (const Round &r : std::as_const(warm))
+            for (const Round &r : std::as_const(rest))
                 totals << r.total;
-            round = std::move(warm[warm.size() / 2]);
+            round = std::move(rest[rest.size() / 2]);
         }
-        const QList<Fetch> &fetches = round.fetches;
-        const Timing &timing = round.timing;
+        const QList<Sent> &sent = round.sent;
 
-        // The floor: the same statements fetched bare, in the same run.
+        // The floor: what the program sent, fetched raw, in the same run.
         qint64 rows = 0;
+        qsizetype reads = 0;
         bool whole = true;
         // Writes replay as the program sent them, each transaction timed and
         // shown as one line: the engine's writing is part of the floor.
         const auto replayFloor = [&](bool show) {
+            std::map<data::Connection *, std::unique_ptr<QSqlQuery>> prepared;
             QElapsedTimer t;
             t.start();
             rows = 0;
+            reads = 0;
             qsizetype writeStatements = 0;
             QElapsedTimer writeClock;
-            for (const Fetch &f : noFloor ? QList<Fetch>() : fetches) {
+            for (const Sent &f : noFloor ? QList<Sent>() : sent) {
                 if (f.write) {
                     using Step = data::Connection::Write::Step;
                     if (!writesKept) {
                         whole = false;
                         continue;
                     }
-                    data::Connection *&c = writers[f.alias];
+                    data::Connection *&c = writers[f.write->alias];
                     if (!c)
-                        c = new data::Connection(QStringLiteral("benchWrite") + f.alias, f.alias, false, true, &application);
+                        c = new data::Connection(QStringLiteral("benchWrite") + f.write->alias, f.write->alias, false,
+                                                 true, &application);
                     if (f.write->step == Step::Begin || !c->inWrite()) {
                         writeClock.start();
                         writeStatements = 0;
@@ -421,17 +517,22 @@ int run(int argc, char **argv)
                 QElapsedTimer one;
                 one.start();
                 const qint64 rowsBefore = rows;
-                if (f.alias.isEmpty()) {
-                    whole = fetchBare(all.database(), bench::withoutPrefixes(f.what.text), f.what.params, rows) && whole;
-                } else {
-                    data::Connection *&c = bare[f.alias];
-                    if (!c)
-                        c = new data::Connection(QStringLiteral("bench") + f.alias, f.alias, true, true, &application);
-                    whole = fetchBare(c->database(), f.what.text, f.what.params, rows) && whole;
+                ++reads;
+                data::Connection *c = bare.value(f.read->database);
+                if (!c) {
+                    std::fprintf(stderr, "  no attachment for %s\n", qPrintable(f.read->database));
+                    whole = false;
+                    continue;
                 }
+                std::unique_ptr<QSqlQuery> &q = prepared[c];
+                if (!q) {
+                    q = std::make_unique<QSqlQuery>(c->database());
+                    q->setForwardOnly(true);
+                }
+                whole = fetchRaw(*q, *f.read, rows) && whole;
                 if (show)
                     std::printf("    %7.3f s %8lld rows  %s\n", double(one.nsecsElapsed()) / 1e9, rows - rowsBefore,
-                                qPrintable(f.what.text.simplified().left(qEnvironmentVariableIntValue("BENCH_VERBOSE") > 1 ? 5000 : 150)));
+                                qPrintable(f.read->text.simplified().left(qEnvironmentVariableIntValue("BENCH_VERBOSE") > 1 ? 5000 : 150)));
             }
             return double(t.nsecsElapsed()) / 1e9;
         };
@@ -442,36 +543,69 @@ int run(int argc, char **argv)
             floors << replayFloor(false);
         std::sort(floors.begin(), floors.end());
         const double floor = writesTwice ? (floors[0] + floors[1]) / 2 : floors[floors.size() / 2];
-        const double total = round.total;
-        const bench::MemoryRule &memory = round.memory;
         const auto listed = [](const QList<double> &seconds) {
             QStringList texts;
             for (const double e : seconds)
                 texts << QString::number(e, 'f', 3);
             return texts.join(QStringLiteral(", "));
         };
-        QString shortNote;
-        if (!earlier.isEmpty())
-            shortNote = QStringLiteral("; round %1, the earlier %2 s").arg(rounds).arg(listed(earlier));
+        QString note = QStringLiteral("%1 rows, %2 reads").arg(rows).arg(reads);
+        if (writes)
+            note += QStringLiteral(", %1 write steps").arg(writes);
         if (isShort)
-            shortNote += QStringLiteral("; medians of %1 warm rounds (%2 s) and floors (%3 s)")
-                             .arg(kShortEntryRounds)
-                             .arg(listed(totals), listed(floors));
+            note += QStringLiteral("; medians of %1 warm rounds (%2 s) and floors (%3 s)")
+                        .arg(kShortEntryRounds)
+                        .arg(listed(totals), listed(floors));
         if (writesTwice)
-            shortNote += QStringLiteral("; means of 2 warm rounds (%1 s) and floors (%2 s)").arg(listed(totals), listed(floors));
-        std::printf("%-48s %8.2f %8.2f %8.2f %6s %8.2f%s %9.0f %9.0f %9.0f %-10s %.2f  (%lld rows, %lld statements%s%s)\n",
-                    qPrintable(title.left(48)), timing.filterShown, timing.extracted, total,
-                    timing.previewShown >= 0 ? "" : "window", floor, whole ? " " : "?", memory.peakMiB,
-                    memory.afterMiB, memory.heldMiB, qPrintable(memory.verdict()),
-                    !noFloor && !fetches.isEmpty() && floor > 0 ? total / floor : 0.0, rows,
-                    qlonglong(fetches.size() - writes),
-                    writes ? qPrintable(QStringLiteral(", %1 write steps").arg(writes)) : "",
-                    qPrintable(shortNote));
+            note += QStringLiteral("; means of 2 warm rounds (%1 s) and floors (%2 s)").arg(listed(totals), listed(floors));
+        // One line per round: the verdict of each against the same floor.
+        bool entryFailed = false, entryFlagged = false;
+        const auto printRound = [&](const Round &r, const char *label, const QString &extra) {
+            const bool hasFloor = !noFloor && reads > 0 && floor > 0;
+            const double ratio = hasFloor ? r.total / floor : 0.0;
+            QStringList verdict;
+            if (r.timing.previewShown < 0)
+                verdict << (r.messages.isEmpty() ? QStringLiteral("NO PREVIEW") : QStringLiteral("MESSAGE"));
+            if (r.total > kMostSeconds)
+                verdict << QStringLiteral("OVER %1 s").arg(kMostSeconds);
+            if (hasFloor && ratio > kMostRatio)
+                verdict << QStringLiteral("OVER %1x").arg(kMostRatio);
+            // The first open also pays the program's first fonts and caches.
+            if (&r == &round && !(r.memory.peakOk() && r.memory.afterOk()))
+                verdict << QStringLiteral("MEMORY");
+            const bool failedHere = !verdict.isEmpty();
+            if (hasFloor && ratio < 1)
+                verdict << QStringLiteral("FLAG floor>ours");
+            entryFailed = entryFailed || failedHere;
+            entryFlagged = entryFlagged || (hasFloor && ratio < 1);
+            std::printf("%-48s %-6s %8.2f %8.2f %8.2f %7.2f%s %9.0f %9.0f %9.0f %-10s %6.2f %s  (%s)\n",
+                        qPrintable(title.left(48)), label, r.timing.filterShown, r.timing.extracted, r.total, floor,
+                        whole ? " " : "?", r.memory.peakMiB, r.memory.afterMiB, r.memory.heldMiB,
+                        qPrintable(r.memory.verdict()), ratio,
+                        verdict.isEmpty() ? "ok" : qPrintable(verdict.join(QStringLiteral(", "))), qPrintable(extra));
+        };
+        if (warm)
+            printRound(first, "first", QStringLiteral("a user's first open"));
+        printRound(round, warm ? "warm" : "first", note);
+        QStringList messages = first.messages;
         for (const QString &m : std::as_const(round.messages))
+            if (!messages.contains(m))
+                messages << m;
+        for (const QString &m : std::as_const(messages))
             std::printf("    message: %s\n", qPrintable(m));
-        for (const QString &d : std::as_const(timing.stuck))
+        for (const QString &d : std::as_const(round.timing.stuck))
             std::printf("    OK unusable in %s\n", qPrintable(d));
+        if (entryFailed)
+            failed << title;
+        else if (entryFlagged)
+            flagged << title;
         std::fflush(stdout);
     }
-    return 0;
+    std::printf("\n%lld entries: %lld failed, %lld flagged (floor above ours)\n", qlonglong(titles.size()),
+                qlonglong(failed.size()), qlonglong(flagged.size()));
+    for (const QString &t : std::as_const(failed))
+        std::printf("  failed: %s\n", qPrintable(t));
+    for (const QString &t : std::as_const(flagged))
+        std::printf("  flagged: %s\n", qPrintable(t));
+    return failed.isEmpty() ? 0 : 3;
 }

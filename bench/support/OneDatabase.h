@@ -26,13 +26,3 @@ void copyItemMaster(QSqlDatabase app, QSqlDatabase all, const QString &columns);
 QString withoutPrefixes(const QString &sql);
 
 }  // namespace bench
-
-namespace bench {
-
-// One database holding every table of POSSTK, POSAPP and POSSYS, POSAPP's
-// item master replacing the stock database's copy: COMBINED.FDB beside the
-// sources, made once and reused (remove it when the sources are generated
-// again). Empty, with a message, when it cannot be made.
-QString combinedDatabase(const QString &source);
-
-}  // namespace bench

@@ -66,10 +66,10 @@ QString storeTerm(const QString &column, const StoreChoice &choice)
     return {};
 }
 
-QString storePresenceSql(const QString &table, const StoreChoice &choice)
+QString storePresenceSql(const QString &table, const StoreChoice &choice, const QString &column)
 {
-    const QString term = storeTerm(QStringLiteral("S_Store"), choice);
-    QString sql = QStringLiteral("Select First 1 S_Store From ") + table;
+    const QString term = storeTerm(column, choice);
+    QString sql = QStringLiteral("Select First 1 ") + column + QStringLiteral(" From ") + table;
     return term.isEmpty() ? sql : sql + QStringLiteral(" Where ") + term;
 }
 

@@ -67,8 +67,9 @@ QString storeChoiceError(const StoreChoice &choice);
 // Every code goes through data::quotedStr. A region without stores has no
 // term: callers stop on storeChoiceError first.
 QString storeTerm(const QString &column, const StoreChoice &choice);
-// "Is there any row of the chosen stores in table?": reads one row at most,
-// however many movement rows the stores hold.
-QString storePresenceSql(const QString &table, const StoreChoice &choice);
+// "Is there any row of the chosen stores in table?" (their code in `column`):
+// reads one row at most, however many rows the stores hold.
+QString storePresenceSql(const QString &table, const StoreChoice &choice,
+                         const QString &column = QStringLiteral("S_Store"));
 
 }  // namespace framework::filter

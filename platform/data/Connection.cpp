@@ -220,6 +220,7 @@ void Connection::open()
     m_key = key;
     if (isOpen()) {
         m_physicalId = s.physicalId();
+        rememberDatabase(m_db);
         rememberAttachment();
         return;
     }
@@ -244,6 +245,7 @@ void Connection::open()
         throw DatabaseError(message.arg(m_alias, where, text).toStdString());
     }
     m_physicalId = s.physicalId();
+    rememberDatabase(m_db);
     rememberAttachment();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/data/ReadProgress.h"
 #include "platform/data/RowFetch.h"
 #include "platform/data/SqlParams.h"
+#include "platform/data/StatementCount.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -519,7 +520,10 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
         fetchObserver()(fetch);
     }
     stopIfCancelled(QStringLiteral("Running the query"), 0);
-    if (!prepareAndBind(q, p, valueOf) || !q.exec()) {
+    bool sent = prepareAndBind(q, p, valueOf);
+    if (sent)
+        tellSentRead(q);
+    if (!sent || !q.exec()) {
         // A statement the Cancel stopped in the engine fails: say it was cancelled.
         stopIfCancelled(QStringLiteral("Running the query"), 0);
         raiseStatementError(errorText(q.lastError()), text);

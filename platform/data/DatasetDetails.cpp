@@ -6,6 +6,7 @@
 #include "platform/data/ReadAhead.h"
 #include "platform/data/RowKeys.h"
 #include "platform/data/SqlParams.h"
+#include "platform/data/StatementCount.h"
 
 #include <QSet>
 #include <climits>
@@ -310,8 +311,11 @@ QString Dataset::masterJoinText(Connection *c, const std::vector<int> &keyFields
     q.setForwardOnly(true);
     const QString keysText = KeyedDetailSql::masterKeysText(m.m_readText, columns);
     Connection::countStatement();
-    if (!prepareAndBind(q, toPositional(keysText), [this](const QString &name) { return masterReadParam(name); })
-        || !q.exec()) {
+    const bool bound =
+        prepareAndBind(q, toPositional(keysText), [this](const QString &name) { return masterReadParam(name); });
+    if (bound)
+        tellSentRead(q);
+    if (!bound || !q.exec()) {
         m_detailCache->masterJoinFailed = true;
         return {};
     }

@@ -158,7 +158,7 @@ QueryRows::QueryRows(QSqlQuery &query, int width) : m_query(query), m_width(widt
         room = state->columns->sqld;
     }
     const int n = state->columns->sqld;
-    if (n == 0 || n != width)
+    if (n == 0 || (width >= 0 && n != width))
         return;
     // Each value's room: a varying text's length prefix included, 8-aligned;
     // the null flags after the values.

@@ -18,7 +18,8 @@ namespace data {
 class QueryRows {
 public:
     // Over `query`, executed and not yet read from, whose rows hold `width`
-    // values. The query must outlive this and be read only through it.
+    // values (-1: whatever the statement describes, read only through
+    // fetchStored). The query must outlive this and be read only through it.
     QueryRows(QSqlQuery &query, int width);
     ~QueryRows();
     QueryRows(const QueryRows &) = delete;

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SqlParams.h"
+#include "platform/data/StatementCount.h"
 
 #include <QAtomicInteger>
 #include <QMetaObject>
@@ -76,6 +77,7 @@ void ReadAhead::run(const QString &qtName)
         if (!db.open()) {
             m_error = errorText(db.lastError());
         } else {
+            rememberDatabase(db);
             if (const QVariant h = db.driver()->handle(); h.canConvert<uint>())
                 m_handle = quintptr(h.toUInt());
             try {
@@ -88,7 +90,10 @@ void ReadAhead::run(const QString &qtName)
                             return param.second;
                     return QVariant();
                 };
-                if (!m_stop && prepareAndBind(q, p, valueOf) && q.exec()) {
+                const bool bound = !m_stop && prepareAndBind(q, p, valueOf);
+                if (bound)
+                    tellSentRead(q);
+                if (bound && q.exec()) {
                     m_rows.columns = describeColumns(q.record(), m_perChar);
                     std::vector<QMetaType::Type> types;
                     for (const auto &c : std::as_const(m_rows.columns.columns))

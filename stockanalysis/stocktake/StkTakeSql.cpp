@@ -2,6 +2,7 @@
 
 #include "stockanalysis/stocktake/StkTakeSql.h"
 
+#include "framework/filter/StoreScope.h"
 #include "session/uni_Common.h"
 #include "platform/core/CsvText.h"
 #include "platform/core/DateFormat.h"
@@ -102,8 +103,8 @@ QString takeFiguresSql(TakePeriod period, TakeStock stock, TakeVariance variance
 
 QString takeCheckSql(TakePeriod period, const QString &store)
 {
-    return QStringLiteral("Select S_Store From ") + takeTable(period) + QStringLiteral(" Where S_Store = ") +
-           data::quotedStr(store);
+    return framework::filter::storePresenceSql(takeTable(period),
+                                               {framework::filter::StoreScope::Store, store, {}});
 }
 
 double variancePercent(double book, double variance)

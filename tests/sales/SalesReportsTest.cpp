@@ -6,9 +6,11 @@
 
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "sales/ARSalesReports.h"
+#include "sales/SalesSql.h"
 #include "sales/dlg_ARSalesFilter.h"
 #include "sales/dlg_DeliveryCustFilter.h"
 #include "sales/dm_ARSalesFilter.h"
@@ -52,6 +54,28 @@ TEST(DeliveryCust, ByClassWithLinesSumsMarginAndGrandTotal)
                            "K1", "Retail", "C1", "Ada Stores", "P1", "5.00", "10.00", "8.00", "2.00", "0.20",
                            "PX", "7.00", "TOTAL :", "4.000", "22.00", "17.00", "5.00", "22.73",
                            "K2", "Trade", "C2", "Bo Mart", "GRANDTOTAL :", "5.000", "42.00", "27.00", "15.00", "1.50"});
+}
+
+// The presence check reads one ledger row at most, however many the stores hold.
+TEST(DeliveryCust, PresenceCheckReadsOneRowAtMost)
+{
+    AppEnvironment env(fixture());
+    data::Connection stk("tStk", "POSSTK", true, true);
+    using framework::filter::StoreScope;
+    const struct {
+        framework::filter::StoreChoice store;
+        int rows;
+    } cases[] = {{{}, 1},
+                 {{StoreScope::Store, "S01", {}}, 1},
+                 {{StoreScope::Region, "NORTH", {"S02", "S01"}}, 1},
+                 {{StoreScope::Store, "S9", {}}, 0}};
+    for (const auto &c : cases) {
+        data::Dataset check;
+        check.setDatabaseName("tStk");
+        check.setSql(custCheckSql(c.store));
+        check.open();
+        EXPECT_EQ(check.recordCount(), c.rows) << check.sqlText().toStdString();
+    }
 }
 
 TEST(DeliveryCust, ByTypeCustomerRangeAndMessages)

@@ -119,9 +119,9 @@ TEST(SalesSql, CustomerConditionsAndOrders)
     c.store = store(StoreScope::Store, "S01");
     EXPECT_EQ(custLineCondition(c), "and (S_Store = 'S01') and S_Date >= '03/01/2026' and S_Date <= '03/31/2026' and "
                                     "S_Document = 'D'");
-    EXPECT_EQ(custCheckSql(c.store), "Select S_Store_From From Stk_MLedger Where S_Store_From = 'S01'");
+    EXPECT_EQ(custCheckSql(c.store), "Select First 1 S_Store_From From Stk_MLedger Where (S_Store_From = 'S01')");
     c.store = store(StoreScope::All);
-    EXPECT_EQ(custCheckSql(c.store), "Select S_Store_From From Stk_MLedger");
+    EXPECT_EQ(custCheckSql(c.store), "Select First 1 S_Store_From From Stk_MLedger");
     EXPECT_EQ(custStatusTerm(SalesStatus::Inbox), "");
     EXPECT_EQ(custStatusTerm(SalesStatus::Trash), " And S_Status='T' ");
     EXPECT_TRUE(custLineSql(c).endsWith("S_Document = 'D' And S_Status='P' \r\nOrder By \r\nS_RefNo, S_Date, S_Store, "

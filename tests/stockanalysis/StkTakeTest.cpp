@@ -12,6 +12,7 @@
 #include "framework/LookCboDlg2.h"
 #include "platform/core/CsvText.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/StockAnalysisCatalogue.h"
@@ -148,6 +149,20 @@ TEST(StkTakeFilter, PackagesAndNonInventoryItemsCountOnlyBySupplier)
         f.ApplyFilterCriteria();
         EXPECT_EQ(testing_support::column(*f.extracted(), "M_PLULINKID"), c.links) << int(c.grouping);
         f.BitBtn4->click();
+    }
+}
+
+// The presence check reads one row at most, however many the store has counted.
+TEST(StkTakeFilter, PresenceCheckReadsOneRowAtMost)
+{
+    AppEnvironment env(takeFixture());
+    data::Connection stk("tStk", "POSSTK", true, true);
+    for (const auto &[store, rows] : {std::pair{"S01", 1}, std::pair{"S03", 0}}) {
+        data::Dataset check;
+        check.setDatabaseName("tStk");
+        check.setSql(takeCheckSql(TakePeriod::BeforeMonthEnd, store));
+        check.open();
+        EXPECT_EQ(check.recordCount(), rows) << check.sqlText().toStdString();
     }
 }
 

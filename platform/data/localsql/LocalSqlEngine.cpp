@@ -177,6 +177,7 @@ private:
         for (int i = 0; i < binds.size(); ++i)
             q.bindValue(i, binds[i]);
         countStatement();
+        tellSentRead(q);
         if (!q.exec())
             failServer(q.lastError(), m_sql);
         QList<Column> columns;
@@ -228,6 +229,7 @@ private:
         q.bindValue(0, inst.table.toUpper());
         q.bindValue(1, inst.table.toUpper());
         countStatement();
+        tellSentRead(q);
         if (!q.exec())
             fail(QStringLiteral("Cannot read the columns of %1: %2").arg(inst.table, q.lastError().text()), m_sql);
         QList<SourceColumn> columns;

@@ -239,6 +239,7 @@ void LocalStore::copyTable(int index, const TableInstance &table, const LocalPla
     for (int i = 0; i < ctx.binds.size(); ++i)
         q.bindValue(i, ctx.binds[i]);
     countStatement();
+    tellSentRead(q);
     if (!q.exec())
         failOnServer(q.lastError(), serverSql, m_sql);
 

@@ -74,6 +74,7 @@ QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<Q
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     countStatement();
+    tellSentRead(q);
     if (!q.exec())
         failOnServer(q.lastError(), text, sql);
     return q;
@@ -171,6 +172,7 @@ bool KeyLists::next(QSqlQuery &q)
         q.bindValue(at++, m_keys[m_from + i]);
     m_from += n;
     countStatement();
+    tellSentRead(q);
     return q.exec();
 }
 

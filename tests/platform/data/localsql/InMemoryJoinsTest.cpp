@@ -8,6 +8,8 @@
 #include "platform/data/localsql/RowGroups.h"
 
 #include <QDateTime>
+#include <QMutex>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -329,6 +331,44 @@ TEST_F(InMemoryJoinsTest, RowsFetchedAheadOfTheJoinAreTheServersRows)
         EXPECT_ANY_THROW(data::localsql::run(sql, {}, {}, dbs->split()));
     }
     dbs->stk("DELETE FROM STK_SLEDGER WHERE S_DOCUMENT = 'Z'");
+}
+
+// Each read the join sends is told as its server received it (its database,
+// text and values), from whichever thread sends it; sent again so, it runs.
+TEST_F(InMemoryJoinsTest, EachReadSentIsToldAsItsServerReceivedIt)
+{
+    const data::localsql::ConnectionResolver resolve = dbs->split();
+    const QSqlDatabase app = resolve("CoApp")->db, stk = resolve("CoStk")->db;
+    data::rememberDatabase(app);
+    data::rememberDatabase(stk);
+    QMutex mutex;
+    QList<data::SentRead> told;
+    data::setSentReadObserver([&](const data::SentRead &r) {
+        QMutexLocker lock(&mutex);
+        told.append(r);
+    });
+    const quint64 before = data::statementsSent();
+    const ResultSet local = data::localsql::run(
+        "Select S.S_SeqNo, M.M_Desc From ':CoStk:Stk_SLedger' S Inner Join \":CoApp:Mas_Stock\" M "
+        "On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'X' Order By S.S_ID, S.S_SeqNo",
+        {}, {}, resolve);
+    data::setSentReadObserver({});
+    EXPECT_EQ(local.rows.size(), 6);
+    ASSERT_EQ(quint64(told.size()), data::statementsSent() - before);
+    QSet<QString> databases;
+    bool keyed = false;
+    for (const data::SentRead &r : std::as_const(told)) {
+        ASSERT_TRUE(r.database == app.databaseName() || r.database == stk.databaseName()) << r.database.toStdString();
+        databases.insert(r.database);
+        keyed = keyed || r.text.contains(" IN (");
+        QSqlQuery q(r.database == app.databaseName() ? app : stk);
+        ASSERT_TRUE(q.prepare(r.text)) << r.text.toStdString();
+        for (int i = 0; i < r.values.size(); ++i)
+            q.bindValue(i, r.values[i]);
+        EXPECT_TRUE(q.exec()) << r.text.toStdString();
+    }
+    EXPECT_EQ(databases.size(), 2);
+    EXPECT_TRUE(keyed) << "the item master read for the lines' keys";
 }
 
 TEST_F(InMemoryJoinsTest, AShortDriverReadsTheJoinedTableForItsKeysAlone)
