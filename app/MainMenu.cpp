@@ -182,9 +182,12 @@ bool TfrmSystem::CheckDefaultStore(const QString &storeCode)
     check->open();
     const bool found = !check->isEmpty();
     check->close();
+    // The file and key it is defined in, so that the user knows where.
     if (!found)
         platform::Messages::error(
-            QStringLiteral("Default Store Code Not Found !\r\nPlease define the default store code."));
+            QStringLiteral("Default Store Code Not Found !\r\nPlease define the default store code.\r\n(%1 [STORE] "
+                           "DEFAULT_STORE)")
+                .arg(m_settings.registerIniPath()));
     return found;
 }
 

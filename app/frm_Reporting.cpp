@@ -207,9 +207,8 @@ void TfrmReporting::Timer1Timer()
 
 void TfrmReporting::CheckBox1Click()
 {
-    platform::IniFile setup(appSettings().setupIniPath());
-    setup.writeString(QStringLiteral("REPORT"), QStringLiteral("WINDOW_MIN"),
-                      CheckBox1->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+    WriteSetting(appSettings().setupIniPath(), QStringLiteral("REPORT"), QStringLiteral("WINDOW_MIN"),
+                 CheckBox1->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
 }
 
 void TfrmReporting::tvReportingClick()

@@ -2,9 +2,9 @@
 
 #include "framework/LookDlgForm.h"
 
+#include "session/AppSettings.h"
 #include "session/utils.h"
 #include "framework/LookDlg.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 #include "platform/data/DatabaseError.h"
@@ -409,7 +409,7 @@ void TfrmLookupDlg::FormClose()
         QString path = platform::toLocalPath(m_setupIniPath);
         if (QDir::isRelativePath(path))
             path = platform::joinPath(platform::AppDir(), path);
-        platform::IniFile(platform::findCaseInsensitive(path)).writeString(QStringLiteral("Lookup"), m_setupIniId, closeText());
+        app::WriteSetting(platform::findCaseInsensitive(path), QStringLiteral("Lookup"), m_setupIniId, closeText());
     }
 }
 

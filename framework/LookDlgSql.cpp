@@ -30,6 +30,27 @@ QString matchText(LookupMatch match)
     return QStringLiteral("P");
 }
 
+namespace {
+
+// "column LIKE pattern" where the typed text matches only itself: its "%"
+// and "_" (and then the escape character too) are escaped, with an ESCAPE
+// clause only when the text holds a wildcard.
+QString likeCondition(const QString &column, const QString &text, bool anyBefore)
+{
+    const bool escaped = text.contains(u'%') || text.contains(u'_');
+    QString pattern = anyBefore ? QStringLiteral("%") : QString();
+    for (const QChar c : text) {
+        if (escaped && (c == u'%' || c == u'_' || c == u'\\'))
+            pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u'%';
+    return column + QStringLiteral(" LIKE  ") + data::quotedStr(pattern) +
+           (escaped ? QStringLiteral(" ESCAPE '\\'") : QString());
+}
+
+}  // namespace
+
 QString searchCondition(const QString &field, const QString &text, LookupMatch match)
 {
     if (text.isEmpty())
@@ -40,11 +61,11 @@ QString searchCondition(const QString &field, const QString &text, LookupMatch m
     case LookupMatch::Exact:
         return column + QStringLiteral(" = ") + data::quotedStr(t);
     case LookupMatch::Begin:
-        return column + QStringLiteral(" LIKE  ") + data::quotedStr(t + QLatin1Char('%'));
+        return likeCondition(column, t, false);
     case LookupMatch::Partial:
         break;
     }
-    return column + QStringLiteral(" LIKE  ") + data::quotedStr(QLatin1Char('%') + t + QLatin1Char('%'));
+    return likeCondition(column, t, true);
 }
 
 namespace {

@@ -21,8 +21,8 @@ LookupMatch matchFromText(const QString &text);
 QString matchText(LookupMatch match);  // "E", "B" or "P"
 
 // The condition that the search characters put on one column: the text is
-// upper-cased and reaches the SQL only as a quoted literal. Empty text gives
-// no condition.
+// upper-cased and reaches the SQL only as a quoted literal, in which "%" and
+// "_" match only themselves. Empty text gives no condition.
 QString searchCondition(const QString &field, const QString &text, LookupMatch match);
 
 // The base query with the search condition in front of its own condition and

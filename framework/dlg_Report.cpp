@@ -256,6 +256,14 @@ void TdlgReport::SBtnNewClick(QObject *sender)
         m_editMode.clear();
         switchToBrowse();
     } else if (sender == SBtnSave) {
+        // A layout without a name could not be told from the others: the
+        // naming goes on.
+        const bool naming = m_editMode == u"N" || m_editMode == u"R";
+        if (naming && edtReport->text().trimmed().isEmpty()) {
+            platform::Messages::information(QStringLiteral("Report Name Cannot Be Empty !"));
+            edtReport->setFocus();
+            return;
+        }
         // The mode stays as it was until the next New, Rename or Cancel.
         switchToBrowse();
         const QString name = LayoutNameForIni(edtReport->text());

@@ -128,6 +128,25 @@ bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath)
     return true;
 }
 
+bool CheckSettingsFile(const QString &path)
+{
+    try {
+        platform::IniFile(path).requireReadable();
+        return true;
+    } catch (const std::runtime_error &e) {
+        platform::Messages::error(QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+bool WriteSetting(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    if (!CheckSettingsFile(path))
+        return false;
+    platform::IniFile(path).writeString(section, key, value);
+    return true;
+}
+
 void LoadSetup(AppSettings &s)
 {
     // The date and time formats ("dd/mm/yyyy", "hh:mm:ss") are fixed in
@@ -137,6 +156,10 @@ void LoadSetup(AppSettings &s)
         platform::Messages::information(
             QStringLiteral("Master Setup.ini File Changed !\r\nRe-load master setup.ini file successful."));
     const platform::IniFile setup(s.setupIniPath());
+    // A damaged file is named once; what it still holds is read as usual,
+    // and nothing is written into it later (WriteSetting).
+    CheckSettingsFile(reg.path());
+    CheckSettingsFile(setup.path());
 
     auto regValue = [&](const char *section, const char *key, const QString &def = {}) {
         return reg.readString(QLatin1String(section), QLatin1String(key), def);

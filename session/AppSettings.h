@@ -97,8 +97,21 @@ void ReportWrongSettings(const QStringList &wrong);
 // puts the old Setup.ini back first.
 bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath);
 
+// Checks a settings file that other programs of the product share
+// (IniFile::requireReadable): a file that exists but cannot be read, or holds
+// a line that is no setting, is named in an error message and false returned.
+// A missing file is no error (every key has its default).
+bool CheckSettingsFile(const QString &path);
+
+// Writes one value into a settings file that passes CheckSettingsFile; into a
+// damaged one nothing is written (its message is shown and false returned),
+// so that a save never builds on a file that could not be read. A failed
+// write raises platform::FileWriteError, the file left as it was.
+bool WriteSetting(const QString &path, const QString &section, const QString &key, const QString &value);
+
 // Offers the master Setup.ini
-// reload (reporting a reload) and reads Register.ini and Setup.ini into
+// reload (reporting a reload), checks Register.ini and Setup.ini
+// (CheckSettingsFile) and reads them into
 // `settings`, whose AppDir must be set. Errors of the reload propagate with
 // the settings read so far. Numeric values (pictures, days, TITLE, SN_COLUMN,
 // SN_LENGTH) are range-checked: a wrong one keeps its default and all wrong

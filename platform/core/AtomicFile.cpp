@@ -11,12 +11,14 @@ namespace platform {
 
 QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-void writeFileAtomically(const QString &path, const QByteArray &data)
+void writeFileAtomically(const QString &path, const QByteArray &data, const QString &shownName)
 {
     QSaveFile file(path);
     const auto fail = [&](const QString &reason) {
         file.cancelWriting();
-        return FileWriteError(QStringLiteral("Cannot write the file \"%1\": %2").arg(path, reason).toStdString());
+        return FileWriteError(QStringLiteral("Cannot write the file \"%1\": %2")
+                                  .arg(shownName.isEmpty() ? path : shownName, reason)
+                                  .toStdString());
     };
     if (path.trimmed().isEmpty())
         throw fail(QStringLiteral("no file name was given"));

@@ -19,8 +19,10 @@ public:
 // it, put in its place only when the write and the final flush succeeded.
 // QSaveFile alone is not enough: data it buffered and failed to flush at
 // commit (a full disk, a file-size limit) still let the commit succeed and
-// replace a good file with a short one. Raises FileWriteError.
-void writeFileAtomically(const QString &path, const QByteArray &data);
+// replace a good file with a short one. Raises FileWriteError naming
+// `shownName`, or `path` when it is empty: a file staged under a passing
+// name is reported as the file the user chose.
+void writeFileAtomically(const QString &path, const QByteArray &data, const QString &shownName = {});
 
 // The system's text for an errno value ("No space left on device").
 QString systemErrorText(int error);

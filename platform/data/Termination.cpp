@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,8 +39,22 @@ void onSignal(int signal)
     ::_exit(code);
 }
 
+const int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+sigset_t endSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : kEndSignals)
+        sigaddset(&set, s);
+    return set;
+}
+
 void watchSignals()
 {
+    // This thread takes the signals; the installing (main) thread does not.
+    const sigset_t set = endSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     char byte = 0;
     ssize_t got = 0;
     do
@@ -81,11 +97,17 @@ void installEndOnSignals(int graceMs)
     if (::pipe2(g_pipe, O_CLOEXEC) != 0)
         return;
     std::thread(watchSignals).detach();
+    // A signal taken on the main thread left the embedded engine's detach
+    // at the end spinning until the grace ran out (every idle end took 5 s);
+    // taken on any other thread it does not. Threads started from here on
+    // inherit the block.
+    const sigset_t set = endSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int s : {SIGTERM, SIGINT, SIGHUP})
+    for (const int s : kEndSignals)
         sigaction(s, &action, nullptr);
     ::on_exit(onExit, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "platform/report/PageCodec.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <array>
 #include <cstring>
 #include <type_traits>

@@ -217,7 +217,7 @@ void TdlgStockBalFcFilter::BitBtn1Click()
                                   QStringLiteral("\" is not a number !"));
         return;
     }
-    platform::IniFile(setupIni()).writeString(Section, MultipleKey, Edit1->text().trimmed());
+    app::WriteSetting(setupIni(), Section, MultipleKey, Edit1->text().trimmed());
     const ForecastChoices c = choices();
     m_groupList = m_groupLists[int(c.group)];
     GroupByCaption = forecastGroupByCaption(c.group);

@@ -397,8 +397,8 @@ void TdlgStkBalFilterN::cbPluOnlyClick()
 
 void TdlgStkBalFilterN::cbStkOnlyClick()
 {
-    platform::IniFile setup(app::appSettings().setupIniPath());
-    setup.writeString(QStringLiteral("REPORTING"), QStringLiteral("WO_PARADOX_SETTING"),
+    app::WriteSetting(app::appSettings().setupIniPath(), QStringLiteral("REPORTING"),
+                      QStringLiteral("WO_PARADOX_SETTING"),
                       cbStkOnly->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
 }
 

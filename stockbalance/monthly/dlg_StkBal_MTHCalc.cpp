@@ -155,10 +155,10 @@ CalcChoices TdlgStkBal_MTHCalc::choices() const
 
 void TdlgStkBal_MTHCalc::cxButton11Click()
 {
-    platform::IniFile ini(registerIni());
     const QLineEdit *const edits[] = {Edit1, Edit2, Edit3};
     for (size_t i = 0; i < std::size(Settings); ++i)
-        ini.writeString(General, QLatin1String(Settings[i].key), edits[i]->text());
+        if (!app::WriteSetting(registerIni(), General, QLatin1String(Settings[i].key), edits[i]->text()))
+            return;
 }
 
 bool TdlgStkBal_MTHCalc::runKind(const MonthKind &kind)

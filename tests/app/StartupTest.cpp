@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QUuid>
 #include <functional>
@@ -22,6 +23,11 @@ namespace {
 
 const QString invalidExecution = QStringLiteral("Invalid Execution !");
 const QString storeNotFound = QStringLiteral("Default Store Code Not Found !\r\nPlease define the default store code.");
+// The file and key the default store comes from, as the message names them.
+QString storeKey(const QString &folder)
+{
+    return QStringLiteral("\r\n(%1/Register.ini [STORE] DEFAULT_STORE)").arg(folder);
+}
 const QString overSize = QStringLiteral("Supplier's Stock Over Size !\r\nYou may ask buyer or EDP to assist you.");
 
 // A scratch application folder with its databases: store S001, the groups
@@ -152,8 +158,8 @@ TEST_F(Startup, FailedChecksStopTheProgram)
         {"marker without a code", {"-#U"}, "[STORE]\r\nDEFAULT_STORE=S001\r\n", invalidExecution},
         {"user in fifth place", {"a", "b", "c", "d", "-#UADMIN"}, "[STORE]\r\nDEFAULT_STORE=S001\r\n",
          invalidExecution},
-        {"unknown default store", {"-#UADMIN"}, "[STORE]\r\nDEFAULT_STORE=S999\r\n", storeNotFound},
-        {"no Register.ini", {"-#UADMIN"}, "", storeNotFound},
+        {"unknown default store", {"-#UADMIN"}, "[STORE]\r\nDEFAULT_STORE=S999\r\n", storeNotFound + storeKey(dir.path())},
+        {"no Register.ini", {"-#UADMIN"}, "", storeNotFound + storeKey(dir.path())},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +171,68 @@ TEST_F(Startup, FailedChecksStopTheProgram)
         auto window = start(c.arguments);
         EXPECT_EQ(messages.texts(), QStringList{c.message});
         EXPECT_TRUE(window->terminateRequested());
+    }
+}
+
+// Setup.ini and Register.ini missing, cut short, garbage or without a key:
+// every message names the file, start-up changes neither, and nothing is
+// written into a damaged one afterwards.
+TEST_F(Startup, SettingsFilesAreNamedAndADamagedOneIsNeverWritten)
+{
+    QByteArray garbage(2000, '\0');
+    QRandomGenerator random(74);
+    for (char &byte : garbage)
+        byte = char(random.bounded(256));
+    const QByteArray goodRegister = "[STORE]\r\nDEFAULT_STORE=S001\r\n[LICENSEE]\r\nLICENSEE_NAME=Shop\r\n";
+    struct Case {
+        const char *name;
+        const char *file;
+        QByteArray content;  // null: no file
+        int messages;        // each naming the file
+        bool damaged, stops;
+    } cases[] = {
+        {"Register.ini missing", "Register.ini", {}, 1, false, true},
+        {"Register.ini cut short", "Register.ini", goodRegister.left(35), 1, true, false},
+        {"Register.ini garbage", "Register.ini", garbage, 2, true, true},  // and so no default store
+        {"Register.ini without the default store", "Register.ini", "[LICENSEE]\r\nLICENSEE_NAME=Shop\r\n", 1, false,
+         true},
+        {"Setup.ini missing", "Setup.ini", {}, 0, false, false},
+        {"Setup.ini cut short", "Setup.ini", "[GENERAL]\r\nQTY_PICTURE=0.000\r\nAMT_PICT", 1, true, false},
+        {"Setup.ini garbage", "Setup.ini", garbage, 1, true, false},
+        {"Setup.ini without a key", "Setup.ini", "[GENERAL]\r\nQTY_PICTURE=0.000\r\n", 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("Register.ini", goodRegister);
+        QFile::remove(dir.file("Setup.ini"));
+        const QString file = QString::fromLatin1(c.file);
+        const QString path = dir.file(file);
+        if (c.content.isNull())
+            QFile::remove(path);
+        else
+            dir.write(file, c.content);
+        messages.clear();
+
+        auto window = start({"-#UADMIN"});
+        EXPECT_EQ(window->terminateRequested(), c.stops);
+        EXPECT_EQ(messages.texts().size(), c.messages) << messages.texts().join(" | ").toStdString();
+        for (const QString &text : messages.texts())
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_EQ(QFile::exists(path), !c.content.isNull());
+        if (!c.content.isNull()) {
+            EXPECT_EQ(dir.read(file), c.content);
+        }
+
+        messages.clear();
+        EXPECT_EQ(WriteSetting(path, "REPORT", "WINDOW_MIN", "T"), !c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(dir.read(file), c.content);
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts().first().startsWith("Cannot read the file \"" + path + "\""))
+                << messages.texts().first().toStdString();
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty());
+        }
     }
 }
 

@@ -1433,7 +1433,7 @@ private:
         if (std::none_of(m_order->steps.cbegin(), m_order->steps.cend(),
                          [&](const JoinStep &step) { return drivenKeyPart(step) >= 0; }))
             return;
-        m_ahead.emplace();
+        m_ahead.emplace(ReadAhead{});
         const size_t width = size_t(m_plan.tables[m_order->driver].used.size());
         m_ahead->rows.reserve(size_t(ReadAheadRows) * width);  // untouched pages cost nothing
         // The first table's rows are read for each whole list of keys while

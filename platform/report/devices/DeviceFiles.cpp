@@ -47,10 +47,10 @@ void requireFileName(const QString &fileName)
         throw DeviceError("No file name was given.");
 }
 
-void writeWholeFile(const QString &path, const QByteArray &data)
+void writeWholeFile(const QString &path, const QByteArray &data, const QString &shownName)
 {
     try {
-        platform::writeFileAtomically(path, data);
+        platform::writeFileAtomically(path, data, shownName);
     } catch (const platform::FileWriteError &e) {
         throw DeviceError(e.what());
     }
@@ -86,7 +86,7 @@ void StagedFiles::write(const QString &path, const QByteArray &data)
         throw DeviceError(QStringLiteral("Cannot write the file \"%1\": %2").arg(path, platform::systemErrorText(EISDIR)).toStdString());
     Staged f{path, freeNameBeside(path), {}};
     m_files.append(f);
-    writeWholeFile(f.temporary, data);
+    writeWholeFile(f.temporary, data, path);
 }
 
 void StagedFiles::commit()

@@ -33,8 +33,9 @@ QString pageFileName(const QString &fileName, int index);
 void requireFileName(const QString &fileName);
 
 // Writes `data` to `path` whole or not at all (a failed write leaves an
-// existing file untouched). Raises DeviceError with the reason on failure.
-void writeWholeFile(const QString &path, const QByteArray &data);
+// existing file untouched). Raises DeviceError with the reason on failure,
+// naming `shownName` when one is given (see platform::writeFileAtomically).
+void writeWholeFile(const QString &path, const QByteArray &data, const QString &shownName = {});
 
 // The files of one multi-file write (pages, their pictures), whole or not
 // at all: each is written under a temporary name beside its target, and

@@ -107,6 +107,22 @@ TEST(ReportDialogLayouts, ListAndLayoutButtonsOverReportIni)
              EXPECT_EQ(d.edtReportMode(), "");
              expectBrowsing(d);
          }},
+        {"new with an empty name", section + "REPORT_COUNT=1\r\n1=One\r\n",
+         [](TdlgReport &d) { typeNewLayout(d, " "); }, {"Default Format", "One"}, 0, {},
+         {"Report Name Cannot Be Empty !"},
+         [&env](TdlgReport &d) {
+             EXPECT_FALSE(QFile::exists(env.journalFile("Store Journal 2.rtm")));
+             EXPECT_FALSE(d.edtReport->isHidden()) << "still naming";
+             EXPECT_EQ(d.edtReportMode(), "N");
+         }},
+        {"rename to an empty name", section + "REPORT_COUNT=1\r\n1=One\r\n",
+         [](TdlgReport &d) {
+             d.CBoxReport->setCurrentIndex(1);
+             d.SBtnRename->click();
+             d.edtReport->clear();
+             d.SBtnSave->click();
+         },
+         {"Default Format", "One"}, 1, {}, {"Report Name Cannot Be Empty !"}, {}},
         {"rename Default Format", section + "REPORT_COUNT=1\r\n1=One\r\n", [](TdlgReport &d) { d.SBtnRename->click(); },
          {"Default Format", "One"}, 0, {}, {"Default Report Not Allow To Rename !"},
          [](TdlgReport &d) {

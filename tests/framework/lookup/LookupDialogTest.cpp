@@ -95,6 +95,27 @@ TEST_F(LookupDialog, QuoteInTheSearchCharactersIsData)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
+TEST_F(LookupDialog, WildcardsInTheSearchCharactersMatchThemselves)
+{
+    testing_support::Seed more;
+    more.items({"M_PLULINKID", "M_PLUCODE", "M_DESC", "M_TYPE"},
+               {{"L6", "A_01", "Apple seconds", "NM"}, {"L7", "50%OFF", "Half price", "NM"}});
+    more.writeTo(dbs);
+    query.open();
+    QList<QStringList> found;
+    execute([&](TfrmLookupDlg *form) {
+        for (const char *text : {"_", "%", "0%", "a_"}) {
+            type(form, text);
+            found << codes();
+        }
+        form->rbBegin->click();
+        type(form, "_");
+        found << codes();
+    });
+    EXPECT_EQ(found, QList<QStringList>({{"A_01"}, {"50%OFF"}, {"50%OFF"}, {"A_01"}, {}}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
 TEST_F(LookupDialog, KeyMap)
 {
     query.open();

@@ -40,6 +40,12 @@ TEST(LookupSql, SearchedQueryText)
          "Select * From Mas_Stock Where UPPER(M_PLUCODE) = 'O''NEIL'' OR 1=1 --' Order by M_PLUCODE"},
         {"a quote in a begin match with where", withWhere, "a'b", LookupMatch::Begin,
          "Select * From Mas_Stock   Where UPPER(M_PLUCODE) LIKE  'A''B%' and  M_Type = 'NM'  Order by M_PLUCODE"},
+        {"wildcards typed match themselves", plain, "a_1%", LookupMatch::Partial,
+         "Select * From Mas_Stock Where UPPER(M_PLUCODE) LIKE  '%A\\_1\\%%' ESCAPE '\\' Order by M_PLUCODE"},
+        {"the escape character escaped beside a wildcard", plain, "\\_", LookupMatch::Begin,
+         "Select * From Mas_Stock Where UPPER(M_PLUCODE) LIKE  '\\\\\\_%' ESCAPE '\\' Order by M_PLUCODE"},
+        {"a backslash alone needs no escape", plain, "a\\b", LookupMatch::Begin,
+         "Select * From Mas_Stock Where UPPER(M_PLUCODE) LIKE  'A\\B%' Order by M_PLUCODE"},
     };
     for (const SqlCase &c : cases) {
         const QString condition = searchCondition(QStringLiteral("M_PLUCODE"), c.text, c.match);

@@ -20,6 +20,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,25 @@ TEST(EndOnSignalChild, Run)
         say("DISPLAY KEPT");
         std::exit(0);
     }
+    if (mode == "idle") {
+        // As the program waits for the user: a connection to each of three
+        // databases, each read once, then only the event loop; at its end
+        // every connection closes, as main() does.
+        std::vector<std::unique_ptr<data::Connection>> others;
+        for (const char *alias : {"POSSYS", "POSSTK"})
+            others.push_back(std::make_unique<data::Connection>(QStringLiteral("db") + alias, alias, true, true));
+        for (const char *name : {"dbApp", "dbPOSSYS", "dbPOSSTK"}) {
+            data::Dataset q;
+            q.setDatabaseName(QString::fromLatin1(name));
+            q.setSql("select count(*) N from T");
+            q.open();
+        }
+        QTimer::singleShot(0, [] { say("WORKING"); });
+        const int code = QCoreApplication::exec();
+        data::Connection::closeAll();
+        say("ENDED " + QByteArray::number(code));
+        std::exit(code);
+    }
     QTimer::singleShot(0, [&connection] {
         say("WORKING");
         try {
@@ -130,6 +151,33 @@ TEST(EndOnSignal, EachSignalCancelsTheRunningStatementAndEndsWithinSeconds)
         const QByteArray out = child.readAllStandardOutput();
         EXPECT_TRUE(out.contains("STOPPED\nENDED " + QByteArray::number(128 + signal) + "\nCLOSED AT EXIT"))
             << out.constData();
+    }
+}
+
+// Nothing running: the orderly end (the event loop, every connection
+// closed) finishes by itself, far inside the grace.
+TEST(EndOnSignal, AnIdleProgramEndsWellInsideTheGrace)
+{
+    data_test::ScratchFolder dir;
+    for (const char *alias : {"POSAPP", "POSSYS", "POSSTK"})
+        dir.addDatabase(alias, kDdl);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        QProcess child;
+        startChild(child, dir.path(), "idle");
+        QThread::msleep(300);
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid_t(child.processId()), SIGTERM);
+        if (!child.waitForFinished(15000)) {
+            child.kill();
+            child.waitForFinished();
+            FAIL() << "still running";
+        }
+        EXPECT_LT(ending.elapsed(), 2000);
+        EXPECT_EQ(child.exitCode(), 128 + SIGTERM);
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("ENDED " + QByteArray::number(128 + SIGTERM) + "\nCLOSED AT EXIT")) << out.constData();
     }
 }
 

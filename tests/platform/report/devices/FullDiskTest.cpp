@@ -18,7 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -118,7 +120,11 @@ QString failedSave(const SaveCase &c, const QString &folder, const std::function
         error = QString::fromUtf8(e.what());
     }
     makeRoom();
-    EXPECT_TRUE(error.contains(folder)) << "error: " << error.toStdString();  // the page or a picture of it
+    // The file named is the chosen one, a page or a picture of it, never
+    // the hidden name it was staged under ("out.html.AbC123").
+    const QString named = QRegularExpression(QStringLiteral("\"([^\"]*)\"")).match(error).captured(1);
+    EXPECT_EQ(QFileInfo(named).absolutePath(), QFileInfo(folder).absoluteFilePath()) << "error: " << error.toStdString();
+    EXPECT_FALSE(QFileInfo(named).fileName().startsWith(QLatin1String(c.fileName) + u'.')) << error.toStdString();
     QFile kept(path);
     EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), kOld);
