@@ -35,13 +35,6 @@ TfrmStartLoad::TfrmStartLoad(QWidget *parent) : QWidget(parent, Qt::SplashScreen
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TfrmStartLoad::ShowProgress(const QString &text)
-{
-    Label1->setText(text);
-    QApplication::processEvents();
-    show();
-}
-
 TfrmStartLoad *frmStartLoad() { return platform::CurrentInstance<TfrmStartLoad>::get(); }
 
 void setFrmStartLoad(TfrmStartLoad *window) { platform::CurrentInstance<TfrmStartLoad>::set(window); }

@@ -15,9 +15,6 @@ class TfrmStartLoad : public QWidget {
 public:
     explicit TfrmStartLoad(QWidget *parent = nullptr);
 
-    // Sets the progress text, lets pending window messages run and shows the window.
-    void ShowProgress(const QString &text);
-
     QLabel *Label1 = nullptr;
 };
 

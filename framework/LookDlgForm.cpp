@@ -2,9 +2,9 @@
 
 #include "framework/LookDlgForm.h"
 
-#include "session/AppSettings.h"
-#include "session/utils.h"
 #include "framework/LookDlg.h"
+#include "framework/LookupText.h"
+#include "session/AppSettings.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 #include "platform/data/DatabaseError.h"
@@ -337,7 +337,7 @@ void TfrmLookupDlg::edtSearchChrKeyDown(int key, Qt::KeyboardModifiers modifiers
     if (text.isEmpty() || !m_dataset)
         return;
     const data::Field &field = m_dataset->fieldByName(SearchField);
-    const QVariant value = app::StrToFieldVariant(text, field.dataType());
+    const QVariant value = StrToFieldVariant(text, field.dataType());
     if (!m_dataset->locate(SearchField, value, data::LocateOption::CaseInsensitive | data::LocateOption::PartialKey))
         platform::Messages::information(cboSearchBy->currentText() + QLatin1Char(' ') + text + QStringLiteral(" Not Found !"));
 }

@@ -2,7 +2,7 @@
 
 #include "framework/LookDlgSql.h"
 
-#include "session/utils.h"
+#include "framework/LookupText.h"
 #include "platform/data/SqlText.h"
 
 namespace framework {
@@ -223,8 +223,8 @@ QList<LookupColumn> defaultColumns(const data::Dataset &dataset)
             continue;
         LookupColumn c;
         c.fieldName = f.fieldName();
-        c.width = int(app::SmallerOf(40, f.displayWidth() + 2));
-        c.title = app::ProperCase(QString(f.displayLabel()).replace(QLatin1Char('_'), QLatin1Char(' ')));
+        c.width = int(SmallerOf(40, f.displayWidth() + 2));
+        c.title = ProperCase(QString(f.displayLabel()).replace(QLatin1Char('_'), QLatin1Char(' ')));
         columns.append(c);
     }
     return columns;

@@ -239,11 +239,6 @@ data::Dataset *TdlgJournalFilter::detailQuery(const QString &name) const
 QWidget *TdlgJournalFilter::rangeFrom(int i) const { return m_ranges->from(i); }
 QWidget *TdlgJournalFilter::rangeTo(int i) const { return m_ranges->to(i); }
 
-void TdlgJournalFilter::setRangeCode(int i, const QString &from, const QString &to)
-{
-    m_ranges->setCodes(i, from, to);
-}
-
 int TdlgJournalFilter::ShowFilter(const QString &mode)
 {
     ReportMode = mode;

@@ -94,7 +94,6 @@ public:
     // The from and to controls of range i (QDateEdit, QLineEdit or TLookupComboDg).
     QWidget *rangeFrom(int i) const;
     QWidget *rangeTo(int i) const;
-    void setRangeCode(int i, const QString &from, const QString &to);
 
 protected:
     void done(int result) override;

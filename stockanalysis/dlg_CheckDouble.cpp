@@ -94,8 +94,6 @@ QString listingFolder()
 
 }  // namespace
 
-const std::array<DoubleListing, 3> &DoubleListings() { return kListings; }
-
 struct TdlgCheckDouble::Page {
     data::Dataset *query = nullptr;
     QTableView *grid = nullptr;

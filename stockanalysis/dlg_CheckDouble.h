@@ -38,9 +38,6 @@ struct DoubleListing {
     const char *sql;           // lines joined by "\r\n"
 };
 
-// The three pages in order: Sku Code, Barcode, Alu.
-const std::array<DoubleListing, 3> &DoubleListings();
-
 class TdlgCheckDouble : public QDialog {
     Q_OBJECT
 public:

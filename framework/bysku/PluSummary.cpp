@@ -13,11 +13,11 @@ using data::quotedStr;
 
 namespace {
 
-const char *const kGroups[][4] = {{"Brand", "ByBRANDCODE", "BRANDCODE", "BrandDesc"},
-                                  {"Category", "ByCATEGORYCODE", "CATEGORYCODE", "CategoryDesc"},
-                                  {"Group", "ByGROUPCODE", "GROUPCODE", "GroupDesc"},
-                                  {"Department", "ByDEPARTMENTCODE", "DEPARTMENTCODE", "DepartmentDesc"},
-                                  {"Default Supplier", "BySUPPLIERCODE", "SUPPLIERCODE", "SupplierDesc"}};
+const char *const kGroups[][3] = {{"Brand", "ByBRANDCODE", "BRANDCODE"},
+                                  {"Category", "ByCATEGORYCODE", "CATEGORYCODE"},
+                                  {"Group", "ByGROUPCODE", "GROUPCODE"},
+                                  {"Department", "ByDEPARTMENTCODE", "DEPARTMENTCODE"},
+                                  {"Default Supplier", "BySUPPLIERCODE", "SUPPLIERCODE"}};
 
 const char *groupPart(int groupBy, int part) { return kGroups[qBound(0, groupBy, 4)][part]; }
 
@@ -50,8 +50,6 @@ QStringList groupByItems()
 }
 
 QString groupIndex(int groupBy) { return QLatin1String(groupPart(groupBy, 1)); }
-QString groupField(int groupBy) { return QLatin1String(groupPart(groupBy, 2)); }
-QString groupDescField(int groupBy) { return QLatin1String(groupPart(groupBy, 3)); }
 
 data::WorkTableLayout pluSummaryLayout()
 {

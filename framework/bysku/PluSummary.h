@@ -53,11 +53,8 @@ struct PluJournal {
 
 // "Brand" ... "Default Supplier", the Group By items in their order.
 QStringList groupByItems();
-// The work-table index and the work-table field of a Group By item.
+// The work-table index of a Group By item.
 QString groupIndex(int groupBy);
-QString groupField(int groupBy);
-// The description lookup field of a Group By item ("BrandDesc").
-QString groupDescField(int groupBy);
 
 data::WorkTableLayout pluSummaryLayout();
 

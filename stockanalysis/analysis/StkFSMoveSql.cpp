@@ -13,7 +13,6 @@ namespace {
 
 const char *const GroupColumns[] = {"M_Brand", "M_Category", "M_Department", "M_Group", "M_Default_Supplier"};
 const char *const GroupWords[] = {"Brand", "Category", "Department", "Group", "Default Supplier"};
-const char *const DescFields[] = {"BrandDesc", "CategoryDesc", "DepartmentDesc", "GroupDesc", "SupplierDesc"};
 const char *const ItemColumns = "M_PluCode, M_Desc, M_Type, M_Color, M_Size, M_StockPack, M_ODesc";
 
 int groupIndex(SalesStkGroup group) { return qBound(0, int(group), 4); }
@@ -37,7 +36,6 @@ QString codeRange(const char *column, const framework::analysis::CodeRange &r)
 }  // namespace
 
 QString fsMoveGroupColumn(SalesStkGroup group) { return QLatin1String(GroupColumns[groupIndex(group)]); }
-QString fsMoveGroupDescField(SalesStkGroup group) { return QLatin1String(DescFields[groupIndex(group)]); }
 
 QString fsMoveSql(SalesStkPeriod period, SalesStkGroup group, bool readStkOnly,
                   const framework::filter::StoreChoice &store, const QString &restriction)

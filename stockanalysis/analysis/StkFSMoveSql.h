@@ -57,8 +57,7 @@ QString fsMoveClientFilter(const FsMoveChoices &choices);
 // default template's base name (the supplier grouping's differs).
 QString fsMoveDocument(SalesStkGroup group);
 QString fsMoveTemplate(SalesStkGroup group);
-// The column the report groups on and the lookup field of its description.
+// The column the report groups on.
 QString fsMoveGroupColumn(SalesStkGroup group);
-QString fsMoveGroupDescField(SalesStkGroup group);
 
 }  // namespace stockanalysis::analysis

@@ -278,11 +278,6 @@ QString purcRecordSql(const PurcChoices &c)
     return sql + CrLf + QStringLiteral("Order By ") + CrLf + order;
 }
 
-QString purcMovementSql()
-{
-    return QStringLiteral("Select S_PluLinkID, S_Store, S_Balance From Stk_Movement Where S_PluLinkID = :M_PluLinkID");
-}
-
 QString purcCheckSql(const PurcChoices &c)
 {
     const QString terms = purcRecordTerms(c, QString());

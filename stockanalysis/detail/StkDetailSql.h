@@ -94,8 +94,6 @@ struct PurcChoices {
 QString purcItemSql(const PurcChoices &choices);
 // An item's records (:M_PluLinkID) in the stores, in the record order (tblStkSupp).
 QString purcRecordSql(const PurcChoices &choices);
-// An item's balances in every store (:M_PluLinkID).
-QString purcMovementSql();
 // Whether the stores hold last-purchase records (of the supplier login's own code).
 QString purcCheckSql(const PurcChoices &choices);
 

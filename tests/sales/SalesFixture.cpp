@@ -96,16 +96,4 @@ QString runEntry(AppEnvironment &env, const QString &title, const QString &file,
     return testing_support::pdfLines(pdf).join('|');
 }
 
-bool inOrder(const QString &text, const QStringList &pieces)
-{
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
-}
-
 }  // namespace sales_fixture

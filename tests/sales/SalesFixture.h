@@ -9,6 +9,7 @@
 // run an entry to a PDF.
 
 #include "AppEnvironment.h"
+#include "PdfText.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -25,7 +26,7 @@ template <class F>
 QString printToPdf(testing_support::AppEnvironment &env, const QString &title, const QString &file,
                    std::function<void(F &)> choose = {});
 
-bool inOrder(const QString &text, const QStringList &pieces);
+using testing_support::inOrder;
 
 QString runEntry(testing_support::AppEnvironment &env, const QString &title, const QString &file,
                  std::function<void(QDialog *)> step);

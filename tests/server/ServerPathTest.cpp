@@ -3,7 +3,7 @@
 
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
-#include "QuotationJournalFixture.h"
+#include "JournalFixture.h"
 #include "db/SchemaScripts.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
@@ -188,7 +188,7 @@ TEST_P(ServerPath, SecondProcessOnTheSameDatabase)
 TEST_P(ServerPath, QuotationJournalToPdf)
 {
     const Backend where = backend();
-    quotation_test::QuotationEnv env(0, false, [where](const testing_support::TempAppDir &dir) {
+    journal_fixture::QuotationEnv env(0, false, [where](const testing_support::TempAppDir &dir) {
         pointAliasesAt(where, dir);
     });
     journals::RegisterCatalogueEntries();
@@ -200,8 +200,8 @@ TEST_P(ServerPath, QuotationJournalToPdf)
         filter->cxButton1->click();
     }));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = quotation_test::pdfText(pdf);
-    EXPECT_TRUE(quotation_test::inOrder(text, {"QUOTATION JOURNAL", "All Store", "0000000001", "Acme Trading",
+    const QString text = journal_fixture::pdfText(pdf);
+    EXPECT_TRUE(journal_fixture::inOrder(text, {"QUOTATION JOURNAL", "All Store", "0000000001", "Acme Trading",
                                                "270.00", "0000000003", "Best Foods", "120.00", "TOTAL :",
                                                "390.00"}))
         << text.toStdString();

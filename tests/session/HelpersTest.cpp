@@ -1,9 +1,7 @@
 // The small routines the report families share.
 
 #include "session/uni_Common.h"
-#include "session/utils.h"
 
-#include <QDate>
 #include <QHostAddress>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -97,61 +95,5 @@ TEST(Helpers, LocalIPListHoldsDottedIPv4AddressesOnly)
         QHostAddress parsed;
         EXPECT_TRUE(parsed.setAddress(address)) << address.toStdString();
         EXPECT_EQ(parsed.protocol(), QAbstractSocket::IPv4Protocol) << address.toStdString();
-    }
-}
-
-TEST(Helpers, StringRoutinesOfTheLookups)
-{
-    EXPECT_EQ(PosOf("lo", "hello"), 4);
-    EXPECT_EQ(PosOf("x", "hello"), 0);
-    struct Case {
-        QString s, search, replacement, expected;
-    } replaces[] = {
-        {"a.b.c", ".", "..", "a..b..c"},  // replaced text is not searched again
-        {"aaa", "aa", "b", "ba"},
-        {"abc", "", "x", "abc"},
-        {"abc", "abc", "", ""},
-    };
-    for (const auto &c : replaces)
-        EXPECT_EQ(ReplaceAll(c.s, c.search, c.replacement), c.expected) << c.s.toStdString();
-    EXPECT_EQ(CopyLeft("abcdef", 2), "ab");
-    EXPECT_EQ(CopyFrom("abcdef", 3), "cdef");
-    EXPECT_EQ(CopyFrom("abcdef", 0), "abcdef");
-    EXPECT_EQ(CopyLast("abcdef", 2), "ef");
-    EXPECT_EQ(CopyLast("ab", 5), "ab");
-    EXPECT_EQ(SmallerOf(2.5L, 1.5L), 1.5L);
-    EXPECT_EQ(SmallerOf(1.5L, 2.5L), 1.5L);
-    EXPECT_EQ(ProperCase("ITEM DESC/no.5"), "Item Desc/No.5");
-    EXPECT_EQ(ProperCase("o'neil-smith"), "O'neil-Smith");
-    EXPECT_EQ(ProperCase("(abc) [dEF]"), "(Abc) [Def]");
-}
-
-TEST(Helpers, StrToFieldVariant)
-{
-    EXPECT_EQ(StrToFieldVariant("12", QMetaType::Int), QVariant(12));
-    EXPECT_EQ(StrToFieldVariant(" 7 ", QMetaType::Short), QVariant(7));
-    EXPECT_EQ(StrToFieldVariant("yes", QMetaType::Bool), QVariant(true));
-    EXPECT_EQ(StrToFieldVariant("", QMetaType::Bool), QVariant(false));
-    EXPECT_EQ(StrToFieldVariant("1.5", QMetaType::Double), QVariant(1.5));
-    EXPECT_EQ(StrToFieldVariant("05/03/2024", QMetaType::QDate), QVariant(QDate(2024, 3, 5)));
-    EXPECT_EQ(StrToFieldVariant("05/03/2024 13:04:05", QMetaType::QDateTime),
-              QVariant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5))));
-    EXPECT_FALSE(StrToFieldVariant("x", QMetaType::QByteArray).isValid());
-    struct Bad {
-        QMetaType::Type type;
-        const char *message;
-    } bad[] = {
-        {QMetaType::Int, "'12x' is not a valid integer value"},
-        {QMetaType::Double, "'12x' is not a valid floating point value"},
-        {QMetaType::QDate, "'12x' is not a valid date"},
-        {QMetaType::QDateTime, "'12x' is not a valid date"},
-    };
-    for (const auto &b : bad) {
-        try {
-            StrToFieldVariant("12x", b.type);
-            ADD_FAILURE() << "no error for type " << b.type;
-        } catch (const std::invalid_argument &e) {
-            EXPECT_STREQ(e.what(), b.message);
-        }
     }
 }

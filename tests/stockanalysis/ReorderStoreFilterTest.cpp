@@ -5,7 +5,6 @@
 
 #include "DatasetRows.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/CurrentUser.h"
@@ -54,29 +53,6 @@ AppEnvironment::Builder reorderFixture(int linkType = 0, const QString &supplier
         seed.sql("POSSTK", "UPDATE STK_MOVEMENT SET S_YSALE = 7, S_YSALE_AMT = 21 WHERE S_PLULINKID = 'L5'");
     });
     return b;
-}
-
-template <typename Filter>
-QString printToPdf(AppEnvironment &env, const QString &title, const QString &name, std::function<void(Filter &)> choose)
-{
-    const QString pdf = env.dir.file(name);
-    env.messages.onNextModal([choose](QDialog *dialog) {
-        auto *f = qobject_cast<Filter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            choose(*f);
-            f->BitBtn3->click();
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-    RegisterCatalogueEntries();
-    const app::CatalogueOpener opener = app::catalogueOpener(title);
-    EXPECT_TRUE(bool(opener));
-    if (opener)
-        opener({title, {}});
-    return testing_support::pdfLines(pdf).join('|');
 }
 
 }  // namespace

@@ -33,17 +33,7 @@ namespace {
 
 using testing_support::rows;
 
-bool inOrder(const QString &text, const QStringList &pieces)
-{
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
-}
+using testing_support::inOrder;
 
 void setDates(QWidget &f, const char *from, const char *to, QDate first, QDate last)
 {

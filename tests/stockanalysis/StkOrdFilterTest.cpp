@@ -4,7 +4,6 @@
 
 #include "DatasetRows.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/CurrentUser.h"
@@ -40,36 +39,12 @@ void extractAndFilter(TdlgStkOrdFilter &f)
     f.ApplyFilterCriteria();
 }
 
-// Catalogue entry -> filter (set up by `choose`, Extract, OK) -> report -> PDF.
-QString printToPdf(AppEnvironment &env, const QString &title, const QString &name,
-                   std::function<void(TdlgStkOrdFilter &)> choose)
-{
-    const QString pdf = env.dir.file(name);
-    env.messages.onNextModal([choose](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkOrdFilter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            choose(*f);
-            f->BitBtn3->click();
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-    RegisterCatalogueEntries();
-    const app::CatalogueOpener opener = app::catalogueOpener(title);
-    EXPECT_TRUE(bool(opener));
-    if (opener)
-        opener({title, {}});
-    return testing_support::pdfLines(pdf).join('|');
-}
-
 }  // namespace
 
 TEST(StkOrdFilter, ReorderByBrandOfTheDefaultStoreInThePdf)
 {
     AppEnvironment env(fixture());
-    const QString text = printToPdf(env, "Stock Reorder Report", "reorder.pdf", [](TdlgStkOrdFilter &f) {
+    const QString text = printToPdf<TdlgStkOrdFilter>(env, "Stock Reorder Report", "reorder.pdf", [](TdlgStkOrdFilter &f) {
         EXPECT_EQ(f.windowTitle(), "Stock Reorder Report");
         EXPECT_EQ(f.mode(), StkOrdMode::Reorder);
     });
@@ -91,7 +66,7 @@ TEST(StkOrdFilter, ReorderByBrandOfTheDefaultStoreInThePdf)
 TEST(StkOrdFilter, AlertBySupplierOfAllStoresInThePdf)
 {
     AppEnvironment env(fixture());
-    const QString text = printToPdf(env, "Stock Alert Report", "alert.pdf", [](TdlgStkOrdFilter &f) {
+    const QString text = printToPdf<TdlgStkOrdFilter>(env, "Stock Alert Report", "alert.pdf", [](TdlgStkOrdFilter &f) {
         f.ComboBox1->setCurrentIndex(int(StkOrdGrouping::Supplier));
         f.storeBox()->RadioButton1->setChecked(true);
         EXPECT_FALSE(f.ComboBox2->isEnabled()) << "the supplier grouping sorts by item";

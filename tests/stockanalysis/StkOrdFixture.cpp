@@ -118,16 +118,4 @@ QList<QPair<QString, QString>> readDbf(const QString &path)
     return out;
 }
 
-bool inOrder(const QString &text, const QStringList &pieces)
-{
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
-}
-
 }  // namespace stkord_fixture

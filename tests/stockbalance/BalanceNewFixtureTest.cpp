@@ -3,9 +3,9 @@
 // region, matrix and plain items, a currency, transit and average costs.
 
 #include "AppEnvironment.h"
+#include "CatalogueToPdf.h"
 #include "DatasetRows.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
@@ -84,37 +84,21 @@ AppEnvironment::Builder fixture(bool holdsRight = true, int linkType = 0)
     return b.rights();
 }
 
-bool inOrder(const QString &text, const QStringList &pieces)
-{
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
-}
+using testing_support::inOrder;
 
-void open(const QString &title)
+// The entry from the catalogue to a PDF: its filter (set up by `choose`,
+// Extract, OK), the report dialog (Preview), the preview window and the print dialog.
+template <class Filter>
+void toPdf(AppEnvironment &env, const QString &title, const QString &pdf, std::function<void(Filter &)> choose)
 {
     RegisterCatalogueEntries();
-    app::CatalogueOpener opener = app::catalogueOpener(title);
-    ASSERT_TRUE(bool(opener));
-    opener({title, {}});
-}
-
-// The filter (Extract, OK), the report dialog (Preview), the preview window and the print dialog.
-void queueCatalogueToPdf(AppEnvironment &env, const QString &pdf, std::function<void(QDialog *)> choose = {})
-{
-    env.messages.onNextModal([choose](QDialog *dialog) {
-        if (choose)
-            choose(dialog);
-        dialog->findChild<QPushButton *>("BitBtn3")->click();
-        dialog->findChild<QPushButton *>("BitBtn1")->click();
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
+    const bool opened = testing_support::catalogueToPdf(
+        env.messages, title, pdf, testing_support::asFilter<Filter>([choose](Filter &f) {
+            choose(f);
+            f.BitBtn3->click();
+            f.BitBtn1->click();
+        }));
+    EXPECT_TRUE(opened) << title.toStdString();
 }
 
 }  // namespace
@@ -123,12 +107,8 @@ TEST(AsByStoreFixture, SumsMatrixItemsPerStoreAndAttributeIntoTheReport)
 {
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("as.pdf");
-    queueCatalogueToPdf(env, pdf, [](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkBal2FilterAS *>(dialog);
-        ASSERT_NE(f, nullptr);
-        f->storeBox()->RadioButton1->setChecked(true);
-    });
-    open("Attribute & Size Balance Report");
+    toPdf<TdlgStkBal2FilterAS>(env, "Attribute & Size Balance Report", pdf,
+                               [](TdlgStkBal2FilterAS &f) { f.storeBox()->RadioButton1->setChecked(true); });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBal2FilterAS", "dlgStkBal2_AS", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');
@@ -181,15 +161,12 @@ TEST(BalanceNewFixture, DepartmentReportInDollarsFromTheCatalogue)
 {
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("new.pdf");
-    queueCatalogueToPdf(env, pdf, [](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkBalFilterN *>(dialog);
-        ASSERT_NE(f, nullptr);
-        EXPECT_FALSE(f->storeBox()->RadioButton1->isEnabled());
-        EXPECT_EQ(f->cbGroup->currentIndex(), int(NewGrouping::Department));
-        EXPECT_TRUE(f->Label11->isVisibleTo(f)) << "the stock database holds the copy table";
-        f->cbTotlCalcOn->setCurrentText("USD");
+    toPdf<TdlgStkBalFilterN>(env, "Stock Balance Report (New)", pdf, [](TdlgStkBalFilterN &f) {
+        EXPECT_FALSE(f.storeBox()->RadioButton1->isEnabled());
+        EXPECT_EQ(f.cbGroup->currentIndex(), int(NewGrouping::Department));
+        EXPECT_TRUE(f.Label11->isVisibleTo(&f)) << "the stock database holds the copy table";
+        f.cbTotlCalcOn->setCurrentText("USD");
     });
-    open("Stock Balance Report (New)");
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterN", "dlgStkBalN", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');

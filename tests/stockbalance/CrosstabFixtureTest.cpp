@@ -4,8 +4,8 @@
 // export read back by an independent reader, OK's refusals and the
 // restricted user's locked filter.
 
-#include "PreviewToPdf.h"
 #include "AppEnvironment.h"
+#include "CatalogueToPdf.h"
 #include "PdfText.h"
 
 #include "session/ReportCatalogue.h"
@@ -99,36 +99,22 @@ AppEnvironment::Builder fixture(const QString &supplierLogin = {})
     return b.rights();
 }
 
-bool inOrder(const QString &text, const QStringList &pieces)
-{
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
-}
+using testing_support::inOrder;
 
+// The entry from the catalogue to a PDF: its filter (set up by `choose`,
+// Extract, OK), the report dialog (Preview), the preview window and the print dialog.
 void open(const QString &title, AppEnvironment &env, const QString &pdf,
           std::function<void(TdlgStkBalCrosstabFilter &)> choose)
 {
-    env.messages.onNextModal([choose](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkBalCrosstabFilter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            choose(*f);
-            f->BitBtn3->click();
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
     RegisterCatalogueEntries();
-    app::CatalogueOpener opener = app::catalogueOpener(title);
-    ASSERT_TRUE(bool(opener));
-    opener({title, {}});
+    const bool opened = testing_support::catalogueToPdf(
+        env.messages, title, pdf,
+        testing_support::asFilter<TdlgStkBalCrosstabFilter>([choose](TdlgStkBalCrosstabFilter &f) {
+            choose(f);
+            f.BitBtn3->click();
+            f.BitBtn1->click();
+        }));
+    EXPECT_TRUE(opened) << title.toStdString();
 }
 
 QMap<QString, double> balances(data::Dataset &d, const QString &key)

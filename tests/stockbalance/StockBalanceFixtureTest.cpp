@@ -2,8 +2,8 @@
 // stores, an item with two suppliers, a zero-balance item, average cost,
 // checked in the extracted rows and in the rendered PDF.
 
-#include "PreviewToPdf.h"
 #include "AppEnvironment.h"
+#include "CatalogueToPdf.h"
 #include "PdfText.h"
 
 #include "session/CurrentUser.h"
@@ -88,42 +88,27 @@ void allStoresAverage(TdlgStkBalFilter &f)
     f.ComboBox6->setCurrentIndex(1);
 }
 
-// The filter (set up by `choose`, Extract, OK), the report dialog (Preview),
-// the preview window (print to file) and the print dialog (the PDF).
-void queuePreviewToPdf(AppEnvironment &env, const QString &pdf, std::function<void(TdlgStkBalFilter &)> choose)
-{
-    env.messages.onNextModal([choose](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkBalFilter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            choose(*f);
-            f->BitBtn3->click();
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-}
-
-void open(const QString &title)
+// The entry from the catalogue to a PDF: its filter (`step`), the report
+// dialog (Preview), the preview window (print to file) and the print dialog.
+template <class Filter>
+void toPdf(AppEnvironment &env, const QString &title, const QString &pdf, std::function<void(Filter &)> step)
 {
     RegisterCatalogueEntries();
-    app::CatalogueOpener opener = app::catalogueOpener(title);
-    ASSERT_TRUE(bool(opener));
-    opener({title, {}});
+    EXPECT_TRUE(testing_support::catalogueToPdf(env.messages, title, pdf, testing_support::asFilter(step)))
+        << title.toStdString();
 }
 
-bool inOrder(const QString &text, const QStringList &pieces)
+// The balance filter set up by `choose`, then Extract and OK.
+void toPdf(AppEnvironment &env, const QString &title, const QString &pdf, std::function<void(TdlgStkBalFilter &)> choose)
 {
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
+    toPdf<TdlgStkBalFilter>(env, title, pdf, [choose](TdlgStkBalFilter &f) {
+        choose(f);
+        f.BitBtn3->click();
+        f.BitBtn1->click();
+    });
 }
+
+using testing_support::inOrder;
 
 QMap<QString, QVariantList> rows(data::Dataset &d, const QString &key, const QStringList &fields)
 {
@@ -143,8 +128,7 @@ TEST(StockBalanceFixture, BrandBalanceAtAverageCostInThePdf)
 {
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("brand.pdf");
-    queuePreviewToPdf(env, pdf, allStoresAverage);
-    open("Stock Balance Report");
+    toPdf(env, "Stock Balance Report", pdf, allStoresAverage);
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');
@@ -279,8 +263,7 @@ TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
     AppEnvironment env(fixture());
     env.dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_STKTAKE_FLAG = 'Y', S_BALANCE_PREV = 9 WHERE S_PLULINKID = 'L1'");
     const QString pdf = env.dir.file("take.pdf");
-    queuePreviewToPdf(env, pdf, [](TdlgStkBalFilter &f) { f.ComboBox1->setCurrentIndex(int(Grouping::Shelf)); });
-    open("Stock Take Listing");
+    toPdf(env, "Stock Take Listing", pdf, [](TdlgStkBalFilter &f) { f.ComboBox1->setCurrentIndex(int(Grouping::Shelf)); });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalH", "PreviewWindow", "PrintDialog"}));
     const QString text = testing_support::pdfLines(pdf).join('|');
     EXPECT_TRUE(inOrder(text, {"Stock Take Listing By Shelf", "S1 (Harbour)", "PREV QTY", "P1", "Green Tea", "9.000"}))
@@ -296,8 +279,7 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
     for (const char *s : serials)
         env.dbs.exec("POSSTK", QString("INSERT INTO STK_MOVEMENT_SN (S_PLULINKID, S_SN, S_STORE, S_STATUS) VALUES ") + s);
     const QString pdf = env.dir.file("serials.pdf");
-    queuePreviewToPdf(env, pdf, [](TdlgStkBalFilter &f) { f.cbSNTracking->setChecked(true); });  // store S1
-    open("Stock Balance Report");
+    toPdf(env, "Stock Balance Report", pdf, [](TdlgStkBalFilter &f) { f.cbSNTracking->setChecked(true); });  // store S1
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgStkBalB");
     const QString text = testing_support::pdfLines(pdf).join('|');
     // Available serials of the chosen store only; SN03 is not available, SN04 lies in S2.
@@ -311,22 +293,15 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
     AppEnvironment env(fixture());
     env.dbs.exec("POSSTK", "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_BALANCE) VALUES ('S2', 'L9', 6)");
     QMap<QString, QVariantList> extracted;
-    env.messages.onNextModal([&extracted](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkBalFilterStoreTotal *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (!f)
-            return int(QDialog::Rejected);
-        EXPECT_TRUE(f->storeBox()->RadioButton1->isChecked()) << "all stores by default";
-        f->ComboBox3->setCurrentIndex(1);  // store rows above zero
-        f->BitBtn3->click();
-        if (f->extracted() == f->dm().qryBalStoreTotal)
-            extracted = rows(*f->extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"});
-        f->BitBtn1->click();
-        return int(QDialog::Rejected);
-    });
     const QString pdf = env.dir.file("total.pdf");
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-    open(StoreTotalTitle);
+    toPdf<TdlgStkBalFilterStoreTotal>(env, StoreTotalTitle, pdf, [&extracted](TdlgStkBalFilterStoreTotal &f) {
+        EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
+        f.ComboBox3->setCurrentIndex(1);  // store rows above zero
+        f.BitBtn3->click();
+        if (f.extracted() == f.dm().qryBalStoreTotal)
+            extracted = rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"});
+        f.BitBtn1->click();
+    });
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkBalFilter_StoreTotal", "dlgStkBal_StoreTotal", "PreviewWindow", "PrintDialog"}));
     // Green Tea 10 + 5; Rice Bag only its +4; the gift set counts too; L9 has no master row.

@@ -10,13 +10,16 @@
 namespace testing_support {
 
 bool catalogueToPdf(MessageRecorder &messages, const QString &title, const QString &pdf,
-                    std::function<void(QDialog *)> filterStep)
+                    std::function<void(QDialog *)> filterStep, bool reportDialog)
 {
     messages.onNextModal([filterStep](QDialog *dialog) {
         filterStep(dialog);
         return int(QDialog::Rejected);
     });
-    queuePreviewToPdf(messages, pdf);
+    if (reportDialog)
+        queuePreviewToPdf(messages, pdf);
+    else
+        queuePrintToPdf(messages, pdf);
     const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
     app::CatalogueOpener open = app::catalogueOpener(title);
     if (!entry || !open)

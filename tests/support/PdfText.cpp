@@ -1,4 +1,4 @@
-// The text of a PDF file read with pdftotext.
+// The text of a PDF file read with pdftotext, and pieces of a text checked in order.
 
 #include "PdfText.h"
 
@@ -37,6 +37,24 @@ QStringList pdfLines(const QString &pdfFile)
             out.append(s);
     }
     return out;
+}
+
+::testing::AssertionResult inOrder(const QString &text, const QStringList &pieces)
+{
+    qsizetype at = 0;
+    for (const QString &piece : pieces) {
+        const qsizetype found = text.indexOf(piece, at);
+        if (found < 0)
+            return ::testing::AssertionFailure()
+                   << "\"" << piece.toStdString() << "\" not found in order in:\n" << text.toStdString();
+        at = found + piece.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &pieces)
+{
+    return inOrder(lines.join(QLatin1Char('\n')), pieces);
 }
 
 }  // namespace testing_support

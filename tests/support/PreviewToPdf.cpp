@@ -17,6 +17,11 @@ void queuePreviewToPdf(MessageRecorder &messages, const QString &pdf)
             preview->click();
         return int(QDialog::Rejected);
     });
+    queuePrintToPdf(messages, pdf);
+}
+
+void queuePrintToPdf(MessageRecorder &messages, const QString &pdf)
+{
     messages.onNextModal([](QDialog *dialog) {
         if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
             toFile->click();

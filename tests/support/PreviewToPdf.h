@@ -10,5 +10,8 @@
 namespace testing_support {
 
 void queuePreviewToPdf(MessageRecorder &messages, const QString &pdf);
+// The preview window's Print to File and the print dialog alone, for a
+// filter that previews without a report dialog.
+void queuePrintToPdf(MessageRecorder &messages, const QString &pdf);
 
 }  // namespace testing_support

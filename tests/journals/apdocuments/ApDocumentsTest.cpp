@@ -4,7 +4,7 @@
 // templates; the tables each filter reads; the locks of restricted users.
 
 #include "CatalogueToPdf.h"
-#include "QuotationJournalFixture.h"
+#include "JournalFixture.h"
 
 #include "session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
@@ -26,8 +26,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-using quotation_test::inOrder;
-using quotation_test::pdfText;
+using journal_fixture::inOrder;
+using journal_fixture::pdfText;
 
 namespace {
 

@@ -2,8 +2,8 @@
 // extraction (columns, rows, order, valuation), two users' tables, a supplier
 // login, and each journal from the catalogue to a PDF through its default template.
 
-#include "PreviewToPdf.h"
-#include "QuotationJournalFixture.h"
+#include "CatalogueToPdf.h"
+#include "JournalFixture.h"
 
 #include "session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
@@ -27,8 +27,8 @@
 
 using namespace framework::bysku;
 using namespace journals::bysku;
-using quotation_test::inOrder;
-using quotation_test::pdfText;
+using journal_fixture::inOrder;
+using journal_fixture::pdfText;
 
 namespace {
 
@@ -335,20 +335,13 @@ TEST(PluJournals, EachCatalogueEntryPreviewsItsWorkTableFromTheDefaultTemplate)
     for (const auto &c : cases) {
         env.messages.clear();
         const QString pdf = env.dir.file(QStringLiteral("sku%1.pdf").arg(++n));
-        env.messages.onNextModal([](QDialog *dialog) {
-            auto *f = qobject_cast<TdlgPluFilter *>(dialog);
-            EXPECT_NE(f, nullptr);
-            if (f) {
-                setPeriod(*f);
-                f->BitBtn3->click();
-                f->BitBtn1->click();
-            }
-            return int(QDialog::Rejected);
-        });
-        testing_support::queuePreviewToPdf(env.messages, pdf);
-        app::CatalogueOpener open = app::catalogueOpener(c.title);
-        ASSERT_TRUE(bool(open)) << c.title;
-        open({c.title, QString()});
+        ASSERT_TRUE(testing_support::catalogueToPdf(env.messages, c.title, pdf,
+                                                    testing_support::asFilter<TdlgPluFilter>([](TdlgPluFilter &f) {
+                                                        setPeriod(f);
+                                                        f.BitBtn3->click();
+                                                        f.BitBtn1->click();
+                                                    })))
+            << c.title;
         const QString text = pdfText(pdf);
         EXPECT_EQ(env.messages.modalNames().mid(0, 2), c.dialogs) << c.title;
         EXPECT_TRUE(inOrder(text, c.pieces)) << c.title << ": " << text.toStdString();

@@ -4,7 +4,7 @@
 // lines; the balance figures; the locks of restricted users.
 
 #include "CatalogueToPdf.h"
-#include "QuotationJournalFixture.h"
+#include "JournalFixture.h"
 
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
@@ -29,16 +29,16 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-using quotation_test::inOrder;
-using quotation_test::journalToPdf;
-using quotation_test::pdfText;
+using journal_fixture::inOrder;
+using journal_fixture::journalToPdf;
+using journal_fixture::pdfText;
 
 namespace {
 
 // Two sales orders (one settled), a supply and a return delivery, a receipt
 // with a free-of-charge line, a posted and a held return; serials on the
 // supply's first line. The program's default journal templates.
-class DocumentsEnv : public quotation_test::JournalEnv {
+class DocumentsEnv : public journal_fixture::JournalEnv {
 public:
     explicit DocumentsEnv(int linkType = 0, bool supplierGroup = false, bool serials = false)
         : JournalEnv(family(), linkType, supplierGroup, serials)
@@ -46,12 +46,12 @@ public:
     }
 
 private:
-    static quotation_test::JournalFamily family();
+    static journal_fixture::JournalFamily family();
 };
 
-quotation_test::JournalFamily DocumentsEnv::family()
+journal_fixture::JournalFamily DocumentsEnv::family()
 {
-    quotation_test::JournalFamily family;
+    journal_fixture::JournalFamily family;
     family.group = QStringLiteral("SALES");
     family.groupName = QStringLiteral("Sales");
     family.rights = {"SALJOU", "OSSJOU", "DELJOU", "RECJOU", "RETJOU"};

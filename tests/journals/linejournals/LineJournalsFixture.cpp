@@ -2,17 +2,12 @@
 
 #include "LineJournalsFixture.h"
 
+#include "CatalogueToPdf.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "session/CurrentUser.h"
-#include "session/ReportCatalogue.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -107,32 +102,8 @@ QString LineEnv::catalogueToPdf(const QString &title, std::function<void(QDialog
 {
     static int n = 0;
     const QString pdf = dir.file(QStringLiteral("line%1.pdf").arg(++n));
-    messages.onNextModal([choose](QDialog *dialog) {
-        choose(dialog);
-        return int(QDialog::Rejected);
-    });
-    if (reportDialog) {
-        testing_support::queuePreviewToPdf(messages, pdf);
-    } else {
-        // The preview window's Print to File, then the print dialog.
-        messages.onNextModal([](QDialog *dialog) {
-            if (auto *toFile = dialog->findChild<QPushButton *>("btnPrintToFile"))
-                toFile->click();
-            return int(QDialog::Rejected);
-        });
-        messages.onNextModal([pdf](QDialog *dialog) {
-            dialog->findChild<QCheckBox *>("chkPrintToFile")->setChecked(true);
-            dialog->findChild<QComboBox *>("cboFileDevice")->setCurrentText("PDF File");
-            dialog->findChild<QLineEdit *>("edtFileName")->setText(pdf);
-            dialog->accept();
-            return int(QDialog::Accepted);
-        });
-    }
-    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-    app::CatalogueOpener open = app::catalogueOpener(title);
-    if (!entry || !open)
+    if (!testing_support::catalogueToPdf(messages, title, pdf, choose, reportDialog))
         return QStringLiteral("no entry");
-    open({title, QLatin1String(entry->mode)});
     if (!QFile::exists(pdf))
         return {};
     return testing_support::pdfLines(pdf).join(u'|');
@@ -146,18 +117,6 @@ QStringList LineEnv::stockValues(const QString &sql)
     while (q.next())
         values << q.value(0).toString();
     return values;
-}
-
-bool inOrder(const QString &text, const QStringList &pieces)
-{
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
 }
 
 }  // namespace line_test

@@ -8,6 +8,7 @@
 // STOCK holding the entries' rights; the shipped journal templates.
 
 #include "AppEnvironment.h"
+#include "PdfText.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,7 +38,6 @@ private:
     static Builder environment(UserKind user);
 };
 
-// True when every piece occurs in `text`, each after the one before.
-bool inOrder(const QString &text, const QStringList &pieces);
+using testing_support::inOrder;
 
 }  // namespace line_test

@@ -3,7 +3,7 @@
 // by a setting, calculation handlers, the saved layouts' base name, and the
 // outstanding-mode table every journal reads.
 
-#include "QuotationJournalFixture.h"
+#include "JournalFixture.h"
 
 #include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
@@ -102,7 +102,7 @@ TEST(JournalHooks, TermsRunInTheDefinitionsOrderWithTheJournalsOwn)
 
 TEST(JournalHooks, ExtraControlsFeedTheTermsAndTheCriteria)
 {
-    quotation_test::QuotationEnv env;
+    journal_fixture::QuotationEnv env;
     JournalDefinition j = quotationJournal();
     j.extraControls = {averageCostBox()};
     j.terms << averageCostTerm();
@@ -119,7 +119,7 @@ TEST(JournalHooks, ExtraControlsFeedTheTermsAndTheCriteria)
 
 TEST(JournalHooks, ReportTypesListedBySettingAndTheOutstandingItemsByTheTable)
 {
-    quotation_test::QuotationEnv env;
+    journal_fixture::QuotationEnv env;
     JournalDefinition j = quotationJournal();
     j.reportTypes << ReportTypeDefinition{"3. Quotation Journal With Serial Number", {}, serialNumberTypeAvailable};
     for (const char *setting : {"F", "T"}) {
@@ -137,7 +137,7 @@ TEST(JournalHooks, ReportTypesListedBySettingAndTheOutstandingItemsByTheTable)
 
 TEST(JournalHooks, CalculationHandlersAndTheLayoutBaseNameOfAReport)
 {
-    quotation_test::QuotationEnv env;
+    journal_fixture::QuotationEnv env;
     TdlgQuotationFilter f;
     JournalReportDefinition d = quotationReport();
     d.calcHandlers = {{"ppVariable1Calc", [](const TdlgJournalFilter &filter) { return filter.ReportMode + "!"; }}};
@@ -163,7 +163,7 @@ TEST(JournalHooks, CalculationHandlersAndTheLayoutBaseNameOfAReport)
 
 TEST(JournalHooks, ARegionWithoutStoresStopsOkWithAMessage)
 {
-    quotation_test::QuotationEnv env;
+    journal_fixture::QuotationEnv env;
     env.dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
     TdlgQuotationFilter f;
     f.RadioButton3->setChecked(true);

@@ -1,6 +1,6 @@
 // Every range, store and region list of the quotation filter opens its
 // lookup window on the fixture databases, shows rows and searches them.
-#include "QuotationJournalFixture.h"
+#include "JournalFixture.h"
 
 #include "framework/LookCboDlg2.h"
 #include "framework/LookDlgForm.h"
@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-using namespace quotation_test;
+using namespace journal_fixture;
 
 TEST(QuotationFilterLookups, EveryListWindowShowsRowsAndSearchesWithoutAnError)
 {

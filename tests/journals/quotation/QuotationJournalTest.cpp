@@ -1,7 +1,7 @@
 // The quotation journal from catalogue entry to previewed PDF, per mode and user.
 
-#include "PreviewToPdf.h"
-#include "QuotationJournalFixture.h"
+#include "CatalogueToPdf.h"
+#include "JournalFixture.h"
 
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
@@ -23,7 +23,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-using namespace quotation_test;
+using namespace journal_fixture;
 using testing_support::MessageRecorder;
 
 namespace {
@@ -31,27 +31,16 @@ namespace {
 // The chain of modal windows from the catalogue to a PDF: the filter (set
 // up by `choose`, then OK), the report dialog (Preview), the preview window
 // (print to file) and the print dialog (PDF file).
-void queuePreviewToPdf(QuotationEnv &env, const QString &pdf, std::function<void(journals::TdlgQuotationFilter &)> choose)
+void toPdf(QuotationEnv &env, const QString &title, const QString &pdf,
+           std::function<void(journals::TdlgQuotationFilter &)> choose)
 {
-    env.messages.onNextModal([choose](QDialog *dialog) {
-        auto *filter = qobject_cast<journals::TdlgQuotationFilter *>(dialog);
-        EXPECT_NE(filter, nullptr);
-        if (filter) {
-            choose(*filter);
-            filter->cxButton1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-}
-
-void openFromCatalogue(const QString &title)
-{
-    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-    ASSERT_NE(entry, nullptr);
-    app::CatalogueOpener open = app::catalogueOpener(title);
-    ASSERT_TRUE(bool(open));
-    open({title, QLatin1String(entry->mode)});
+    const bool opened = testing_support::catalogueToPdf(
+        env.messages, title, pdf,
+        testing_support::asFilter<journals::TdlgQuotationFilter>([choose](journals::TdlgQuotationFilter &f) {
+            choose(f);
+            f.cxButton1->click();
+        }));
+    EXPECT_TRUE(opened) << title.toStdString();
 }
 
 void allStores(journals::TdlgQuotationFilter &f)
@@ -69,8 +58,7 @@ TEST(QuotationJournal, CatalogueEntryToPreviewedJournalWithoutItemDetails)
                     .contains("Quotation Journal"));
 
     const QString pdf = env.dir.file("journal.pdf");
-    queuePreviewToPdf(env, pdf, allStores);
-    openFromCatalogue("Quotation Journal");
+    toPdf(env, "Quotation Journal", pdf, allStores);
 
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgQuotationFilter", "dlgQuotationRpt", "PreviewWindow", "PrintDialog"}));
@@ -91,12 +79,11 @@ TEST(QuotationJournal, ItemDetailsListEachDocumentsLinesUnderIt)
     QuotationEnv env;
     journals::RegisterCatalogueEntries();
     const QString pdf = env.dir.file("details.pdf");
-    queuePreviewToPdf(env, pdf, [](journals::TdlgQuotationFilter &f) {
+    toPdf(env, "Quotation Journal", pdf, [](journals::TdlgQuotationFilter &f) {
         allStores(f);
         f.ComboBox1->setCurrentIndex(1);
         f.rgStatus->findChildren<QRadioButton *>().at(0)->setChecked(true);  // Inbox: every status
     });
-    openFromCatalogue("Quotation Journal");
 
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgQuotationDRpt");
     const QString text = pdfText(pdf);
@@ -111,13 +98,12 @@ TEST(QuotationJournal, OutstandingPartialPrintsTheOutstandingFormOfItsOwnDocumen
     QuotationEnv env;
     journals::RegisterCatalogueEntries();
     const QString pdf = env.dir.file("partial.pdf");
-    queuePreviewToPdf(env, pdf, [](journals::TdlgQuotationFilter &f) {
+    toPdf(env, "Outstanding Quotation Journal", pdf, [](journals::TdlgQuotationFilter &f) {
         EXPECT_EQ(f.windowTitle(), "Outstanding Quotation Filter");
         EXPECT_FALSE(f.ComboBox2->isHidden());
         allStores(f);
         f.ComboBox2->setCurrentIndex(2);  // Partial
     });
-    openFromCatalogue("Outstanding Quotation Journal");
 
     const QString text = pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"OUTSTANDING QUOTATION JOURNAL", "0000000003", "Best Foods", "120.00"}))
@@ -242,13 +228,12 @@ TEST(QuotationJournal, DefaultTemplatesPreviewEveryFormWithoutAMissingName)
     int n = 0;
     for (const Case &c : cases) {
         const QString pdf = env.dir.file(QStringLiteral("default%1.pdf").arg(++n));
-        queuePreviewToPdf(env, pdf, [&c](journals::TdlgQuotationFilter &f) {
+        toPdf(env, c.title, pdf, [&c](journals::TdlgQuotationFilter &f) {
             allStores(f);
             f.ComboBox1->setCurrentIndex(c.type);
             if (c.outstanding >= 0)
                 f.ComboBox2->setCurrentIndex(c.outstanding);
         });
-        openFromCatalogue(c.title);
         const QString text = pdfText(pdf);
         EXPECT_TRUE(inOrder(text, c.pieces)) << c.title << " " << c.type << ": " << text.toStdString();
     }

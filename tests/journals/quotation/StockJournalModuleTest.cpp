@@ -1,6 +1,6 @@
 // The journal data module's header figures and the lines that follow each header.
 
-#include "QuotationJournalFixture.h"
+#include "JournalFixture.h"
 
 #include "session/AppSettings.h"
 #include "session/uni_Common.h"
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace quotation_test;
+using namespace journal_fixture;
 
 namespace {
 

@@ -6,7 +6,7 @@
 // the pending journal's user restriction and captions.
 
 #include "CatalogueToPdf.h"
-#include "QuotationJournalFixture.h"
+#include "JournalFixture.h"
 
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
@@ -32,9 +32,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-using quotation_test::inOrder;
-using quotation_test::journalToPdf;
-using quotation_test::pdfText;
+using journal_fixture::inOrder;
+using journal_fixture::journalToPdf;
+using journal_fixture::pdfText;
 
 namespace {
 
@@ -42,7 +42,7 @@ namespace {
 // adjustment, a production of three lines, a transfer whose lines differ in
 // average cost, a stock take, a held delivery and a locked receipt of
 // another user; price levels 01 and 02. The program's default templates.
-class StockEnv : public quotation_test::JournalEnv {
+class StockEnv : public journal_fixture::JournalEnv {
 public:
     explicit StockEnv(int linkType = 0, bool supplierGroup = false, bool serials = false)
         : JournalEnv(family(), linkType, supplierGroup, serials)
@@ -50,12 +50,12 @@ public:
     }
 
 private:
-    static quotation_test::JournalFamily family();
+    static journal_fixture::JournalFamily family();
 };
 
-quotation_test::JournalFamily StockEnv::family()
+journal_fixture::JournalFamily StockEnv::family()
 {
-    quotation_test::JournalFamily family;
+    journal_fixture::JournalFamily family;
     family.group = QStringLiteral("STOCK");
     family.groupName = QStringLiteral("Stock");
     family.rights = {"PURJOU", "OSPJOU", "ADJJOU", "ASTJOU", "PROJOU", "TRFJOU", "TAKJOU", "HOLJOU", "LOCJOU"};

@@ -120,18 +120,7 @@ QString pdfText(const PageList &pages)
     return testing_support::pdfLines(file).join(QLatin1Char('\n'));
 }
 
-::testing::AssertionResult inOrder(const QString &text, const QStringList &wanted)
-{
-    qsizetype at = 0;
-    for (const QString &w : wanted) {
-        const qsizetype found = text.indexOf(w, at);
-        if (found < 0)
-            return ::testing::AssertionFailure() << "\"" << w.toStdString() << "\" not found in order in:\n"
-                                                 << text.toStdString();
-        at = found + w.size();
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing_support::inOrder;
 
 }  // namespace
 

@@ -51,21 +51,6 @@ QStringList allTexts(const PageList &pages)
     return out;
 }
 
-::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &wanted)
-{
-    // Several wanted texts may share one line: search the joined text.
-    const QString all = lines.join(QLatin1Char('\n'));
-    qsizetype at = 0;
-    for (const QString &w : wanted) {
-        const qsizetype found = all.indexOf(w, at);
-        if (found < 0)
-            return ::testing::AssertionFailure()
-                   << "\"" << w.toStdString() << "\" not found in order in:\n" << all.toStdString();
-        at = found + w.size();
-    }
-    return ::testing::AssertionSuccess();
-}
-
 QString fixture(const QString &name)
 {
     return testing_support::sourceDir() + QStringLiteral("/tests/platform/report/fixtures/") + name;

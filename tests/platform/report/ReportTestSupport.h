@@ -5,6 +5,7 @@
 
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Model.h"
+#include "PdfText.h"
 #include "platform/report/PageList.h"
 
 #include <QStringList>
@@ -26,9 +27,7 @@ QStringList pageTexts(const report::Page &page);
 // The text items of every page, in order, blanks collapsed.
 QStringList allTexts(const report::PageList &pages);
 
-// Fails the current test unless `wanted` occur in `lines` in this order
-// (each one contained in a line after the previous one's).
-::testing::AssertionResult inOrder(const QStringList &lines, const QStringList &wanted);
+using testing_support::inOrder;
 
 QString fixture(const QString &name);
 

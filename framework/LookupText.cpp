@@ -1,6 +1,6 @@
-// String helpers of the lookup dialogs, counting positions from 1.
+// Text helpers of the lookup dialogs.
 
-#include "session/utils.h"
+#include "framework/LookupText.h"
 
 #include "platform/core/DateFormat.h"
 
@@ -9,33 +9,7 @@
 #include <QTime>
 #include <stdexcept>
 
-namespace app {
-
-int PosOf(const QString &sub, const QString &s)
-{
-    if (sub.isEmpty())
-        return 0;
-    return int(s.indexOf(sub)) + 1;
-}
-
-QString ReplaceAll(const QString &s, const QString &search, const QString &replacement)
-{
-    if (search.isEmpty())
-        return s;
-    QString result;
-    QString rest = s;
-    for (int p = PosOf(search, rest); p > 0; p = PosOf(search, rest)) {
-        result += CopyLeft(rest, p - 1) + replacement;
-        rest = CopyFrom(rest, p + int(search.size()));
-    }
-    return result + rest;
-}
-
-QString CopyLeft(const QString &s, int n) { return n <= 0 ? QString() : s.left(n); }
-
-QString CopyFrom(const QString &s, int n) { return s.mid(qMax(n, 1) - 1); }
-
-QString CopyLast(const QString &s, int n) { return n <= 0 ? QString() : s.right(n); }
+namespace framework {
 
 long double SmallerOf(long double a, long double b) { return a > b ? b : a; }
 
@@ -52,7 +26,6 @@ QString ProperCase(const QString &s)
     }
     return result;
 }
-
 
 namespace {
 
@@ -125,4 +98,4 @@ QVariant StrToFieldVariant(const QString &text, QMetaType::Type fieldType)
     }
 }
 
-}  // namespace app
+}  // namespace framework

@@ -1,5 +1,5 @@
-// The quotation journal's scratch program folder, shared with the server-path tests.
-#include "QuotationJournalFixture.h"
+// The journals' scratch program folders: the quotation journal's and a journal family's.
+#include "JournalFixture.h"
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
 
@@ -12,13 +12,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-namespace quotation_test {
+namespace journal_fixture {
 
 namespace {
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(testing_support::sourceDir() + QStringLiteral("/tests/journals/quotation/fixtures/") + name);
+    QFile file(testing_support::sourceDir() + QStringLiteral("/tests/support/fixtures/journal/") + name);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
@@ -149,15 +149,13 @@ QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
 {
     static int n = 0;
     const QString pdf = env.dir.file(QStringLiteral("journal%1.pdf").arg(++n));
-    const bool opened = testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
-        auto *filter = qobject_cast<journals::TdlgJournalFilter *>(dialog);
-        EXPECT_NE(filter, nullptr);
-        if (filter) {
-            filter->RadioButton1->setChecked(true);
-            choose(*filter);
-            filter->cxButton1->click();
-        }
-    });
+    const bool opened = testing_support::catalogueToPdf(
+        env.messages, title, pdf,
+        testing_support::asFilter<journals::TdlgJournalFilter>([choose](journals::TdlgJournalFilter &f) {
+            f.RadioButton1->setChecked(true);
+            choose(f);
+            f.cxButton1->click();
+        }));
     EXPECT_TRUE(opened) << title.toStdString();
     return pdfText(pdf);
 }
@@ -167,16 +165,4 @@ QString pdfText(const QString &file)
     return testing_support::pdfLines(file).join(u'|');
 }
 
-bool inOrder(const QString &text, const QStringList &pieces)
-{
-    qsizetype at = 0;
-    for (const QString &piece : pieces) {
-        at = text.indexOf(piece, at);
-        if (at < 0)
-            return false;
-        at += piece.size();
-    }
-    return true;
-}
-
-}  // namespace quotation_test
+}  // namespace journal_fixture

@@ -1,11 +1,12 @@
 #pragma once
 
-// A scratch program folder for the quotation journal: three documents of
-// two stores with their lines, the group SALES holding QUOJOU, and the
-// journal template folder with small templates of the two reports and their
-// outstanding forms.
+// The journals' scratch program folders: the quotation journal's (three
+// documents of two stores with their lines, the group SALES holding QUOJOU,
+// small templates of the two reports and their outstanding forms) and a
+// journal family's, and the journal entry driven to a PDF.
 
 #include "AppEnvironment.h"
+#include "PdfText.h"
 
 #include <functional>
 
@@ -13,7 +14,7 @@ namespace journals {
 class TdlgJournalFilter;
 }
 
-namespace quotation_test {
+namespace journal_fixture {
 
 class QuotationEnv : public testing_support::AppEnvironment {
 public:
@@ -57,7 +58,6 @@ QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
 
 // The text of a PDF: non-empty lines, blanks collapsed, joined by "|".
 QString pdfText(const QString &file);
-// True when every piece occurs in `text`, each after the one before.
-bool inOrder(const QString &text, const QStringList &pieces);
+using testing_support::inOrder;
 
-}  // namespace quotation_test
+}  // namespace journal_fixture

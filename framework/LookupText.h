@@ -1,22 +1,14 @@
 #pragma once
 
-// String helpers of the lookup dialogs. Positions are 1-based, as the lookup
-// code that calls them counts.
+// Text helpers of the lookup dialogs: grid column widths and titles, and
+// typed search text converted to a field's type.
 
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
 
-namespace app {
+namespace framework {
 
-// Position of the first `sub` in `s` (from 1), 0 when absent.
-int PosOf(const QString &sub, const QString &s);
-// `s` with every `search` replaced; replaced text is not searched again and
-// an empty `search` leaves `s` as it is.
-QString ReplaceAll(const QString &s, const QString &search, const QString &replacement);
-QString CopyLeft(const QString &s, int n);  // first n characters
-QString CopyFrom(const QString &s, int n);  // from position n to the end
-QString CopyLast(const QString &s, int n);  // last n characters
 long double SmallerOf(long double a, long double b);
 // First letter of each word upper-cased, other letters lower-cased; a word
 // starts the text or follows one of " ,.;:-!?/{([<".
@@ -29,4 +21,4 @@ QString ProperCase(const QString &s);
 // std::invalid_argument with the conversion message.
 QVariant StrToFieldVariant(const QString &text, QMetaType::Type fieldType);
 
-}  // namespace app
+}  // namespace framework
