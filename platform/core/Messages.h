@@ -11,7 +11,9 @@ class QDialog;
 
 namespace platform {
 
-enum class MessageKind { Error, Information, Confirmation, Plain };
+// ReplacingConfirmation is a Yes/No question whose default (Enter) is No: it
+// asks before something is overwritten.
+enum class MessageKind { Error, Information, Confirmation, Plain, ReplacingConfirmation };
 
 // Where message boxes go. The program uses the Qt box sink; tests install a
 // recorder that keeps the texts and returns scripted answers.
@@ -34,6 +36,7 @@ namespace Messages {
 void error(const QString &text, const QString &caption = {});
 void information(const QString &text, const QString &caption = {});
 bool confirm(const QString &text, const QString &caption = {});  // Yes/No
+bool confirmReplacing(const QString &text, const QString &caption = {});  // Yes/No, No by default
 void plain(const QString &text, const QString &caption = {});
 
 // Installs a sink; nullptr restores the Qt boxes. Returns the previous one.

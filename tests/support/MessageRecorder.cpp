@@ -18,7 +18,7 @@ MessageRecorder::~MessageRecorder()
 bool MessageRecorder::show(platform::MessageKind kind, const QString &text, const QString &)
 {
     m_messages.append({kind, text});
-    if (kind != platform::MessageKind::Confirmation)
+    if (kind != platform::MessageKind::Confirmation && kind != platform::MessageKind::ReplacingConfirmation)
         return true;
     if (m_answers.empty())
         return true;
