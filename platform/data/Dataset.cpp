@@ -579,6 +579,7 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
             [&] { return ReadProgress{objectName(), QStringLiteral("Reading rows"), fetched}; }, &stop);
         if (!goOn)
             throw ReadCancelled();
+        stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));  // the count at the end
     } else {
         rows = fetchRows(q, described, values, failure);
     }

@@ -36,8 +36,9 @@ public:
     ReadCancelled() : DatabaseError("The read was cancelled.") {}
 };
 
-// Tells the hooks; false when one of them asks to stop. Rows are reported
-// every `kReadProgressRows` rows.
+// Tells the hooks; false when one of them asks to stop. The fetch loop counts
+// its rows every `kReadProgressRows` rows; a dataset's read tells the hooks
+// the count every 20 ms while it fetches (runWatched) and once at the end.
 bool reportReadProgress(const ReadProgress &progress);
 inline constexpr qint64 kReadProgressRows = 1000;
 // True when hooks are installed (the fetch loop counts only then).
