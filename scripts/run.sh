@@ -5,7 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+# Only the program and the demo data generator: the tests are the test
+# command's, and a folder it built is reused as it was configured.
+BUILD_TARGETS="posreport posgen" bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
 demo=${DEMO_DIR:-$root/demo}
 bash "$root/scripts/prepare-demo.sh" "$build" "$demo"

@@ -82,6 +82,7 @@ ExtractFilterDefinition balanceDefinition(BalanceMode mode, const std::shared_pt
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilter");
     d.caption = mode == BalanceMode::Balance ? QStringLiteral("Stock Balance Filter") : QStringLiteral("Stock Take Listing Filter");
+    d.progressStep = QStringLiteral("Reading stock balances");
     d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
     d.addChoices = [controls](TdlgExtractFilter &, QWidget *choices) { *controls = addChoices(choices); };

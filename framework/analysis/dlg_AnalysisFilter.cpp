@@ -58,6 +58,7 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
             extra(box);
     };
     d.storeCaption = a.storeCaption;
+    d.progressStep = a.progressStep;
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractAnalysisFor(c); };
     using L = AnalysisLists;
     d.ranges = {

@@ -80,6 +80,7 @@ struct AnalysisFilterDefinition {
     // The query and its text; the shape has set SortCaption and the chosen stores.
     std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
     QString alwaysTerms;  // client terms of every OK
+    QString progressStep;  // Extract's progress text ("Reading the stock ledger")
     // A family that writes OK's client filter, criteria and range errors
     // itself (its own texts); unset: analysisFilterTexts.
     std::function<filter::FilterTexts(const TdlgAnalysisFilter &filter)> filterTexts;

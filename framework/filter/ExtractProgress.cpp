@@ -2,6 +2,7 @@
 
 #include "framework/filter/ExtractProgress.h"
 
+#include "platform/core/NumberFormat.h"
 #include "platform/data/Connection.h"
 #include "platform/data/ReadProgress.h"
 
@@ -19,7 +20,7 @@ ExtractProgress::ExtractProgress(QWidget *parent, int showAfterMs) : QDialog(par
     setWindowTitle(QStringLiteral("Extracting"));
     setWindowModality(Qt::ApplicationModal);  // only Cancel answers while the data is read
     auto *layout = new QVBoxLayout(this);
-    lblStage = new QLabel(QStringLiteral("Starting"), this);
+    lblStage = new QLabel(progressText(QString(), {}), this);
     lblStage->setObjectName(QStringLiteral("lblStage"));
     lblStage->setMinimumWidth(320);
     layout->addWidget(lblStage);
@@ -37,13 +38,17 @@ ExtractProgress::ExtractProgress(QWidget *parent, int showAfterMs) : QDialog(par
 
 ExtractProgress::~ExtractProgress() = default;
 
-QString ExtractProgress::progressText(const data::ReadProgress &progress)
+void ExtractProgress::setStep(const QString &step)
 {
-    QString text = progress.stage;
-    if (!progress.dataset.isEmpty())
-        text += QStringLiteral(" (%1)").arg(progress.dataset);
+    m_step = step;
+    lblStage->setText(progressText(m_step, {}));
+}
+
+QString ExtractProgress::progressText(const QString &step, const data::ReadProgress &progress)
+{
+    QString text = step.isEmpty() ? QStringLiteral("Reading the data") : step;
     if (progress.rows > 0)
-        text += QStringLiteral(": %1 rows read").arg(progress.rows);
+        text += QStringLiteral(": %1 rows").arg(platform::formatFloat(QStringLiteral("#,0"), double(progress.rows)));
     return text;
 }
 
@@ -61,7 +66,7 @@ bool ExtractProgress::report(const data::ReadProgress &progress)
 {
     if (m_cancelled)
         return false;
-    lblStage->setText(progressText(progress));
+    lblStage->setText(progressText(m_step, progress));
     if (!isVisible() && m_started.elapsed() >= m_showAfterMs)
         show();
     // Let the box paint and Cancel be clicked, a few times a second.

@@ -1,8 +1,10 @@
 #pragma once
 
-// The progress box of a long Extract: after about a second it shows what the
-// extraction is doing (the stage, the rows read) with a Cancel button; Cancel
-// stops the running statement and the read.
+// The progress box of a long Extract: about a second after Extract starts it
+// shows what the extraction is doing, in the user's words, and the rows read,
+// with a Cancel button; Cancel stops the running statement and the read. The
+// data layer runs each statement off the GUI thread while the box watches,
+// so the box shows and paints while the engine works.
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -26,8 +28,11 @@ public:
     ~ExtractProgress() override;
 
     bool cancelled() const { return m_cancelled; }
-    // The text shown for a report: "Reading rows (qryMove): 12000 rows read".
-    static QString progressText(const data::ReadProgress &progress);
+    // The step the family names ("Reading stock movements"); unset: "Reading the data".
+    void setStep(const QString &step);
+    // The text shown: "Reading stock movements: 22,000 rows", the step alone
+    // until rows come.
+    static QString progressText(const QString &step, const data::ReadProgress &progress);
 
     QLabel *lblStage = nullptr;
 
@@ -43,6 +48,7 @@ private:
     QElapsedTimer m_started;
     QElapsedTimer m_lastEvents;
     int m_showAfterMs;
+    QString m_step;
     bool m_cancelled = false;
     std::unique_ptr<data::ReadProgressScope> m_scope;
 };

@@ -26,6 +26,18 @@ QString extractHint(ExtractPhase phase)
                : QStringLiteral("Press Extract to read the data, then OK.");
 }
 
+QLabel *createNextStepLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblNextStep"));
+    label->setWordWrap(true);
+    // The other controls set the width; the label takes the height it needs.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
 void showExtractStep(ExtractPhase phase, QLabel *statusLine, QPushButton *extract, QPushButton *ok)
 {
     const QString hint = extractHint(phase);

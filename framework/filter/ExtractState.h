@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QWidget;
 
 namespace framework::filter {
 
@@ -28,6 +29,10 @@ ExtractControls extractControls(ExtractPhase phase, bool filterLocked);
 
 // The next step of each phase, in words.
 QString extractHint(ExtractPhase phase);
+
+// The status line that shows the next step: it wraps within the window's
+// width, so a longer hint does not widen the window under the pointer.
+QLabel *createNextStepLabel(QWidget *parent);
 
 // Shows the next step: the hint on the status line and as OK's tool tip, and
 // Enter pressing Extract until the data is read, then OK.

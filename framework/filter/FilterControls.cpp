@@ -8,6 +8,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
@@ -142,6 +143,14 @@ RangePanel::RangePanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel1"));
     new QGridLayout(this);
+    // Showing the ranges can resize the window before this panel's show event.
+    ui::keepOnScreen(window());
+}
+
+void RangePanel::showEvent(QShowEvent *event)
+{
+    ui::keepOnScreen(window());
+    QWidget::showEvent(event);
 }
 
 void RangePanel::addRange(const QString &label, RangeKind kind, const QString &fromName, const QString &toName,

@@ -84,6 +84,11 @@ public:
     // disable: a missing key disables, and only "T" as stored counts.
     void showSubLevelRanges(const std::array<int, 4> &subRanges);
 
+protected:
+    // The ranges shown make their window taller: it stays on the screen (also
+    // for a panel placed in its window after it was made).
+    void showEvent(QShowEvent *event) override;
+
 private:
     QList<QWidget *> m_from, m_to;
 };

@@ -75,8 +75,7 @@ void TdlgExtractFilter::buildControls()
     filterLayout->addWidget(m_ranges);
     layout->addWidget(filterBox);
 
-    lblNextStep = new QLabel(this);
-    lblNextStep->setObjectName(QStringLiteral("lblNextStep"));
+    lblNextStep = createNextStepLabel(this);
     layout->addWidget(lblNextStep);
 
     auto *buttons = new QHBoxLayout;
@@ -151,6 +150,7 @@ void TdlgExtractFilter::ExtractData()
     const ChosenStores stores = m_stores;
     const QString clientFilter = ClientFilter;
     ExtractProgress progress(this);
+    progress.setStep(m_def.progressStep);
     try {
         extractWith();
     } catch (const data::ReadCancelled &) {

@@ -111,6 +111,9 @@ struct ExtractFilterDefinition {
     // database error; the filter then stays with its choices. Unset: the
     // error propagates to the handler's error box.
     std::function<QString(const QString &error, const QString &sql)> openErrorText;
+    // What Extract does, in the user's words, for its progress box
+    // ("Reading stock movements"); unset: "Reading the data".
+    QString progressStep;
     QList<ExtraButton> buttons;  // placed before "Close"
     std::function<QDialog *(TdlgExtractFilter &filter)> createReport;  // no owner
 };

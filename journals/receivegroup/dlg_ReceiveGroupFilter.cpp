@@ -171,8 +171,7 @@ void TdlgReceiveGroupFilter::buildControls()
     Memo1->setMaximumHeight(80);
     layout->addWidget(Memo1);
 
-    lblNextStep = new QLabel(this);
-    lblNextStep->setObjectName(QStringLiteral("lblNextStep"));
+    lblNextStep = createNextStepLabel(this);
     layout->addWidget(lblNextStep);
 
     auto *buttons = new QHBoxLayout;

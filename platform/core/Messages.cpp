@@ -27,16 +27,18 @@ public:
             {QMessageBox::Information, QMessageBox::Ok},                 // Information
             {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},  // Confirmation
             {QMessageBox::NoIcon, QMessageBox::Ok},                      // Plain
+            {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},  // ReplacingConfirmation
         };
         const auto &look = looks[int(kind)];
         const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
         QMessageBox box(look.icon, title, displayText(text), look.buttons, QApplication::activeWindow());
         // Texts are shown as written: SQL and database errors may hold "<".
         box.setTextFormat(Qt::PlainText);
-        if (kind == MessageKind::Confirmation)
-            box.setDefaultButton(QMessageBox::Yes);
+        const bool question = kind == MessageKind::Confirmation || kind == MessageKind::ReplacingConfirmation;
+        if (question)
+            box.setDefaultButton(kind == MessageKind::Confirmation ? QMessageBox::Yes : QMessageBox::No);
         const int answer = box.exec();
-        return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
+        return !question || answer == QMessageBox::Yes;
     }
 
     Answer ask(const QString &text, const QString &caption) override
@@ -87,6 +89,11 @@ bool confirm(const QString &text, const QString &caption)
     return g_messages->show(MessageKind::Confirmation, text, caption);
 }
 Answer ask(const QString &text, const QString &caption) { return g_messages->ask(text, caption); }
+
+bool confirmReplacing(const QString &text, const QString &caption)
+{
+    return g_messages->show(MessageKind::ReplacingConfirmation, text, caption);
+}
 void plain(const QString &text, const QString &caption) { g_messages->show(MessageKind::Plain, text, caption); }
 
 MessageSink *setSink(MessageSink *sink)

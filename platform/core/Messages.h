@@ -11,7 +11,9 @@ class QDialog;
 
 namespace platform {
 
-enum class MessageKind { Error, Information, Confirmation, Plain };
+// ReplacingConfirmation is a Yes/No question whose default (Enter) is No: it
+// asks before something is overwritten.
+enum class MessageKind { Error, Information, Confirmation, Plain, ReplacingConfirmation };
 
 // The answer to a question that may also be cancelled.
 enum class Answer { Yes, No, Cancel };
@@ -43,6 +45,7 @@ void error(const QString &text, const QString &caption = {});
 void information(const QString &text, const QString &caption = {});
 bool confirm(const QString &text, const QString &caption = {});  // Yes/No
 Answer ask(const QString &text, const QString &caption = {});     // Yes/No/Cancel; Escape cancels
+bool confirmReplacing(const QString &text, const QString &caption = {});  // Yes/No, No by default
 void plain(const QString &text, const QString &caption = {});
 
 // Installs a sink; nullptr restores the Qt boxes. Returns the previous one.

@@ -15,6 +15,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <chrono>
+#include <thread>
 
 namespace data {
 
@@ -450,7 +452,10 @@ void Dataset::fetchFromDatabase()
         };
         try {
             StoreSink sink;
-            localsql::run(text, params, m_databaseName, resolve, sink, {m_groupJoinsInMemory});
+            // Off this thread while a progress box is up, so that it shows and paints.
+            if (!runWatched([&] { localsql::run(text, params, m_databaseName, resolve, sink, {m_groupJoinsInMemory}); },
+                            [this] { return ReadProgress{objectName(), QStringLiteral("Running the query"), 0}; }))
+                throw ReadCancelled();
             takeRows(sink);
         } catch (const localsql::LocalSqlError &e) {
             throw DatabaseError(e.what());
@@ -498,6 +503,10 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
         // Counted and shown to the fetch observer when it started.
         const std::unique_ptr<ReadAhead> ahead = std::move(m_ahead);
         stopIfCancelled(QStringLiteral("Reading rows"), 0);
+        while (watched && !ahead->finished()) {  // the box shows and takes Cancel meanwhile
+            stopIfCancelled(QStringLiteral("Reading rows"), 0);  // a cancelled read ahead stops as it goes
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         ReadAhead::Rows read = ahead->take();
         m_lastReadTransaction = 0;  // read in a transaction of its own
         buildFields(read.columns.columns);
@@ -520,10 +529,15 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
         fetchObserver()(fetch);
     }
     stopIfCancelled(QStringLiteral("Running the query"), 0);
-    bool sent = prepareAndBind(q, p, valueOf);
-    if (sent)
+    bool ran = prepareAndBind(q, p, valueOf);
+    if (ran)
         tellSentRead(q);
-    if (!sent || !q.exec()) {
+    // The engine's work before the first row runs off this thread while a
+    // progress box is up, so that the box shows, paints and takes Cancel.
+    if (ran && !runWatched([&] { ran = q.exec(); },
+                           [this] { return ReadProgress{objectName(), QStringLiteral("Running the query"), 0}; }))
+        throw ReadCancelled();
+    if (!ran) {
         // A statement the Cancel stopped in the engine fails: say it was cancelled.
         stopIfCancelled(QStringLiteral("Running the query"), 0);
         raiseStatementError(errorText(q.lastError()), text);
@@ -544,11 +558,34 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
     ValueStore &values = append ? m_values : fresh;
     stopIfCancelled(QStringLiteral("Reading rows"), 0);
     const size_t firstRow = values.rowCount();
-    std::function<void(qint64)> progress;
-    if (watched)
-        progress = [&](qint64 read) { stopIfCancelled(QStringLiteral("Reading rows"), read); };
     QSqlError failure;
-    const size_t rows = fetchRows(q, described, values, failure, progress);
+    size_t rows = 0;
+    if (watched) {
+        // The engine does most of a sorted or grouped statement's work at the
+        // first fetch: the rows are fetched off this thread too, which tells
+        // the hooks how many have come.
+        std::atomic<qint64> fetched = 0;
+        std::atomic<bool> stop = false;
+        struct Stopped {};
+        const auto counted = [&](qint64 read) {
+            fetched = read;
+            if (stop)
+                throw Stopped();
+        };
+        const bool goOn = runWatched(
+            [&] {
+                try {
+                    rows = fetchRows(q, described, values, failure, counted);
+                } catch (const Stopped &) {
+                }
+            },
+            [&] { return ReadProgress{objectName(), QStringLiteral("Reading rows"), fetched}; }, &stop);
+        if (!goOn)
+            throw ReadCancelled();
+        stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));  // the count at the end
+    } else {
+        rows = fetchRows(q, described, values, failure);
+    }
     if (failure.isValid()) {
         stopIfCancelled(QStringLiteral("Reading rows"), qint64(rows - firstRow));
         raiseStatementError(errorText(failure), text);

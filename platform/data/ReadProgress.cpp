@@ -2,6 +2,9 @@
 
 #include "platform/data/ReadProgress.h"
 
+#include <chrono>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace data {
@@ -28,6 +31,38 @@ bool reportReadProgress(const ReadProgress &progress)
     const std::vector<ReadProgressHook> current = hooks();  // a hook may install another
     for (const ReadProgressHook &hook : current)
         goOn = (!hook || hook(progress)) && goOn;
+    return goOn;
+}
+
+bool runWatched(const std::function<void()> &work, const std::function<ReadProgress()> &progress,
+                std::atomic<bool> *stop)
+{
+    if (!readProgressWatched()) {
+        work();
+        return true;
+    }
+    std::atomic<bool> done = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    bool goOn = true;
+    while (!done) {
+        if (goOn && !reportReadProgress(progress())) {
+            goOn = false;
+            if (stop)
+                *stop = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    worker.join();
+    if (failure && goOn)
+        std::rethrow_exception(failure);
     return goOn;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/data/DatabaseError.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace data {
@@ -35,11 +36,22 @@ public:
     ReadCancelled() : DatabaseError("The read was cancelled.") {}
 };
 
-// Tells the hooks; false when one of them asks to stop. Rows are reported
-// every `kReadProgressRows` rows.
+// Tells the hooks; false when one of them asks to stop. The fetch loop counts
+// its rows every `kReadProgressRows` rows; a dataset's read tells the hooks
+// the count every 20 ms while it fetches (runWatched) and once at the end.
 bool reportReadProgress(const ReadProgress &progress);
 inline constexpr qint64 kReadProgressRows = 1000;
 // True when hooks are installed (the fetch loop counts only then).
 bool readProgressWatched();
+
+// Runs `work` (a statement in the engine, the fetch of its rows) on a worker
+// thread while this thread tells the hooks `progress()` every 20 ms, so that
+// a progress box shows, paints and takes its Cancel however long the engine
+// takes. The caller's objects are left to `work` until it ends. When a hook
+// asks to stop, `stop` is set (for `work` to end early; the Cancel also stops
+// the statement in the engine), `work` is waited for and false is returned.
+// Without hooks `work` runs here.
+bool runWatched(const std::function<void()> &work, const std::function<ReadProgress()> &progress,
+                std::atomic<bool> *stop = nullptr);
 
 }  // namespace data

@@ -221,7 +221,7 @@ void PrintDialog::done(int result)
         }
         const QFileInfo file(request().fileName);
         if (file.exists()
-            && !platform::Messages::confirm(
+            && !platform::Messages::confirmReplacing(
                 QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?").arg(file.absoluteFilePath())))
             return;
         rememberPrintFolder(m_device->currentText(), file.absolutePath());

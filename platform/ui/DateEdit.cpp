@@ -1,4 +1,4 @@
-// The one date box: whole-date typing over a selection.
+// The one date box: whole-date typing over a selection or at the cursor.
 
 #include "platform/ui/DateEdit.h"
 
@@ -49,6 +49,7 @@ void DateEdit::setUp()
 {
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
@@ -56,8 +57,7 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool typable = text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char('/'));
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (!m_typingOver && typable && plain && lineEdit()->hasSelectedText()
-        && lineEdit()->selectedText() == lineEdit()->text()) {
+    if (!m_typingOver && typable && plain) {
         m_typingOver = true;
         m_typed.clear();
     }
@@ -90,17 +90,35 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
     event->accept();  // other keys are ignored while typing over
 }
 
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);  // selects the day section only
+    lineEdit()->selectAll();
+    // The press that gave the focus puts the cursor where it was clicked after this.
+    m_selectOnRelease = event->reason() == Qt::MouseFocusReason;
+}
+
 void DateEdit::focusOutEvent(QFocusEvent *event)
 {
+    m_selectOnRelease = false;
     takeTyped();
     QDateEdit::focusOutEvent(event);
 }
 
+bool DateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && m_selectOnRelease) {
+        m_selectOnRelease = false;
+        if (!lineEdit()->hasSelectedText())  // a drag chose its own selection
+            lineEdit()->selectAll();
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
 bool DateEdit::focusNextPrevChild(bool next)
 {
-    if (!m_typingOver)
-        return QDateEdit::focusNextPrevChild(next);
-    // After a whole date Tab leaves the box rather than stepping to its month.
+    // Tab leaves the box: stepping to the month after a whole date was typed
+    // sent the next date typed into the wrong place.
     takeTyped();
     return QWidget::focusNextPrevChild(next);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 // The one date box of the program: "dd/MM/yyyy" with a calendar drop-down.
-// Typing over a fully selected date replaces the whole date (Qt's edit would
-// type into the day section only and keep parts of the old date).
+// Entering the box by Tab or a click selects the whole date, and digits typed
+// over any selection or at the cursor replace the whole date (Qt's edit would
+// type into one section only and keep parts of the old date). Tab leaves the
+// box rather than stepping through its sections; Up and Down still step the
+// section under the cursor.
 
 #include <QDateEdit>
 
@@ -19,7 +22,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void stepBy(int steps) override;
@@ -31,6 +36,7 @@ private:
     void cancelTyped();
 
     bool m_typingOver = false;
+    bool m_selectOnRelease = false;  // a click gave the focus: select all once it ends
     QString m_typed;
 };
 

@@ -26,6 +26,21 @@ QString salesStkPeriodTable(SalesStkPeriod period)
     return QStringLiteral("STK_MOVEMENT");
 }
 
+QString salesStkPeriodDates(SalesStkPeriod period, const QDate &today)
+{
+    QDate from(today.year(), today.month(), 1);
+    QDate to = today;
+    if (period == SalesStkPeriod::LastMonth) {
+        to = from.addDays(-1);
+        from = QDate(to.year(), to.month(), 1);
+    } else if (period == SalesStkPeriod::LastYear) {
+        from = QDate(today.year() - 1, 1, 1);
+        to = QDate(today.year() - 1, 12, 31);
+    }
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    return from.toString(format) + QStringLiteral(" - ") + to.toString(format);
+}
+
 QString salesStkSql(SalesStkPeriod period, SalesStkGroup group, bool byStore,
                     const framework::filter::StoreChoice &store, const QString &restriction)
 {

@@ -7,6 +7,7 @@
 #include "framework/analysis/AnalysisFilterTexts.h"
 #include "framework/filter/StoreScope.h"
 
+#include <QDate>
 #include <QString>
 
 namespace stockanalysis::analysis {
@@ -20,6 +21,10 @@ enum class SalesStkGroup { Brand, Category, Department, Group, DefaultSupplier }
 
 QString salesStkGroupColumn(SalesStkGroup group);  // "M_BRAND" ...
 QString salesStkPeriodTable(SalesStkPeriod period);
+// The dates the period covers on `today`, printed beside its name:
+// "01/12/2026 - 15/12/2026" (the month so far), the whole last month, the
+// whole last year.
+QString salesStkPeriodDates(SalesStkPeriod period, const QDate &today);
 
 // One row per item (and store with `byStore`) of the chosen stores: the
 // sub-group code as M_GROUPBY, the item columns and the period's sums. All

@@ -7,6 +7,7 @@
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/core/DateFormat.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -159,6 +160,7 @@ Extraction TdlgSalesStkFilter::extractSales(const ExtractChoices &choices)
     m.wwQuerySales->setFiltered(false);
     m.wwQuerySales->setFilter(QString());
     PeriodCaption = wwDBComboBox1->currentText();
+    PeriodDates = salesStkPeriodDates(period(), platform::today());
     SubGroupCaption = ComboBox1->currentText();
     m.groupList = m.listOf(subGroup());
     return {m.wwQuerySales, salesStkSql(period(), subGroup(), CheckBox2->isChecked(), choices.store,
@@ -208,6 +210,7 @@ QDialog *createSalesStkReport(TdlgSalesStkFilter &f)
     data.calcHandlers = {
         {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
         {QStringLiteral("ppVariable1Calc"), [filter] { return filter->PeriodCaption; }},
+        {QStringLiteral("ppVPeriodDatesCalc"), [filter] { return filter->PeriodDates; }},
         {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SubGroupCaption; }},
         {QStringLiteral("ppTurnOverCalc"), groupFigure(true)},
         {QStringLiteral("ppProfitMarginCalc"), groupFigure(false)},

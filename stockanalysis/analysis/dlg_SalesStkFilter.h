@@ -53,6 +53,7 @@ public:
 
     // --- texts read by the report dialog ---------------------------------
     QString PeriodCaption;
+    QString PeriodDates;  // the dates the period covers, beside its name
     QString SubGroupCaption;
 
     QComboBox *wwDBComboBox1 = nullptr;  // Period

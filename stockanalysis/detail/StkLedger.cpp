@@ -143,6 +143,7 @@ AnalysisFilterDefinition ledgerDefinition()
     };
     d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractLedger(f, c, *controls); };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
+    d.progressStep = QStringLiteral("Reading the stock ledger");
     d.createReport = [controls](TdlgAnalysisFilter &f) { return createLedgerReport(f, *controls); };
     return d;
 }

@@ -72,6 +72,7 @@ AnalysisFilterDefinition moveDefinition(const std::shared_ptr<MoveControls> &con
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkMoveFilter");
     d.caption = QStringLiteral("Stock Movement Filter");
+    d.progressStep = QStringLiteral("Reading stock movements");
     d.createModule = [] { return std::make_unique<TdmStkMoveFilter>(); };
     d.lists = [](QObject &o) {
         TdmStkMoveFilter &m = moduleOf(o);

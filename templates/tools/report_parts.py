@@ -36,6 +36,20 @@ def criteria_memo(top, width):
     return memo("ppMemo1", 0, top, width, 0.2, fontName="Courier New", fontSize=9, stretch=True)
 
 
+def subtotal_caption(left, width, field, text="SUBTOTAL :", top=0.06, code_width=1.0, **style):
+    """A group footer's caption that names its group: the word, right-aligned
+    as before, then the group's code (`field`) ending where the word ended,
+    so the totals keep their places; where the word has no room to move left,
+    the code goes just left of it."""
+    style = {"fontSize": 8, "bold": True, **style}
+    if left >= code_width:
+        return [label("ppLblSubTotal", text, left - code_width, top, width, 0.17, **style, alignment="right"),
+                dbtext("ppDBTextSubTotalCode", field, left + width - code_width + 0.05, top, code_width - 0.05, 0.17,
+                       **style)]
+    return [dbtext("ppDBTextSubTotalCode", field, 0, top, left, 0.17, **style),
+            label("ppLblSubTotal", text, left, top, width, 0.17, **style, alignment="right")]
+
+
 # A column table is a list of (key, head, field, left, width, format, summed):
 # a formatted column is right-aligned, and a summed one has a calculation in
 # the group footer (reset per ppGroup1) and in the summary.

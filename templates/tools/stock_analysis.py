@@ -10,7 +10,7 @@ ppProfitMargin, the report's in ppVariable3 and ppVariable5.
 
 import sys
 
-from report_parts import GREY, GROUP_ORDER, NAVY, SMALL, company_heading
+from report_parts import GREY, GROUP_ORDER, NAVY, SMALL, company_heading, subtotal_caption
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, sysvar, variable, write_family
 
 AMT = "#,0.00;-#,0.00"
@@ -58,6 +58,7 @@ def sales_stk():
         variable("ppVariable1", "ppVariable1Calc", WIDTH / 2 + 0.92, 0.56, 2.8, 0.17, **CAPTION),
         label("ppLblGroupBy", "GROUP BY :", 0, 0.76, 0.9, 0.17, **CAPTION),
         variable("ppVariable2", "ppVariable2Calc", 0.92, 0.76, 2.8, 0.17, **CAPTION),
+        variable("ppVPeriodDates", "ppVPeriodDatesCalc", WIDTH / 2 + 0.92, 0.76, 2.8, 0.17, **CAPTION),
         rule("ppLineHeader", 0, 0.96, WIDTH),
     ])
     group = Obj("group", "ppGroup1", {"pipeline": pipeline, "field": "M_GROUPBY"}, [
@@ -68,7 +69,7 @@ def sales_stk():
             rule("ppLineGroupHeads", 0, 0.39, WIDTH),
         ]),
         band("footer", 0.3, [
-            label("ppLblSubTotal", "SUBTOTAL :", 2.7, 0.06, 1.1, 0.17, fontSize=8, bold=True, alignment="right"),
+            *subtotal_caption(2.7, 1.1, "M_GROUPBY"),
             *totals("ppDBCalcGroup", True, "ppTurnOver", "ppProfitMargin")]),
     ], order=GROUP_ORDER)
     summary = band("summary", 0.62, [
@@ -144,7 +145,7 @@ def fs_moving(word, column, desc):
             rule("ppLineGroupHeads", 0, 0.39, FS_WIDTH),
         ]),
         band("footer", 0.3, [
-            label("ppLblSubTotal", "SUBTOTAL :", 1.9, 0.06, 1.2, 0.17, fontSize=8, bold=True, alignment="right"),
+            *subtotal_caption(1.9, 1.2, column),
             *totals("ppDBCalcGroup", True)]),
     ], order=GROUP_ORDER)
     summary = band("summary", 0.62, [

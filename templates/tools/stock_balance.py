@@ -11,7 +11,7 @@ number documents add the serial memo under each line.
 
 import sys
 
-from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer, subtotal_caption
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
@@ -148,7 +148,7 @@ def balance_layout(dialog, kind, serials):
         fields.append(memo(names["sn"], 1.05, 0.19, width - 1.05, 0.15, fontName="Courier New", fontSize=8))
         detail_extra = {"stretch": True, "beforePrint": names["band"]}
     total_left = summed[0][3] - 1.1
-    group_footer = [label("ppLblSubTotal", "SUBTOTAL :", total_left, 0.06, 1.0, 0.17, **HEAD, alignment="right"),
+    group_footer = [*subtotal_caption(total_left, 1.0, dialog["field"], **HEAD),
                     *sums("ppDBCalcGroup", True)]
     summary = band("summary", 0.62, [
         label("ppLblTotal", "TOTAL :", total_left, 0.06, 1.0, 0.17, **HEAD, alignment="right"),
@@ -208,7 +208,7 @@ def store_total_layout():
     group_header = band("header", 0.42, [dbtext("ppDBTextGroupCode", "M_SUBGROUP", 0, 0.02, 1.5, 0.17, **HEAD), *heads,
                                          rule("ppLineGroupHeads", 0, 0.39, PORTRAIT)])
     group_footer = band("footer", 0.3, [
-        label("ppLblSubTotal", "SUBTOTAL :", 5.45, 0.06, 1.0, 0.17, **HEAD, alignment="right"),
+        *subtotal_caption(5.45, 1.0, "M_SUBGROUP", **HEAD),
         calc("ppDBCalcGroupBalance", "S_BALANCE", 6.55, 0.06, 1.2, 0.17, **number("qty"), bold=True, resetGroup="ppGroup1")])
     summary = band("summary", 0.62, [
         label("ppLblTotal", "TOTAL :", 5.45, 0.06, 1.0, 0.17, **HEAD, alignment="right"),

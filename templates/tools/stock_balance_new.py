@@ -10,7 +10,7 @@ are the ones the dialogs set (docs/stock-balance.md).
 
 import sys
 
-from report_parts import GROUP_ORDER, SMALL, page_footer
+from report_parts import GROUP_ORDER, SMALL, page_footer, subtotal_caption
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 from stock_balance import CAPTION, HEAD, PORTRAIT, heading, number
 
@@ -64,7 +64,7 @@ def new_layout(word, field, desc):
         rule("ppLineGroupHeads", 0, 0.39, width),
     ])
     group_footer = band("footer", 0.3, [
-        label("ppLblSubTotal", "SUBTOTAL :", total_left, 0.06, 1.0, 0.17, **HEAD, alignment="right"),
+        *subtotal_caption(total_left, 1.0, field, **HEAD),
         *sums("ppDBCalcGroup", True)])
     group = Obj("group", "ppGroup1", {"pipeline": pipeline, "field": field}, [group_header, group_footer],
                 order=GROUP_ORDER)

@@ -11,7 +11,7 @@ preview handler names (docs/stock-analysis.md).
 
 import sys
 
-from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer, subtotal_caption
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, subreport, variable, write_family
 
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
@@ -163,7 +163,7 @@ def trac(letter, word, field, desc):
         ("BALANCE :", "ppVariable1", "ppVariable1Calc", WIDE / 2, 0.8),
     ])
     grp_footer = band("footer", 0.3, [
-        label("ppLblSubTotal", "SUBTOTAL :", 3.1, 0.06, 1.0, 0.17, fontSize=8, bold=True, alignment="right"),
+        *subtotal_caption(3.1, 1.0, field),
         *sums(["ppDBCalc1", "ppDBCalc3", "ppDBCalc4"], ["S_Balance", "S_Commit_In", "S_Commit_Out"], True)])
     grp = group("ppGroup1", pipeline, field, [group_heading(field, desc, WIDE, heads("ppLblHead", cols, 0.22)),
                                               grp_footer])

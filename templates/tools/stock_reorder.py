@@ -9,7 +9,7 @@ detail prints. One landscape layout serves them all (docs/stock-analysis.md).
 
 import sys
 
-from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer, subtotal_caption
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
 QTY = "#,0.000;-#,0.000"  # the pictures of the settings replace these at print time
@@ -81,7 +81,7 @@ def layout(short, title, field, desc, level_head, level_field):
         rule("ppLineGroupHeads", 0, 0.39, WIDTH),
     ])
     group_footer = band("footer", 0.3, [
-        label("ppLblSubTotal", "SUBTOTAL :", total_left, 0.06, 1.0, 0.17, fontSize=8, bold=True, alignment="right"),
+        *subtotal_caption(total_left, 1.0, field),
         *sums("ppDBCalcGroup", True)])
     group = Obj("group", "ppGroup1", {"pipeline": pipeline, "field": field}, [group_header, group_footer],
                 order=GROUP_ORDER)

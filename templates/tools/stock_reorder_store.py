@@ -10,7 +10,7 @@ variables ppMemoStore, ppMemoStatus, ppMemoGroupby and ppMemoSort.
 
 import sys
 
-from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer
+from report_parts import GROUP_ORDER, NAVY, SMALL, page_footer, subtotal_caption
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
 QTY = "#,0.000;-#,0.000"
@@ -135,7 +135,7 @@ def ytd_layout(word, field, text):
             rule("ppLineGroupHeads", 0, 0.39, WIDTH),
         ]),
         band("footer", 0.3, [
-            label("ppLblSubTotal", "SUBTOTAL :", 2.6, 0.06, 1.1, 0.17, fontSize=8, bold=True, alignment="right"),
+            *subtotal_caption(2.6, 1.1, field),
             *sums(YTD_COLUMNS, "ppDBCalcGroup", "ppGroup1")]),
     ], order=GROUP_ORDER)
     summary, footer = closing(YTD_COLUMNS, 2.6)

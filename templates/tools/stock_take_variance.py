@@ -9,7 +9,7 @@ sums; the group's and the report's percentage in ppVariable1 and ppVariable2.
 
 import sys
 
-from report_parts import GROUP_ORDER, NAVY, SMALL, company_heading, page_footer
+from report_parts import GROUP_ORDER, NAVY, SMALL, company_heading, page_footer, subtotal_caption
 from rtm_writer import Obj, band, calc, dbtext, label, memo, report, rule, variable, write_family
 
 QTY = "#,0.000;-#,0.000"
@@ -75,7 +75,7 @@ def layout(short, word, field, desc):
             rule("ppLineGroupHeads", 0, 0.39, WIDTH),
         ]),
         band("footer", 0.3, [
-            label("ppLblSubTotal", "SUBTOTAL :", 3.2, 0.06, 1.1, 0.17, fontSize=8, bold=True, alignment="right"),
+            *subtotal_caption(3.2, 1.1, field),
             *sums("ppDBCalcGroup", True),
             variable("ppVariable1", "ppVariable1Calc", 10.25, 0.06, 0.94, 0.17, fontSize=8, bold=True,
                      alignment="right")]),

@@ -11,6 +11,7 @@
 #include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
+#include "platform/core/DateFormat.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "stockanalysis/analysis/dlg_SalesStkFilter.h"
@@ -65,6 +66,23 @@ TEST(SalesStkSql, StatementByChoices)
         for (const QString &p : c.pieces)
             EXPECT_TRUE(sql.contains(p)) << p.toStdString() << "\n" << sql.toStdString();
     }
+}
+
+TEST(SalesStkSql, PeriodDates)
+{
+    const struct {
+        SalesStkPeriod period;
+        QDate today;
+        const char *dates;
+    } cases[] = {
+        {SalesStkPeriod::MonthToDate, QDate(2026, 12, 15), "01/12/2026 - 15/12/2026"},
+        {SalesStkPeriod::LastMonth, QDate(2026, 12, 15), "01/11/2026 - 30/11/2026"},
+        {SalesStkPeriod::LastMonth, QDate(2027, 1, 31), "01/12/2026 - 31/12/2026"},
+        {SalesStkPeriod::LastMonth, QDate(2028, 3, 1), "01/02/2028 - 29/02/2028"},
+        {SalesStkPeriod::LastYear, QDate(2026, 12, 15), "01/01/2025 - 31/12/2025"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(salesStkPeriodDates(c.period, c.today), QLatin1String(c.dates)) << c.dates;
 }
 
 TEST(SalesStkSql, ClientFilterAndZeroDenominators)
@@ -155,9 +173,11 @@ TEST(SalesStkFilter, DefaultStoreByDepartmentInThePdf)
     const QString text = testing_support::pdfLines(pdf).join('|');
     // D1: Green Tea 10 of sales on 4 × 2.5 of stock, Oolong stock only (turnover 0, margin 100);
     // subtotal 10 on 13: turnover 76.92, margin 40. D2: Rice Bag 12 on 6: 200, 33.33. Total 22 on 19.
-    EXPECT_TRUE(inOrder(text, {"Sales Versus Stock Report", "S01", "Month to date", "Department", "D1", "Drinks",
+    // The subtotal names its group, the period shows its dates.
+    EXPECT_TRUE(inOrder(text, {"Sales Versus Stock Report", "S01", "Month to date", "Department",
+                               salesStkPeriodDates(SalesStkPeriod::MonthToDate, platform::today()), "D1", "Drinks",
                                "P1", "Green Tea", "10.00", "10.00", "100.00", "40.00", "4.00", "P5", "Oolong",
-                               "0.00", "3.00", "0.00", "100.00", "0.00", "SUBTOTAL :", "10.00", "13.00", "76.92",
+                               "0.00", "3.00", "0.00", "100.00", "0.00", "SUBTOTAL : D1", "10.00", "13.00", "76.92",
                                "40.00", "D2", "Food", "P2", "Rice Bag", "12.00", "6.00", "200.00", "33.33",
                                "TOTAL :", "22.00", "19.00", "115.79", "36.36", "8.00"}))
         << text.toStdString();

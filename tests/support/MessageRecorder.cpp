@@ -18,7 +18,8 @@ MessageRecorder::~MessageRecorder()
 bool MessageRecorder::show(platform::MessageKind kind, const QString &text, const QString &)
 {
     m_messages.append({kind, text});
-    return kind != platform::MessageKind::Confirmation || nextAnswer() == platform::Answer::Yes;
+    const bool asks = kind == platform::MessageKind::Confirmation || kind == platform::MessageKind::ReplacingConfirmation;
+    return !asks || nextAnswer() == platform::Answer::Yes;
 }
 
 platform::Answer MessageRecorder::ask(const QString &text, const QString &)

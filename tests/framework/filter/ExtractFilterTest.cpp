@@ -16,14 +16,18 @@
 #include "platform/data/SqlText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -366,6 +370,29 @@ TEST(ExtractFilter, RangeRowsHideAndShowWhole)
     EXPECT_TRUE(f.ranges()->isRangeVisible(1));
 }
 
+// A filter at the foot of the screen that grows (its ranges shown, a long
+// hint) keeps its buttons on the screen and its width.
+TEST(ExtractFilter, GrowingKeepsTheWindowOnTheScreenAndItsWidth)
+{
+    testing_support::MessageRecorder messages;
+    TdlgExtractFilter f(memoryMovementFamily());
+    f.show();
+    QApplication::processEvents();
+    const QRect area = f.screen()->availableGeometry();
+    f.move(area.left() + 10, area.bottom() - f.frameGeometry().height() + 1);
+    const int width = f.width();
+    f.lblNextStep->setText(QStringList(12, QStringLiteral("Press Extract to read the data.")).join(u' '));
+    f.cbFilter->setChecked(true);
+    f.cbFilterClick();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    EXPECT_EQ(f.width(), width) << "the hint wraps";
+    EXPECT_TRUE(area.contains(f.frameGeometry())) << "window " << f.frameGeometry().top() << ".."
+                                                  << f.frameGeometry().bottom() << ", screen to " << area.bottom();
+    for (QPushButton *b : {f.BitBtn1, f.BitBtn2, f.BitBtn3, f.BitBtn4})
+        EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->text().toStdString();
+}
+
 TEST(ExtractFilter, ATypedValueTheDatabaseRefusesIsSaidWithoutTheStatement)
 {
     MovementEnv env;
@@ -464,12 +491,48 @@ TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
     EXPECT_TRUE(query->isOpen());
 }
 
+// A statement that keeps the engine busy before its first row: the box
+// still shows after a second, and its Cancel stops the statement and leaves
+// the filter usable.
+TEST(ExtractFilter, TheProgressBoxShowsWhileTheEngineWorksAndCancelStopsIt)
+{
+    MovementEnv env;
+    ExtractFilterDefinition d = movementFamily();
+    d.progressStep = QStringLiteral("Reading stock movements");
+    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &) {
+        return Extraction{movement(f.module()).qryMove,
+                          "Select Count(*) From RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D"};
+    };
+    TdlgExtractFilter f(d);
+    QString shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = f.findChild<ExtractProgress *>();
+        if (box && box->isVisible() && shown.isEmpty()) {
+            shown = box->lblStage->text();
+            box->findChild<QPushButton *>("btnCancel")->click();
+        }
+    });
+    watch.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    f.BitBtn3->click();
+    EXPECT_EQ(shown, "Reading stock movements");
+    EXPECT_LT(clock.elapsed(), 30000) << "Cancel stopped the statement";
+    EXPECT_EQ(f.phase(), ExtractPhase::Choosing);
+    EXPECT_EQ(f.extracted(), nullptr);
+    EXPECT_TRUE(f.BitBtn3->isEnabled());
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
+}
+
 TEST(ExtractProgress, ShowsTheStageAndRowsAndItsCancelStopsTheRead)
 {
     ExtractProgress box(nullptr, 0);  // shown from the first report
-    EXPECT_TRUE(data::reportReadProgress({"qryMove", "Reading rows", 2000}));
+    EXPECT_EQ(box.lblStage->text(), "Reading the data");
+    box.setStep("Reading stock movements");
+    EXPECT_TRUE(data::reportReadProgress({"qryMove", "Reading rows", 22000}));
     EXPECT_TRUE(box.isVisible());
-    EXPECT_EQ(box.lblStage->text(), "Reading rows (qryMove): 2000 rows read");
+    EXPECT_EQ(box.lblStage->text(), "Reading stock movements: 22,000 rows") << "the step in words, not the dataset";
     box.findChild<QPushButton *>("btnCancel")->click();
     EXPECT_TRUE(box.cancelled());
     EXPECT_FALSE(data::reportReadProgress({"qryMove", "Reading rows", 3000}));

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -75,4 +76,26 @@ TEST(Messages, QtBoxShowsPlainTextAndAnswersNo)
     EXPECT_FALSE(Messages::confirm("Delete <b>layout</b> ?\r\nIt cannot be undone."));
     EXPECT_EQ(shown, "Delete <b>layout</b> ?\nIt cannot be undone.");
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+// Enter answers the default button: Yes for a question, No before overwriting.
+TEST(Messages, QtBoxEnterAnswersTheDefault)
+{
+    const struct {
+        bool (*ask)(const QString &, const QString &);
+        bool enterAnswers;
+    } cases[] = {{&Messages::confirm, true}, {&Messages::confirmReplacing, false}};
+    for (const auto &c : cases) {
+        std::function<void()> pressEnter = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, pressEnter);
+                return;
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, pressEnter);
+        EXPECT_EQ(c.ask(QStringLiteral("The file \"a.pdf\" already exists.\nDo you want to replace it?"), QString()),
+                  c.enterAnswers);
+    }
 }

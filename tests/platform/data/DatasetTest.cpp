@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using data::Dataset;
 using data::LocateOption;
 
@@ -496,7 +498,11 @@ TEST_F(DatasetTest, ReadProgressReportsRowsAndACancelledReadKeepsNoRows)
     }
     EXPECT_EQ(ds->recordCount(), 2500);
     EXPECT_EQ(stages.first(), "Running the query");
-    EXPECT_EQ(rows, (QList<qint64>{0, 0, 1000, 2000}));
+    EXPECT_EQ(stages.last(), "Reading rows");
+    // The rows are counted as they come (every 20 ms, the fetch running off
+    // this thread), and once at the end.
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_EQ(rows.last(), 2500);
 
     // Stopped at 1000 rows: the read raises ReadCancelled and the dataset stays closed.
     ds->close();

@@ -127,7 +127,7 @@ TEST(PrintToFile, AsksBeforeReplacingAFile)
         dialog.setResult(-1);
         dialog.accept();
         ASSERT_EQ(recorder.messages().size(), 1);
-        EXPECT_EQ(recorder.messages().first().kind, platform::MessageKind::Confirmation);
+        EXPECT_EQ(recorder.messages().first().kind, platform::MessageKind::ReplacingConfirmation);
         EXPECT_TRUE(recorder.lastText().contains(existing)) << recorder.lastText().toStdString();
         // No keeps the dialog open to choose another name; Yes goes on.
         EXPECT_EQ(dialog.result(), replace ? int(QDialog::Accepted) : -1);

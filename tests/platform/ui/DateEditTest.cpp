@@ -6,13 +6,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-enum class Start { SelectAll, DaySection };
+// How the box was entered or where its cursor is before the typing.
+enum class Start { SelectAll, DaySection, TabIn, Click, DoubleClick };
 
 struct Case {
     const char *name;
@@ -20,6 +22,63 @@ struct Case {
     const char *typed;
     Qt::Key finish;  // Qt::Key_unknown: nothing after the typing
     QDate expected;
+    const char *nextTyped = nullptr;  // typed in the next box after the finish (Tab), then Tab
+    QDate nextExpected = {};
+};
+
+// A filter's row of boxes: a box before, the From and To dates, a box after.
+struct DateRow {
+    QWidget window;
+    QLineEdit *before = new QLineEdit(&window);
+    ui::DateEdit *from;
+    ui::DateEdit *to;
+    QLineEdit *after = new QLineEdit(&window);
+
+    explicit DateRow(const QDate &shown)
+        : from(new ui::DateEdit(shown, &window)), to(new ui::DateEdit(shown, &window))
+    {
+        auto *layout = new QHBoxLayout(&window);
+        for (QWidget *w : std::initializer_list<QWidget *>{before, from, to, after})
+            layout->addWidget(w);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // A point `characters` digits into the From box's text (1: the day, 8: the year).
+    QPoint textPoint(int characters) const
+    {
+        const QLineEdit *edit = from->findChild<QLineEdit *>();
+        return QPoint(edit->fontMetrics().horizontalAdvance(QStringLiteral("0")) * characters + 4, edit->height() / 2);
+    }
+
+    void enter(Start start)
+    {
+        QLineEdit *edit = from->findChild<QLineEdit *>();
+        edit->home(false);
+        switch (start) {
+        case Start::SelectAll:
+            from->setFocus();
+            from->selectAll();
+            break;
+        case Start::DaySection:
+            from->setFocus();
+            from->setCurrentSection(QDateTimeEdit::DaySection);
+            from->setSelectedSection(QDateTimeEdit::DaySection);
+            break;
+        case Start::TabIn:
+            before->setFocus();
+            QTest::keyClick(before, Qt::Key_Tab);
+            break;
+        case Start::Click:
+            QTest::mouseClick(edit, Qt::LeftButton, {}, textPoint(1));
+            break;
+        case Start::DoubleClick:
+            QTest::mouseClick(edit, Qt::LeftButton, {}, textPoint(8));
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, textPoint(8));
+            break;
+        }
+    }
 };
 
 }  // namespace
@@ -40,25 +99,46 @@ TEST(DateEdit, TypedInputGivesTheDate)
         {"letters are ignored", Start::SelectAll, "abc", Qt::Key_Tab, shown},
         {"letters among digits are ignored", Start::SelectAll, "3x0/11/2026", Qt::Key_unknown, QDate(2026, 11, 30)},
         {"typing within the day section", Start::DaySection, "09", Qt::Key_Tab, QDate(2026, 12, 9)},
+        {"whole date over the day section", Start::DaySection, "16/11/2026", Qt::Key_unknown, QDate(2026, 11, 16)},
+        {"whole date then Tab then the next box", Start::TabIn, "01/11/2026", Qt::Key_Tab, QDate(2026, 11, 1),
+         "30/11/2026", QDate(2026, 11, 30)},
+        {"Tab-in then whole date", Start::TabIn, "16/11/2026", Qt::Key_unknown, QDate(2026, 11, 16)},
+        {"click then whole date", Start::Click, "01/11/2026", Qt::Key_Tab, QDate(2026, 11, 1), "30/11/2026",
+         QDate(2026, 11, 30)},
+        {"double-click then whole date", Start::DoubleClick, "24/02/2026", Qt::Key_unknown, QDate(2026, 2, 24)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ui::DateEdit edit(shown);
-        edit.show();
-        edit.activateWindow();
-        edit.setFocus();
-        if (c.start == Start::SelectAll) {
-            edit.selectAll();
-        } else {
-            edit.setCurrentSection(QDateTimeEdit::DaySection);
-            edit.setSelectedSection(QDateTimeEdit::DaySection);
-        }
-        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        DateRow row(shown);
+        row.enter(c.start);
+        ASSERT_TRUE(row.from->hasFocus());
+        QTest::keyClicks(row.from, QString::fromLatin1(c.typed));
         if (c.finish != Qt::Key_unknown)
-            QTest::keyClick(&edit, c.finish);
-        EXPECT_EQ(edit.date(), c.expected);
-        EXPECT_FALSE(edit.isTypingOver());
-        EXPECT_EQ(edit.text(), c.expected.toString(QStringLiteral("dd/MM/yyyy")));
+            QTest::keyClick(row.from, c.finish);
+        EXPECT_EQ(row.from->date(), c.expected);
+        EXPECT_FALSE(row.from->isTypingOver());
+        EXPECT_EQ(row.from->text(), c.expected.toString(QStringLiteral("dd/MM/yyyy")));
+        if (c.finish == Qt::Key_Tab) {
+            EXPECT_FALSE(row.from->hasFocus()) << "Tab stays in the box";
+        }
+        if (c.nextTyped) {
+            ASSERT_TRUE(row.to->hasFocus());
+            QTest::keyClicks(row.to, QString::fromLatin1(c.nextTyped));
+            QTest::keyClick(row.to, Qt::Key_Tab);
+            EXPECT_EQ(row.to->date(), c.nextExpected);
+            EXPECT_TRUE(row.after->hasFocus());
+            EXPECT_EQ(row.from->date(), c.expected);
+        }
+    }
+}
+
+TEST(DateEdit, EnteringTheBoxSelectsTheWholeDate)
+{
+    for (const Start start : {Start::TabIn, Start::Click}) {
+        SCOPED_TRACE(start == Start::TabIn ? "Tab" : "click");
+        DateRow row(QDate(2026, 12, 15));
+        row.enter(start);
+        EXPECT_EQ(row.from->findChild<QLineEdit *>()->selectedText(), QStringLiteral("15/12/2026"));
     }
 }
 
