@@ -100,7 +100,7 @@ TEST(ReorderStoreSql, YtdLevelsFromTheDayOfYearAndTheFactors)
     c.activeOnly = false;
     c.grouping = ReorderGroup::DefaultSupplier;
     c.sort = 1;
-    c.restriction = {{}, 2, "('C1')"};
+    c.restriction = linkRestriction(2, {"C1"});
     const QString all = reorderYtdSql(c);
     EXPECT_FALSE(all.contains("S_Store="));
     EXPECT_FALSE(all.contains("M_Active"));
