@@ -141,8 +141,7 @@ void TfrmSystem::FormShow()
 void TfrmSystem::LoadUserAccess()
 {
     m_module->tblAccessLevel->refresh();
-    m_user.GroupIsSupplier = m_module->qryUserGroup->fieldByName(QStringLiteral("M_SUPPLIER")).asString();
-    m_user.UserLinkType = m_module->qryUser->fieldByName(QStringLiteral("M_LINK")).asInteger();
+    m_module->ReadUserKind(m_user);
 
     QStringList supplierItems;
     QStringList linkCodes;
@@ -163,10 +162,8 @@ void TfrmSystem::LoadUserAccess()
         supplierItems.reserve(count);
         for (items->first(); !items->eof(); items->next())
             supplierItems << items->fieldByName(QStringLiteral("M_PluCode")).asString();
-    } else if (m_user.UserLinkType != 0) {
-        data::Dataset *links = m_module->qryUserLink;
-        for (links->first(); !links->eof(); links->next())
-            linkCodes << links->fieldByName(QStringLiteral("M_CODE")).asString();
+    } else {
+        linkCodes = m_module->UserLinkCodes();  // none count when the user has no link type
     }
     setUserRestriction(BuildUserRestriction(m_user, linkCodes, supplierItems));
     setCurrentUser(m_user);

@@ -15,21 +15,14 @@
 
 namespace journals {
 
-QString lineRestrictionTerm(const app::CurrentUser &user, const app::UserRestriction &restriction,
-                            const QString &prefix)
+QString lineRestrictionTerm(const app::UserRestriction &restriction, const QString &prefix)
 {
-    if (user.isSupplierLogin())
-        return prefix + QStringLiteral("S_Supplier=") + data::quotedStr(user.UserCode);
-    static const char *const columns[] = {"S_Brand", "S_Category", "S_Group", "S_Department"};
-    if (user.UserLinkType < 1 || user.UserLinkType > 4 || restriction.LinkCodeList.isEmpty())
-        return {};
-    return prefix + QLatin1String(columns[user.UserLinkType - 1]) + QStringLiteral(" In ") + restriction.LinkCodeList;
+    return restriction.sqlTerm({{prefix + QStringLiteral("S_Brand"), prefix + QStringLiteral("S_Category"),
+                                 prefix + QStringLiteral("S_Group"), prefix + QStringLiteral("S_Department")},
+                                prefix + QStringLiteral("S_Supplier")});
 }
 
-QString lineRestrictionTerm(const QString &prefix)
-{
-    return lineRestrictionTerm(app::currentUser(), app::userRestriction(), prefix);
-}
+QString lineRestrictionTerm(const QString &prefix) { return lineRestrictionTerm(app::userRestriction(), prefix); }
 
 framework::filter::StoreChoice chosenStores(const framework::filter::StoreBox &box, data::Dataset *regionStores)
 {

@@ -15,7 +15,6 @@ class QLineEdit;
 class QWidget;
 
 namespace app {
-struct CurrentUser;
 struct UserRestriction;
 }  // namespace app
 
@@ -29,11 +28,10 @@ class StoreBox;
 
 namespace journals {
 
-// On the lines' own columns: "<prefix>S_Supplier='V1'" for a supplier login,
-// "<prefix>S_Brand In ('B1','B2')" (category, group, department) for a
-// link-restricted user, empty otherwise. Codes come quoted.
-QString lineRestrictionTerm(const app::CurrentUser &user, const app::UserRestriction &restriction,
-                            const QString &prefix = {});
+// On the lines' own columns: "(<prefix>S_Supplier = 'V1')" for a supplier
+// login, "(<prefix>S_Brand In ('B1','B2'))" (category, group, department) for
+// a link-restricted user, empty otherwise. Codes come quoted.
+QString lineRestrictionTerm(const app::UserRestriction &restriction, const QString &prefix = {});
 QString lineRestrictionTerm(const QString &prefix = {});  // the current user
 
 // The box's choice with a region's stores read through `regionStores`; a

@@ -6,7 +6,6 @@
 #include <QString>
 
 namespace app {
-struct CurrentUser;
 struct UserRestriction;
 }  // namespace app
 
@@ -15,10 +14,10 @@ namespace sales {
 // "(SDTL_STK_SUPPLIER = 'SUP1')" for a supplier login, "(SDTL_STK_BRAND In
 // ('B1','B2'))" (category, group, department) for a link-restricted user;
 // empty for an unrestricted user.
-QString salesLineRestriction(const app::CurrentUser &user, const app::UserRestriction &restriction);
+QString salesLineRestriction(const app::UserRestriction &restriction);
 QString salesLineRestriction();  // the current user
 
 // The line column a restriction narrows ("SDTL_STK_SUPPLIER" ...); empty without one.
-QString salesLineRestrictedColumn(const app::CurrentUser &user, const app::UserRestriction &restriction);
+QString salesLineRestrictedColumn(const app::UserRestriction &restriction);
 
 }  // namespace sales

@@ -78,7 +78,7 @@ void enableArRanges(TdlgAnalysisFilter &f, const QRadioButton *summary)
     const bool isSummary = summary && summary->isChecked();
     if (TdlgAnalysisFilter::restricted()) {
         // The user's own level stays as the restriction left it; nothing else opens.
-        const int level = f.levels().user().linkLevel();
+        const int level = f.levels().user().level;
         const int own = level >= 0 ? f.levels().map().levels[size_t(level)] : -1;
         for (int i = BrandRange; i <= PluRange; ++i)
             r->setRangeEnabled(i, i == own);

@@ -38,12 +38,44 @@ QString UserLabel(const QString &userGroup, const QString &userName)
     return QStringLiteral("* [ ") + userGroup + QStringLiteral(" ] ") + userName + QStringLiteral(" *");
 }
 
+RestrictionColumns itemColumns(const QString &prefix)
+{
+    return {{prefix + QStringLiteral("M_Brand"), prefix + QStringLiteral("M_Category"), prefix + QStringLiteral("M_Group"),
+             prefix + QStringLiteral("M_Department")},
+            prefix + QStringLiteral("M_Supplier")};
+}
+
+QString UserRestriction::levelName() const
+{
+    return linkRestricted() ? QLatin1String(linkKinds[level].kind) : QString();
+}
+
+QString UserRestriction::column(const RestrictionColumns &columns) const
+{
+    if (supplierLogin())
+        return columns.supplier;
+    return linkRestricted() ? columns.levels[size_t(level)] : QString();
+}
+
+QString UserRestriction::sqlTerm(const RestrictionColumns &columns) const
+{
+    const QString c = column(columns);
+    if (c.isEmpty())
+        return {};
+    if (supplierLogin())
+        return u'(' + c + QStringLiteral(" = ") + data::quotedStr(userCode) + u')';
+    return u'(' + c + QStringLiteral(" In ") + LinkCodeList + u')';
+}
+
 UserRestriction BuildUserRestriction(const CurrentUser &user, const QStringList &linkCodes,
                                      const QStringList &supplierItemCodes)
 {
     using data::quotedStr;
     UserRestriction r;
+    r.userCode = user.UserCode;
+    r.linked = user.UserLinkType != 0;
     if (user.isSupplierLogin()) {
+        r.kind = UserRestriction::Kind::Supplier;
         const QString supplier = quotedStr(user.UserCode);
         r.RestrictionMasterSql = QStringLiteral("Select * From Mas_Supplier Where M_Code In (") + supplier + u')';
         r.RestrictionCondition = QStringLiteral("(M_Supplier=") + supplier + u')';
@@ -55,19 +87,20 @@ UserRestriction BuildUserRestriction(const CurrentUser &user, const QStringList 
         r.RestrictionCaption = QStringLiteral("Supplier : ");
         return r;
     }
-    if (user.UserLinkType == 0 || linkCodes.isEmpty())
+    // Another link kind has no master table or column to narrow by.
+    if (user.UserLinkType < 1 || user.UserLinkType > 4 || linkCodes.isEmpty())
         return r;
 
+    r.kind = UserRestriction::Kind::Link;
+    r.level = user.UserLinkType - 1;
+    r.codes = linkCodes;
     QStringList quoted;
     quoted.reserve(linkCodes.size());
     for (const QString &code : linkCodes)
         quoted << quotedStr(code);
     const QString list = quoted.join(u',');
     r.LinkCodeList = u'(' + list + u')';
-    if (user.UserLinkType < 1 || user.UserLinkType > 4)
-        return r;  // no master table or column for another kind
-
-    const LinkKind &link = linkKinds[user.UserLinkType - 1];
+    const LinkKind &link = linkKinds[r.level];
     const QString kind = QLatin1String(link.kind);
     r.RestrictionMasterSql =
         QStringLiteral("Select * From ") + QLatin1String(link.table) + QStringLiteral(" Where M_Code In (") + list + u')';
@@ -75,7 +108,7 @@ UserRestriction BuildUserRestriction(const CurrentUser &user, const QStringList 
     for (const QString &code : quoted)
         conditions << QStringLiteral("(M_") + kind + u'=' + code + u')';
     r.RestrictionCondition = conditions.join(QStringLiteral(" or "));
-    r.LinkMasCondition = QStringLiteral("(Mas.M_") + kind + QStringLiteral(" In ") + r.LinkCodeList + u')';
+    r.LinkMasCondition = r.sqlTerm(itemColumns(QStringLiteral("Mas.")));
     r.RestrictionCaption = kind + QStringLiteral(" : ");
     return r;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
 
 #include <climits>
@@ -125,6 +126,20 @@ void TdmMMGroupAccess::NarrowToUser(const QString &userCode, const QString &user
     narrow(qryUser, QStringLiteral("Select * From MAS_User Where M_Code=") + quotedStr(userCode));
     narrow(qryUserLink, QStringLiteral("Select * From MAS_User_Link Where M_User=") + quotedStr(userCode));
     narrow(qryUserGroup, QStringLiteral("Select * From MAS_UserGroup Where M_Code=") + quotedStr(userGroup));
+}
+
+void TdmMMGroupAccess::ReadUserKind(CurrentUser &user) const
+{
+    user.GroupIsSupplier = qryUserGroup->fieldByName(QStringLiteral("M_SUPPLIER")).asString();
+    user.UserLinkType = qryUser->fieldByName(QStringLiteral("M_LINK")).asInteger();
+}
+
+QStringList TdmMMGroupAccess::UserLinkCodes() const
+{
+    QStringList codes;
+    for (qryUserLink->first(); !qryUserLink->eof(); qryUserLink->next())
+        codes << qryUserLink->fieldByName(QStringLiteral("M_CODE")).asString();
+    return codes;
 }
 
 TdmMMGroupAccess *dmMMGroupAccess() { return platform::CurrentInstance<TdmMMGroupAccess>::get(); }

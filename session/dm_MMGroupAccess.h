@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace data {
 class Connection;
@@ -16,6 +17,8 @@ class Dataset;
 }  // namespace data
 
 namespace app {
+
+struct CurrentUser;
 
 // Register.ini [REPORT] options of the activity logs.
 struct LogSettings {
@@ -48,6 +51,11 @@ public:
 
     // Narrows qryUser, qryUserLink and qryUserGroup to the user and group.
     void NarrowToUser(const QString &userCode, const QString &userGroup);
+
+    // From the narrowed rows: the user's group kind and link type (0 when
+    // there is no row), and the user's link codes in their order.
+    void ReadUserKind(CurrentUser &user) const;
+    QStringList UserLinkCodes() const;
 
     const LogSettings &logSettings() const { return m_logSettings; }
 

@@ -27,10 +27,9 @@ void RegisterCatalogueEntries()
     app::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
     app::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
     app::registerCatalogueEntry(QLatin1String(monthly::MonthlyTitle), [](const app::CatalogueContext &) {
-        const app::CurrentUser &user = app::currentUser();
         // A store's monthly figures sum every item of the store, so a user who
         // may see only some suppliers' or brands' items may not see them.
-        if (user.isSupplierLogin() || (user.UserLinkType != 0 && !app::userRestriction().LinkCodeList.isEmpty())) {
+        if (app::userRestriction().restricted()) {
             platform::Messages::information(QStringLiteral(
                 "The monthly stock balance covers every item of a store; it is not available to a user who is "
                 "restricted to some items."));

@@ -10,6 +10,8 @@ namespace stockbalance {
 using data::quotedStr;
 using framework::filter::StoreChoice;
 using framework::filter::StoreScope;
+using framework::filter::OwnRangeText;
+using framework::filter::ownRangeText;
 
 namespace {
 
@@ -259,20 +261,19 @@ QString presenceCheckSql(Period period, const StoreChoice &store)
     return framework::filter::storePresenceSql(periodTable(period), store);
 }
 
-QString restrictionSqlTerm(Grouping grouping, bool supplierLogin, const QString &supplierCode,
-                           const QString &linkMasCondition)
+QString restrictionSqlTerm(Grouping grouping, const app::UserRestriction &user)
 {
-    if (supplierLogin) {
+    if (user.supplierLogin()) {
         if (grouping == Grouping::Supplier)
-            return QStringLiteral("(MasSup.M_Supplier = ") + quotedStr(supplierCode) + QStringLiteral(")");
+            return user.sqlTerm({{}, QStringLiteral("MasSup.M_Supplier")});
         return framework::filter::supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"),
-                                                       appTable(QStringLiteral("Mas_Stock_Supp")), supplierCode);
+                                                       appTable(QStringLiteral("Mas_Stock_Supp")), user.userCode);
     }
-    return linkMasCondition;
+    return user.sqlTerm(app::itemColumns(QStringLiteral("Mas.")));
 }
 
 ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const BalanceRanges &r,
-                                    const RestrictionState &restriction)
+                                    const framework::filter::OwnRange &restriction)
 {
     ClientFilterTexts t;
     const QString fixedOnly = QLatin1String(FixedExclusions);
@@ -289,9 +290,11 @@ ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const Balanc
             errors += QLatin1String(line) + CrLf;
     };
     const bool shelf = grouping == Grouping::Shelf;
-    if (grouping == Grouping::Supplier && restriction.supplierLogin) {
-        t.clientFilter = fix + QStringLiteral("(M_Supplier = ") + quotedStr(r.supplier.from) + QStringLiteral(")");
-        t.criteria += QStringLiteral("Supplier : ") + r.supplier.from;
+    const OwnRangeText own = ownRangeText(
+        restriction, {grouping == Grouping::Supplier, r.supplier.from, {r.brand.from, r.category.from, r.group.from, r.department.from}});
+    if (grouping == Grouping::Supplier && own.applies) {
+        t.clientFilter = fix + own.term;
+        t.criteria += own.criteria;
     } else if (grouping == Grouping::Supplier) {
         t.clientFilter = fix + rangeTerm(QStringLiteral("M_Supplier"), r.supplier);
         t.criteria += QStringLiteral("Supplier : ") + fromTo(r.supplier);
@@ -317,18 +320,9 @@ ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const Balanc
         check(r.group, "Group : Error !");
         check(r.department, "Department : Error !");
         check(r.shelf, "Shelf : Error !");
-    } else if (restriction.linkRestricted) {
-        static const char *columns[] = {"(M_Brand = ", "(M_Category = ", "(M_Group = ", "(M_Department = "};
-        static const char *labels[] = {"Brand : ", "Category : ", "Group : ", "Department : "};
-        const CodeRange *own[] = {&r.brand, &r.category, &r.group, &r.department};
-        const int k = qBound(1, restriction.linkType, 4) - 1;
-        if (restriction.allTicked) {
-            t.clientFilter = fix + QStringLiteral("(") + restriction.condition + QStringLiteral(")");
-            t.criteria += restriction.caption + QStringLiteral("All");
-        } else {
-            t.clientFilter = fix + QLatin1String(columns[k]) + quotedStr(own[k]->from) + QStringLiteral(")");
-            t.criteria += QLatin1String(labels[k]) + own[k]->from;
-        }
+    } else if (own.applies) {
+        t.clientFilter = fix + own.term;
+        t.criteria += own.criteria;
     } else if (r.skuCode) {
         t.clientFilter = fix + rangeTerm(QStringLiteral("M_PluCode"), r.plu);
         t.criteria += QStringLiteral("Plu Code   : ") + fromTo(r.plu);

@@ -4,6 +4,7 @@
 // criteria of the balance filter, and the serial-number memo, as plain
 // functions of the filter's choices.
 
+#include "framework/filter/Restriction.h"
 #include "framework/filter/StoreScope.h"
 
 #include <QString>
@@ -67,8 +68,7 @@ QString presenceCheckSql(Period period, const framework::filter::StoreChoice &st
 // restriction: a supplier login's own supplier (the supplier grouping's
 // MasSup.M_Supplier, else the item's suppliers), a link-restricted user's
 // codes; empty for an unrestricted user.
-QString restrictionSqlTerm(Grouping grouping, bool supplierLogin, const QString &supplierCode,
-                           const QString &linkMasCondition);
+QString restrictionSqlTerm(Grouping grouping, const app::UserRestriction &user);
 
 // --- "OK": the client filter and the criteria --------------------------------
 
@@ -87,15 +87,6 @@ struct BalanceRanges {
     bool supplierEnabled = false;  // the supplier range is on (default-supplier grouping)
 };
 
-struct RestrictionState {
-    bool supplierLogin = false;
-    bool linkRestricted = false;
-    int linkType = 0;
-    bool allTicked = false;  // an "All" box of the user's classification
-    QString condition;       // RestrictionCondition
-    QString caption;         // RestrictionCaption
-};
-
 struct ClientFilterTexts {
     QString clientFilter;
     QString criteria;  // "Filter Criteria :-\r\n..." or empty
@@ -106,7 +97,7 @@ inline constexpr const char *FixedExclusions =
     "(M_Type <> 'SI') and (M_Type <> 'HM') and \r\n(M_CS_Row >= 0) and (M_CS_Col >= 0)";
 
 ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const BalanceRanges &ranges,
-                                    const RestrictionState &restriction);
+                                    const framework::filter::OwnRange &restriction);
 
 // --- All-store total ----------------------------------------------------------
 

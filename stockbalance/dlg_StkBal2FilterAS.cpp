@@ -149,9 +149,7 @@ Extraction TdlgStkBal2FilterAS::extractAs(const ExtractChoices &choices)
     c.period = Period(qBound(0, ComboBoxPeriod->currentIndex(), 2));
     c.balanceStatus = qBound(0, ComboBoxStatus->currentIndex(), 6);
     c.store = choices.store;
-    const app::CurrentUser &user = app::currentUser();
-    c.restrictionTerm = itemRestrictionTerm(user.isSupplierLogin(), user.UserCode, choices.restriction.LinkMasCondition,
-                                            data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
+    c.restrictionTerm = itemRestrictionTerm(choices.restriction, data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
     m_captions = asByStoreCaptions(c);
     return {QueryAS(), asByStoreSql(c)};
 }

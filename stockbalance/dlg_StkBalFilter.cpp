@@ -101,7 +101,7 @@ ExtractFilterDefinition balanceDefinition(BalanceMode mode, const std::shared_pt
                 codeRange("Sub Dept", "wwDBLookupCombo22", "wwDBLookupCombo23", "M_Sub_Department", "", "Sub Dept   : ", &M::tblSubDepartment)};
     d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).balanceFilterTexts(); };
     d.restricted.supplierRange = SupplierRange;  // a supplier login's own code, locked
-    d.lockFilter = [](const TdlgExtractFilter &) { return currentRangeUser().restricted(); };
+    d.lockFilter = [](const TdlgExtractFilter &) { return app::userRestriction().restricted(); };
     d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createBalanceReport(self(f)); };
     return d;
 }
@@ -150,7 +150,7 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, std::shared_ptr<BalanceChoi
     auto *grid = static_cast<QGridLayout *>(ranges()->layout());
     grid->addWidget(cbPluOnly, PluRange, 4);
     // One "All" box, on the row of a link-restricted user's level.
-    const int level = m_levels.user().linkLevel();
+    const int level = m_levels.user().level;
     grid->addWidget(cbAll, level >= 0 ? m_levels.map().levels[size_t(level)] : int(BrandRange), 4);
     m_levels.bind({ranges(), ComboBox1, cbPluOnly, ComboBox4, cbFilter, {cbAll, cbAll, cbAll, cbAll}});
     RangeDefaults &defaults = m_levels.defaults();
@@ -233,10 +233,7 @@ Extraction TdlgStkBalFilter::extractBalance(const ExtractChoices &extract)
     TdmStkBalFilter::resetQueries(dm().balanceQueries());
     BalanceChoices c = choices();
     c.store = extract.store;
-    const app::CurrentUser &user = app::currentUser();
-    c.restrictionTerm = restrictionSqlTerm(c.grouping, user.isSupplierLogin(), user.UserCode,
-                                           m_levels.user().linkRestricted() ? extract.restriction.LinkMasCondition
-                                                                            : QString());
+    c.restrictionTerm = restrictionSqlTerm(c.grouping, extract.restriction);
     StkTakeStatusCaption = CheckBox4->text();
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
@@ -274,15 +271,8 @@ FilterTexts TdlgStkBalFilter::balanceFilterTexts() const
     r.subDepartmentVisible = subs && ranges()->isRangeVisible(SubDepartmentRange);
     r.skuCode = cbPluOnly->isChecked();
     r.supplierEnabled = grouping() == Grouping::DefaultSupplier;
-    RestrictionState s;
-    const app::CurrentUser &user = app::currentUser();
-    s.supplierLogin = user.isSupplierLogin();
-    s.linkRestricted = m_levels.user().linkRestricted();
-    s.linkType = user.UserLinkType;
-    s.allTicked = m_levels.allTicked();
-    s.condition = app::userRestriction().RestrictionCondition;
-    s.caption = app::userRestriction().RestrictionCaption;
-    const ClientFilterTexts t = clientFilterTexts(grouping(), cbFilter->isChecked(), r, s);
+    const ClientFilterTexts t =
+        clientFilterTexts(grouping(), cbFilter->isChecked(), r, {m_levels.user(), m_levels.allTicked()});
     return {t.clientFilter, t.criteria, t.errors};
 }
 

@@ -8,6 +8,7 @@
 #include "framework/filter/FilterControls.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
 #include "stockbalance/dm_StkBalFilter.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ using namespace framework::filter;
 // The choice controls as the definition makes them.
 struct StoreTotalControls {
     QComboBox *grouping = nullptr, *period = nullptr, *balance = nullptr;
+    framework::TLookupComboDg *priceLevel = nullptr;
     QCheckBox *sort = nullptr;
 };
 
@@ -83,6 +85,9 @@ ExtractFilterDefinition totalDefinition(const std::shared_ptr<StoreTotalControls
         controls->grouping = choiceRow(box, QStringLiteral("Period"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
                                        {"Group By Brand", "Group By Category", "Group By Group", "Group By Department",
                                         "Group By Supplier"});
+        QGroupBox *price = choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Price Level"));
+        controls->priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr);
+        price->layout()->addWidget(controls->priceLevel);
         controls->period = choiceRow(box, QStringLiteral("GroupBox4"), QStringLiteral("Period"), QStringLiteral("ComboBox2"),
                                      {"Month To Date", "Last Month", "Last Year"});
         controls->balance = choiceRow(box, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status"),
@@ -110,8 +115,19 @@ ExtractFilterDefinition totalDefinition(const std::shared_ptr<StoreTotalControls
         return {BrandTotal, CategoryTotal, GroupTotal, DepartmentTotal};
     };
     d.restricted.supplierRange = SupplierTotal;
+    d.lockFilter = [](const TdlgExtractFilter &) { return app::userRestriction().restricted(); };
+    d.ownRange = [](const TdlgExtractFilter &f) { return self(f).ownRange(); };
     d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createTotalReport(self(f)); };
     return d;
+}
+
+LevelRangeMap totalLevels()
+{
+    LevelRangeMap m;
+    m.plu = PluTotal;
+    m.levels = {BrandTotal, CategoryTotal, GroupTotal, DepartmentTotal};
+    m.supplier = SupplierTotal;
+    return m;
 }
 
 }  // namespace
@@ -123,45 +139,72 @@ TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent)
 
 TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(const std::shared_ptr<StoreTotalControls> &controls,
                                                        QWidget *parent)
-    : TdlgExtractFilter(totalDefinition(controls), parent)
+    : TdlgExtractFilter(totalDefinition(controls), parent), m_levels(totalLevels())
 {
     ComboBox1 = controls->grouping;
     ComboBox2 = controls->period;
     ComboBox3 = controls->balance;
     cbSort = controls->sort;
+    wwDBLookupCombo13 = controls->priceLevel;
+    wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
+    if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+        wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
-    static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbPluOnly, PluTotal, 4);
+    cbAll = new QCheckBox(QStringLiteral("All"), ranges());
+    cbAll->setObjectName(QStringLiteral("cbAll"));
+    cbAll->hide();
+    auto *grid = static_cast<QGridLayout *>(ranges()->layout());
+    grid->addWidget(cbPluOnly, PluTotal, 4);
+    const int level = m_levels.user().level;
+    grid->addWidget(cbAll, level >= 0 ? m_levels.map().levels[size_t(level)] : int(BrandTotal), 4);
+    m_levels.bind({ranges(), ComboBox1, cbPluOnly, nullptr, cbFilter, {cbAll, cbAll, cbAll, cbAll}});
+    RangeDefaults &defaults = m_levels.defaults();
+    defaults.setHighestItem(PluTotal, QStringLiteral("CoStkBalFilterApp"));
+    const struct {
+        data::Dataset *TdmStkBalFilter::*list;
+        TotalRange range;
+    } lists[] = {{&TdmStkBalFilter::tblBrand, BrandTotal},
+                 {&TdmStkBalFilter::tblCategory, CategoryTotal},
+                 {&TdmStkBalFilter::tblGroup, GroupTotal},
+                 {&TdmStkBalFilter::tblDepartment, DepartmentTotal},
+                 {&TdmStkBalFilter::tblSupplier, SupplierTotal}};
+    for (const auto &l : lists)
+        defaults.addList(l.range, [this, list = l.list] { return dm().*list; });
+
     storeBox()->RadioButton1->setChecked(true);
     storeBox()->RadioButton3->hide();
     storeBox()->wwDBLookupCombo18->hide();
-    if (app::currentUser().isSupplierLogin()) {
-        ComboBox1->setCurrentIndex(int(Grouping::Supplier));
-        ComboBox1->setEnabled(false);
-    } else if (app::currentUser().UserLinkType >= 1 && app::currentUser().UserLinkType <= 4 &&
-               !app::userRestriction().LinkMasCondition.isEmpty()) {
-        ComboBox1->setCurrentIndex(app::currentUser().UserLinkType - 1);
-        ComboBox1->setEnabled(false);
-    }
+    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
+                                  [this] { cbPluOnlyClick(); }, [this] { cbFilterClick(); });
     cbPluOnlyClick();
     connect(cbPluOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbPluOnlyClick(); }); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { platform::runHandler([this] { cbPluOnlyClick(); }); });
+    connect(cbFilter, &QCheckBox::clicked, this, [this] {
+        platform::runHandler([this] {
+            if (cbFilter->isChecked())
+                m_levels.defaults().loadOnce();
+        });
+    });
 }
 
 TdmStkBalFilter &TdlgStkBalFilterStoreTotal::dm() const { return moduleOf(TdlgExtractFilter::module()); }
 
 void TdlgStkBalFilterStoreTotal::cbPluOnlyClick()
 {
-    const bool supplier = ComboBox1->currentIndex() == int(Grouping::Supplier);
-    if (supplier)
-        cbPluOnly->setChecked(false);
-    cbPluOnly->setEnabled(!supplier && app::currentUser().UserLinkType == 0);
-    const bool sku = cbPluOnly->isChecked();
-    for (int i : {BrandTotal, CategoryTotal, GroupTotal, DepartmentTotal})
-        ranges()->setRangeEnabled(i, !supplier && !sku);
-    ranges()->setRangeEnabled(PluTotal, sku);
-    ranges()->setRangeEnabled(SupplierTotal, supplier && !app::currentUser().isSupplierLogin());
+    m_levels.update({ComboBox1->currentIndex() == int(Grouping::Supplier), cbPluOnly->isChecked(), false});
+}
+
+OwnRangeText TdlgStkBalFilterStoreTotal::ownRange() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    auto from = [&v](int i) { return v.value(i).from.toString(); };
+    return ownRangeText({m_levels.user(), m_levels.allTicked()},
+                        {ComboBox1->currentIndex() == int(Grouping::Supplier), from(SupplierTotal),
+                         {from(BrandTotal), from(CategoryTotal), from(GroupTotal), from(DepartmentTotal)},
+                         QStringLiteral("M_DEFAULT_SUPPLIER")});
 }
 
 StoreTotalChoices TdlgStkBalFilterStoreTotal::choices() const
@@ -179,10 +222,7 @@ Extraction TdlgStkBalFilterStoreTotal::extractTotal(const ExtractChoices &extrac
     StoreTotalChoices c = choices();
     if (extract.store.scope == StoreScope::Store)
         c.store = extract.store.code;
-    const app::CurrentUser &user = app::currentUser();
-    const bool linked = !user.isSupplierLogin() && user.UserLinkType >= 1 && user.UserLinkType <= 4;
-    c.restrictionTerm = restrictionSqlTerm(Grouping::Brand, user.isSupplierLogin(), user.UserCode,
-                                           linked ? extract.restriction.LinkMasCondition : QString());
+    c.restrictionTerm = restrictionSqlTerm(Grouping::Brand, extract.restriction);
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
     return {dm().qryBalStoreTotal, storeTotalSql(c)};

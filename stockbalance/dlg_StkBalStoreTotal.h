@@ -4,11 +4,16 @@
 // all stores (or one store) of a period into qryBalStoreTotal, and a report
 // dialog that prints those rows grouped by the chosen classification.
 
+#include "framework/filter/LevelRanges.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/StkBalSql.h"
 
 class QCheckBox;
 class QComboBox;
+
+namespace framework {
+class TLookupComboDg;
+}
 
 namespace stockbalance {
 
@@ -30,13 +35,18 @@ public:
     QComboBox *ComboBox2 = nullptr;  // Period
     QComboBox *ComboBox3 = nullptr;  // Balance Status
     QCheckBox *cbSort = nullptr;     // Sort By Size
+    framework::TLookupComboDg *wwDBLookupCombo13 = nullptr;  // Price Level: the default store's, not extracted by
     QCheckBox *cbPluOnly = nullptr;  // Sku Code
+    QCheckBox *cbAll = nullptr;      // "All" of a link-restricted user's classification
 
     framework::filter::Extraction extractTotal(const framework::filter::ExtractChoices &choices);
     void cbPluOnlyClick();  // enables the ranges the grouping uses
+    framework::filter::OwnRangeText ownRange() const;
 
 private:
     TdlgStkBalFilterStoreTotal(const std::shared_ptr<StoreTotalControls> &controls, QWidget *parent);
+
+    framework::filter::LevelRanges m_levels;
 };
 
 }  // namespace stockbalance

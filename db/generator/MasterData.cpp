@@ -75,7 +75,7 @@ void writeSystemData(FbConnection &sys, const Catalogue &c, RowCounts &counts)
 void writeApplicationData(FbConnection &app, const Catalogue &c, Random &random, RowCounts &counts)
 {
     // Users: the administrator, sales persons, a clerk, a link-restricted
-    // buyer and the supplier login (its code is a supplier code).
+    // buyer of each level and the supplier login (its code is a supplier code).
     FbInsert users(app, "MAS_USER", {"M_CODE", "M_DESC", "M_ODESC", "M_USERGROUP", "M_LINK", "M_SCHEMA_CODE"});
     users.text("ADMIN").text("Demo Administrator").text("Administrator").text("ADMIN").integer(0).text("").insert();
     for (int i = 1; i <= 3; ++i)
@@ -83,12 +83,24 @@ void writeApplicationData(FbConnection &app, const Catalogue &c, Random &random,
             .integer(0).text("SCH01").insert();
     users.text("CLERK1").text("Store Clerk").text("").text("CLERK").integer(0).text("").insert();
     users.text("BUYER1").text("Brand Buyer").text("").text("BUYER").integer(1).text("").insert();
+    users.text("BUYCAT").text("Category Buyer").text("").text("BUYER").integer(2).text("").insert();
+    users.text("BUYGRP").text("Group Buyer").text("").text("BUYER").integer(3).text("").insert();
+    users.text("BUYDEP").text("Department Buyer").text("").text("BUYER").integer(4).text("").insert();
     users.text(c.loginSupplier).text("Supplier Login").text("").text("SUPP").integer(0).text("").insert();
     counts["MAS_USER"] = users.rows();
 
     FbInsert links(app, "MAS_USER_LINK", {"M_USER", "M_LINK", "M_CODE"});
     links.text("BUYER1").integer(1).text(c.brands[0]).insert();
     links.text("BUYER1").integer(1).text(c.brands[1]).insert();
+    // One buyer linked to each other level, two codes each.
+    const struct {
+        const char *user;
+        int link;
+        const QStringList &codes;
+    } buyers[] = {{"BUYCAT", 2, c.categories}, {"BUYGRP", 3, c.groups}, {"BUYDEP", 4, c.departments}};
+    for (const auto &b : buyers)
+        for (int i = 0; i < 2; ++i)
+            links.text(b.user).integer(b.link).text(b.codes[i]).insert();
     counts["MAS_USER_LINK"] = links.rows();
 
     codeTable(app, "MAS_BRAND", c.brands, "Brand", counts, true, &random);

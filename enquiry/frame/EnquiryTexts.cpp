@@ -18,26 +18,24 @@ QString joined(const QString &restriction)
 
 }  // namespace
 
-QString restrictionFilter(const app::CurrentUser &user, const app::UserRestriction &restriction)
+QString restrictionFilter(const app::UserRestriction &restriction)
 {
-    if (user.isSupplierLogin()) {
+    if (restriction.supplierLogin()) {
         // A supplier without items sees none, rather than a text that does not parse.
         const QString items = restriction.SupplierItemCondition;
         const bool none = items.isEmpty() || items == QLatin1String("()");
         return none ? QStringLiteral("M_PluCode = '' and M_PluCode <> ''") : items;
     }
-    if (user.UserLinkType >= 1 && user.UserLinkType <= 4)
-        return restriction.RestrictionCondition;
-    return {};
+    return restriction.linkRestricted() ? restriction.RestrictionCondition : QString();
 }
 
-AccessFilter accessFilter(const app::CurrentUser &user, const app::UserRestriction &restriction)
+AccessFilter accessFilter(const app::UserRestriction &restriction)
 {
     AccessFilter f;
-    const QString restricted = restrictionFilter(user, restriction);
+    const QString restricted = restrictionFilter(restriction);
     f.itemFilter = restricted.isEmpty() ? QLatin1String(MatrixCondition) : joined(restricted);
-    if (!user.isSupplierLogin() && !restricted.isEmpty()) {
-        f.codeTableLevel = user.UserLinkType;
+    if (restriction.linkRestricted()) {
+        f.codeTableLevel = restriction.level + 1;
         f.codeTableSql = restriction.RestrictionMasterSql + QStringLiteral(" Order By M_Code");
     }
     return f;

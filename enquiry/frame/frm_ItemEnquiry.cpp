@@ -258,7 +258,7 @@ void TfrmItemEnquiry::FormCreate()
     }
     readPhotoSettings();
     // The filter is in place before the items are read, so a hidden item is never current.
-    const AccessFilter access = accessFilter(app::currentUser(), app::userRestriction());
+    const AccessFilter access = accessFilter(app::userRestriction());
     m_module->restrictCodeTable(access.codeTableLevel, access.codeTableSql);
     m_module->openItems(access.itemFilter);
     ChangeStore();

@@ -95,7 +95,7 @@ void TfrmStockSNEnq::buildDatasets()
 
     // The codes the user's restriction names come along, so that a supplier
     // or a link-restricted user sees only the serials of their own items.
-    const QString restriction = restrictionFilter(app::currentUser(), app::userRestriction());
+    const QString restriction = restrictionFilter(app::userRestriction());
     qryStockR = m_module.dataset("qryStockR", kMas,
                                  {"Select M_pluLinkId, M_PluCode, M_Desc, M_ODesc, M_ShortDesc, M_barcode, M_Alu, "
                                   "M_UnitCost, M_OrderCost, M_Brand, M_Category, M_Group, M_Department",

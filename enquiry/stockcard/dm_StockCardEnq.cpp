@@ -161,7 +161,7 @@ void TdmStockCardEnq::restrictCodeList(int level, const QString &sql)
         return;
     data::Dataset *list = lists[level - 1];
     list->close();
-    list->setSql(sql + QStringLiteral(" Order By M_Code"));
+    list->setSql(sql);  // the access filter's text, already in code order
     list->open();
 }
 

@@ -73,7 +73,7 @@ TfrmStockCardEnq::TfrmStockCardEnq(QWidget *parent)
     CheckBoxCost->setChecked(true);
     CheckBoxCost->hide();
     // A link-restricted user's code list of that level holds only the linked codes.
-    const AccessFilter access = accessFilter(app::currentUser(), app::userRestriction());
+    const AccessFilter access = accessFilter(app::userRestriction());
     if (access.codeTableLevel > 0)
         dm()->restrictCodeList(access.codeTableLevel, access.codeTableSql);
     FormCreate();

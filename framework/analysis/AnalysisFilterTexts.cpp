@@ -18,12 +18,6 @@ QString rangeTerm(const char *column, const CodeRange &r)
            QStringLiteral(" <= ") + data::quotedStr(r.to) + QStringLiteral(")") + AndBreak;
 }
 
-QString equalTerm(const char *column, const QString &code)
-{
-    return QStringLiteral("(") + QLatin1String(column) + QStringLiteral(" = ") + data::quotedStr(code) +
-           QStringLiteral(")") + AndBreak;
-}
-
 QString fromTo(const CodeRange &r)
 {
     return r.from + QStringLiteral(" To ") + r.to;
@@ -46,28 +40,21 @@ filter::FilterTexts analysisFilterTexts(const AnalysisFilterInput &in)
         return t;
     }
     const AnalysisRanges &r = in.ranges;
-    const AnalysisRestriction &u = in.restriction;
+    const filter::OwnRangeText own = filter::ownRangeText(
+        in.restriction,
+        {in.supplierGrouping, r.supplier.from, {r.brand.from, r.category.from, r.group.from, r.department.from}});
     QString terms;
     QString criteria = QStringLiteral("Filter Criteria :-") + CrLf;
-    if (in.supplierGrouping && u.supplierLogin) {
-        terms = equalTerm("M_Supplier", r.supplier.from);
-        criteria += QStringLiteral("Supplier : ") + r.supplier.from;
+    if (in.supplierGrouping && own.applies) {
+        terms = own.term + AndBreak;
+        criteria += own.criteria;
     } else if (in.supplierGrouping) {
         terms = rangeTerm("M_Supplier", r.supplier);
         criteria += QStringLiteral("Supplier : ") + fromTo(r.supplier);
         check(t.errors, r.supplier, "Supplier : Error !");
-    } else if (u.linkRestricted) {
-        static const char *columns[] = {"M_Brand", "M_Category", "M_Group", "M_Department"};
-        static const char *labels[] = {"Brand : ", "Category : ", "Group : ", "Department : "};
-        const CodeRange *own[] = {&r.brand, &r.category, &r.group, &r.department};
-        const int k = qBound(1, u.linkType, 4) - 1;
-        if (u.allTicked) {
-            terms = QStringLiteral("(") + u.condition + QStringLiteral(")") + AndBreak;
-            criteria += u.caption + QStringLiteral("All");
-        } else {
-            terms = equalTerm(columns[k], own[k]->from);
-            criteria += QLatin1String(labels[k]) + own[k]->from;
-        }
+    } else if (own.applies) {
+        terms = own.term + AndBreak;
+        criteria += own.criteria;
     } else if (in.skuCode) {
         terms = rangeTerm("M_PluCode", r.plu);
         criteria += QStringLiteral("Plu Code    : ") + fromTo(r.plu);

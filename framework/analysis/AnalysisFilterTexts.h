@@ -21,16 +21,6 @@ struct AnalysisRanges {
     CodeRange plu, brand, category, group, department, supplier;
 };
 
-// What the current user's restriction makes of OK.
-struct AnalysisRestriction {
-    bool supplierLogin = false;
-    bool linkRestricted = false;  // link type 1..4 with linked codes
-    int linkType = 0;             // 1 brand .. 4 department
-    bool allTicked = false;       // the "All" box of the user's level
-    QString condition;            // RestrictionCondition
-    QString caption;              // RestrictionCaption
-};
-
 struct AnalysisFilterInput {
     bool supplierGrouping = false;  // "Group By Supplier"
     bool filter = false;            // "Filter" ticked
@@ -41,7 +31,7 @@ struct AnalysisFilterInput {
     // which are shown: a hidden one takes no part in the filter or the criteria.
     std::array<CodeRange, 4> subRanges{};
     std::array<bool, 4> subShown{};
-    AnalysisRestriction restriction;
+    filter::OwnRange restriction;  // the user, and the "All" box of its level
     QString alwaysTerms;  // the family's terms applied on every OK
 };
 

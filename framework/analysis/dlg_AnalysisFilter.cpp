@@ -193,17 +193,15 @@ int TdlgAnalysisFilter::sortIndex() const { return supplierGrouping() ? 0 : qMax
 
 QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
 {
-    if (supplierLogin())
-        return u'(' + supplierColumn + QStringLiteral(" = ") + data::quotedStr(app::currentUser().UserCode) + u')';
-    if (linkRestricted())
-        return app::userRestriction().LinkMasCondition;
-    return {};
+    app::RestrictionColumns columns = app::itemColumns(QStringLiteral("Mas."));
+    columns.supplier = supplierColumn;
+    return app::userRestriction().sqlTerm(columns);
 }
 
 QString TdlgAnalysisFilter::itemRestrictionSqlTerm(const QString &supplierItemsTable)
 {
     if (supplierLogin())
-        return supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"), supplierItemsTable, app::currentUser().UserCode);
+        return supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"), supplierItemsTable, app::userRestriction().userCode);
     return restrictionSqlTerm(QString());
 }
 
@@ -246,13 +244,7 @@ FilterTexts TdlgAnalysisFilter::analysisFilterTexts() const
         in.subRanges[i] = range(sub);
         in.subShown[i] = m_analysis.subLevelLists && ranges()->isRangeVisible(sub);
     }
-    const app::UserRestriction &u = app::userRestriction();
-    in.restriction.supplierLogin = supplierLogin();
-    in.restriction.linkRestricted = linkRestricted();
-    in.restriction.linkType = app::currentUser().UserLinkType;
-    in.restriction.allTicked = m_levels.allTicked();
-    in.restriction.condition = u.RestrictionCondition;
-    in.restriction.caption = u.RestrictionCaption;
+    in.restriction = {m_levels.user(), m_levels.allTicked()};
     in.alwaysTerms = m_analysis.alwaysTerms;
     return framework::analysis::analysisFilterTexts(in);
 }

@@ -111,11 +111,11 @@ QString pluLinesSql(const PluJournal &journal, const PluChoices &choices)
                                     QStringLiteral("S_DATE, S_REFNO, S_ID, S_SEQNO"));
 }
 
-QString pluItemRestriction(bool supplierLogin, const QString &userCode, const QString &linkMasCondition)
+QString pluItemRestriction(const app::UserRestriction &user)
 {
-    if (supplierLogin)
-        return QStringLiteral("(Mas.M_Default_Supplier = ") + quotedStr(userCode) + u')';
-    return linkMasCondition;
+    app::RestrictionColumns columns = app::itemColumns(QStringLiteral("Mas."));
+    columns.supplier = QStringLiteral("Mas.M_Default_Supplier");
+    return user.sqlTerm(columns);
 }
 
 PluItems::PluItems(const data::Dataset &items) : m_items(&items)

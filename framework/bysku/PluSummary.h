@@ -5,6 +5,7 @@
 // table (PluSummaryTable), the extraction's SQL and the range filter as plain
 // functions, and the copy of the summed lines into the work table.
 
+#include "session/CurrentUser.h"
 #include "framework/filter/StoreScope.h"
 #include "platform/data/worktable/WorkTable.h"
 
@@ -82,7 +83,7 @@ QString pluLinesSql(const PluJournal &journal, const PluChoices &choices);
 
 // The item-master condition (alias Mas) that keeps a restricted user to its
 // items: a supplier login's default-supplier items, else `linkMasCondition`.
-QString pluItemRestriction(bool supplierLogin, const QString &userCode, const QString &linkMasCondition);
+QString pluItemRestriction(const app::UserRestriction &user);
 
 // An item's master data by M_PLULINKID.
 struct PluItem {

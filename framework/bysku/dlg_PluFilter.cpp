@@ -299,9 +299,7 @@ void TdlgPluFilter::openLists()
                       QStringLiteral("M_Brand, M_Category, M_Group, M_Department, M_Default_Supplier, "
                                      "M_PluLinkId From Mas_Stock Mas")};
     if (m_journal.itemRestriction) {
-        const app::CurrentUser &user = app::currentUser();
-        const QString term =
-            pluItemRestriction(user.isSupplierLogin(), user.UserCode, app::userRestriction().LinkMasCondition);
+        const QString term = pluItemRestriction(app::userRestriction());
         m_restrictedItems = !term.isEmpty();
         if (m_restrictedItems)
             items << QStringLiteral("Where ") + term;

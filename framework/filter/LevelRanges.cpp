@@ -15,8 +15,6 @@ namespace framework::filter {
 
 namespace {
 
-const char *const levelNames[] = {"Brand", "Category", "Group", "Department"};
-
 // A grouping entry by its name: "Group By Brand", "Group by Brand" or
 // "Brand"; -1 when absent.
 int groupingOf(const QStringList &groupings, const QString &name)
@@ -36,14 +34,7 @@ QString firstCode(data::Dataset &list)
 
 }  // namespace
 
-RangeUser rangeUser(const app::CurrentUser &user, const app::UserRestriction &restriction)
-{
-    return {user.isSupplierLogin(), user.UserLinkType, !restriction.LinkCodeList.isEmpty()};
-}
-
-RangeUser currentRangeUser() { return rangeUser(app::currentUser(), app::userRestriction()); }
-
-RangeStates rangeStates(const LevelRangeMap &map, const RangeUser &user, const RangeChoice &choice)
+RangeStates rangeStates(const LevelRangeMap &map, const app::UserRestriction &user, const RangeChoice &choice)
 {
     RangeStates s;
     auto set = [&s](int range, bool enabled) {
@@ -51,7 +42,7 @@ RangeStates rangeStates(const LevelRangeMap &map, const RangeUser &user, const R
             s.enabled[range] = enabled;
     };
     const bool restricted = user.restricted();
-    const int own = user.linkLevel();
+    const int own = user.level;
     if (choice.supplierGrouping) {
         for (int i : map.levels)
             set(i, false);
@@ -60,13 +51,13 @@ RangeStates rangeStates(const LevelRangeMap &map, const RangeUser &user, const R
         for (int i : map.besideLevels)
             set(i, false);
         set(map.plu, false);
-        set(map.supplier, !user.supplierLogin);
+        set(map.supplier, !user.supplierLogin());
         s.skuCleared = true;
         s.sortEnabled = false;
         s.sortReset = true;
     } else {
         // Only a user linked to nothing may pick items one by one.
-        s.skuEnabled = user.linkType == 0 && !restricted;
+        s.skuEnabled = !user.linked && !restricted;
         const bool sku = choice.sku && s.skuEnabled;
         for (size_t level = 0; level < map.levels.size(); ++level)
             set(map.levels[level], int(level) == own || (!sku && !restricted));
@@ -85,19 +76,19 @@ RangeStates rangeStates(const LevelRangeMap &map, const RangeUser &user, const R
     return s;
 }
 
-RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const RangeUser &user)
+RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const app::UserRestriction &user)
 {
     RestrictionPlan p;
-    if (user.supplierLogin) {
+    if (user.supplierLogin()) {
         p.active = true;
         p.supplier = true;
         p.grouping = groupingOf(groupings, QStringLiteral("Supplier"));
         p.range = map.supplier;
     } else if (user.linkRestricted()) {
         p.active = true;
-        p.level = user.linkLevel();
+        p.level = user.level;
         // By name: the families list their groupings in their own order.
-        p.grouping = groupingOf(groupings, QLatin1String(levelNames[p.level]));
+        p.grouping = groupingOf(groupings, user.levelName());
         p.range = map.levels[size_t(p.level)];
     }
     return p;
@@ -153,7 +144,9 @@ bool applyRangeLocks(RangePanel &panel, QCheckBox *filter, const QList<RangeLock
     return true;
 }
 
-LevelRanges::LevelRanges(LevelRangeMap map, RangeUser user) : m_map(std::move(map)), m_user(user) {}
+LevelRanges::LevelRanges(LevelRangeMap map, app::UserRestriction user) : m_map(std::move(map)), m_user(std::move(user))
+{
+}
 
 void LevelRanges::bind(const LevelControls &controls)
 {
@@ -233,7 +226,7 @@ bool LevelRanges::applyUserRestriction(const LevelLists &lists, const std::funct
 
 QCheckBox *LevelRanges::allBox() const
 {
-    const int level = m_user.linkLevel();
+    const int level = m_user.level;
     return level >= 0 ? m_c.allBoxes[size_t(level)] : nullptr;
 }
 

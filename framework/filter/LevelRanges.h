@@ -6,6 +6,8 @@
 // filled once from the code lists. Plain functions first (tested without a
 // dialog), then the binding to a filter's range panel and combos.
 
+#include "session/CurrentUser.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,11 +18,6 @@
 class QCheckBox;
 class QComboBox;
 
-namespace app {
-struct CurrentUser;
-struct UserRestriction;
-}  // namespace app
-
 namespace data {
 class Dataset;
 }
@@ -29,23 +26,6 @@ namespace framework::filter {
 
 class RangePanel;
 struct RangeLock;
-
-// The user as the ranges see it. A supplier login takes precedence over a
-// link; a user is link-restricted when linked to a classification level
-// (link type 1 brand, 2 category, 3 group, 4 department) and holding codes of it.
-struct RangeUser {
-    bool supplierLogin = false;
-    int linkType = 0;           // 0 none
-    bool hasLinkCodes = false;  // the user's link rows are not empty
-
-    bool linkRestricted() const { return !supplierLogin && linkType >= 1 && linkType <= 4 && hasLinkCodes; }
-    bool restricted() const { return supplierLogin || linkRestricted(); }
-    // The level (0 brand .. 3 department) a link-restricted user is fixed to; -1 otherwise.
-    int linkLevel() const { return linkRestricted() ? linkType - 1 : -1; }
-};
-
-RangeUser rangeUser(const app::CurrentUser &user, const app::UserRestriction &restriction);
-RangeUser currentRangeUser();
 
 // Where a family's panel holds each range the logic knows (-1: none). The
 // levels are found by level, never by arithmetic on the link type: the
@@ -76,7 +56,7 @@ struct RangeStates {
     bool filterLocked = false;  // "Filter" stays ticked: the user cannot lift the restriction
 };
 
-RangeStates rangeStates(const LevelRangeMap &map, const RangeUser &user, const RangeChoice &choice);
+RangeStates rangeStates(const LevelRangeMap &map, const app::UserRestriction &user, const RangeChoice &choice);
 
 // What a restricted user is fixed to at creation.
 struct RestrictionPlan {
@@ -88,7 +68,7 @@ struct RestrictionPlan {
 };
 
 // `groupings` are the grouping entries as shown ("Group By Brand" or "Brand").
-RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const RangeUser &user);
+RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const app::UserRestriction &user);
 
 // The To ends a filter fills once, when "Filter" is first ticked: the last
 // M_CODE of each list (and, where asked, the From end with the first), the
@@ -150,11 +130,11 @@ struct LevelLists {
 // The binding: applies rangeStates and restrictionPlan to the controls.
 class LevelRanges {
 public:
-    explicit LevelRanges(LevelRangeMap map, RangeUser user = currentRangeUser());
+    explicit LevelRanges(LevelRangeMap map, app::UserRestriction user = app::userRestriction());
     // The controls, once the filter has made them.
     void bind(const LevelControls &controls);
 
-    const RangeUser &user() const { return m_user; }
+    const app::UserRestriction &user() const { return m_user; }
     const LevelRangeMap &map() const { return m_map; }
     RangeDefaults &defaults() { return m_defaults; }
     const RangeDefaults &defaults() const { return m_defaults; }
@@ -183,7 +163,7 @@ public:
 private:
     LevelRangeMap m_map;
     LevelControls m_c;
-    RangeUser m_user;
+    app::UserRestriction m_user;
     RangeDefaults m_defaults;
 };
 

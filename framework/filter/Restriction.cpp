@@ -7,19 +7,45 @@
 
 namespace framework::filter {
 
-QList<RangeLock> restrictionLocks(const app::CurrentUser &user, const RestrictedRanges &ranges)
+QList<RangeLock> restrictionLocks(const app::UserRestriction &user, const RestrictedRanges &ranges)
 {
     QList<RangeLock> locks;
-    if (user.UserLinkType != 0 && ranges.personRange >= 0)
-        locks << RangeLock{ranges.personRange, user.UserCode};
-    if (user.isSupplierLogin() && ranges.supplierRange >= 0)
-        locks << RangeLock{ranges.supplierRange, user.UserCode};
+    if (user.linked && ranges.personRange >= 0)
+        locks << RangeLock{ranges.personRange, user.userCode};
+    if (user.supplierLogin() && ranges.supplierRange >= 0)
+        locks << RangeLock{ranges.supplierRange, user.userCode};
     return locks;
 }
 
 QList<RangeLock> restrictionLocks(const RestrictedRanges &ranges)
 {
-    return restrictionLocks(app::currentUser(), ranges);
+    return restrictionLocks(app::userRestriction(), ranges);
+}
+
+OwnRangeText ownRangeText(const OwnRange &own, const OwnRangeInput &in)
+{
+    OwnRangeText t;
+    const app::UserRestriction &u = own.user;
+    auto equal = [](const QString &column, const QString &code) {
+        return u'(' + column + QStringLiteral(" = ") + data::quotedStr(code) + u')';
+    };
+    if (in.supplierGrouping && u.supplierLogin()) {
+        t.applies = true;
+        t.term = equal(in.supplierColumn, in.supplierFrom);
+        t.criteria = QStringLiteral("Supplier : ") + in.supplierFrom;
+    } else if (!in.supplierGrouping && u.linkRestricted()) {
+        t.applies = true;
+        if (own.allTicked) {
+            t.all = true;
+            t.term = u'(' + u.RestrictionCondition + u')';
+            t.criteria = u.caption() + QStringLiteral("All");
+        } else {
+            const QString &from = in.levelFroms[size_t(u.level)];
+            t.term = equal(u.column(app::itemColumns()), from);
+            t.criteria = u.caption() + from;
+        }
+    }
+    return t;
 }
 
 QString supplierItemsSqlTerm(const QString &linkColumn, const QString &supplierItemsTable, const QString &supplierCode)

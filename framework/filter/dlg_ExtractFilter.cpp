@@ -229,6 +229,10 @@ void TdlgExtractFilter::ApplyFilterCriteria()
     else
         for (int i = 0; i < m_def.ranges.size(); ++i)
             active << i;
+    const bool filter = cbFilter->isChecked();
+    const OwnRangeText own = filter && m_def.ownRange ? m_def.ownRange(*this) : OwnRangeText{};
+    if (own.applies)
+        active.clear();
     const QList<RangeValue> all = m_ranges->values();
     QList<RangePair> pairs;
     QList<RangeValue> values;
@@ -238,7 +242,6 @@ void TdlgExtractFilter::ApplyFilterCriteria()
         pairs << m_def.ranges.at(i).pair;
         values << all.value(i);
     }
-    const bool filter = cbFilter->isChecked();
     if (filter) {
         const QString errors = rangeErrors(pairs, values);
         if (!errors.isEmpty()) {
@@ -250,9 +253,13 @@ void TdlgExtractFilter::ApplyFilterCriteria()
     if (filter)
         for (qsizetype i = 0; i < pairs.size(); ++i)
             lines << criteriaLine(pairs.at(i), values.at(i));
+    if (own.applies)
+        lines << own.criteria;
     FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? criteriaText(lines) : QString();
     TermList terms;
     terms.add(clientFilterText(m_def.fixedFilter, pairs, values, filter));
+    if (own.applies)
+        terms.add(own.term);
     if (m_def.extraFilterTerms)
         terms.add(m_def.extraFilterTerms(*this));
     applyClientFilter(terms.text());

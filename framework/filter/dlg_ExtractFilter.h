@@ -98,6 +98,9 @@ struct ExtractFilterDefinition {
     QString fixedFilter;  // applied on every OK, ranges or not
     // Client terms after the ranges (a restricted user's "All" term and the like).
     std::function<QStringList(const TdlgExtractFilter &filter)> extraFilterTerms;
+    // A restricted user's own range (ownRangeText): when it applies, its term
+    // and criteria line stand in place of the active ranges.
+    std::function<OwnRangeText(const TdlgExtractFilter &filter)> ownRange;
     // Replaces the range checks, terms and criteria lines of OK; the base
     // still applies REPORT_WITH_FILTER_CRITERIA and the filter.
     std::function<FilterTexts(const TdlgExtractFilter &filter)> filterTexts;

@@ -37,12 +37,12 @@ QString pendingModeTerm(const QString &mode)
     return {};
 }
 
-QString pendingUserTerm(const app::CurrentUser &user)
+QString pendingUserTerm(const app::UserRestriction &user)
 {
-    const QString code = data::quotedStr(user.UserCode);
-    if (user.isSupplierLogin())
+    const QString code = data::quotedStr(user.userCode);
+    if (user.supplierLogin())
         return QStringLiteral("(S_Supplier = ") + code + QStringLiteral(")");
-    if (user.UserLinkType != 0)
+    if (user.linked)
         return QStringLiteral("(S_User = ") + code + QStringLiteral(" or S_SalesPerson = ") + code + QStringLiteral(")");
     return {};
 }
@@ -95,7 +95,7 @@ JournalDefinition pendingJournal()
         [](const JournalDefinition &d, const JournalChoices &c) { return pendingRangeTerm(d, c); },
         [](const JournalDefinition &, const JournalChoices &c) { return pendingModeTerm(c.reportMode); },
         // The user's restriction is written into the SQL; no range is locked.
-        [](const JournalDefinition &, const JournalChoices &) { return pendingUserTerm(app::currentUser()); },
+        [](const JournalDefinition &, const JournalChoices &) { return pendingUserTerm(app::userRestriction()); },
     };
     j.reportTypes = {{"1. Pending Journal",
                       [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(pendingReport(), f, "dlgPendingRpt"); },

@@ -13,15 +13,14 @@
 
 namespace journals {
 
-bool mayBackfill(const app::CurrentUser &user, const app::UserRestriction &restriction, bool holdsRight)
+bool mayBackfill(const app::UserRestriction &restriction, bool holdsRight)
 {
-    const bool linkRestricted = user.UserLinkType != 0 && !restriction.LinkCodeList.isEmpty();
-    return holdsRight && !user.isSupplierLogin() && !linkRestricted;
+    return holdsRight && !restriction.restricted();
 }
 
 bool mayBackfill()
 {
-    return mayBackfill(app::currentUser(), app::userRestriction(), app::UserHasAccess(QStringLiteral("RECJOU")));
+    return mayBackfill(app::userRestriction(), app::UserHasAccess(QStringLiteral("RECJOU")));
 }
 
 BackfillResult backfillReceivingLines(data::Connection &stock, data::Dataset &items, const ReceiveGroupChoices &choices,

@@ -29,7 +29,7 @@ struct BackfillResult {
 // Whether the user may write the back-fill: a user of the entry's right
 // (RECJOU) without supplier login or link restriction, whose view covers
 // every line it would write.
-bool mayBackfill(const app::CurrentUser &user, const app::UserRestriction &restriction, bool holdsRight);
+bool mayBackfill(const app::UserRestriction &restriction, bool holdsRight);
 bool mayBackfill();  // the current user
 
 // Reads the lines to fill through `stock` (read-write), looks each link code up in

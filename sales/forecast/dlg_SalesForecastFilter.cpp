@@ -39,10 +39,9 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
     const QString appDb = forecastConnection(family, "App");
     const QString stkDb = forecastConnection(family, "Stk");
     const QString sysDb = forecastConnection(family, "Sys");
-    const app::CurrentUser &user = app::currentUser();
-    const QString restricted = salesLineRestrictedColumn(user, app::userRestriction());
-    const QString codes = user.isSupplierLogin() ? u'(' + data::quotedStr(user.UserCode) + u')'
-                                                 : app::userRestriction().LinkCodeList;
+    const app::UserRestriction &user = app::userRestriction();
+    const QString restricted = salesLineRestrictedColumn(user);
+    const QString codes = user.supplierLogin() ? u'(' + data::quotedStr(user.userCode) + u')' : user.LinkCodeList;
     const QByteArray listName = (QStringLiteral("Query") + word).toLatin1();
     QueryCodes = m_module.dataset(listName.constData(), appDb, {forecastListSql(family, restricted, codes)});
     data::Dataset *stores = m_module.dataset("QueryStore", sysDb,

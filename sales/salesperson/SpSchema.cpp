@@ -6,6 +6,7 @@
 #include "framework/filter/RangePair.h"
 #include "platform/core/Rounding.h"
 #include "platform/data/SqlText.h"
+#include "sales/SalesLineRestriction.h"
 
 #include <QDate>
 #include <algorithm>
@@ -21,7 +22,6 @@ const char *const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", 
 double cents(double value) { return platform::RoundToMode(value, -2, 0); }
 
 // Link types 1 to 4 narrow on the classification copied onto the line.
-const char *const kLinkColumns[] = {"SDTL_STK_BRAND", "SDTL_STK_CATEGORY", "SDTL_STK_GROUP", "SDTL_STK_DEPARTMENT"};
 
 const RangePair kGroupRange{RangeKind::Code, QStringLiteral("S_SP_GROUP"), QStringLiteral("S_SP_GROUP"),
                             QStringLiteral("Sp Group : Error !"), QStringLiteral("Sp Group From ")};
@@ -46,15 +46,7 @@ QString dateRangeCaption(int month, int year)
            QString::number(year);
 }
 
-QString restrictionTerm(const SpSalesChoices &c)
-{
-    if (c.user.isSupplierLogin())
-        return QStringLiteral("SDTL_STK_SUPPLIER=") + data::quotedStr(c.user.UserCode);
-    const int link = c.user.UserLinkType;
-    if (link >= 1 && link <= 4 && !c.linkCodeList.isEmpty())
-        return QLatin1String(kLinkColumns[link - 1]) + QStringLiteral(" In ") + c.linkCodeList;
-    return {};
-}
+QString restrictionTerm(const SpSalesChoices &c) { return salesLineRestriction(c.user); }
 
 QString spSalesSql(const SpSalesChoices &c)
 {

@@ -31,8 +31,7 @@ struct SpSalesChoices {
     int month = 1;
     int year = 2000;
     framework::filter::StoreChoice store;
-    app::CurrentUser user;              // a supplier login or a link-restricted user
-    QString linkCodeList;               // the user's link codes "('c1','c2')", quoted
+    app::UserRestriction user;          // a supplier login or a link-restricted user
     SpSort sortOrder = SpSort::Code;
 };
 

@@ -210,8 +210,7 @@ Extraction TdlgSpSaleSchemaFilter::extractSales(const ExtractChoices &c)
     choices.month = month();
     choices.year = year();
     choices.store = c.store;
-    choices.user = app::currentUser();
-    choices.linkCodeList = c.restriction.LinkCodeList;
+    choices.user = c.restriction;
     choices.sortOrder = sort();
     DateRangeCaption = dateRangeCaption(choices.month, choices.year);
     SortCaption = sortCaption(choices.sortOrder);

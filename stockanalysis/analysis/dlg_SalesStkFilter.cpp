@@ -164,7 +164,7 @@ Extraction TdlgSalesStkFilter::extractSales(const ExtractChoices &choices)
     SubGroupCaption = ComboBox1->currentText();
     m.groupList = m.listOf(subGroup());
     return {m.wwQuerySales, salesStkSql(period(), subGroup(), CheckBox2->isChecked(), choices.store,
-                                        itemRestrictionTerm(currentItemRestriction(), QStringLiteral("Mas."),
+                                        itemRestrictionTerm(QStringLiteral("Mas."),
                                                             QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\"")))};
 }
 

@@ -91,7 +91,7 @@ void enableMoveRanges(TdlgAnalysisFilter &f)
     const bool restrictedUser = TdlgAnalysisFilter::restricted();
     for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
         f.ranges()->setRangeEnabled(i, !restrictedUser);
-    if (const int level = f.levels().user().linkLevel(); level >= 0)
+    if (const int level = f.levels().user().level; level >= 0)
         f.ranges()->setRangeEnabled(f.levels().map().levels[size_t(level)], true);
 }
 
@@ -298,7 +298,7 @@ Extraction TdlgStkFSMoveFilterN::extractMoves(const ExtractChoices &choices)
     // its own group: the server would sort a million rows by those texts.
     m.wwQuerySales->setGroupJoinsInMemory(true);
     PeriodCaption = wwDBComboBox1->currentText();
-    const QString restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("App."),
+    const QString restriction = itemRestrictionTerm(QStringLiteral("App."),
                                                     QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
     return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction)};
 }

@@ -189,7 +189,7 @@ ForecastChoices TdlgStockBalFcFilter::choices() const
     auto range = [&v](int i) { return framework::analysis::CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
     c.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
                 range(SupplierRange)};
-    c.restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("M."),
+    c.restriction = itemRestrictionTerm(QStringLiteral("M."),
                                         QStringLiteral("\":DbStockFcApp:Mas_Stock_Supp\""));
     return c;
 }

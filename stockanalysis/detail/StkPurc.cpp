@@ -33,10 +33,10 @@ PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, c
     c.sort = f.sortIndex();
     c.recordSort = w.first->currentIndex();
     c.store = store;
-    if (TdlgAnalysisFilter::supplierLogin())
-        c.supplierLogin = app::currentUser().UserCode;
-    else if (TdlgAnalysisFilter::linkRestricted())
-        c.linkTerm = app::userRestriction().LinkMasCondition;
+    if (const app::UserRestriction &user = app::userRestriction(); user.supplierLogin())
+        c.supplierLogin = user.userCode;
+    else
+        c.linkTerm = user.LinkMasCondition;
     return c;
 }
 

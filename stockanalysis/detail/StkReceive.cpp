@@ -62,10 +62,10 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, 
     c.from = dateOf(w.from);
     c.to = dateOf(w.to);
     c.store = choices.store;
-    if (TdlgAnalysisFilter::supplierLogin())
-        c.supplierLogin = app::currentUser().UserCode;
-    else if (TdlgAnalysisFilter::linkRestricted())
-        c.linkTerm = app::userRestriction().LinkMasCondition;
+    if (const app::UserRestriction &user = app::userRestriction(); user.supplierLogin())
+        c.supplierLogin = user.userCode;
+    else
+        c.linkTerm = user.LinkMasCondition;
     m.grouping = int(c.grouping);
     return {rows, receiveSql(c)};
 }

@@ -121,11 +121,10 @@ SuppHistoryChoices TdlgSuppHistory::choices() const
     const RangeValue v = Panel1->values().value(0);
     c.from = v.from.toString();
     c.to = v.to.toString();
-    const RangeUser user = currentRangeUser();
-    if (user.supplierLogin)
-        c.supplierLogin = app::currentUser().UserCode;
-    else if (user.linkRestricted())
-        c.linkTerm = app::userRestriction().LinkMasCondition;
+    if (const app::UserRestriction &user = app::userRestriction(); user.supplierLogin())
+        c.supplierLogin = user.userCode;
+    else
+        c.linkTerm = user.LinkMasCondition;
     return c;
 }
 

@@ -74,7 +74,7 @@ QString packageCriteria(const QString &packageType)
 
 QString listingRestrictionTerm()
 {
-    return itemRestrictionTerm(currentItemRestriction(), QString(), QStringLiteral("Mas_Stock_Supp"));
+    return itemRestrictionTerm(QString(), QStringLiteral("Mas_Stock_Supp"));
 }
 
 }  // namespace stockanalysis::listings

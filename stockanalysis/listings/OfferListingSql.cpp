@@ -67,8 +67,8 @@ QString offerCriteria(const OfferChoices &c)
 
 QString offerRestrictionTerm()
 {
-    const ItemRestriction r = currentItemRestriction();
-    if (!r.supplier.isEmpty())
+    const ItemRestriction &r = app::userRestriction();
+    if (r.supplierLogin())
         return itemRestrictionTerm(r, QString(), QStringLiteral("Mas_Stock_Supp"));
     const QString link = itemRestrictionTerm(r, QStringLiteral("Lnk."), QString());
     if (link.isEmpty())

@@ -114,7 +114,7 @@ ExtractFilterDefinition writeOffDefinition(const std::shared_ptr<WriteOffControl
         box->layout()->addWidget(selection);
     };
     d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) -> Extraction {
-        const QString restriction = itemRestrictionTerm(currentItemRestriction(), QStringLiteral("App."),
+        const QString restriction = itemRestrictionTerm(QStringLiteral("App."),
                                                         QStringLiteral("\":CoWriteOFilterApp:Mas_Stock_Supp\""));
         return {moduleOf(f.module()).qryStock, writeOffSql(groupingOf(f), c.store.code, restriction)};
     };

@@ -24,30 +24,17 @@ int sortIndex(int sort) { return qBound(0, sort, 3); }
 
 }  // namespace
 
-ItemRestriction currentItemRestriction()
-{
-    const app::CurrentUser &user = app::currentUser();
-    ItemRestriction r;
-    if (user.isSupplierLogin()) {
-        r.supplier = user.UserCode;
-        return r;
-    }
-    const app::UserRestriction &u = app::userRestriction();
-    if (user.UserLinkType >= 1 && user.UserLinkType <= 4 && !u.LinkCodeList.isEmpty()) {
-        r.linkType = user.UserLinkType;
-        r.linkCodes = u.LinkCodeList;
-    }
-    return r;
-}
-
 QString itemRestrictionTerm(const ItemRestriction &r, const QString &prefix, const QString &supplierTable)
 {
-    if (!r.supplier.isEmpty())
+    if (r.supplierLogin())
         return u'(' + prefix + QStringLiteral("M_PluLinkId In (Select SupRes.M_PluLinkId From ") + supplierTable +
-               QStringLiteral(" SupRes Where SupRes.M_Supplier = ") + data::quotedStr(r.supplier) + QStringLiteral("))");
-    if (r.linkType >= 1 && r.linkType <= 4 && !r.linkCodes.isEmpty())
-        return u'(' + prefix + QLatin1String(GroupColumns[r.linkType - 1]) + QStringLiteral(" In ") + r.linkCodes + u')';
-    return {};
+               QStringLiteral(" SupRes Where SupRes.M_Supplier = ") + data::quotedStr(r.userCode) + QStringLiteral("))");
+    return r.sqlTerm(app::itemColumns(prefix));
+}
+
+QString itemRestrictionTerm(const QString &prefix, const QString &supplierTable)
+{
+    return itemRestrictionTerm(app::userRestriction(), prefix, supplierTable);
 }
 
 // --- per-store reorder -----------------------------------------------------

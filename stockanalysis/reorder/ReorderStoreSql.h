@@ -3,6 +3,7 @@
 // The per-store reorder and the reorder by year-to-date sales statements,
 // their captions and figures, as plain functions of the filters' choices.
 
+#include "session/CurrentUser.h"
 #include "framework/filter/StoreScope.h"
 
 #include <QDate>
@@ -15,18 +16,12 @@ inline constexpr const char *ReorderYtdTitle = "Stock Reorder Report by YTD Sale
 
 // What keeps a restricted user's rows inside the restriction: a supplier
 // login's items (its Mas_Stock_Supp rows), or a link-restricted user's codes.
-struct ItemRestriction {
-    QString supplier;     // a supplier login's code
-    int linkType = 0;     // 1 brand .. 4 department, with linkCodes
-    QString linkCodes;    // LinkCodeList: "('B1','B2')", already quoted
-};
-
-// The current user's restriction (empty for an unrestricted user).
-ItemRestriction currentItemRestriction();
+using ItemRestriction = app::UserRestriction;
 
 // "(<prefix>M_PluLinkId In (Select ... From <supplierTable> ... = 'SUP1'))" or
 // "(<prefix>M_Brand In ('B1','B2'))"; empty without a restriction.
 QString itemRestrictionTerm(const ItemRestriction &restriction, const QString &prefix, const QString &supplierTable);
+QString itemRestrictionTerm(const QString &prefix, const QString &supplierTable);  // the current user
 
 // --- per-store reorder -----------------------------------------------------
 

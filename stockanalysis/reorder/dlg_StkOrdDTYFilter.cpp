@@ -168,7 +168,7 @@ Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const 
     c.reorderWeeks = SpinEdit1->value();
     c.maxWeeks = SpinEdit2->value();
     c.today = today;
-    c.restriction = currentItemRestriction();
+    c.restriction = app::userRestriction();
     StatusCaption = c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code");
     SortOrderCaption = reorderYtdSortCaption(c.sort);
     GroupByCaption = reorderYtdGroupByCaption(c.grouping);

@@ -121,7 +121,7 @@ Extraction TdlgStkOrdStoreFilter::extractStores(const ExtractChoices &choices)
     c.grouping = grouping();
     c.sort = sortIndex();
     c.store = choices.store;
-    c.restriction = currentItemRestriction();
+    c.restriction = app::userRestriction();
     return {d.qryStockR, reorderStoreSql(c)};
 }
 

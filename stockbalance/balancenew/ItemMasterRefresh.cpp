@@ -70,15 +70,14 @@ QString itemCopyUpsertSql(const QStringList &columns, const QVariantList &values
            texts.join(u',') + u')';
 }
 
-bool mayRefreshItemCopy(const app::CurrentUser &user, const app::UserRestriction &restriction, bool holdsRight)
+bool mayRefreshItemCopy(const app::UserRestriction &restriction, bool holdsRight)
 {
-    const bool linkRestricted = user.UserLinkType != 0 && !restriction.LinkCodeList.isEmpty();
-    return holdsRight && !user.isSupplierLogin() && !linkRestricted;
+    return holdsRight && !restriction.restricted();
 }
 
 bool mayRefreshItemCopy()
 {
-    return mayRefreshItemCopy(app::currentUser(), app::userRestriction(), app::UserHasAccess(QStringLiteral("BALANN")));
+    return mayRefreshItemCopy(app::userRestriction(), app::UserHasAccess(QStringLiteral("BALANN")));
 }
 
 bool itemCopyTableExists(data::Connection &stock)

@@ -124,16 +124,11 @@ QString newBalanceSql(const NewBalanceChoices &c)
            newBalanceHaving(c.balanceStatus) + LfCr + orderBy;
 }
 
-QString itemRestrictionTerm(bool supplierLogin, const QString &supplierCode, const QString &linkMasCondition,
-                            const QString &supplierTable)
+QString itemRestrictionTerm(const app::UserRestriction &user, const QString &supplierTable)
 {
-    if (supplierLogin)
-        return framework::filter::supplierItemsSqlTerm(QStringLiteral("App.M_PluLinkID"), supplierTable, supplierCode);
-    // The link condition names the item master "Mas"; here it is "App".
-    QString term = linkMasCondition;
-    if (term.startsWith(QLatin1String("(Mas.")))
-        term.replace(1, 3, QStringLiteral("App"));
-    return term;
+    if (user.supplierLogin())
+        return framework::filter::supplierItemsSqlTerm(QStringLiteral("App.M_PluLinkID"), supplierTable, user.userCode);
+    return user.sqlTerm(app::itemColumns(QStringLiteral("App.")));
 }
 
 QString newBalanceDocName(NewGrouping grouping)

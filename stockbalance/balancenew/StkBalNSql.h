@@ -5,6 +5,7 @@
 // client filter and criteria of OK, the calculated figures of each row and
 // the documents by grouping, as plain functions.
 
+#include "session/CurrentUser.h"
 #include "framework/filter/StoreScope.h"
 #include "stockbalance/StkBalSql.h"
 
@@ -32,8 +33,7 @@ struct NewBalanceChoices {
 // on the item master joined as "App" (`supplierTable`: the item-supplier
 // table as the statement names it): a supplier login's own items, a
 // link-restricted user's codes; empty for an unrestricted user.
-QString itemRestrictionTerm(bool supplierLogin, const QString &supplierCode, const QString &linkMasCondition,
-                            const QString &supplierTable);
+QString itemRestrictionTerm(const app::UserRestriction &user, const QString &supplierTable);
 
 // "Having SUM(Stk.S_Balance) > 0" ... for the status item; empty for 0.
 QString newBalanceHaving(int status);

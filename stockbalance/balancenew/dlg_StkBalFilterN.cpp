@@ -468,9 +468,7 @@ Extraction TdlgStkBalFilterN::extractBalance(const ExtractChoices &extract)
     c.sort = qBound(0, cbSort->currentIndex(), 1);
     c.grouping = grouping();
     c.store = extract.store;
-    const app::CurrentUser &user = app::currentUser();
-    c.restrictionTerm = itemRestrictionTerm(user.isSupplierLogin(), user.UserCode, extract.restriction.LinkMasCondition,
-                                            QStringLiteral("\":NewStkBalApp:MAS_STOCK_SUPP\""));
+    c.restrictionTerm = itemRestrictionTerm(extract.restriction, QStringLiteral("\":NewStkBalApp:MAS_STOCK_SUPP\""));
     cbTotlCalcOnCloseUp();
     const QString sql = newBalanceSql(c);
     Memo1->setPlainText(sql);

@@ -215,7 +215,10 @@ CrossFilterTexts crossFilterTexts(const CrossFilterInput &in)
         return t;
     const bool ms = in.shape == Shape::MultiStore;
     const CrossRanges &r = in.ranges;
-    const RestrictionState &u = in.restriction;
+    const framework::filter::OwnRangeText own = framework::filter::ownRangeText(
+        in.restriction,
+        {in.supplierGrouping, r.supplier.from, {r.brand.from, r.category.from, r.group.from, r.department.from},
+         QStringLiteral("Link")});
     const QString andBreak = QStringLiteral(" and ") + CrLf;
     auto range = [](const char *column, const CodeRange &cr) {
         const QString c = QLatin1String(column);
@@ -229,27 +232,18 @@ CrossFilterTexts crossFilterTexts(const CrossFilterInput &in)
     };
     const QString csTerm = range("M_CS", r.cs);
     t.criteria = QStringLiteral("Filter Criteria :-") + CrLf;
-    if (in.supplierGrouping && u.supplierLogin) {
-        t.clientFilter = QStringLiteral("(Link = ") + quotedStr(r.supplier.from) + QStringLiteral(")");
-        t.criteria += QStringLiteral("Supplier : ") + r.supplier.from;
+    if (in.supplierGrouping && own.applies) {
+        t.clientFilter = own.term;
+        t.criteria += own.criteria;
     } else if (in.supplierGrouping) {
         t.clientFilter = range("Link", r.supplier);
         t.criteria += QStringLiteral("Supplier : ") + fromTo(r.supplier);
         check(r.supplier, "Supplier : Error !");
-    } else if (u.linkRestricted) {
-        static const char *columns[] = {"(M_Brand = ", "(M_Category = ", "(M_Group = ", "(M_Department = "};
-        static const char *labels[] = {"Brand : ", "Category : ", "Group : ", "Department : "};
-        const CodeRange *own[] = {&r.brand, &r.category, &r.group, &r.department};
-        const int k = qBound(1, u.linkType, 4) - 1;
-        if (u.allTicked) {
-            t.clientFilter = QStringLiteral("(") + u.condition + QStringLiteral(")");
-            t.criteria += u.caption + QStringLiteral("All");
-        } else {
-            t.clientFilter = QLatin1String(columns[k]) + quotedStr(own[k]->from) + QStringLiteral(")");
-            if (!ms)
-                t.clientFilter += andBreak + csTerm;
-            t.criteria += QLatin1String(labels[k]) + own[k]->from;
-        }
+    } else if (own.applies) {
+        t.clientFilter = own.term;
+        if (!ms && !own.all)
+            t.clientFilter += andBreak + csTerm;
+        t.criteria += own.criteria;
     } else if (in.skuCode) {
         t.clientFilter = range("M_PluCode", r.plu);
         if (ms) {
@@ -280,7 +274,7 @@ CrossFilterTexts crossFilterTexts(const CrossFilterInput &in)
         check(r.group, "Group : Error !");
         check(r.department, "Department : Error !");
     }
-    if (!ms && !in.supplierGrouping && !u.linkRestricted)
+    if (!ms && !in.supplierGrouping && !in.restriction.user.linkRestricted())
         check(r.cs, "Attr & Size : Error !");
     return t;
 }

@@ -62,7 +62,7 @@ struct CrossFilterInput {
     bool filter = false;   // "Filter" ticked
     bool skuCode = false;  // "Sku Code" ticked
     CrossRanges ranges;
-    RestrictionState restriction;
+    framework::filter::OwnRange restriction;
 };
 
 struct CrossFilterTexts {

@@ -99,7 +99,7 @@ ExtractFilterDefinition crossDefinition(Shape shape, const std::shared_ptr<Cross
     d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).filterTexts(); };
     // A restricted user keeps "Filter" ticked after every Extract: the
     // restriction cannot be taken off by unticking it.
-    d.lockFilter = [](const TdlgExtractFilter &) { return currentRangeUser().restricted(); };
+    d.lockFilter = [](const TdlgExtractFilter &) { return app::userRestriction().restricted(); };
     if (ms)
         d.buttons << ExtraButton{QStringLiteral("cxButton1"), QStringLiteral("Grid View"),
                                  [](TdlgExtractFilter &f) { self(f).cxButton1Click(); }};
@@ -301,11 +301,8 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
     c.store = extract.store;
     if (m_shape == Shape::MultiStore && c.store.scope == StoreScope::Region)
         c.store.regionStores = multiStoreList(c.store.regionStores, CheckBox6->isChecked(), app::appSettings().DefaultStore);
-    const app::CurrentUser &user = app::currentUser();
     const Grouping restrictionGrouping = c.grouping == CrossGrouping::Supplier ? Grouping::Supplier : Grouping::Brand;
-    c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, user.isSupplierLogin(), user.UserCode,
-                                           m_levels.user().linkRestricted() ? extract.restriction.LinkMasCondition
-                                                                            : QString());
+    c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, extract.restriction);
     PeriodCaption = periodCaption(c.period);
     BalanceCaption = balanceCaption(c.balanceStatus);
 
@@ -333,13 +330,7 @@ FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
     in.skuCode = cbPluOnly->isChecked();
     in.ranges = {range(PluRange),        range(BrandRange),    range(CategoryRange), range(GroupRange),
                  range(DepartmentRange), range(SupplierRange), range(CsRange)};
-    const app::CurrentUser &user = app::currentUser();
-    in.restriction.supplierLogin = m_levels.user().supplierLogin;
-    in.restriction.linkRestricted = m_levels.user().linkRestricted();
-    in.restriction.linkType = user.UserLinkType;
-    in.restriction.allTicked = m_levels.allTicked();
-    in.restriction.condition = app::userRestriction().RestrictionCondition;
-    in.restriction.caption = app::userRestriction().RestrictionCaption;
+    in.restriction = {m_levels.user(), m_levels.allTicked()};
     const CrossFilterTexts t = crossFilterTexts(in);
     return {t.clientFilter, t.criteria, t.errors};
 }

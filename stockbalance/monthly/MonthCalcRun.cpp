@@ -55,9 +55,7 @@ void writeKindSums(data::Connection &stock, const MonthKind &kind, const KindSum
 
 bool mayWriteMonthFigures()
 {
-    const app::CurrentUser &user = app::currentUser();
-    const bool linkRestricted = user.UserLinkType != 0 && !app::userRestriction().LinkCodeList.isEmpty();
-    return app::UserHasAccess(QStringLiteral("BALMTH")) && !user.isSupplierLogin() && !linkRestricted;
+    return app::UserHasAccess(QStringLiteral("BALMTH")) && !app::userRestriction().restricted();
 }
 
 QStringList carryForward(data::Connection &stock, const QList<QPair<QString, double>> &closingByStore, int month,

@@ -62,7 +62,7 @@ TEST(EnquiryAccessFilter, EachUserSeesOnlyAllowedItemsAndNeverANegativeMatrixPos
     };
     for (const Case &c : cases) {
         const app::UserRestriction r = app::BuildUserRestriction(c.user, c.linkCodes, c.supplierItems);
-        const AccessFilter f = accessFilter(c.user, r);
+        const AccessFilter f = accessFilter(r);
         if (!c.filter.isEmpty()) {
             EXPECT_EQ(f.itemFilter, c.filter) << c.name;
         }
@@ -70,7 +70,7 @@ TEST(EnquiryAccessFilter, EachUserSeesOnlyAllowedItemsAndNeverANegativeMatrixPos
         EXPECT_EQ(f.codeTableLevel, c.codeLevel) << c.name;
     }
     const app::UserRestriction brand = app::BuildUserRestriction(user(1, false), {"B1", "B2"}, {});
-    EXPECT_EQ(accessFilter(user(1, false), brand).codeTableSql,
+    EXPECT_EQ(accessFilter(brand).codeTableSql,
               "Select * From Mas_Brand Where M_Code In ('B1','B2') Order By M_Code");
 }
 

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace enquiry;
@@ -180,7 +182,7 @@ TEST(SerialNumberEnquiry, SearchListJoinsBothDatabasesAndFollowsTheRestriction)
         QStringList serials;
     } cases[] = {
         {"everybody", 0, {}, {"P1", "P2"}, {"SN1", "SN2", "SN3", "SN4", "SN5", "TB1"}},
-        {"brand B2", 1, [] { app::UserRestriction r; r.RestrictionCondition = "(M_Brand='B2')"; return r; }(),
+        {"brand B2", 1, linkRestriction(1, {"B2"}),
          {"P2"}, {"TB1"}},
     };
     for (const auto &c : cases) {

@@ -5,6 +5,9 @@
 #include "PdfText.h"
 #include "TempAppDir.h"
 #include "app/MainMenu.h"
+#include "app/dlg_LogBook.h"
+#include "session/ActivityLog.h"
+#include "session/dm_MMGroupAccess.h"
 #include "db/ScratchDatabases.h"
 #include "platform/core/Messages.h"
 #include "platform/report/PreviewWindow.h"
@@ -19,12 +22,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTextEdit>
 #include <stdexcept>
@@ -40,6 +48,14 @@ constexpr int MaxGridRows = 60;
 
 using testing_support::buttonCaption;
 using testing_support::buttonWithCaption;
+
+// Filters whose default choices print nothing by design: the box ticked
+// before OK, as a user would.
+const QHash<QString, QString> &ticksBeforeOk()
+{
+    static const QHash<QString, QString> ticks = {{QStringLiteral("dlgOfferFilter"), QStringLiteral("cbDateRange")}};
+    return ticks;
+}
 
 QString nameOf(const QObject *o)
 {
@@ -195,6 +211,11 @@ private:
                 m_out << QStringLiteral("filter %1: Extract").arg(name);
                 extract->click();
             }
+            const QString tickName = ticksBeforeOk().value(name);
+            if (auto *tick = tickName.isEmpty() ? nullptr : dialog->findChild<QCheckBox *>(tickName)) {
+                m_out << QStringLiteral("filter %1: tick %2").arg(name, buttonCaption(tick));
+                tick->setChecked(true);
+            }
             if (QAbstractButton *ok = buttonWithCaption(dialog, {QStringLiteral("OK")})) {
                 m_out << QStringLiteral("filter %1: OK").arg(name);
                 ok->click();
@@ -225,6 +246,44 @@ void copyFolder(const QString &from, const QString &to)
         QFile::copy(source.filePath(f), QDir(to).filePath(f));
     for (const QString &d : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         copyFolder(source.filePath(d), QDir(to).filePath(d));
+}
+
+// The shop holds no item code twice: one copy of its first item under a link
+// id of its own gives the double-entry listing a row to print.
+void seedDuplicateItem(QSqlDatabase &app)
+{
+    const QSqlRecord record = app.record(QStringLiteral("MAS_STOCK"));
+    QStringList columns, values;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        columns << name;
+        values << (name.compare(QLatin1String("M_PLULINKID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("'DUPLICATE'")
+                                                                                        : name);
+    }
+    app.transaction();
+    QSqlQuery insert(app);
+    if (!insert.exec(QStringLiteral("INSERT INTO MAS_STOCK (") + columns.join(u',') + QStringLiteral(") SELECT FIRST 1 ") +
+                     values.join(u',') + QStringLiteral(" FROM MAS_STOCK WHERE M_TYPE <> 'CS' ORDER BY M_PLULINKID"))) {
+        app.rollback();
+        throw std::runtime_error("cannot seed the duplicate item: " + insert.lastError().text().toStdString());
+    }
+    app.commit();
+}
+
+// A line in the day's file of a log book, where the log book looks first, so
+// that it has something to show.
+void writeDayLog(const QString &kind, const QString &dir, const QString &title)
+{
+    const app::TdmMMGroupAccess *module = app::dmMMGroupAccess();
+    const app::LogSettings settings = module ? module->logSettings() : app::LogSettings{};
+    const QString path = app::LogBookCandidates(kind, settings, dir, platform::today(), settings.LogExt.toInt()).first();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::Append))
+        file.write(app::FormatLogLine(app::LogKindAction, app::currentUser().UserCode, title, QStringLiteral("Open"), {},
+                                      QTime(9, 30, 0))
+                       .toLocal8Bit() +
+                   "\r\n");
 }
 
 // What belongs to the run and not to the program's output: the run's date
@@ -286,9 +345,10 @@ Fixture::Fixture(const QString &posgen)
     for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"})
         m_keep << db::openFirebird(QStringLiteral("golden") + QLatin1String(alias),
                                    m_path + QStringLiteral("/data/") + QLatin1String(alias) + QStringLiteral(".FDB"));
+    seedDuplicateItem(m_keep[1]);
 }
 
-QStringList runEntry(const Fixture &fixture, const QString &title)
+QStringList runEntry(const Fixture &fixture, const QString &title, const QString &user, bool *listed)
 {
     QStringList out;
     const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
@@ -306,13 +366,21 @@ QStringList runEntry(const Fixture &fixture, const QString &title)
     Driver driver(dir, out);
     QString userName;
     {
-        app::TfrmSystem system(dir, {QStringLiteral("-#UADMIN")});
+        app::TfrmSystem system(dir, {QStringLiteral("-#U") + user});
         system.show();
         QApplication::processEvents();
         if (system.terminateRequested()) {
             throw std::runtime_error("the program did not start: " + out.join(QLatin1Char('\n')).toStdString());
         }
+        const bool shown = app::VisibleEntries(QLatin1String(entry->folder), app::currentUser(), app::UserHasAccess)
+                               .contains(title);
+        if (listed)
+            *listed = shown;
+        if (!shown)
+            return {};
         userName = app::currentUser().UserName;
+        if (entry->show == app::EntryShow::LogBook)
+            writeDayLog(QLatin1String(entry->mode), dir, title);
         open({title, QLatin1String(entry->mode)});
         QApplication::processEvents();
             for (QWidget *w : QApplication::topLevelWidgets())

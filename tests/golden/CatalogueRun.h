@@ -34,7 +34,8 @@ private:
 };
 
 // Opens `title` from the catalogue in a fresh program folder over the
-// fixture's databases, logged in as the shop's ADMIN. Returns its text, masked.
-QStringList runEntry(const Fixture &fixture, const QString &title);
+// fixture's databases, logged in as `user`. Returns its text, masked; empty
+// and `listed` false when the catalogue does not list the entry for the user.
+QStringList runEntry(const Fixture &fixture, const QString &title, const QString &user, bool *listed = nullptr);
 
 }  // namespace golden

@@ -1,5 +1,7 @@
 // Every catalogue entry, opened with its default choices on the generated tiny
-// shop, gives the text of its golden file (tests/golden/<title>.txt).
+// shop, gives the text of its golden file (tests/golden/<title>.txt); so does
+// every entry the restricted demo logins' rights open, as each of them
+// (tests/golden/<user>/<title>.txt).
 #include "CatalogueRun.h"
 #include "GoldenFile.h"
 
@@ -8,10 +10,12 @@
 #include "session/ReportCatalogue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,7 +34,22 @@ std::vector<std::string> titles()
     return out;
 }
 
-class GoldenCatalogue : public ::testing::TestWithParam<std::string> {
+// The logins the check runs as: the administrator, then one restricted user
+// of each kind (a link to each level, a supplier login).
+const char *const Users[] = {golden::DefaultUser, "BUYER1", "BUYCAT", "BUYGRP", "BUYDEP", "SUP001"};
+
+using Run = std::pair<std::string, std::string>;  // user, title
+
+std::vector<Run> runs()
+{
+    std::vector<Run> out;
+    for (const char *user : Users)
+        for (const std::string &title : titles())
+            out.emplace_back(user, title);
+    return out;
+}
+
+class GoldenCatalogue : public ::testing::TestWithParam<Run> {
 protected:
     static void SetUpTestSuite()
     {
@@ -52,20 +71,29 @@ std::unique_ptr<golden::Fixture> GoldenCatalogue::fixture;
 
 TEST_P(GoldenCatalogue, MatchesItsGoldenFile)
 {
-    const QString title = QString::fromStdString(GetParam());
+    const QString user = QString::fromStdString(GetParam().first);
+    const QString title = QString::fromStdString(GetParam().second);
     if (const char *reason = notCompared().value(title))
         GTEST_SKIP() << reason;
     ASSERT_TRUE(fixture);
+    bool listed = true;
     QStringList text{QStringLiteral("entry: ") + title};
-    text += golden::runEntry(*fixture, title);
-    const QString fault = golden::compareWithGolden(title, text);
+    text += golden::runEntry(*fixture, title, user, &listed);
+    if (!listed) {
+        EXPECT_FALSE(QFile::exists(QDir(golden::goldenFolder(user)).filePath(golden::goldenFileName(title))))
+            << "the catalogue no longer lists \"" << title.toStdString() << "\" for " << user.toStdString()
+            << "; remove its golden file";
+        return;
+    }
+    const QString fault = golden::compareWithGolden(title, text, user);
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, GoldenCatalogue, ::testing::ValuesIn(titles()),
-                         [](const ::testing::TestParamInfo<std::string> &info) {
+INSTANTIATE_TEST_SUITE_P(Entries, GoldenCatalogue, ::testing::ValuesIn(runs()),
+                         [](const ::testing::TestParamInfo<Run> &info) {
                              static const QRegularExpression notWord(QStringLiteral("[^A-Za-z0-9]+"));
-                             return QString::fromStdString(info.param).replace(notWord, QStringLiteral("_")).toStdString();
+                             return info.param.first + '_' +
+                                    QString::fromStdString(info.param.second).replace(notWord, QStringLiteral("_")).toStdString();
                          });
 
 // Each golden file belongs to an entry, and no two entries share a file name.
@@ -78,10 +106,13 @@ TEST(GoldenFiles, EachBelongsToOneEntry)
         EXPECT_FALSE(byFile.contains(file)) << file.toStdString() << " names two entries";
         byFile.insert(file, title);
     }
-    for (const QString &file : QDir(golden::goldenFolder()).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
-        if (file == QLatin1String("CMakeLists.txt"))
-            continue;
-        EXPECT_TRUE(byFile.contains(file))
-            << "tests/golden/" << file.toStdString() << " belongs to no catalogue entry; remove it";
+    for (const char *user : Users) {
+        const QDir folder(golden::goldenFolder(QLatin1String(user)));
+        for (const QString &file : folder.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            if (file == QLatin1String("CMakeLists.txt"))
+                continue;
+            EXPECT_TRUE(byFile.contains(file))
+                << folder.path().toStdString() << '/' << file.toStdString() << " belongs to no catalogue entry; remove it";
+        }
     }
 }

@@ -26,7 +26,11 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 }  // namespace
 
-QString goldenFolder() { return testing_support::sourceDir() + QStringLiteral("/tests/golden"); }
+QString goldenFolder(const QString &user)
+{
+    const QString base = testing_support::sourceDir() + QStringLiteral("/tests/golden");
+    return user == QLatin1String(DefaultUser) ? base : base + u'/' + user;
+}
 
 QString goldenFileName(const QString &title)
 {
@@ -63,10 +67,11 @@ QString unifiedDiff(const QString &expectedLabel, const QStringList &expected, c
     return lines.join(QLatin1Char('\n'));
 }
 
-QString compareWithGolden(const QString &title, const QStringList &actual)
+QString compareWithGolden(const QString &title, const QStringList &actual, const QString &user)
 {
-    const QString relative = QStringLiteral("tests/golden/") + goldenFileName(title);
-    const QString path = QDir(goldenFolder()).filePath(goldenFileName(title));
+    const QString folder = goldenFolder(user);
+    const QString relative = QDir(testing_support::sourceDir()).relativeFilePath(folder) + u'/' + goldenFileName(title);
+    const QString path = QDir(folder).filePath(goldenFileName(title));
     QFile file(path);
     const bool exists = file.open(QIODevice::ReadOnly);
     const QByteArray content = exists ? file.readAll() : QByteArray();
@@ -74,7 +79,7 @@ QString compareWithGolden(const QString &title, const QStringList &actual)
     if (content == fileText(actual))
         return {};
     if (updatingGoldens()) {
-        if (!writeFile(path, fileText(actual)))
+        if (!QDir().mkpath(folder) || !writeFile(path, fileText(actual)))
             return QStringLiteral("cannot write %1").arg(path);
         return {};
     }

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace sales::forecast;
@@ -116,20 +118,13 @@ TEST(SalesForecastSql, FiguresBesideTheForecast)
 
 TEST(SalesLineRestriction, SupplierLoginAndLinkedCodes)
 {
-    app::CurrentUser user;
-    EXPECT_TRUE(sales::salesLineRestriction(user, {}).isEmpty());
-    user.UserCode = "O'K";
-    user.GroupIsSupplier = "T";
-    EXPECT_EQ(sales::salesLineRestriction(user, {}), "(SDTL_STK_SUPPLIER = 'O''K')");
-    user.GroupIsSupplier = "F";
-    app::UserRestriction linked;
-    linked.LinkCodeList = "('B1','B''2')";
+    EXPECT_TRUE(sales::salesLineRestriction(app::UserRestriction{}).isEmpty());
+    EXPECT_EQ(sales::salesLineRestriction(supplierRestriction("O'K")), "(SDTL_STK_SUPPLIER = 'O''K')");
     const char *columns[] = {"SDTL_STK_BRAND", "SDTL_STK_CATEGORY", "SDTL_STK_GROUP", "SDTL_STK_DEPARTMENT"};
-    for (int link = 1; link <= 4; ++link) {
-        user.UserLinkType = link;
-        EXPECT_EQ(sales::salesLineRestriction(user, linked), QString("(%1 In ('B1','B''2'))").arg(columns[link - 1]));
-    }
-    EXPECT_TRUE(sales::salesLineRestriction(user, {}).isEmpty());  // linked to no codes
+    for (int link = 1; link <= 4; ++link)
+        EXPECT_EQ(sales::salesLineRestriction(linkRestriction(link, {"B1", "B'2"})),
+                  QString("(%1 In ('B1','B''2'))").arg(columns[link - 1]));
+    EXPECT_TRUE(sales::salesLineRestriction(linkRestriction(2, {})).isEmpty());  // linked to no codes
 }
 
 namespace {

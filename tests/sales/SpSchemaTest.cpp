@@ -4,6 +4,8 @@
 
 #include "sales/salesperson/SpSchema.h"
 
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace sales::salesperson;
@@ -38,24 +40,22 @@ TEST(SpSchemaSql, StoreAndRestrictionTermsQuoteWhatTheyTake)
                              "Group by Sdtl_PromoterId");
 
     c.store = {framework::filter::StoreScope::Store, "S'1", {}};
-    c.user.UserCode = "SU'P";
-    c.user.GroupIsSupplier = "T";
-    EXPECT_TRUE(spSalesSql(c).contains("+1\r\nAnd (Sdtl_Store = 'S''1')\r\nAnd SDTL_STK_SUPPLIER='SU''P'\r\nGroup by"))
+    c.user = supplierRestriction("SU'P");
+    EXPECT_TRUE(spSalesSql(c).contains("+1\r\nAnd (Sdtl_Store = 'S''1')\r\nAnd (SDTL_STK_SUPPLIER = 'SU''P')\r\nGroup by"))
         << spSalesSql(c).toStdString();
 
     const struct {
         int link;
-        const char *list, *term;
-    } links[] = {{1, "('B1','B''2')", "SDTL_STK_BRAND In ('B1','B''2')"},
-                 {2, "('C1')", "SDTL_STK_CATEGORY In ('C1')"},
-                 {3, "('G1')", "SDTL_STK_GROUP In ('G1')"},
-                 {4, "('D1')", "SDTL_STK_DEPARTMENT In ('D1')"},
-                 {1, "", ""},        // a link type without link codes is no restriction
-                 {0, "('B1')", ""}};
-    c.user.GroupIsSupplier = "F";
+        QStringList codes;
+        const char *term;
+    } links[] = {{1, {"B1", "B'2"}, "(SDTL_STK_BRAND In ('B1','B''2'))"},
+                 {2, {"C1"}, "(SDTL_STK_CATEGORY In ('C1'))"},
+                 {3, {"G1"}, "(SDTL_STK_GROUP In ('G1'))"},
+                 {4, {"D1"}, "(SDTL_STK_DEPARTMENT In ('D1'))"},
+                 {1, {}, ""},        // a link type without link codes is no restriction
+                 {0, {"B1"}, ""}};
     for (const auto &l : links) {
-        c.user.UserLinkType = l.link;
-        c.linkCodeList = l.list;
+        c.user = linkRestriction(l.link, l.codes);
         EXPECT_EQ(restrictionTerm(c), l.term);
     }
 }

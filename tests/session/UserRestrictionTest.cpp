@@ -48,8 +48,8 @@ TEST(UserRestriction, TextsPerRestrictionKind)
         {"no restriction", user("U1", 0), {}, {}, {}},
         {"link type without rows", user("U1", 3), {}, {}, {}},
         {"links ignored when the type is 0", user("U1", 0), {"B1"}, {}, {}},
-        // Another link kind has no master table: only the code list is given.
-        {"unknown link kind", user("U1", 7), {"X1"}, {}, {"", "", "", "", "('X1')", ""}},
+        // Another link kind has no master table or column: no restriction.
+        {"unknown link kind", user("U1", 7), {"X1"}, {}, {}},
         // Every code is quoted with its inner quotes doubled, everywhere.
         {"quotes in codes", user("O'NEIL", 0, "T"), {}, {"P'1"},
          {"Select * From Mas_Supplier Where M_Code In ('O''NEIL')", "(M_Supplier='O''NEIL')", "Supplier : ",

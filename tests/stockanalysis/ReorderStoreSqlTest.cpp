@@ -9,6 +9,8 @@
 #include "platform/report/TemplateFile.h"
 
 #include <QFile>
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace stockanalysis;
@@ -34,9 +36,9 @@ TEST(ReorderStoreSql, StoreTermsOrderAndTheQualifiedReorderQuantity)
          " and (S_Store = 'O''K')\n\rOrder by S_Store, M_Brand,M_Desc"},
         {ReorderGroup::Brand, 3, {StoreScope::Region, "N", {"S01", "S02"}}, {},
          " and (S_Store In ('S01','S02'))\n\rOrder by S_Store, M_Brand,M_BarCode"},
-        {ReorderGroup::Brand, 2, {StoreScope::All, {}, {}}, {{}, 1, "('B1','B2')"},
+        {ReorderGroup::Brand, 2, {StoreScope::All, {}, {}}, linkRestriction(1, {"B1", "B2"}),
          " and (Sub.M_Brand In ('B1','B2'))\n\rOrder by S_Store, M_Brand,M_ALU"},
-        {ReorderGroup::Brand, 0, {StoreScope::All, {}, {}}, {"S'1", 0, {}},
+        {ReorderGroup::Brand, 0, {StoreScope::All, {}, {}}, supplierRestriction("S'1"),
          " and (Sub.M_PluLinkId In (Select SupRes.M_PluLinkId From ':CoStockDb:Mas_Stock_Supp' SupRes Where "
          "SupRes.M_Supplier = 'S''1'))\n\rOrder by S_Store, M_Brand,S_PluLinkId"},
     };
@@ -98,7 +100,7 @@ TEST(ReorderStoreSql, YtdLevelsFromTheDayOfYearAndTheFactors)
     c.activeOnly = false;
     c.grouping = ReorderGroup::DefaultSupplier;
     c.sort = 1;
-    c.restriction = {{}, 2, "('C1')"};
+    c.restriction = linkRestriction(2, {"C1"});
     const QString all = reorderYtdSql(c);
     EXPECT_FALSE(all.contains("S_Store="));
     EXPECT_FALSE(all.contains("M_Active"));

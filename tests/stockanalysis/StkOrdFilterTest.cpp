@@ -135,7 +135,7 @@ TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
 {
     AppEnvironment env(fixture(1));
     app::UserRestriction broken = app::BuildUserRestriction(app::currentUser(), {"B1"}, {});
-    broken.LinkMasCondition = "(Mas.M_NoSuchColumn In ('B1'))";
+    broken.LinkCodeList = "('B1'";  // a statement the server refuses
     app::setUserRestriction(broken);
     TdlgStkOrdFilter f("Stock Reorder Report");
     f.BitBtn3->click();

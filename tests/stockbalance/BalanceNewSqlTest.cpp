@@ -8,6 +8,8 @@
 
 #include "session/CurrentUser.h"
 
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace stockbalance;
@@ -95,12 +97,12 @@ TEST(BalanceNewSql, RestrictedUsersStayInsideTheirRestriction)
 {
     NewBalanceChoices c;
     c.store = store("S1");
-    c.restrictionTerm = itemRestrictionTerm(false, "ANN", "(Mas.M_Brand In ('B1','B2'))", "\":NewStkBalApp:MAS_STOCK_SUPP\"");
+    c.restrictionTerm = itemRestrictionTerm(linkRestriction(1, {"B1", "B2"}), "\":NewStkBalApp:MAS_STOCK_SUPP\"");
     EXPECT_EQ(c.restrictionTerm, "(App.M_Brand In ('B1','B2'))");
     EXPECT_TRUE(newBalanceSql(c).contains("WHERE S_STORE='S1' \n\r and (App.M_Brand In ('B1','B2'))\n\rGROUP BY"));
-    EXPECT_EQ(itemRestrictionTerm(true, "S'1", "", "\":NewStkBalApp:MAS_STOCK_SUPP\""),
+    EXPECT_EQ(itemRestrictionTerm(supplierRestriction("S'1"), "\":NewStkBalApp:MAS_STOCK_SUPP\""),
               "(App.M_PluLinkID In (Select M_PluLinkID From \":NewStkBalApp:MAS_STOCK_SUPP\" Where M_Supplier = 'S''1'))");
-    EXPECT_EQ(itemRestrictionTerm(false, "ANN", "", "x"), "");
+    EXPECT_EQ(itemRestrictionTerm(app::UserRestriction{}, "x"), "");
 }
 
 TEST(BalanceNewSql, ClientFilterAndCriteriaOfOk)
@@ -167,16 +169,11 @@ TEST(BalanceNewSql, RefreshStatementQuotesEveryValue)
                              "M_ORDQTY", "M_NORMLEVL", "M_PLULINKID"})
         EXPECT_TRUE(columns.contains(read)) << read;
 
-    app::CurrentUser user;
-    app::UserRestriction none, linked;
-    linked.LinkCodeList = "('B1')";
-    EXPECT_TRUE(mayRefreshItemCopy(user, none, true));
-    EXPECT_FALSE(mayRefreshItemCopy(user, none, false));
-    user.UserLinkType = 1;
-    EXPECT_FALSE(mayRefreshItemCopy(user, linked, true));
-    user.UserLinkType = 0;
-    user.GroupIsSupplier = "T";
-    EXPECT_FALSE(mayRefreshItemCopy(user, none, true));
+    EXPECT_TRUE(mayRefreshItemCopy(app::UserRestriction{}, true));
+    EXPECT_FALSE(mayRefreshItemCopy(app::UserRestriction{}, false));
+    EXPECT_FALSE(mayRefreshItemCopy(linkRestriction(1, {"B1"}), true));
+    EXPECT_TRUE(mayRefreshItemCopy(linkRestriction(1, {}), true));  // linked to no codes: sees every item
+    EXPECT_FALSE(mayRefreshItemCopy(supplierRestriction("S1"), true));
 }
 
 TEST(AsByStoreSql, StatementAndCaptions)

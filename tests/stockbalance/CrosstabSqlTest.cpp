@@ -3,6 +3,8 @@
 
 #include "stockbalance/crosstab/CrosstabSql.h"
 
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace stockbalance;
@@ -196,13 +198,13 @@ TEST(CrosstabSql, ClientFilterCriteriaAndErrors)
     t = crossFilterTexts(in);
     EXPECT_EQ(t.clientFilter, "(Link >= 'O''K') and (Link <= 'SUP9')");
     EXPECT_TRUE(t.errors.isEmpty());
-    in.restriction.supplierLogin = true;
+    in.restriction.user = supplierRestriction("O'K");
     EXPECT_EQ(crossFilterTexts(in).clientFilter, "(Link = 'O''K')");
 
     CrossFilterInput link;
     link.filter = true;
     link.shape = Shape::AttributeSize;
-    link.restriction = {false, true, 2, false, "M_Category In ('C1')", "Category : "};
+    link.restriction.user = linkRestriction(2, {"C1"});
     link.ranges.category = {"C1", ""};
     link.ranges.cs = {"", "Z"};
     t = crossFilterTexts(link);
@@ -210,7 +212,7 @@ TEST(CrosstabSql, ClientFilterCriteriaAndErrors)
     EXPECT_EQ(t.criteria, "Filter Criteria :-\r\nCategory : C1");
     link.restriction.allTicked = true;
     t = crossFilterTexts(link);
-    EXPECT_EQ(t.clientFilter, "(M_Category In ('C1'))");
+    EXPECT_EQ(t.clientFilter, "((M_Category='C1'))");
     EXPECT_EQ(t.criteria, "Filter Criteria :-\r\nCategory : All");
 
     link.filter = false;

@@ -2,6 +2,8 @@
 
 #include "stockbalance/StkBalSql.h"
 
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace stockbalance;
@@ -162,11 +164,11 @@ TEST(StkBalSql, StockTakeStatementsBySupplierAndOtherwise)
 
 TEST(StkBalSql, RestrictionTermFollowsTheConditionsAndIsQuoted)
 {
-    EXPECT_EQ(restrictionSqlTerm(Grouping::Supplier, true, "SU'P", ""), "(MasSup.M_Supplier = 'SU''P')");
-    EXPECT_EQ(restrictionSqlTerm(Grouping::Brand, true, "SUP", ""),
+    EXPECT_EQ(restrictionSqlTerm(Grouping::Supplier, supplierRestriction("SU'P")), "(MasSup.M_Supplier = 'SU''P')");
+    EXPECT_EQ(restrictionSqlTerm(Grouping::Brand, supplierRestriction("SUP")),
               "(Mas.M_PluLinkID In (Select M_PluLinkID From \":CoStkBalFilterApp:Mas_Stock_Supp\" Where M_Supplier = 'SUP'))");
-    EXPECT_EQ(restrictionSqlTerm(Grouping::Brand, false, "", "(Mas.M_Brand In ('B1'))"), "(Mas.M_Brand In ('B1'))");
-    EXPECT_EQ(restrictionSqlTerm(Grouping::Brand, false, "", ""), "");
+    EXPECT_EQ(restrictionSqlTerm(Grouping::Brand, linkRestriction(1, {"B1"})), "(Mas.M_Brand In ('B1'))");
+    EXPECT_EQ(restrictionSqlTerm(Grouping::Brand, linkRestriction(2, {})), "");
 
     BalanceChoices c;
     c.restrictionTerm = "(Mas.M_Brand In ('B1'))";
@@ -226,7 +228,7 @@ TEST(StkBalClientFilter, TextsByGroupingAndUser)
     struct Case {
         const char *name;
         Grouping grouping;
-        std::function<void(BalanceRanges &, RestrictionState &)> set;
+        std::function<void(BalanceRanges &, framework::filter::OwnRange &)> set;
         QString filter;
         QString criteria;
     };
@@ -234,35 +236,31 @@ TEST(StkBalClientFilter, TextsByGroupingAndUser)
                             "(M_Group >= '') and (M_Group <= 'G9') and \r\n(M_Department >= '') and (M_Department <= 'D9')";
     const QString classLines = "Brand      :  To B9\r\nCategory   : C1 To C9\r\nGroup      :  To G9\r\nDepartment :  To D9";
     const Case cases[] = {
-        {"supplier login", Grouping::Supplier, [](BalanceRanges &, RestrictionState &s) { s.supplierLogin = true; },
+        {"supplier login", Grouping::Supplier, [](BalanceRanges &, framework::filter::OwnRange &s) { s.user = supplierRestriction("S1"); },
          Fix + "(M_Supplier = 'S1')", "Supplier : S1"},
         {"supplier", Grouping::Supplier, {}, Fix + "(M_Supplier >= 'S1') and (M_Supplier <= 'S9')", "Supplier : S1 To S9"},
-        {"shelf by sku", Grouping::Shelf, [](BalanceRanges &r, RestrictionState &) { r.skuCode = true; },
+        {"shelf by sku", Grouping::Shelf, [](BalanceRanges &r, framework::filter::OwnRange &) { r.skuCode = true; },
          Fix + "(M_PluCode >= '') and (M_PluCode <= 'P9') and \r\n(M_Shelf >= 'H1') and (M_Shelf <= 'H9')",
          "Plu Code   :  To P9\r\nShelf      : H1 To H9"},
         {"shelf", Grouping::Shelf, {}, Fix + classes + " and \r\n(M_Shelf >= 'H1') and (M_Shelf <= 'H9')",
          classLines + "\r\nShelf      : H1 To H9"},
         {"link all", Grouping::Brand,
-         [](BalanceRanges &, RestrictionState &s) {
-             s.linkRestricted = true;
-             s.linkType = 1;
+         [](BalanceRanges &, framework::filter::OwnRange &s) {
+             s.user = linkRestriction(1, {"B1", "B2"});
              s.allTicked = true;
-             s.condition = "(M_Brand='B1') or (M_Brand='B2')";
-             s.caption = "Brand : ";
          },
          Fix + "((M_Brand='B1') or (M_Brand='B2'))", "Brand : All"},
         {"link one", Grouping::Group,
-         [](BalanceRanges &r, RestrictionState &s) {
-             s.linkRestricted = true;
-             s.linkType = 3;
+         [](BalanceRanges &r, framework::filter::OwnRange &s) {
+             s.user = linkRestriction(3, {"G'1", "G2"});
              r.group.from = "G'1";
          },
          Fix + "(M_Group = 'G''1')", "Group : G'1"},
-        {"sku", Grouping::Brand, [](BalanceRanges &r, RestrictionState &) { r.skuCode = true; },
+        {"sku", Grouping::Brand, [](BalanceRanges &r, framework::filter::OwnRange &) { r.skuCode = true; },
          Fix + "(M_PluCode >= '') and (M_PluCode <= 'P9')", "Plu Code   :  To P9"},
         {"classes", Grouping::Category, {}, Fix + classes + "\r\n", classLines + "\r\n"},
         {"sub levels and default supplier", Grouping::DefaultSupplier,
-         [](BalanceRanges &r, RestrictionState &) {
+         [](BalanceRanges &r, framework::filter::OwnRange &) {
              r.subBrandVisible = r.subDepartmentVisible = true;
              r.supplierEnabled = true;
          },
@@ -274,7 +272,7 @@ TEST(StkBalClientFilter, TextsByGroupingAndUser)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         BalanceRanges r = fullRanges();
-        RestrictionState s;
+        framework::filter::OwnRange s;
         if (k.set)
             k.set(r, s);
         const ClientFilterTexts t = clientFilterTexts(k.grouping, true, r, s);
@@ -301,8 +299,7 @@ TEST(StkBalClientFilter, UntickedFilterKeepsTheExclusionsOnlyAndErrorsListInOrde
               "Brand : Error !\r\nDepartment : Error !\r\nShelf : Error !\r\n");
     r.supplier = {"S9", "S1"};
     EXPECT_EQ(clientFilterTexts(Grouping::Supplier, true, r, {}).errors, "Supplier : Error !\r\n");
-    RestrictionState login;
-    login.supplierLogin = true;
+    const framework::filter::OwnRange login{supplierRestriction("S1")};
     EXPECT_EQ(clientFilterTexts(Grouping::Supplier, true, r, login).errors, "");
 }
 

@@ -288,6 +288,40 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
     EXPECT_FALSE(text.contains("SN04"));
 }
 
+TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
+{
+    AppEnvironment env(fixture(1));
+    env.dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B3', 'Oils')");
+    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2", "B3"}, {}));
+    TdlgStkBalFilterStoreTotal f;
+    EXPECT_EQ(f.wwDBLookupCombo13->text(), "P1") << "the default store's price level";
+    // Fixed from creation, as in the other balance filters: the brand grouping,
+    // "Filter" ticked and locked, only the own level's From open, no single items.
+    EXPECT_EQ(f.ComboBox1->currentIndex(), int(Grouping::Brand));
+    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled());
+    EXPECT_FALSE(f.cbPluOnly->isEnabled());
+    EXPECT_TRUE(f.cbAll->isVisibleTo(&f));
+    for (int range = 0; range < 6; ++range)
+        EXPECT_EQ(f.ranges()->from(range)->isEnabled(), range == 1) << range;  // 1: the brand range
+    EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->from(1)).toString(), "B2");
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.dm().qryBalStoreTotal);
+    EXPECT_TRUE(f.cbFilter->isChecked());
+    EXPECT_FALSE(f.cbFilter->isEnabled()) << "still locked after Extract";
+    f.ApplyFilterCriteria();
+    EXPECT_EQ(f.ClientFilter, "(M_Brand = 'B2')");
+    f.cbAll->setChecked(true);
+    f.ApplyFilterCriteria();
+    EXPECT_EQ(f.ClientFilter, "((M_Brand='B2') or (M_Brand='B3'))");
+    EXPECT_TRUE(f.FilterCriteria.endsWith("Brand : All"));
+    // Whatever the ranges hold, the extraction read only the user's brands.
+    f.extracted()->setFiltered(false);
+    EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
+    app::setUserRestriction({});
+}
+
 TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
 {
     AppEnvironment env(fixture());

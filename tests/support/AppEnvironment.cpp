@@ -96,6 +96,9 @@ AppEnvironment::AppEnvironment(const Builder &builder)
         if (builder.m_editUser)
             builder.m_editUser(user);
         app::setCurrentUser(user);
+        // The restriction as login makes it, without link codes or supplier
+        // items: a test that needs them sets the restriction itself.
+        app::setUserRestriction(app::BuildUserRestriction(user, {}, {}));
     }
     if (builder.m_rights) {
         rights = std::make_unique<app::TdmMMGroupAccess>();
@@ -109,8 +112,10 @@ AppEnvironment::~AppEnvironment()
         app::setDmMMGroupAccess(nullptr);
         rights.reset();
     }
-    if (m_user)
+    if (m_user) {
+        app::setUserRestriction({});
         app::setCurrentUser({});
+    }
     if (m_settings)
         app::setAppSettings({});
     if (m_appFolder)

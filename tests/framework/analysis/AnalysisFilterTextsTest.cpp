@@ -3,6 +3,8 @@
 
 #include "framework/analysis/AnalysisFilterTexts.h"
 
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace framework::analysis;
@@ -78,18 +80,18 @@ TEST(AnalysisFilterTexts, ClientFilterCriteriaAndErrorsByChoice)
         {"supplier login: its own code",
          [](AnalysisFilterInput &in) {
              in.supplierGrouping = true;
-             in.restriction.supplierLogin = true;
+             in.restriction.user = supplierRestriction("S1");
          },
          "(M_Supplier = 'S1') and \r\n" + Always, head + "Supplier : S1", ""},
         {"category-linked user: the chosen code, no second-level range",
          [](AnalysisFilterInput &in) {
-             in.restriction = {false, true, 2, false, "(M_Category='C1') or (M_Category='C2')", "Category : "};
+             in.restriction.user = linkRestriction(2, {"C1", "C2"});
              in.subShown = {true, true, true, true};
          },
          "(M_Category = 'C1') and \r\n" + Always, head + "Category : C1", ""},
         {"brand-linked user with All: the restriction condition",
          [](AnalysisFilterInput &in) {
-             in.restriction = {false, true, 1, true, "(M_Brand='B1') or (M_Brand='B2')", "Brand : "};
+             in.restriction = {linkRestriction(1, {"B1", "B2"}), true};
          },
          "((M_Brand='B1') or (M_Brand='B2')) and \r\n" + Always, head + "Brand : All", ""},
         {"quotes in a code are doubled",

@@ -121,7 +121,7 @@ TEST(Restriction, LocksFollowTheUserAndTheRangesTheFilterHas)
     };
     for (const Case &c : cases) {
         QList<int> locked;
-        for (const RangeLock &lock : restrictionLocks(c.user, c.ranges)) {
+        for (const RangeLock &lock : restrictionLocks(app::BuildUserRestriction(c.user, {}, {}), c.ranges)) {
             locked << lock.range;
             EXPECT_EQ(lock.code, "ANN") << c.name;
         }

@@ -2,6 +2,7 @@
 // a restricted user is fixed to.
 
 #include "framework/filter/LevelRanges.h"
+#include "framework/filter/Restriction.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,19 @@ QString enabledRanges(const RangeStates &s)
     return out;
 }
 
-const RangeUser plain{};
-const RangeUser supplierLogin{true, 0, false};
-RangeUser linked(int type, bool codes = true) { return {false, type, codes}; }
+// The restriction made at login for a user of that kind, link type and codes.
+app::UserRestriction userOf(bool supplier, int linkType, bool codes)
+{
+    app::CurrentUser u;
+    u.UserCode = "ANN";
+    u.UserLinkType = linkType;
+    u.GroupIsSupplier = supplier ? "T" : "F";
+    return app::BuildUserRestriction(u, codes ? QStringList{"C1", "C'2"} : QStringList{}, {"P1"});
+}
+
+const app::UserRestriction plain = userOf(false, 0, false);
+const app::UserRestriction supplierLogin = userOf(true, 0, false);
+app::UserRestriction linked(int type, bool codes = true) { return userOf(false, type, codes); }
 
 }  // namespace
 
@@ -57,7 +68,7 @@ TEST(LevelRanges, EnabledRangesByUserGroupingAndSkuCode)
     enum Grouping { Level, Supplier, DefaultSupplier };
     struct Case {
         const char *name;
-        RangeUser user;
+        app::UserRestriction user;
         Grouping grouping;
         bool sku;
         QString enabled;
@@ -116,7 +127,7 @@ TEST(LevelRanges, WhatARestrictedUserIsFixedTo)
                                         "Group by Default Supplier"};
     struct Case {
         const char *name;
-        RangeUser user;
+        app::UserRestriction user;
         LevelRangeMap map;
         QStringList groupings;
         bool active;
@@ -145,6 +156,55 @@ TEST(LevelRanges, WhatARestrictedUserIsFixedTo)
         EXPECT_EQ(p.grouping, c.grouping) << c.name;
         EXPECT_EQ(p.range, c.range) << c.name;
         EXPECT_EQ(p.level, c.level) << c.name;
-        EXPECT_EQ(p.supplier, c.user.supplierLogin) << c.name;
+        EXPECT_EQ(p.supplier, c.user.supplierLogin()) << c.name;
     }
+}
+
+// Who counts as restricted, decided once at login, over every user kind, link
+// type and whether the user holds link codes: what the ranges lock, the
+// person range the journals fix, and the SQL term every family pastes.
+TEST(LevelRanges, OneRestrictionOverEveryKindOfUser)
+{
+    const QString brandTerm = "(Mas.M_Brand In ('C1','C''2'))";
+    const QString levelTerms[] = {brandTerm, "(Mas.M_Category In ('C1','C''2'))", "(Mas.M_Group In ('C1','C''2'))",
+                                  "(Mas.M_Department In ('C1','C''2'))"};
+    const QString supplierTerm = "(Mas.M_Supplier = 'ANN')";
+    const RestrictedRanges journalRanges{4, 1};
+    for (bool supplier : {false, true})
+        for (int link = 0; link <= 5; ++link)
+            for (bool codes : {false, true}) {
+                SCOPED_TRACE(QString("supplier %1, link %2, codes %3").arg(supplier).arg(link).arg(codes).toStdString());
+                const app::UserRestriction u = userOf(supplier, link, codes);
+                const bool linkRestricted = !supplier && link >= 1 && link <= 4 && codes;
+                EXPECT_EQ(u.restricted(), supplier || linkRestricted);
+                EXPECT_EQ(u.supplierLogin(), supplier);
+                EXPECT_EQ(u.linkRestricted(), linkRestricted);
+                EXPECT_EQ(u.level, linkRestricted ? link - 1 : -1);
+                EXPECT_EQ(u.caption(), supplier ? QString("Supplier : ") : linkRestricted ? u.levelName() + " : " : QString());
+
+                // The SQL term on the item master: never wider than the restriction.
+                const QString term = u.sqlTerm(app::itemColumns("Mas."));
+                EXPECT_EQ(term, supplier ? supplierTerm : linkRestricted ? levelTerms[link - 1] : QString());
+                EXPECT_EQ(u.LinkMasCondition, linkRestricted ? term : QString());
+
+                // The ranges: "Filter" locked for every restricted user, only the own level open.
+                const RangeStates s = rangeStates(balanceMap(), u, {});
+                EXPECT_EQ(s.filterLocked, u.restricted());
+                EXPECT_EQ(enabledRanges(s), supplier         ? QString("")
+                                            : linkRestricted ? QString("BCGD").mid(link - 1, 1)
+                                                             : QString("BCGDhb"));
+                // Single items only for a user linked to nothing.
+                EXPECT_EQ(s.skuEnabled, !supplier && link == 0);
+
+                // The journals fix the person range for any link type, the supplier range for a supplier login.
+                QList<int> locked;
+                for (const RangeLock &lock : restrictionLocks(u, journalRanges))
+                    locked << lock.range;
+                QList<int> expected;
+                if (link != 0)
+                    expected << 4;
+                if (supplier)
+                    expected << 1;
+                EXPECT_EQ(locked, expected);
+            }
 }

@@ -9,6 +9,8 @@
 #include "journals/returnsupp/ReturnSuppSql.h"
 #include "journals/transfermatch/TransferMatchSql.h"
 
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace journals;
@@ -26,18 +28,11 @@ const QString adjustSelect = QStringLiteral(
 
 TEST(LineRestriction, SupplierLoginsAndLinkedUsersSeeOnlyTheirLines)
 {
-    app::CurrentUser supplier;
-    supplier.UserCode = "O'V1";
-    supplier.GroupIsSupplier = "T";
-    app::CurrentUser linked;
-    linked.UserCode = "ANN";
-    linked.UserLinkType = 3;
-    const app::UserRestriction links = app::BuildUserRestriction(linked, {"G1", "G'2"}, {});
-    EXPECT_EQ(lineRestrictionTerm(supplier, {}, "S.").toStdString(), "S.S_Supplier='O''V1'");
-    EXPECT_EQ(lineRestrictionTerm(linked, links).toStdString(), "S_Group In ('G1','G''2')");
-    EXPECT_EQ(lineRestrictionTerm(app::CurrentUser{}, {}).toStdString(), "");
+    EXPECT_EQ(lineRestrictionTerm(supplierRestriction("O'V1"), "S.").toStdString(), "(S.S_Supplier = 'O''V1')");
+    EXPECT_EQ(lineRestrictionTerm(linkRestriction(3, {"G1", "G'2"})).toStdString(), "(S_Group In ('G1','G''2'))");
+    EXPECT_EQ(lineRestrictionTerm(app::UserRestriction{}).toStdString(), "");
     // A link type without link rows restricts nothing.
-    EXPECT_EQ(lineRestrictionTerm(linked, {}).toStdString(), "");
+    EXPECT_EQ(lineRestrictionTerm(linkRestriction(3, {})).toStdString(), "");
 }
 
 TEST(AdjustReasonSql, ChoicesGiveTheQueryCaptionsAndCriteria)
@@ -203,15 +198,10 @@ TEST(ReceiveGroupSql, CaptionsPercentagesAndWhoMayWrite)
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(0, 0), 0);
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(5, 0), 0);
 
-    app::CurrentUser user;
-    EXPECT_TRUE(mayBackfill(user, {}, true));
-    EXPECT_FALSE(mayBackfill(user, {}, false));
-    app::CurrentUser supplier;
-    supplier.GroupIsSupplier = "T";
-    EXPECT_FALSE(mayBackfill(supplier, {}, true));
-    app::CurrentUser linked;
-    linked.UserLinkType = 1;
-    EXPECT_FALSE(mayBackfill(linked, app::BuildUserRestriction(linked, {"B1"}, {}), true));
+    EXPECT_TRUE(mayBackfill(app::UserRestriction{}, true));
+    EXPECT_FALSE(mayBackfill(app::UserRestriction{}, false));
+    EXPECT_FALSE(mayBackfill(supplierRestriction("S1"), true));
+    EXPECT_FALSE(mayBackfill(linkRestriction(1, {"B1"}), true));
 }
 
 TEST(ReturnSuppSql, StatusStoreAndSortGiveTheGroupedQueryAndCaptions)

@@ -236,7 +236,7 @@ TEST(StockJournalSql, PendingWritesItsModeAndTheUsersRestrictionIntoTheSql)
         user.UserCode = "O'NE";
         user.UserLinkType = u.linkType;
         user.GroupIsSupplier = QLatin1String(u.supplier);
-        EXPECT_EQ(pendingUserTerm(user), u.term) << u.name;
+        EXPECT_EQ(pendingUserTerm(app::BuildUserRestriction(user, {}, {})), u.term) << u.name;
     }
     EXPECT_EQ(documentKindName("E"), "Return Outwards");
     EXPECT_EQ(documentKindName("T"), "Stock Take");
