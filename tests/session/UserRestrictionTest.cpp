@@ -25,7 +25,11 @@ TEST(UserRestriction, TextsPerRestrictionKind)
         const char *name;
         CurrentUser user;
         QStringList links, items;
-        UserRestriction expected;
+        // The six texts, in the order the restriction declares them.
+        struct {
+            QString RestrictionMasterSql, RestrictionCondition, RestrictionCaption, SupplierItemCondition,
+                LinkCodeList, LinkMasCondition;
+        } expected;
     } cases[] = {
         {"supplier login", user("SUP1", 0, "T"), {}, {"P1", "P2"},
          {"Select * From Mas_Supplier Where M_Code In ('SUP1')", "(M_Supplier='SUP1')", "Supplier : ",
