@@ -283,7 +283,7 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgStkBalB");
     const QString text = testing_support::pdfLines(pdf).join('|');
     // Available serials of the chosen store only; SN03 is not available, SN04 lies in S2.
-    EXPECT_TRUE(inOrder(text, {"With Serial Number", "Green Tea", "10.000", "SN01SN02", "Rice Bag"})) << text.toStdString();
+    EXPECT_TRUE(inOrder(text, {"With Serial Number", "Green Tea", "10.000", "SN01 SN02", "Rice Bag"})) << text.toStdString();
     EXPECT_FALSE(text.contains("SN03"));
     EXPECT_FALSE(text.contains("SN04"));
 }
