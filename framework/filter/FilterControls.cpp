@@ -91,6 +91,9 @@ TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Data
                         QStringLiteral("M_ODESC\t30\tOther Description")});
     combo->SetDefaultMatch(app::appSettings().DefaultSearchMatch);
     combo->setAutoDropDown(true);  // typing drops the list down
+    // Room for a ten-character code and the drop-down button: a window
+    // narrower than its ranges would squeeze the codes out of sight.
+    combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QString(10, QLatin1Char('0'))) + 28);
     return combo;
 }
 
