@@ -141,17 +141,9 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, std::shared_ptr<BalanceChoi
     CheckBox4 = c.keyedItem;
     cbSNTracking = c.snTracking;
 
-    // "Sku Code" and the "All" box sit with the ranges: they stay usable after Extract.
-    cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
-    cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
-    cbAll = new QCheckBox(QStringLiteral("All"), ranges());
-    cbAll->setObjectName(QStringLiteral("cbAll"));
-    cbAll->hide();
-    auto *grid = static_cast<QGridLayout *>(ranges()->layout());
-    grid->addWidget(cbPluOnly, PluRange, 4);
-    // One "All" box, on the row of a link-restricted user's level.
-    const int level = m_levels.user().level;
-    grid->addWidget(cbAll, level >= 0 ? m_levels.map().levels[size_t(level)] : int(BrandRange), 4);
+    const auto boxes = m_levels.addSkuAndAll(ranges());
+    cbPluOnly = boxes.pluOnly;
+    cbAll = boxes.all;
     m_levels.bind({ranges(), ComboBox1, cbPluOnly, ComboBox4, cbFilter, {cbAll, cbAll, cbAll, cbAll}});
     RangeDefaults &defaults = m_levels.defaults();
     defaults.setHighestItem(PluRange, QStringLiteral("CoStkBalFilterApp"));

@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -150,15 +149,9 @@ TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(const std::shared_ptr<Sto
     if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
         wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
-    cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
-    cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
-    cbAll = new QCheckBox(QStringLiteral("All"), ranges());
-    cbAll->setObjectName(QStringLiteral("cbAll"));
-    cbAll->hide();
-    auto *grid = static_cast<QGridLayout *>(ranges()->layout());
-    grid->addWidget(cbPluOnly, PluTotal, 4);
-    const int level = m_levels.user().level;
-    grid->addWidget(cbAll, level >= 0 ? m_levels.map().levels[size_t(level)] : int(BrandTotal), 4);
+    const auto boxes = m_levels.addSkuAndAll(ranges());
+    cbPluOnly = boxes.pluOnly;
+    cbAll = boxes.all;
     m_levels.bind({ranges(), ComboBox1, cbPluOnly, nullptr, cbFilter, {cbAll, cbAll, cbAll, cbAll}});
     RangeDefaults &defaults = m_levels.defaults();
     defaults.setHighestItem(PluTotal, QStringLiteral("CoStkBalFilterApp"));

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 
 namespace framework::filter {
 
@@ -146,6 +147,20 @@ bool applyRangeLocks(RangePanel &panel, QCheckBox *filter, const QList<RangeLock
 
 LevelRanges::LevelRanges(LevelRangeMap map, app::UserRestriction user) : m_map(std::move(map)), m_user(std::move(user))
 {
+}
+
+LevelRanges::SkuAndAll LevelRanges::addSkuAndAll(QWidget *panel) const
+{
+    auto *pluOnly = new QCheckBox(QStringLiteral("Sku Code"), panel);
+    pluOnly->setObjectName(QStringLiteral("cbPluOnly"));
+    auto *all = new QCheckBox(QStringLiteral("All"), panel);
+    all->setObjectName(QStringLiteral("cbAll"));
+    all->hide();
+    auto *grid = static_cast<QGridLayout *>(panel->layout());
+    grid->addWidget(pluOnly, m_map.plu, 4);
+    const int level = m_user.level;
+    grid->addWidget(all, m_map.levels[size_t(level >= 0 ? level : 0)], 4);
+    return {pluOnly, all};
 }
 
 void LevelRanges::bind(const LevelControls &controls)

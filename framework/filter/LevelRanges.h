@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QWidget;
 
 namespace data {
 class Dataset;
@@ -138,6 +139,15 @@ public:
     const LevelRangeMap &map() const { return m_map; }
     RangeDefaults &defaults() { return m_defaults; }
     const RangeDefaults &defaults() const { return m_defaults; }
+
+    // "Sku Code" on the item row and one "All" box, hidden, on the row of a
+    // link-restricted user's level (the first level's row otherwise), both in
+    // the panel's fifth column: they stay usable after Extract.
+    struct SkuAndAll {
+        QCheckBox *pluOnly;
+        QCheckBox *all;
+    };
+    SkuAndAll addSkuAndAll(QWidget *panel) const;
 
     // The grouping or "Sku Code" changed.
     void update(const RangeChoice &choice);
