@@ -216,25 +216,11 @@ void RangePanel::showSubLevelRanges(const std::array<int, 4> &subRanges)
                                                        QStringLiteral("T")) != u"T");
 }
 
-namespace {
-
-StoreBoxLayout journalStoreBox()
-{
-    return {QStringLiteral("GroupBox2"),
-            {{StoreOption::All, QStringLiteral("RadioButton1"), QStringLiteral("All Store")},
-             {StoreOption::Store, QStringLiteral("RadioButton2"), QStringLiteral("Select By Store"),
-              QStringLiteral("wwDBLookupCombo17")},
-             {StoreOption::Region, QStringLiteral("RadioButton3"), QStringLiteral("Select By Region"),
-              QStringLiteral("wwDBLookupCombo18")}}};
-}
-
-}  // namespace
-
 StoreBox::StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *regions, StoreBoxLayout layout)
     : QGroupBox(QStringLiteral("Store"), parent), m_stores(stores), m_regions(regions)
 {
     if (layout.items.isEmpty())
-        layout = journalStoreBox();
+        layout.items = standardStoreBox({StoreOption::All, StoreOption::Store, StoreOption::Region}).items;
     setObjectName(layout.name);
     auto *grid = new QGridLayout(this);
     for (const StoreBoxItem &i : layout.items) {
@@ -264,7 +250,7 @@ StoreBox::StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *region
     wwDBLookupCombo17 = findChild<TLookupComboDg *>(QStringLiteral("wwDBLookupCombo17"));
     wwDBLookupCombo18 = findChild<TLookupComboDg *>(QStringLiteral("wwDBLookupCombo18"));
     for (const Item &i : std::as_const(m_items))
-        if (i.option == StoreOption::Store) {
+        if (i.option == layout.ticked) {
             i.radio->setChecked(true);
             enableCombosOf(i);
         }

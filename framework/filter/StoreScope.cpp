@@ -21,6 +21,22 @@ QString storeCaption(const StoreChoice &choice, const QString &description)
     return QStringLiteral("All Store");
 }
 
+StoreBoxLayout standardStoreBox(const QList<StoreOption> &offered, StoreOption ticked)
+{
+    const StoreBoxItem all[] = {
+        {StoreOption::All, QStringLiteral("RadioButton1"), QStringLiteral("All Store")},
+        {StoreOption::Store, QStringLiteral("RadioButton2"), QStringLiteral("Select By Store"),
+         QStringLiteral("wwDBLookupCombo17")},
+        {StoreOption::Region, QStringLiteral("RadioButton3"), QStringLiteral("Select By Region"),
+         QStringLiteral("wwDBLookupCombo18")}};
+    StoreBoxLayout layout;
+    layout.ticked = ticked;
+    for (const StoreBoxItem &i : all)
+        if (offered.contains(i.option))
+            layout.items << i;
+    return layout;
+}
+
 QString storeCodeCaption(const StoreChoice &choice)
 {
     switch (choice.scope) {

@@ -40,13 +40,17 @@ struct StoreBoxItem {
     QString comboTo = {};  // Range: the "to" combo, after the label "To"
 };
 
-// A store box's name and its choices in the order shown; the Store choice
-// is ticked at creation. No items: the journals' box (All Store, Select By
-// Store, Select By Region).
+// A store box's name, its choices in the order shown and the choice ticked
+// at creation. No items: the standard box (All Store, Select By Store,
+// Select By Region).
 struct StoreBoxLayout {
     QString name = QStringLiteral("GroupBox2");
     QList<StoreBoxItem> items = {};
+    StoreOption ticked = StoreOption::Store;
 };
+
+// The standard box with only the `offered` of its choices (in its order).
+StoreBoxLayout standardStoreBox(const QList<StoreOption> &offered, StoreOption ticked = StoreOption::Store);
 
 // "All Store"; "S1 (Harbour)"; "All Store In NORTH (Northern)"; a range
 // "S1 to S3". `description` is the store's or the region's M_DESC.

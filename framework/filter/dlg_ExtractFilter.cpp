@@ -55,8 +55,13 @@ void TdlgExtractFilter::buildControls()
     m_choices->setObjectName(QStringLiteral("pnlChoices"));
     auto *choices = new QVBoxLayout(m_choices);
     choices->setContentsMargins(0, 0, 0, 0);
+    m_familyChoices = new QWidget(m_choices);
+    m_familyChoices->setObjectName(QStringLiteral("pnlFamilyChoices"));
+    auto *familyChoices = new QVBoxLayout(m_familyChoices);
+    familyChoices->setContentsMargins(0, 0, 0, 0);
+    choices->addWidget(m_familyChoices);
     if (m_def.addChoices)
-        m_def.addChoices(*this, m_choices);
+        m_def.addChoices(*this, m_familyChoices);
     m_storeBox = new StoreBox(m_choices, m_lists.stores, m_lists.regions, m_def.storeBox);
     choices->addWidget(m_storeBox);
     layout->addWidget(m_choices);
@@ -78,32 +83,24 @@ void TdlgExtractFilter::buildControls()
     lblNextStep = createNextStepLabel(this);
     layout->addWidget(lblNextStep);
 
-    auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](QPushButton *&member, const char *name, const QString &text) {
+    m_buttons = new QHBoxLayout;
+    auto button = [this](QPushButton *&member, const char *name, const QString &text) {
         member = new QPushButton(text, this);
         member->setObjectName(QLatin1String(name));
         member->setAutoDefault(false);
-        buttons->addWidget(member);
+        m_buttons->addWidget(member);
     };
-    buttons->addStretch();
+    m_buttons->addStretch();
     button(BitBtn4, "BitBtn4", QStringLiteral("Reset"));
     button(BitBtn3, "BitBtn3", QStringLiteral("Extract"));
     button(BitBtn1, "BitBtn1", QStringLiteral("OK"));
-    for (const ExtraButton &extra : m_def.buttons) {
-        auto *b = new QPushButton(extra.caption, this);
-        b->setObjectName(extra.name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        m_extraButtons << b;
-        connect(b, &QPushButton::clicked, this, [this, click = extra.click] {
-            platform::runHandler([this, &click] {
-                if (m_phase == ExtractPhase::Extracted && m_extracted && click)
-                    click(*this);
-            });
-        });
-    }
     button(BitBtn2, "BitBtn2", QStringLiteral("Close"));
-    layout->addLayout(buttons);
+    layout->addLayout(m_buttons);
+    for (const ExtraButton &extra : m_def.buttons)
+        addExtraButton(extra.name, extra.caption, [this, click = extra.click] {
+            if (click)
+                click(*this);
+        });
 
     connect(cbFilter, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbFilterClick(); }); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ExtractData(); }); });
@@ -112,10 +109,66 @@ void TdlgExtractFilter::buildControls()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+QPushButton *TdlgExtractFilter::addExtraButton(const QString &name, const QString &caption,
+                                               std::function<void()> click)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    m_buttons->insertWidget(m_buttons->indexOf(BitBtn2), b);
+    m_extraButtons << b;
+    b->setEnabled(BitBtn1->isEnabled());
+    connect(b, &QPushButton::clicked, this, [this, click = std::move(click)] {
+        platform::runHandler([this, &click] {
+            if (m_phase == ExtractPhase::Extracted && m_extracted && click)
+                click();
+        });
+    });
+    return b;
+}
+
 bool TdlgExtractFilter::filterLocked() const
 {
-    return !restrictionLocks(m_def.restricted).isEmpty() || (m_def.lockFilter && m_def.lockFilter(*this));
+    return !restrictionLocks(m_def.restricted).isEmpty() ||
+           (m_def.lockFilterWhenRestricted && app::userRestriction().restricted()) ||
+           (m_def.lockFilter && m_def.lockFilter(*this));
 }
+
+Extraction TdlgExtractFilter::extract(const ExtractChoices &choices)
+{
+    return m_def.extract ? m_def.extract(*this, choices) : Extraction{};
+}
+
+PresenceCheck TdlgExtractFilter::presenceCheck(const ExtractChoices &) { return {}; }
+
+QString TdlgExtractFilter::storeCaption(const StoreChoice &choice, const QString &shown) const
+{
+    return m_def.storeCaption ? m_def.storeCaption(choice, shown) : shown;
+}
+
+QList<int> TdlgExtractFilter::activeRanges() const
+{
+    if (m_def.activeRanges)
+        return m_def.activeRanges(*this);
+    QList<int> all;
+    for (int i = 0; i < m_def.ranges.size(); ++i)
+        all << i;
+    return all;
+}
+
+OwnRangeText TdlgExtractFilter::ownRange() const { return m_def.ownRange ? m_def.ownRange(*this) : OwnRangeText{}; }
+
+FilterTexts TdlgExtractFilter::filterTexts() const
+{
+    return m_def.filterTexts ? m_def.filterTexts(*this) : rangeFilterTexts();
+}
+
+QString TdlgExtractFilter::openErrorText(const QString &error, const QString &sql) const
+{
+    return m_def.openErrorText ? m_def.openErrorText(error, sql) : QString();
+}
+
+QDialog *TdlgExtractFilter::createReport() { return m_def.createReport ? m_def.createReport(*this) : nullptr; }
 
 // A restricted user's ranges are fixed to the user's code, the filter ticked
 // and its box locked.
@@ -147,8 +200,7 @@ void TdlgExtractFilter::cbFilterClick()
 void TdlgExtractFilter::ExtractData()
 {
     // A cancelled extraction leaves the filter as it was: no half result.
-    const ChosenStores stores = m_stores;
-    const QString clientFilter = ClientFilter;
+    const ReportInputs inputs = m_inputs;
     ExtractProgress progress(this);
     progress.setStep(m_def.progressStep);
     try {
@@ -157,8 +209,8 @@ void TdlgExtractFilter::ExtractData()
         if (m_extracted)
             m_extracted->close();
         m_extracted = nullptr;
-        m_stores = stores;
-        ClientFilter = clientFilter;
+        m_inputs = inputs;
+        ClientFilter = m_inputs.clientFilter;
         setPhase(ExtractPhase::Choosing);
         platform::abortSilently();  // the user asked for it: no message
     }
@@ -166,23 +218,36 @@ void TdlgExtractFilter::ExtractData()
 
 void TdlgExtractFilter::extractWith()
 {
+    m_inputs = {};
     ClientFilter.clear();
     ExtractChoices choices;
     choices.store = m_storeBox->choice();
-    const QString shown = m_storeBox->caption(choices.store);
-    m_stores = {choices.store, m_def.storeCaption ? m_def.storeCaption(choices.store, shown) : shown};
+    m_inputs.stores.caption = storeCaption(choices.store, m_storeBox->caption(choices.store));
     if (choices.store.scope == StoreScope::Region && m_lists.regionStores)
         choices.store.regionStores = readRegionStores(*m_lists.regionStores, choices.store.code);
-    m_stores.choice = choices.store;
+    m_inputs.stores.choice = choices.store;
     const QString noStore = storeChoiceError(choices.store);
     if (!noStore.isEmpty()) {
         platform::Messages::information(noStore);
         platform::abortSilently();
     }
     choices.restriction = app::userRestriction();
-    const Extraction extraction = m_def.extract(*this, choices);
+    const PresenceCheck presence = presenceCheck(choices);
+    if (presence.dataset) {
+        presence.dataset->close();
+        presence.dataset->setSql(presence.sql);
+        presence.dataset->open();
+        const bool found = !presence.dataset->isEmpty();
+        presence.dataset->close();
+        if (!found) {
+            platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+            platform::abortSilently();
+        }
+    }
+    const Extraction extraction = extract(choices);
     if (!extraction.dataset)
         platform::abortSilently();  // the family has said why
+    m_inputs.captions = extraction.captions;
     if (m_extracted && m_extracted != extraction.dataset)
         m_extracted->close();
     m_extracted = extraction.dataset;
@@ -199,9 +264,16 @@ void TdlgExtractFilter::extractWith()
         m_extracted->close();
         m_extracted = nullptr;
         // A typed value the database refused is said plainly, without the statement.
-        if (!m_def.openErrorText || dynamic_cast<const data::ValueRefused *>(&e))
+        const QString text = openErrorText(QString::fromUtf8(e.what()), extraction.sql);
+        if (text.isEmpty() || dynamic_cast<const data::ValueRefused *>(&e))
             throw;
-        platform::Messages::plain(m_def.openErrorText(QString::fromUtf8(e.what()), extraction.sql));
+        platform::Messages::plain(text);
+        platform::abortSilently();
+    }
+    if (m_def.emptyIsNoData && m_extracted->isEmpty()) {
+        m_extracted->close();
+        m_extracted = nullptr;
+        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
         platform::abortSilently();
     }
     if (app::appSettings().ShowSqlTime == u"T")
@@ -212,25 +284,22 @@ void TdlgExtractFilter::extractWith()
 
 void TdlgExtractFilter::ApplyFilterCriteria()
 {
-    if (m_def.filterTexts) {
-        const FilterTexts t = m_def.filterTexts(*this);
-        if (!t.errors.isEmpty()) {
-            platform::Messages::error(rangeErrorMessage(t.errors));
-            platform::abortSilently();
-        }
-        FilterCriteria =
-            m_def.criteriaAlways || app::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
-        applyClientFilter(t.clientFilter);
-        return;
+    const FilterTexts t = filterTexts();
+    if (!t.errors.isEmpty()) {
+        platform::Messages::error(rangeErrorMessage(t.errors));
+        platform::abortSilently();
     }
-    QList<int> active;
-    if (m_def.activeRanges)
-        active = m_def.activeRanges(*this);
-    else
-        for (int i = 0; i < m_def.ranges.size(); ++i)
-            active << i;
+    m_inputs.criteria =
+        m_def.criteriaAlways || app::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
+    FilterCriteria = m_inputs.criteria;
+    applyClientFilter(t.clientFilter);
+}
+
+FilterTexts TdlgExtractFilter::rangeFilterTexts() const
+{
+    QList<int> active = activeRanges();
     const bool filter = cbFilter->isChecked();
-    const OwnRangeText own = filter && m_def.ownRange ? m_def.ownRange(*this) : OwnRangeText{};
+    const OwnRangeText own = filter ? ownRange() : OwnRangeText{};
     if (own.applies)
         active.clear();
     const QList<RangeValue> all = m_ranges->values();
@@ -242,31 +311,27 @@ void TdlgExtractFilter::ApplyFilterCriteria()
         pairs << m_def.ranges.at(i).pair;
         values << all.value(i);
     }
-    if (filter) {
-        const QString errors = rangeErrors(pairs, values);
-        if (!errors.isEmpty()) {
-            platform::Messages::error(rangeErrorMessage(errors));
-            platform::abortSilently();
-        }
-    }
+    FilterTexts t;
+    if (filter)
+        t.errors = rangeErrors(pairs, values);
     QStringList lines;
     if (filter)
         for (qsizetype i = 0; i < pairs.size(); ++i)
             lines << criteriaLine(pairs.at(i), values.at(i));
     if (own.applies)
         lines << own.criteria;
-    FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? criteriaText(lines) : QString();
+    t.criteria = criteriaText(lines);
     TermList terms;
     terms.add(clientFilterText(m_def.fixedFilter, pairs, values, filter));
     if (own.applies)
         terms.add(own.term);
-    if (m_def.extraFilterTerms)
-        terms.add(m_def.extraFilterTerms(*this));
-    applyClientFilter(terms.text());
+    t.clientFilter = terms.text();
+    return t;
 }
 
 void TdlgExtractFilter::applyClientFilter(const QString &text)
 {
+    m_inputs.clientFilter = text;
     ClientFilter = text;
     if (!ClientFilter.isEmpty())
         app::showSqlMessage(ClientFilter);
@@ -285,9 +350,7 @@ void TdlgExtractFilter::BitBtn1Click()
         platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
         return;
     }
-    if (!m_def.createReport)
-        return;
-    std::unique_ptr<QDialog> report(m_def.createReport(*this));
+    std::unique_ptr<QDialog> report(createReport());
     if (report)
         platform::Modal::exec(report.get());
 }
@@ -300,6 +363,7 @@ void TdlgExtractFilter::ResetClick()
         m_extracted->close();
     }
     m_extracted = nullptr;
+    m_inputs = {m_inputs.stores, {}, {}, {}};
     ClientFilter.clear();
     FilterCriteria.clear();
     cbFilter->setChecked(false);

@@ -5,11 +5,15 @@
 // the choices, the store scope and the user's restriction and opens its
 // query; "OK" checks the code ranges, applies them as a client-side filter
 // and shows the report dialog; "Reset" goes back to the choices. A family is
-// an ExtractFilterDefinition; every handler runs through platform::runHandler.
+// a subclass: its data (ranges, store box, lists ...) in an
+// ExtractFilterDefinition, its own choice rows added to choicesBox() in its
+// constructor, and its behaviour in the virtual hooks (extract, createReport
+// ...). Every handler runs through platform::runHandler.
 
 #include "session/CurrentUser.h"
 #include "framework/filter/ExtractState.h"
 #include "framework/filter/RangePair.h"
+#include "framework/filter/ReportInputs.h"
 #include "framework/filter/Restriction.h"
 #include "framework/filter/StoreScope.h"
 
@@ -18,6 +22,7 @@
 #include <memory>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -54,8 +59,17 @@ struct ExtractChoices {
     app::UserRestriction restriction;  // the current user's
 };
 
-// The query the extraction opens and its text.
+// The query the extraction opens, its text, and the captions the family's
+// reports print for the choices it was made from ("Period", "Balance" ...).
 struct Extraction {
+    data::Dataset *dataset = nullptr;
+    QString sql;
+    QMap<QString, QString> captions = {};
+};
+
+// A cheap statement whose emptiness means there is nothing to report: Extract
+// then says "Stock Inventory : No Data Found !" and stays with the choices.
+struct PresenceCheck {
     data::Dataset *dataset = nullptr;
     QString sql;
 };
@@ -77,46 +91,38 @@ struct ExtraButton {
     std::function<void(TdlgExtractFilter &filter)> click;
 };
 
+// A family's data; its behaviour is in the hooks of its TdlgExtractFilter subclass.
 struct ExtractFilterDefinition {
     QString formName;
     QString caption;
     std::function<std::unique_ptr<QObject>()> createModule;  // the family's data module
     std::function<ExtractLists(QObject &module)> lists;
-    // The family's own choices (grouping, period ...), placed above the store
-    // box in `box` and locked with it once extracted.
-    std::function<void(TdlgExtractFilter &filter, QWidget *box)> addChoices;
-    // The store box's choices; no items: all stores, one store or a region.
+    // The store box's choices, and the one ticked at first.
     StoreBoxLayout storeBox;
-    // The caption the reports print for the chosen stores, from the choice
-    // and the box's own caption (`shown`); unset: `shown`.
-    std::function<QString(const StoreChoice &choice, const QString &shown)> storeCaption;
-    std::function<Extraction(TdlgExtractFilter &filter, const ExtractChoices &choices)> extract;
     QList<ExtractRange> ranges;
-    // The ranges (indexes, in definition order) that OK checks, filters on
-    // and lists, by the family's choices (a grouping uses only some); unset: all.
-    std::function<QList<int>(const TdlgExtractFilter &filter)> activeRanges;
     QString fixedFilter;  // applied on every OK, ranges or not
-    // Client terms after the ranges (a restricted user's "All" term and the like).
-    std::function<QStringList(const TdlgExtractFilter &filter)> extraFilterTerms;
-    // A restricted user's own range (ownRangeText): when it applies, its term
-    // and criteria line stand in place of the active ranges.
-    std::function<OwnRangeText(const TdlgExtractFilter &filter)> ownRange;
-    // Replaces the range checks, terms and criteria lines of OK; the base
-    // still applies REPORT_WITH_FILTER_CRITERIA and the filter.
-    std::function<FilterTexts(const TdlgExtractFilter &filter)> filterTexts;
-    // The criteria of `filterTexts` print whatever REPORT_WITH_FILTER_CRITERIA says.
+    // The criteria of filterTexts() print whatever REPORT_WITH_FILTER_CRITERIA says.
     bool criteriaAlways = false;
     RestrictedRanges restricted;
-    // True when the user's restriction keeps "Filter" ticked and disabled
-    // (besides the ranges `restricted` locks).
-    std::function<bool(const TdlgExtractFilter &filter)> lockFilter;
-    // The text shown (plain box) when opening the extraction fails with a
-    // database error; the filter then stays with its choices. Unset: the
-    // error propagates to the handler's error box.
-    std::function<QString(const QString &error, const QString &sql)> openErrorText;
+    // A restricted user's "Filter" stays ticked and disabled (besides the
+    // ranges `restricted` locks).
+    bool lockFilterWhenRestricted = false;
+    // An extraction without rows says "Stock Inventory : No Data Found !" and
+    // goes back to the choices.
+    bool emptyIsNoData = false;
     // What Extract does, in the user's words, for its progress box
     // ("Reading stock movements"); unset: "Reading the data".
     QString progressStep;
+
+    // --- callbacks the hooks below replace (kept while families move) -----
+    std::function<void(TdlgExtractFilter &filter, QWidget *box)> addChoices;
+    std::function<QString(const StoreChoice &choice, const QString &shown)> storeCaption;
+    std::function<Extraction(TdlgExtractFilter &filter, const ExtractChoices &choices)> extract;
+    std::function<QList<int>(const TdlgExtractFilter &filter)> activeRanges;
+    std::function<OwnRangeText(const TdlgExtractFilter &filter)> ownRange;
+    std::function<FilterTexts(const TdlgExtractFilter &filter)> filterTexts;
+    std::function<bool(const TdlgExtractFilter &filter)> lockFilter;
+    std::function<QString(const QString &error, const QString &sql)> openErrorText;
     QList<ExtraButton> buttons;  // placed before "Close"
     std::function<QDialog *(TdlgExtractFilter &filter)> createReport;  // no owner
 };
@@ -128,20 +134,23 @@ public:
     explicit TdlgExtractFilter(ExtractFilterDefinition definition, QWidget *parent = nullptr);
     ~TdlgExtractFilter() override;
 
-    // --- state read by the report dialogs --------------------------------
-    // The stores of the last extraction and their caption.
-    const ChosenStores &chosenStores() const { return m_stores; }
-    QString FilterCriteria;
-    QString ClientFilter;
+    // --- what the report dialogs read ------------------------------------
+    // The stores, captions, criteria and client filter of the last Extract and OK.
+    const ReportInputs &inputs() const { return m_inputs; }
+    const ChosenStores &chosenStores() const { return m_inputs.stores; }
+    QString FilterCriteria;  // = inputs().criteria, while families move to inputs()
+    QString ClientFilter;    // = inputs().clientFilter
 
     const ExtractFilterDefinition &definition() const { return m_def; }
     QObject &module() const { return *m_module; }
     ExtractPhase phase() const { return m_phase; }
     data::Dataset *extracted() const { return m_extracted; }  // nullptr until Extract
-    QWidget *choicesBox() const { return m_choices; }
+    // Where a family adds its own choice rows (above the store box); they
+    // are locked with the store box once extracted.
+    QWidget *choicesBox() const { return m_familyChoices; }
     RangePanel *ranges() const { return m_ranges; }
     StoreBox *storeBox() const { return m_storeBox; }
-    // The family's extra buttons, in definition order.
+    // The family's extra buttons, in the order added.
     QPushButton *extraButton(int i) const { return m_extraButtons.value(i); }
 
     // --- handlers --------------------------------------------------------
@@ -161,6 +170,38 @@ public:
     QLabel *lblNextStep = nullptr;   // what to do next
 
 protected:
+    // --- the family's hooks ----------------------------------------------
+    // The query Extract opens, its text and captions; no dataset stops
+    // Extract (the family has said why).
+    virtual Extraction extract(const ExtractChoices &choices);
+    // Run before extract(); none by default.
+    virtual PresenceCheck presenceCheck(const ExtractChoices &choices);
+    // The caption the reports print for the chosen stores; by default the
+    // box's own (`shown`, "S1 (Harbour)").
+    virtual QString storeCaption(const StoreChoice &choice, const QString &shown) const;
+    // The ranges (indexes, in definition order) OK checks, filters on and
+    // lists, by the family's choices; by default all.
+    virtual QList<int> activeRanges() const;
+    // A restricted user's own range (ownRangeText): when it applies, its term
+    // and criteria line stand in place of the active ranges.
+    virtual OwnRangeText ownRange() const;
+    // OK's client filter, criteria text and range errors (non-empty stops
+    // OK); by default rangeFilterTexts(). The base applies
+    // REPORT_WITH_FILTER_CRITERIA and the filter.
+    virtual FilterTexts filterTexts() const;
+    // The text shown when opening the extraction fails with a database
+    // error (the filter stays with its choices); empty: the error goes to
+    // the handler's error box.
+    virtual QString openErrorText(const QString &error, const QString &sql) const;
+    // The report dialog OK shows (no owner); it reads inputs().
+    virtual QDialog *createReport();
+
+    // The texts of the active ranges and the own range.
+    FilterTexts rangeFilterTexts() const;
+    // A button beside OK ("Export To..."), placed before "Close" and usable
+    // only once extracted; `click` runs through platform::runHandler.
+    QPushButton *addExtraButton(const QString &name, const QString &caption, std::function<void()> click);
+
     void done(int result) override;
 
 private:
@@ -175,10 +216,12 @@ private:
     std::unique_ptr<QObject> m_module;
     ExtractLists m_lists;
     QWidget *m_choices = nullptr;
+    QWidget *m_familyChoices = nullptr;
     StoreBox *m_storeBox = nullptr;
     RangePanel *m_ranges = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
     data::Dataset *m_extracted = nullptr;
-    ChosenStores m_stores;
+    ReportInputs m_inputs;
     QList<QPushButton *> m_extraButtons;
     ExtractPhase m_phase = ExtractPhase::Choosing;
 };
