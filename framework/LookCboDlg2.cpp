@@ -80,19 +80,13 @@ void TLookupComboDg::showBoundValue()
     m_typed = false;
 }
 
-void TLookupComboDg::setShowButton(bool show)
-{
-    m_showButton = show;
-    updateButton();
-}
-
 void TLookupComboDg::setMaxLength(int length)
 {
     m_maxLength = qMax(0, length);
     QLineEdit::setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
 }
 
-void TLookupComboDg::updateButton() { setButtonVisible(m_showButton && !isReadOnly()); }
+void TLookupComboDg::updateButton() { setButtonVisible(!isReadOnly()); }
 
 void TLookupComboDg::changeEvent(QEvent *event)
 {

@@ -34,7 +34,6 @@ public:
     void setDataSource(data::Dataset *dataset);
     void setDataField(const QString &field);
 
-    void setShowButton(bool show);
     // 0 means no limit; on entering, 0 becomes the lookup field's size.
     int MaxLength() const { return m_maxLength; }
     void setMaxLength(int length);
@@ -71,7 +70,6 @@ private:
     QPointer<data::Dataset> m_dataSource;
     QString m_dataField;
     QMetaObject::Connection m_sourceCurrent, m_sourceOpened;
-    bool m_showButton = true;
     bool m_autoDropDown = false;
     int m_maxLength = 0;
     bool m_typed = false;

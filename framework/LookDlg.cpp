@@ -79,13 +79,6 @@ bool ShowLookupDialog(const LookupSettings &settings, LookupResult &result)
     return chosen;
 }
 
-void LookupProperties::setRegistry(const QString &id, bool write, const QString &path)
-{
-    store(m_settings.RegistryID, id);
-    store(m_settings.RegistryWrite, write);
-    store(m_settings.RegistryPath, path);
-}
-
 void LookupProperties::setSetupIni(const QString &id, bool write, const QString &path)
 {
     store(m_settings.SetupIniID, id);

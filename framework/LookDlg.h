@@ -72,7 +72,6 @@ public:
     void SetDefaultMatch(const QString &match) { store(m_settings.DefaultMatch, match); }
     const QString &DefaultFieldSearch() const { return m_settings.DefaultFieldSearch; }
     void setDefaultFieldSearch(const QString &field) { store(m_settings.DefaultFieldSearch, field); }
-    void setRegistry(const QString &id, bool write, const QString &path);
     void setSetupIni(const QString &id, bool write, const QString &path);
     void setOnUserButton1Click(TLookupDialogEvent handler) { m_settings.OnUserButton1Click = std::move(handler); }
     void setOnUserButton2Click(TLookupDialogEvent handler) { m_settings.OnUserButton2Click = std::move(handler); }

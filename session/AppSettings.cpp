@@ -4,6 +4,7 @@
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
 
 #include <QDateTime>
@@ -50,12 +51,6 @@ void showSqlMessage(const QString &text)
 {
     if (appSettings().ShowSqlMessage == u"T")
         platform::Messages::plain(text);
-}
-
-int PictureDecimals(const QString &picture)
-{
-    const qsizetype dot = picture.lastIndexOf(u'.');
-    return dot < 0 ? 0 : int(picture.size() - dot - 1);
 }
 
 int SettingNumber(const QString &text, const QString &file, const QString &section, const QString &key, int min,
@@ -178,7 +173,7 @@ void LoadSetup(AppSettings &s)
     };
     auto picture = [&](const char *key, const char *def) {
         const QString value = general(key, def);
-        const int decimals = PictureDecimals(value);
+        const int decimals = platform::pictureDecimals(value);
         if (decimals <= MaxPictureDecimals)
             return value;
         const QString shown = value.size() > 24 ? value.left(20) + QStringLiteral("...") : value;
@@ -205,7 +200,7 @@ void LoadSetup(AppSettings &s)
     s.Pictures.RatPicture = picture("RAT_PICTURE", "0.00");
     s.Pictures.VarPicture = picture("VAR_PICTURE", "0.00");
     s.Pictures.CosPicture = picture("COS_PICTURE", "0.00");
-    s.AmtRoundDigits = -PictureDecimals(s.Pictures.AmtPicture);
+    s.AmtRoundDigits = -platform::pictureDecimals(s.Pictures.AmtPicture);
     s.CostMethod = general("COST_METHOD", "AVERAGE");
     s.ValidDays = generalNumber("VALID_DAYS", "0", 0, MaxSettingDays);
     s.CustShipDays = generalNumber("CUST_SHIP_DAYS", "0", 0, MaxSettingDays);

@@ -68,9 +68,6 @@ void setAppSettings(const AppSettings &settings);
 // Shows a statement (or a count) to the user when the SQL-message setting is on.
 void showSqlMessage(const QString &text);
 
-// Characters after the last "." of a picture; 0 without one.
-int PictureDecimals(const QString &picture);
-
 // The most decimals a picture may show; more are refused when read, so that
 // the rounding position of amounts stays a sane small number.
 inline constexpr int MaxPictureDecimals = 10;

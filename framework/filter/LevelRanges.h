@@ -72,9 +72,8 @@ struct RestrictionPlan {
 RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const app::UserRestriction &user);
 
 // The To ends a filter fills once, when "Filter" is first ticked: the last
-// M_CODE of each list (and, where asked, the From end with the first), the
-// highest item code, and ranges whose To follows their From (a supplier
-// login's own code).
+// M_CODE of each list (and, where asked, the From end with the first) and
+// the highest item code.
 class RangeDefaults {
 public:
     explicit RangeDefaults(RangePanel *panel = nullptr) : m_panel(panel) {}
@@ -82,7 +81,6 @@ public:
 
     void addList(int range, std::function<data::Dataset *()> list, bool fromFirst = false);
     void setHighestItem(int range, const QString &database);
-    void toFollowsFrom(int range) { m_followers << range; }
 
     void load();
     void loadOnce()
@@ -100,7 +98,6 @@ private:
     };
     RangePanel *m_panel;
     QList<List> m_lists;
-    QList<int> m_followers;
     int m_itemRange = -1;
     QString m_itemDatabase;
     bool m_loaded = false;

@@ -86,11 +86,6 @@ QDate parseShortDate(const QString &text)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-QString sqlDateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
 QString formatDateTime(const QString &picture, const QDateTime &value)
 {
     if (!value.isValid())

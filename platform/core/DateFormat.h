@@ -28,9 +28,6 @@ QString timeText(const QTime &time);
 // gives an invalid QDate.
 QDate parseShortDate(const QString &text);
 
-// The month-first form used inside SQL text: "mm/dd/yyyy", without quotes.
-QString sqlDateText(const QDate &date);
-
 // Formats with a Delphi FormatDateTime picture, English names, "/" and ":"
 // as separators. Tokens (any case): d dd ddd dddd ddddd (short date),
 // m mm mmm mmmm (minutes when right after an h or hh token), yy yyyy,

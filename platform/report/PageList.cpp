@@ -278,11 +278,6 @@ void PageSequence::setSpillToDisk(bool spill)
     d->spill = spill;
 }
 
-bool PageSequence::spillsToDisk() const
-{
-    return d->spill;
-}
-
 qint64 PageSequence::encodedBytes() const
 {
     d->settle();

@@ -152,7 +152,6 @@ public:
     // Whether pages may go to a temporary file past the in-memory threshold
     // (on by default). A report with page caching keeps them in memory.
     void setSpillToDisk(bool spill);
-    bool spillsToDisk() const;
     // Bytes the encoded pages take (memory and file), for the benchmark.
     qint64 encodedBytes() const;
 

@@ -152,16 +152,6 @@ TEST(Settings, SettingNumberChecksWholeNumbersInTheirRange)
         EXPECT_THROW(SettingNumber(bad, "f.ini", "S", "K", 0, 12), platform::IniValueError) << bad;
 }
 
-TEST(Settings, PictureDecimals)
-{
-    struct Case {
-        const char *picture;
-        int decimals;
-    } cases[] = {{"0.000", 3}, {"0.00", 2}, {"0", 0}, {"", 0}, {"#,##0.0", 1}, {"0.0.00", 2}, {"0.", 0}};
-    for (const auto &c : cases)
-        EXPECT_EQ(PictureDecimals(c.picture), c.decimals) << c.picture;
-}
-
 // The master Setup.ini reload: each case starts from a local Setup.ini and a
 // master file and checks the question, the result and the files left.
 TEST(Settings, MasterSetupReload)

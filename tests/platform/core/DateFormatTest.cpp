@@ -10,14 +10,12 @@ TEST(DateFormat, FixedTexts)
 {
     const QDate d(2024, 3, 5);
     EXPECT_EQ(shortDateText(d), "05/03/2024");
-    EXPECT_EQ(sqlDateText(d), "03/05/2024");
     EXPECT_EQ(timeText(QTime(9, 5, 7)), "09:05:07");
     EXPECT_EQ(shortDateText(QDate()), "");
     // The ends of four-digit years, and beyond them Qt's own text.
     EXPECT_EQ(shortDateText(QDate(1, 1, 9)), "09/01/0001");
     EXPECT_EQ(shortDateText(QDate(9999, 12, 31)), "31/12/9999");
     EXPECT_EQ(shortDateText(QDate(10000, 1, 2)), QDate(10000, 1, 2).toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_EQ(sqlDateText(QDate()), "");
 }
 
 TEST(DateFormat, ParsesDayMonthYearStrictly)

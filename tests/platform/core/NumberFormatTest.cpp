@@ -70,7 +70,7 @@ TEST(NumberFormat, Pictures)
 TEST(NumberFormat, PictureDecimals)
 {
     const std::pair<const char *, int> cases[] = {
-        {"0.00", 2}, {"0.000", 3}, {"0.0000", 4}, {"#,0;-#,0", 0}, {"#,0.00;-#,0.00", 2}, {"", 0}, {"0.", 0},
+        {"0.00", 2}, {"0.000", 3}, {"0.0000", 4}, {"#,0;-#,0", 0}, {"#,0.00;-#,0.00", 2}, {"", 0}, {"0.", 0}, {"#,##0.0", 1}, {"0.0.00", 2},
     };
     for (const auto &[picture, decimals] : cases)
         EXPECT_EQ(pictureDecimals(picture), decimals) << picture;
