@@ -166,6 +166,7 @@ TEST(CrosstabFixture, MultiStoreCrosstabSumsCellsSubtotalsAndGrandTotalsInThePdf
     const QString pdf = env.dir.file("multistore.pdf");
     open("Stock Balance Report - Multi Store", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
         EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "All Store by default";
+        EXPECT_EQ(f.storeBox()->RadioButton2, nullptr) << "no single store";
         EXPECT_EQ(f.CheckBox6->text(), "Included S1");
         f.cbFilter->setEnabled(true);
         f.BitBtn3->click();

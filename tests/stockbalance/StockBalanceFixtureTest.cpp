@@ -263,7 +263,13 @@ TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
     AppEnvironment env(fixture());
     env.dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_STKTAKE_FLAG = 'Y', S_BALANCE_PREV = 9 WHERE S_PLULINKID = 'L1'");
     const QString pdf = env.dir.file("take.pdf");
-    toPdf(env, "Stock Take Listing", pdf, [](TdlgStkBalFilter &f) { f.groupBy->setCurrentIndex(int(Grouping::Shelf)); });
+    toPdf(env, "Stock Take Listing", pdf, [](TdlgStkBalFilter &f) {
+        // One store at a time: neither all stores nor a region is offered.
+        EXPECT_EQ(f.storeBox()->RadioButton1, nullptr);
+        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr);
+        EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked());
+        f.groupBy->setCurrentIndex(int(Grouping::Shelf));
+    });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalH", "PreviewWindow", "PrintDialog"}));
     const QString text = testing_support::pdfLines(pdf).join('|');
     EXPECT_TRUE(inOrder(text, {"Stock Take Listing By Shelf", "S1 (Harbour)", "PREV QTY", "P1", "Green Tea", "9.000"}))
@@ -330,6 +336,7 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
     const QString pdf = env.dir.file("total.pdf");
     toPdf<TdlgStkBalFilterStoreTotal>(env, StoreTotalTitle, pdf, [&extracted](TdlgStkBalFilterStoreTotal &f) {
         EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
+        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region";
         f.balanceStatus->setCurrentIndex(1);  // store rows above zero
         f.BitBtn3->click();
         if (f.extracted() == f.dm().qryBalStoreTotal)
