@@ -5,7 +5,7 @@
 #include "session/AppSettings.h"
 #include "framework/ItemTexts.h"
 #include "framework/dlg_Report.h"
-#include "framework/filter/FilterControls.h"
+#include "framework/filter/ReportInputs.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -126,16 +126,16 @@ QList<BalanceDialogSpec> makeDialogs()
     return d;
 }
 
-QString calcText(const TdlgStkBalFilter &f, BalanceCalc::What what)
+QString calcText(const framework::filter::ReportInputs &inputs, BalanceCalc::What what)
 {
     switch (what) {
-    case BalanceCalc::Store: return f.chosenStores().caption;
-    case BalanceCalc::Period: return f.PeriodCaption;
-    case BalanceCalc::Balance: return f.BalanceCaption;
-    case BalanceCalc::Sort: return f.SortCaption;
-    case BalanceCalc::PriceLevel: return f.PriceLevelCaption;
-    case BalanceCalc::StkTakeStatus: return f.StkTakeStatusCaption;
-    case BalanceCalc::CostBase: return f.ComboBox6->currentText();
+    case BalanceCalc::Store: return inputs.stores.caption;
+    case BalanceCalc::Period: return inputs.caption(QStringLiteral("Period"));
+    case BalanceCalc::Balance: return inputs.caption(QStringLiteral("Balance"));
+    case BalanceCalc::Sort: return inputs.caption(QStringLiteral("Sort"));
+    case BalanceCalc::PriceLevel: return inputs.caption(QStringLiteral("PriceLevel"));
+    case BalanceCalc::StkTakeStatus: return inputs.caption(QStringLiteral("StkTakeStatus"));
+    case BalanceCalc::CostBase: return inputs.caption(QStringLiteral("CostBase"));
     }
     return {};
 }
@@ -154,18 +154,8 @@ void applyPictures(report::Report &r)
 }
 
 // The available serials of the whole report, read once per Preview: item key → serials in the database's order.
-std::shared_ptr<QHash<QString, QStringList>> readSerials(TdlgStkBalFilter &f)
+std::shared_ptr<QHash<QString, QStringList>> readSerials(data::Dataset &q, const framework::filter::StoreChoice &store)
 {
-    framework::filter::StoreChoice store = f.storeBox()->choice();
-    if (store.scope == framework::filter::StoreScope::Region) {
-        store.regionStores = framework::filter::readRegionStores(*f.dm().qryStore, store.code);
-        const QString error = framework::filter::storeChoiceError(store);
-        if (!error.isEmpty()) {
-            platform::Messages::information(error);
-            platform::abortSilently();
-        }
-    }
-    data::Dataset &q = *f.dm().qrySLedSN;
     q.close();
     q.setSql(serialNumbersSql(store));
     q.open();
@@ -175,9 +165,10 @@ std::shared_ptr<QHash<QString, QStringList>> readSerials(TdlgStkBalFilter &f)
     return serials;
 }
 
-void installSerialBand(report::Report &r, const BalanceReportSpec &entry, TdlgStkBalFilter &f)
+void installSerialBand(report::Report &r, const BalanceReportSpec &entry, data::Dataset &query,
+                       const framework::filter::StoreChoice &store)
 {
-    auto serials = readSerials(f);
+    auto serials = readSerials(query, store);
     report::Pipeline *pipeline = nullptr;
     for (report::Pipeline *p : r.pipelines())
         if (p->name().compare(entry.pipeline, Qt::CaseInsensitive) == 0)
@@ -231,7 +222,7 @@ const BalanceReportSpec *chooseReport(const BalanceDialogSpec &dialog, BalanceMo
 QDialog *createBalanceReport(TdlgStkBalFilter &f)
 {
     const BalanceDialogSpec &dialog = balanceDialogOf(f.grouping(), f.mode());
-    const bool price = f.mode() == BalanceMode::Balance && f.CheckBox1->isChecked();
+    const bool price = f.mode() == BalanceMode::Balance && f.withPrice->isChecked();
     const bool serials = f.mode() == BalanceMode::Balance && f.cbSNTracking->isChecked();
     const BalanceDocument *document = chooseDocument(dialog, f.mode(), price, serials);
     const BalanceReportSpec *chosen = chooseReport(dialog, f.mode(), price);
@@ -254,27 +245,29 @@ QDialog *createBalanceReport(TdlgStkBalFilter &f)
         c.reports.push_back(rc);
     }
     c.chosenReport = [name = chosen->name] { return name; };
-    const TdlgStkBalFilter *filter = &f;
+    const framework::filter::ReportInputs inputs = f.inputs();
     // Only the handlers the chosen report's variables use: the base registers them on every report.
     QStringList registered;
     for (const BalanceCalc &calc : dialog.calcs)
         if (calc.report == chosen->kind && !registered.contains(calc.handler)) {
             registered << calc.handler;
-            c.calcHandlers << framework::TextBinding{calc.handler, [filter, what = calc.what] { return calcText(*filter, what); }};
+            c.calcHandlers << framework::TextBinding{calc.handler, [inputs, what = calc.what] { return calcText(inputs, what); }};
         }
-    c.filterCriteria = [filter] { return filter->FilterCriteria; };
+    c.filterCriteria = [criteria = inputs.criteria] { return criteria; };
     c.headingLabel = chosen->headingLabel;
     c.userLabel = chosen->userLabel;
     c.criteriaMemo = chosen->criteriaMemo;
     const BalanceReportSpec entry = *chosen;
-    c.customise = [entry, serials, &f](report::Report &r) {
+    const bool quantityBalance = f.quantityBalance->isChecked();
+    data::Dataset *serialQuery = dm.qrySLedSN;
+    c.customise = [entry, serials, quantityBalance, serialQuery, store = inputs.stores.choice](report::Report &r) {
         applyPictures(r);
-        if (entry.kind == Kind::StockTake && !f.CheckBox2->isChecked()) {
+        if (entry.kind == Kind::StockTake && !quantityBalance) {
             r.setVisible(QStringLiteral("ppLabel49"), false);
             r.setVisible(QStringLiteral("ppDBText30"), false);
         }
         if (entry.kind != Kind::StockTake && serials)
-            installSerialBand(r, entry, f);
+            installSerialBand(r, entry, *serialQuery, store);
     };
     auto *dlg = new framework::TdlgReport(std::move(c));
     dlg->setObjectName(dialog.formName);

@@ -22,11 +22,6 @@ namespace stockbalance {
 
 using namespace framework::filter;
 
-// The choice controls as the definition makes them.
-struct AsControls {
-    QComboBox *period = nullptr, *status = nullptr, *grouping = nullptr;
-};
-
 namespace {
 
 // The filter's own connections and datasets; they end with the filter.
@@ -63,9 +58,8 @@ private:
 };
 
 AsByStoreModule &moduleOf(QObject &m) { return static_cast<AsByStoreModule &>(m); }
-TdlgStkBal2FilterAS &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBal2FilterAS &>(f); }
 
-QDialog *createAsReport(TdlgStkBal2FilterAS &f)
+QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
@@ -74,25 +68,24 @@ QDialog *createAsReport(TdlgStkBal2FilterAS &f)
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalAS");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalAS"), f.QueryAS()};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalAS"), balances};
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
-    const TdlgStkBal2FilterAS *filter = &f;
-    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [filter] { return filter->captions().period; }},
-                      {QStringLiteral("MemoStatusTextCalc"), [filter] { return filter->captions().status; }},
-                      {QStringLiteral("MemoGroupTextCalc"), [filter] { return filter->captions().group; }},
-                      {QStringLiteral("MemoStoreTextCalc"), [filter] { return filter->captions().store; }}};
+    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
+                      {QStringLiteral("MemoStatusTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Balance")); }},
+                      {QStringLiteral("MemoGroupTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Group")); }},
+                      {QStringLiteral("MemoStoreTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Store")); }}};
     c.headingLabel = QStringLiteral("LblName");
-    c.customise = [filter](report::Report &r) {
+    c.customise = [grouping](report::Report &r) {
         if (auto *heading = r.component<report::Label>(QStringLiteral("ppLabel1")))
-            heading->caption = asColumnHeading(filter->grouping(), heading->caption);
+            heading->caption = asColumnHeading(grouping, heading->caption);
     };
     auto *dialog = new framework::TdlgReport(std::move(c));
     dialog->setObjectName(QStringLiteral("dlgStkBal2_AS"));
     return dialog;
 }
 
-ExtractFilterDefinition asDefinition(const std::shared_ptr<AsControls> &controls)
+ExtractFilterDefinition asDefinition()
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBal2FilterAS");
@@ -101,22 +94,6 @@ ExtractFilterDefinition asDefinition(const std::shared_ptr<AsControls> &controls
     d.lists = [](QObject &m) {
         return ExtractLists{moduleOf(m).QueryStore, moduleOf(m).QueryStoreRegion, moduleOf(m).qryRegionStores};
     };
-    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) {
-        auto *panel = new QWidget(box);
-        panel->setObjectName(QStringLiteral("Panel1"));
-        (new QVBoxLayout(panel))->setContentsMargins(0, 0, 0, 0);
-        controls->period = choiceRow(panel, QStringLiteral("gbPeriod"), QStringLiteral("Period"),
-                                     QStringLiteral("ComboBoxPeriod"), {"Month To Date", "Last Month", "Last Year"});
-        controls->status = choiceRow(panel, QStringLiteral("gbZero"), QStringLiteral("Balance Status"),
-                                     QStringLiteral("ComboBoxStatus"), balanceStatusItems());
-        box->layout()->addWidget(panel);
-        controls->grouping = choiceRow(box, QStringLiteral("Period"), QStringLiteral("Group By"),
-                                       QStringLiteral("ComboBox1"), {"Group By Attribute", "Group By Size"});
-    };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &choices) { return self(f).extractAs(choices); };
-    // A database error (a table the database lacks) is shown as the server gives it.
-    d.openErrorText = [](const QString &error, const QString &) { return error; };
-    d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createAsReport(self(f)); };
     return d;
 }
 
@@ -127,36 +104,47 @@ QString asColumnHeading(AsGrouping grouping, const QString &caption)
     return (grouping == AsGrouping::Size ? QStringLiteral("SIZE ") : QStringLiteral("ATTRIBUTE ")) + caption;
 }
 
-TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : TdlgStkBal2FilterAS(std::make_shared<AsControls>(), parent)
+TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : TdlgExtractFilter(asDefinition(), parent)
 {
-}
-
-TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(const std::shared_ptr<AsControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(asDefinition(controls), parent)
-{
-    ComboBoxPeriod = controls->period;
-    ComboBoxStatus = controls->status;
-    ComboBox1 = controls->grouping;
-    infoColour(ComboBox1);
+    QWidget *box = choicesBox();
+    auto *panel = new QWidget(box);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    (new QVBoxLayout(panel))->setContentsMargins(0, 0, 0, 0);
+    period = choiceRow(panel, QStringLiteral("gbPeriod"), QStringLiteral("Period"), QStringLiteral("ComboBoxPeriod"),
+                       {"Month To Date", "Last Month", "Last Year"});
+    balanceStatus = choiceRow(panel, QStringLiteral("gbZero"), QStringLiteral("Balance Status"),
+                              QStringLiteral("ComboBoxStatus"), balanceStatusItems());
+    box->layout()->addWidget(panel);
+    groupBy = choiceRow(box, QStringLiteral("Period"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
+                        {"Group By Attribute", "Group By Size"});
+    infoColour(groupBy);
     // The report has no code ranges: the "Filter" box has nothing to offer.
     cbFilter->parentWidget()->hide();
 }
 
-Extraction TdlgStkBal2FilterAS::extractAs(const ExtractChoices &choices)
+Extraction TdlgStkBal2FilterAS::extract(const ExtractChoices &choices)
 {
     AsByStoreChoices c;
     c.grouping = grouping();
-    c.period = Period(qBound(0, ComboBoxPeriod->currentIndex(), 2));
-    c.balanceStatus = qBound(0, ComboBoxStatus->currentIndex(), 6);
+    c.period = Period(qBound(0, period->currentIndex(), 2));
+    c.balanceStatus = qBound(0, balanceStatus->currentIndex(), 6);
     c.store = choices.store;
     c.restrictionTerm = itemRestrictionTerm(choices.restriction, data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
-    m_captions = asByStoreCaptions(c);
-    return {QueryAS(), asByStoreSql(c)};
+    const AsByStoreCaptions t = asByStoreCaptions(c);
+    return {QueryAS(), asByStoreSql(c),
+            {{QStringLiteral("Group"), t.group},
+             {QStringLiteral("Period"), t.period},
+             {QStringLiteral("Balance"), t.status},
+             {QStringLiteral("Store"), t.store}}};
 }
+
+QString TdlgStkBal2FilterAS::openErrorText(const QString &error, const QString &) const { return error; }
+
+QDialog *TdlgStkBal2FilterAS::createReport() { return createAsReport(QueryAS(), grouping(), inputs()); }
 
 AsGrouping TdlgStkBal2FilterAS::grouping() const
 {
-    return ComboBox1->currentIndex() == 1 ? AsGrouping::Size : AsGrouping::Attribute;
+    return groupBy->currentIndex() == 1 ? AsGrouping::Size : AsGrouping::Attribute;
 }
 
 data::Dataset *TdlgStkBal2FilterAS::QueryAS() const { return moduleOf(module()).QueryAS; }

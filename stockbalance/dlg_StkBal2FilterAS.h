@@ -11,8 +11,6 @@ class QComboBox;
 
 namespace stockbalance {
 
-struct AsControls;
-
 class TdlgStkBal2FilterAS : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
@@ -23,19 +21,18 @@ public:
     AsGrouping grouping() const;
     data::Dataset *QueryAS() const;
 
-    // Extract: the statement of the choices; sets the captions.
-    framework::filter::Extraction extractAs(const framework::filter::ExtractChoices &choices);
-    // The captions of the last extraction, read by the report dialog.
-    const AsByStoreCaptions &captions() const { return m_captions; }
+    // objectNames: ComboBoxPeriod, ComboBoxStatus, ComboBox1
+    QComboBox *period = nullptr;
+    QComboBox *balanceStatus = nullptr;
+    QComboBox *groupBy = nullptr;
 
-    QComboBox *ComboBoxPeriod = nullptr;
-    QComboBox *ComboBoxStatus = nullptr;
-    QComboBox *ComboBox1 = nullptr;  // Group By
-
-private:
-    TdlgStkBal2FilterAS(const std::shared_ptr<AsControls> &controls, QWidget *parent);
-
-    AsByStoreCaptions m_captions;
+protected:
+    // The statement of the choices; captions "Group", "Period", "Balance"
+    // and "Store" as the report prints them.
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // A database error (a table the database lacks) is shown as the server gives it.
+    QString openErrorText(const QString &error, const QString &sql) const override;
+    QDialog *createReport() override;
 };
 
 // "ATTRIBUTE DESCRIPTION" or "SIZE DESCRIPTION": the detail heading of the

@@ -10,10 +10,9 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/StkBalSql.h"
 
-#include <memory>
-
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 
 namespace framework {
 class TLookupComboDg;
@@ -22,7 +21,6 @@ class TLookupComboDg;
 namespace stockbalance {
 
 class TdmStkBalFilter;
-struct BalanceChoiceControls;
 
 // The ranges of the "Filter" panel, in panel order.
 enum BalanceRange {
@@ -41,42 +39,43 @@ public:
     Grouping grouping() const;
     BalanceChoices choices() const;  // as the controls hold them (store unread)
 
-    // --- captions read by the report dialogs -----------------------------
-    QString PeriodCaption;
-    QString BalanceCaption;
-    QString PriceLevelCaption;
-    QString SortCaption;
-    QString StkTakeStatusCaption;
     bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
-    // --- controls --------------------------------------------------------
-    QComboBox *ComboBox1 = nullptr;  // Group By
-    QComboBox *ComboBox2 = nullptr;  // Period
-    QComboBox *ComboBox3 = nullptr;  // Balance Status
-    QComboBox *ComboBox4 = nullptr;  // Stock Sort By
-    QComboBox *ComboBox6 = nullptr;  // Balance Value Base On
-    framework::TLookupComboDg *wwDBLookupCombo13 = nullptr;  // price level
-    QCheckBox *CheckBox1 = nullptr;     // With Unit Price
-    QCheckBox *CheckBox2 = nullptr;     // Print With Quantity Balance
-    QCheckBox *CheckBox4 = nullptr;     // Include Keyed Item
-    QCheckBox *cbSNTracking = nullptr;  // SN Tracking
-    QCheckBox *cbPluOnly = nullptr;     // Sku Code
-    QCheckBox *cbAll = nullptr;         // "All" of a link-restricted user's classification
+    // --- controls (objectNames: ComboBox1 ...) ---------------------------
+    QComboBox *groupBy = nullptr;          // ComboBox1
+    QComboBox *period = nullptr;           // ComboBox2
+    QComboBox *balanceStatus = nullptr;    // ComboBox3
+    QComboBox *sort = nullptr;             // ComboBox4: Stock Sort By
+    QComboBox *costBase = nullptr;         // ComboBox6: Balance Value Base On
+    framework::TLookupComboDg *priceLevel = nullptr;  // wwDBLookupCombo13
+    QCheckBox *withPrice = nullptr;        // CheckBox1: With Unit Price
+    QCheckBox *quantityBalance = nullptr;  // CheckBox2: Print With Quantity Balance
+    QCheckBox *keyedItem = nullptr;        // CheckBox4: Include Keyed Item
+    QCheckBox *cbSNTracking = nullptr;     // SN Tracking
+    QCheckBox *cbPluOnly = nullptr;        // Sku Code
+    QCheckBox *cbAll = nullptr;            // "All" of a link-restricted user's classification
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
 
-    // Extract's work (the base's extract hook); an empty extraction stops.
-    framework::filter::Extraction extractBalance(const framework::filter::ExtractChoices &choices);
-    framework::filter::FilterTexts balanceFilterTexts() const;
+protected:
+    // The stores' rows of the period must exist before the balance query runs.
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    // The balance query of the grouping and options; captions "Period",
+    // "Balance", "Sort", "PriceLevel", "StkTakeStatus", "CostBase".
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::FilterTexts filterTexts() const override;
+    QDialog *createReport() override;
 
 private:
-    TdlgStkBalFilter(BalanceMode mode, std::shared_ptr<BalanceChoiceControls> controls, QWidget *parent);
+    void addChoices();
     void applyMode();
 
     BalanceMode m_mode;
     framework::filter::LevelRanges m_levels;
-    std::shared_ptr<BalanceChoiceControls> m_controls;
+    QGroupBox *m_priceBox = nullptr;
+    QGroupBox *m_periodBox = nullptr;
+    QGroupBox *m_balanceBox = nullptr;
 };
 
 }  // namespace stockbalance

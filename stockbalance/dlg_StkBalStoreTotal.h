@@ -18,7 +18,6 @@ class TLookupComboDg;
 namespace stockbalance {
 
 class TdmStkBalFilter;
-struct StoreTotalControls;
 
 class TdlgStkBalFilterStoreTotal : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
@@ -28,24 +27,28 @@ public:
     TdmStkBalFilter &dm() const;
     StoreTotalChoices choices() const;  // the store and restriction unread
 
-    QString PeriodCaption;
-    QString BalanceCaption;
+    // objectNames: ComboBox1 ...
+    QComboBox *groupBy = nullptr;        // ComboBox1
+    QComboBox *period = nullptr;         // ComboBox2
+    QComboBox *balanceStatus = nullptr;  // ComboBox3
+    QCheckBox *cbSort = nullptr;         // Sort By Size
+    framework::TLookupComboDg *priceLevel = nullptr;  // wwDBLookupCombo13: the default store's, not extracted by
+    QCheckBox *cbPluOnly = nullptr;      // Sku Code
+    QCheckBox *cbAll = nullptr;          // "All" of a link-restricted user's classification
 
-    QComboBox *ComboBox1 = nullptr;  // Group By
-    QComboBox *ComboBox2 = nullptr;  // Period
-    QComboBox *ComboBox3 = nullptr;  // Balance Status
-    QCheckBox *cbSort = nullptr;     // Sort By Size
-    framework::TLookupComboDg *wwDBLookupCombo13 = nullptr;  // Price Level: the default store's, not extracted by
-    QCheckBox *cbPluOnly = nullptr;  // Sku Code
-    QCheckBox *cbAll = nullptr;      // "All" of a link-restricted user's classification
-
-    framework::filter::Extraction extractTotal(const framework::filter::ExtractChoices &choices);
     void cbPluOnlyClick();  // enables the ranges the grouping uses
-    framework::filter::OwnRangeText ownRange() const;
+
+protected:
+    // The totals of the choices; captions "Period" and "Balance".
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // The chosen store's code, or "All Store".
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    // The ranges narrow the printed rows as in the balance filter.
+    QList<int> activeRanges() const override;
+    framework::filter::OwnRangeText ownRange() const override;
+    QDialog *createReport() override;
 
 private:
-    TdlgStkBalFilterStoreTotal(const std::shared_ptr<StoreTotalControls> &controls, QWidget *parent);
-
     framework::filter::LevelRanges m_levels;
 };
 

@@ -3,7 +3,6 @@
 #include "stockbalance/dm_StkBalFilter.h"
 
 #include "platform/core/CurrentInstance.h"
-#include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -140,18 +139,6 @@ void TdmStkBalFilter::resetQueries(const QList<data::Dataset *> &queries)
         q->setFiltered(false);
         q->setFilter(QString());
     }
-}
-
-bool TdmStkBalFilter::stockPresent(const QString &presenceSql)
-{
-    qryCheckStk->close();
-    qryCheckStk->setSql(presenceSql);
-    qryCheckStk->open();
-    const bool found = !qryCheckStk->isEmpty();
-    qryCheckStk->close();
-    if (!found)
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-    return found;
 }
 
 QString TdmStkBalFilter::priceLevelCaption(const QString &code) const

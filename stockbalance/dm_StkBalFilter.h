@@ -87,9 +87,6 @@ public:
 
     // Closes the queries and drops their client filters before a new Extract.
     static void resetQueries(const QList<data::Dataset *> &queries);
-    // Whether `presenceSql` finds a row in qryCheckStk; says
-    // "Stock Inventory : No Data Found !" when it does not.
-    bool stockPresent(const QString &presenceSql);
     // "<code> (<description>)" of the price level, "<code> ()" when unknown.
     QString priceLevelCaption(const QString &code) const;
 

@@ -36,18 +36,6 @@ namespace stockbalance {
 
 using namespace framework::filter;
 
-// The choice controls as the definition makes them.
-struct NewBalanceControls {
-    QComboBox *period = nullptr, *balance = nullptr, *sort = nullptr, *costCalc = nullptr, *totalCalcOn = nullptr,
-              *group = nullptr;
-    QLineEdit *local = nullptr, *foreign = nullptr;
-    QPushButton *advance = nullptr, *refresh = nullptr;
-    QCheckBox *stockOnly = nullptr;
-    QWidget *refreshPanel = nullptr;
-    QDateEdit *since = nullptr;
-    QPlainTextEdit *log = nullptr;
-};
-
 namespace {
 
 enum NewRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange };
@@ -110,62 +98,12 @@ private:
 };
 
 NewBalanceModule &moduleOf(QObject &m) { return static_cast<NewBalanceModule &>(m); }
-TdlgStkBalFilterN &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalFilterN &>(f); }
-const TdlgStkBalFilterN &self(const TdlgExtractFilter &f) { return static_cast<const TdlgStkBalFilterN &>(f); }
 
 template <typename W>
 W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-NewBalanceControls addChoices(QWidget *box)
-{
-    NewBalanceControls c;
-    c.period = choiceRow(box, QStringLiteral("gbPeriod"), QStringLiteral("Period"), QStringLiteral("cbPeriod"),
-                         {"Month To Date", "Last Month", "Last Year"});
-    c.balance = choiceRow(box, QStringLiteral("gbBalance"), QStringLiteral("Balance Status"), QStringLiteral("ComboBox3"),
-                          balanceStatusItems());
-    c.sort = choiceRow(box, QStringLiteral("gbSort"), QStringLiteral("Sort By"), QStringLiteral("cbSort"),
-                       {"Sku Code", "Description"});
-    c.costCalc = choiceRow(box, QStringLiteral("gbCostCalc"), QStringLiteral("Balance Calc On"),
-                           QStringLiteral("cbCostCalc"), {"Unit Cost", "Average Cost"});
-    c.totalCalcOn = choiceRow(box, QStringLiteral("gbTotlCalcOn"), QStringLiteral("Total Calc On (Currency)"),
-                              QStringLiteral("cbTotlCalcOn"), {});
-    c.local = named(new QLineEdit(QStringLiteral("1"), box), "edtLocal");
-    c.foreign = named(new QLineEdit(QStringLiteral("1"), box), "edtForeign");
-    c.local->hide();
-    c.foreign->hide();
-    c.group = choiceRow(box, QStringLiteral("gbGroup"), QStringLiteral("Group by"), QStringLiteral("cbGroup"),
-                        {"Group By Brand", "Group By Category", "Group By Group", "Group By Department",
-                         "Group By Default Supplier"},
-                        int(NewGrouping::Department));
-
-    c.advance = named(new QPushButton(QStringLiteral("Advance"), box), "Label11");
-    c.advance->setFlat(true);
-    c.advance->setAutoDefault(false);
-    c.advance->hide();
-    box->layout()->addWidget(c.advance);
-    c.stockOnly = named(new QCheckBox(QStringLiteral("W/o paradox settings"), box), "cbStkOnly");
-    c.stockOnly->hide();
-    box->layout()->addWidget(c.stockOnly);
-    c.refreshPanel = named(new QWidget(box), "Panel3");
-    auto *row = new QHBoxLayout(c.refreshPanel);
-    row->setContentsMargins(0, 0, 0, 0);
-    c.refresh = named(new QPushButton(QStringLiteral("Refresh data since:"), c.refreshPanel), "Label1");
-    c.refresh->setFlat(true);
-    c.refresh->setAutoDefault(false);
-    row->addWidget(c.refresh);
-    c.since = named(new ui::DateEdit(c.refreshPanel), "wwDBDateTimePicker1");
-    row->addWidget(c.since);
-    c.refreshPanel->hide();
-    box->layout()->addWidget(c.refreshPanel);
-    c.log = named(new QPlainTextEdit(box), "Memo1");
-    c.log->setReadOnly(true);
-    c.log->hide();
-    box->layout()->addWidget(c.log);
-    return c;
 }
 
 ExtractRange newRange(const char *label, const char *from, const char *to, const char *column,
@@ -181,9 +119,7 @@ CodeRange codeRange(const QList<RangeValue> &values, int i)
     return {values.value(i).from.toString(), values.value(i).to.toString()};
 }
 
-QDialog *createNewBalanceReport(TdlgStkBalFilterN &f);
-
-ExtractFilterDefinition newDefinition(const std::shared_ptr<NewBalanceControls> &controls)
+ExtractFilterDefinition newDefinition()
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilterN");
@@ -192,8 +128,6 @@ ExtractFilterDefinition newDefinition(const std::shared_ptr<NewBalanceControls> 
     d.lists = [](QObject &m) {
         return ExtractLists{moduleOf(m).wwTableStore, moduleOf(m).wwTableRegion, moduleOf(m).qryRegionStores};
     };
-    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addChoices(box); };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractBalance(c); };
     using M = NewBalanceModule;
     d.ranges = {newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", &M::wwQueryStock),
                 newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", &M::wwTableBrand),
@@ -201,46 +135,22 @@ ExtractFilterDefinition newDefinition(const std::shared_ptr<NewBalanceControls> 
                 newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", &M::wwTableGroup),
                 newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", &M::wwTableDepartment),
                 newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", &M::wwTableSupplier)};
-    d.filterTexts = [](const TdlgExtractFilter &f) {
-        const TdlgStkBalFilterN &n = self(f);
-        const QList<RangeValue> v = n.ranges()->values();
-        NewBalanceRanges r;
-        r.filter = n.cbFilter->isChecked();
-        r.skuCode = n.cbPluOnly->isChecked();
-        r.plu = codeRange(v, SkuRange);
-        r.brand = codeRange(v, BrandRange);
-        r.category = codeRange(v, CategoryRange);
-        r.group = codeRange(v, GroupRange);
-        r.department = codeRange(v, DepartmentRange);
-        r.supplier = codeRange(v, SupplierRange);
-        const NewBalanceFilterTexts t = newBalanceFilterTexts(r);
-        return FilterTexts{t.clientFilter, t.criteria, QString()};
-    };
-    d.openErrorText = [](const QString &error, const QString &sql) { return error + QStringLiteral("\n\r") + sql; };
-    d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createNewBalanceReport(self(f)); };
     return d;
 }
 
 // --- the report dialog ---------------------------------------------------------
 
-QString storeVariable(const TdlgStkBalFilterN &f)
-{
-    if (f.storeBox()->RadioButton2->isChecked())
-        return f.storeBox()->wwDBLookupCombo17->text();
-    return QStringLiteral("Region [") + f.storeBox()->wwDBLookupCombo18->text() + u']';
-}
-
-QDialog *createNewBalanceReport(TdlgStkBalFilterN &f)
+QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, const ReportInputs &inputs)
 {
     using framework::Picture;
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
-    c.docName = newBalanceDocName(f.grouping());
+    c.docName = newBalanceDocName(grouping);
     c.templateBaseName = c.docName;
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalB");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalB"), f.wwQueryStkBal()};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalB"), balance};
     for (const char *name : {"ppDBTextCmIn", "ppDBTextCmOut", "ppDBTextQty", "ppDBCalcGroupCmIn", "ppDBCalcGroupCmOut",
                              "ppDBCalcGroupQty", "ppDBCalcCmIn", "ppDBCalcCmOut", "ppDBCalcQty"})
         rc.formats << framework::FormatBinding{QLatin1String(name), Picture::Qty};
@@ -248,13 +158,12 @@ QDialog *createNewBalanceReport(TdlgStkBalFilterN &f)
         rc.formats << framework::FormatBinding{QLatin1String(name), Picture::Cos};
     rc.previewHandler = QStringLiteral("ppRStkBalBPreviewFormCreate");
     c.reports.push_back(rc);
-    const TdlgStkBalFilterN *filter = &f;
-    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return storeVariable(*filter); }},
-                      {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->cbPeriod->currentText(); }},
-                      {QStringLiteral("ppVariable2Calc"), [filter] { return filter->cbSort->currentText(); }},
-                      {QStringLiteral("ppVariable1Calc"), [filter] { return filter->ComboBox3->currentText(); }},
-                      {QStringLiteral("ppVariable10Calc"), [filter] { return filter->cbCostCalc->currentText(); }}};
-    c.filterCriteria = [filter] { return filter->FilterCriteria; };
+    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }},
+                      {QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
+                      {QStringLiteral("ppVariable2Calc"), [inputs] { return inputs.caption(QStringLiteral("Sort")); }},
+                      {QStringLiteral("ppVariable1Calc"), [inputs] { return inputs.caption(QStringLiteral("Balance")); }},
+                      {QStringLiteral("ppVariable10Calc"), [inputs] { return inputs.caption(QStringLiteral("CostBase")); }}};
+    c.filterCriteria = [inputs] { return inputs.criteria; };
     auto *dialog = new framework::TdlgReport(std::move(c));
     dialog->setObjectName(QStringLiteral("dlgStkBalN"));
     return dialog;
@@ -262,29 +171,9 @@ QDialog *createNewBalanceReport(TdlgStkBalFilterN &f)
 
 }  // namespace
 
-TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent)
-    : TdlgStkBalFilterN(std::make_shared<NewBalanceControls>(), parent)
+TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDefinition(), parent)
 {
-}
-
-TdlgStkBalFilterN::TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(newDefinition(controls), parent)
-{
-    const NewBalanceControls &c = *controls;
-    cbPeriod = c.period;
-    ComboBox3 = c.balance;
-    cbSort = c.sort;
-    cbCostCalc = c.costCalc;
-    cbTotlCalcOn = c.totalCalcOn;
-    cbGroup = c.group;
-    edtLocal = c.local;
-    edtForeign = c.foreign;
-    cbStkOnly = c.stockOnly;
-    Label11 = c.advance;
-    Panel3 = c.refreshPanel;
-    Label1 = c.refresh;
-    wwDBDateTimePicker1 = c.since;
-    Memo1 = c.log;
+    addChoices();
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbPluOnly, SkuRange, 4);
@@ -294,15 +183,15 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &
 
     setRangeDefaults();
     cbPluOnlyClick();
-    wwDBDateTimePicker1->setDate(platform::today().addDays(-7));
-    Memo1->clear();
+    since->setDate(platform::today().addDays(-7));
+    log->clear();
     connect(cbPluOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbPluOnlyClick(); }); });
     connect(cbTotlCalcOn, &QComboBox::activated, this,
             [this] { platform::runHandler([this] { cbTotlCalcOnCloseUp(); }); });
-    connect(Label11, &QPushButton::clicked, this, [this] { platform::runHandler([this] { Label11Click(); }); });
+    connect(advance, &QPushButton::clicked, this, [this] { platform::runHandler([this] { Label11Click(); }); });
     connect(cbStkOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbStkOnlyClick(); }); });
-    connect(Label1, &QPushButton::clicked, this,
-            [this] { platform::runHandler([this] { Label1Click(wwDBDateTimePicker1->date()); }); });
+    connect(refreshSince, &QPushButton::clicked, this,
+            [this] { platform::runHandler([this] { Label1Click(since->date()); }); });
 
     // Neither the stock-only way nor the refresh is offered to a restricted
     // user: the copy is read without the user's restriction.
@@ -313,9 +202,56 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &
         cbStkOnly->setChecked(true);
     loadCurrencies();
     data::Connection &stock = *moduleOf(module()).dbStk;
-    Label11->setVisible(mayWrite && itemCopyTableExists(stock));
+    advance->setVisible(mayWrite && itemCopyTableExists(stock));
     if (cbStkOnly->isChecked())
         Label1Click(platform::today().addDays(-1));
+}
+
+void TdlgStkBalFilterN::addChoices()
+{
+    QWidget *box = choicesBox();
+    cbPeriod = choiceRow(box, QStringLiteral("gbPeriod"), QStringLiteral("Period"), QStringLiteral("cbPeriod"),
+                         {"Month To Date", "Last Month", "Last Year"});
+    balanceStatus = choiceRow(box, QStringLiteral("gbBalance"), QStringLiteral("Balance Status"), QStringLiteral("ComboBox3"),
+                              balanceStatusItems());
+    cbSort = choiceRow(box, QStringLiteral("gbSort"), QStringLiteral("Sort By"), QStringLiteral("cbSort"),
+                       {"Sku Code", "Description"});
+    cbCostCalc = choiceRow(box, QStringLiteral("gbCostCalc"), QStringLiteral("Balance Calc On"),
+                           QStringLiteral("cbCostCalc"), {"Unit Cost", "Average Cost"});
+    cbTotlCalcOn = choiceRow(box, QStringLiteral("gbTotlCalcOn"), QStringLiteral("Total Calc On (Currency)"),
+                             QStringLiteral("cbTotlCalcOn"), {});
+    edtLocal = named(new QLineEdit(QStringLiteral("1"), box), "edtLocal");
+    edtForeign = named(new QLineEdit(QStringLiteral("1"), box), "edtForeign");
+    edtLocal->hide();
+    edtForeign->hide();
+    cbGroup = choiceRow(box, QStringLiteral("gbGroup"), QStringLiteral("Group by"), QStringLiteral("cbGroup"),
+                        {"Group By Brand", "Group By Category", "Group By Group", "Group By Department",
+                         "Group By Default Supplier"},
+                        int(NewGrouping::Department));
+
+    advance = named(new QPushButton(QStringLiteral("Advance"), box), "Label11");
+    advance->setFlat(true);
+    advance->setAutoDefault(false);
+    advance->hide();
+    box->layout()->addWidget(advance);
+    cbStkOnly = named(new QCheckBox(QStringLiteral("W/o paradox settings"), box), "cbStkOnly");
+    cbStkOnly->hide();
+    box->layout()->addWidget(cbStkOnly);
+    refreshPanel = named(new QWidget(box), "Panel3");
+    auto *row = new QHBoxLayout(refreshPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    refreshSince = named(new QPushButton(QStringLiteral("Refresh data since:"), refreshPanel), "Label1");
+    refreshSince->setFlat(true);
+    refreshSince->setAutoDefault(false);
+    row->addWidget(refreshSince);
+    since = named(new ui::DateEdit(refreshPanel), "wwDBDateTimePicker1");
+    row->addWidget(since);
+    refreshPanel->hide();
+    box->layout()->addWidget(refreshPanel);
+    log = named(new QPlainTextEdit(box), "Memo1");
+    log->setReadOnly(true);
+    log->hide();
+    box->layout()->addWidget(log);
 }
 
 data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return moduleOf(module()).wwQueryStkBal; }
@@ -405,8 +341,8 @@ void TdlgStkBalFilterN::cbStkOnlyClick()
 void TdlgStkBalFilterN::Label11Click()
 {
     cbStkOnly->show();
-    Panel3->show();
-    Memo1->show();
+    refreshPanel->show();
+    log->show();
 }
 
 void TdlgStkBalFilterN::Label1Click(const QDate &since)
@@ -414,7 +350,7 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
     if (m_refreshing)
         return;
     if (!mayRefreshItemCopy()) {
-        Memo1->appendPlainText(QStringLiteral("The item master copy was not refreshed: the user may not write to the "
+        log->appendPlainText(QStringLiteral("The item master copy was not refreshed: the user may not write to the "
                                               "stock database."));
         return;
     }
@@ -427,7 +363,7 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
     progress.setMinimumDuration(0);
     progress.show();
     ItemRefreshHooks hooks;
-    hooks.log = [this](const QString &line) { Memo1->appendPlainText(line.trimmed()); };
+    hooks.log = [this](const QString &line) { log->appendPlainText(line.trimmed()); };
     hooks.progress = [&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
@@ -440,7 +376,7 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
         // The module's stock connection only reads: the refresh writes through its own.
         data::Connection stock(QStringLiteral("NewStkBalStkWrite"), QStringLiteral("POSSTK"), false, true);
         const ItemRefreshResult r = refreshItemCopy(*moduleOf(module()).dbApp, stock, since, hooks);
-        Memo1->appendPlainText(QStringLiteral("%1 changed, %2 written, %3 refused, %4 removed%5")
+        log->appendPlainText(QStringLiteral("%1 changed, %2 written, %3 refused, %4 removed%5")
                                    .arg(r.changed)
                                    .arg(r.written)
                                    .arg(r.failed)
@@ -448,9 +384,9 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
                                    .arg(r.interrupted ? QStringLiteral(", stopped by the user") : QString()));
     } catch (const data::DatabaseError &e) {
         failure = QString::fromUtf8(e.what());
-        Memo1->appendPlainText(failure);
+        log->appendPlainText(failure);
     }
-    Memo1->appendPlainText(QStringLiteral("> End"));
+    log->appendPlainText(QStringLiteral("> End"));
     progress.close();
     BitBtn3->setEnabled(phase() == ExtractPhase::Choosing);
     BitBtn2->setEnabled(true);
@@ -459,24 +395,59 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
         platform::Messages::error(failure);
 }
 
-Extraction TdlgStkBalFilterN::extractBalance(const ExtractChoices &extract)
+Extraction TdlgStkBalFilterN::extract(const ExtractChoices &extract)
 {
     NewBalanceChoices c;
     c.period = Period(qBound(0, cbPeriod->currentIndex(), 2));
     c.stockOnly = cbStkOnly->isChecked();
-    c.balanceStatus = qBound(0, ComboBox3->currentIndex(), 6);
+    c.balanceStatus = qBound(0, balanceStatus->currentIndex(), 6);
     c.sort = qBound(0, cbSort->currentIndex(), 1);
     c.grouping = grouping();
     c.store = extract.store;
     c.restrictionTerm = itemRestrictionTerm(extract.restriction, QStringLiteral("\":NewStkBalApp:MAS_STOCK_SUPP\""));
     cbTotlCalcOnCloseUp();
     const QString sql = newBalanceSql(c);
-    Memo1->setPlainText(sql);
+    log->setPlainText(sql);
     data::Dataset *balance = wwQueryStkBal();
     balance->close();
     balance->setDatabaseName(c.stockOnly ? StkDb : QString());
-    return {balance, sql};
+    return {balance, sql,
+            {{QStringLiteral("Period"), cbPeriod->currentText()},
+             {QStringLiteral("Sort"), cbSort->currentText()},
+             {QStringLiteral("Balance"), balanceStatus->currentText()},
+             {QStringLiteral("CostBase"), cbCostCalc->currentText()}}};
 }
+
+QString TdlgStkBalFilterN::storeCaption(const StoreChoice &choice, const QString &) const
+{
+    if (choice.scope == StoreScope::Store)
+        return choice.code;
+    return QStringLiteral("Region [") + choice.code + u']';
+}
+
+FilterTexts TdlgStkBalFilterN::filterTexts() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    NewBalanceRanges r;
+    r.filter = cbFilter->isChecked();
+    r.skuCode = cbPluOnly->isChecked();
+    r.plu = codeRange(v, SkuRange);
+    r.brand = codeRange(v, BrandRange);
+    r.category = codeRange(v, CategoryRange);
+    r.group = codeRange(v, GroupRange);
+    r.department = codeRange(v, DepartmentRange);
+    r.supplier = codeRange(v, SupplierRange);
+    const NewBalanceFilterTexts t = newBalanceFilterTexts(r);
+    return {t.clientFilter, t.criteria, QString()};
+}
+
+QString TdlgStkBalFilterN::openErrorText(const QString &error, const QString &sql) const
+{
+    return error + QStringLiteral("\n\r") + sql;
+}
+
+QDialog *TdlgStkBalFilterN::createReport() { return createNewBalanceReport(grouping(), wwQueryStkBal(), inputs()); }
+
 
 void TdlgStkBalFilterN::calcFields(data::Dataset &d) const
 {

@@ -21,8 +21,6 @@ class QWidget;
 
 namespace stockbalance {
 
-struct NewBalanceControls;
-
 class TdlgStkBalFilterN : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
@@ -44,7 +42,7 @@ public:
     void Label1Click(const QDate &since);  // "Refresh data since:"
 
     QComboBox *cbPeriod = nullptr;
-    QComboBox *ComboBox3 = nullptr;  // Balance Status
+    QComboBox *balanceStatus = nullptr;  // ComboBox3
     QComboBox *cbSort = nullptr;
     QComboBox *cbCostCalc = nullptr;
     QComboBox *cbTotlCalcOn = nullptr;
@@ -53,20 +51,28 @@ public:
     QLineEdit *edtForeign = nullptr;
     QCheckBox *cbPluOnly = nullptr;
     QCheckBox *cbStkOnly = nullptr;
-    QPushButton *Label11 = nullptr;  // "Advance"
-    QWidget *Panel3 = nullptr;
-    QPushButton *Label1 = nullptr;   // "Refresh data since:"
-    QDateEdit *wwDBDateTimePicker1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *advance = nullptr;       // Label11: "Advance"
+    QWidget *refreshPanel = nullptr;      // Panel3
+    QPushButton *refreshSince = nullptr;  // Label1: "Refresh data since:"
+    QDateEdit *since = nullptr;           // wwDBDateTimePicker1
+    QPlainTextEdit *log = nullptr;        // Memo1
 
-    framework::filter::Extraction extractBalance(const framework::filter::ExtractChoices &choices);
+protected:
+    // The balance statement of the choices; captions "Period", "Sort",
+    // "Balance", "CostBase" as their combos show them.
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // The store's code, or "Region [<code>]".
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    framework::filter::FilterTexts filterTexts() const override;
+    // The server's text and the statement.
+    QString openErrorText(const QString &error, const QString &sql) const override;
+    QDialog *createReport() override;
 
 private:
+    void addChoices();
     void loadCurrencies();
     void setRangeDefaults();
     void calcFields(data::Dataset &row) const;
-
-    TdlgStkBalFilterN(const std::shared_ptr<NewBalanceControls> &controls, QWidget *parent);
 
     bool m_refreshing = false;
 };

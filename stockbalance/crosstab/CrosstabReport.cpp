@@ -3,6 +3,7 @@
 #include "stockbalance/crosstab/CrosstabReport.h"
 
 #include "framework/dlg_Report.h"
+#include "framework/filter/ReportInputs.h"
 #include "platform/data/Dataset.h"
 #include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 #include "stockbalance/dm_StkBalFilter.h"
@@ -79,13 +80,13 @@ QList<CrossDialogSpec> makeDialogs()
             attributeSize(G::AttributeSize, "A", "AS", "Attribute & Size")};
 }
 
-QString calcText(const TdlgStkBalCrosstabFilter &f, CrossCalc::What what)
+QString calcText(const framework::filter::ReportInputs &inputs, CrossCalc::What what)
 {
     switch (what) {
-    case CrossCalc::Store: return f.chosenStores().caption;
-    case CrossCalc::Period: return f.PeriodCaption;
-    case CrossCalc::Balance: return f.BalanceCaption;
-    case CrossCalc::PriceLevel: return f.PriceLevelCaption;
+    case CrossCalc::Store: return inputs.stores.caption;
+    case CrossCalc::Period: return inputs.caption(QStringLiteral("Period"));
+    case CrossCalc::Balance: return inputs.caption(QStringLiteral("Balance"));
+    case CrossCalc::PriceLevel: return inputs.caption(QStringLiteral("PriceLevel"));
     case CrossCalc::CostText: return QStringLiteral("With Unit Cost");
     }
     return {};
@@ -142,11 +143,11 @@ QDialog *createCrosstabReport(TdlgStkBalCrosstabFilter &f)
         c.reports.push_back(rc);
     }
     c.chosenReport = [name = chosen.name] { return name; };
-    const TdlgStkBalCrosstabFilter *filter = &f;
+    const framework::filter::ReportInputs inputs = f.inputs();
     // Only the chosen report's handlers: the base registers them on every report.
     for (const CrossCalc &calc : chosen.calcs)
-        c.calcHandlers << framework::TextBinding{calc.handler, [filter, what = calc.what] { return calcText(*filter, what); }};
-    c.filterCriteria = [filter] { return filter->FilterCriteria; };
+        c.calcHandlers << framework::TextBinding{calc.handler, [inputs, what = calc.what] { return calcText(inputs, what); }};
+    c.filterCriteria = [criteria = inputs.criteria] { return criteria; };
     c.headingLabel = chosen.headingLabel;
     c.userLabel = chosen.userLabel;
     c.criteriaMemo = chosen.criteriaMemo;

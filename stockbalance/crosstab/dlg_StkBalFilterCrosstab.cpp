@@ -31,43 +31,6 @@ using namespace framework::filter;
 namespace {
 
 TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m); }
-TdlgStkBalCrosstabFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgStkBalCrosstabFilter &>(f); }
-const TdlgStkBalCrosstabFilter &self(const TdlgExtractFilter &f)
-{
-    return static_cast<const TdlgStkBalCrosstabFilter &>(f);
-}
-
-}  // namespace
-
-// The choice controls as the definition makes them, handed to the filter
-// once the base has built them.
-struct CrossChoiceControls {
-    QComboBox *grouping, *period, *balanceStatus;
-    framework::TLookupComboDg *priceLevel;
-    QCheckBox *withPrice, *withCost;
-};
-
-namespace {
-
-CrossChoiceControls addChoices(Shape shape, QWidget *choices)
-{
-    CrossChoiceControls c;
-    c.grouping = choiceCombo(choiceBox(choices, QStringLiteral("Period"), QStringLiteral("Group By")),
-                             QStringLiteral("ComboBox1"), groupingItems(shape));
-    infoColour(c.grouping);
-    QGroupBox *price = choiceBox(choices, QStringLiteral("GroupBox3"),
-                                 shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
-    c.priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), nullptr);
-    price->layout()->addWidget(c.priceLevel);
-    c.withPrice = choiceTick(price, QStringLiteral("CheckBox1"), QStringLiteral("With Unit Price"));
-    c.withCost = choiceTick(price, QStringLiteral("CheckBox2"), QStringLiteral("With Unit Cost"));
-    c.period = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox4"), QStringLiteral("Period")), QStringLiteral("ComboBox2"),
-                           {QStringLiteral("Month To Date"), QStringLiteral("Last Month"), QStringLiteral("Last Year")});
-    c.balanceStatus = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status")),
-                                  QStringLiteral("ComboBox3"), crossBalanceItems());
-    return c;
-}
-
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
                        data::Dataset *TdmStkBalFilter::*list)
 {
@@ -76,7 +39,7 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-ExtractFilterDefinition crossDefinition(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls)
+ExtractFilterDefinition crossDefinition(Shape shape)
 {
     const bool ms = shape == Shape::MultiStore;
     ExtractFilterDefinition d;
@@ -85,8 +48,9 @@ ExtractFilterDefinition crossDefinition(Shape shape, const std::shared_ptr<Cross
                    : QStringLiteral("Stock Balance Filter - Attribute & Size");
     d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [shape, controls](TdlgExtractFilter &, QWidget *choices) { *controls = addChoices(shape, choices); };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractCrosstab(c); };
+    // The multi-store report sets its stores against each other: no single store.
+    if (ms)
+        d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Region}, StoreOption::All);
     using M = TdmStkBalFilter;
     d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", &M::qqryStock),
                 codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", &M::tblBrand),
@@ -96,16 +60,10 @@ ExtractFilterDefinition crossDefinition(Shape shape, const std::shared_ptr<Cross
                 codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "Link", &M::tblSupplier)};
     if (!ms)
         d.ranges << codeRange("Attr & Size", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_CS", &M::tblCS);
-    d.filterTexts = [](const TdlgExtractFilter &f) { return self(f).filterTexts(); };
     // A restricted user keeps "Filter" ticked after every Extract: the
     // restriction cannot be taken off by unticking it.
-    d.lockFilter = [](const TdlgExtractFilter &) { return app::userRestriction().restricted(); };
-    if (ms)
-        d.buttons << ExtraButton{QStringLiteral("cxButton1"), QStringLiteral("Grid View"),
-                                 [](TdlgExtractFilter &f) { self(f).cxButton1Click(); }};
-    d.createReport = [](TdlgExtractFilter &f) -> QDialog * {
-        return self(f).rowsFitReport() ? createCrosstabReport(self(f)) : nullptr;
-    };
+    d.lockFilterWhenRestricted = true;
+    d.emptyIsNoData = true;
     return d;
 }
 
@@ -123,30 +81,19 @@ LevelRangeMap crossLevels(Shape shape)
 }  // namespace
 
 TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
-    : TdlgStkBalCrosstabFilter(shape, std::make_shared<CrossChoiceControls>(), parent)
-{
-}
-
-TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls,
-                                                   QWidget *parent)
-    : TdlgExtractFilter(crossDefinition(shape, controls), parent), m_shape(shape), m_levels(crossLevels(shape))
+    : TdlgExtractFilter(crossDefinition(shape), parent), m_shape(shape), m_levels(crossLevels(shape))
 {
     const bool ms = shape == Shape::MultiStore;
-    ComboBox1 = controls->grouping;
-    ComboBox2 = controls->period;
-    ComboBox3 = controls->balanceStatus;
-    wwDBLookupCombo13 = controls->priceLevel;
-    wwDBLookupCombo13->setLookupTable(dm().tblPriceLevel);
-    CheckBox1 = controls->withPrice;
-    CheckBox2 = controls->withCost;
-    cxButton1 = extraButton(0);  // Grid View (multi-store only)
+    addChoices();
+    if (ms)
+        cxButton1 = addExtraButton(QStringLiteral("cxButton1"), QStringLiteral("Grid View"), [this] { cxButton1Click(); });
 
     // The default store's region and price level (the first store's when it is not listed).
     data::Dataset &stores = *dm().tblStore;
     if (!stores.locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
         stores.first();
     if (!stores.isEmpty())
-        wwDBLookupCombo13->setText(stores.fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+        priceLevel->setText(stores.fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
     StoreBox *storeBox = this->storeBox();
     if (ms) {
@@ -154,15 +101,12 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, const std::share
         auto *plu = new QGroupBox(QStringLiteral("Plu"), this);
         plu->setObjectName(QStringLiteral("GroupBox7"));
         new QHBoxLayout(plu);
-        ComboBox5 = choiceCombo(plu, QStringLiteral("ComboBox5"),
-                                {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")});
-        infoColour(ComboBox5);
-        ComboBox5->setCurrentIndex(1);
+        codeColumn = choiceCombo(plu, QStringLiteral("ComboBox5"),
+                                 {QStringLiteral("PluCode"), QStringLiteral("Barcode"), QStringLiteral("Alu")});
+        infoColour(codeColumn);
+        codeColumn->setCurrentIndex(1);
         auto *dialogLayout = static_cast<QBoxLayout *>(layout());
         dialogLayout->insertWidget(dialogLayout->indexOf(choicesBox()) + 1, plu);
-        storeBox->RadioButton2->hide();
-        storeBox->wwDBLookupCombo17->hide();
-        storeBox->RadioButton1->setChecked(true);
         CheckBox6 = new QCheckBox(QStringLiteral("Included ") + app::appSettings().DefaultStore, storeBox);
         CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
         cbConsole = new QCheckBox(QStringLiteral("Store Consolidate"), storeBox);
@@ -199,7 +143,7 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, const std::share
             if (data::Field *f = dm().qqryStock->isOpen() ? dm().qqryStock->findField(QLatin1String(name)) : nullptr)
                 f->setVisible(false);
 
-    m_levels.bind({ranges(), ComboBox1, cbPluOnly, nullptr, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
+    m_levels.bind({ranges(), groupBy, cbPluOnly, nullptr, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
     RangeDefaults &defaults = m_levels.defaults();
     defaults.setHighestItem(PluRange, QStringLiteral("CoStkBalFilterApp"));
     QList<std::pair<data::Dataset *TdmStkBalFilter::*, int>> lists{
@@ -216,7 +160,7 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, const std::share
                                   [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
+    connect(groupBy, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
@@ -228,15 +172,28 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, const std::share
     connect(BitBtn3, &QPushButton::clicked, this, [this] { platform::runHandler([this] { afterExtract(); }); });
 }
 
+void TdlgStkBalCrosstabFilter::addChoices()
+{
+    QWidget *choices = choicesBox();
+    groupBy = choiceCombo(choiceBox(choices, QStringLiteral("Period"), QStringLiteral("Group By")),
+                          QStringLiteral("ComboBox1"), groupingItems(m_shape));
+    infoColour(groupBy);
+    QGroupBox *price = choiceBox(choices, QStringLiteral("GroupBox3"),
+                                 m_shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
+    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
+    price->layout()->addWidget(priceLevel);
+    withPrice = choiceTick(price, QStringLiteral("CheckBox1"), QStringLiteral("With Unit Price"));
+    withCost = choiceTick(price, QStringLiteral("CheckBox2"), QStringLiteral("With Unit Cost"));
+    period = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox4"), QStringLiteral("Period")), QStringLiteral("ComboBox2"),
+                         {QStringLiteral("Month To Date"), QStringLiteral("Last Month"), QStringLiteral("Last Year")});
+    balanceStatus = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status")),
+                                QStringLiteral("ComboBox3"), crossBalanceItems());
+}
+
 void TdlgStkBalCrosstabFilter::afterExtract()
 {
     if (phase() != ExtractPhase::Extracted || !extracted())
         return;
-    if (extracted()->isEmpty()) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-        ResetClick();
-        return;
-    }
     if (m_levels.user().restricted()) {
         cbFilter->setChecked(true);
         cbFilterClick();
@@ -247,14 +204,14 @@ TdmStkBalFilter &TdlgStkBalCrosstabFilter::dm() const { return moduleOf(TdlgExtr
 
 CrossGrouping TdlgStkBalCrosstabFilter::grouping() const
 {
-    return CrossGrouping(qBound(0, ComboBox1->currentIndex(), m_shape == Shape::MultiStore ? 4 : 5));
+    return CrossGrouping(qBound(0, groupBy->currentIndex(), m_shape == Shape::MultiStore ? 4 : 5));
 }
 
-ValueKind TdlgStkBalCrosstabFilter::kind() const { return valueKind(CheckBox1->isChecked(), CheckBox2->isChecked()); }
+ValueKind TdlgStkBalCrosstabFilter::kind() const { return valueKind(withPrice->isChecked(), withCost->isChecked()); }
 
 bool TdlgStkBalCrosstabFilter::gridViewAllowed() const
 {
-    return cbConsole && cbConsole->isChecked() && CheckBox1->isChecked() && CheckBox2->isChecked();
+    return cbConsole && cbConsole->isChecked() && withPrice->isChecked() && withCost->isChecked();
 }
 
 bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
@@ -285,16 +242,23 @@ CrossChoices TdlgStkBalCrosstabFilter::choices() const
     c.shape = m_shape;
     c.grouping = grouping();
     c.kind = kind();
-    if (ComboBox5)
-        c.codeColumn = ComboBox5->currentText();
-    c.period = Period(qBound(0, ComboBox2->currentIndex(), 2));
-    c.balanceStatus = qBound(0, ComboBox3->currentIndex(), 4);
+    if (codeColumn)
+        c.codeColumn = codeColumn->currentText();
+    c.period = Period(qBound(0, period->currentIndex(), 2));
+    c.balanceStatus = qBound(0, balanceStatus->currentIndex(), 4);
     c.consolidate = cbConsole && cbConsole->isChecked();
-    c.priceLevel = wwDBLookupCombo13->text();
+    c.priceLevel = priceLevel->text();
     return c;
 }
 
-Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extract)
+PresenceCheck TdlgStkBalCrosstabFilter::presenceCheck(const ExtractChoices &extract)
+{
+    if (extract.store.scope == StoreScope::Store)
+        return {};
+    return {dm().qryCheckStk, presenceCheckSql(choices().period, extract.store)};
+}
+
+Extraction TdlgStkBalCrosstabFilter::extract(const ExtractChoices &extract)
 {
     TdmStkBalFilter::resetQueries(dm().crosstabQueries());
     CrossChoices c = choices();
@@ -303,12 +267,6 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
         c.store.regionStores = multiStoreList(c.store.regionStores, CheckBox6->isChecked(), app::appSettings().DefaultStore);
     const Grouping restrictionGrouping = c.grouping == CrossGrouping::Supplier ? Grouping::Supplier : Grouping::Brand;
     c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, extract.restriction);
-    PeriodCaption = periodCaption(c.period);
-    BalanceCaption = balanceCaption(c.balanceStatus);
-
-    if (c.store.scope != StoreScope::Store && !dm().stockPresent(presenceCheckSql(c.period, c.store)))
-        return {};
-    PriceLevelCaption = dm().priceLevelCaption(c.priceLevel);
     const QString sql = crossBalanceSql(c);
     app::showSqlMessage(sql);
     const QString name = crossQueryName(m_shape, c.kind);
@@ -316,7 +274,10 @@ Extraction TdlgStkBalCrosstabFilter::extractCrosstab(const ExtractChoices &extra
     for (data::Dataset *q : dm().crosstabQueries())
         if (q->objectName() == name)
             query = q;
-    return {query, sql};
+    return {query, sql,
+            {{QStringLiteral("Period"), periodCaption(c.period)},
+             {QStringLiteral("Balance"), balanceCaption(c.balanceStatus)},
+             {QStringLiteral("PriceLevel"), dm().priceLevelCaption(c.priceLevel)}}};
 }
 
 FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
@@ -334,6 +295,8 @@ FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
     const CrossFilterTexts t = crossFilterTexts(in);
     return {t.clientFilter, t.criteria, t.errors};
 }
+
+QDialog *TdlgStkBalCrosstabFilter::createReport() { return rowsFitReport() ? createCrosstabReport(*this) : nullptr; }
 
 bool TdlgStkBalCrosstabFilter::rowsFitReport() const
 {

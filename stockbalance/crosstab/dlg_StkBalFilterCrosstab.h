@@ -12,8 +12,6 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 #include "stockbalance/crosstab/CrosstabSql.h"
 
-#include <memory>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,8 +25,6 @@ class TdmStkBalFilter;
 }
 
 namespace stockbalance::crosstab {
-
-struct CrossChoiceControls;
 
 // The ranges of the "Filter" panel, in panel order (CsRange: attribute & size only).
 enum CrossRange { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, CsRange };
@@ -45,20 +41,16 @@ public:
     CrossChoices choices() const;  // as the controls hold them (store unread)
     bool gridViewAllowed() const;  // consolidated, with price and cost
 
-    // --- captions read by the report dialogs -----------------------------
-    QString PeriodCaption;
-    QString BalanceCaption;
-    QString PriceLevelCaption;
     bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
-    // --- controls --------------------------------------------------------
-    QComboBox *ComboBox1 = nullptr;  // Group By
-    QComboBox *ComboBox2 = nullptr;  // Period
-    QComboBox *ComboBox3 = nullptr;  // Balance Status
-    QComboBox *ComboBox5 = nullptr;  // Plu: the item-code column (multi-store)
-    framework::TLookupComboDg *wwDBLookupCombo13 = nullptr;  // price level
-    QCheckBox *CheckBox1 = nullptr;  // With Unit Price
-    QCheckBox *CheckBox2 = nullptr;  // With Unit Cost
+    // --- controls (objectNames: ComboBox1 ...) ---------------------------
+    QComboBox *groupBy = nullptr;        // ComboBox1
+    QComboBox *period = nullptr;         // ComboBox2
+    QComboBox *balanceStatus = nullptr;  // ComboBox3
+    QComboBox *codeColumn = nullptr;     // ComboBox5, "Plu": the item-code column (multi-store)
+    framework::TLookupComboDg *priceLevel = nullptr;  // wwDBLookupCombo13
+    QCheckBox *withPrice = nullptr;      // CheckBox1: With Unit Price
+    QCheckBox *withCost = nullptr;       // CheckBox2: With Unit Cost
     QCheckBox *CheckBox6 = nullptr;  // "Included " + default store (multi-store)
     QCheckBox *cbConsole = nullptr;  // Store Consolidate (multi-store)
     QCheckBox *cbPluOnly = nullptr;  // Sku Code
@@ -72,20 +64,24 @@ public:
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
     void cxButton1Click();  // Grid View
-    // After Extract: an empty result goes back to the choices with its
-    // message; a restricted user's "Filter" is ticked again.
+    // After Extract: a restricted user's "Filter" is ticked again.
     void afterExtract();
-    framework::filter::Extraction extractCrosstab(const framework::filter::ExtractChoices &choices);
-    framework::filter::FilterTexts filterTexts() const;
     // OK's checks before the report dialog: a filter that leaves no row, or
     // (multi-store, "Filter" ticked) only one; false after the message.
     bool rowsFitReport() const;
 
 protected:
+    // Without a single store, the stores' rows of the period must exist first.
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    // The crosstab query of the shape and values; captions "Period",
+    // "Balance", "PriceLevel".
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::FilterTexts filterTexts() const override;
+    QDialog *createReport() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TdlgStkBalCrosstabFilter(Shape shape, const std::shared_ptr<CrossChoiceControls> &controls, QWidget *parent);
+    void addChoices();
     void storeChoiceChanged();
 
     Shape m_shape;

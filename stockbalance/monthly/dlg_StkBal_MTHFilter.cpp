@@ -80,7 +80,6 @@ const QStringList &monthTexts()
     return months;
 }
 
-// Not a filter host: an editing grid of one month with no ranges, levels or restricted user.
 TdlgStkBal_MTHFilter::TdlgStkBal_MTHFilter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgStkBal_MTHFilter"));

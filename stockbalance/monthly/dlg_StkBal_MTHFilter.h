@@ -4,6 +4,7 @@
 // in a grid with their calculated totals, editable by allowed users, the
 // calculation window, the carry forward of the closing values, the printed
 // statement per store and the CSV export.
+// Not on the Extract-then-filter host: it edits one month's rows in place, with no Extract, ranges or report inputs.
 
 #include "session/DataModule.h"
 

@@ -125,14 +125,14 @@ TEST(AsByStoreFixture, StatusSizeGroupingEmptyRegionAndAFailedExtract)
     TdlgStkBal2FilterAS f;
     f.storeBox()->RadioButton3->setChecked(true);
     f.storeBox()->wwDBLookupCombo18->setText("NORTH");
-    f.ComboBox1->setCurrentIndex(1);       // size
-    f.ComboBoxStatus->setCurrentIndex(1);  // each item's row above zero before the sum
+    f.groupBy->setCurrentIndex(1);       // size
+    f.balanceStatus->setCurrentIndex(1);  // each item's row above zero before the sum
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.QueryAS());
     EXPECT_EQ(rows(*f.QueryAS(), {"S_Store", "M_AS_Code", "S_balance", "S_StoreName"}),
               (QList<QStringList>{{"S1", "L", "5", "Harbour"}, {"S1", "M", "12", "Harbour"}}));
-    EXPECT_EQ(f.captions().store, "Region : NORTH");
-    EXPECT_EQ(f.captions().group, "Group by : Size");
+    EXPECT_EQ(f.inputs().caption("Store"), "Region : NORTH");
+    EXPECT_EQ(f.inputs().caption("Group"), "Group by : Size");
     EXPECT_EQ(asColumnHeading(f.grouping(), "DESCRIPTION"), "SIZE DESCRIPTION");
 
     // A region without stores reads nothing and says so; OK stays off.
@@ -147,7 +147,7 @@ TEST(AsByStoreFixture, StatusSizeGroupingEmptyRegionAndAFailedExtract)
     env.messages.clear();
     env.dbs.exec("POSSTK", "DROP TABLE STK_MOVEMENT_LYR");
     f.storeBox()->RadioButton1->setChecked(true);
-    f.ComboBoxPeriod->setCurrentIndex(2);
+    f.period->setCurrentIndex(2);
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
     ASSERT_EQ(env.messages.texts().size(), 1);
@@ -164,7 +164,7 @@ TEST(BalanceNewFixture, DepartmentReportInDollarsFromTheCatalogue)
     toPdf<TdlgStkBalFilterN>(env, "Stock Balance Report (New)", pdf, [](TdlgStkBalFilterN &f) {
         EXPECT_FALSE(f.storeBox()->RadioButton1->isEnabled());
         EXPECT_EQ(f.cbGroup->currentIndex(), int(NewGrouping::Department));
-        EXPECT_TRUE(f.Label11->isVisibleTo(&f)) << "the stock database holds the copy table";
+        EXPECT_TRUE(f.advance->isVisibleTo(&f)) << "the stock database holds the copy table";
         f.cbTotlCalcOn->setCurrentText("USD");
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterN", "dlgStkBalN", "PreviewWindow", "PrintDialog"}));
@@ -207,10 +207,10 @@ TEST(BalanceNewFixture, StockOnlyModeReadsTheRefreshedCopy)
     AppEnvironment env(fixture());
     env.dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UPDATE = CURRENT_TIMESTAMP");
     TdlgStkBalFilterN f;
-    f.Label11->click();
+    f.advance->click();
     EXPECT_TRUE(f.cbStkOnly->isVisibleTo(&f));
     f.Label1Click(QDate(2000, 1, 1));
-    EXPECT_TRUE(f.Memo1->toPlainText().endsWith("> End"));
+    EXPECT_TRUE(f.log->toPlainText().endsWith("> End"));
     f.cbStkOnly->click();
     EXPECT_TRUE(platform::IniFile(app::appSettings().setupIniPath())
                     .readString("REPORTING", "WO_PARADOX_SETTING") == "T");
@@ -285,10 +285,10 @@ TEST(ItemMasterRefreshFixture, MissingCopyTableAndUsersWithoutTheRight)
         AppEnvironment env(fixture());
         env.dbs.exec("POSSTK", "DROP TABLE MAS_STOCK");
         TdlgStkBalFilterN f;
-        EXPECT_FALSE(f.Label11->isVisibleTo(&f)) << "no copy: no stock-only way";
+        EXPECT_FALSE(f.advance->isVisibleTo(&f)) << "no copy: no stock-only way";
         f.Label1Click(QDate::currentDate());
-        EXPECT_TRUE(f.Memo1->toPlainText().contains("no table MAS_STOCK")) << f.Memo1->toPlainText().toStdString();
-        EXPECT_TRUE(f.Memo1->toPlainText().endsWith("> End"));
+        EXPECT_TRUE(f.log->toPlainText().contains("no table MAS_STOCK")) << f.log->toPlainText().toStdString();
+        EXPECT_TRUE(f.log->toPlainText().endsWith("> End"));
         EXPECT_EQ(env.messages.texts().size(), 1);
         EXPECT_TRUE(f.BitBtn3->isEnabled());
         EXPECT_TRUE(f.BitBtn2->isEnabled());
@@ -296,9 +296,9 @@ TEST(ItemMasterRefreshFixture, MissingCopyTableAndUsersWithoutTheRight)
     AppEnvironment env(fixture(false));
     env.dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UPDATE = CURRENT_TIMESTAMP");
     TdlgStkBalFilterN f;
-    EXPECT_FALSE(f.Label11->isVisibleTo(&f));
+    EXPECT_FALSE(f.advance->isVisibleTo(&f));
     f.Label1Click(QDate::currentDate());
-    EXPECT_TRUE(f.Memo1->toPlainText().contains("may not write")) << f.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(f.log->toPlainText().contains("may not write")) << f.log->toPlainText().toStdString();
     data::Connection stock("TestRightsStk", "POSSTK", true, true);
     data::Dataset d;
     d.setConnection(&stock);
@@ -314,7 +314,7 @@ TEST(BalanceNewFixture, OpeningWithTheStockOnlySettingRefreshesSinceYesterday)
     platform::IniFile(app::appSettings().setupIniPath()).writeString("REPORTING", "WO_PARADOX_SETTING", "T");
     TdlgStkBalFilterN f;
     EXPECT_TRUE(f.cbStkOnly->isChecked());
-    const QStringList log = f.Memo1->toPlainText().split('\n');
+    const QStringList log = f.log->toPlainText().split('\n');
     EXPECT_TRUE(log.first().startsWith("UPDATE OR INSERT INTO MAS_STOCK")) << log.join('\n').toStdString();
     EXPECT_EQ(log.last(), "> End");
     EXPECT_TRUE(f.BitBtn3->isEnabled());
@@ -327,7 +327,7 @@ TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"D1"}, {}));
     {
         TdlgStkBalFilterN f;
-        EXPECT_FALSE(f.Label11->isVisibleTo(&f)) << "no stock-only way and no refresh for a restricted user";
+        EXPECT_FALSE(f.advance->isVisibleTo(&f)) << "no stock-only way and no refresh for a restricted user";
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr);
         EXPECT_EQ(rows(*f.wwQueryStkBal(), {"S_PLUCODE", "M_DEPARTMENT"}), (QList<QStringList>{{"P4", "D1"}, {"P5", "D1"}}));

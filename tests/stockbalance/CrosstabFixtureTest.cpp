@@ -166,6 +166,7 @@ TEST(CrosstabFixture, MultiStoreCrosstabSumsCellsSubtotalsAndGrandTotalsInThePdf
     const QString pdf = env.dir.file("multistore.pdf");
     open("Stock Balance Report - Multi Store", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
         EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "All Store by default";
+        EXPECT_EQ(f.storeBox()->RadioButton2, nullptr) << "no single store";
         EXPECT_EQ(f.CheckBox6->text(), "Included S1");
         f.cbFilter->setEnabled(true);
         f.BitBtn3->click();
@@ -196,18 +197,18 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.dm().qryBalMS);
     EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
-    EXPECT_FALSE(f.ComboBox1->isEnabled()) << "the choices are locked";
-    EXPECT_TRUE(f.ComboBox5->isEnabled()) << "the Plu box is not";
+    EXPECT_FALSE(f.groupBy->isEnabled()) << "the choices are locked";
+    EXPECT_TRUE(f.codeColumn->isEnabled()) << "the Plu box is not";
     EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),
               (QMap<QString, double>{{"G001/S1", 5}, {"G001/S10", -3}, {"G001/S2", 0}, {"R001/S1", 2}, {"R001/S10", 6},
                                      {"R001/S2", 1}, {"T00M/S1", 3}, {"T00L/S1", 2}, {"T00L/S2", 4}}));
 
     // "Show (+) Balance" tests each store row: consolidated, +5 and -3 give 5.
     f.BitBtn4->click();
-    f.ComboBox3->setCurrentIndex(1);
+    f.balanceStatus->setCurrentIndex(1);
     f.cbConsole->setChecked(true);
     f.BitBtn3->click();
-    EXPECT_EQ(f.BalanceCaption, "[+] Balance");
+    EXPECT_EQ(f.inputs().caption("Balance"), "[+] Balance");
     EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),
               (QMap<QString, double>{{"G001/All", 5}, {"R001/All", 9}, {"T00M/All", 3}, {"T00L/All", 6}}));
     EXPECT_FALSE(f.cxButton1->isEnabled()) << "Grid View needs price and cost";
@@ -218,8 +219,8 @@ TEST(CrosstabFixture, OkRefusesOneRowAndNoRowAndARangeErrorLeavesTheGridUsable)
     AppEnvironment env(fixture());
     TdlgStkBalCrosstabFilter f(Shape::MultiStore);
     f.cbConsole->setChecked(true);
-    f.CheckBox1->setChecked(true);
-    f.CheckBox2->setChecked(true);
+    f.withPrice->setChecked(true);
+    f.withCost->setChecked(true);
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.dm().qryBalMSCP);
     EXPECT_TRUE(f.cxButton1->isEnabled());
@@ -246,8 +247,8 @@ TEST(CrosstabFixture, GridViewGroupsTotalsAndExportReadBackByAnotherReader)
     AppEnvironment env(fixture());
     TdlgStkBalCrosstabFilter f(Shape::MultiStore);
     f.cbConsole->setChecked(true);
-    f.CheckBox1->setChecked(true);
-    f.CheckBox2->setChecked(true);
+    f.withPrice->setChecked(true);
+    f.withCost->setChecked(true);
     f.BitBtn3->click();
     const QString file = env.dir.file("grid");
     env.messages.onNextModal([&](QDialog *dialog) {
@@ -285,8 +286,8 @@ TEST(CrosstabFixture, AttributeSizeCrosstabBySizeAndTheDocumentNames)
     open("Stock Balance Report - Attribute & Size", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
         EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked()) << "Select By Store by default";
         f.storeBox()->RadioButton1->setChecked(true);
-        f.CheckBox1->setChecked(true);
-        f.CheckBox2->setChecked(true);
+        f.withPrice->setChecked(true);
+        f.withCost->setChecked(true);
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterAS", "dlgStkBalBAS", "PreviewWindow", "PrintDialog"}));
     const QString text = testing_support::pdfLines(pdf).join('|');
@@ -307,7 +308,7 @@ TEST(CrosstabFixture, SupplierLoginKeepsItsRestrictionAfterResetAndExtract)
 {
     AppEnvironment env(fixture("SUP2"));
     TdlgStkBalCrosstabFilter f(Shape::MultiStore);
-    EXPECT_EQ(f.ComboBox1->currentIndex(), int(CrossGrouping::Supplier));
+    EXPECT_EQ(f.groupBy->currentIndex(), int(CrossGrouping::Supplier));
     EXPECT_TRUE(f.cbFilter->isChecked());
     f.BitBtn3->click();
     f.BitBtn4->click();
@@ -330,7 +331,7 @@ TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
     app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
     TdlgStkBalCrosstabFilter f(Shape::AttributeSize);
     EXPECT_EQ(f.grouping(), CrossGrouping::Brand);
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbPluOnly->isEnabled());
     EXPECT_TRUE(f.CheckBox3->isVisibleTo(&f));

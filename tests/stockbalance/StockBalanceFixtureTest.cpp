@@ -85,7 +85,7 @@ AppEnvironment::Builder fixture(int linkType = 0, const QString &supplierLogin =
 void allStoresAverage(TdlgStkBalFilter &f)
 {
     f.storeBox()->RadioButton1->setChecked(true);
-    f.ComboBox6->setCurrentIndex(1);
+    f.costBase->setCurrentIndex(1);
 }
 
 // The entry from the catalogue to a PDF: its filter (`step`), the report
@@ -147,7 +147,7 @@ TEST(StockBalanceFixture, SupplierGroupingListsAnItemUnderEachSupplierWithItsFul
 {
     AppEnvironment env(fixture());
     TdlgStkBalFilter f(BalanceMode::Balance);
-    f.ComboBox1->setCurrentIndex(int(Grouping::Supplier));
+    f.groupBy->setCurrentIndex(int(Grouping::Supplier));
     allStoresAverage(f);
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.dm().qryBalS);
@@ -167,24 +167,24 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
 {
     AppEnvironment env(fixture());
     TdlgStkBalFilter f(BalanceMode::Balance);
-    EXPECT_EQ(f.wwDBLookupCombo13->text(), "P1") << "the default store's price level";
-    f.CheckBox1->setChecked(true);
+    EXPECT_EQ(f.priceLevel->text(), "P1") << "the default store's price level";
+    f.withPrice->setChecked(true);
     f.BitBtn3->click();  // store S1
     ASSERT_EQ(f.extracted(), f.dm().qryBalP);
     EXPECT_EQ(f.chosenStores().caption, "S1 (Harbour)");
-    EXPECT_EQ(f.PriceLevelCaption, "P1 (Retail)");
+    EXPECT_EQ(f.inputs().caption("PriceLevel"), "P1 (Retail)");
     // Only Green Tea has a unit price at P1: 10 in S1 at 4, cost 1.5 → mark-down 62.5.
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL", "TOTALPRICEVAL", "MarkDown"}),
               (QMap<QString, QVariantList>{{"P1", {10.0, 40.0, 62.5}}}));
 
     f.BitBtn4->click();
-    f.CheckBox1->setChecked(false);
+    f.withPrice->setChecked(false);
     f.storeBox()->RadioButton3->setChecked(true);
     f.storeBox()->wwDBLookupCombo18->setText("NORTH");
-    f.ComboBox3->setCurrentIndex(2);  // Show (0) Balance
+    f.balanceStatus->setCurrentIndex(2);  // Show (0) Balance
     f.BitBtn3->click();
     EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
-    EXPECT_EQ(f.BalanceCaption, "[0] Balance");
+    EXPECT_EQ(f.inputs().caption("Balance"), "[0] Balance");
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL"}), (QMap<QString, QVariantList>{{"P2", {0.0}}}));
 }
 
@@ -196,14 +196,14 @@ TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
     f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
-    f.ComboBox2->setCurrentIndex(1);  // Last Month: no rows
+    f.period->setCurrentIndex(1);  // Last Month: no rows
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
     EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store.",
                                                  "Stock Inventory : No Data Found !"}));
     env.messages.clear();
-    f.ComboBox2->setCurrentIndex(0);
+    f.period->setCurrentIndex(0);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.cbFilter->click();
@@ -221,7 +221,7 @@ TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestrict
     AppEnvironment env(fixture(1));
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
     TdlgStkBalFilter f(BalanceMode::Balance);
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
     allStoresAverage(f);
     f.BitBtn3->click();
@@ -242,14 +242,14 @@ TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
     TdlgStkBalFilter f(BalanceMode::Balance);
     EXPECT_EQ(f.grouping(), Grouping::Supplier);
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
     allStoresAverage(f);
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.dm().qryBalS);
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "the filter stays on";
     f.ApplyFilterCriteria();
-    EXPECT_EQ(f.ClientFilter, QString(FixedExclusions) + " and \r\n(M_Supplier = 'SUP2')");
+    EXPECT_EQ(f.inputs().clientFilter, QString(FixedExclusions) + " and \r\n(M_Supplier = 'SUP2')");
     f.extracted()->setFiltered(false);  // the extracted rows themselves hold only SUP2
     QStringList suppliers;
     for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
@@ -263,7 +263,13 @@ TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
     AppEnvironment env(fixture());
     env.dbs.exec("POSSTK", "UPDATE STK_MOVEMENT SET S_STKTAKE_FLAG = 'Y', S_BALANCE_PREV = 9 WHERE S_PLULINKID = 'L1'");
     const QString pdf = env.dir.file("take.pdf");
-    toPdf(env, "Stock Take Listing", pdf, [](TdlgStkBalFilter &f) { f.ComboBox1->setCurrentIndex(int(Grouping::Shelf)); });
+    toPdf(env, "Stock Take Listing", pdf, [](TdlgStkBalFilter &f) {
+        // One store at a time: neither all stores nor a region is offered.
+        EXPECT_EQ(f.storeBox()->RadioButton1, nullptr);
+        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr);
+        EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked());
+        f.groupBy->setCurrentIndex(int(Grouping::Shelf));
+    });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalH", "PreviewWindow", "PrintDialog"}));
     const QString text = testing_support::pdfLines(pdf).join('|');
     EXPECT_TRUE(inOrder(text, {"Stock Take Listing By Shelf", "S1 (Harbour)", "PREV QTY", "P1", "Green Tea", "9.000"}))
@@ -294,11 +300,11 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
     env.dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B3', 'Oils')");
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2", "B3"}, {}));
     TdlgStkBalFilterStoreTotal f;
-    EXPECT_EQ(f.wwDBLookupCombo13->text(), "P1") << "the default store's price level";
+    EXPECT_EQ(f.priceLevel->text(), "P1") << "the default store's price level";
     // Fixed from creation, as in the other balance filters: the brand grouping,
     // "Filter" ticked and locked, only the own level's From open, no single items.
-    EXPECT_EQ(f.ComboBox1->currentIndex(), int(Grouping::Brand));
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_EQ(f.groupBy->currentIndex(), int(Grouping::Brand));
+    EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
     EXPECT_FALSE(f.cbPluOnly->isEnabled());
@@ -311,11 +317,11 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "still locked after Extract";
     f.ApplyFilterCriteria();
-    EXPECT_EQ(f.ClientFilter, "(M_Brand = 'B2')");
+    EXPECT_EQ(f.inputs().clientFilter, "(M_Brand = 'B2')");
     f.cbAll->setChecked(true);
     f.ApplyFilterCriteria();
-    EXPECT_EQ(f.ClientFilter, "((M_Brand='B2') or (M_Brand='B3'))");
-    EXPECT_TRUE(f.FilterCriteria.endsWith("Brand : All"));
+    EXPECT_EQ(f.inputs().clientFilter, "((M_Brand='B2') or (M_Brand='B3'))");
+    EXPECT_TRUE(f.inputs().criteria.endsWith("Brand : All"));
     // Whatever the ranges hold, the extraction read only the user's brands.
     f.extracted()->setFiltered(false);
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
@@ -330,7 +336,8 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
     const QString pdf = env.dir.file("total.pdf");
     toPdf<TdlgStkBalFilterStoreTotal>(env, StoreTotalTitle, pdf, [&extracted](TdlgStkBalFilterStoreTotal &f) {
         EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
-        f.ComboBox3->setCurrentIndex(1);  // store rows above zero
+        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region";
+        f.balanceStatus->setCurrentIndex(1);  // store rows above zero
         f.BitBtn3->click();
         if (f.extracted() == f.dm().qryBalStoreTotal)
             extracted = rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"});
