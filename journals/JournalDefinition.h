@@ -57,7 +57,7 @@ struct RangeDefinition {
 
 struct SortDefinition {
     QString item;     // radio item "Reference No."
-    QString caption;  // SortCaption "Reference No"
+    QString caption;  // the report's "Sort" caption: "Reference No"
     QString orderBy;  // "ORDER BY S_REFNO,S_STORE_FROM,S_DATE"
 };
 
@@ -181,8 +181,9 @@ struct JournalDefinition {
     // The header statement's select list in place of "*" (a count of each
     // document's lines); empty: the header dataset's own statement.
     QString headerColumns;
-    // The store box offers the one store only: no all stores, no region.
-    bool singleStore = false;
+    // The store box's choices and the one ticked at first; by default the
+    // standard box (all stores, a store, a region), a store ticked.
+    framework::filter::StoreBoxLayout storeBox;
     // Queries of the journal's own on the stock database that follow the
     // current header (:S_ID), such as per-document sums: opened on OK with
     // the headers, and bound by name to report pipelines (JournalData::Query).

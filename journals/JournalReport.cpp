@@ -2,6 +2,7 @@
 
 #include "journals/JournalReport.h"
 
+#include "framework/filter/ReportInputs.h"
 #include "journals/JournalSql.h"
 #include "journals/OutstandingModes.h"
 #include "journals/SerialNumbers.h"
@@ -125,11 +126,13 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     const bool outstanding = isOutstandingMode(mode);
     const JournalReportVariant &chosen = outstanding && !d.outstanding.report.isEmpty() ? d.outstanding : d.journal;
     c.chosenReport = [name = chosen.report] { return name; };
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [f] { return f->SortCaption; }},
-                      {QStringLiteral("ppVStoreFromCalc"), [f] { return f->chosenStores().caption; }}};
+    // The inputs of the OK that opened this dialog, whatever the filter does next.
+    const framework::filter::ReportInputs inputs = filter.inputs();
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Sort")); }},
+                      {QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }}};
     for (const JournalCalcHandler &h : d.calcHandlers)
         c.calcHandlers << framework::TextBinding{h.name, [f, text = h.text] { return text(*f); }};
-    c.filterCriteria = [f] { return f->FilterCriteria; };
+    c.filterCriteria = [inputs] { return inputs.criteria; };
     // The serial lookups of one preview or print start afresh.
     auto serials = d.serialNumbers ? std::make_shared<DocumentSerials>() : nullptr;
     c.customise = [d, quantities = chosen.quantityFields, used = chosen.amountHandlers, f, serials](report::Report &r) {

@@ -30,7 +30,7 @@ QString statusStoreTerm(const JournalChoices &choices);
 QString rangeTerm(const JournalDefinition &journal, const JournalChoices &choices);
 QString whereText(const JournalDefinition &journal, const JournalChoices &choices);
 QString orderByText(const JournalDefinition &journal, const JournalChoices &choices);
-// BaseSql + "\r\n" + WHERE + "\r\n" + status term + ORDER BY.
+// baseSql + "\r\n" + WHERE + "\r\n" + status term + ORDER BY.
 QString journalSql(const QString &baseSql, const JournalDefinition &journal, const JournalChoices &choices);
 // The criteria text of the report's summary; empty when "Filter" is unticked.
 QString filterCriteria(const JournalDefinition &journal, const JournalChoices &choices);

@@ -140,17 +140,12 @@ void TdlgJournalFilter::buildControls()
         connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { showExtrasOfReportType(); });
     }
 
-    m_storeBox = new fl::StoreBox(this, m_dm->tblStore, m_dm->tblRegion);
+    m_storeBox = new fl::StoreBox(this, m_dm->tblStore, m_dm->tblRegion, m_journal.storeBox);
     RadioButton1 = m_storeBox->RadioButton1;
     RadioButton2 = m_storeBox->RadioButton2;
     RadioButton3 = m_storeBox->RadioButton3;
     wwDBLookupCombo17 = m_storeBox->wwDBLookupCombo17;
     wwDBLookupCombo18 = m_storeBox->wwDBLookupCombo18;
-    if (m_journal.singleStore) {
-        RadioButton1->hide();
-        RadioButton3->hide();
-        m_storeBox->wwDBLookupCombo18->hide();
-    }
     layout->addWidget(m_storeBox);
 
     rgStatus = makeRadioGroup(this, QStringLiteral("rgStatus"), QStringLiteral("Status"), statusItems, 4);
@@ -197,7 +192,7 @@ void TdlgJournalFilter::FormCreate()
                                                  QStringLiteral("From ") + (m_journal.headerTable.isEmpty()
                                                                                 ? QStringLiteral("Stk_MLedger")
                                                                                 : m_journal.headerTable)};
-    BaseSql = design.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    m_baseSql = design.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     ComboBox1->setCurrentIndex(0);
     showExtrasOfReportType();
     m_defaults.setPanel(m_ranges);
@@ -310,22 +305,25 @@ void TdlgJournalFilter::BitBtn1Click()
         platform::abortSilently();
     }
     // 4, 5, 7: captions and the region's stores.
-    SortCaption = c.sort >= 0 && c.sort < m_journal.sorts.size() ? m_journal.sorts.at(c.sort).caption : QString();
-    m_stores.choice = {c.scope, c.storeCode, {}};
-    m_stores.caption = m_storeBox->caption(m_stores.choice);
+    m_inputs.captions.insert(QStringLiteral("Sort"), c.sort >= 0 && c.sort < m_journal.sorts.size()
+                                                         ? m_journal.sorts.at(c.sort).caption
+                                                         : QString());
+    m_inputs.stores.choice = {c.scope, c.storeCode, {}};
+    m_inputs.stores.caption = m_storeBox->caption(m_inputs.stores.choice);
     if (c.scope == StoreScope::Region) {
         c.regionStores = fl::readRegionStores(*m_dm->qryStore, c.storeCode);
-        m_stores.choice.regionStores = c.regionStores;
-        const QString noStore = fl::storeChoiceError(m_stores.choice);
+        m_inputs.stores.choice.regionStores = c.regionStores;
+        const QString noStore = fl::storeChoiceError(m_inputs.stores.choice);
         if (!noStore.isEmpty()) {
             platform::Messages::information(noStore);
             platform::abortSilently();
         }
     }
     // 9, 10: criteria.
-    FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? filterCriteria(m_journal, c) : QString();
+    m_inputs.criteria =
+        app::appSettings().ReportWithFilterCriteria == u"T" ? filterCriteria(m_journal, c) : QString();
     // 11, 12: the header SQL.
-    const QString sql = journalSql(BaseSql, m_journal, c);
+    const QString sql = journalSql(m_baseSql, m_journal, c);
     data::Dataset &header = *headers();
     header.close();
     header.clearSql();

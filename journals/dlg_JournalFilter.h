@@ -9,6 +9,7 @@
 // platform::runHandler.
 
 #include "framework/filter/LevelRanges.h"
+#include "framework/filter/ReportInputs.h"
 #include "framework/filter/StoreScope.h"
 #include "journals/JournalDefinition.h"
 #include "journals/JournalSql.h"
@@ -51,12 +52,11 @@ public:
 
     // --- state read by the report dialogs --------------------------------
     QString ReportMode = QStringLiteral("NORM");
-    QString FilterCriteria;
-    QString SortCaption;
-    // The stores of the last OK and their caption.
-    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
+    // The stores, the "Sort" caption and the criteria of the last OK.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
     bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
-    QString BaseSql;
+    // The header statement OK adds the WHERE text and the order to.
+    const QString &baseSql() const { return m_baseSql; }
 
     const JournalDefinition &definition() const { return m_journal; }
     TdmStockJournal &dm() const { return *m_dm; }
@@ -111,7 +111,8 @@ private:
     framework::filter::RangePanel *m_ranges = nullptr;
     framework::filter::StoreBox *m_storeBox = nullptr;
     framework::filter::RangeDefaults m_defaults;
-    framework::filter::ChosenStores m_stores;
+    framework::filter::ReportInputs m_inputs;
+    QString m_baseSql;
     QList<QWidget *> m_extras;  // one per extra control of the definition
     bool m_closed = false;
 };

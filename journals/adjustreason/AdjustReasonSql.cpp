@@ -19,11 +19,13 @@ AdjustReasonTexts adjustReasonTexts(const AdjustReasonChoices &c)
     using framework::filter::StoreScope;
     AdjustReasonTexts t;
     QString where = QStringLiteral("Where S.S_Document=") + quotedStr(QStringLiteral("A")) + lineEnd;
+    t.inputs.stores.choice = c.store;
+    QString &storeCaption = t.inputs.stores.caption;
     switch (c.store.scope) {
-    case StoreScope::All: t.storeCaption = QStringLiteral("Store : All Store"); break;
-    case StoreScope::Store: t.storeCaption = QStringLiteral("Store : ") + c.store.code; break;
+    case StoreScope::All: storeCaption = QStringLiteral("Store : All Store"); break;
+    case StoreScope::Store: storeCaption = QStringLiteral("Store : ") + c.store.code; break;
     case StoreScope::Region:
-        t.storeCaption = QStringLiteral("Store : ") + framework::filter::storeCaption(c.store, c.storeDescription);
+        storeCaption = QStringLiteral("Store : ") + framework::filter::storeCaption(c.store, c.storeDescription);
         break;
     }
     if (c.filter) {
@@ -32,19 +34,20 @@ AdjustReasonTexts adjustReasonTexts(const AdjustReasonChoices &c)
                  QStringLiteral("And S.S_RefNo<=") + quotedStr(c.refTo) + lineEnd + QStringLiteral("And S.S_Reason>=") +
                  quotedStr(c.reasonFrom) + lineEnd + QStringLiteral("And S.S_Reason<=") + quotedStr(c.reasonTo) +
                  lineEnd;
-        t.criteria = QStringLiteral("Filter Criteria:-\r") + QStringLiteral("Date From ") + sqlDate(c.dateFrom) +
+        t.inputs.criteria = QStringLiteral("Filter Criteria:-\r") + QStringLiteral("Date From ") + sqlDate(c.dateFrom) +
                      QStringLiteral(" to ") + sqlDate(c.dateTo) + u'\r' + QStringLiteral("Reference No. From ") +
                      c.refFrom + QStringLiteral(" to ") + c.refTo + u'\r' + QStringLiteral("Reason From ") +
                      c.reasonFrom + QStringLiteral(" to ") + c.reasonTo;
     }
     static const char *const statuses[] = {"Inbox", "Hold", "Post", "Trash"};
     const int status = qBound(0, c.status, 3);
-    t.statusCaption = QStringLiteral("Status : ") + QLatin1String(statuses[status]);
+    t.inputs.captions.insert(QStringLiteral("Status"), QStringLiteral("Status : ") + QLatin1String(statuses[status]));
     if (status > 0)
         where += QStringLiteral("And S.S_Status=") + quotedStr(QString(QLatin1Char("HPT"[status - 1]))) + lineEnd;
     static const char *const subCaptions[] = {"All", "Quantity", "Avg. Cost"};
     const int sub = qBound(0, c.subDocument, 2);
-    t.subDocumentCaption = QStringLiteral("Sub-Document : ") + QLatin1String(subCaptions[sub]);
+    t.inputs.captions.insert(QStringLiteral("SubDocument"),
+                             QStringLiteral("Sub-Document : ") + QLatin1String(subCaptions[sub]));
     if (sub > 0)
         where += QStringLiteral("And M.S_Sub_Document=") + quotedStr(sub == 1 ? QStringLiteral("AQ") : QStringLiteral("AC")) +
                  lineEnd;
@@ -59,7 +62,7 @@ AdjustReasonTexts adjustReasonTexts(const AdjustReasonChoices &c)
                  {"Order by S.S_Date, S.S_Store, S.S_RefNo", "Sort Order by : Date"},
                  {"Order by S.S_RefNo, S.S_Store, S.S_Date", "Sort Order by : Reference No."}};
     const auto &sort = sorts[qBound(0, c.sort, 2)];
-    t.sortCaption = QLatin1String(sort.caption);
+    t.inputs.captions.insert(QStringLiteral("Sort"), QLatin1String(sort.caption));
     t.sql = QStringLiteral("Select S.S_id, S.S_PLuLinkId, S.S_Qty, S.S_Cost, S.S_Price, S.S_Discount, S.S_CostDisc,"
                            "S.S_Total, S.S_CostTotal, S.S_Store, S.S_Date, S.S_Reason, S.S_AvgCost, S.S_Status, "
                            "S.S_RefNo , M.S_Sub_Document From Stk_SLedger S Left Join Stk_MLedger M on (M.S_Id=S.S_id)") +

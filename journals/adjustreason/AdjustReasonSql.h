@@ -3,6 +3,7 @@
 // The texts of the adjustment journal by reason: the line query, its
 // captions and the criteria memo, from the filter's choices.
 
+#include "framework/filter/ReportInputs.h"
 #include "framework/filter/StoreScope.h"
 
 #include <QDate>
@@ -23,10 +24,12 @@ struct AdjustReasonChoices {
     QString restriction;  // the restricted user's line condition (S. columns), or empty
 };
 
+// The line query, and what the report prints: the store choice with its
+// caption ("Store : S1"), the "Sort", "Status" and "SubDocument" captions and
+// the criteria ("Filter Criteria:-\r..." or empty).
 struct AdjustReasonTexts {
     QString sql;
-    QString storeCaption, sortCaption, statusCaption, subDocumentCaption;
-    QString criteria;  // "Filter Criteria:-\r..." or empty
+    framework::filter::ReportInputs inputs;
 };
 
 // Every value goes through data::quotedStr, dates through data::sqlDate.

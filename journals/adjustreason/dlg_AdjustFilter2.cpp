@@ -143,10 +143,11 @@ void TdlgAdjustFilter2::BitBtn1Click()
     c.store = chosenStores(*storeBox, m_module->qryStore);
     if (c.store.scope == StoreScope::Region && m_module->tblRegion->locate(QStringLiteral("M_CODE"), c.store.code))
         c.storeDescription = m_module->tblRegion->fieldByName(QStringLiteral("M_DESC")).asString();
-    m_texts = adjustReasonTexts(c);
-    app::showSqlMessage(m_texts.sql);
+    const AdjustReasonTexts texts = adjustReasonTexts(c);
+    m_inputs = texts.inputs;
+    app::showSqlMessage(texts.sql);
     qrySalesR->close();
-    qrySalesR->setSql(m_texts.sql);
+    qrySalesR->setSql(texts.sql);
     try {
         qrySalesR->open();
     } catch (const data::DatabaseError &e) {
@@ -170,12 +171,13 @@ framework::ReportDialogConfig adjustReportConfig(TdlgAdjustFilter2 &filter)
                          {{QStringLiteral("ppDBAdjustML"), filter.qrySalesR}},
                          {},
                          QStringLiteral("ppRAdjustSLPreviewFormCreate")});
-    const TdlgAdjustFilter2 *f = &filter;
-    c.calcHandlers = {{QStringLiteral("ppStoreMemoCalc"), [f] { return f->texts().storeCaption; }},
-                      {QStringLiteral("ppSortMemoCalc"), [f] { return f->texts().sortCaption; }},
-                      {QStringLiteral("ppStatusMemoCalc"), [f] { return f->texts().statusCaption; }},
-                      {QStringLiteral("ppDocMemoCalc"), [f] { return f->texts().subDocumentCaption; }}};
-    c.filterCriteria = [f] { return f->texts().criteria; };
+    const ReportInputs inputs = filter.inputs();
+    auto caption = [inputs](const char *name) { return [inputs, name] { return inputs.caption(QLatin1String(name)); }; };
+    c.calcHandlers = {{QStringLiteral("ppStoreMemoCalc"), [inputs] { return inputs.stores.caption; }},
+                      {QStringLiteral("ppSortMemoCalc"), caption("Sort")},
+                      {QStringLiteral("ppStatusMemoCalc"), caption("Status")},
+                      {QStringLiteral("ppDocMemoCalc"), caption("SubDocument")}};
+    c.filterCriteria = [inputs] { return inputs.criteria; };
     return c;
 }
 

@@ -5,6 +5,7 @@
 // sub-document, store and sort) and its one report dialog.
 
 #include "framework/dlg_Report.h"
+#include "framework/filter/ReportInputs.h"
 #include "journals/adjustreason/AdjustReasonSql.h"
 
 #include <QDialog>
@@ -43,8 +44,8 @@ public:
 
     // The choices as the controls hold them (region stores unread).
     AdjustReasonChoices choices() const;
-    // Texts of the last OK, read by the report dialog.
-    const AdjustReasonTexts &texts() const { return m_texts; }
+    // The stores, captions and criteria of the last OK, read by the report dialog.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     QCheckBox *cbFilter = nullptr;
     QDateEdit *wwDBDateTimePicker1 = nullptr;
@@ -68,7 +69,7 @@ private:
     void buildControls();
 
     std::unique_ptr<TdmStockJournal> m_module;
-    AdjustReasonTexts m_texts;
+    framework::filter::ReportInputs m_inputs;
 };
 
 // The report dialog over the filter's lines and texts.

@@ -39,9 +39,9 @@ framework::ReportDialogConfig accuracyReportConfig(const TdlgInternalBillingAccu
     billing.pipelines << framework::PipelineBinding{QStringLiteral("ppDBBillingML"), filter.tblBillingSum};
     billing.previewHandler = QStringLiteral("ppRBillingMLPreviewFormCreate");
     c.reports = {billing};
-    const TdlgInternalBillingAccuracyFilter *f = &filter;
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [f] { return f->PeriodCaption; }},
-                      {QStringLiteral("ppVStoreToCalc"), [f] { return f->chosenStores().caption; }}};
+    const fl::ReportInputs inputs = filter.inputs();
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
+                      {QStringLiteral("ppVStoreToCalc"), [inputs] { return inputs.stores.caption; }}};
     return c;
 }
 
@@ -109,8 +109,9 @@ BillingAccuracyChoices TdlgInternalBillingAccuracyFilter::choices() const
 void TdlgInternalBillingAccuracyFilter::BitBtn1Click()
 {
     const BillingAccuracyChoices c = choices();
-    PeriodCaption = billingPeriodCaption(c);
-    m_stores = {{fl::StoreScope::Store, c.storeFrom, {}, true, c.storeTo}, billingStoreCaption(c)};
+    m_inputs = {};
+    m_inputs.stores = {{fl::StoreScope::Store, c.storeFrom, {}, true, c.storeTo}, billingStoreCaption(c)};
+    m_inputs.captions.insert(QStringLiteral("Period"), billingPeriodCaption(c));
     tblBillingSum->close();
     tblBillingSum->clearSql();
     tblBillingSum->setSql(billingAccuracySql(c));

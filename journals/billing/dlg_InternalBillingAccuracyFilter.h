@@ -6,7 +6,7 @@
 // shows the report dialog dlgInternalBillingAccuracyDoc.
 
 #include "session/DataModule.h"
-#include "framework/filter/StoreScope.h"
+#include "framework/filter/ReportInputs.h"
 #include "journals/billing/BillingAccuracy.h"
 
 #include <QDialog>
@@ -31,10 +31,9 @@ public:
     explicit TdlgInternalBillingAccuracyFilter(QWidget *parent = nullptr);
     ~TdlgInternalBillingAccuracyFilter() override;
 
-    // Read by the report dialog.
-    QString PeriodCaption;
-    // The billed stores of the last OK (a range) and their caption.
-    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
+    // Read by the report dialog: the billed stores of the last OK (a range)
+    // with their caption, and the "Period" caption.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     BillingAccuracyChoices choices() const;
 
@@ -52,7 +51,7 @@ public:
 
 private:
     app::DataModule m_module;
-    framework::filter::ChosenStores m_stores;
+    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace journals

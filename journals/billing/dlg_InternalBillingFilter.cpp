@@ -2,6 +2,7 @@
 
 #include "journals/billing/dlg_InternalBillingFilter.h"
 
+#include "framework/filter/StoreScope.h"
 #include "journals/JournalReport.h"
 #include "journals/dm_StockJournal.h"
 
@@ -70,7 +71,8 @@ JournalDefinition internalBillingJournal()
         return c.extras.value(QStringLiteral("invoicedOnly")).toBool() ? QStringLiteral(" AND S_INVOICENO<>''")
                                                                         : QString();
     };
-    j.singleStore = true;
+    // Always one store: no all stores, no region.
+    j.storeBox = framework::filter::standardStoreBox({framework::filter::StoreOption::Store});
     j.detailQueries = {{QStringLiteral("qrySum"),
                         {QStringLiteral("Select "), QStringLiteral("S_ID, Sum(S_Default_Price) S_Default_Price,"),
                          QStringLiteral("Sum(S_Qty*S_Default_Price) S_Default_PriceTotal"),

@@ -118,20 +118,22 @@ QString receiveGroupReportSql(const ReceiveGroupChoices &c)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-ReceiveGroupCaptions receiveGroupCaptions(const ReceiveGroupChoices &c)
+framework::filter::ReportInputs receiveGroupInputs(const ReceiveGroupChoices &c)
 {
     using framework::filter::StoreScope;
-    ReceiveGroupCaptions t;
+    framework::filter::ReportInputs t;
+    t.stores.choice = c.store;
     switch (c.store.scope) {
-    case StoreScope::All: t.store = QStringLiteral("All Store"); break;
-    case StoreScope::Store: t.store = c.store.code.trimmed(); break;
-    case StoreScope::Region: t.store = QStringLiteral("All Store In ") + c.store.code.trimmed(); break;
+    case StoreScope::All: t.stores.caption = QStringLiteral("All Store"); break;
+    case StoreScope::Store: t.stores.caption = c.store.code.trimmed(); break;
+    case StoreScope::Region: t.stores.caption = QStringLiteral("All Store In ") + c.store.code.trimmed(); break;
     }
-    t.period = c.dateFrom.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" to ") +
-               c.dateTo.toString(QStringLiteral("dd/MM/yyyy"));
-    t.groupBy = receiveGroupItems().value(c.grouping).toUpper();
+    t.captions.insert(QStringLiteral("Period"), c.dateFrom.toString(QStringLiteral("dd/MM/yyyy")) +
+                                                    QStringLiteral(" to ") +
+                                                    c.dateTo.toString(QStringLiteral("dd/MM/yyyy")));
+    t.captions.insert(QStringLiteral("GroupBy"), receiveGroupItems().value(c.grouping).toUpper());
     static const char *const statuses[] = {"INBOX", "HOLD", "POST", "TRASH"};
-    t.status = QLatin1String(statuses[qBound(0, c.status, 3)]);
+    t.captions.insert(QStringLiteral("Status"), QLatin1String(statuses[qBound(0, c.status, 3)]));
     return t;
 }
 

@@ -5,6 +5,7 @@
 // per-group totals, the captions and each item's share of its group.
 
 #include "framework/filter/RangePair.h"
+#include "framework/filter/ReportInputs.h"
 #include "framework/filter/StoreScope.h"
 
 #include <QDate>
@@ -49,10 +50,9 @@ QString receiveGroupTotalsSql(const ReceiveGroupChoices &choices);
 // that no group is split.
 QString receiveGroupReportSql(const ReceiveGroupChoices &choices);
 
-struct ReceiveGroupCaptions {
-    QString store, period, groupBy, status;
-};
-ReceiveGroupCaptions receiveGroupCaptions(const ReceiveGroupChoices &choices);
+// What the report prints: the store choice with its caption ("S1", "All
+// Store", "All Store In NORTH") and the "Period", "GroupBy" and "Status" captions.
+framework::filter::ReportInputs receiveGroupInputs(const ReceiveGroupChoices &choices);
 
 // The item's share of its group's cost in percent; 0 for a group of no cost.
 double receiveGroupPercentage(double itemCost, double groupCost);

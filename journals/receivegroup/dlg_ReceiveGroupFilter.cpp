@@ -287,7 +287,7 @@ void TdlgReceiveGroupFilter::bbtnOKClick()
     const QString rows = receiveGroupReportSql(c);
     app::showSqlMessage(rows);
     m_grouping = c.grouping;
-    m_captions = receiveGroupCaptions(c);
+    m_inputs = receiveGroupInputs(c);
     tblSLedger->close();
     tblSLedgerTtl->close();
     tblSLedgerTtl->setSql(totals);
@@ -352,11 +352,12 @@ framework::ReportDialogConfig receiveGroupReportConfig(TdlgReceiveGroupFilter &f
     c.templateBaseName = QStringLiteral("Stock Receiving Report by Group");
     c.templateFolder = framework::TemplateFolder::Journal;
     c.reports.push_back({QStringLiteral("ppRReceiveSL"), {{QStringLiteral("ppDBPipeline1"), filter.tblSLedger}}, {}, {}});
-    const TdlgReceiveGroupFilter *f = &filter;
-    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [f] { return f->captions().store; }},
-                      {QStringLiteral("ppVPeriodCalc"), [f] { return f->captions().period; }},
-                      {QStringLiteral("ppMemoGroupbyCalc"), [f] { return f->captions().groupBy; }},
-                      {QStringLiteral("ppMemoStatusCalc"), [f] { return f->captions().status; }}};
+    const framework::filter::ReportInputs inputs = filter.inputs();
+    auto caption = [inputs](const char *name) { return [inputs, name] { return inputs.caption(QLatin1String(name)); }; };
+    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }},
+                      {QStringLiteral("ppVPeriodCalc"), caption("Period")},
+                      {QStringLiteral("ppMemoGroupbyCalc"), caption("GroupBy")},
+                      {QStringLiteral("ppMemoStatusCalc"), caption("Status")}};
     return c;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/dlg_Report.h"
 #include "framework/filter/ExtractState.h"
 #include "framework/filter/LevelRanges.h"
+#include "framework/filter/ReportInputs.h"
 #include "journals/receivegroup/ReceiveGroupSql.h"
 
 #include <QDialog>
@@ -49,7 +50,8 @@ public:
     void tblSLedgerCalcFields(data::Dataset &d);
 
     ReceiveGroupChoices choices() const;  // region stores unread
-    const ReceiveGroupCaptions &captions() const { return m_captions; }
+    // The stores and captions of the last OK, read by the report dialog.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
     framework::filter::ExtractPhase phase() const { return m_phase; }
 
     QGroupBox *rgStatus = nullptr;
@@ -78,7 +80,7 @@ private:
     data::Dataset *groupList(int grouping) const;
 
     std::unique_ptr<TdmStockJournal> m_module;
-    ReceiveGroupCaptions m_captions;
+    framework::filter::ReportInputs m_inputs;
     int m_grouping = 0;  // of the opened report rows
     framework::filter::ExtractPhase m_phase = framework::filter::ExtractPhase::Choosing;
     QWidget *m_choices = nullptr;

@@ -21,17 +21,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace journals {
 
-// Not a filter host: a matching window (dates, two upload references) with no code ranges, levels or restricted user.
+namespace fl = framework::filter;
+
+namespace {
+
+// All stores, or a range of sending stores (ticked at first).
+fl::StoreBoxLayout transferStoreBox()
+{
+    fl::StoreBoxLayout layout;
+    layout.items = {{fl::StoreOption::All, QStringLiteral("RadioButton1"), QStringLiteral("All Store")},
+                    {fl::StoreOption::Range, QStringLiteral("RadioButton2"), QStringLiteral("Select By Store"),
+                     QStringLiteral("wwDBLookupCombo17"), QStringLiteral("wwDBLookupCombo18")}};
+    layout.ticked = fl::StoreOption::Range;
+    return layout;
+}
+
+}  // namespace
+
 TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgWrposTransferFilter"));
@@ -62,17 +76,17 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
     m_report->setDocumentName(windowTitle());
     m_report->registerPipeline(m_pipeline.get());
     m_report->registerCalcHandler(QStringLiteral("ppStoreCalc"), [this](report::Variable &, QVariant &value) {
-        value = transferStoreCaption(m_printed);
+        value = m_inputs.stores.caption;
     });
     m_report->registerCalcHandler(QStringLiteral("ppDateCalc"), [this](report::Variable &, QVariant &value) {
-        value = transferDateCaption(m_printed);
+        value = m_inputs.caption(QStringLiteral("Date"));
     });
     buildControls();
     const QString store = app::appSettings().DefaultStore;
-    if (m_module->tblStore->locate(QStringLiteral("M_CODE"), store)) {
-        wwDBLookupCombo17->setText(m_module->tblStore->fieldByName(QStringLiteral("M_CODE")).asString());
-        wwDBLookupCombo18->setText(wwDBLookupCombo17->text());
-    }
+    if (m_module->tblStore->locate(QStringLiteral("M_CODE"), store))
+        for (const bool to : {false, true})
+            storeBox->combo(fl::StoreOption::Range, to)
+                ->setText(m_module->tblStore->fieldByName(QStringLiteral("M_CODE")).asString());
 }
 
 TdlgWrposTransferFilter::~TdlgWrposTransferFilter()
@@ -87,21 +101,8 @@ TdlgWrposTransferFilter::~TdlgWrposTransferFilter()
 void TdlgWrposTransferFilter::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *stores = new QGroupBox(QStringLiteral("Store"), this);
-    auto *storeGrid = new QGridLayout(stores);
-    RadioButton1 = new QRadioButton(QStringLiteral("All Store"), stores);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Select By Store"), stores);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setChecked(true);
-    wwDBLookupCombo17 = framework::filter::codeLookupCombo(stores, QStringLiteral("wwDBLookupCombo17"), m_module->tblStore);
-    wwDBLookupCombo18 = framework::filter::codeLookupCombo(stores, QStringLiteral("wwDBLookupCombo18"), m_module->tblStore);
-    storeGrid->addWidget(RadioButton1, 0, 0);
-    storeGrid->addWidget(RadioButton2, 1, 0);
-    storeGrid->addWidget(wwDBLookupCombo17, 1, 1);
-    storeGrid->addWidget(new QLabel(QStringLiteral("To"), stores), 1, 2);
-    storeGrid->addWidget(wwDBLookupCombo18, 1, 3);
-    layout->addWidget(stores);
+    storeBox = new fl::StoreBox(this, m_module->tblStore, nullptr, transferStoreBox());
+    layout->addWidget(storeBox);
 
     auto *dates = new QGroupBox(QStringLiteral("Document Date - TRANSFER"), this);
     auto *dateRow = new QHBoxLayout(dates);
@@ -137,25 +138,17 @@ void TdlgWrposTransferFilter::buildControls()
     buttons->addWidget(bitbtn2);
     layout->addLayout(buttons);
 
-    for (QRadioButton *b : {RadioButton1, RadioButton2})
-        connect(b, &QRadioButton::toggled, this, [this] { platform::runHandler([this] { RadioButton1Click(); }); });
     connect(bitbtn1, &QPushButton::clicked, this, [this] { platform::runHandler([this] { bitbtn1Click(); }); });
     connect(bitbtn2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TdlgWrposTransferFilter::RadioButton1Click()
-{
-    const bool byStore = !RadioButton1->isChecked();
-    wwDBLookupCombo17->setEnabled(byStore);
-    wwDBLookupCombo18->setEnabled(byStore);
 }
 
 TransferMatchChoices TdlgWrposTransferFilter::choices() const
 {
     TransferMatchChoices c;
-    c.allStores = RadioButton1->isChecked();
-    c.storeFrom = wwDBLookupCombo17->text();
-    c.storeTo = wwDBLookupCombo18->text();
+    const fl::StoreChoice store = storeBox->choice();
+    c.allStores = store.scope == fl::StoreScope::All;
+    c.storeFrom = store.code;
+    c.storeTo = store.codeTo;
     c.dateFrom = wwDBDateTimePicker1->date();
     c.dateTo = wwDBDateTimePicker2->date();
     c.status = cbStatus->currentText();
@@ -177,14 +170,17 @@ void TdlgWrposTransferFilter::tblTRFsendCalcFields(data::Dataset &d)
 
 void TdlgWrposTransferFilter::bitbtn1Click()
 {
-    m_printed = choices();
-    const QString sql = transferMatchSql(m_printed);
+    const TransferMatchChoices c = choices();
+    m_inputs = {};
+    m_inputs.stores = {storeBox->choice(), transferStoreCaption(c)};
+    m_inputs.captions.insert(QStringLiteral("Date"), transferDateCaption(c));
+    const QString sql = transferMatchSql(c);
     try {
         tblTRFsend->close();
         tblTRFsend->setFiltered(false);
         tblTRFsend->setSql(sql);
         tblTRFsend->open();
-        const QString filter = matchStatusFilter(m_printed.status);
+        const QString filter = matchStatusFilter(c.status);
         tblTRFsend->setFilter(filter);
         tblTRFsend->setFiltered(!filter.isEmpty());
 

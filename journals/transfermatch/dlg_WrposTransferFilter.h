@@ -2,7 +2,9 @@
 
 // The transfer matching window: store and date choices, the matching status
 // and the report printed from its one fixed template (no saved layouts).
+// Not on a filter host: one OK prints a fixed template straight away, with no Extract step, report dialog, report types, sorts or code ranges.
 
+#include "framework/filter/ReportInputs.h"
 #include "journals/transfermatch/TransferMatchSql.h"
 
 #include <QDialog>
@@ -12,13 +14,12 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace data {
 class Dataset;
 }
-namespace framework {
-class TLookupComboDg;
+namespace framework::filter {
+class StoreBox;
 }
 namespace report {
 class DatasetPipeline;
@@ -36,18 +37,18 @@ public:
     explicit TdlgWrposTransferFilter(QWidget *parent = nullptr);
     ~TdlgWrposTransferFilter() override;
 
-    void RadioButton1Click();
     void bitbtn1Click();  // "OK": query, status filter, then preview or designer
     void tblTRFsendCalcFields(data::Dataset &d);
 
     TransferMatchChoices choices() const;
+    // The stores ("Store : S1 to S2") and the "Date" caption of the last OK.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
     // The template of the report: <journal folder>/WRPOS Stock Transfer Journal - Matching.rtm
     QString templateFile() const;
 
-    QRadioButton *RadioButton1 = nullptr;  // All Store
-    QRadioButton *RadioButton2 = nullptr;  // Select By Store
-    framework::TLookupComboDg *wwDBLookupCombo17 = nullptr;
-    framework::TLookupComboDg *wwDBLookupCombo18 = nullptr;
+    // "All Store" (RadioButton1), or the sending stores from
+    // wwDBLookupCombo17 to wwDBLookupCombo18 (RadioButton2, ticked at first).
+    framework::filter::StoreBox *storeBox = nullptr;
     QDateEdit *wwDBDateTimePicker1 = nullptr;
     QDateEdit *wwDBDateTimePicker2 = nullptr;
     QComboBox *cbStatus = nullptr;
@@ -65,7 +66,7 @@ private:
     std::unique_ptr<TdmStockJournal> m_module;
     std::unique_ptr<report::DatasetPipeline> m_pipeline;
     std::unique_ptr<report::Report> m_report;
-    TransferMatchChoices m_printed;  // the choices of the last OK, for the captions
+    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace journals

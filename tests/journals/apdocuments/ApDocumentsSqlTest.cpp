@@ -2,6 +2,7 @@
 // billing journals over their filter choices, their range errors and
 // criteria, and the billing accuracy statement and figures.
 
+#include "framework/filter/StoreScope.h"
 #include "journals/JournalSql.h"
 #include "journals/billing/BillingAccuracy.h"
 #include "journals/billing/dlg_InternalBillingFilter.h"
@@ -147,7 +148,8 @@ TEST(ApDocumentsSql, SupplierReturnNotesJoinStatusAndStoreInOneTerm)
 TEST(ApDocumentsSql, BillingAlwaysNamesItsStoreAndCanAskForAnInvoiceNumber)
 {
     const JournalDefinition j = internalBillingJournal();
-    EXPECT_TRUE(j.singleStore);
+    ASSERT_EQ(j.storeBox.items.size(), 1);
+    EXPECT_EQ(j.storeBox.items.first().option, framework::filter::StoreOption::Store);
     const QString base = "Select \r\n" + j.headerColumns + "\r\nFrom Stk_MLedger\r\n";
     auto invoiced = [](JournalChoices c, bool on) {
         c.extras.insert("invoicedOnly", on);

@@ -239,13 +239,17 @@ TEST(ApDocuments, EachFilterReadsItsOwnTables)
     };
     for (const auto &c : cases) {
         journals::TdlgJournalFilter f(c.definition());
-        EXPECT_EQ(f.BaseSql.toStdString(), c.baseSql);
+        EXPECT_EQ(f.baseSql().toStdString(), c.baseSql);
         EXPECT_EQ(f.headers()->objectName(), c.headerObject);
         EXPECT_EQ(f.lines()->masterSource(), f.headers()) << c.headerObject;
     }
     journals::TdlgJournalFilter billing(journals::internalBillingJournal());
-    EXPECT_FALSE(billing.RadioButton1->isVisibleTo(&billing)) << "the billing journal is always of one store";
-    EXPECT_FALSE(billing.RadioButton3->isVisibleTo(&billing));
+    // The billing journal is always of one store: no all-stores or region choice.
+    EXPECT_EQ(billing.RadioButton1, nullptr);
+    EXPECT_EQ(billing.RadioButton3, nullptr);
+    EXPECT_EQ(billing.wwDBLookupCombo18, nullptr);
+    ASSERT_NE(billing.RadioButton2, nullptr);
+    EXPECT_TRUE(billing.RadioButton2->isChecked());
     billing.ComboBox1->setCurrentIndex(-1);  // OK runs the query only
     billing.cxButton1->click();
     data::Dataset &headers = *billing.headers();

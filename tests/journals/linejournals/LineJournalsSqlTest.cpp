@@ -2,6 +2,7 @@
 // choices, and the line condition of restricted users.
 
 #include "session/CurrentUser.h"
+#include "framework/filter/ReportInputs.h"
 #include "journals/LineJournals.h"
 #include "journals/adjustreason/AdjustReasonSql.h"
 #include "journals/receivegroup/ReceiveGroupBackfill.h"
@@ -89,9 +90,11 @@ TEST(AdjustReasonSql, ChoicesGiveTheQueryCaptionsAndCriteria)
     for (const Case &c : cases) {
         const AdjustReasonTexts t = adjustReasonTexts(c.choices);
         EXPECT_EQ(t.sql.toStdString(), (adjustSelect + c.where + c.order).toStdString()) << c.name;
-        EXPECT_EQ(QStringList({t.storeCaption, t.sortCaption, t.statusCaption, t.subDocumentCaption}), c.captions)
+        EXPECT_EQ(QStringList({t.inputs.stores.caption, t.inputs.caption("Sort"), t.inputs.caption("Status"),
+                               t.inputs.caption("SubDocument")}),
+                  c.captions)
             << c.name;
-        EXPECT_EQ(t.criteria.toStdString(), c.criteria.toStdString()) << c.name;
+        EXPECT_EQ(t.inputs.criteria.toStdString(), c.criteria.toStdString()) << c.name;
     }
 }
 
@@ -185,14 +188,14 @@ TEST(ReceiveGroupSql, CaptionsPercentagesAndWhoMayWrite)
 {
     ReceiveGroupChoices c = receiveChoices();
     c.grouping = 2;
-    ReceiveGroupCaptions t = receiveGroupCaptions(c);
-    EXPECT_EQ(QStringList({t.store, t.period, t.groupBy, t.status}),
+    framework::filter::ReportInputs t = receiveGroupInputs(c);
+    EXPECT_EQ(QStringList({t.stores.caption, t.caption("Period"), t.caption("GroupBy"), t.caption("Status")}),
               QStringList({"S1", "04/03/2026 to 05/03/2026", "GROUP BY DEPARTMENT", "POST"}));
     c.store = {};
     c.status = 0;
-    t = receiveGroupCaptions(c);
-    EXPECT_EQ(t.store, "All Store");
-    EXPECT_EQ(t.status, "INBOX");
+    t = receiveGroupInputs(c);
+    EXPECT_EQ(t.stores.caption, "All Store");
+    EXPECT_EQ(t.caption("Status"), "INBOX");
 
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(50, 200), 25);
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(0, 0), 0);

@@ -4,6 +4,7 @@
 #include "LineJournalsFixture.h"
 
 #include "journals/JournalCatalogue.h"
+#include "framework/filter/FilterControls.h"
 #include "journals/transfermatch/dlg_WrposTransferFilter.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -65,7 +66,7 @@ TEST(TransferMatch, EachTransferBesideItsReceivingAndTheStatusFilter)
         {"Pass", {"0000000061:UP-1:0000000032:*Pass*", "0000000063:UP-3:0000000033:*Pass*"}}};
     for (const auto &[status, expected] : filtered) {
         chooseFixture(f, status);
-        f.RadioButton1->setChecked(true);
+        f.storeBox->RadioButton1->setChecked(true);
         env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
         f.bitbtn1->click();
         EXPECT_EQ(rows(*f.tblTRFsend), expected) << status.toStdString();

@@ -171,5 +171,5 @@ TEST(JournalHooks, ARegionWithoutStoresStopsOkWithAMessage)
     f.cxButton1->click();
     EXPECT_EQ(env.messages.texts(), QStringList{"No Store Specified !\r\nPlease select at least one store."});
     EXPECT_TRUE(env.messages.modalNames().isEmpty());
-    EXPECT_EQ(f.chosenStores().caption, "All Store In EMPTY (No Stores)");
+    EXPECT_EQ(f.inputs().stores.caption, "All Store In EMPTY (No Stores)");
 }
