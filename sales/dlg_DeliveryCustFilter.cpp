@@ -37,77 +37,7 @@ namespace {
 
 enum { CustomerRange, ClassRange, TypeRange };
 
-TdlgDeliveryCustFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgDeliveryCustFilter &>(f); }
 TdmDeliveryCustFilter &moduleOf(QObject &m) { return static_cast<TdmDeliveryCustFilter &>(m); }
-
-}  // namespace
-
-// The choice controls as the definition makes them, handed to the filter
-// once the base has built them.
-struct CustChoiceControls {
-    QButtonGroup *status;
-    QComboBox *customerSort, *ledgerSort, *groupBy;
-    QDateEdit *from, *to;
-    QLineEdit *rebate;
-};
-
-namespace {
-
-CustChoiceControls addCustChoices(QWidget *box)
-{
-    CustChoiceControls c;
-    auto *statusBox = new QGroupBox(QStringLiteral(" Status "), box);
-    statusBox->setObjectName(QStringLiteral("rgStatus"));
-    auto *statusRow = new QHBoxLayout(statusBox);
-    auto *group = new QButtonGroup(statusBox);
-    group->setObjectName(QStringLiteral("rgStatusButtons"));
-    const char *statuses[] = {"Inbox", "Hold", "Post", "Trash"};
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new QRadioButton(QLatin1String(statuses[i]), statusBox);
-        b->setObjectName(QStringLiteral("rbStatus") + QLatin1String(statuses[i]));
-        group->addButton(b, i);
-        statusRow->addWidget(b);
-    }
-    group->button(int(SalesStatus::Post))->setChecked(true);
-    box->layout()->addWidget(statusBox);
-    c.status = group;
-    c.customerSort = choiceCombo(choiceBox(box, QStringLiteral("GroupBoxCustSort"), QStringLiteral("Customer Sort By")),
-                                 QStringLiteral("cbCustSort"), {QStringLiteral("Code"), QStringLiteral("Description")});
-    c.ledgerSort = choiceCombo(choiceBox(box, QStringLiteral("GroupBoxLedgerSort"), QStringLiteral("Ledger Sort By")),
-                               QStringLiteral("cbLedgerSort"),
-                               {QStringLiteral("Ref.No."), QStringLiteral("Date"), QStringLiteral("Store"), QStringLiteral("Plu Code")});
-
-    auto *dates = new QGroupBox(QStringLiteral("Date From"), box);
-    dates->setObjectName(QStringLiteral("GroupBoxDate"));
-    auto *dateRow = new QHBoxLayout(dates);
-    auto *from = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker1"), false, nullptr));
-    auto *to = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker2"), true, nullptr));
-    const QDate today = platform::today();
-    from->setDate(QDate(today.year(), today.month(), 1));
-    to->setDate(today);
-    dateRow->addWidget(from);
-    dateRow->addWidget(to);
-    box->layout()->addWidget(dates);
-    c.from = from;
-    c.to = to;
-
-    auto *rebate = new QGroupBox(QStringLiteral("Sales Rebate "), box);
-    rebate->setObjectName(QStringLiteral("GroupBoxRebate"));
-    auto *rebateRow = new QHBoxLayout(rebate);
-    rebateRow->addWidget(new QLabel(QStringLiteral("Rebate Rate % : "), rebate));
-    auto *edit = new QLineEdit(QStringLiteral("0"), rebate);
-    edit->setObjectName(QStringLiteral("Edit1"));
-    // Only digits and points get in; a text such as "1.2.3" is refused at Extract.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
-    rebateRow->addWidget(edit);
-    box->layout()->addWidget(rebate);
-    c.rebate = edit;
-
-    c.groupBy = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")), QStringLiteral("ComboBox1"),
-                            {QStringLiteral("Group By Class"), QStringLiteral("Group By Type")});
-    infoColour(c.groupBy);
-    return c;
-}
 
 ExtractRange range(const char *label, const char *from, const char *to, const char *column, const char *error,
                    const char *criteria, data::Dataset *TdmDeliveryCustFilter::*list)
@@ -117,9 +47,7 @@ ExtractRange range(const char *label, const char *from, const char *to, const ch
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-QDialog *custReport(TdlgDeliveryCustFilter &f);
-
-ExtractFilterDefinition custDefinition(const std::shared_ptr<CustChoiceControls> &controls)
+ExtractFilterDefinition custDefinition()
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgDeliveryCustFilter");
@@ -129,19 +57,12 @@ ExtractFilterDefinition custDefinition(const std::shared_ptr<CustChoiceControls>
         TdmDeliveryCustFilter &m = moduleOf(o);
         return ExtractLists{m.tblStore, m.tblRegion, m.qryStore};
     };
-    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addCustChoices(box); };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractCust(c); };
     d.ranges = {range("Customer", "LookupComboDg1", "LookupComboDg2", "M_Code", "Code : Error !", "Code        : ",
                       &TdmDeliveryCustFilter::qqryCustomer),
                 range("Class", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Class", "Class : Error !", "Class       : ",
                       &TdmDeliveryCustFilter::tblClass),
                 range("Type", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Type", "Type : Error !", "Type        : ",
                       &TdmDeliveryCustFilter::tblType)};
-    d.activeRanges = [](const TdlgExtractFilter &f) {
-        return static_cast<const TdlgDeliveryCustFilter &>(f).cbCustOnly->isChecked() ? QList<int>{CustomerRange}
-                                                                                      : QList<int>{ClassRange, TypeRange};
-    };
-    d.createReport = [](TdlgExtractFilter &f) { return custReport(self(f)); };
     return d;
 }
 
@@ -159,68 +80,65 @@ QString customerMargin(const data::Dataset &lines)
     return QString::number(marginOf(profit, sales), 'f', 2);
 }
 
-QDialog *custReport(TdlgDeliveryCustFilter &f)
-{
-    using framework::Picture;
-    const bool byType = f.groupBy() == 1;
-    framework::analysis::AnalysisReportRow row;
-    row.shortName = byType ? QStringLiteral("DeliveryCustT") : QStringLiteral("DeliveryCustC");
-    row.docName = byType ? QStringLiteral("Delivery By Customer - Type") : QStringLiteral("Delivery By Customer - Class");
-    row.folder = framework::TemplateFolder::Journal;
-    row.documentPrefix = QStringLiteral("Sales/");
-    TdmDeliveryCustFilter &m = f.dm();
-    framework::analysis::AnalysisReportData data;
-    data.dataset = m.tblCustomer;
-    data.morePipelines = {{byType ? QStringLiteral("ppDBSLedgerT") : QStringLiteral("ppDBSLedgerC"), m.tblSLedger},
-                          {QStringLiteral("ppDBPipelineT"), m.tblSLedgerT}};
-    data.pictures.insert(QStringLiteral("S_QTY"), Picture::Qty);
-    for (const char *amt : {"S_PRICE", "S_TOTAL", "Profit", "S_DISCOUNT", "NetPrice"})
-        data.pictures.insert(QLatin1String(amt), Picture::Amt);
-    data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
-    data.pictures.insert(QStringLiteral("S_Sales_Rebate"), Picture::Rat);
-    data.pictures.insert(QStringLiteral("ProfitMgn"), Picture::Rat);
-    const TdlgDeliveryCustFilter *filter = &f;
-    const data::Dataset *lines = m.tblSLedger;
-    // The margin's variable is calculated at every line of a customer: the sum over the
-    // customer's lines is taken once per opening of them.
-    auto margin = std::make_shared<std::optional<QString>>();
-    auto date = [](const QDateEdit *edit) {
-        return platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), edit->date().startOfDay());
-    };
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppVSortCalc"), [filter] { return filter->SortCaption; }},
-                         {QStringLiteral("ppVariable1Calc"), [filter, date] { return date(filter->DateTimePicker1); }},
-                         {QStringLiteral("ppVariable2Calc"), [filter, date] { return date(filter->DateTimePicker2); }},
-                         {QStringLiteral("ppVariable3Calc"), [lines, margin] {
-                              if (!*margin)
-                                  *margin = customerMargin(*lines);
-                              return **margin;
-                          }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
-    QDialog *dialog = framework::analysis::createAnalysisReport(row, data);
-    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::rowsChanged,
-                        &data::Dataset::filterChanged})
-        QObject::connect(lines, signal, dialog, [margin] { margin->reset(); });
-    return dialog;
-}
-
 }  // namespace
 
-TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent)
-    : TdlgDeliveryCustFilter(std::make_shared<CustChoiceControls>(), parent)
+void TdlgDeliveryCustFilter::addChoices(QWidget *box)
 {
+    auto *statusBox = new QGroupBox(QStringLiteral(" Status "), box);
+    statusBox->setObjectName(QStringLiteral("rgStatus"));
+    auto *statusRow = new QHBoxLayout(statusBox);
+    auto *group = new QButtonGroup(statusBox);
+    group->setObjectName(QStringLiteral("rgStatusButtons"));
+    const char *statuses[] = {"Inbox", "Hold", "Post", "Trash"};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QRadioButton(QLatin1String(statuses[i]), statusBox);
+        b->setObjectName(QStringLiteral("rbStatus") + QLatin1String(statuses[i]));
+        group->addButton(b, i);
+        statusRow->addWidget(b);
+    }
+    group->button(int(SalesStatus::Post))->setChecked(true);
+    box->layout()->addWidget(statusBox);
+    rgStatus = group;
+    cbCustSort = choiceCombo(choiceBox(box, QStringLiteral("GroupBoxCustSort"), QStringLiteral("Customer Sort By")),
+                             QStringLiteral("cbCustSort"), {QStringLiteral("Code"), QStringLiteral("Description")});
+    cbLedgerSort = choiceCombo(choiceBox(box, QStringLiteral("GroupBoxLedgerSort"), QStringLiteral("Ledger Sort By")),
+                               QStringLiteral("cbLedgerSort"),
+                               {QStringLiteral("Ref.No."), QStringLiteral("Date"), QStringLiteral("Store"), QStringLiteral("Plu Code")});
+
+    auto *dates = new QGroupBox(QStringLiteral("Date From"), box);
+    dates->setObjectName(QStringLiteral("GroupBoxDate"));
+    auto *dateRow = new QHBoxLayout(dates);
+    auto *from = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker1"), false, nullptr));
+    auto *to = static_cast<QDateEdit *>(rangeControl(dates, RangeKind::Date, QStringLiteral("DateTimePicker2"), true, nullptr));
+    const QDate today = platform::today();
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(today);
+    dateRow->addWidget(from);
+    dateRow->addWidget(to);
+    box->layout()->addWidget(dates);
+    dateFrom = from;
+    dateTo = to;
+
+    auto *rebateBox = new QGroupBox(QStringLiteral("Sales Rebate "), box);
+    rebateBox->setObjectName(QStringLiteral("GroupBoxRebate"));
+    auto *rebateRow = new QHBoxLayout(rebateBox);
+    rebateRow->addWidget(new QLabel(QStringLiteral("Rebate Rate % : "), rebateBox));
+    auto *edit = new QLineEdit(QStringLiteral("0"), rebateBox);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    // Only digits and points get in; a text such as "1.2.3" is refused at Extract.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
+    rebateRow->addWidget(edit);
+    box->layout()->addWidget(rebateBox);
+    rebate = edit;
+
+    grouping = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")), QStringLiteral("ComboBox1"),
+                           {QStringLiteral("Group By Class"), QStringLiteral("Group By Type")});
+    infoColour(grouping);
 }
 
-TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(const std::shared_ptr<CustChoiceControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(custDefinition(controls), parent)
+TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFilter(custDefinition(), parent)
 {
-    rgStatus = controls->status;
-    cbCustSort = controls->customerSort;
-    cbLedgerSort = controls->ledgerSort;
-    DateTimePicker1 = controls->from;
-    DateTimePicker2 = controls->to;
-    Edit1 = controls->rebate;
-    ComboBox1 = controls->groupBy;
+    addChoices(choicesBox());
     cbCustOnly = new QCheckBox(QStringLiteral("Customer"), ranges());
     cbCustOnly->setObjectName(QStringLiteral("cbCustOnly"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbCustOnly, CustomerRange, 4);
@@ -237,7 +155,7 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(const std::shared_ptr<CustChoiceC
         });
     });
     TdmDeliveryCustFilter &m = dm();
-    m.rebateRate = [this] { return rebateRate; };
+    m.rebateRate = [this] { return m_rebateRate; };
     // The lines follow the customers from their first opening on.
     connect(m.tblCustomer, &data::Dataset::opened, this, [&m] {
         if (!m.tblSLedger->isOpen())
@@ -247,7 +165,55 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(const std::shared_ptr<CustChoiceC
 
 TdmDeliveryCustFilter &TdlgDeliveryCustFilter::dm() const { return moduleOf(module()); }
 
-int TdlgDeliveryCustFilter::groupBy() const { return qBound(0, ComboBox1->currentIndex(), 1); }
+int TdlgDeliveryCustFilter::groupBy() const { return qBound(0, grouping->currentIndex(), 1); }
+
+// "Customer" ticked: the customer range alone; else class and type.
+QList<int> TdlgDeliveryCustFilter::activeRanges() const
+{
+    return cbCustOnly->isChecked() ? QList<int>{CustomerRange} : QList<int>{ClassRange, TypeRange};
+}
+
+QDialog *TdlgDeliveryCustFilter::createReport()
+{
+    using framework::Picture;
+    const bool byType = groupBy() == 1;
+    framework::analysis::AnalysisReportRow row;
+    row.shortName = byType ? QStringLiteral("DeliveryCustT") : QStringLiteral("DeliveryCustC");
+    row.docName = byType ? QStringLiteral("Delivery By Customer - Type") : QStringLiteral("Delivery By Customer - Class");
+    row.folder = framework::TemplateFolder::Journal;
+    row.documentPrefix = QStringLiteral("Sales/");
+    TdmDeliveryCustFilter &m = dm();
+    framework::analysis::AnalysisReportData data;
+    data.dataset = m.tblCustomer;
+    data.morePipelines = {{byType ? QStringLiteral("ppDBSLedgerT") : QStringLiteral("ppDBSLedgerC"), m.tblSLedger},
+                          {QStringLiteral("ppDBPipelineT"), m.tblSLedgerT}};
+    data.pictures.insert(QStringLiteral("S_QTY"), Picture::Qty);
+    for (const char *amt : {"S_PRICE", "S_TOTAL", "Profit", "S_DISCOUNT", "NetPrice"})
+        data.pictures.insert(QLatin1String(amt), Picture::Amt);
+    data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
+    data.pictures.insert(QStringLiteral("S_Sales_Rebate"), Picture::Rat);
+    data.pictures.insert(QStringLiteral("ProfitMgn"), Picture::Rat);
+    const ReportInputs in = inputs();
+    const data::Dataset *lines = m.tblSLedger;
+    // The margin's variable is calculated at every line of a customer: the sum over the
+    // customer's lines is taken once per opening of them.
+    auto margin = std::make_shared<std::optional<QString>>();
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+                         {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("DateFrom")); }},
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("DateTo")); }},
+                         {QStringLiteral("ppVariable3Calc"), [lines, margin] {
+                              if (!*margin)
+                                  *margin = customerMargin(*lines);
+                              return **margin;
+                          }}};
+    data.criteria = [in] { return in.criteria; };
+    QDialog *dialog = framework::analysis::createAnalysisReport(row, data);
+    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::rowsChanged,
+                        &data::Dataset::filterChanged})
+        QObject::connect(lines, signal, dialog, [margin] { margin->reset(); });
+    return dialog;
+}
 
 void TdlgDeliveryCustFilter::cbCustOnlyClick()
 {
@@ -260,8 +226,8 @@ void TdlgDeliveryCustFilter::cbCustOnlyClick()
 CustChoices TdlgDeliveryCustFilter::custChoices(const ExtractChoices &base) const
 {
     CustChoices c;
-    c.from = DateTimePicker1->date();
-    c.to = DateTimePicker2->date();
+    c.from = dateFrom->date();
+    c.to = dateTo->date();
     c.store = base.store;
     c.status = SalesStatus(qBound(0, rgStatus->checkedId(), 3));
     c.groupBy = groupBy();
@@ -280,30 +246,30 @@ CustChoices TdlgDeliveryCustFilter::custChoices(const ExtractChoices &base) cons
     return c;
 }
 
-Extraction TdlgDeliveryCustFilter::extractCust(const ExtractChoices &base)
+PresenceCheck TdlgDeliveryCustFilter::presenceCheck(const ExtractChoices &choices)
+{
+    if (dateFrom->date() > dateTo->date()) {
+        platform::Messages::error(rangeErrorMessage(QStringLiteral("Document Date : Error !\r\n")));
+        platform::abortSilently();
+    }
+    if (double rate = 0; !parseRebateRate(rebate->text(), &rate)) {
+        platform::Messages::error(rangeErrorMessage(QStringLiteral("Rebate Rate % : Error !\r\n")));
+        platform::abortSilently();
+    }
+    return {dm().qryCheckStk, custCheckSql(choices.store)};
+}
+
+Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
 {
     const CustChoices c = custChoices(base);
-    if (c.from > c.to) {
-        platform::Messages::error(rangeErrorMessage(QStringLiteral("Document Date : Error !\r\n")));
-        return {};
-    }
-    double rate = 0;
-    if (!parseRebateRate(Edit1->text(), &rate)) {
-        platform::Messages::error(rangeErrorMessage(QStringLiteral("Rebate Rate % : Error !\r\n")));
-        return {};
-    }
+    parseRebateRate(rebate->text(), &m_rebateRate);  // checked by presenceCheck
+    const auto date = [](const QDate &d) {
+        return platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), d.startOfDay());
+    };
+    const QMap<QString, QString> captions{{QStringLiteral("Sort"), cbCustSort->currentText()},
+                                          {QStringLiteral("DateFrom"), date(c.from)},
+                                          {QStringLiteral("DateTo"), date(c.to)}};
     TdmDeliveryCustFilter &m = dm();
-    m.qryCheckStk->close();
-    m.qryCheckStk->setSql(custCheckSql(c.store));
-    m.qryCheckStk->open();
-    const bool found = !m.qryCheckStk->isEmpty();
-    m.qryCheckStk->close();
-    if (!found) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-        return {};
-    }
-    rebateRate = rate;
-    SortCaption = cbCustSort->currentText();
     const QString customers = custCustomerSql(c);
     const QString lines = custLineSql(c);
     app::showSqlMessage(customers);
@@ -317,7 +283,7 @@ Extraction TdlgDeliveryCustFilter::extractCust(const ExtractChoices &base)
     m.tblClass->open();
     m.tblType->close();
     m.tblType->open();
-    return {m.tblCustomer, customers};
+    return {m.tblCustomer, customers, captions};
 }
 
 }  // namespace sales

@@ -23,8 +23,6 @@ class TdmDeliveryCustFilter;
 
 inline constexpr const char *DeliveryCustTitle = "Sales/Delivery Report By Customer";
 
-struct CustChoiceControls;
-
 class TdlgDeliveryCustFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
@@ -34,28 +32,33 @@ public:
     int groupBy() const;  // 0 class, 1 type
     CustChoices custChoices(const framework::filter::ExtractChoices &base) const;
 
-    // --- texts read by the report dialogs --------------------------------
     bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
-    QString SortCaption;  // "Code" or "Description"
-    double rebateRate = 0;  // the rate of the last Extract
 
     // --- controls --------------------------------------------------------
     QButtonGroup *rgStatus = nullptr;  // Inbox 0, Hold 1, Post 2, Trash 3
     QComboBox *cbCustSort = nullptr;   // "Customer Sort By"
     QComboBox *cbLedgerSort = nullptr; // "Ledger Sort By"
-    QDateEdit *DateTimePicker1 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QLineEdit *Edit1 = nullptr;        // "Rebate Rate % : "
-    QComboBox *ComboBox1 = nullptr;    // "Group By"
+    QDateEdit *dateFrom = nullptr;     // "DateTimePicker1"
+    QDateEdit *dateTo = nullptr;       // "DateTimePicker2"
+    QLineEdit *rebate = nullptr;       // "Edit1": "Rebate Rate % : "
+    QComboBox *grouping = nullptr;     // "ComboBox1": "Group By"
     QCheckBox *cbCustOnly = nullptr;   // "Customer"
 
     void cbCustOnlyClick();
-    framework::filter::Extraction extractCust(const framework::filter::ExtractChoices &choices);
+
+protected:
+    // The dates and the rebate rate are checked before the presence of lines.
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    // The captions "Sort", "DateFrom" and "DateTo".
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    QList<int> activeRanges() const override;
+    QDialog *createReport() override;
 
 private:
-    TdlgDeliveryCustFilter(const std::shared_ptr<CustChoiceControls> &controls, QWidget *parent);
+    void addChoices(QWidget *box);
 
     framework::filter::RangeDefaults m_defaults;
+    double m_rebateRate = 0;  // the rate of the last Extract
 };
 
 }  // namespace sales

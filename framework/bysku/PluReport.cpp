@@ -4,6 +4,7 @@
 
 #include "framework/dlg_Report.h"
 #include "framework/bysku/dlg_PluFilter.h"
+#include "framework/filter/ReportInputs.h"
 #include "platform/data/Dataset.h"
 
 #include <QComboBox>
@@ -35,10 +36,10 @@ framework::ReportDialogConfig pluReportConfig(TdlgPluFilter &filter)
                           {QStringLiteral("ppDBCalcTotalCost"), Picture::Cos},
                           {QStringLiteral("ppDBCalcTotalCostTtl"), Picture::Cos}},
                          {}});
-    TdlgPluFilter *f = &filter;
-    c.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [f] { return f->storeText(); }},
-                      {QStringLiteral("ppMemoDateCalc"), [f] { return f->dateText(); }},
-                      {QStringLiteral("ppMemoStatusCalc"), [f] { return f->statusText(); }}};
+    const framework::filter::ReportInputs in = filter.inputs();
+    c.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.caption(QStringLiteral("Store")); }},
+                      {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("Date")); }},
+                      {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }}};
     return c;
 }
 

@@ -34,17 +34,6 @@ namespace framework::bysku {
 using namespace framework::filter;
 using framework::TdmStkLedgerFilter;
 
-// The choice controls as the definition makes them; the extra range's and
-// the price level's only where the journal has them.
-struct PluChoiceControls {
-    QDateEdit *from = nullptr, *to = nullptr;
-    QComboBox *groupBy = nullptr;
-    QRadioButton *inbox = nullptr, *hold = nullptr, *post = nullptr, *trash = nullptr;
-    QCheckBox *extraTick = nullptr;
-    framework::TLookupComboDg *extraFrom = nullptr, *extraTo = nullptr;
-    QComboBox *priceLevel = nullptr;
-};
-
 namespace {
 
 const QString kApp = QStringLiteral("CoStkLedgerFilterApp");
@@ -52,7 +41,6 @@ const QString kStk = QStringLiteral("CoStkLedgerFilterStk");
 const QString kSys = QStringLiteral("CoStkLedgerFilterSys");
 
 TdmStkLedgerFilter &moduleOf(QObject &m) { return static_cast<TdmStkLedgerFilter &>(m); }
-TdlgPluFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgPluFilter &>(f); }
 
 QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
 {
@@ -80,9 +68,8 @@ QRadioButton *radio(QWidget *parent, const char *name, const QString &text)
 }
 
 // The extra range's list: suppliers, customers, or the stores other than the default store.
-data::Dataset *extraList(TdlgExtractFilter &f, const PluJournal &journal)
+data::Dataset *extraList(TdmStkLedgerFilter &m, const PluJournal &journal)
 {
-    TdmStkLedgerFilter &m = moduleOf(f.module());
     if (journal.extra == ExtraRange::Supplier)
         return m.tblSupplier;
     if (journal.extra == ExtraRange::Customer) {
@@ -100,60 +87,6 @@ data::Dataset *extraList(TdlgExtractFilter &f, const PluJournal &journal)
     return stores;
 }
 
-PluChoiceControls addPluChoices(TdlgExtractFilter &f, QWidget *choices, const PluJournal &journal)
-{
-    PluChoiceControls c;
-    QGroupBox *dates = box(choices, "gbDateRange", QStringLiteral("Date Range"));
-    auto *from = named<QDateEdit>(dates, "wwDBDateTimePicker1");
-    dates->layout()->addWidget(new QLabel(QStringLiteral("To"), dates));
-    auto *to = named<QDateEdit>(dates, "wwDBDateTimePicker2");
-    c.from = from;
-    c.to = to;
-    const QDate today = platform::today();
-    for (QDateEdit *d : {from, to}) {
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-    }
-    from->setDate(QDate(today.year(), today.month(), 1));
-    to->setDate(today);
-
-    c.groupBy = named<QComboBox>(box(choices, "gbGroupBy", QStringLiteral("Group By")), "wwDBComboBox1");
-    c.groupBy->addItems(groupByItems());
-
-    QGroupBox *status = box(choices, "gbStatus", QStringLiteral("Doc. Status"));
-    c.inbox = radio(status, "rbInbox", QStringLiteral("Inbox"));
-    c.hold = radio(status, "rbHold", QStringLiteral("Hold"));
-    c.post = radio(status, "rbPost", QStringLiteral("Post"));
-    c.post->setChecked(true);
-    c.trash = radio(status, "rbTrash", QStringLiteral("Trash"));
-
-    if (journal.extra != ExtraRange::None) {
-        const ExtraRangeSpec range = extraRangeSpec(journal.extra);
-        QGroupBox *extra = box(choices, "gbExtraRange", range.box);
-        auto *tick = named<QCheckBox>(extra, "CheckBox1");
-        tick->setText(range.tick);
-        tick->setChecked(range.ticked);
-        c.extraTick = tick;
-        data::Dataset *list = extraList(f, journal);
-        const QString &stem = range.stem;
-        list->first();
-        const QString first = list->isEmpty() ? QString() : list->fieldByName(QStringLiteral("M_CODE")).asString();
-        for (int end : {1, 2}) {
-            if (end == 2)
-                extra->layout()->addWidget(new QLabel(QStringLiteral("To"), extra));
-            auto *combo = framework::filter::codeLookupCombo(extra, stem + QString::number(end), list);
-            combo->setSelected({QStringLiteral("M_CODE\t4\tCode"), QStringLiteral("M_DESC\t20\tDescription"),
-                                QStringLiteral("M_SHORTDESC\t20\tShort Description")});
-            combo->setText(first);
-            extra->layout()->addWidget(combo);
-            (end == 1 ? c.extraFrom : c.extraTo) = combo;
-        }
-    }
-    if (journal.priceLevel)
-        c.priceLevel = named<QComboBox>(box(choices, "gbPriceLevel", QStringLiteral("Price Level")), "cbPriceLevel");
-    return c;
-}
-
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
                        data::Dataset *TdmStkLedgerFilter::*list)
 {
@@ -164,17 +97,13 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list](QObject &m) { return moduleOf(m).*list; }};
 }
 
-ExtractFilterDefinition pluDefinition(const PluJournal &journal, const std::shared_ptr<PluChoiceControls> &controls)
+ExtractFilterDefinition pluDefinition(const PluJournal &journal)
 {
     ExtractFilterDefinition d;
     d.formName = journal.formName;
     d.caption = journal.caption;
     d.createModule = [] { return std::make_unique<TdmStkLedgerFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    d.addChoices = [journal, controls](TdlgExtractFilter &f, QWidget *choices) {
-        *controls = addPluChoices(f, choices, journal);
-    };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).ExtractLedger(c); };
     using M = TdmStkLedgerFilter;
     d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "PLUCODE", &M::qqryStock),
                 codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "BRANDCODE", &M::tblBrand),
@@ -182,13 +111,6 @@ ExtractFilterDefinition pluDefinition(const PluJournal &journal, const std::shar
                 codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "GROUPCODE", &M::tblGroup),
                 codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "DEPARTMENTCODE", &M::tblDepartment),
                 codeRange("Default Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "SUPPLIERCODE", &M::tblSupplier)};
-    // "Sku Code" ticked: the SKU range alone; else the five code ranges.
-    d.activeRanges = [](const TdlgExtractFilter &f) {
-        return static_cast<const TdlgPluFilter &>(f).CheckBox3->isChecked()
-                   ? QList<int>{SkuRange}
-                   : QList<int>{BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange};
-    };
-    d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return createPluReport(self(f)); };
     return d;
 }
 
@@ -223,31 +145,15 @@ private:
 }  // namespace
 
 TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
-    : TdlgPluFilter(std::move(journal), std::make_shared<PluChoiceControls>(), parent)
+    : TdlgExtractFilter(pluDefinition(journal), parent), m_journal(std::move(journal))
 {
-}
-
-TdlgPluFilter::TdlgPluFilter(PluJournal journal, const std::shared_ptr<PluChoiceControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(pluDefinition(journal, controls), parent), m_journal(std::move(journal))
-{
-    const PluChoiceControls &c = *controls;
-    wwDBDateTimePicker1 = c.from;
-    wwDBDateTimePicker2 = c.to;
-    wwDBComboBox1 = c.groupBy;
-    rbInbox = c.inbox;
-    rbHold = c.hold;
-    rbPost = c.post;
-    rbTrash = c.trash;
-    CheckBox1 = c.extraTick;
-    extraFrom = c.extraFrom;
-    extraTo = c.extraTo;
-    cbPriceLevel = c.priceLevel;
+    addChoices(choicesBox());
     // The base's store box offers "Store" with the default store already.
 
     // "Sku Code" sits with the ranges: it stays usable after Extract.
-    CheckBox3 = new QCheckBox(QStringLiteral("Sku Code"), ranges());
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    static_cast<QGridLayout *>(ranges()->layout())->addWidget(CheckBox3, SkuRange, 4);
+    skuOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
+    skuOnly->setObjectName(QStringLiteral("CheckBox3"));
+    static_cast<QGridLayout *>(ranges()->layout())->addWidget(skuOnly, SkuRange, 4);
     for (QWidget *end : {ranges()->from(SkuRange), ranges()->to(SkuRange)}) {
         auto *combo = static_cast<framework::TLookupComboDg *>(end);
         combo->setLookupField(QStringLiteral("M_PLUCODE"));
@@ -280,13 +186,66 @@ TdlgPluFilter::TdlgPluFilter(PluJournal journal, const std::shared_ptr<PluChoice
                                                 m_journal.tableFile, pluSummaryLayout());
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
-    if (CheckBox1)
-        connect(CheckBox1, &QCheckBox::clicked, this, run(&TdlgPluFilter::CheckBox1Click));
-    connect(CheckBox3, &QCheckBox::clicked, this, run(&TdlgPluFilter::CheckBox3Click));
+    if (extraTick)
+        connect(extraTick, &QCheckBox::clicked, this, run(&TdlgPluFilter::CheckBox1Click));
+    connect(skuOnly, &QCheckBox::clicked, this, run(&TdlgPluFilter::CheckBox3Click));
     connect(btnStop, &QPushButton::clicked, this, [this] { m_stop = true; });
 }
 
 TdlgPluFilter::~TdlgPluFilter() = default;
+
+void TdlgPluFilter::addChoices(QWidget *choices)
+{
+    const PluJournal &journal = m_journal;
+    QGroupBox *dates = box(choices, "gbDateRange", QStringLiteral("Date Range"));
+    auto *from = named<QDateEdit>(dates, "wwDBDateTimePicker1");
+    dates->layout()->addWidget(new QLabel(QStringLiteral("To"), dates));
+    auto *to = named<QDateEdit>(dates, "wwDBDateTimePicker2");
+    dateFrom = from;
+    dateTo = to;
+    const QDate today = platform::today();
+    for (QDateEdit *d : {from, to}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+    }
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(today);
+
+    grouping = named<QComboBox>(box(choices, "gbGroupBy", QStringLiteral("Group By")), "wwDBComboBox1");
+    grouping->addItems(groupByItems());
+
+    QGroupBox *status = box(choices, "gbStatus", QStringLiteral("Doc. Status"));
+    rbInbox = radio(status, "rbInbox", QStringLiteral("Inbox"));
+    rbHold = radio(status, "rbHold", QStringLiteral("Hold"));
+    rbPost = radio(status, "rbPost", QStringLiteral("Post"));
+    rbPost->setChecked(true);
+    rbTrash = radio(status, "rbTrash", QStringLiteral("Trash"));
+
+    if (journal.extra != ExtraRange::None) {
+        const ExtraRangeSpec range = extraRangeSpec(journal.extra);
+        QGroupBox *extra = box(choices, "gbExtraRange", range.box);
+        auto *tick = named<QCheckBox>(extra, "CheckBox1");
+        tick->setText(range.tick);
+        tick->setChecked(range.ticked);
+        extraTick = tick;
+        data::Dataset *list = extraList(dm(), journal);
+        const QString &stem = range.stem;
+        list->first();
+        const QString first = list->isEmpty() ? QString() : list->fieldByName(QStringLiteral("M_CODE")).asString();
+        for (int end : {1, 2}) {
+            if (end == 2)
+                extra->layout()->addWidget(new QLabel(QStringLiteral("To"), extra));
+            auto *combo = framework::filter::codeLookupCombo(extra, stem + QString::number(end), list);
+            combo->setSelected({QStringLiteral("M_CODE\t4\tCode"), QStringLiteral("M_DESC\t20\tDescription"),
+                                QStringLiteral("M_SHORTDESC\t20\tShort Description")});
+            combo->setText(first);
+            extra->layout()->addWidget(combo);
+            (end == 1 ? extraFrom : extraTo) = combo;
+        }
+    }
+    if (journal.priceLevel)
+        cbPriceLevel = named<QComboBox>(box(choices, "gbPriceLevel", QStringLiteral("Price Level")), "cbPriceLevel");
+}
 
 TdmStkLedgerFilter &TdlgPluFilter::dm() const { return moduleOf(module()); }
 
@@ -379,8 +338,8 @@ void TdlgPluFilter::applySupplierLogin()
     const app::CurrentUser &user = app::currentUser();
     if (m_journal.extra != ExtraRange::Supplier || !user.isSupplierLogin())
         return;
-    CheckBox1->setChecked(true);
-    CheckBox1->setEnabled(false);
+    extraTick->setChecked(true);
+    extraTick->setEnabled(false);
     for (framework::TLookupComboDg *c : {extraFrom, extraTo}) {
         c->setText(user.UserCode);
         c->setEnabled(false);
@@ -389,15 +348,15 @@ void TdlgPluFilter::applySupplierLogin()
 
 void TdlgPluFilter::CheckBox1Click()
 {
-    if (!CheckBox1 || !CheckBox1->isEnabled())
+    if (!extraTick || !extraTick->isEnabled())
         return;
-    extraFrom->setEnabled(CheckBox1->isChecked());
-    extraTo->setEnabled(CheckBox1->isChecked());
+    extraFrom->setEnabled(extraTick->isChecked());
+    extraTo->setEnabled(extraTick->isChecked());
 }
 
 void TdlgPluFilter::CheckBox3Click()
 {
-    const bool sku = CheckBox3->isChecked();
+    const bool sku = skuOnly->isChecked();
     if (sku && wwQueryPluCode)
         wwQueryPluCode->recordCount();  // the range's last code is in once the item master is
     ranges()->setRangeEnabled(SkuRange, sku);
@@ -405,17 +364,26 @@ void TdlgPluFilter::CheckBox3Click()
         ranges()->setRangeEnabled(r, !sku);
 }
 
-int TdlgPluFilter::groupBy() const { return qBound(0, wwDBComboBox1->currentIndex(), 4); }
+int TdlgPluFilter::groupBy() const { return qBound(0, grouping->currentIndex(), 4); }
+
+// "Sku Code" ticked: the SKU range alone; else the five code ranges.
+QList<int> TdlgPluFilter::activeRanges() const
+{
+    return skuOnly->isChecked() ? QList<int>{SkuRange}
+                                : QList<int>{BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange};
+}
+
+QDialog *TdlgPluFilter::createReport() { return createPluReport(*this); }
 
 PluChoices TdlgPluFilter::choices() const
 {
     PluChoices c;
-    c.from = wwDBDateTimePicker1->date();
-    c.to = wwDBDateTimePicker2->date();
+    c.from = dateFrom->date();
+    c.to = dateTo->date();
     c.status = rbInbox->isChecked() ? u'I' : rbHold->isChecked() ? u'H' : rbTrash->isChecked() ? u'T' : u'P';
     c.store = storeBox()->choice();
-    if (CheckBox1) {
-        c.extraRange = CheckBox1->isChecked();
+    if (extraTick) {
+        c.extraRange = extraTick->isChecked();
         c.extraFrom = extraFrom->text();
         c.extraTo = extraTo->text();
     }
@@ -424,7 +392,7 @@ PluChoices TdlgPluFilter::choices() const
     return c;
 }
 
-Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
+Extraction TdlgPluFilter::extract(const ExtractChoices &extract)
 {
     // Whatever happens below, no rows of an earlier extraction stay behind.
     m_table->clear();
@@ -487,30 +455,16 @@ Extraction TdlgPluFilter::ExtractLedger(const ExtractChoices &extract)
     }
     Edit1->setText(Edit2->text());
     m_table->load(*wwTablePdoxtbl, groupIndex(groupBy()));
-    return {wwTablePdoxtbl, QString()};
-}
-
-QString TdlgPluFilter::storeText() const
-{
-    const StoreChoice c = storeBox()->choice();
-    if (c.scope == StoreScope::All)
-        return QStringLiteral("Store: All Store");
-    if (c.scope == StoreScope::Store)
-        return QStringLiteral("Store: ") + c.code;
-    return QStringLiteral("Store: ") + chosenStores().caption;
-}
-
-QString TdlgPluFilter::dateText() const
-{
-    return QStringLiteral("Date Range: ") + platform::shortDateText(wwDBDateTimePicker1->date()) + QStringLiteral(" to ") +
-           platform::shortDateText(wwDBDateTimePicker2->date());
-}
-
-QString TdlgPluFilter::statusText() const
-{
-    const QRadioButton *chosen = rbInbox->isChecked() ? rbInbox : rbHold->isChecked() ? rbHold
-                                                                  : rbTrash->isChecked() ? rbTrash : rbPost;
-    return QStringLiteral("Status: ") + chosen->text();
+    const QString store = c.store.scope == StoreScope::All     ? QStringLiteral("All Store")
+                          : c.store.scope == StoreScope::Store ? c.store.code
+                                                               : chosenStores().caption;
+    const QRadioButton *status = rbInbox->isChecked() ? rbInbox : rbHold->isChecked() ? rbHold
+                                                               : rbTrash->isChecked() ? rbTrash : rbPost;
+    return {wwTablePdoxtbl, QString(),
+            {{QStringLiteral("Store"), QStringLiteral("Store: ") + store},
+             {QStringLiteral("Date"), QStringLiteral("Date Range: ") + platform::shortDateText(c.from) +
+                                          QStringLiteral(" to ") + platform::shortDateText(c.to)},
+             {QStringLiteral("Status"), QStringLiteral("Status: ") + status->text()}}};
 }
 
 void TdlgPluFilter::done(int result)

@@ -24,8 +24,6 @@ class TLookupComboDg;
 
 namespace framework::bysku {
 
-struct PluChoiceControls;
-
 // The ranges of the "Filter" panel, in panel order.
 enum PluRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange };
 
@@ -43,11 +41,6 @@ public:
     int groupBy() const;
     data::WorkTable &workTable() const { return *m_table; }
 
-    // --- header texts read by the report dialog ----------------------------
-    QString storeText() const;
-    QString dateText() const;
-    QString statusText() const;
-
     // --- datasets ------------------------------------------------------------
     data::Dataset *wwTablePdoxtbl = nullptr;  // the work table with its description lookups
     data::Dataset *wwTableSLedger = nullptr;  // the lines of its current item
@@ -56,15 +49,16 @@ public:
     data::Dataset *wwQueryPluPrice = nullptr;  // adjustment: the chosen level's prices
 
     // --- controls ------------------------------------------------------------
-    QDateEdit *wwDBDateTimePicker1 = nullptr;
-    QDateEdit *wwDBDateTimePicker2 = nullptr;
-    QComboBox *wwDBComboBox1 = nullptr;  // Group By
+    QDateEdit *dateFrom = nullptr;  // "wwDBDateTimePicker1"
+    QDateEdit *dateTo = nullptr;    // "wwDBDateTimePicker2"
+    QComboBox *grouping = nullptr;  // "wwDBComboBox1": Group By
     QRadioButton *rbInbox = nullptr, *rbHold = nullptr, *rbPost = nullptr, *rbTrash = nullptr;
-    QCheckBox *CheckBox1 = nullptr;  // the extra range
+    // The extra range, where the journal has one: "CheckBox1" and its ends.
+    QCheckBox *extraTick = nullptr;
     framework::TLookupComboDg *extraFrom = nullptr;
     framework::TLookupComboDg *extraTo = nullptr;
-    QComboBox *cbPriceLevel = nullptr;
-    QCheckBox *CheckBox3 = nullptr;  // Sku Code
+    QComboBox *cbPriceLevel = nullptr;  // where the journal has price levels
+    QCheckBox *skuOnly = nullptr;       // "CheckBox3": Sku Code
     QLineEdit *Edit1 = nullptr;      // rows copied
     QLineEdit *Edit2 = nullptr;      // rows to copy
     QPushButton *btnStop = nullptr;  // stops a running copy
@@ -72,9 +66,13 @@ public:
     // --- handlers ------------------------------------------------------------
     void CheckBox1Click();
     void CheckBox3Click();
-    framework::filter::Extraction ExtractLedger(const framework::filter::ExtractChoices &choices);
 
 protected:
+    // Sums the period's lines into the work table; the captions "Store",
+    // "Date" and "Status" of the report's header.
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    QList<int> activeRanges() const override;
+    QDialog *createReport() override;
     void done(int result) override;
 
 private:
@@ -83,8 +81,6 @@ private:
     void applySupplierLogin();
     void showLastSku();
     const PluItems &items();  // the item master indexed once it is read
-
-    TdlgPluFilter(PluJournal journal, const std::shared_ptr<PluChoiceControls> &controls, QWidget *parent);
 
     PluJournal m_journal;
     std::unique_ptr<data::WorkTable> m_table;

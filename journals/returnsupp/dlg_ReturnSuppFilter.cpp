@@ -55,52 +55,9 @@ ReturnSuppModule::~ReturnSuppModule()
     delete tblStockR;
 }
 
-// The choice controls as the definition makes them.
-struct ReturnSuppControls {
-    QGroupBox *status = nullptr, *sortOrder = nullptr, *sortOption = nullptr;
-    QDateEdit *dateFrom = nullptr, *dateTo = nullptr;
-    QLineEdit *refFrom = nullptr, *refTo = nullptr;
-};
-
 namespace {
 
-TdlgReturnSuppFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgReturnSuppFilter &>(f); }
-
-ReturnSuppControls addChoices(QWidget *box)
-{
-    ReturnSuppControls c;
-    c.status = radioGroup(box, "rgStatus", QStringLiteral(" Status "), {"Inbox", "Hold", "Post", "Trash"}, 2, 4);
-    box->layout()->addWidget(c.status);
-    auto *ranges = new QGroupBox(box);
-    auto *grid = new QGridLayout(ranges);
-    auto row = [&](int r, const QString &group, QWidget *from, QWidget *to) {
-        grid->addWidget(new QLabel(group, ranges), r, 0);
-        grid->addWidget(new QLabel(QStringLiteral("From"), ranges), r, 1);
-        grid->addWidget(from, r, 2);
-        grid->addWidget(new QLabel(QStringLiteral("To"), ranges), r, 3);
-        grid->addWidget(to, r, 4);
-    };
-    c.dateFrom = static_cast<QDateEdit *>(rangeControl(ranges, RangeKind::Date, "DateTimePicker1", false, nullptr));
-    c.dateTo = static_cast<QDateEdit *>(rangeControl(ranges, RangeKind::Date, "DateTimePicker2", true, nullptr));
-    row(0, QStringLiteral("Date Range"), c.dateFrom, c.dateTo);
-    c.refFrom = static_cast<QLineEdit *>(rangeControl(ranges, RangeKind::RefNo, "Edit1", false, nullptr));
-    c.refTo = static_cast<QLineEdit *>(rangeControl(ranges, RangeKind::RefNo, "Edit2", true, nullptr));
-    padReferenceOnExit(c.refFrom);
-    padReferenceOnExit(c.refTo);
-    row(1, QStringLiteral("Reference No."), c.refFrom, c.refTo);
-    box->layout()->addWidget(ranges);
-    auto *sorts = new QWidget(box);
-    auto *sortRow = new QHBoxLayout(sorts);
-    sortRow->setContentsMargins(0, 0, 0, 0);
-    c.sortOrder = radioGroup(sorts, "rgSortOrder", QStringLiteral("Sort Order By"), {"Quantity", "Total Cost"}, 0);
-    c.sortOption = radioGroup(sorts, "rgSortOption", QStringLiteral("Sorting Option"), {"Descending", "Ascending"}, 0);
-    sortRow->addWidget(c.sortOrder);
-    sortRow->addWidget(c.sortOption);
-    box->layout()->addWidget(sorts);
-    return c;
-}
-
-ExtractFilterDefinition returnSuppDefinition(const std::shared_ptr<ReturnSuppControls> &controls)
+ExtractFilterDefinition returnSuppDefinition()
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgReturnSuppFilter");
@@ -110,14 +67,12 @@ ExtractFilterDefinition returnSuppDefinition(const std::shared_ptr<ReturnSuppCon
         auto &dm = static_cast<ReturnSuppModule &>(m);
         return ExtractLists{dm.tblStore, dm.tblRegion, dm.qryStore};
     };
-    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addChoices(box); };
     d.storeBox = {QStringLiteral("GroupBox3"),
                   {{StoreOption::Store, QStringLiteral("RadioButton1"), QStringLiteral("Select by Store"),
                     QStringLiteral("wwDBLookupComboStore")},
                    {StoreOption::All, QStringLiteral("RadioButton2"), QStringLiteral("Select All Store")},
                    {StoreOption::Range, QStringLiteral("RadioButton3"), QStringLiteral("Store Range From"),
                     QStringLiteral("wwDBLookupCombo1"), QStringLiteral("wwDBLookupCombo2")}}};
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractReturns(c); };
     d.ranges = {{QStringLiteral("Supplier"), QStringLiteral("wwDBLookupCombo3"), QStringLiteral("wwDBLookupCombo4"),
                  {RangeKind::Code, QStringLiteral("S_SUPPLIER"), QStringLiteral("S_SUPPLIER"),
                   QStringLiteral("Supplier : Error !"), QStringLiteral("Supplier : ")},
@@ -126,27 +81,15 @@ ExtractFilterDefinition returnSuppDefinition(const std::shared_ptr<ReturnSuppCon
                  {RangeKind::Code, QStringLiteral("S_PLUCODE"), QStringLiteral("S_PLUCODE"),
                   QStringLiteral("Sku Code : Error !"), QStringLiteral("Sku Code : ")},
                  [](QObject &m) { return static_cast<ReturnSuppModule &>(m).tblStockR; }}};
-    // "Sku Code" ticked: the item range replaces the supplier range.
-    d.activeRanges = [](const TdlgExtractFilter &f) {
-        const auto &filter = static_cast<const TdlgReturnSuppFilter &>(f);
-        return filter.cbSkuFilter->isChecked() ? QList<int>{TdlgReturnSuppFilter::SkuRange}
-                                               : QList<int>{TdlgReturnSuppFilter::SupplierRange};
-    };
     d.restricted.supplierRange = TdlgReturnSuppFilter::SupplierRange;
-    d.createReport = [](TdlgExtractFilter &f) -> QDialog * { return new TdlgReturnSuppDoc(self(f)); };
     return d;
 }
 
 }  // namespace
 
-TdlgReturnSuppFilter::TdlgReturnSuppFilter(QWidget *parent)
-    : TdlgReturnSuppFilter(std::make_shared<ReturnSuppControls>(), parent)
+TdlgReturnSuppFilter::TdlgReturnSuppFilter(QWidget *parent) : TdlgExtractFilter(returnSuppDefinition(), parent)
 {
-}
-
-TdlgReturnSuppFilter::TdlgReturnSuppFilter(const std::shared_ptr<ReturnSuppControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(returnSuppDefinition(controls), parent), m_controls(controls)
-{
+    addChoices(choicesBox());
     cbSkuFilter = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbSkuFilter->setObjectName(QStringLiteral("cbSkuFilter"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbSkuFilter, SkuRange, 4);
@@ -172,25 +115,66 @@ void TdlgReturnSuppFilter::cbSkuFilterClick()
         ranges()->setRangeEnabled(SupplierRange, !sku);
 }
 
-Extraction TdlgReturnSuppFilter::extractReturns(const ExtractChoices &extract)
+void TdlgReturnSuppFilter::addChoices(QWidget *box)
+{
+    status = radioGroup(box, "rgStatus", QStringLiteral(" Status "), {"Inbox", "Hold", "Post", "Trash"}, 2, 4);
+    box->layout()->addWidget(status);
+    auto *dateAndRef = new QGroupBox(box);
+    auto *grid = new QGridLayout(dateAndRef);
+    auto row = [&](int r, const QString &group, QWidget *from, QWidget *to) {
+        grid->addWidget(new QLabel(group, dateAndRef), r, 0);
+        grid->addWidget(new QLabel(QStringLiteral("From"), dateAndRef), r, 1);
+        grid->addWidget(from, r, 2);
+        grid->addWidget(new QLabel(QStringLiteral("To"), dateAndRef), r, 3);
+        grid->addWidget(to, r, 4);
+    };
+    dateFrom = static_cast<QDateEdit *>(rangeControl(dateAndRef, RangeKind::Date, "DateTimePicker1", false, nullptr));
+    dateTo = static_cast<QDateEdit *>(rangeControl(dateAndRef, RangeKind::Date, "DateTimePicker2", true, nullptr));
+    row(0, QStringLiteral("Date Range"), dateFrom, dateTo);
+    refFrom = static_cast<QLineEdit *>(rangeControl(dateAndRef, RangeKind::RefNo, "Edit1", false, nullptr));
+    refTo = static_cast<QLineEdit *>(rangeControl(dateAndRef, RangeKind::RefNo, "Edit2", true, nullptr));
+    padReferenceOnExit(refFrom);
+    padReferenceOnExit(refTo);
+    row(1, QStringLiteral("Reference No."), refFrom, refTo);
+    box->layout()->addWidget(dateAndRef);
+    auto *sorts = new QWidget(box);
+    auto *sortRow = new QHBoxLayout(sorts);
+    sortRow->setContentsMargins(0, 0, 0, 0);
+    sortOrder = radioGroup(sorts, "rgSortOrder", QStringLiteral("Sort Order By"), {"Quantity", "Total Cost"}, 0);
+    sortOption = radioGroup(sorts, "rgSortOption", QStringLiteral("Sorting Option"), {"Descending", "Ascending"}, 0);
+    sortRow->addWidget(sortOrder);
+    sortRow->addWidget(sortOption);
+    box->layout()->addWidget(sorts);
+}
+
+Extraction TdlgReturnSuppFilter::extract(const ExtractChoices &extract)
 {
     ReturnSuppChoices c = choices();
     c.store = extract.store;
-    m_texts = returnSuppTexts(c);
-    return Extraction{dm().qryReturnSupp, m_texts.sql};
+    const ReturnSuppTexts t = returnSuppTexts(c);
+    return {dm().qryReturnSupp, t.sql,
+            {{QStringLiteral("Store"), t.storeCaption}, {QStringLiteral("Date"), t.dateCaption},
+             {QStringLiteral("Sort"), t.sortCaption}}};
 }
+
+// "Sku Code" ticked: the item range replaces the supplier range.
+QList<int> TdlgReturnSuppFilter::activeRanges() const
+{
+    return cbSkuFilter->isChecked() ? QList<int>{SkuRange} : QList<int>{SupplierRange};
+}
+
+QDialog *TdlgReturnSuppFilter::createReport() { return new TdlgReturnSuppDoc(*this); }
 
 ReturnSuppChoices TdlgReturnSuppFilter::choices() const
 {
     ReturnSuppChoices c;
-    const ReturnSuppControls &w = *m_controls;
-    c.status = checkedIndex(w.status);
-    c.dateFrom = w.dateFrom->date();
-    c.dateTo = w.dateTo->date();
-    c.refFrom = w.refFrom->text();
-    c.refTo = w.refTo->text();
-    c.sortOrder = checkedIndex(w.sortOrder);
-    c.sortOption = checkedIndex(w.sortOption);
+    c.status = checkedIndex(status);
+    c.dateFrom = dateFrom->date();
+    c.dateTo = dateTo->date();
+    c.refFrom = refFrom->text();
+    c.refTo = refTo->text();
+    c.sortOrder = checkedIndex(sortOrder);
+    c.sortOption = checkedIndex(sortOption);
     c.store = storeBox()->choice();
     c.restriction = lineRestrictionTerm();
     return c;
@@ -206,11 +190,11 @@ framework::ReportDialogConfig returnSuppReportConfig(TdlgReturnSuppFilter &filte
     c.templateBaseName = QStringLiteral("Stock Return by Supplier");
     c.templateFolder = framework::TemplateFolder::Journal;
     c.reports.push_back({QStringLiteral("ppReport1"), {{QStringLiteral("ppDBPipeline1"), filter.dm().qryReturnSupp}}, {}, {}});
-    const TdlgReturnSuppFilter *f = &filter;
-    c.captions = {{QStringLiteral("ppLabelStore"), [f] { return f->texts().storeCaption; }},
-                  {QStringLiteral("ppLabelDate"), [f] { return f->texts().dateCaption; }},
+    const framework::filter::ReportInputs in = filter.inputs();
+    c.captions = {{QStringLiteral("ppLabelStore"), [in] { return in.caption(QStringLiteral("Store")); }},
+                  {QStringLiteral("ppLabelDate"), [in] { return in.caption(QStringLiteral("Date")); }},
                   {QStringLiteral("ppLabel3"), [] { return QString(); }},
-                  {QStringLiteral("ppLabel4"), [f] { return f->texts().sortCaption; }}};
+                  {QStringLiteral("ppLabel4"), [in] { return in.caption(QStringLiteral("Sort")); }}};
     return c;
 }
 

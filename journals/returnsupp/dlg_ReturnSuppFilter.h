@@ -10,12 +10,11 @@
 #include "journals/returnsupp/ReturnSuppSql.h"
 
 class QCheckBox;
+class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 
 namespace journals {
-
-struct ReturnSuppControls;
 
 // The journal data module with the extracted rows and the item lists.
 class ReturnSuppModule : public TdmStockJournal {
@@ -38,25 +37,31 @@ public:
     explicit TdlgReturnSuppFilter(QWidget *parent = nullptr);
 
     ReturnSuppChoices choices() const;  // region stores unread
-    const ReturnSuppTexts &texts() const { return m_texts; }
     ReturnSuppModule &dm() const { return static_cast<ReturnSuppModule &>(module()); }
     void cbSkuFilterClick();
-    // Extract: the texts of the choices and the query to open.
-    framework::filter::Extraction extractReturns(const framework::filter::ExtractChoices &choices);
 
+    // --- controls --------------------------------------------------------
+    QGroupBox *status = nullptr;      // "rgStatus": Inbox, Hold, Post, Trash
+    QDateEdit *dateFrom = nullptr, *dateTo = nullptr;
+    QLineEdit *refFrom = nullptr, *refTo = nullptr;
+    QGroupBox *sortOrder = nullptr;   // "rgSortOrder": Quantity, Total Cost
+    QGroupBox *sortOption = nullptr;  // "rgSortOption": Descending, Ascending
     QCheckBox *cbSkuFilter = nullptr;
 
-private:
-    TdlgReturnSuppFilter(const std::shared_ptr<ReturnSuppControls> &controls, QWidget *parent);
+protected:
+    // The query and the captions "Store", "Date" and "Sort".
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    QList<int> activeRanges() const override;
+    QDialog *createReport() override;
 
-    std::shared_ptr<ReturnSuppControls> m_controls;
-    ReturnSuppTexts m_texts;
+private:
+    void addChoices(QWidget *box);
 };
 
 class TdlgReturnSuppDoc : public framework::TdlgReport {
     Q_OBJECT
 public:
-    explicit TdlgReturnSuppDoc(TdlgReturnSuppFilter &filter);
+    explicit TdlgReturnSuppDoc(TdlgReturnSuppFilter &filter);  // reads its inputs()
 };
 
 }  // namespace journals

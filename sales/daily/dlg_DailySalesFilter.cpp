@@ -194,32 +194,36 @@ DailySalesChoices TdlgDailySalesFilter::choices() const
 
 void TdlgDailySalesFilter::BitBtn1Click()
 {
-    FilterCriteria.clear();
+    m_inputs = {};
     const DailySalesChoices c = choices();
     const QString errors = dailySalesRangeErrors(c);
     if (!errors.isEmpty()) {
         platform::Messages::error(rangeErrorMessage(errors));
         return;
     }
-    FilterCriteria = dailySalesCriteria(c);
+    m_inputs.stores = {{StoreScope::Store, c.store, {}}, c.store};
+    m_inputs.captions = {
+        {QStringLiteral("PriceLevel"),
+         QStringLiteral("Price Level : ") + (c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A"))},
+        {QStringLiteral("DateRange"), QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) +
+                                          QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy"))}};
+    m_inputs.criteria = dailySalesCriteria(c);
     qryDailySales->close();
     qryDailySales->setSql(dailySalesSql(c));
     qryDailySales->open();
-    showReport(c);
+    showReport();
     qryDailySales->close();
 }
 
-void TdlgDailySalesFilter::showReport(const DailySalesChoices &c)
+void TdlgDailySalesFilter::showReport()
 {
     framework::analysis::AnalysisReportData data;
     data.dataset = qryDailySales;
-    data.criteria = [this] { return FilterCriteria; };
-    const QString level = c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A");
-    const QString range = QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) +
-                          QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy"));
-    data.customise = [level, range](report::Report &r) {
-        r.setCaption(QStringLiteral("ppLbPriceLevel"), QStringLiteral("Price Level : ") + level);
-        r.setCaption(QStringLiteral("ppLbDateRange"), range);
+    const ReportInputs in = m_inputs;
+    data.criteria = [in] { return in.criteria; };
+    data.customise = [in](report::Report &r) {
+        r.setCaption(QStringLiteral("ppLbPriceLevel"), in.caption(QStringLiteral("PriceLevel")));
+        r.setCaption(QStringLiteral("ppLbDateRange"), in.caption(QStringLiteral("DateRange")));
     };
     const framework::analysis::AnalysisReportRow row{QStringLiteral("DailySalesFilterR"), Title, Title,
                                                      framework::TemplateFolder::Analysis, QStringLiteral("Sales"), {}};

@@ -7,6 +7,7 @@
 
 #include "session/DataModule.h"
 #include "framework/filter/LevelRanges.h"
+#include "framework/filter/ReportInputs.h"
 #include "sales/daily/DailySalesSql.h"
 
 #include <QDialog>
@@ -31,8 +32,9 @@ class TdlgDailySalesFilter : public QDialog {
 public:
     explicit TdlgDailySalesFilter(QWidget *parent = nullptr);
 
-    // The criteria printed in the report's memo; emptied by every "OK".
-    QString FilterCriteria;
+    // What the last "OK" handed its report: the store, the captions "PriceLevel"
+    // and "DateRange", the criteria printed in the memo; emptied by every "OK".
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     framework::TLookupComboDg *cboStore = nullptr;
     QCheckBox *cbPriceLevel = nullptr;  // Filter By Price Level
@@ -53,12 +55,13 @@ public:
     void BitBtn1Click();
 
 private:
-    void showReport(const DailySalesChoices &choices);
+    void showReport();
 
     app::DataModule m_module;
     data::Dataset *m_lists[5] = {};  // items, brands, categories, groups, departments
     // The ranges "Sku Code" enables, a restricted user's lists and locks, the To ends.
     framework::filter::LevelRanges m_levels;
+    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace sales::daily

@@ -89,11 +89,10 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
     rbSortCode->setChecked(true);
     (new QHBoxLayout(sortBox))->addWidget(rbSortCode);
     layout->addWidget(sortBox);
-    storeBox = new StoreBox(this, stores, nullptr);
+    StoreBoxLayout storeChoices = standardStoreBox({StoreOption::All, StoreOption::Store});
+    storeChoices.items[1].caption = QStringLiteral("Select Store");
+    storeBox = new StoreBox(this, stores, nullptr, storeChoices);
     storeBox->setTitle(QStringLiteral("Store Option"));
-    storeBox->RadioButton2->setText(QStringLiteral("Select Store"));
-    storeBox->RadioButton3->hide();
-    storeBox->wwDBLookupCombo18->hide();
     storeBox->selectDefaultStore(app::appSettings().DefaultStore);
     layout->addWidget(storeBox);
     CheckBox1 = new QCheckBox(QStringLiteral("Filter Criteria"), this);
@@ -160,11 +159,12 @@ void TdlgSalesForecastFilter::BitBtn1Click()
     c.allStores = store.scope == StoreScope::All;
     c.store = store.code;
     c.restriction = salesLineRestriction();
-    DateRangeCaption = QStringLiteral("Date Range : ") + monthNames().value(c.period.month - 1) + u' ' +
-                       QString::number(c.period.year);
-    m_stores = {store, QStringLiteral("Store : ") + (c.allStores ? QStringLiteral("All Store") : c.store)};
-    FilterCriteria = forecastCriteria(m_family, c);
-    SortCaption = QStringLiteral("Sort Order by : Code");
+    m_inputs.stores = {store, QStringLiteral("Store : ") + (c.allStores ? QStringLiteral("All Store") : c.store)};
+    m_inputs.captions = {{QStringLiteral("Period"), QStringLiteral("Date Range : ") +
+                                                        monthNames().value(c.period.month - 1) + u' ' +
+                                                        QString::number(c.period.year)},
+                         {QStringLiteral("Sort"), QStringLiteral("Sort Order by : Code")}};
+    m_inputs.criteria = forecastCriteria(m_family, c);
     QuerySales->close();
     const QString sql = forecastSql(m_family, c);
     QuerySales->setSql(sql);
@@ -182,10 +182,11 @@ void TdlgSalesForecastFilter::showReport()
 {
     framework::analysis::AnalysisReportData data;
     data.dataset = QuerySales;
-    data.calcHandlers = {{QStringLiteral("MemoStoreCalc"), [this] { return m_stores.caption; }},
-                         {QStringLiteral("MemoSortCalc"), [this] { return SortCaption; }},
-                         {QStringLiteral("DateRangeCalc"), [this] { return DateRangeCaption; }}};
-    data.criteria = [this] { return FilterCriteria; };
+    const ReportInputs in = m_inputs;
+    data.calcHandlers = {{QStringLiteral("MemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("MemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+                         {QStringLiteral("DateRangeCalc"), [in] { return in.caption(QStringLiteral("Period")); }}};
+    data.criteria = [in] { return in.criteria; };
     const framework::analysis::AnalysisReportRow row{QLatin1String(m_family.word) + QStringLiteral("SalesForecast"),
                                                      forecastTitle(m_family), forecastTemplateBase(m_family),
                                                      framework::TemplateFolder::Misc, {}, {}};

@@ -6,7 +6,7 @@
 // connections, captions and report.
 
 #include "session/DataModule.h"
-#include "framework/filter/StoreScope.h"
+#include "framework/filter/ReportInputs.h"
 #include "sales/forecast/SalesForecastSql.h"
 
 #include <QDialog>
@@ -29,10 +29,9 @@ class TdlgSalesForecastFilter : public QDialog {
 public:
     explicit TdlgSalesForecastFilter(const ForecastFamily &family, QWidget *parent = nullptr);
 
-    // --- texts read by the report dialog ---------------------------------
-    QString SortCaption, DateRangeCaption, FilterCriteria;
-    // The store of the last OK and its caption.
-    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
+    // What the last OK handed its report: the store and its caption, the
+    // captions "Sort" and "Period", and the criteria.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     QComboBox *cbMonth = nullptr;
     QComboBox *cbYear = nullptr;
@@ -56,7 +55,7 @@ private:
 
     ForecastFamily m_family;
     app::DataModule m_module;
-    framework::filter::ChosenStores m_stores;
+    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace sales::forecast

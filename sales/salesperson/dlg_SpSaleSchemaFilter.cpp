@@ -23,20 +23,18 @@ namespace sales::salesperson {
 
 using namespace framework::filter;
 
-// The choice controls as the definition makes them.
-struct SpControls {
-    QComboBox *month = nullptr, *year = nullptr;
-    QButtonGroup *sort = nullptr;
-};
-
 namespace {
 
 enum { GroupRange, PersonRange };
 
-TdlgSpSaleSchemaFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgSpSaleSchemaFilter &>(f); }
 TdmSpSaleSchema &moduleOf(QObject &m) { return static_cast<TdmSpSaleSchema &>(m); }
 
-SpControls addPeriodAndSort(QWidget *box)
+struct PeriodAndSort {
+    QComboBox *month = nullptr, *year = nullptr;
+    QButtonGroup *sort = nullptr;
+};
+
+PeriodAndSort addPeriodAndSort(QWidget *box)
 {
     auto *period = new QGroupBox(QStringLiteral("Sales Period"), box);
     period->setObjectName(QStringLiteral("GroupBoxPeriod"));
@@ -72,22 +70,7 @@ SpControls addPeriodAndSort(QWidget *box)
     return {month, year, group};
 }
 
-QDialog *spReport(TdlgSpSaleSchemaFilter &f)
-{
-    const framework::analysis::AnalysisReportRow row{QStringLiteral("SpSaleSchema"), QLatin1String(SpSaleSchemaTitle),
-                                                     QStringLiteral("Sp Sales Schema"),
-                                                     framework::TemplateFolder::Misc, {}, {}};
-    framework::analysis::AnalysisReportData data;
-    data.dataset = f.dm().QueryPdoxtblR;
-    const TdlgSpSaleSchemaFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppDateRangeCalc"), [filter] { return filter->DateRangeCaption; }},
-                         {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortCaption; }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
-    return framework::analysis::createAnalysisReport(row, data);
-}
-
-ExtractFilterDefinition spDefinition(const std::shared_ptr<SpControls> &controls)
+ExtractFilterDefinition spDefinition()
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgSpSaleSchemaFilter");
@@ -97,12 +80,6 @@ ExtractFilterDefinition spDefinition(const std::shared_ptr<SpControls> &controls
         TdmSpSaleSchema &m = moduleOf(o);
         return ExtractLists{m.QueryStore, m.tblRegion, m.qryRegionStores};
     };
-    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) { *controls = addPeriodAndSort(box); };
-    // A region keeps the box's caption (with its description).
-    d.storeCaption = [](const StoreChoice &store, const QString &shown) {
-        return store.scope == StoreScope::Region ? shown : storeCodeCaption(store);
-    };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractSales(c); };
     const auto range = [](const char *label, const char *from, const char *to, const char *column,
                           data::Dataset *TdmSpSaleSchema::*list) {
         return ExtractRange{QLatin1String(label), QLatin1String(from), QLatin1String(to),
@@ -111,14 +88,7 @@ ExtractFilterDefinition spDefinition(const std::shared_ptr<SpControls> &controls
     };
     d.ranges = {range("Sp Group", "cbGroupFrom", "cbGroupTo", "S_SP_GROUP", &TdmSpSaleSchema::QueryUserGroup),
                 range("Sales Person", "cbPersonFrom", "cbPersonTo", "S_SP_CODE", &TdmSpSaleSchema::QueryUser)};
-    d.filterTexts = [](const TdlgExtractFilter &f) {
-        const QList<RangeValue> v = f.ranges()->values();
-        return spFilterTexts(f.cbFilter->isChecked(),
-                             {v.value(GroupRange).from.toString(), v.value(GroupRange).to.toString(),
-                              v.value(PersonRange).from.toString(), v.value(PersonRange).to.toString()});
-    };
     d.criteriaAlways = true;
-    d.createReport = [](TdlgExtractFilter &f) { return spReport(self(f)); };
     return d;
 }
 
@@ -130,17 +100,12 @@ QString lastCode(data::Dataset &list)
 
 }  // namespace
 
-TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent)
-    : TdlgSpSaleSchemaFilter(std::make_shared<SpControls>(), parent)
+TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent) : TdlgExtractFilter(spDefinition(), parent)
 {
-}
-
-TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(const std::shared_ptr<SpControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(spDefinition(controls), parent)
-{
-    cbMonth = controls->month;
-    cbYear = controls->year;
-    rgSort = controls->sort;
+    const PeriodAndSort choices = addPeriodAndSort(choicesBox());
+    cbMonth = choices.month;
+    cbYear = choices.year;
+    rgSort = choices.sort;
     setRangeControlText(ranges()->to(GroupRange), lastCode(*dm().QueryUserGroup));
     setRangeControlText(ranges()->to(PersonRange), lastCode(*dm().QueryUser));
     m_table = std::make_unique<data::WorkTable>(
@@ -155,6 +120,35 @@ TdmSpSaleSchema &TdlgSpSaleSchemaFilter::dm() const { return moduleOf(module());
 int TdlgSpSaleSchemaFilter::month() const { return cbMonth->currentIndex() + 1; }
 int TdlgSpSaleSchemaFilter::year() const { return cbYear->currentText().toInt(); }
 SpSort TdlgSpSaleSchemaFilter::sort() const { return rgSort->checkedId() == 1 ? SpSort::Description : SpSort::Code; }
+
+// A region keeps the box's caption (with its description).
+QString TdlgSpSaleSchemaFilter::storeCaption(const StoreChoice &choice, const QString &shown) const
+{
+    return choice.scope == StoreScope::Region ? shown : storeCodeCaption(choice);
+}
+
+FilterTexts TdlgSpSaleSchemaFilter::filterTexts() const
+{
+    const QList<RangeValue> v = ranges()->values();
+    return spFilterTexts(cbFilter->isChecked(),
+                         {v.value(GroupRange).from.toString(), v.value(GroupRange).to.toString(),
+                          v.value(PersonRange).from.toString(), v.value(PersonRange).to.toString()});
+}
+
+QDialog *TdlgSpSaleSchemaFilter::createReport()
+{
+    const framework::analysis::AnalysisReportRow row{QStringLiteral("SpSaleSchema"), QLatin1String(SpSaleSchemaTitle),
+                                                     QStringLiteral("Sp Sales Schema"),
+                                                     framework::TemplateFolder::Misc, {}, {}};
+    framework::analysis::AnalysisReportData data;
+    data.dataset = dm().QueryPdoxtblR;
+    const ReportInputs in = inputs();
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppDateRangeCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+    data.criteria = [in] { return in.criteria; };
+    return framework::analysis::createAnalysisReport(row, data);
+}
 
 // One query for the sales, one for the brackets; the users and groups are the
 // lists read at creation. The rows go to the work table in one transaction.
@@ -204,7 +198,7 @@ QList<SpSchemaRow> TdlgSpSaleSchemaFilter::readRows(const SpSalesChoices &choice
     return spSchemaRows(sales, people, groupNames, brackets, choices.sortOrder);
 }
 
-Extraction TdlgSpSaleSchemaFilter::extractSales(const ExtractChoices &c)
+Extraction TdlgSpSaleSchemaFilter::extract(const ExtractChoices &c)
 {
     SpSalesChoices choices;
     choices.month = month();
@@ -212,8 +206,8 @@ Extraction TdlgSpSaleSchemaFilter::extractSales(const ExtractChoices &c)
     choices.store = c.store;
     choices.user = c.restriction;
     choices.sortOrder = sort();
-    DateRangeCaption = dateRangeCaption(choices.month, choices.year);
-    SortCaption = sortCaption(choices.sortOrder);
+    const QMap<QString, QString> captions{{QStringLiteral("Period"), dateRangeCaption(choices.month, choices.year)},
+                                          {QStringLiteral("Sort"), sortCaption(choices.sortOrder)}};
 
     TdmSpSaleSchema &m = dm();
     // Rows of an earlier extraction never outlive a failed one.
@@ -236,7 +230,7 @@ Extraction TdlgSpSaleSchemaFilter::extractSales(const ExtractChoices &c)
         return {};
     }
     m_table->load(*m.QueryPdoxtblR);
-    return {m.QueryPdoxtblR, QString()};
+    return {m.QueryPdoxtblR, QString(), captions};
 }
 
 }  // namespace sales::salesperson

@@ -16,7 +16,6 @@ class QComboBox;
 namespace sales::salesperson {
 
 class TdmSpSaleSchema;
-struct SpControls;
 
 class TdlgSpSaleSchemaFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
@@ -31,19 +30,19 @@ public:
     int year() const;
     SpSort sort() const;
 
-    // --- texts read by the report dialog ---------------------------------
-    QString SortCaption;
-    QString DateRangeCaption;
-
     // --- controls --------------------------------------------------------
     QComboBox *cbMonth = nullptr;
     QComboBox *cbYear = nullptr;
     QButtonGroup *rgSort = nullptr;  // "Sp Code" 0, "Description" 1
 
-    framework::filter::Extraction extractSales(const framework::filter::ExtractChoices &choices);
+protected:
+    // The captions "Period" and "Sort".
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    framework::filter::FilterTexts filterTexts() const override;
+    QDialog *createReport() override;
 
 private:
-    TdlgSpSaleSchemaFilter(const std::shared_ptr<SpControls> &controls, QWidget *parent);
     QList<SpSchemaRow> readRows(const SpSalesChoices &choices);
 
     std::unique_ptr<data::WorkTable> m_table;

@@ -104,10 +104,8 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
     Edit1->setText(platform::IniFile(setupIni()).readString(Section, MultipleKey, QStringLiteral("1")));
     user->addWidget(Edit1);
     user->addWidget(new QLabel(QStringLiteral("Suggest Ord = (Sales x Value) - Balance"), this));
-    storeBox = new StoreBox(this, stores, nullptr);
+    storeBox = new StoreBox(this, stores, nullptr, standardStoreBox({StoreOption::All, StoreOption::Store}));
     storeBox->setTitle(QStringLiteral("Store Option"));
-    storeBox->RadioButton3->hide();
-    storeBox->wwDBLookupCombo18->hide();
     storeBox->selectDefaultStore(app::appSettings().DefaultStore);
     layout->addWidget(storeBox);
     QHBoxLayout *group = box(QStringLiteral("Report Group"));
@@ -220,11 +218,11 @@ void TdlgStockBalFcFilter::BitBtn1Click()
     app::WriteSetting(setupIni(), Section, MultipleKey, Edit1->text().trimmed());
     const ForecastChoices c = choices();
     m_groupList = m_groupLists[int(c.group)];
-    GroupByCaption = forecastGroupByCaption(c.group);
-    DateRangeCaption = QStringLiteral("Date Range : ") + ComboBox1->currentText();
-    SortCaption = forecastSortCaption(c.sortByDescription);
-    m_stores = {storeBox->choice(), forecastStoreCaption(c.store)};
-    FilterCriteria = forecastCriteria(c);
+    m_inputs.stores = {storeBox->choice(), forecastStoreCaption(c.store)};
+    m_inputs.captions = {{QStringLiteral("GroupBy"), forecastGroupByCaption(c.group)},
+                         {QStringLiteral("Period"), QStringLiteral("Date Range : ") + ComboBox1->currentText()},
+                         {QStringLiteral("Sort"), forecastSortCaption(c.sortByDescription)}};
+    m_inputs.criteria = forecastCriteria(c);
     QuerySales->close();
     const QString sql = forecastSql(c);
     QuerySales->setSql(sql);
@@ -242,11 +240,12 @@ void TdlgStockBalFcFilter::BitBtn1Click()
         data.pictures.insert(QLatin1String(q), Picture::Qty);
     for (const char *v : {"S_Key_Value", "S_Suggest_Unit_Cost"})
         data.pictures.insert(QLatin1String(v), Picture::Cos);
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [this] { return m_stores.caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), [this] { return DateRangeCaption; }},
-                         {QStringLiteral("ppGroupbyCalc"), [this] { return GroupByCaption; }},
-                         {QStringLiteral("ppMemoSortCalc"), [this] { return SortCaption; }}};
-    data.criteria = [this] { return FilterCriteria; };
+    const ReportInputs in = m_inputs;
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
+                         {QStringLiteral("ppGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+    data.criteria = [in] { return in.criteria; };
     const framework::analysis::AnalysisReportRow row{QStringLiteral("StockBalFc"),
                                                      QStringLiteral("Stock Balance Forecast Report"),
                                                      QStringLiteral("Stock Balance Forecast"),

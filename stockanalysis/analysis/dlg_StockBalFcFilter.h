@@ -5,10 +5,11 @@
 // multiple − balance, never below zero) and its value at unit cost. "OK"
 // keeps the multiple in Setup.ini, reads one grouped statement and shows the
 // report dialog; a restricted user sees only the items the restriction allows.
+// Not on the extract host: OK reads and reports at once, with no Extract step, and its store box sits among its own choices.
 
 #include "session/DataModule.h"
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/StoreScope.h"
+#include "framework/filter/ReportInputs.h"
 #include "stockanalysis/analysis/ForecastSql.h"
 
 #include <QDialog>
@@ -31,10 +32,9 @@ class TdlgStockBalFcFilter : public QDialog {
 public:
     explicit TdlgStockBalFcFilter(QWidget *parent = nullptr);
 
-    // --- texts read by the report dialog ---------------------------------
-    QString GroupByCaption, DateRangeCaption, SortCaption, FilterCriteria;
-    // The store of the last OK and its caption.
-    const framework::filter::ChosenStores &chosenStores() const { return m_stores; }
+    // What the last OK handed its report: the store and its caption, the
+    // captions "GroupBy", "Period" and "Sort", and the criteria.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     QComboBox *ComboBox1 = nullptr;  // Select Period
     QRadioButton *rbSortCode = nullptr;
@@ -59,7 +59,7 @@ private:
     void calcFields(data::Dataset &row) const;
 
     app::DataModule m_module;
-    framework::filter::ChosenStores m_stores;
+    framework::filter::ReportInputs m_inputs;
     data::Dataset *m_groupLists[5] = {};
     data::Dataset *m_groupList = nullptr;
     double m_multiple = 1;

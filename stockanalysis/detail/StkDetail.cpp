@@ -134,9 +134,8 @@ QDialog *createDetailReport(const TdlgAnalysisFilter &filter, const DetailFamily
 {
     const QList<DetailReportRow> rows = detailReportRows(family);
     const DetailReportRow &row = rows.at(qBound(0, filter.groupingIndex(), int(rows.size()) - 1));
-    const TdlgAnalysisFilter *f = &filter;
     if (!data.criteria)
-        data.criteria = [f] { return f->FilterCriteria; };
+        data.criteria = [criteria = filter.inputs().criteria] { return criteria; };
     return createAnalysisReport(row.dialog, data);
 }
 

@@ -131,19 +131,21 @@ SuppHistoryChoices TdlgSuppHistory::choices() const
 void TdlgSuppHistory::BitBtn1Click()
 {
     const SuppHistoryChoices c = choices();
-    FilterCriteria.clear();
+    m_inputs = {};
+    QString criteria;
     if (c.filter && c.supplierLogin.isEmpty()) {
         const QString errors = rangeErrors({SupplierPair}, {Panel1->values().value(0)});
         if (!errors.isEmpty()) {
             platform::Messages::error(rangeErrorMessage(errors));
             return;
         }
-        FilterCriteria = QStringLiteral("Filter Criteria :-\r\nSupplier : ") + c.from + QStringLiteral(" To ") + c.to;
+        criteria = QStringLiteral("Filter Criteria :-\r\nSupplier : ") + c.from + QStringLiteral(" To ") + c.to;
     } else if (c.filter) {
-        FilterCriteria = QStringLiteral("Filter Criteria :-\r\nSupplier : ") + c.supplierLogin;
+        criteria = QStringLiteral("Filter Criteria :-\r\nSupplier : ") + c.supplierLogin;
     }
-    if (app::appSettings().ReportWithFilterCriteria != u"T")
-        FilterCriteria.clear();
+    if (app::appSettings().ReportWithFilterCriteria == u"T")
+        m_inputs.criteria = criteria;
+    m_inputs.captions.insert(QStringLiteral("Sort"), suppHistorySorts().value(c.sort));
     data::Dataset *records = tblSuppHis();
     records->close();
     // A linked user's read joins the item master of the application database.
@@ -159,9 +161,9 @@ void TdlgSuppHistory::BitBtn1Click()
     for (const char *cost : {"StockUnitCost", "StockOrderCost", "S_LPCOST"})
         data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
     data.pictures.insert(QStringLiteral("S_BALANCE"), framework::Picture::Qty);
-    const QString sort = suppHistorySorts().value(c.sort);
-    data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), [sort] { return sort; }}};
-    data.criteria = [this] { return FilterCriteria; };
+    const ReportInputs in = m_inputs;
+    data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+    data.criteria = [in] { return in.criteria; };
     framework::analysis::AnalysisReportRow row{QStringLiteral("SuppHis"), QStringLiteral("Latest Supplier Stock"), {},
                                                framework::TemplateFolder::Analysis, {}, {}};
     std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));

@@ -4,8 +4,10 @@
 // supplier (or a supplier range) with the item and the store's balance, in
 // the chosen order; "OK" reads them and shows the report dialog. A supplier
 // login sees its own code only, a link-restricted user only its items.
+// Not on the extract host: no store choice and no Extract step; OK reads the records and reports them at once.
 
 #include "framework/filter/LevelRanges.h"
+#include "framework/filter/ReportInputs.h"
 #include "stockanalysis/detail/StkDetailSql.h"
 
 #include <QDialog>
@@ -34,7 +36,8 @@ public:
     explicit TdlgSuppHistory(QWidget *parent = nullptr);
     ~TdlgSuppHistory() override;
 
-    QString FilterCriteria;
+    // What the last OK handed its report: the caption "Sort" and the criteria.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
     bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
 
     QGroupBox *rgSort = nullptr;
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<TdmStkDetail> m_module;
     data::Dataset *m_records = nullptr;  // the module's tblSuppHis
     framework::filter::RangeDefaults m_defaults;
+    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace stockanalysis::detail

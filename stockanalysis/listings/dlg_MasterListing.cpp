@@ -133,11 +133,22 @@ void TdlgMasterListingFilter::BitBtn1Click()
 {
     const QString sql = statement();
     const bool withCriteria = app::appSettings().ReportWithFilterCriteria == u"T";
-    FilterCriteria.clear();
-    if (withCriteria && m_listing == MasterListing::Expire)
-        FilterCriteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), platform::today()});
-    if (withCriteria && m_listing == MasterListing::Package)
-        FilterCriteria = packageCriteria(ComboBox1->currentText());
+    m_inputs = {};
+    m_inputs.captions.insert(QStringLiteral("Sort"), cbSort->currentText());
+    if (m_listing == MasterListing::Expire) {
+        if (withCriteria)
+            m_inputs.criteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), platform::today()});
+        m_inputs.captions.insert(QStringLiteral("Before"), platform::today()
+                                                               .addDays(SpinEdit1->value())
+                                                               .toString(QStringLiteral("dd/MM/yyyy")));
+        m_inputs.captions.insert(QStringLiteral("Included"),
+                                 CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
+    if (m_listing == MasterListing::Package) {
+        if (withCriteria)
+            m_inputs.criteria = packageCriteria(ComboBox1->currentText());
+        m_inputs.captions.insert(QStringLiteral("Type"), ComboBox1->currentText());
+    }
     if (m_listing == MasterListing::Package)
         app::showSqlMessage(sql);
     if (qryStockHM)
@@ -161,22 +172,18 @@ QDialog *TdlgMasterListingFilter::createReport()
                           framework::TemplateFolder::Misc, {}, {}};
     AnalysisReportData data;
     data.dataset = qryStock;
-    const QString sortText = cbSort->currentText();
-    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), [sortText] { return sortText; }};
-    if (m_listing == MasterListing::Expire) {
-        const QString before = platform::today().addDays(SpinEdit1->value()).toString(QStringLiteral("dd/MM/yyyy"));
-        const QString included = CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), [before] { return before; }}
-                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), [included] { return included; }};
-    }
+    const framework::filter::ReportInputs in = m_inputs;
+    const auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
+    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), caption("Sort")};
+    if (m_listing == MasterListing::Expire)
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), caption("Before")}
+                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), caption("Included")};
     if (m_listing == MasterListing::Package) {
-        const QString type = ComboBox1->currentText();
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), [type] { return type; }};
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), caption("Type")};
         data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), qryStockHM};
         data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
     }
-    const QString criteria = FilterCriteria;
-    data.criteria = [criteria] { return criteria; };
+    data.criteria = [in] { return in.criteria; };
     framework::ReportDialogConfig config = analysisReportConfig(row, data);
     config.caption = QStringLiteral("Listing");
     if (m_listing == MasterListing::Expire)

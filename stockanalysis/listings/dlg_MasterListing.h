@@ -5,6 +5,7 @@
 // and "Close". No Extract step and no client-side filter.
 
 #include "session/DataModule.h"
+#include "framework/filter/ReportInputs.h"
 #include "stockanalysis/listings/MasterListingSql.h"
 
 #include <QDialog>
@@ -36,7 +37,10 @@ public:
 
     data::Dataset *qryStock = nullptr;
     data::Dataset *qryStockHM = nullptr;  // package listing: the components of the current item
-    QString FilterCriteria;
+    // What the last OK handed its listing: the captions "Sort", the expire
+    // listing's "Before" and "Included", the package listing's "Type", and
+    // the criteria.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     QComboBox *cbSort = nullptr;         // "Stock Sort By"
     QSpinBox *SpinEdit1 = nullptr;       // expire: days
@@ -54,6 +58,7 @@ private:
 
     MasterListing m_listing;
     app::DataModule m_module;
+    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace stockanalysis::listings

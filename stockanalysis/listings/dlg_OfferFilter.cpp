@@ -153,7 +153,17 @@ void TdlgOfferFilter::BitBtn1Click()
     }
     const QString sql = offerSql(c, offerRestrictionTerm());
     app::showSqlMessage(sql);
-    FilterCriteria = app::appSettings().ReportWithFilterCriteria == u"T" ? offerCriteria(c) : QString();
+    m_inputs = {};
+    m_inputs.criteria = app::appSettings().ReportWithFilterCriteria == u"T" ? offerCriteria(c) : QString();
+    QString level = QStringLiteral("All Price Level");
+    if (cbPriceLevel->isChecked()) {
+        level = comboText(cboPriceLevel);
+        const QString desc = qryPriceLevel->locate(QStringLiteral("M_CODE"), level)
+                                 ? qryPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString()
+                                 : QString();
+        level += QStringLiteral(" (") + desc + u')';
+    }
+    m_inputs.captions = {{QStringLiteral("Sort"), cbSort->currentText()}, {QStringLiteral("PriceLevel"), level}};
     qryStockPrice->close();
     qryStockPrice->setSql(sql);
     qryStockPrice->open();
@@ -175,23 +185,14 @@ QDialog *TdlgOfferFilter::createReport()
         data.pictures.insert(QLatin1String(f), Picture::Amt);
     data.pictures.insert(QStringLiteral("M_DISCPERC"), Picture::Rat);
     data.pictures.insert(QStringLiteral("QtyOfQtyCost"), Picture::Cos);
-    const QString sortText = cbSort->currentText();
-    QString level = QStringLiteral("All Price Level");
-    if (cbPriceLevel->isChecked()) {
-        level = comboText(cboPriceLevel);
-        const QString desc = qryPriceLevel->locate(QStringLiteral("M_CODE"), level)
-                                 ? qryPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString()
-                                 : QString();
-        level += QStringLiteral(" (") + desc + u')';
-    }
+    const framework::filter::ReportInputs in = m_inputs;
     data::Dataset *rows = qryStockPrice;
     data.calcHandlers = {
-        {QStringLiteral("ppVSortCalc"), [sortText] { return sortText; }},
-        {QStringLiteral("ppVariable1Calc"), [level] { return level; }},
+        {QStringLiteral("ppVSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+        {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("PriceLevel")); }},
         {QStringLiteral("ppVariable2Calc"),
          [rows] { return rows->isOpen() ? framework::mixMatchText(rows->fieldByName(QStringLiteral("M_MIX_MATCH")).asString()) : QString(); }}};
-    const QString criteria = FilterCriteria;
-    data.criteria = [criteria] { return criteria; };
+    data.criteria = [in] { return in.criteria; };
     framework::ReportDialogConfig config = analysisReportConfig(row, data);
     config.caption = QStringLiteral("Listing");
     auto *dialog = new framework::TdlgReport(std::move(config));

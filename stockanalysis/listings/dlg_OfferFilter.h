@@ -6,6 +6,7 @@
 // description, unit cost, offer cost and profit, and shows the listing.
 
 #include "session/DataModule.h"
+#include "framework/filter/ReportInputs.h"
 #include "stockanalysis/listings/OfferListingSql.h"
 
 #include <QDialog>
@@ -42,7 +43,9 @@ public:
     data::Dataset *qryStore = nullptr;
     data::Dataset *qqryStock = nullptr;      // the item combos' list
     data::Dataset *qryStockPrice = nullptr;  // the listing's rows
-    QString FilterCriteria;
+    // What the last OK handed its listing: the captions "Sort" and
+    // "PriceLevel", and the criteria.
+    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     QCheckBox *cbPriceLevel = nullptr;
     framework::TLookupComboDg *cboPriceLevel = nullptr;
@@ -61,6 +64,7 @@ private:
     QDialog *createReport();
 
     app::DataModule m_module;
+    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace stockanalysis::listings

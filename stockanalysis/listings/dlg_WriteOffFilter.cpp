@@ -16,16 +16,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
-#include <QRadioButton>
 
 namespace stockanalysis::listings {
 
 using namespace framework::filter;
-
-// The choice controls as the definition makes them.
-struct WriteOffControls {
-    QComboBox *grouping = nullptr, *sort = nullptr;
-};
 
 namespace {
 
@@ -65,86 +59,77 @@ private:
 
 TdmWriteOffFilter &moduleOf(QObject &m) { return static_cast<TdmWriteOffFilter &>(m); }
 
-WriteOffGroup groupingOf(const TdlgExtractFilter &f)
-{
-    return WriteOffGroup(std::max(0, static_cast<const TdlgWriteOffFilter &>(f).ComboBox1->currentIndex()));
-}
-
-QDialog *createWriteOffReport(TdlgExtractFilter &f)
-{
-    framework::ReportDialogConfig c;
-    c.caption = QStringLiteral("Journal");
-    c.docName = writeOffDocument(groupingOf(f));
-    c.templateBaseName = c.docName;
-    c.templateFolder = framework::TemplateFolder::Analysis;
-    framework::ReportComponentConfig rc;
-    rc.name = QStringLiteral("ppRStkWriteOff");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkWriteOff"), moduleOf(f.module()).qryStock};
-    rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
-    c.reports.push_back(rc);
-    const QString store = f.chosenStores().choice.code;
-    const QString sort = static_cast<const TdlgWriteOffFilter &>(f).ComboBox4->currentText();
-    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store] { return store; }},
-                      {QStringLiteral("ppVariable2Calc"), [sort] { return sort; }}};
-    auto *dialog = new framework::TdlgReport(std::move(c));
-    dialog->setObjectName(QStringLiteral("dlgWriteOffFilterG"));
-    return dialog;
-}
-
-ExtractFilterDefinition writeOffDefinition(const std::shared_ptr<WriteOffControls> &controls)
+ExtractFilterDefinition writeOffDefinition()
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgWriteOffFilter");
     d.caption = QStringLiteral("Serial Number Write Off Filter");
     d.createModule = [] { return std::make_unique<TdmWriteOffFilter>(); };
     d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, nullptr}; };
-    d.addChoices = [controls](TdlgExtractFilter &, QWidget *box) {
-        controls->grouping = choiceRow(box, QStringLiteral("GroupBox1"), QStringLiteral("Group By"),
-                                       QStringLiteral("ComboBox1"),
-                                       {"Group By Brand", "Group By Category", "Group By Group", "Group By Department"});
-        controls->sort = choiceRow(box, QStringLiteral("Panel1"), QStringLiteral("Stock Sort By"),
-                                   QStringLiteral("ComboBox4"), {"Sku Code", "Description", "Alu", "Barcode"});
-        controls->sort->setEnabled(false);
-        auto *selection = new QGroupBox(QStringLiteral("Selection"), box);
-        auto *tracking = new QCheckBox(QStringLiteral("SN Tracking"), selection);
-        tracking->setObjectName(QStringLiteral("cbSnTracking"));
-        tracking->setChecked(true);
-        tracking->setEnabled(false);
-        (new QHBoxLayout(selection))->addWidget(tracking);
-        box->layout()->addWidget(selection);
-    };
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) -> Extraction {
-        const QString restriction = itemRestrictionTerm(QStringLiteral("App."),
-                                                        QStringLiteral("\":CoWriteOFilterApp:Mas_Stock_Supp\""));
-        return {moduleOf(f.module()).qryStock, writeOffSql(groupingOf(f), c.store.code, restriction)};
-    };
-    d.filterTexts = [](const TdlgExtractFilter &) { return FilterTexts{}; };
-    d.createReport = createWriteOffReport;
+    // One store only.
+    d.storeBox = standardStoreBox({StoreOption::Store}, StoreOption::Store);
     return d;
 }
 
+WriteOffGroup groupingOf(const QComboBox *grouping) { return WriteOffGroup(std::max(0, grouping->currentIndex())); }
+
 }  // namespace
 
-TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgWriteOffFilter(std::make_shared<WriteOffControls>(), parent)
+TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writeOffDefinition(), parent)
 {
-}
+    QWidget *box = choicesBox();
+    grouping = choiceRow(box, QStringLiteral("GroupBox1"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
+                         {"Group By Brand", "Group By Category", "Group By Group", "Group By Department"});
+    sort = choiceRow(box, QStringLiteral("Panel1"), QStringLiteral("Stock Sort By"), QStringLiteral("ComboBox4"),
+                     {"Sku Code", "Description", "Alu", "Barcode"});
+    sort->setEnabled(false);
+    auto *selection = new QGroupBox(QStringLiteral("Selection"), box);
+    auto *tracking = new QCheckBox(QStringLiteral("SN Tracking"), selection);
+    tracking->setObjectName(QStringLiteral("cbSnTracking"));
+    tracking->setChecked(true);
+    tracking->setEnabled(false);
+    (new QHBoxLayout(selection))->addWidget(tracking);
+    box->layout()->addWidget(selection);
 
-TdlgWriteOffFilter::TdlgWriteOffFilter(const std::shared_ptr<WriteOffControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(writeOffDefinition(controls), parent)
-{
-    ComboBox1 = controls->grouping;
-    ComboBox4 = controls->sort;
-    // One store only: "Select By Store", preset to the first store.
-    storeBox()->RadioButton2->setChecked(true);
-    storeBox()->RadioButton1->hide();
-    storeBox()->RadioButton3->hide();
-    storeBox()->wwDBLookupCombo18->hide();
+    // Preset to the first store.
     data::Dataset *stores = moduleOf(module()).tblStore;
     stores->first();
     if (!stores->eof())
         storeBox()->wwDBLookupCombo17->setText(stores->fieldByName("M_CODE").asString().trimmed());
     cbFilter->hide();
     ranges()->hide();
+}
+
+Extraction TdlgWriteOffFilter::extract(const ExtractChoices &choices)
+{
+    const QString restriction =
+        itemRestrictionTerm(QStringLiteral("App."), QStringLiteral("\":CoWriteOFilterApp:Mas_Stock_Supp\""));
+    return {qryStock(), writeOffSql(groupingOf(grouping), choices.store.code, restriction),
+            {{QStringLiteral("Sort"), sort->currentText()}}};
+}
+
+// No code ranges: nothing to filter on and no criteria.
+FilterTexts TdlgWriteOffFilter::filterTexts() const { return {}; }
+
+QDialog *TdlgWriteOffFilter::createReport()
+{
+    framework::ReportDialogConfig c;
+    c.caption = QStringLiteral("Journal");
+    c.docName = writeOffDocument(groupingOf(grouping));
+    c.templateBaseName = c.docName;
+    c.templateFolder = framework::TemplateFolder::Analysis;
+    framework::ReportComponentConfig rc;
+    rc.name = QStringLiteral("ppRStkWriteOff");
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkWriteOff"), qryStock()};
+    rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
+    c.reports.push_back(rc);
+    const QString store = inputs().stores.choice.code;
+    const QString sortCaption = inputs().caption(QStringLiteral("Sort"));
+    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store] { return store; }},
+                      {QStringLiteral("ppVariable2Calc"), [sortCaption] { return sortCaption; }}};
+    auto *dialog = new framework::TdlgReport(std::move(c));
+    dialog->setObjectName(QStringLiteral("dlgWriteOffFilterG"));
+    return dialog;
 }
 
 data::Dataset *TdlgWriteOffFilter::qryStock() const { return moduleOf(module()).qryStock; }

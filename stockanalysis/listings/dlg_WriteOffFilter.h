@@ -9,19 +9,19 @@ class QComboBox;
 
 namespace stockanalysis::listings {
 
-struct WriteOffControls;
-
 class TdlgWriteOffFilter : public framework::filter::TdlgExtractFilter {
     Q_OBJECT
 public:
     explicit TdlgWriteOffFilter(QWidget *parent = nullptr);
 
     data::Dataset *qryStock() const;
-    QComboBox *ComboBox1 = nullptr;  // Group By
-    QComboBox *ComboBox4 = nullptr;  // Stock Sort By, always "Sku Code"
+    QComboBox *grouping = nullptr;  // "Group By"
+    QComboBox *sort = nullptr;      // "Stock Sort By", always "Sku Code"
 
-private:
-    TdlgWriteOffFilter(const std::shared_ptr<WriteOffControls> &controls, QWidget *parent);
+protected:
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::FilterTexts filterTexts() const override;
+    QDialog *createReport() override;
 };
 
 }  // namespace stockanalysis::listings

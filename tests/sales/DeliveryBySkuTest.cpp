@@ -113,7 +113,7 @@ TEST(DeliveryBySku, StoreLinesByBrandToPdfWithTheItemsAlu)
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgPluFilter>(env, DeliveryPluNTitle, "deliveryplu.pdf", [](TdlgPluFilter &f) {
         EXPECT_EQ(f.objectName(), "dlgDeliveryPluNFilter");
-        EXPECT_FALSE(f.CheckBox1->isChecked()) << "the customer range starts off";
+        EXPECT_FALSE(f.extraTick->isChecked()) << "the customer range starts off";
         EXPECT_EQ(f.extraFrom->text(), "C1");
     });
     ASSERT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
@@ -143,7 +143,7 @@ TEST(DeliveryBySku, CustomerRangeAndRestrictedUsers)
     };
     EXPECT_EQ(extractCodes([](TdlgPluFilter &) {}), QStringList({"P1", "P2", "P3", "PX"}));
     EXPECT_EQ(extractCodes([](TdlgPluFilter &f) {
-                  f.CheckBox1->click();
+                  f.extraTick->click();
                   f.extraFrom->setText("C2");
                   f.extraTo->setText("C2");
               }),

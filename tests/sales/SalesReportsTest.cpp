@@ -42,7 +42,7 @@ TEST(DeliveryCust, ByClassWithLinesSumsMarginAndGrandTotal)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgDeliveryCustFilter>(env, DeliveryCustTitle, "cust.pdf", [](TdlgDeliveryCustFilter &f) {
-        f.Edit1->setText("10");
+        f.rebate->setText("10");
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgDeliveryCustFilter", "dlgDeliveryCustC", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
@@ -78,14 +78,33 @@ TEST(DeliveryCust, PresenceCheckReadsOneRowAtMost)
     }
 }
 
+// The dates and the rate are checked before the stores are looked at; stores
+// without lines say so and leave nothing extracted.
+TEST(DeliveryCust, ChoicesCheckedBeforeNoDataFound)
+{
+    AppEnvironment env(fixture());
+    TdlgDeliveryCustFilter f;
+    f.storeBox()->RadioButton2->setChecked(true);
+    f.storeBox()->wwDBLookupCombo17->setText("S9");
+    f.dateFrom->setDate(f.dateTo->date().addDays(1));
+    f.BitBtn3->click();
+    f.dateFrom->setDate(f.dateTo->date());
+    f.BitBtn3->click();
+    EXPECT_EQ(env.messages.texts(),
+              (QStringList{"Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\nDocument Date : Error !\r\n",
+                           "Stock Inventory : No Data Found !"}));
+    EXPECT_EQ(f.extracted(), nullptr);
+    EXPECT_FALSE(f.BitBtn1->isEnabled());
+}
+
 TEST(DeliveryCust, ByTypeCustomerRangeAndMessages)
 {
     AppEnvironment env(fixture());
     TdlgDeliveryCustFilter f;
-    f.DateTimePicker1->setDate(f.DateTimePicker2->date().addDays(1));
+    f.dateFrom->setDate(f.dateTo->date().addDays(1));
     f.BitBtn3->click();
-    f.DateTimePicker1->setDate(f.DateTimePicker2->date());
-    f.Edit1->setText("1.2.3");
+    f.dateFrom->setDate(f.dateTo->date());
+    f.rebate->setText("1.2.3");
     f.BitBtn3->click();
     EXPECT_EQ(env.messages.texts(),
               (QStringList{"Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\nDocument Date : Error !\r\n",
@@ -93,8 +112,8 @@ TEST(DeliveryCust, ByTypeCustomerRangeAndMessages)
     EXPECT_EQ(f.extracted(), nullptr);
     env.messages.clear();
 
-    f.Edit1->setText("0");
-    f.ComboBox1->setCurrentIndex(1);
+    f.rebate->setText("0");
+    f.grouping->setCurrentIndex(1);
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
@@ -109,7 +128,7 @@ TEST(DeliveryCust, ByTypeCustomerRangeAndMessages)
     framework::filter::setRangeControlText(f.ranges()->from(0), "C2");
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.dm().tblCustomer, {"M_CODE", "TypeDesc"}), (QList<QStringList>{{"C2", "Cash"}}));
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nCode        : C2 To C2");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nCode        : C2 To C2");
     // The grand totals cover every posted line of all stores, whatever the customer range.
     EXPECT_DOUBLE_EQ(f.dm().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 52);
     EXPECT_EQ(rows(*f.dm().tblSLedger, {"S_PLUCODE", "NetPrice", "ProfitMgn"}),

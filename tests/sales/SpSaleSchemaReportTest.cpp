@@ -138,7 +138,7 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     framework::filter::setRangeControlText(f.ranges()->to(0), "FLOOR");
     f.ApplyFilterCriteria();
     EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{"SP1 600 1 6"}));
-    EXPECT_TRUE(f.FilterCriteria.startsWith("Filter Criteria:-\r\nSp Group From FLOOR to FLOOR\r\n"));
+    EXPECT_TRUE(f.inputs().criteria.startsWith("Filter Criteria:-\r\nSp Group From FLOOR to FLOOR\r\n"));
 
     // A year the server cannot read: the error is told, the table emptied, OK off.
     f.BitBtn4->click();

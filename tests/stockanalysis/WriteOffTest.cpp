@@ -71,8 +71,8 @@ TEST_F(WriteOff, ListsTheStoresWrittenOffSerialsByGroupThenItem)
     TdlgWriteOffFilter f;
     EXPECT_EQ(f.windowTitle(), "Serial Number Write Off Filter");
     EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S1");
-    EXPECT_EQ(f.ComboBox4->currentText(), "Sku Code");
-    EXPECT_FALSE(f.ComboBox4->isEnabled());
+    EXPECT_EQ(f.sort->currentText(), "Sku Code");
+    EXPECT_FALSE(f.sort->isEnabled());
     f.BitBtn3->click();
     ASSERT_TRUE(f.BitBtn1->isEnabled());
     QStringList rows;

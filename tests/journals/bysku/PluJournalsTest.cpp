@@ -102,8 +102,8 @@ private:
 
 void setPeriod(TdlgPluFilter &f)
 {
-    f.wwDBDateTimePicker1->setDate(kDay.addDays(-4));
-    f.wwDBDateTimePicker2->setDate(kDay);
+    f.dateFrom->setDate(kDay.addDays(-4));
+    f.dateTo->setDate(kDay);
 }
 
 // Extract with the starting choices over the fixture's period; the work table's rows as "PLUCODE QTY".
@@ -245,7 +245,7 @@ TEST(PluJournals, AdjustmentWorkTableAfterExtraction)
     // OK narrows the work table by the ranges without a new extraction.
     env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
     f.cbFilter->click();
-    f.CheckBox3->click();
+    f.skuOnly->click();
     framework::filter::setRangeControlText(f.ranges()->from(SkuRange), "P3");
     framework::filter::setRangeControlText(f.ranges()->to(SkuRange), "P3X");
     f.BitBtn1->click();
@@ -263,8 +263,8 @@ TEST(PluJournals, TwoUsersExtractIntoTablesOfTheirOwn)
     app::setCurrentUser(other);
     {
         TdlgPluFilter bob(receivePluJournal());
-        bob.wwDBDateTimePicker1->setDate(kDay.addDays(1));  // a period without lines
-        bob.wwDBDateTimePicker2->setDate(kDay.addDays(2));
+        bob.dateFrom->setDate(kDay.addDays(1));  // a period without lines
+        bob.dateTo->setDate(kDay.addDays(2));
         bob.BitBtn3->click();
         EXPECT_EQ(bob.wwTablePdoxtbl->recordCount(), 0);
         EXPECT_NE(bob.workTable().filePath(), ann.workTable().filePath());
@@ -278,8 +278,8 @@ TEST(PluJournals, ASupplierLoginSeesOnlyItsOwnLines)
     SkuEnv env(QStringLiteral("V1"), /*supplierGroup*/ true);
     for (const PluJournal &j : {receivePluJournal(), returnPluJournal()}) {
         TdlgPluFilter f(j);
-        EXPECT_TRUE(f.CheckBox1->isChecked());
-        EXPECT_FALSE(f.CheckBox1->isEnabled());
+        EXPECT_TRUE(f.extraTick->isChecked());
+        EXPECT_FALSE(f.extraTick->isEnabled());
         EXPECT_EQ(f.extraFrom->text(), "V1");
         // Even a range widened behind the locked controls stays on the login's supplier.
         f.extraTo->setText("V9");
@@ -295,7 +295,7 @@ TEST(PluJournals, ADatabaseErrorLeavesTheWorkTableEmptyAndSaysSo)
     EXPECT_EQ(extract(f).size(), 2);
     env.dbs.exec("POSSTK", "ALTER TABLE STK_SLEDGER DROP S_SUPPLIER");
     f.BitBtn4->click();  // back to the choices
-    f.CheckBox1->setChecked(true);
+    f.extraTick->setChecked(true);
     env.messages.clear();
     f.BitBtn3->click();
     EXPECT_FALSE(env.messages.texts().isEmpty());
