@@ -1,13 +1,12 @@
-// Page compression on worker threads, and the codec each runs.
+// Page compression on worker threads, and the deflate each runs.
 
 #include "platform/report/PageCompressor.h"
 
 #include <QtEndian>
 #include <algorithm>
-#include <lz4.h>
 #include <stdexcept>
 #include <utility>
-#include <vector>
+#include <zlib.h>
 
 namespace report {
 
@@ -16,57 +15,53 @@ namespace {
 // Pages queued before the renderer wakes a worker.
 constexpr qint64 kWakeBatch = 3;
 
-// Pages go through LZ4 rather than zlib: deflate took a seventh of a large
-// report's processor time beside a renderer that competes for the same
-// cores, where LZ4 costs a fraction of that for pages a little larger.
-// Each compressor keeps its state's room from page to page instead of
-// allocating it per page.
-class Lz4Compressor {
+// Compresses page after page with one compressor: a fresh one per page
+// allocated and cleared its tables, and the C library handed them back to
+// the system, for every page.
+class Deflater {
 public:
-    Lz4Compressor() : m_state(size_t(LZ4_sizeofState())) {}
+    Deflater() = default;
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+    ~Deflater()
+    {
+        if (m_ready)
+            deflateEnd(&m_z);
+    }
 
     void compress(const QByteArray &raw, QByteArray &out)
     {
-        if (raw.size() > LZ4_MAX_INPUT_SIZE)
-            throw std::runtime_error("Cannot compress the report pages.");
-        const int bound = LZ4_compressBound(int(raw.size()));
-        out.resize(qsizetype(kLengthBytes) + bound);  // keeps its room when it shrinks
+        if (!m_ready) {
+            if (deflateInit(&m_z, 1) != Z_OK)
+                throw std::runtime_error("Cannot compress the report pages.");
+            m_ready = true;
+        } else {
+            deflateReset(&m_z);
+        }
+        const qsizetype bound = qsizetype(4 + compressBound(uLong(raw.size())));
+        out.resize(bound);  // keeps its room when it shrinks
         char *into = out.data();
         qToBigEndian(quint32(raw.size()), into);
-        const int written = LZ4_compress_fast_extState(m_state.data(), raw.constData(), into + kLengthBytes, int(raw.size()),
-                                                       bound, 1);
-        if (written <= 0)
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
+        m_z.avail_in = uInt(raw.size());
+        m_z.next_out = reinterpret_cast<Bytef *>(into + 4);
+        m_z.avail_out = uInt(bound - 4);
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
             throw std::runtime_error("Cannot compress the report pages.");
-        out.resize(qsizetype(kLengthBytes) + written);
+        out.resize(qsizetype(4 + m_z.total_out));
     }
 
 private:
-    static constexpr int kLengthBytes = 4;
-    std::vector<char> m_state;
+    z_stream m_z{};
+    bool m_ready = false;
 };
 
 }  // namespace
 
-PageCompressor::Compress PageCompressor::fast()
+PageCompressor::Compress PageCompressor::deflater()
 {
-    auto compressor = std::make_shared<Lz4Compressor>();
-    return [compressor](const QByteArray &raw, QByteArray &out) { compressor->compress(raw, out); };
-}
-
-QByteArray PageCompressor::uncompress(QByteArrayView blob)
-{
-    constexpr qsizetype lengthBytes = 4;
-    if (blob.size() < lengthBytes)
-        throw std::runtime_error("A report page cannot be read back.");
-    const quint32 length = qFromBigEndian<quint32>(blob.data());
-    if (length > quint32(LZ4_MAX_INPUT_SIZE))
-        throw std::runtime_error("A report page cannot be read back.");
-    QByteArray raw(qsizetype(length), Qt::Uninitialized);
-    const int read = LZ4_decompress_safe(blob.data() + lengthBytes, raw.data(), int(blob.size() - lengthBytes),
-                                         int(length));
-    if (read != int(length))
-        throw std::runtime_error("A report page cannot be read back.");
-    return raw;
+    auto deflater = std::make_shared<Deflater>();
+    return [deflater](const QByteArray &raw, QByteArray &out) { deflater->compress(raw, out); };
 }
 
 PageCompressor::PageCompressor(MakeCompress make, int workers, int depth)

@@ -22,14 +22,12 @@ public:
     using Compress = std::function<void(const QByteArray &raw, QByteArray &out)>;
     using MakeCompress = std::function<Compress()>;
 
-    // The page's length (four bytes, big-endian), then an LZ4 block.
-    static Compress fast();
-    // A page as fast() compressed it; throws when the blob is damaged.
-    static QByteArray uncompress(QByteArrayView blob);
+    // qCompress's format (the length, then a zlib stream) at level 1.
+    static Compress deflater();
 
     // `depth` pages at most are in flight; `workers` threads (fewer on a
     // machine with fewer cores) compress them.
-    explicit PageCompressor(MakeCompress make = fast, int workers = 2, int depth = 8);
+    explicit PageCompressor(MakeCompress make = deflater, int workers = 2, int depth = 8);
     PageCompressor(const PageCompressor &) = delete;
     PageCompressor &operator=(const PageCompressor &) = delete;
     // Joins the workers; pages not yet compressed are dropped.

@@ -50,7 +50,7 @@ struct Block {
 
 Page decode(QByteArrayView blob)
 {
-    return pagecodec::decode(PageCompressor::uncompress(blob));
+    return pagecodec::decode(qUncompress(reinterpret_cast<const uchar *>(blob.data()), blob.size()));
 }
 
 }  // namespace

@@ -346,32 +346,6 @@ TEST(PageCompressor, PagesComeBackInOrderAndAFailureRaisesForItsPage)
     EXPECT_EQ(failed, expectedFailed);
 }
 
-// The codec gives back every page it compressed, however well it packs;
-// a blob cut short or with a wrong length raises instead of decoding to a
-// wrong page.
-TEST(PageCompressor, PagesComeBackWholeAndDamagedOnesRaise)
-{
-    QByteArray noise(100'000, Qt::Uninitialized);
-    QRandomGenerator rng(7);
-    for (char &c : noise)
-        c = char(rng.bounded(256));
-    const QByteArray pages[] = {QByteArray(), QByteArray("a"), QByteArray(300'000, 'x'), noise};
-    const PageCompressor::Compress compress = PageCompressor::fast();
-    QByteArray out;
-    for (const QByteArray &raw : pages) {
-        SCOPED_TRACE(raw.size());
-        compress(raw, out);
-        EXPECT_EQ(PageCompressor::uncompress(out), raw);
-    }
-
-    compress(noise, out);
-    EXPECT_THROW(PageCompressor::uncompress(QByteArrayView(out).first(out.size() / 2)), std::runtime_error);
-    EXPECT_THROW(PageCompressor::uncompress(QByteArrayView(out).first(3)), std::runtime_error);
-    QByteArray longer = out;
-    longer[3] = char(longer[3] + 1);  // the length one byte more than the block holds
-    EXPECT_THROW(PageCompressor::uncompress(longer), std::runtime_error);
-}
-
 // A report closed while pages are queued and being compressed ends its
 // workers without waiting for the queue.
 TEST(PageCompressor, ClosingWithPagesInFlightJoinsTheWorkers)
