@@ -124,7 +124,7 @@ TEST(StkDetailReports, AreaStatusBySupplierCountsAnItemOnceInTheTotals)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf(env, "Stock Area Status Report", [](TdlgAnalysisFilter &f) {
-        EXPECT_FALSE(f.storeBox()->RadioButton1->isVisibleTo(&f)) << "one store only";
+        EXPECT_EQ(f.storeBox()->RadioButton1, nullptr) << "one store only";
         f.ComboBox1->setCurrentIndex(4);
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTracFilter", "dlgStkTracS", "PreviewWindow", "PrintDialog"}));
@@ -296,8 +296,8 @@ TEST(StkDetailReports, DailyReceiveByBrandHoldsAnItemOnceAndItsRangesAreChecked)
                                                  "again.\r\n\r\nBrand : Error !\r\n"}));
     EXPECT_TRUE(env.messages.modalNames().isEmpty());
     f->cbFilter->click();
-    f->ApplyFilterCriteria();
-    delete f->definition().createReport(*f);  // reads the balances
+    env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
+    f->BitBtn1->click();  // the report dialog reads the balances
     EXPECT_EQ(rows(*f->extracted(), {"S_GROUPBY", "S_SUBGROUPBY", "S_PLUCODE", "S_TOTAL_QTY", "S_BALANCE",
                                      "S_SUBGROUPNAME", "S_GROUPNAME"}),
               (QList<QStringList>{{"S01", "B1", "P1", "16", "4", "Teas", "Harbour"},

@@ -128,7 +128,7 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B2");
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P2"}}));
-    EXPECT_TRUE(f.FilterCriteria.startsWith("Filter Criteria :-\r\nBrand       : B2 To B2\r\n")) << f.FilterCriteria.toStdString();
+    EXPECT_TRUE(f.inputs().criteria.startsWith("Filter Criteria :-\r\nBrand       : B2 To B2\r\n")) << f.inputs().criteria.toStdString();
 }
 
 TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
@@ -168,7 +168,7 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "the restriction cannot be unticked";
     f.ApplyFilterCriteria();
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nBrand : B2");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nBrand : B2");
     // Even a typed brand or an unticked box cannot reach B1: the extraction holds only B2.
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B1");
     f.cbFilter->setChecked(false);
@@ -187,7 +187,7 @@ TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
     f.storeBox()->RadioButton1->setChecked(true);
     extractAndFilter(f);
     EXPECT_EQ(f.extracted(), f.dm().qryIJStockSupp);
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nSupplier : SUP1");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nSupplier : SUP1");
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_SUPPLIER", "M_PLUCODE", "SuppDesc"}),
