@@ -95,10 +95,10 @@ TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
 {
     buildArChoices();
     // The shape's grouping and sort boxes.
-    auto *sortBox = static_cast<QGroupBox *>(ComboBox2->parentWidget());
+    auto *sortBox = static_cast<QGroupBox *>(sortBy->parentWidget());
     sortBox->setTitle(m_config.sortLabel);
     if (!m_config.groupingAndSort) {
-        ComboBox1->parentWidget()->hide();
+        groupBy->parentWidget()->hide();
         sortBox->hide();
     }
     if (!m_config.sortChoice)
@@ -128,7 +128,7 @@ void TdlgARSalesFilter::buildArChoices()
                 platform::runHandler([this] {
                     enableRanges();
                     const bool detail = !summary();
-                    for (QWidget *w : {static_cast<QWidget *>(ComboBox2), static_cast<QWidget *>(ComboBoxSort2),
+                    for (QWidget *w : {static_cast<QWidget *>(sortBy), static_cast<QWidget *>(ComboBoxSort2),
                                        static_cast<QWidget *>(CbCustomer)})
                         if (w)
                             w->setEnabled(detail);
@@ -224,7 +224,7 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     c.status = status();
     c.store = base.store;
     c.grouping = groupingIndex();
-    c.sort = qMax(0, ComboBox2->currentIndex());
+    c.sort = qMax(0, sortBy->currentIndex());
     c.sort2 = ComboBoxSort2 ? qMax(0, ComboBoxSort2->currentIndex()) : 0;
     c.customerRange = CbCustomer && CbCustomer->isChecked() && !summary();
     if (c.customerRange) {

@@ -107,10 +107,10 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
     m_lists = m_analysis.lists(module());
     if (m_analysis.titles.contains(title))
         setWindowTitle(title);
-    ComboBox1 = choiceCombo(choiceBox(choicesBox(), QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
+    groupBy = choiceCombo(choiceBox(choicesBox(), QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
                             QStringLiteral("ComboBox1"), m_analysis.groupings);
-    infoColour(ComboBox1);
-    ComboBox2 = choiceCombo(choiceBox(choicesBox(), QStringLiteral("Panel2"), QStringLiteral("Stock Sort By")),
+    infoColour(groupBy);
+    sortBy = choiceCombo(choiceBox(choicesBox(), QStringLiteral("Panel2"), QStringLiteral("Stock Sort By")),
                             QStringLiteral("ComboBox2"), m_analysis.sorts);
     placeRangeExtras();
     if (m_analysis.subLevelLists)
@@ -119,7 +119,7 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
         for (const char *name : {"M_COLOR", "M_SIZE"})
             if (data::Field *f = m_lists.items->findField(QLatin1String(name)))
                 f->setVisible(false);
-    m_levels.bind({ranges(), ComboBox1, cbPluOnly, ComboBox2, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
+    m_levels.bind({ranges(), groupBy, cbPluOnly, sortBy, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
     RangeDefaults &defaults = m_levels.defaults();
     defaults.setHighestItem(PluRange, m_lists.appDatabase);
     const AnalysisLists &l = m_lists;
@@ -135,7 +135,7 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
                                   [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgAnalysisFilter::ComboBox1Change));
+    connect(groupBy, &QComboBox::currentIndexChanged, this, run(&TdlgAnalysisFilter::ComboBox1Change));
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgAnalysisFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
@@ -160,11 +160,11 @@ void TdlgAnalysisFilter::placeRangeExtras()
     }
 }
 
-int TdlgAnalysisFilter::groupingIndex() const { return qMax(0, ComboBox1->currentIndex()); }
+int TdlgAnalysisFilter::groupingIndex() const { return qMax(0, groupBy->currentIndex()); }
 
-bool TdlgAnalysisFilter::supplierGrouping() const { return ComboBox1->currentText() == u"Group By Supplier"; }
+bool TdlgAnalysisFilter::supplierGrouping() const { return groupBy->currentText() == u"Group By Supplier"; }
 
-int TdlgAnalysisFilter::sortIndex() const { return supplierGrouping() ? 0 : qMax(0, ComboBox2->currentIndex()); }
+int TdlgAnalysisFilter::sortIndex() const { return supplierGrouping() ? 0 : qMax(0, sortBy->currentIndex()); }
 
 QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
 {
@@ -195,7 +195,7 @@ Extraction TdlgAnalysisFilter::extract(const ExtractChoices &choices)
 {
     Extraction e = extractAnalysis(choices);
     if (!e.captions.contains(QStringLiteral("Sort")))
-        e.captions.insert(QStringLiteral("Sort"), ComboBox2->currentText());
+        e.captions.insert(QStringLiteral("Sort"), sortBy->currentText());
     if (e.dataset && restricted()) {
         cbFilter->setChecked(true);
         cbFilterClick();

@@ -108,8 +108,8 @@ public:
     bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
     // --- controls --------------------------------------------------------
-    QComboBox *ComboBox1 = nullptr;  // Group By
-    QComboBox *ComboBox2 = nullptr;  // Stock Sort By
+    QComboBox *groupBy = nullptr;  // "Group By" (objectName ComboBox1)
+    QComboBox *sortBy = nullptr;   // "Stock Sort By" (objectName ComboBox2)
     QCheckBox *cbPluOnly = nullptr;  // Sku Code
     QCheckBox *CheckBox3 = nullptr;  // "All" of brand, category, group, department
     QCheckBox *CheckBox5 = nullptr;

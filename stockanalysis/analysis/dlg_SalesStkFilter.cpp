@@ -112,9 +112,9 @@ TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent) : TdlgAnalysisFilter(sal
     layout->addWidget(CheckBox2);
     choicesBox()->layout()->addWidget(b);
     // The rows come in item code order within their group: there is no sort choice.
-    ComboBox2->parentWidget()->hide();
-    if (!linkRestricted() && ComboBox1->isEnabled())  // a linked user keeps the level of the link
-        ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
+    sortBy->parentWidget()->hide();
+    if (!linkRestricted() && groupBy->isEnabled())  // a linked user keeps the level of the link
+        groupBy->setCurrentIndex(int(SalesStkGroup::Department));
     ComboBox1Change();  // the default supplier range
 }
 
@@ -147,7 +147,7 @@ Extraction TdlgSalesStkFilter::extractAnalysis(const ExtractChoices &choices)
                         itemRestrictionTerm(QStringLiteral("Mas."), QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\""))),
             {{QStringLiteral("Period"), wwDBComboBox1->currentText()},
              {QStringLiteral("PeriodDates"), salesStkPeriodDates(period(), platform::today())},
-             {QStringLiteral("SubGroup"), ComboBox1->currentText()}}};
+             {QStringLiteral("SubGroup"), groupBy->currentText()}}};
 }
 
 // --- report dialog -----------------------------------------------------------

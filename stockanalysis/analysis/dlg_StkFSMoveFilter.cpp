@@ -111,13 +111,13 @@ TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter
     periodRow->addWidget(cbStkOnly);
     choicesBox()->layout()->addWidget(b);
     // No sort choice, no item range; the supplier range is not read.
-    ComboBox2->parentWidget()->hide();
+    sortBy->parentWidget()->hide();
     ranges()->setRangeVisible(SupplierRange, false);
     ranges()->setRangeVisible(PluRange, false);
     cbPluOnly->hide();
     // A link-restricted user's grouping is the level of the restriction (set by the base).
-    if (!linkRestricted() && ComboBox1->isEnabled()) {
-        ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
+    if (!linkRestricted() && groupBy->isEnabled()) {
+        groupBy->setCurrentIndex(int(SalesStkGroup::Department));
     }
     ComboBox1Change();  // the ranges of enableRanges()
     addReportChoices();

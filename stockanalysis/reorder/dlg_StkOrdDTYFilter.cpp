@@ -137,7 +137,7 @@ Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const 
 {
     ReorderYtdChoices c;
     c.grouping = grouping();
-    c.sort = qMax(0, ComboBox2->currentIndex());
+    c.sort = qMax(0, sortBy->currentIndex());
     c.allStores = choices.store.scope != StoreScope::Store;
     c.store = choices.store.code;
     c.activeOnly = rgStatusActive->isChecked();

@@ -122,7 +122,7 @@ TEST(MoveFilter, FiguresFollowTheListOfEachGroupingExtractedInTurn)
     TdlgStkMoveFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
     for (MoveGroup g : {MoveGroup::Brand, MoveGroup::Supplier, MoveGroup::Brand}) {
-        f.ComboBox1->setCurrentIndex(int(g));
+        f.groupBy->setCurrentIndex(int(g));
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
         f.ApplyFilterCriteria();
@@ -204,9 +204,9 @@ TEST(MoveFilter, SecondLevelRangesFollowSetupAndNarrowTheItems)
     EXPECT_EQ(r.to(AnalysisRange::SubGroupRange)->objectName(), "wwDBLookupCombo19");
 
     // They follow the code ranges: off for the supplier grouping and for "Sku Code".
-    f.ComboBox1->setCurrentIndex(int(MoveGroup::Supplier));
+    f.groupBy->setCurrentIndex(int(MoveGroup::Supplier));
     EXPECT_FALSE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
-    f.ComboBox1->setCurrentIndex(int(MoveGroup::Brand));
+    f.groupBy->setCurrentIndex(int(MoveGroup::Brand));
     EXPECT_TRUE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
 
     f.storeBox()->RadioButton1->setChecked(true);

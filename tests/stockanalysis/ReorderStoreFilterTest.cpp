@@ -82,7 +82,7 @@ TEST(ReorderStoreFilter, AllStoresByDefaultSupplierAndTheExportPerStore)
     writePdaPalmIni(env.dir, target);
     TdlgStkOrdStoreFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
-    f.ComboBox1->setCurrentIndex(int(ReorderGroup::DefaultSupplier));
+    f.groupBy->setCurrentIndex(int(ReorderGroup::DefaultSupplier));
     EXPECT_TRUE(f.ranges()->to(framework::analysis::SupplierRange)->isEnabled()) << "the default supplier range";
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);

@@ -125,7 +125,7 @@ TEST(StkDetailReports, AreaStatusBySupplierCountsAnItemOnceInTheTotals)
     AppEnvironment env(fixture());
     const QString text = printToPdf(env, "Stock Area Status Report", [](TdlgAnalysisFilter &f) {
         EXPECT_EQ(f.storeBox()->RadioButton1, nullptr) << "one store only";
-        f.ComboBox1->setCurrentIndex(4);
+        f.groupBy->setCurrentIndex(4);
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTracFilter", "dlgStkTracS", "PreviewWindow", "PrintDialog"}));
     // Green Tea (4, in 2) under both suppliers, Rice Bag (3, out 1) under SUP2; the SI item and
@@ -266,7 +266,7 @@ TEST(StkDetailReports, DailyReceiveSumsPostedReceivingsWithBalancesCountedOncePe
         EXPECT_EQ(f.windowTitle(), "Daily Stock Receive Filter Criteria");
         setDates(f, "Date1", "Date2", March5, March5);
         f.storeBox()->RadioButton1->setChecked(true);
-        f.ComboBox1->setCurrentIndex(4);
+        f.groupBy->setCurrentIndex(4);
     });
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkReceiveFilter", "dlgStkReceiveS", "PreviewWindow", "PrintDialog"}));

@@ -67,9 +67,9 @@ TEST(StkOrdFilter, AlertBySupplierOfAllStoresInThePdf)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgStkOrdFilter>(env, "Stock Alert Report", "alert.pdf", [](TdlgStkOrdFilter &f) {
-        f.ComboBox1->setCurrentIndex(int(StkOrdGrouping::Supplier));
+        f.groupBy->setCurrentIndex(int(StkOrdGrouping::Supplier));
         f.storeBox()->RadioButton1->setChecked(true);
-        EXPECT_FALSE(f.ComboBox2->isEnabled()) << "the supplier grouping sorts by item";
+        EXPECT_FALSE(f.sortBy->isEnabled()) << "the supplier grouping sorts by item";
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkOrdFilter", "dlgStkAlertS", "PreviewWindow", "PrintDialog"}));
     // Green Tea at its minimum 6 in S01 only, under both suppliers: 20 at 25.00 each; Oolong (no normal
@@ -155,8 +155,8 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     AppEnvironment env(fixture(1));
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
     TdlgStkOrdFilter f("Stock Reorder Report");
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_EQ(f.groupBy->currentIndex(), 0);
+    EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
     EXPECT_FALSE(f.cbPluOnly->isEnabled());
@@ -183,7 +183,7 @@ TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P5"}));
     TdlgStkOrdFilter f("Stock Alert Report");
     EXPECT_TRUE(f.supplierGrouping());
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.groupBy->isEnabled());
     f.storeBox()->RadioButton1->setChecked(true);
     extractAndFilter(f);
     EXPECT_EQ(f.extracted(), f.dm().qryIJStockSupp);
