@@ -2,6 +2,7 @@
 // in the stores, each with its records and the store's balance.
 
 #include "session/CurrentUser.h"
+#include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "stockanalysis/detail/StkDetailParts.h"
 
