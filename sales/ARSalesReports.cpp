@@ -15,6 +15,7 @@ using framework::TemplateFolder;
 using framework::analysis::AnalysisReportData;
 using framework::analysis::AnalysisReportRow;
 using framework::filter::Extraction;
+using framework::filter::ReportInputs;
 
 namespace {
 
@@ -40,9 +41,9 @@ AnalysisReportRow reportRow(const char *shortName, const char *doc, const char *
 }
 
 // The pictures and the five memos every AR report prints; `sort` and `sort2`
-// are the captions of its two sort memos.
-QDialog *arReport(TdlgARSalesFilter &f, const AnalysisReportRow &row, data::Dataset *dataset,
-                  std::function<QString()> sort, std::function<QString()> sort2, bool profit)
+// name the captions of its two sort memos.
+QDialog *arReport(const ReportInputs &in, const AnalysisReportRow &row, data::Dataset *dataset, const char *sort,
+                  const char *sort2, bool profit)
 {
     AnalysisReportData data;
     data.dataset = dataset;
@@ -53,111 +54,15 @@ QDialog *arReport(TdlgARSalesFilter &f, const AnalysisReportRow &row, data::Data
         data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
         data.pictures.insert(QStringLiteral("S_PROFIT_PCT"), Picture::Rat);
     }
-    const TdlgARSalesFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), [filter] { return filter->DateRangeCaption; }},
-                         {QStringLiteral("ppMemoGroupCalc"), [filter] { return filter->GroupCaption; }},
-                         {QStringLiteral("ppMemoSortCalc"), std::move(sort)},
-                         {QStringLiteral("ppMemoSort2Calc"), std::move(sort2)}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
+    auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppMemoDateCalc"), caption("DateRange")},
+                         {QStringLiteral("ppMemoGroupCalc"), caption("Group")},
+                         {QStringLiteral("ppMemoSortCalc"), caption(sort)},
+                         {QStringLiteral("ppMemoSort2Calc"), caption(sort2)}};
+    data.criteria = [in] { return in.criteria; };
     return framework::analysis::createAnalysisReport(row, data);
 }
-
-// --- AR Consolidate Sales Analysis -------------------------------------------
-
-Extraction extractConsole(TdlgARSalesFilter &f, const ArChoices &c)
-{
-    if (f.summary()) {
-        f.SortCaption = f.DetailSortCaption;
-        return {f.dm().QueryRS, arSummarySql(c, tablesOf(f))};
-    }
-    f.SortCaption = f.DetailSortCaption =
-        c.sort == 1 ? QStringLiteral("Sort By : Description") : QStringLiteral("Sort By : PLU Code");
-    return {f.dm().QueryRD, arDetailSql(c, tablesOf(f))};
-}
-
-QDialog *consoleReport(TdlgARSalesFilter &f)
-{
-    const TdlgARSalesFilter *filter = &f;
-    const bool summary = f.summary();
-    const AnalysisReportRow row =
-        summary ? reportRow("ARSalesConsoleRS", "AR Consolidate Sales Analysis Report", "AR Consolidate Sales Analysis Report")
-                : reportRow("ARSalesConsoleRD", "AR Consolidate Sales Analysis Report by Sku",
-                            "AR Consolidate Sales Analysis Report-PLU");
-    return arReport(f, row, summary ? f.dm().QueryRS : f.dm().QueryRD, [filter] { return filter->SortCaption; },
-                    [filter] { return filter->StatusCaption; }, false);
-}
-
-// --- AR Sales Analysis By SKU -------------------------------------------------
-
-Extraction extractPlu(TdlgARSalesFilter &f, const ArChoices &c)
-{
-    f.GroupCaption = QStringLiteral("Group By : PLU Code");
-    f.SortCaption = QStringLiteral("Sort By :-");
-    // The sales-order references the rows look up, read once per extraction.
-    for (data::Dataset *d : {f.dm().QueryLedgerDD, f.dm().QueryLedgerD0}) {
-        d->close();
-        d->open();
-    }
-    return {f.dm().QuerySalesPLU, arPluSql(c, tablesOf(f))};
-}
-
-QDialog *pluReport(TdlgARSalesFilter &f)
-{
-    const TdlgARSalesFilter *filter = &f;
-    return arReport(f, reportRow("ARSalesPLU", "AR Sales Analysis Report by Sku", "AR Sales Analysis Report-PLU"),
-                    f.dm().QuerySalesPLU, [filter] { return filter->SortCaption; },
-                    [filter] { return filter->StatusCaption; }, false);
-}
-
-// --- AR Sales Analysis Summary By SKU ----------------------------------------
-
-Extraction extractSumPlu(TdlgARSalesFilter &f, const ArChoices &c)
-{
-    if (f.summary()) {
-        f.SortCaption = f.DetailSortCaption;
-        return {f.dm().QueryRS, arSummarySql(c, tablesOf(f))};
-    }
-    static const char *sorts[] = {"Sort By : Customer", "Sort By : Reference No.", "Sort By : Date"};
-    f.StockSortCaption = c.sort == 1 ? QStringLiteral("PLU Sort By : Description") : QStringLiteral("PLU Sort By : PLU Code");
-    f.SortCaption = f.DetailSortCaption = QLatin1String(sorts[qBound(0, c.sort2, 2)]);
-    return {f.dm().QueryRD, arDetailSql(c, tablesOf(f), true)};
-}
-
-QDialog *sumPluReport(TdlgARSalesFilter &f)
-{
-    const TdlgARSalesFilter *filter = &f;
-    const bool summary = f.summary();
-    const AnalysisReportRow row =
-        summary ? reportRow("ARSalesSumPLUDS", "AR Sales Analysis Summary Report", "AR Sales Analysis Summary Report")
-                : reportRow("ARSalesSumPLURD", "AR Sales Analysis Summary Report by Sku",
-                            "AR Sales Analysis Summary Report-PLU");
-    return arReport(f, row, summary ? f.dm().QueryRS : f.dm().QueryRD, [filter] { return filter->StockSortCaption; },
-                    [filter] { return filter->SortCaption; }, true);
-}
-
-// --- Sales/Delivery Report By Foc SKU ------------------------------------------
-
-Extraction extractFoc(TdlgARSalesFilter &f, const ArChoices &c)
-{
-    static const char *ledger[] = {"Ledger Sort By : Reference No.", "Ledger Sort By : Date", "Ledger Sort By : Store",
-                                   "Ledger Sort By : Customer"};
-    static const char *stock[] = {"Stock Sort By : PLU Code", "Stock Sort By : Description", "Stock Sort By : ALU Code",
-                                  "Stock Sort By : Barcode"};
-    f.SortCaption = QLatin1String(ledger[qBound(0, c.sort2, 3)]);
-    f.StockSortCaption = QLatin1String(stock[qBound(0, c.sort, 3)]);
-    return {f.dm().QueryFocPLU, focSql(c, tablesOf(f))};
-}
-
-QDialog *focReport(TdlgARSalesFilter &f)
-{
-    const TdlgARSalesFilter *filter = &f;
-    AnalysisReportRow row = reportRow("DeliveryFoc", "Delivery By Foc Sku", "Delivery By Foc PLU");
-    return arReport(f, row, f.dm().QueryFocPLU, [filter] { return filter->SortCaption; },
-                    [filter] { return filter->StockSortCaption; }, false);
-}
-
-}  // namespace
 
 ArFilterConfig arConsoleFilter()
 {
@@ -166,8 +71,6 @@ ArFilterConfig arConsoleFilter()
     c.caption = QLatin1String(ArConsoleTitle);
     c.connections = connections(QStringLiteral("CoARSalesConsoleFilter"));
     c.reportFormat = true;
-    c.extract = extractConsole;
-    c.createReport = consoleReport;
     return c;
 }
 
@@ -181,8 +84,6 @@ ArFilterConfig arPluFilter()
     c.customerRange = true;
     c.queryMemo = true;
     c.skuCodeTicked = true;
-    c.extract = extractPlu;
-    c.createReport = pluReport;
     return c;
 }
 
@@ -197,8 +98,6 @@ ArFilterConfig arSumPluFilter()
     c.sort2Label = QStringLiteral("Sort By");
     c.sorts2 = {QStringLiteral("Customer"), QStringLiteral("Reference No."), QStringLiteral("Date")};
     c.customerRange = true;
-    c.extract = extractSumPlu;
-    c.createReport = sumPluReport;
     return c;
 }
 
@@ -214,9 +113,99 @@ ArFilterConfig focFilter()
     c.sorts2 = {QStringLiteral("Reference No."), QStringLiteral("Date"), QStringLiteral("Store"), QStringLiteral("Customer")};
     c.missingGroupName = QStringLiteral("<Not Found>");
     c.dateSeparator = QStringLiteral(" TO ");
-    c.extract = extractFoc;
-    c.createReport = focReport;
     return c;
+}
+
+}  // namespace
+
+// --- AR Consolidate Sales Analysis -------------------------------------------
+
+TdlgARSalesConsoleFilter::TdlgARSalesConsoleFilter(QWidget *parent) : TdlgARSalesFilter(arConsoleFilter(), parent) {}
+
+Extraction TdlgARSalesConsoleFilter::extractAr(const ArChoices &c)
+{
+    if (summary())
+        return {dm().QueryRS, arSummarySql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
+    m_detailSort = c.sort == 1 ? QStringLiteral("Sort By : Description") : QStringLiteral("Sort By : PLU Code");
+    return {dm().QueryRD, arDetailSql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
+}
+
+QDialog *TdlgARSalesConsoleFilter::createReport()
+{
+    const bool isSummary = summary();
+    const AnalysisReportRow row =
+        isSummary ? reportRow("ARSalesConsoleRS", "AR Consolidate Sales Analysis Report", "AR Consolidate Sales Analysis Report")
+                  : reportRow("ARSalesConsoleRD", "AR Consolidate Sales Analysis Report by Sku",
+                              "AR Consolidate Sales Analysis Report-PLU");
+    return arReport(inputs(), row, isSummary ? dm().QueryRS : dm().QueryRD, "Sort", "Status", false);
+}
+
+// --- AR Sales Analysis By SKU -------------------------------------------------
+
+TdlgARSalesPLUFilter::TdlgARSalesPLUFilter(QWidget *parent) : TdlgARSalesFilter(arPluFilter(), parent) {}
+
+Extraction TdlgARSalesPLUFilter::extractAr(const ArChoices &c)
+{
+    // The sales-order references the rows look up, read once per extraction.
+    for (data::Dataset *d : {dm().QueryLedgerDD, dm().QueryLedgerD0}) {
+        d->close();
+        d->open();
+    }
+    return {dm().QuerySalesPLU, arPluSql(c, tablesOf(*this)),
+            {{QStringLiteral("Group"), QStringLiteral("Group By : PLU Code")}, {QStringLiteral("Sort"), QStringLiteral("Sort By :-")}}};
+}
+
+QDialog *TdlgARSalesPLUFilter::createReport()
+{
+    return arReport(inputs(), reportRow("ARSalesPLU", "AR Sales Analysis Report by Sku", "AR Sales Analysis Report-PLU"),
+                    dm().QuerySalesPLU, "Sort", "Status", false);
+}
+
+// --- AR Sales Analysis Summary By SKU ----------------------------------------
+
+TdlgARSalesSumPLUFilter::TdlgARSalesSumPLUFilter(QWidget *parent) : TdlgARSalesFilter(arSumPluFilter(), parent) {}
+
+Extraction TdlgARSalesSumPLUFilter::extractAr(const ArChoices &c)
+{
+    if (summary())
+        return {dm().QueryRS, arSummarySql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
+    static const char *sorts[] = {"Sort By : Customer", "Sort By : Reference No.", "Sort By : Date"};
+    m_detailSort = QLatin1String(sorts[qBound(0, c.sort2, 2)]);
+    return {dm().QueryRD, arDetailSql(c, tablesOf(*this), true),
+            {{QStringLiteral("StockSort"),
+              c.sort == 1 ? QStringLiteral("PLU Sort By : Description") : QStringLiteral("PLU Sort By : PLU Code")},
+             {QStringLiteral("Sort"), m_detailSort}}};
+}
+
+QDialog *TdlgARSalesSumPLUFilter::createReport()
+{
+    const bool isSummary = summary();
+    const AnalysisReportRow row =
+        isSummary ? reportRow("ARSalesSumPLUDS", "AR Sales Analysis Summary Report", "AR Sales Analysis Summary Report")
+                  : reportRow("ARSalesSumPLURD", "AR Sales Analysis Summary Report by Sku",
+                              "AR Sales Analysis Summary Report-PLU");
+    return arReport(inputs(), row, isSummary ? dm().QueryRS : dm().QueryRD, "StockSort", "Sort", true);
+}
+
+// --- Sales/Delivery Report By Foc SKU ------------------------------------------
+
+TdlgDeliveryFocFilter::TdlgDeliveryFocFilter(QWidget *parent) : TdlgARSalesFilter(focFilter(), parent) {}
+
+Extraction TdlgDeliveryFocFilter::extractAr(const ArChoices &c)
+{
+    static const char *ledger[] = {"Ledger Sort By : Reference No.", "Ledger Sort By : Date", "Ledger Sort By : Store",
+                                   "Ledger Sort By : Customer"};
+    static const char *stock[] = {"Stock Sort By : PLU Code", "Stock Sort By : Description", "Stock Sort By : ALU Code",
+                                  "Stock Sort By : Barcode"};
+    return {dm().QueryFocPLU, focSql(c, tablesOf(*this)),
+            {{QStringLiteral("Sort"), QLatin1String(ledger[qBound(0, c.sort2, 3)])},
+             {QStringLiteral("StockSort"), QLatin1String(stock[qBound(0, c.sort, 3)])}}};
+}
+
+QDialog *TdlgDeliveryFocFilter::createReport()
+{
+    const AnalysisReportRow row = reportRow("DeliveryFoc", "Delivery By Foc Sku", "Delivery By Foc PLU");
+    return arReport(inputs(), row, dm().QueryFocPLU, "Sort", "StockSort", false);
 }
 
 }  // namespace sales

@@ -1,7 +1,7 @@
 #pragma once
 
-// The AR sales analyses and the free-of-charge deliveries as rows of the AR
-// filter shape: their connections, controls, queries and report dialogs.
+// The AR sales analyses and the free-of-charge deliveries over the AR filter
+// shape: their connections, controls, queries and report dialogs.
 
 #include "sales/dlg_ARSalesFilter.h"
 
@@ -12,9 +12,50 @@ inline constexpr const char *ArPluTitle = "AR Sales Analysis By SKU";
 inline constexpr const char *ArSumPluTitle = "AR Sales Analysis Summary By SKU";
 inline constexpr const char *FocTitle = "Sales/Delivery Report By Foc SKU";
 
-ArFilterConfig arConsoleFilter();  // TdlgARSalesConsoleFilter
-ArFilterConfig arPluFilter();      // TdlgARSalesPLUFilter
-ArFilterConfig arSumPluFilter();   // TdlgARSalesSumPLUFilter
-ArFilterConfig focFilter();        // TdlgDeliveryFocFilter
+class TdlgARSalesConsoleFilter : public TdlgARSalesFilter {
+    Q_OBJECT
+public:
+    explicit TdlgARSalesConsoleFilter(QWidget *parent = nullptr);
+
+protected:
+    framework::filter::Extraction extractAr(const ArChoices &choices) override;
+    QDialog *createReport() override;
+
+private:
+    QString m_detailSort;  // the sort of the last Sku Detail extraction
+};
+
+class TdlgARSalesPLUFilter : public TdlgARSalesFilter {
+    Q_OBJECT
+public:
+    explicit TdlgARSalesPLUFilter(QWidget *parent = nullptr);
+
+protected:
+    framework::filter::Extraction extractAr(const ArChoices &choices) override;
+    QDialog *createReport() override;
+};
+
+class TdlgARSalesSumPLUFilter : public TdlgARSalesFilter {
+    Q_OBJECT
+public:
+    explicit TdlgARSalesSumPLUFilter(QWidget *parent = nullptr);
+
+protected:
+    framework::filter::Extraction extractAr(const ArChoices &choices) override;
+    QDialog *createReport() override;
+
+private:
+    QString m_detailSort;  // the sort of the last Sku Detail extraction
+};
+
+class TdlgDeliveryFocFilter : public TdlgARSalesFilter {
+    Q_OBJECT
+public:
+    explicit TdlgDeliveryFocFilter(QWidget *parent = nullptr);
+
+protected:
+    framework::filter::Extraction extractAr(const ArChoices &choices) override;
+    QDialog *createReport() override;
+};
 
 }  // namespace sales

@@ -21,11 +21,12 @@ namespace sales {
 
 namespace {
 
-// An AR filter over its configuration, shown modally and freed when it closes.
-app::CatalogueOpener arFilter(ArFilterConfig (*config)())
+// An AR filter, shown modally and freed when it closes.
+template <class Filter>
+app::CatalogueOpener arFilter()
 {
-    return [config](const app::CatalogueContext &) {
-        TdlgARSalesFilter filter(config());
+    return [](const app::CatalogueContext &) {
+        Filter filter;
         platform::Modal::exec(&filter);
     };
 }
@@ -38,11 +39,11 @@ void RegisterCatalogueEntries()
         TdlgDeliveryCustFilter filter;
         platform::Modal::exec(&filter);
     });
-    app::registerCatalogueEntry(QLatin1String(ArConsoleTitle), arFilter(arConsoleFilter));
-    app::registerCatalogueEntry(QLatin1String(ArPluTitle), arFilter(arPluFilter));
-    app::registerCatalogueEntry(QLatin1String(ArSumPluTitle), arFilter(arSumPluFilter));
-    app::registerCatalogueEntry(QLatin1String(FocTitle), arFilter(focFilter));
-    app::registerCatalogueEntry(QLatin1String(bysku::DeliveryPluCTitle), arFilter(bysku::deliveryPluCFilter));
+    app::registerCatalogueEntry(QLatin1String(ArConsoleTitle), arFilter<TdlgARSalesConsoleFilter>());
+    app::registerCatalogueEntry(QLatin1String(ArPluTitle), arFilter<TdlgARSalesPLUFilter>());
+    app::registerCatalogueEntry(QLatin1String(ArSumPluTitle), arFilter<TdlgARSalesSumPLUFilter>());
+    app::registerCatalogueEntry(QLatin1String(FocTitle), arFilter<TdlgDeliveryFocFilter>());
+    app::registerCatalogueEntry(QLatin1String(bysku::DeliveryPluCTitle), arFilter<bysku::TdlgDeliveryPLUCFilter>());
     app::registerCatalogueEntry(QLatin1String(bysku::DeliveryPluNTitle), [](const app::CatalogueContext &) {
         framework::bysku::showPluFilter(bysku::deliveryPluN());
     });

@@ -28,9 +28,7 @@ using namespace framework::filter;
 
 namespace {
 
-TdlgARSalesFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgARSalesFilter &>(f); }
-
-AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c, const std::shared_ptr<QRadioButton *> &summary)
+AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c)
 {
     AnalysisFilterDefinition d;
     d.formName = c.formName;
@@ -47,18 +45,7 @@ AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c, const std::
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                    QStringLiteral("Group By Default Supplier")};
     d.sorts = c.sorts;
-    d.storeCaption = [](const StoreChoice &store, const QString &) { return storeCodeCaption(store); };
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &choices) { return self(f).extractAr(choices); };
-    d.enableRanges = [summary](TdlgAnalysisFilter &f) { enableArRanges(f, *summary); };
-    if (c.filterTexts)
-        d.filterTexts = [texts = c.filterTexts](const TdlgAnalysisFilter &f) {
-            return texts(static_cast<const TdlgARSalesFilter &>(f));
-        };
-    else
-        d.filterTexts = [](const TdlgAnalysisFilter &f) { return static_cast<const TdlgARSalesFilter &>(f).arTexts(); };
     d.criteriaAlways = true;
-    if (c.createReport)
-        d.createReport = [create = c.createReport](TdlgAnalysisFilter &f) { return create(self(f)); };
     return d;
 }
 
@@ -71,59 +58,54 @@ QGroupBox *box(QWidget *parent, const char *name, const QString &title)
 
 }  // namespace
 
-// Called while the shape is built too: `summary` is null until the AR choices are.
-void enableArRanges(TdlgAnalysisFilter &f, const QRadioButton *summary)
+void TdlgARSalesFilter::enableRanges()
 {
-    RangePanel *r = f.ranges();
-    const bool isSummary = summary && summary->isChecked();
-    if (TdlgAnalysisFilter::restricted()) {
+    RangePanel *r = ranges();
+    if (restricted()) {
         // The user's own level stays as the restriction left it; nothing else opens.
-        const int level = f.levels().user().level;
-        const int own = level >= 0 ? f.levels().map().levels[size_t(level)] : -1;
+        const int level = levels().user().level;
+        const int own = level >= 0 ? levels().map().levels[size_t(level)] : -1;
         for (int i = BrandRange; i <= PluRange; ++i)
             r->setRangeEnabled(i, i == own);
-        f.cbPluOnly->setChecked(false);
-        f.cbPluOnly->setEnabled(false);
+        cbPluOnly->setChecked(false);
+        cbPluOnly->setEnabled(false);
         return;
     }
-    // rbSummary exists only once the AR choices are built, so config() is set here.
-    if (isSummary && self(f).config().summaryRangesByGrouping) {
-        f.cbPluOnly->setChecked(false);
-        f.cbPluOnly->setEnabled(false);
+    if (summary() && m_config.summaryRangesByGrouping) {
+        cbPluOnly->setChecked(false);
+        cbPluOnly->setEnabled(false);
         for (int i = BrandRange; i <= PluRange; ++i)
-            r->setRangeEnabled(i, i == f.groupingIndex());
+            r->setRangeEnabled(i, i == groupingIndex());
         return;
     }
-    f.cbPluOnly->setEnabled(true);
-    const bool sku = f.cbPluOnly->isChecked();
+    cbPluOnly->setEnabled(true);
+    const bool sku = cbPluOnly->isChecked();
     for (int i = BrandRange; i <= SupplierRange; ++i)
         r->setRangeEnabled(i, !sku);
     r->setRangeEnabled(PluRange, sku);
 }
 
-TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
-    : TdlgARSalesFilter(std::move(config), std::make_shared<QRadioButton *>(nullptr), parent)
+QString TdlgARSalesFilter::storeCaption(const StoreChoice &store, const QString &) const
 {
+    return storeCodeCaption(store);
 }
 
-TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, const std::shared_ptr<QRadioButton *> &summary,
-                                     QWidget *parent)
-    : TdlgAnalysisFilter(analysisDefinition(config, summary), config.caption, parent), m_config(std::move(config))
+TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
+    : TdlgAnalysisFilter(analysisDefinition(config), config.caption, parent), m_config(std::move(config))
 {
     buildArChoices();
-    *summary = rbSummary;
     // The shape's grouping and sort boxes.
-    auto *sortBox = static_cast<QGroupBox *>(ComboBox2->parentWidget());
+    auto *sortBox = static_cast<QGroupBox *>(sortBy->parentWidget());
     sortBox->setTitle(m_config.sortLabel);
     if (!m_config.groupingAndSort) {
-        ComboBox1->parentWidget()->hide();
+        groupBy->parentWidget()->hide();
         sortBox->hide();
     }
     if (!m_config.sortChoice)
         sortBox->hide();
     if (m_config.skuCodeTicked && cbPluOnly->isEnabled())
         cbPluOnly->setChecked(true);
-    enableArRanges(*this, rbSummary);
+    ComboBox1Change();  // the ranges of enableRanges()
 }
 
 void TdlgARSalesFilter::buildArChoices()
@@ -144,9 +126,9 @@ void TdlgARSalesFilter::buildArChoices()
         for (QRadioButton *b : {rbSkuDetail, rbSummary})
             connect(b, &QRadioButton::clicked, this, [this] {
                 platform::runHandler([this] {
-                    enableArRanges(*this, rbSummary);
+                    enableRanges();
                     const bool detail = !summary();
-                    for (QWidget *w : {static_cast<QWidget *>(ComboBox2), static_cast<QWidget *>(ComboBoxSort2),
+                    for (QWidget *w : {static_cast<QWidget *>(sortBy), static_cast<QWidget *>(ComboBoxSort2),
                                        static_cast<QWidget *>(CbCustomer)})
                         if (w)
                             w->setEnabled(detail);
@@ -242,7 +224,7 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     c.status = status();
     c.store = base.store;
     c.grouping = groupingIndex();
-    c.sort = qMax(0, ComboBox2->currentIndex());
+    c.sort = qMax(0, sortBy->currentIndex());
     c.sort2 = ComboBoxSort2 ? qMax(0, ComboBoxSort2->currentIndex()) : 0;
     c.customerRange = CbCustomer && CbCustomer->isChecked() && !summary();
     if (c.customerRange) {
@@ -253,22 +235,27 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     return c;
 }
 
-Extraction TdlgARSalesFilter::extractAr(const ExtractChoices &base)
+Extraction TdlgARSalesFilter::extractAnalysis(const ExtractChoices &base)
 {
     const ArChoices c = choices(base);
-    const QString format = QStringLiteral("dd/mm/yyyy");
-    DateRangeCaption = QStringLiteral("Date Range : ") + platform::formatDateTime(format, c.from.startOfDay()) +
-                       m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay());
-    StatusCaption = arStatusCaption(c.status);
-    GroupCaption = arGroupCaption(c.grouping);
     dm().loadGroupNames(c.grouping, m_config.missingGroupName);
-    const Extraction e = m_config.extract ? m_config.extract(*this, c) : Extraction{};
+    Extraction e = extractAr(c);
+    const QString format = QStringLiteral("dd/mm/yyyy");
+    const QMap<QString, QString> shape{
+        {QStringLiteral("DateRange"), QStringLiteral("Date Range : ") +
+                                          platform::formatDateTime(format, c.from.startOfDay()) +
+                                          m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay())},
+        {QStringLiteral("Status"), arStatusCaption(c.status)},
+        {QStringLiteral("Group"), arGroupCaption(c.grouping)}};
+    for (auto i = shape.cbegin(); i != shape.cend(); ++i)
+        if (!e.captions.contains(i.key()))
+            e.captions.insert(i.key(), i.value());
     if (Memo1)
         Memo1->setPlainText(e.sql);
     return e;
 }
 
-FilterTexts TdlgARSalesFilter::arTexts() const
+FilterTexts TdlgARSalesFilter::filterTexts() const
 {
     const QList<RangeValue> v = ranges()->values();
     auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };

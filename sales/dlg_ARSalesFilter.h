@@ -4,9 +4,9 @@
 // (Sku Detail or Summary), " Status ", the period, the grouping with
 // "Group By Default Supplier", the item sorts, an optional second sort and
 // customer range, the store choice and the code ranges. A report family is
-// an ArFilterConfig (its connections, its controls, its query and its report
-// dialogs); the consolidated, by-SKU, summary-by-SKU and free-of-charge
-// analyses are four such rows.
+// a subclass: an ArFilterConfig (its connections and controls), its query
+// (extractAr) and its report dialog (createReport); the consolidated,
+// by-SKU, summary-by-SKU and free-of-charge analyses are four of them.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
 #include "sales/SalesSql.h"
@@ -22,8 +22,6 @@ class TLookupComboDg;
 }
 
 namespace sales {
-
-class TdlgARSalesFilter;
 
 struct ArFilterConfig {
     QString formName;  // "dlgARSalesConsoleFilter"
@@ -46,11 +44,6 @@ struct ArFilterConfig {
     bool skuCodeTicked = false;  // "Sku Code" ticked at first
     QString missingGroupName = QStringLiteral("<blank>");
     QString dateSeparator = QStringLiteral(" - ");  // in "Date Range : from - to"
-    // The result and its text from the choices; the filter has set its captions.
-    std::function<framework::filter::Extraction(TdlgARSalesFilter &filter, const ArChoices &choices)> extract;
-    std::function<QDialog *(TdlgARSalesFilter &filter)> createReport;  // by summary(); no owner
-    // OK's texts when the family writes them itself; unset: the AR client filter.
-    std::function<framework::filter::FilterTexts(const TdlgARSalesFilter &filter)> filterTexts;
 };
 
 class TdlgARSalesFilter : public framework::analysis::TdlgAnalysisFilter {
@@ -65,10 +58,6 @@ public:
     // The choices as the controls hold them, over the base's store choice.
     ArChoices choices(const framework::filter::ExtractChoices &base) const;
 
-    // --- texts read by the report dialogs --------------------------------
-    QString GroupCaption, StatusCaption, DateRangeCaption, StockSortCaption;
-    QString DetailSortCaption;  // the sort of the last Sku Detail extraction
-
     // --- controls --------------------------------------------------------
     QRadioButton *rbSkuDetail = nullptr;  // " Report Format "
     QRadioButton *rbSummary = nullptr;
@@ -82,18 +71,26 @@ public:
     QPlainTextEdit *Memo1 = nullptr;
 
     void CbCustomerClick();
-    framework::filter::Extraction extractAr(const framework::filter::ExtractChoices &choices);
-    framework::filter::FilterTexts arTexts() const;
+
+protected:
+    // --- the family's hooks ----------------------------------------------
+    // The query and its text from the choices, with the captions the
+    // family words itself; the shape's "DateRange", "Status" and "Group"
+    // stand unless the family gives its own.
+    virtual framework::filter::Extraction extractAr(const ArChoices &choices) = 0;
+
+    // "Store : S1", "Region : NORTH".
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    // The AR client filter and criteria.
+    framework::filter::FilterTexts filterTexts() const override;
+    // The ranges the format, the grouping and "Sku Code" enable.
+    void enableRanges() override;
 
 private:
-    TdlgARSalesFilter(ArFilterConfig config, const std::shared_ptr<QRadioButton *> &summary, QWidget *parent);
     void buildArChoices();
 
     ArFilterConfig m_config;
 };
-
-// The ranges the format, the grouping and "Sku Code" enable (the shape's hook).
-// `summary` is the "Summary" format choice (null while the shape is built).
-void enableArRanges(framework::analysis::TdlgAnalysisFilter &filter, const QRadioButton *summary);
 
 }  // namespace sales

@@ -62,10 +62,10 @@ QDialog *createStkOrdReport(TdlgStkOrdFilter &f)
         data.pictures.insert(QLatin1String(qty), Picture::Qty);
     for (const char *cost : {"TotalBalVal", "SuggOrdVal"})
         data.pictures.insert(QLatin1String(cost), Picture::Cos);
-    const TdlgStkOrdFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SortCaption; }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
+    const framework::filter::ReportInputs in = f.inputs();
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+    data.criteria = [in] { return in.criteria; };
     return framework::analysis::createAnalysisReport(row.dialog, data);
 }
 

@@ -21,7 +21,6 @@ using namespace framework::filter;
 namespace {
 
 TdmStkOrdFilter &moduleOf(QObject &m) { return static_cast<TdmStkOrdFilter &>(m); }
-TdlgStkOrdFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgStkOrdFilter &>(f); }
 
 AnalysisFilterDefinition stkOrdDefinition()
 {
@@ -35,12 +34,7 @@ AnalysisFilterDefinition stkOrdDefinition()
         return AnalysisLists{m.tblStore, m.tblRegion, m.qryStore,      m.tblBrand,  m.tblCategory,
                              m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
     };
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractStkOrd(c); };
     d.alwaysTerms = QLatin1String(StkOrdAlwaysTerms);
-    d.openErrorText = [](const QString &error, const QString &sql) { return error + u'\r' + sql; };
-    d.buttons = {{QStringLiteral("BitBtn5"), QStringLiteral("Export To..."),
-                  [](TdlgExtractFilter &f) { self(f).ExportClick(); }}};
-    d.createReport = [](TdlgAnalysisFilter &f) { return createStkOrdReport(self(f)); };
     return d;
 }
 
@@ -49,7 +43,7 @@ AnalysisFilterDefinition stkOrdDefinition()
 TdlgStkOrdFilter::TdlgStkOrdFilter(const QString &title, QWidget *parent)
     : TdlgAnalysisFilter(stkOrdDefinition(), title, parent)
 {
-    BitBtn5 = extraButton(0);  // "Export To..."
+    BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
 }
 
 StkOrdMode TdlgStkOrdFilter::mode() const
@@ -68,22 +62,17 @@ data::Dataset *TdlgStkOrdFilter::reportQuery() const
     return grouping() == StkOrdGrouping::Supplier ? dm().qryIJStockSupp : dm().qryIJStock;
 }
 
-Extraction TdlgStkOrdFilter::extractStkOrd(const ExtractChoices &choices)
+PresenceCheck TdlgStkOrdFilter::presenceCheck(const ExtractChoices &choices)
+{
+    return {dm().qryCheckStk, stkOrdCheckSql(choices.store)};
+}
+
+Extraction TdlgStkOrdFilter::extractAnalysis(const ExtractChoices &choices)
 {
     for (data::Dataset *q : {dm().qryIJStock, dm().qryIJStockSupp}) {
         q->close();
         q->setFiltered(false);
         q->setFilter(QString());
-    }
-    data::Dataset &check = *dm().qryCheckStk;
-    check.close();
-    check.setSql(stkOrdCheckSql(choices.store));
-    check.open();
-    const bool found = !check.isEmpty();
-    check.close();
-    if (!found) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-        return {};
     }
     StkOrdChoices c;
     c.mode = mode();
@@ -96,6 +85,10 @@ Extraction TdlgStkOrdFilter::extractStkOrd(const ExtractChoices &choices)
         app::showSqlMessage(sql);
     return {reportQuery(), sql};
 }
+
+QString TdlgStkOrdFilter::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
+
+QDialog *TdlgStkOrdFilter::createReport() { return createStkOrdReport(*this); }
 
 void TdlgStkOrdFilter::ExportClick()
 {

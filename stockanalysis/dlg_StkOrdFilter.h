@@ -28,9 +28,14 @@ public:
 
     QPushButton *BitBtn5 = nullptr;  // Export To...
 
-    // Extract's query; an empty extraction stops (no stock rows).
-    framework::filter::Extraction extractStkOrd(const framework::filter::ExtractChoices &choices);
     void ExportClick();  // "Export To..."
+
+protected:
+    // No stock rows in the chosen stores: "No Data Found".
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    QString openErrorText(const QString &error, const QString &sql) const override;
+    QDialog *createReport() override;
 };
 
 }  // namespace stockanalysis

@@ -23,9 +23,6 @@ using namespace framework::filter;
 
 namespace {
 
-TdlgAnalysisFilter &self(TdlgExtractFilter &f) { return static_cast<TdlgAnalysisFilter &>(f); }
-const TdlgAnalysisFilter &self(const TdlgExtractFilter &f) { return static_cast<const TdlgAnalysisFilter &>(f); }
-
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
                        const char *criteria, std::function<data::Dataset *(const AnalysisLists &)> list,
                        std::function<AnalysisLists(QObject &)> lists)
@@ -35,8 +32,7 @@ ExtractRange codeRange(const char *label, const char *from, const char *to, cons
             [list, lists](QObject &m) { return list(lists(m)); }};
 }
 
-ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
-                                          const std::shared_ptr<AnalysisChoiceControls> &controls)
+ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
 {
     ExtractFilterDefinition d;
     d.formName = a.formName;
@@ -47,19 +43,8 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
         const AnalysisLists l = lists(m);
         return ExtractLists{l.stores, l.regions, l.regionStores};
     };
-    d.addChoices = [groupings = a.groupings, sorts = a.sorts, extra = a.addChoices,
-                    controls](TdlgExtractFilter &, QWidget *box) {
-        controls->grouping = choiceCombo(choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
-                                         QStringLiteral("ComboBox1"), groupings);
-        infoColour(controls->grouping);
-        controls->sort = choiceCombo(choiceBox(box, QStringLiteral("Panel2"), QStringLiteral("Stock Sort By")),
-                                     QStringLiteral("ComboBox2"), sorts);
-        if (extra)
-            extra(box);
-    };
-    d.storeCaption = a.storeCaption;
+    d.storeBox = a.storeBox;
     d.progressStep = a.progressStep;
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &c) { return self(f).extractAnalysisFor(c); };
     using L = AnalysisLists;
     d.ranges = {
         codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !", "Brand       : ",
@@ -89,15 +74,8 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a,
                                       QString(), QString()},
                                      [subs, i](QObject &m) { return subs(m)[i]; }};
     }
-    d.filterTexts = [texts = a.filterTexts](const TdlgExtractFilter &f) {
-        return texts ? texts(self(f)) : self(f).analysisFilterTexts();
-    };
     d.criteriaAlways = a.criteriaAlways;
-    d.lockFilter = [](const TdlgExtractFilter &) { return TdlgAnalysisFilter::restricted(); };
-    d.openErrorText = a.openErrorText;
-    d.buttons = a.buttons;
-    if (a.createReport)
-        d.createReport = [create = a.createReport](TdlgExtractFilter &f) { return create(self(f)); };
+    d.lockFilterWhenRestricted = true;
     return d;
 }
 
@@ -123,20 +101,17 @@ LevelRangeMap analysisLevels(bool subLevels)
 }  // namespace
 
 TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(std::move(definition), title, std::make_shared<AnalysisChoiceControls>(), parent)
-{
-}
-
-TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title,
-                                       const std::shared_ptr<AnalysisChoiceControls> &controls, QWidget *parent)
-    : TdlgExtractFilter(extractDefinition(definition, controls), parent), m_analysis(std::move(definition)),
+    : TdlgExtractFilter(extractDefinition(definition), parent), m_analysis(std::move(definition)),
       m_levels(analysisLevels(bool(m_analysis.subLevelLists)))
 {
     m_lists = m_analysis.lists(module());
     if (m_analysis.titles.contains(title))
         setWindowTitle(title);
-    ComboBox1 = controls->grouping;
-    ComboBox2 = controls->sort;
+    groupBy = choiceCombo(choiceBox(choicesBox(), QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
+                            QStringLiteral("ComboBox1"), m_analysis.groupings);
+    infoColour(groupBy);
+    sortBy = choiceCombo(choiceBox(choicesBox(), QStringLiteral("Panel2"), QStringLiteral("Stock Sort By")),
+                            QStringLiteral("ComboBox2"), m_analysis.sorts);
     placeRangeExtras();
     if (m_analysis.subLevelLists)
         ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
@@ -144,7 +119,7 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
         for (const char *name : {"M_COLOR", "M_SIZE"})
             if (data::Field *f = m_lists.items->findField(QLatin1String(name)))
                 f->setVisible(false);
-    m_levels.bind({ranges(), ComboBox1, cbPluOnly, ComboBox2, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
+    m_levels.bind({ranges(), groupBy, cbPluOnly, sortBy, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
     RangeDefaults &defaults = m_levels.defaults();
     defaults.setHighestItem(PluRange, m_lists.appDatabase);
     const AnalysisLists &l = m_lists;
@@ -160,7 +135,7 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
                                   [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, run(&TdlgAnalysisFilter::ComboBox1Change));
+    connect(groupBy, &QComboBox::currentIndexChanged, this, run(&TdlgAnalysisFilter::ComboBox1Change));
     connect(cbPluOnly, &QCheckBox::clicked, this, run(&TdlgAnalysisFilter::ComboBox1Change));
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
@@ -185,11 +160,11 @@ void TdlgAnalysisFilter::placeRangeExtras()
     }
 }
 
-int TdlgAnalysisFilter::groupingIndex() const { return qMax(0, ComboBox1->currentIndex()); }
+int TdlgAnalysisFilter::groupingIndex() const { return qMax(0, groupBy->currentIndex()); }
 
-bool TdlgAnalysisFilter::supplierGrouping() const { return ComboBox1->currentText() == u"Group By Supplier"; }
+bool TdlgAnalysisFilter::supplierGrouping() const { return groupBy->currentText() == u"Group By Supplier"; }
 
-int TdlgAnalysisFilter::sortIndex() const { return supplierGrouping() ? 0 : qMax(0, ComboBox2->currentIndex()); }
+int TdlgAnalysisFilter::sortIndex() const { return supplierGrouping() ? 0 : qMax(0, sortBy->currentIndex()); }
 
 QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
 {
@@ -205,28 +180,30 @@ QString TdlgAnalysisFilter::itemRestrictionSqlTerm(const QString &supplierItemsT
     return restrictionSqlTerm(QString());
 }
 
-void TdlgAnalysisFilter::ComboBox1Change()
+void TdlgAnalysisFilter::ComboBox1Change() { enableRanges(); }
+
+void TdlgAnalysisFilter::enableRanges()
 {
-    if (m_analysis.enableRanges) {
-        m_analysis.enableRanges(*this);
-        return;
-    }
-    const bool defaultSupplier = m_analysis.defaultSupplierRange && m_analysis.defaultSupplierRange(*this);
-    m_levels.update({supplierGrouping(), cbPluOnly->isChecked(), defaultSupplier});
+    m_levels.update({supplierGrouping(), cbPluOnly->isChecked(), defaultSupplierRange()});
 }
 
-Extraction TdlgAnalysisFilter::extractAnalysisFor(const ExtractChoices &choices)
+bool TdlgAnalysisFilter::defaultSupplierRange() const { return false; }
+
+Extraction TdlgAnalysisFilter::extractAnalysis(const ExtractChoices &) { return {}; }
+
+Extraction TdlgAnalysisFilter::extract(const ExtractChoices &choices)
 {
-    SortCaption = ComboBox2->currentText();
-    if (!m_analysis.extract)
-        return {};
-    const Extraction e = m_analysis.extract(*this, choices);
+    Extraction e = extractAnalysis(choices);
+    if (!e.captions.contains(QStringLiteral("Sort")))
+        e.captions.insert(QStringLiteral("Sort"), sortBy->currentText());
     if (e.dataset && restricted()) {
         cbFilter->setChecked(true);
         cbFilterClick();
     }
     return e;
 }
+
+FilterTexts TdlgAnalysisFilter::filterTexts() const { return analysisFilterTexts(); }
 
 FilterTexts TdlgAnalysisFilter::analysisFilterTexts() const
 {
@@ -236,7 +213,7 @@ FilterTexts TdlgAnalysisFilter::analysisFilterTexts() const
     in.supplierGrouping = supplierGrouping();
     in.filter = cbFilter->isChecked();
     in.skuCode = cbPluOnly->isChecked();
-    in.defaultSupplier = m_analysis.defaultSupplierRange && m_analysis.defaultSupplierRange(*this);
+    in.defaultSupplier = defaultSupplierRange();
     in.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
                  range(SupplierRange)};
     for (size_t i = 0; i < in.subRanges.size(); ++i) {

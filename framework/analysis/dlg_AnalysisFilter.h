@@ -6,8 +6,9 @@
 // "All" boxes of a link-restricted user, the ranges each grouping enables,
 // the To ends filled once, the user's restriction (grouping fixed, lists cut
 // to the user's codes, "Filter" ticked and locked) and OK's texts. A family
-// is an AnalysisFilterDefinition: its data module and lists, its own
-// choices, its Extract, its always-applied client terms, buttons and report.
+// is a subclass: its data in an AnalysisFilterDefinition, its own choice
+// rows and buttons added in its constructor, its Extract, texts and report
+// in the hooks.
 
 #include "framework/analysis/AnalysisFilterTexts.h"
 #include "framework/filter/LevelRanges.h"
@@ -22,11 +23,6 @@ namespace framework::analysis {
 
 class TdlgAnalysisFilter;
 
-// The grouping and sort combos as the shape makes them.
-struct AnalysisChoiceControls {
-    QComboBox *grouping = nullptr;
-    QComboBox *sort = nullptr;
-};
 
 // The ranges of the panel, in panel order; the second-level ones only in a
 // family that has them (subLevelLists).
@@ -60,6 +56,7 @@ struct AnalysisLists {
 // The code lists of the second-level ranges: sub brand, category, group, department.
 using SubLevelLists = std::array<data::Dataset *, 4>;
 
+// A family's data; its behaviour is in the hooks of its TdlgAnalysisFilter subclass.
 struct AnalysisFilterDefinition {
     QString formName;        // "dlgStkOrdFilter"
     QString caption;         // the design caption
@@ -71,32 +68,14 @@ struct AnalysisFilterDefinition {
                           QStringLiteral("Group By Supplier")};
     QStringList sorts{QStringLiteral("Sku Code"), QStringLiteral("Description"), QStringLiteral("Alu"),
                       QStringLiteral("Barcode")};
-    // Further choice controls of the family, locked with the others. They are
-    // made while the base is built: a family hands them to its filter through
-    // a struct the closure shares (see the reorder YTD filter).
-    std::function<void(QWidget *box)> addChoices;
-    // The caption the reports print for the chosen stores (as the base's).
-    std::function<QString(const filter::StoreChoice &choice, const QString &shown)> storeCaption;
-    // The query and its text; the shape has set SortCaption and the chosen stores.
-    std::function<filter::Extraction(TdlgAnalysisFilter &filter, const filter::ExtractChoices &choices)> extract;
+    // The store box's choices and the one ticked at first (unset: the standard box).
+    filter::StoreBoxLayout storeBox;
     QString alwaysTerms;  // client terms of every OK
     QString progressStep;  // Extract's progress text ("Reading the stock ledger")
-    // A family that writes OK's client filter, criteria and range errors
-    // itself (its own texts); unset: analysisFilterTexts.
-    std::function<filter::FilterTexts(const TdlgAnalysisFilter &filter)> filterTexts;
     bool criteriaAlways = false;  // its criteria print whatever REPORT_WITH_FILTER_CRITERIA says
-    // True when the supplier range is the default supplier's and stays usable
-    // outside "Group By Supplier" (unless "Sku Code" is ticked).
-    std::function<bool(const TdlgAnalysisFilter &filter)> defaultSupplierRange;
     // A family with the second-level ranges (after the others, shown as
     // Setup.ini allows, following the four code ranges): their code lists.
     std::function<SubLevelLists(QObject &module)> subLevelLists;
-    // A family whose ranges follow its own choices: replaces the ranges the
-    // grouping enables (run whenever the grouping or "Sku Code" changes).
-    std::function<void(TdlgAnalysisFilter &filter)> enableRanges;
-    std::function<QString(const QString &error, const QString &sql)> openErrorText;
-    QList<filter::ExtraButton> buttons;
-    std::function<QDialog *(TdlgAnalysisFilter &filter)> createReport;  // by groupingIndex(); no owner
 };
 
 class TdlgAnalysisFilter : public filter::TdlgExtractFilter {
@@ -128,12 +107,9 @@ public:
     const filter::LevelRanges &levels() const { return m_levels; }
     bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
-    // --- texts read by the report dialogs --------------------------------
-    QString SortCaption;
-
     // --- controls --------------------------------------------------------
-    QComboBox *ComboBox1 = nullptr;  // Group By
-    QComboBox *ComboBox2 = nullptr;  // Stock Sort By
+    QComboBox *groupBy = nullptr;  // "Group By" (objectName ComboBox1)
+    QComboBox *sortBy = nullptr;   // "Stock Sort By" (objectName ComboBox2)
     QCheckBox *cbPluOnly = nullptr;  // Sku Code
     QCheckBox *CheckBox3 = nullptr;  // "All" of brand, category, group, department
     QCheckBox *CheckBox5 = nullptr;
@@ -142,13 +118,32 @@ public:
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
+    // OK's texts of the shape: the ranges the grouping enables, a restricted
+    // user's own range and the always-applied terms.
     filter::FilterTexts analysisFilterTexts() const;
-    // Extract's work: the sort caption, the family's query, a restricted user's Filter ticked.
-    filter::Extraction extractAnalysisFor(const filter::ExtractChoices &choices);
+
+protected:
+    // The shape's Extract: the family's query, the "Sort" caption (the sort
+    // combo's text unless the family words it) and a restricted user's
+    // "Filter" ticked.
+    filter::Extraction extract(const filter::ExtractChoices &choices) final;
+    filter::FilterTexts filterTexts() const override;
+
+    // --- the family's hooks ----------------------------------------------
+    // The query Extract opens, its text and the captions its reports print;
+    // no dataset stops Extract (the family has said why).
+    virtual filter::Extraction extractAnalysis(const filter::ExtractChoices &choices);
+    // The hooks below decide which ranges are usable. The shape applies them
+    // while it is built, before the family exists: a family that overrides
+    // one calls ComboBox1Change() once its own controls are made.
+    // True when the supplier range is the default supplier's and stays usable
+    // outside "Group By Supplier" (unless "Sku Code" is ticked).
+    virtual bool defaultSupplierRange() const;
+    // The ranges the grouping and "Sku Code" enable; a family whose ranges
+    // follow its own choices replaces it.
+    virtual void enableRanges();
 
 private:
-    TdlgAnalysisFilter(AnalysisFilterDefinition definition, const QString &title,
-                       const std::shared_ptr<AnalysisChoiceControls> &controls, QWidget *parent);
     void placeRangeExtras();
 
     AnalysisFilterDefinition m_analysis;

@@ -19,7 +19,7 @@ namespace {
 const QString SalesName = QStringLiteral("qrySales");
 
 // The supplier rates and the grouping's names, read again with every extraction.
-std::shared_ptr<ConsignLookups> readLookups(TdlgARSalesFilter &f, int grouping)
+std::shared_ptr<ConsignLookups> readLookups(const TdlgARSalesFilter &f, int grouping)
 {
     auto out = std::make_shared<ConsignLookups>();
     data::Dataset rates;
@@ -34,19 +34,6 @@ std::shared_ptr<ConsignLookups> readLookups(TdlgARSalesFilter &f, int grouping)
     for (int i = 0, n = names.recordCount(); i < n; ++i)
         out->groupNames.insert(names.valueAtRecord(i, code).toString().trimmed(), names.valueAtRecord(i, desc).toString());
     return out;
-}
-
-Extraction extractConsign(TdlgARSalesFilter &f, const ArChoices &c)
-{
-    f.GroupCaption = consignGroupCaption(c.grouping);
-    f.StatusCaption = consignStatusCaption(c.status);
-    f.SortCaption.clear();
-    auto *sales = f.dm().findChild<data::Dataset *>(SalesName);
-    if (!sales)
-        sales = data::makeDataset(&f.dm(), SalesName, QString());
-    sales->close();
-    addConsignFields(*sales, readLookups(f, c.grouping));
-    return {sales, consignSql(c, arTables(f.config().connections.stk, f.config().connections.app))};
 }
 
 struct GroupSums {
@@ -72,7 +59,7 @@ QHash<QString, GroupSums> groupSums(const data::Dataset &d)
 
 QString pct(double v) { return QString::number(v, 'f', 2); }
 
-QDialog *consignReport(TdlgARSalesFilter &f)
+QDialog *consignReport(TdlgARSalesFilter &f, const framework::filter::ReportInputs &in)
 {
     static const char *groups[] = {"Brand", "Category", "Group", "Department", "Supplier"};
     const QString group = QLatin1String(groups[f.groupingIndex()]);
@@ -103,18 +90,17 @@ QDialog *consignReport(TdlgARSalesFilter &f)
     data.pictures.insert(QStringLiteral("M_TOTALCOST"), Picture::Cos);
     data.pictures.insert(QStringLiteral("M_PROFITPCT"), Picture::Rat);
     data.pictures.insert(QStringLiteral("M_PROFITMARGIN"), Picture::Rat);
-    const TdlgARSalesFilter *filter = &f;
     data.calcHandlers = {
-        {QStringLiteral("ppStoreMemoCalc"), [filter] { return filter->chosenStores().caption; }},
-        {QStringLiteral("ppDateMemoCalc"), [filter] { return filter->DateRangeCaption; }},
-        {QStringLiteral("ppSortMemoCalc"), [filter] { return filter->SortCaption; }},
-        {QStringLiteral("ppSortMemo2Calc"), [filter] { return filter->GroupCaption; }},
-        {QStringLiteral("ppStatusMemoCalc"), [filter] { return filter->StatusCaption; }},
+        {QStringLiteral("ppStoreMemoCalc"), [in] { return in.stores.caption; }},
+        {QStringLiteral("ppDateMemoCalc"), [in] { return in.caption(QStringLiteral("DateRange")); }},
+        {QStringLiteral("ppSortMemoCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+        {QStringLiteral("ppSortMemo2Calc"), [in] { return in.caption(QStringLiteral("Group")); }},
+        {QStringLiteral("ppStatusMemoCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
         {QStringLiteral("ppSubGPCalc"), [current] { const GroupSums s = current(); return pct(percentOf(s.profit, s.cost)); }},
         {QStringLiteral("ppSubMPCalc"), [current] { const GroupSums s = current(); return pct(percentOf(s.profit, s.sales)); }},
         {QStringLiteral("ppGPCalc"), [total] { return pct(percentOf(total.profit, total.cost)); }},
         {QStringLiteral("ppMPCalc"), [total] { return pct(percentOf(total.profit, total.sales)); }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
+    data.criteria = [in] { return in.criteria; };
     return framework::analysis::createAnalysisReport(row, data);
 }
 
@@ -144,6 +130,8 @@ void addConsignFields(data::Dataset &sales, std::shared_ptr<const ConsignLookups
     });
 }
 
+namespace {
+
 ArFilterConfig deliveryPluCFilter()
 {
     ArFilterConfig c;
@@ -153,9 +141,26 @@ ArFilterConfig deliveryPluCFilter()
                      QStringLiteral("CoDeliveryPLUCFilterStk")};
     c.sortChoice = false;
     c.dateSeparator = QStringLiteral(" to ");
-    c.extract = extractConsign;
-    c.createReport = consignReport;
     return c;
 }
+
+}  // namespace
+
+TdlgDeliveryPLUCFilter::TdlgDeliveryPLUCFilter(QWidget *parent) : TdlgARSalesFilter(deliveryPluCFilter(), parent) {}
+
+Extraction TdlgDeliveryPLUCFilter::extractAr(const ArChoices &c)
+{
+    auto *sales = dm().findChild<data::Dataset *>(SalesName);
+    if (!sales)
+        sales = data::makeDataset(&dm(), SalesName, QString());
+    sales->close();
+    addConsignFields(*sales, readLookups(*this, c.grouping));
+    return {sales, consignSql(c, arTables(config().connections.stk, config().connections.app)),
+            {{QStringLiteral("Group"), consignGroupCaption(c.grouping)},
+             {QStringLiteral("Status"), consignStatusCaption(c.status)},
+             {QStringLiteral("Sort"), QString()}}};
+}
+
+QDialog *TdlgDeliveryPLUCFilter::createReport() { return consignReport(*this, inputs()); }
 
 }  // namespace sales::bysku

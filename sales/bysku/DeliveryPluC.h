@@ -1,7 +1,7 @@
 #pragma once
 
 // "Sales/Delivery Report By SKU Consignment": the consignment items'
-// deliveries per item as a row of the AR filter shape, with the cost and
+// deliveries per item over the AR filter shape, with the cost and
 // profit that the consignment rates give.
 
 #include "sales/dlg_ARSalesFilter.h"
@@ -10,7 +10,16 @@ namespace sales::bysku {
 
 inline constexpr const char *DeliveryPluCTitle = "Sales/Delivery Report By SKU Consignment";
 
-ArFilterConfig deliveryPluCFilter();  // TdlgDeliveryPLUCFilter
+class TdlgDeliveryPLUCFilter : public TdlgARSalesFilter {
+    Q_OBJECT
+public:
+    explicit TdlgDeliveryPLUCFilter(QWidget *parent = nullptr);
+
+protected:
+    // The consignment rows, with the captions "Group", "Status" and an empty "Sort".
+    framework::filter::Extraction extractAr(const ArChoices &choices) override;
+    QDialog *createReport() override;
+};
 
 // What the calculated fields look up, read with every extraction.
 struct ConsignLookups {

@@ -30,8 +30,6 @@ using framework::filter::FilterTexts;
 
 namespace {
 
-TdlgWholeSalesPLUFilter &self(TdlgARSalesFilter &f) { return static_cast<TdlgWholeSalesPLUFilter &>(f); }
-
 ArFilterConfig wholeSalesConfig()
 {
     ArFilterConfig c;
@@ -44,12 +42,6 @@ ArFilterConfig wholeSalesConfig()
     c.statusChoice = false;
     c.sortChoice = false;
     c.summaryRangesByGrouping = false;
-    c.extract = [](TdlgARSalesFilter &f, const ArChoices &choices) { return self(f).extractWholeSales(choices); };
-    c.createReport = [](TdlgARSalesFilter &f) { return self(f).createWholeSalesReport(); };
-    c.filterTexts = [](const TdlgARSalesFilter &f) {
-        const ReportTexts t = reportTexts(static_cast<const TdlgWholeSalesPLUFilter &>(f).reportInput(true));
-        return FilterTexts{QString(), t.criteria, t.errors};
-    };
     return c;
 }
 
@@ -160,9 +152,14 @@ ReportInput TdlgWholeSalesPLUFilter::reportInput(bool withRanges) const
     return in;
 }
 
-Extraction TdlgWholeSalesPLUFilter::extractWholeSales(const ArChoices &c)
+FilterTexts TdlgWholeSalesPLUFilter::filterTexts() const
 {
-    CashCodeCaption = QStringLiteral("Cash Code : ") + wwDBLookupCboTerms->text();
+    const ReportTexts t = reportTexts(reportInput(true));
+    return FilterTexts{QString(), t.criteria, t.errors};
+}
+
+Extraction TdlgWholeSalesPLUFilter::extractAr(const ArChoices &c)
+{
     data::Connection *stock = data::Connection::find(config().connections.stk);
     checkWorkTable(*stock);
     QueryTmpWQP->close();
@@ -172,10 +169,11 @@ Extraction TdlgWholeSalesPLUFilter::extractWholeSales(const ArChoices &c)
                           wwDBLookupCboTerms->text()};
     refillWorkTable(*stock, app::currentUser().UserCode, *QueryTmpWQP, lookups);
     QueryTmpWQP->close();
-    return {summary() ? QueryTmpWQPRS : QueryTmpWQPRD, reportTexts(reportInput(false)).sql};
+    return {summary() ? QueryTmpWQPRS : QueryTmpWQPRD, reportTexts(reportInput(false)).sql,
+            {{QStringLiteral("CashCode"), QStringLiteral("Cash Code : ") + wwDBLookupCboTerms->text()}}};
 }
 
-QDialog *TdlgWholeSalesPLUFilter::createWholeSalesReport()
+QDialog *TdlgWholeSalesPLUFilter::createReport()
 {
     const bool isSummary = summary();
     data::Dataset *d = isSummary ? QueryTmpWQPRS : QueryTmpWQPRD;
@@ -199,13 +197,13 @@ QDialog *TdlgWholeSalesPLUFilter::createWholeSalesReport()
     data.dataset = d;
     for (const char *amount : {"M_CC_AMT", "M_CA_AMT", "M_CN_AMT", "M_DN_AMT", "M_PRICETOTAL"})
         data.pictures.insert(QLatin1String(amount), framework::Picture::Amt);
-    const TdlgWholeSalesPLUFilter *filter = this;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), [filter] { return filter->DateRangeCaption; }},
-                         {QStringLiteral("ppMemoGroupCalc"), [filter] { return filter->GroupCaption; }},
-                         {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->CashCodeCaption; }},
+    const framework::filter::ReportInputs in = inputs();
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("DateRange")); }},
+                         {QStringLiteral("ppMemoGroupCalc"), [in] { return in.caption(QStringLiteral("Group")); }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("CashCode")); }},
                          {QStringLiteral("ppMemoSort2Calc"), [] { return QString(); }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
+    data.criteria = [in] { return in.criteria; };
     return createAnalysisReport(row, data);
 }
 

@@ -23,8 +23,6 @@ public:
     explicit TdlgWholeSalesPLUFilter(QWidget *parent = nullptr);
     ~TdlgWholeSalesPLUFilter() override;
 
-    QString CashCodeCaption;  // "Cash Code : " + the code as typed
-
     QCheckBox *CbCustomerFilter = nullptr;  // "Customer Filter"
     framework::TLookupComboDg *LookupCboClass1 = nullptr;
     framework::TLookupComboDg *LookupCboClass2 = nullptr;
@@ -42,10 +40,13 @@ public:
     void CbCustomerFilterClick();
     // The report query's input from the controls; `withRanges` false: the user's rows only.
     ReportInput reportInput(bool withRanges) const;
-    framework::filter::Extraction extractWholeSales(const ArChoices &choices);
-    QDialog *createWholeSalesReport();
 
 protected:
+    // Refills the work table; the caption "CashCode" ("Cash Code : " + the code as typed).
+    framework::filter::Extraction extractAr(const ArChoices &choices) override;
+    // The criteria and range errors; the ranges go into the report's SQL, not a client filter.
+    framework::filter::FilterTexts filterTexts() const override;
+    QDialog *createReport() override;
     void done(int result) override;
 
 private:

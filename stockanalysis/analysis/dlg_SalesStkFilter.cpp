@@ -25,12 +25,6 @@ namespace stockanalysis::analysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
-// The choice controls as the definition makes them.
-struct SalesStkControls {
-    QComboBox *period = nullptr;
-    QCheckBox *byStore = nullptr;
-};
-
 namespace {
 
 const QString sysDb = QStringLiteral("CoSalesStore");
@@ -40,25 +34,8 @@ const QString stkDb = QStringLiteral("CoSalesStock");
 const char *const Figures[] = {"ProfitPct", "ProfitMargin", "TurnOverUnitCost", "TurnOverAvgCost"};
 
 TdmSalesStk &moduleOf(QObject &m) { return static_cast<TdmSalesStk &>(m); }
-TdlgSalesStkFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgSalesStkFilter &>(f); }
 
-SalesStkControls addSalesChoices(QWidget *box)
-{
-    auto *b = new QGroupBox(QStringLiteral("Period"), box);
-    b->setObjectName(QStringLiteral("GroupBoxPeriod"));
-    auto *layout = new QHBoxLayout(b);
-    auto *period = new QComboBox(b);
-    period->setObjectName(QStringLiteral("wwDBComboBox1"));
-    period->addItems({QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
-    layout->addWidget(period);
-    auto *byStore = new QCheckBox(QStringLiteral("Group by Store"), b);
-    byStore->setObjectName(QStringLiteral("CheckBox2"));
-    layout->addWidget(byStore);
-    box->layout()->addWidget(b);
-    return {period, byStore};
-}
-
-AnalysisFilterDefinition salesDefinition(const std::shared_ptr<SalesStkControls> &controls)
+AnalysisFilterDefinition salesDefinition()
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgSalesStkFilter");
@@ -72,19 +49,6 @@ AnalysisFilterDefinition salesDefinition(const std::shared_ptr<SalesStkControls>
     };
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
-    d.addChoices = [controls](QWidget *box) { *controls = addSalesChoices(box); };
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractSales(c); };
-    // The supplier range is the item's default supplier's.
-    d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };
-    d.filterTexts = [](const TdlgAnalysisFilter &f) {
-        const QList<RangeValue> v = f.ranges()->values();
-        auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
-        return salesStkFilterTexts(f.cbFilter->isChecked(), f.cbPluOnly->isChecked(),
-                                   {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange),
-                                    range(DepartmentRange), range(SupplierRange)});
-    };
-    d.openErrorText = [](const QString &error, const QString &sql) { return error + u'\r' + sql; };
-    d.createReport = [](TdlgAnalysisFilter &f) { return createSalesStkReport(self(f)); };
     return d;
 }
 
@@ -134,38 +98,56 @@ void TdmSalesStk::calcFields(data::Dataset &row) const
         row.fieldByName(QLatin1String(Figures[i])).setValue(values[i]);
 }
 
-TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent) : TdlgSalesStkFilter(std::make_shared<SalesStkControls>(), parent)
+TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent) : TdlgAnalysisFilter(salesDefinition(), QString(), parent)
 {
+    auto *b = new QGroupBox(QStringLiteral("Period"), choicesBox());
+    b->setObjectName(QStringLiteral("GroupBoxPeriod"));
+    auto *layout = new QHBoxLayout(b);
+    wwDBComboBox1 = new QComboBox(b);
+    wwDBComboBox1->setObjectName(QStringLiteral("wwDBComboBox1"));
+    wwDBComboBox1->addItems({QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
+    layout->addWidget(wwDBComboBox1);
+    CheckBox2 = new QCheckBox(QStringLiteral("Group by Store"), b);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    layout->addWidget(CheckBox2);
+    choicesBox()->layout()->addWidget(b);
+    // The rows come in item code order within their group: there is no sort choice.
+    sortBy->parentWidget()->hide();
+    if (!linkRestricted() && groupBy->isEnabled())  // a linked user keeps the level of the link
+        groupBy->setCurrentIndex(int(SalesStkGroup::Department));
+    ComboBox1Change();  // the default supplier range
 }
 
-TdlgSalesStkFilter::TdlgSalesStkFilter(const std::shared_ptr<SalesStkControls> &controls, QWidget *parent)
-    : TdlgAnalysisFilter(salesDefinition(controls), QString(), parent)
+FilterTexts TdlgSalesStkFilter::filterTexts() const
 {
-    wwDBComboBox1 = controls->period;
-    CheckBox2 = controls->byStore;
-    // The rows come in item code order within their group: there is no sort choice.
-    ComboBox2->parentWidget()->hide();
-    if (!linkRestricted() && ComboBox1->isEnabled())  // a linked user keeps the level of the link
-        ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
+    const QList<RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    return salesStkFilterTexts(cbFilter->isChecked(), cbPluOnly->isChecked(),
+                               {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange),
+                                range(DepartmentRange), range(SupplierRange)});
 }
+
+QString TdlgSalesStkFilter::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
+
+QDialog *TdlgSalesStkFilter::createReport() { return createSalesStkReport(*this); }
 
 TdmSalesStk &TdlgSalesStkFilter::dm() const { return moduleOf(module()); }
 SalesStkPeriod TdlgSalesStkFilter::period() const { return SalesStkPeriod(qBound(0, wwDBComboBox1->currentIndex(), 2)); }
 SalesStkGroup TdlgSalesStkFilter::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
 
-Extraction TdlgSalesStkFilter::extractSales(const ExtractChoices &choices)
+Extraction TdlgSalesStkFilter::extractAnalysis(const ExtractChoices &choices)
 {
     TdmSalesStk &m = dm();
     m.wwQuerySales->close();
     m.wwQuerySales->setFiltered(false);
     m.wwQuerySales->setFilter(QString());
-    PeriodCaption = wwDBComboBox1->currentText();
-    PeriodDates = salesStkPeriodDates(period(), platform::today());
-    SubGroupCaption = ComboBox1->currentText();
     m.groupList = m.listOf(subGroup());
-    return {m.wwQuerySales, salesStkSql(period(), subGroup(), CheckBox2->isChecked(), choices.store,
-                                        itemRestrictionTerm(QStringLiteral("Mas."),
-                                                            QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\"")))};
+    return {m.wwQuerySales,
+            salesStkSql(period(), subGroup(), CheckBox2->isChecked(), choices.store,
+                        itemRestrictionTerm(QStringLiteral("Mas."), QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\""))),
+            {{QStringLiteral("Period"), wwDBComboBox1->currentText()},
+             {QStringLiteral("PeriodDates"), salesStkPeriodDates(period(), platform::today())},
+             {QStringLiteral("SubGroup"), groupBy->currentText()}}};
 }
 
 // --- report dialog -----------------------------------------------------------
@@ -206,12 +188,12 @@ QDialog *createSalesStkReport(TdlgSalesStkFilter &f)
             return text(turnOver ? salesStkPercent(s.amt, s.unitCost) : salesStkPercent(s.profit, s.amt));
         };
     };
-    const TdlgSalesStkFilter *filter = &f;
+    const ReportInputs in = f.inputs();
     data.calcHandlers = {
-        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-        {QStringLiteral("ppVariable1Calc"), [filter] { return filter->PeriodCaption; }},
-        {QStringLiteral("ppVPeriodDatesCalc"), [filter] { return filter->PeriodDates; }},
-        {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SubGroupCaption; }},
+        {QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+        {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("Period")); }},
+        {QStringLiteral("ppVPeriodDatesCalc"), [in] { return in.caption(QStringLiteral("PeriodDates")); }},
+        {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("SubGroup")); }},
         {QStringLiteral("ppTurnOverCalc"), groupFigure(true)},
         {QStringLiteral("ppProfitMarginCalc"), groupFigure(false)},
         {QStringLiteral("ppVariable3Calc"), [text, all] { return text(salesStkPercent(all.amt, all.unitCost)); }},

@@ -14,8 +14,6 @@ class QComboBox;
 
 namespace stockanalysis::analysis {
 
-struct SalesStkControls;
-
 // Connections CoSalesData, CoSalesStore, CoSalesStock; the code lists and
 // the report rows (wwQuerySales) with their calculated figures.
 class TdmSalesStk : public QObject {
@@ -51,18 +49,18 @@ public:
     SalesStkPeriod period() const;
     SalesStkGroup subGroup() const;
 
-    // --- texts read by the report dialog ---------------------------------
-    QString PeriodCaption;
-    QString PeriodDates;  // the dates the period covers, beside its name
-    QString SubGroupCaption;
-
     QComboBox *wwDBComboBox1 = nullptr;  // Period
     QCheckBox *CheckBox2 = nullptr;      // Group by Store
 
-    framework::filter::Extraction extractSales(const framework::filter::ExtractChoices &choices);
-
-private:
-    TdlgSalesStkFilter(const std::shared_ptr<SalesStkControls> &controls, QWidget *parent);
+protected:
+    // The grouped statement, with the captions "Period", "PeriodDates" (the
+    // dates the period covers) and "SubGroup".
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::FilterTexts filterTexts() const override;
+    // The supplier range is the item's default supplier's.
+    bool defaultSupplierRange() const override { return true; }
+    QString openErrorText(const QString &error, const QString &sql) const override;
+    QDialog *createReport() override;
 };
 
 QDialog *createSalesStkReport(TdlgSalesStkFilter &filter);

@@ -31,12 +31,6 @@ namespace stockanalysis::analysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
-// The choice controls as the definition makes them.
-struct FSMoveControls {
-    QComboBox *period = nullptr;
-    QCheckBox *stockOnly = nullptr;
-};
-
 namespace {
 
 const QString sysDb = QStringLiteral("CoStkFSMoveFilterSys");
@@ -44,8 +38,6 @@ const QString appDb = QStringLiteral("CoStkFSMoveFilterApp");
 const QString stkDb = QStringLiteral("CoStkFSMoveFilterStk");
 
 TdmStkFSMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkFSMoveFilter &>(m); }
-TdlgStkFSMoveFilterN &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkFSMoveFilterN &>(f); }
-const TdlgStkFSMoveFilterN &self(const TdlgAnalysisFilter &f) { return static_cast<const TdlgStkFSMoveFilterN &>(f); }
 
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 {
@@ -69,43 +61,9 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
     return c;
 }
 
-FSMoveControls addMoveChoices(QWidget *box)
-{
-    auto *b = new QGroupBox(QStringLiteral("Period"), box);
-    b->setObjectName(QStringLiteral("GroupBoxPeriod"));
-    auto *layout = new QHBoxLayout(b);
-    FSMoveControls c;
-    c.period = combo(b, "wwDBComboBox1",
-                     {QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
-    layout->addWidget(c.period);
-    c.stockOnly = checkBox(b, "cbStkOnly", QStringLiteral("Read Stk Only"));
-    c.stockOnly->setChecked(true);
-    layout->addWidget(c.stockOnly);
-    box->layout()->addWidget(b);
-    return c;
-}
-
-// The four code ranges stay; a restricted user keeps to the level of the restriction.
-void enableMoveRanges(TdlgAnalysisFilter &f)
-{
-    const bool restrictedUser = TdlgAnalysisFilter::restricted();
-    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
-        f.ranges()->setRangeEnabled(i, !restrictedUser);
-    if (const int level = f.levels().user().level; level >= 0)
-        f.ranges()->setRangeEnabled(f.levels().map().levels[size_t(level)], true);
-}
-
-AnalysisFilterDefinition moveDefinition(const std::shared_ptr<FSMoveControls> &controls)
+AnalysisFilterDefinition moveDefinition()
 {
     AnalysisFilterDefinition d;
-    d.storeCaption = [](const StoreChoice &store, const QString &) {
-        switch (store.scope) {
-        case StoreScope::Store: return store.code;
-        case StoreScope::Region: return QStringLiteral("(Store Group)") + store.code;
-        case StoreScope::All: break;
-        }
-        return QStringLiteral("All Store");
-    };
     d.formName = QStringLiteral("dlgStkFSMoveFilterN");
     d.caption = QStringLiteral("Stock Fast & Slow Moving Filter criteria");
     d.createModule = [] { return std::make_unique<TdmStkFSMoveFilter>(); };
@@ -116,22 +74,6 @@ AnalysisFilterDefinition moveDefinition(const std::shared_ptr<FSMoveControls> &c
     };
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
-    d.addChoices = [controls](QWidget *box) { *controls = addMoveChoices(box); };
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractMoves(c); };
-    d.enableRanges = enableMoveRanges;
-    // A compare amount that is not a number stops OK before the rows are touched.
-    d.filterTexts = [](const TdlgAnalysisFilter &f) {
-        const QString error = fsCompareAmountError(self(f).edtCompareAmt->text());
-        if (!error.isEmpty()) {
-            platform::Messages::error(error);
-            platform::abortSilently();
-        }
-        FilterTexts t;
-        t.clientFilter = fsMoveClientFilter(self(f).moveChoices());
-        return t;
-    };
-    d.openErrorText = [](const QString &error, const QString &sql) { return error + u'\r' + sql; };
-    d.createReport = [](TdlgAnalysisFilter &f) { return createStkFSMoveReport(self(f)); };
     return d;
 }
 
@@ -156,29 +98,67 @@ TdmStkFSMoveFilter::TdmStkFSMoveFilter(QObject *parent) : QObject(parent), m_mod
         list->open();
 }
 
-TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent)
-    : TdlgStkFSMoveFilterN(std::make_shared<FSMoveControls>(), parent)
+TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
 {
-}
-
-TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(const std::shared_ptr<FSMoveControls> &controls, QWidget *parent)
-    : TdlgAnalysisFilter(moveDefinition(controls), QString(), parent)
-{
-    wwDBComboBox1 = controls->period;
-    cbStkOnly = controls->stockOnly;
+    auto *b = new QGroupBox(QStringLiteral("Period"), choicesBox());
+    b->setObjectName(QStringLiteral("GroupBoxPeriod"));
+    auto *periodRow = new QHBoxLayout(b);
+    wwDBComboBox1 = combo(b, "wwDBComboBox1",
+                          {QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
+    periodRow->addWidget(wwDBComboBox1);
+    cbStkOnly = checkBox(b, "cbStkOnly", QStringLiteral("Read Stk Only"));
+    cbStkOnly->setChecked(true);
+    periodRow->addWidget(cbStkOnly);
+    choicesBox()->layout()->addWidget(b);
     // No sort choice, no item range; the supplier range is not read.
-    ComboBox2->parentWidget()->hide();
+    sortBy->parentWidget()->hide();
     ranges()->setRangeVisible(SupplierRange, false);
     ranges()->setRangeVisible(PluRange, false);
     cbPluOnly->hide();
     // A link-restricted user's grouping is the level of the restriction (set by the base).
-    if (!linkRestricted() && ComboBox1->isEnabled()) {
-        ComboBox1->setCurrentIndex(int(SalesStkGroup::Department));
+    if (!linkRestricted() && groupBy->isEnabled()) {
+        groupBy->setCurrentIndex(int(SalesStkGroup::Department));
     }
+    ComboBox1Change();  // the ranges of enableRanges()
     addReportChoices();
     BitBtn1->installEventFilter(this);
     m_reportBox->setEnabled(BitBtn1->isEnabled());
 }
+
+QString TdlgStkFSMoveFilterN::storeCaption(const StoreChoice &store, const QString &) const
+{
+    switch (store.scope) {
+    case StoreScope::Store: return store.code;
+    case StoreScope::Region: return QStringLiteral("(Store Group)") + store.code;
+    case StoreScope::All: break;
+    }
+    return QStringLiteral("All Store");
+}
+
+void TdlgStkFSMoveFilterN::enableRanges()
+{
+    const bool restrictedUser = restricted();
+    for (int i : {BrandRange, CategoryRange, GroupRange, DepartmentRange})
+        ranges()->setRangeEnabled(i, !restrictedUser);
+    if (const int level = levels().user().level; level >= 0)
+        ranges()->setRangeEnabled(levels().map().levels[size_t(level)], true);
+}
+
+FilterTexts TdlgStkFSMoveFilterN::filterTexts() const
+{
+    const QString error = fsCompareAmountError(edtCompareAmt->text());
+    if (!error.isEmpty()) {
+        platform::Messages::error(error);
+        platform::abortSilently();
+    }
+    FilterTexts t;
+    t.clientFilter = fsMoveClientFilter(moveChoices());
+    return t;
+}
+
+QString TdlgStkFSMoveFilterN::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
+
+QDialog *TdlgStkFSMoveFilterN::createReport() { return createStkFSMoveReport(*this); }
 
 // The report choices and the conditions, usable once extracted (like OK).
 void TdlgStkFSMoveFilterN::addReportChoices()
@@ -286,7 +266,7 @@ FsMoveChoices TdlgStkFSMoveFilterN::moveChoices() const
     return c;
 }
 
-Extraction TdlgStkFSMoveFilterN::extractMoves(const ExtractChoices &choices)
+Extraction TdlgStkFSMoveFilterN::extractAnalysis(const ExtractChoices &choices)
 {
     TdmStkFSMoveFilter &m = dm();
     m.wwQuerySales->close();
@@ -297,10 +277,10 @@ Extraction TdlgStkFSMoveFilterN::extractMoves(const ExtractChoices &choices)
     // Grouped by twelve item columns and two dates, nearly every movement row
     // its own group: the server would sort a million rows by those texts.
     m.wwQuerySales->setGroupJoinsInMemory(true);
-    PeriodCaption = wwDBComboBox1->currentText();
     const QString restriction = itemRestrictionTerm(QStringLiteral("App."),
                                                     QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
-    return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction)};
+    return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction),
+            {{QStringLiteral("Period"), wwDBComboBox1->currentText()}}};
 }
 
 // --- report dialog -----------------------------------------------------------
@@ -319,8 +299,8 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
         return framework::TextBinding{QLatin1String(name), [text] { return text; }, true};
     };
     data.calcHandlers = {
-        fixed("ppVStoreFromCalc", f.chosenStores().caption),
-        fixed("ppVPeriodCalc", f.PeriodCaption),
+        fixed("ppVStoreFromCalc", f.inputs().stores.caption),
+        fixed("ppVPeriodCalc", f.inputs().caption(QStringLiteral("Period"))),
         fixed("ppVariable2Calc", QStringLiteral("SKU")),
         fixed("ppVariable1Calc",
               f.wwDBComboBox7->currentText() + u' ' + f.operatorText() + u' ' + f.edtCompareAmt->text()),

@@ -20,7 +20,6 @@ class QLineEdit;
 
 namespace stockanalysis::analysis {
 
-struct FSMoveControls;
 
 // Connections CoStkFSMoveFilterSys, CoStkFSMoveFilterApp and
 // CoStkFSMoveFilterStk; the code lists and the report rows (wwQuerySales)
@@ -57,9 +56,6 @@ public:
     FsMoveChoices moveChoices() const;
     QString operatorText() const;  // ">=" fast, "<=" slow
 
-    // --- texts read by the report dialog ---------------------------------
-    QString PeriodCaption;
-
     // --- controls --------------------------------------------------------
     QComboBox *wwDBComboBox1 = nullptr;  // Period
     QCheckBox *cbStkOnly = nullptr;      // Read Stk Only
@@ -78,13 +74,19 @@ public:
     QCheckBox *cbLpDate = nullptr;       // Lp Date
     QDateEdit *dtLpDate = nullptr;
 
-    framework::filter::Extraction extractMoves(const framework::filter::ExtractChoices &choices);
-
 protected:
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    // The grouped statement, with the caption "Period".
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    // A compare amount that is not a number stops OK before the rows are touched.
+    framework::filter::FilterTexts filterTexts() const override;
+    // The four code ranges stay; a restricted user keeps to the level of the restriction.
+    void enableRanges() override;
+    QString openErrorText(const QString &error, const QString &sql) const override;
+    QDialog *createReport() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TdlgStkFSMoveFilterN(const std::shared_ptr<FSMoveControls> &controls, QWidget *parent);
     void addReportChoices();
 
     QGroupBox *m_reportBox = nullptr;

@@ -117,19 +117,6 @@ void resetQueries(std::initializer_list<data::Dataset *> queries)
     }
 }
 
-bool storesHoldData(TdmStkDetail &m, const QString &sql)
-{
-    data::Dataset &check = *m.qryCheckStk;
-    check.close();
-    check.setSql(sql);
-    check.open();
-    const bool found = !check.isEmpty();
-    check.close();
-    if (!found)
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-    return found;
-}
-
 QDialog *createDetailReport(const TdlgAnalysisFilter &filter, const DetailFamily &family, AnalysisReportData data)
 {
     const QList<DetailReportRow> rows = detailReportRows(family);
@@ -146,24 +133,15 @@ DetailGrouping detailGrouping(const TdlgAnalysisFilter &filter)
 
 std::unique_ptr<TdlgAnalysisFilter> createDetailFilter(const QString &title)
 {
-    std::unique_ptr<TdlgAnalysisFilter> f;
     if (title == QLatin1String(LedgerTitle))
-        f = std::make_unique<TdlgAnalysisFilter>(ledgerDefinition(), title);
-    else if (title == QLatin1String(TracTitle)) {
-        // One store only.
-        f = std::make_unique<TdlgAnalysisFilter>(tracDefinition(), title);
-        f->storeBox()->RadioButton1->hide();
-        f->storeBox()->RadioButton3->hide();
-        f->storeBox()->wwDBLookupCombo18->hide();
-    } else if (title == QLatin1String(PurcTitle)) {
-        f = std::make_unique<TdlgAnalysisFilter>(purcDefinition(), title);
-        f->ranges()->setRangeVisible(SupplierRange, false);
-    } else if (title == QLatin1String(ReceiveTitle)) {
-        f = std::make_unique<TdlgAnalysisFilter>(receiveDefinition(), title);
-        f->storeBox()->RadioButton3->hide();
-        f->storeBox()->wwDBLookupCombo18->hide();
-    }
-    return f;
+        return std::make_unique<TdlgStkLedgerFilter>(title);
+    if (title == QLatin1String(TracTitle))
+        return std::make_unique<TdlgStkTracFilter>(title);
+    if (title == QLatin1String(PurcTitle))
+        return std::make_unique<TdlgStkPurcFilter>(title);
+    if (title == QLatin1String(ReceiveTitle))
+        return std::make_unique<TdlgStkReceiveFilter>(title);
+    return nullptr;
 }
 
 }  // namespace stockanalysis::detail

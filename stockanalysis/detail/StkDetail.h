@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QComboBox;
+
 namespace stockanalysis::detail {
 
 // One family's report dialogs: short name prefix ("StkLedger" + B, C, G, D,
@@ -35,13 +37,77 @@ const DetailFamily &purcFamily();
 const DetailFamily &receiveFamily();
 QList<DetailReportRow> detailReportRows(const DetailFamily &family);
 
-framework::analysis::AnalysisFilterDefinition ledgerDefinition();
-framework::analysis::AnalysisFilterDefinition tracDefinition();
-framework::analysis::AnalysisFilterDefinition purcDefinition();
-framework::analysis::AnalysisFilterDefinition receiveDefinition();
+// The choice controls a family adds (those it has).
+struct DetailControls {
+    QComboBox *first = nullptr;   // ComboBox3
+    QComboBox *second = nullptr;  // ComboBox4
+    QWidget *from = nullptr;      // the date range
+    QWidget *to = nullptr;
+};
 
-// The filter of a catalogue title among the four, with the store choices its
-// report lacks hidden; nullptr for another title.
+// "Stock Ledger Report": line sort, document status and a date range.
+class TdlgStkLedgerFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkLedgerFilter(const QString &title, QWidget *parent = nullptr);
+
+protected:
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    QDialog *createReport() override;
+
+private:
+    DetailControls m_controls;
+};
+
+// "Stock Area Status Report": one store, a balance status.
+class TdlgStkTracFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkTracFilter(const QString &title, QWidget *parent = nullptr);
+
+protected:
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    QDialog *createReport() override;
+
+private:
+    DetailControls m_controls;
+};
+
+// "Stock Purchase Latest Information": the supplier records' sort; no supplier range.
+class TdlgStkPurcFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkPurcFilter(const QString &title, QWidget *parent = nullptr);
+
+protected:
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    QDialog *createReport() override;
+
+private:
+    DetailControls m_controls;
+};
+
+// "Daily Sales Receive Report": one store or all, a date range.
+class TdlgStkReceiveFilter : public framework::analysis::TdlgAnalysisFilter {
+    Q_OBJECT
+public:
+    explicit TdlgStkReceiveFilter(const QString &title, QWidget *parent = nullptr);
+
+protected:
+    // "Store : S1" or "Store : All Store".
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    // The rows, with the captions "SubGroup" and "DateRange".
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    QDialog *createReport() override;
+
+private:
+    DetailControls m_controls;
+};
+
+// The filter of a catalogue title among the four; nullptr for another title.
 std::unique_ptr<framework::analysis::TdlgAnalysisFilter> createDetailFilter(const QString &title);
 
 // The "Group By" combo's grouping of a filter.

@@ -15,15 +15,6 @@ class QComboBox;
 
 namespace stockanalysis::detail {
 
-// The choice controls a family declares (those it has), handed to its
-// Extract and report dialog through the definition's closures.
-struct DetailControls {
-    QComboBox *first = nullptr;   // ComboBox3
-    QComboBox *second = nullptr;  // ComboBox4
-    QWidget *from = nullptr;      // the date range
-    QWidget *to = nullptr;
-};
-
 // A combo `name` in a box `box` captioned `caption`, in the choices' layout.
 QComboBox *addChoiceCombo(QWidget *choices, const char *box, const QString &caption, const char *name,
                           const QStringList &items);
@@ -36,8 +27,6 @@ data::Dataset *datasetOf(const TdmStkDetail &module, const char *name);
 
 // Closes the report queries and drops their client filter before another extraction.
 void resetQueries(std::initializer_list<data::Dataset *> queries);
-// Runs `sql` on the module's check query; false after "Stock Inventory : No Data Found !".
-bool storesHoldData(TdmStkDetail &module, const QString &sql);
 
 // The report dialog of the family's row for the filter's grouping.
 QDialog *createDetailReport(const framework::analysis::TdlgAnalysisFilter &filter, const DetailFamily &family,

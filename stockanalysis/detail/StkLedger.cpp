@@ -72,8 +72,6 @@ Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices, c
     lines->close();
     headers->close();
     resetQueries({stock, stockSupp});
-    if (!storesHoldData(m, ledgerCheckSql(choices.store)))
-        return {};
     const LedgerChoices c = ledgerChoices(f, choices.store, w);
     data::Dataset *master = c.grouping == DetailGrouping::Supplier ? stockSupp : stock;
     headers->setSql(ledgerHeaderSql(c));
@@ -94,7 +92,7 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
     data::Dataset *lines = datasetOf(m, "tblSLedger");
     // The dialog shows while the read started by Extract goes on.
     lines->openAhead();
-    const TdlgAnalysisFilter *filter = &f;
+    const ReportInputs in = f.inputs();
     const QString letter = groupingLetter(f.groupingIndex());
     AnalysisReportData data;
     data.dataset = f.extracted();
@@ -105,8 +103,8 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
     const QString lineSort = w.first->currentText();
     const QString status = w.second->currentText();
     data.calcHandlers = {
-        {QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-        {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->SortCaption; }},
+        {QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+        {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
         {QStringLiteral("ppVLedgerSortCalc"), [lineSort] { return lineSort; }},
         {QStringLiteral("ppVStatusCalc"), [status] { return status; }},
         {QStringLiteral("ppVariable1Calc"), [from] { return from; }},
@@ -115,8 +113,6 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
          [lines] { return ledgerDocumentName(lines->fieldByName(QStringLiteral("S_DOCUMENT")).asString()); }}};
     return createDetailReport(f, ledgerFamily(), data);
 }
-
-}  // namespace
 
 AnalysisFilterDefinition ledgerDefinition()
 {
@@ -129,23 +125,37 @@ AnalysisFilterDefinition ledgerDefinition()
         return std::unique_ptr<QObject>(std::move(m));
     };
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
-    const auto controls = std::make_shared<DetailControls>();
-    d.addChoices = [controls](QWidget *box) {
-        QStringList sorts;
-        for (const char *s : LedgerSorts)
-            sorts << QLatin1String(s);
-        controls->first = addChoiceCombo(box, "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
-        controls->second =
-            addChoiceCombo(box, "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
-        const QDate today = platform::today();
-        addDateRange(box, "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
-                     QDate(today.year(), today.month(), 1), today, *controls);
-    };
-    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractLedger(f, c, *controls); };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     d.progressStep = QStringLiteral("Reading the stock ledger");
-    d.createReport = [controls](TdlgAnalysisFilter &f) { return createLedgerReport(f, *controls); };
     return d;
 }
+
+}  // namespace
+
+TdlgStkLedgerFilter::TdlgStkLedgerFilter(const QString &title, QWidget *parent)
+    : TdlgAnalysisFilter(ledgerDefinition(), title, parent)
+{
+    QStringList sorts;
+    for (const char *s : LedgerSorts)
+        sorts << QLatin1String(s);
+    m_controls.first = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
+    m_controls.second =
+        addChoiceCombo(choicesBox(), "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
+    const QDate today = platform::today();
+    addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
+                 QDate(today.year(), today.month(), 1), today, m_controls);
+}
+
+PresenceCheck TdlgStkLedgerFilter::presenceCheck(const ExtractChoices &choices)
+{
+    return {detailModule(*this).qryCheckStk, ledgerCheckSql(choices.store)};
+}
+
+Extraction TdlgStkLedgerFilter::extractAnalysis(const ExtractChoices &choices)
+{
+    return extractLedger(*this, choices, m_controls);
+}
+
+QDialog *TdlgStkLedgerFilter::createReport() { return createLedgerReport(*this, m_controls); }
 
 }  // namespace stockanalysis::detail

@@ -2,6 +2,7 @@
 // in the stores, each with its records and the store's balance.
 
 #include "session/CurrentUser.h"
+#include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "stockanalysis/detail/StkDetailParts.h"
 
@@ -48,8 +49,6 @@ Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, con
     records->close();
     resetQueries({stock});
     const PurcChoices c = purcChoices(f, choices.store, w);
-    if (!storesHoldData(m, purcCheckSql(c)))
-        return {};
     records->setMasterSource(stock);
     records->setSql(purcRecordSql(c));
     // The items are those with records under the same terms, so for an
@@ -65,19 +64,17 @@ QDialog *createPurcReport(TdlgAnalysisFilter &f)
     data::Dataset *records = datasetOf(detailModule(f), "tblStkSupp");
     // The dialog shows while the read started by Extract goes on.
     records->openAhead();
-    const TdlgAnalysisFilter *filter = &f;
+    const ReportInputs in = f.inputs();
     AnalysisReportData data;
     data.dataset = f.extracted();
     data.morePipelines = {{QStringLiteral("ppDBSPurc") + groupingLetter(f.groupingIndex()), records}};
     data.pictures.insert(QStringLiteral("S_LPCOST"), framework::Picture::Cos);
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
     data.pictures.insert(QStringLiteral("Balance"), framework::Picture::Qty);
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->SortCaption; }}};
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
     return createDetailReport(f, purcFamily(), data);
 }
-
-}  // namespace
 
 AnalysisFilterDefinition purcDefinition()
 {
@@ -92,15 +89,30 @@ AnalysisFilterDefinition purcDefinition()
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"), QStringLiteral("Group By Group"),
                    QStringLiteral("Group By Department")};
-    const auto controls = std::make_shared<DetailControls>();
-    d.addChoices = [controls](QWidget *box) {
-        controls->first = addChoiceCombo(box, "Panel3", QStringLiteral("Supplier Information Sort By"), "ComboBox3",
-                                         purcRecordSorts());
-    };
-    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractPurc(f, c, *controls); };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
-    d.createReport = createPurcReport;
     return d;
 }
+
+}  // namespace
+
+TdlgStkPurcFilter::TdlgStkPurcFilter(const QString &title, QWidget *parent)
+    : TdlgAnalysisFilter(purcDefinition(), title, parent)
+{
+    m_controls.first = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Supplier Information Sort By"),
+                                      "ComboBox3", purcRecordSorts());
+    ranges()->setRangeVisible(SupplierRange, false);
+}
+
+PresenceCheck TdlgStkPurcFilter::presenceCheck(const ExtractChoices &choices)
+{
+    return {detailModule(*this).qryCheckStk, purcCheckSql(purcChoices(*this, choices.store, m_controls))};
+}
+
+Extraction TdlgStkPurcFilter::extractAnalysis(const ExtractChoices &choices)
+{
+    return extractPurc(*this, choices, m_controls);
+}
+
+QDialog *TdlgStkPurcFilter::createReport() { return createPurcReport(*this); }
 
 }  // namespace stockanalysis::detail

@@ -48,6 +48,12 @@ void addReceiveQuery(TdmStkDetail &m)
     });
 }
 
+QString receiveDates(const DetailControls &w)
+{
+    return QStringLiteral("Date Range : ") + dateOf(w.from).toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" To ") + dateOf(w.to).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
 {
     TdmStkDetail &m = detailModule(f);
@@ -67,7 +73,11 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, 
     else
         c.linkTerm = user.LinkMasCondition;
     m.grouping = int(c.grouping);
-    return {rows, receiveSql(c)};
+    static const char *words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
+    return {rows, receiveSql(c),
+            {{QStringLiteral("SubGroup"),
+              QStringLiteral("Sub Group By : ") + QLatin1String(words[qBound(0, f.groupingIndex(), 4)])},
+             {QStringLiteral("DateRange"), receiveDates(w)}}};
 }
 
 // The balances of the extracted items, read by their keys.
@@ -96,13 +106,8 @@ void readBalances(TdmStkDetail &m, data::Dataset &rows)
     m.keyedValuesRead = true;
 }
 
-QString receiveDates(const DetailControls &w)
-{
-    return QStringLiteral("Date Range : ") + dateOf(w.from).toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" To ") + dateOf(w.to).toString(QStringLiteral("dd/MM/yyyy"));
-}
 
-QDialog *createReceiveReport(TdlgAnalysisFilter &f, const DetailControls &w)
+QDialog *createReceiveReport(TdlgAnalysisFilter &f)
 {
     TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = f.extracted();
@@ -119,13 +124,11 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f, const DetailControls &w)
         if (!m.firstByKey.contains(key))
             m.firstByKey.insert(key, rows->fieldByName(QStringLiteral("S_SUBGROUPBY")).asString());
     }
-    static const char *words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
-    const StoreChoice store = f.storeBox()->choice();
-    const QString storeCaption = QStringLiteral("Store : ") +
-                                 (store.scope == StoreScope::Store ? store.code : QStringLiteral("All Store"));
-    const QString group = QStringLiteral("Sub Group By : ") + QLatin1String(words[qBound(0, f.groupingIndex(), 4)]);
-    const QString sort = QStringLiteral("Sort : ") + f.ComboBox2->currentText();
-    const QString dates = receiveDates(w);
+    const ReportInputs in = f.inputs();
+    const QString storeCaption = in.stores.caption;
+    const QString group = in.caption(QStringLiteral("SubGroup"));
+    const QString sort = QStringLiteral("Sort : ") + in.caption(QStringLiteral("Sort"));
+    const QString dates = in.caption(QStringLiteral("DateRange"));
     AnalysisReportData data;
     data.dataset = rows;
     for (const char *qty : {"S_TOTAL_QTY", "S_BALANCE", "S_BALANCE_STORE"})
@@ -136,8 +139,6 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f, const DetailControls &w)
                          {QStringLiteral("VarSortCalc"), [sort] { return sort; }}};
     return createDetailReport(f, receiveFamily(), data);
 }
-
-}  // namespace
 
 AnalysisFilterDefinition receiveDefinition()
 {
@@ -151,14 +152,30 @@ AnalysisFilterDefinition receiveDefinition()
     };
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
     d.sorts = {QStringLiteral("Sku Code"), QStringLiteral("Description")};
-    const auto controls = std::make_shared<DetailControls>();
-    d.addChoices = [controls](QWidget *box) {
-        const QDate today = platform::today();
-        addDateRange(box, "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today, *controls);
-    };
-    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractReceive(f, c, *controls); };
-    d.createReport = [controls](TdlgAnalysisFilter &f) { return createReceiveReport(f, *controls); };
+    // One store or all.
+    d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Store});
     return d;
 }
+
+}  // namespace
+
+TdlgStkReceiveFilter::TdlgStkReceiveFilter(const QString &title, QWidget *parent)
+    : TdlgAnalysisFilter(receiveDefinition(), title, parent)
+{
+    const QDate today = platform::today();
+    addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today, m_controls);
+}
+
+QString TdlgStkReceiveFilter::storeCaption(const StoreChoice &store, const QString &) const
+{
+    return QStringLiteral("Store : ") + (store.scope == StoreScope::Store ? store.code : QStringLiteral("All Store"));
+}
+
+Extraction TdlgStkReceiveFilter::extractAnalysis(const ExtractChoices &choices)
+{
+    return extractReceive(*this, choices, m_controls);
+}
+
+QDialog *TdlgStkReceiveFilter::createReport() { return createReceiveReport(*this); }
 
 }  // namespace stockanalysis::detail

@@ -50,8 +50,6 @@ Extraction extractTrac(TdlgAnalysisFilter &f, const ExtractChoices &choices, con
     data::Dataset *stock = datasetOf(m, "qryIJStock");
     data::Dataset *stockSupp = datasetOf(m, "qryIJStockSupp");
     resetQueries({stock, stockSupp});
-    if (!storesHoldData(m, tracCheckSql(choices.store.code)))
-        return {};
     TracChoices c;
     c.grouping = detailGrouping(f);
     c.sort = f.sortIndex();
@@ -73,7 +71,7 @@ QDialog *createTracReport(TdlgAnalysisFilter &f, const DetailControls &w)
             if (!m.firstByKey.contains(item))
                 m.firstByKey.insert(item, rows->fieldByName(QStringLiteral("M_SUPPLIER")).asString());
         }
-    const TdlgAnalysisFilter *filter = &f;
+    const ReportInputs in = f.inputs();
     const QString balance = tracBalanceCaption(w.first->currentIndex());
     AnalysisReportData data;
     data.dataset = rows;
@@ -81,13 +79,11 @@ QDialog *createTracReport(TdlgAnalysisFilter &f, const DetailControls &w)
         data.pictures.insert(QLatin1String(qty), framework::Picture::Qty);
     for (const char *cost : {"S_LPCost", "S_AvgCost"})
         data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SortCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }},
                          {QStringLiteral("ppVariable1Calc"), [balance] { return balance; }}};
     return createDetailReport(f, tracFamily(), data);
 }
-
-}  // namespace
 
 AnalysisFilterDefinition tracDefinition()
 {
@@ -100,14 +96,31 @@ AnalysisFilterDefinition tracDefinition()
         return std::unique_ptr<QObject>(std::move(m));
     };
     d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
-    const auto controls = std::make_shared<DetailControls>();
-    d.addChoices = [controls](QWidget *box) {
-        controls->first = addChoiceCombo(box, "Panel3", QStringLiteral("Balance Status"), "ComboBox3", tracBalanceItems());
-    };
-    d.extract = [controls](TdlgAnalysisFilter &f, const ExtractChoices &c) { return extractTrac(f, c, *controls); };
+    // One store only.
+    d.storeBox = standardStoreBox({StoreOption::Store});
     d.alwaysTerms = QStringLiteral("(M_Type <> 'SI') and (M_Type <> 'HM') and \r\n(M_CS_Row >= 0) and (M_CS_Col >= 0)");
-    d.createReport = [controls](TdlgAnalysisFilter &f) { return createTracReport(f, *controls); };
     return d;
 }
+
+}  // namespace
+
+TdlgStkTracFilter::TdlgStkTracFilter(const QString &title, QWidget *parent)
+    : TdlgAnalysisFilter(tracDefinition(), title, parent)
+{
+    m_controls.first =
+        addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Balance Status"), "ComboBox3", tracBalanceItems());
+}
+
+PresenceCheck TdlgStkTracFilter::presenceCheck(const ExtractChoices &choices)
+{
+    return {detailModule(*this).qryCheckStk, tracCheckSql(choices.store.code)};
+}
+
+Extraction TdlgStkTracFilter::extractAnalysis(const ExtractChoices &choices)
+{
+    return extractTrac(*this, choices, m_controls);
+}
+
+QDialog *TdlgStkTracFilter::createReport() { return createTracReport(*this, m_controls); }
 
 }  // namespace stockanalysis::detail

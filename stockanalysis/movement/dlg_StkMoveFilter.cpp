@@ -28,18 +28,9 @@ namespace stockanalysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
-// The choice controls as the definition makes them.
-struct MoveControls {
-    QComboBox *period = nullptr, *view = nullptr;
-};
-
 namespace {
 
 TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(m); }
-
-// Read through the base class: the base dialog asks for it while it is still
-// being built, before the movement dialog exists.
-MoveGroup groupingOf(const TdlgAnalysisFilter &f) { return MoveGroup(qBound(0, f.groupingIndex(), 5)); }
 
 // The positions of the rows of `items` (in their order) whose M_PLULINKID is one of `keys`.
 std::vector<int> listedRows(const data::Dataset &items, const QSet<QString> &keys)
@@ -51,23 +42,8 @@ std::vector<int> listedRows(const data::Dataset &items, const QSet<QString> &key
             out.push_back(row);
     return out;
 }
-TdlgStkMoveFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkMoveFilter &>(f); }
 
-MoveControls addMoveChoices(QWidget *box)
-{
-    auto combo = [box](const char *group, const QString &caption, const char *name, const QStringList &items) {
-        return choiceRow(box, QLatin1String(group), caption, QLatin1String(name), items);
-    };
-    MoveControls c;
-    c.period = combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
-          {movePeriodText(MovePeriod::MonthToDate), movePeriodText(MovePeriod::YearToDate),
-           movePeriodText(MovePeriod::LastMonth), movePeriodText(MovePeriod::LastYear)});
-    c.view = combo("GroupBoxView", QStringLiteral("View Status"), "ComboBox4",
-                   {QStringLiteral("Quantity Only"), QStringLiteral("Amount Only"), QStringLiteral("Quantity & Amount")});
-    return c;
-}
-
-AnalysisFilterDefinition moveDefinition(const std::shared_ptr<MoveControls> &controls)
+AnalysisFilterDefinition moveDefinition()
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkMoveFilter");
@@ -84,57 +60,66 @@ AnalysisFilterDefinition moveDefinition(const std::shared_ptr<MoveControls> &con
         return SubLevelLists{m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
     };
     d.groupings << QStringLiteral("Group By Default Supplier");
-    d.addChoices = [controls](QWidget *box) { *controls = addMoveChoices(box); };
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
-        return self(f).extractMovement(c, platform::today());
-    };
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
-    d.defaultSupplierRange = [](const TdlgAnalysisFilter &f) {
-        return groupingOf(f) == MoveGroup::DefaultSupplier;
-    };
-    d.createReport = [](TdlgAnalysisFilter &f) { return createStkMoveReport(self(f)); };
     return d;
 }
 
 }  // namespace
 
-TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgStkMoveFilter(std::make_shared<MoveControls>(), parent) {}
-
-TdlgStkMoveFilter::TdlgStkMoveFilter(const std::shared_ptr<MoveControls> &controls, QWidget *parent)
-    : TdlgAnalysisFilter(moveDefinition(controls), QString(), parent)
+TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
 {
-    cbPeriod = controls->period;
-    ComboBox4 = controls->view;
+    auto combo = [this](const char *group, const QString &caption, const char *name, const QStringList &items) {
+        return choiceRow(choicesBox(), QLatin1String(group), caption, QLatin1String(name), items);
+    };
+    cbPeriod = combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
+          {movePeriodText(MovePeriod::MonthToDate), movePeriodText(MovePeriod::YearToDate),
+           movePeriodText(MovePeriod::LastMonth), movePeriodText(MovePeriod::LastYear)});
+    viewStatus = combo("GroupBoxView", QStringLiteral("View Status"), "ComboBox4",
+                       {QStringLiteral("Quantity Only"), QStringLiteral("Amount Only"), QStringLiteral("Quantity & Amount")});
     auto *price = new QGroupBox(QStringLiteral("Price Level"), choicesBox());
     price->setObjectName(QStringLiteral("GroupBoxPrice"));
     auto *layout = new QHBoxLayout(price);
     CheckBox1 = new QCheckBox(QStringLiteral("With Unit Price"), price);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    wwDBLookupCombo13 = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
+    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
     layout->addWidget(CheckBox1);
-    layout->addWidget(wwDBLookupCombo13);
+    layout->addWidget(priceLevel);
     choicesBox()->layout()->addWidget(price);
     // The default store's price level.
     if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
-        wwDBLookupCombo13->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+        priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
     // One store prints quantities only.
     auto followStore = [this] {
         const bool one = storeBox()->RadioButton2->isChecked();
         if (one)
-            ComboBox4->setCurrentIndex(0);
-        ComboBox4->setEnabled(!one);
+            viewStatus->setCurrentIndex(0);
+        viewStatus->setEnabled(!one);
     };
     for (QRadioButton *b : {storeBox()->RadioButton1, storeBox()->RadioButton2, storeBox()->RadioButton3})
         connect(b, &QRadioButton::toggled, this, followStore);
     followStore();
-    ComboBox1Change();
+    ComboBox1Change();  // the default supplier range
 }
 
 TdmStkMoveFilter &TdlgStkMoveFilter::dm() const { return moduleOf(module()); }
-MoveGroup TdlgStkMoveFilter::grouping() const { return groupingOf(*this); }
+MoveGroup TdlgStkMoveFilter::grouping() const { return MoveGroup(qBound(0, groupingIndex(), 5)); }
 MovePeriod TdlgStkMoveFilter::period() const { return MovePeriod(qBound(0, cbPeriod->currentIndex(), 3)); }
-MoveView TdlgStkMoveFilter::view() const { return MoveView(qBound(0, ComboBox4->currentIndex(), 2)); }
+MoveView TdlgStkMoveFilter::view() const { return MoveView(qBound(0, viewStatus->currentIndex(), 2)); }
 bool TdlgStkMoveFilter::withUnitPrice() const { return CheckBox1->isChecked(); }
+
+bool TdlgStkMoveFilter::defaultSupplierRange() const { return grouping() == MoveGroup::DefaultSupplier; }
+
+PresenceCheck TdlgStkMoveFilter::presenceCheck(const ExtractChoices &choices)
+{
+    return {dm().qryCheckStk, moveCheckSql(period(), choices.store)};
+}
+
+Extraction TdlgStkMoveFilter::extractAnalysis(const ExtractChoices &choices)
+{
+    return extractMovement(choices, platform::today());
+}
+
+QDialog *TdlgStkMoveFilter::createReport() { return createStkMoveReport(*this); }
 
 Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, const QDate &today)
 {
@@ -144,24 +129,13 @@ Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, con
         d->setFiltered(false);
         d->setFilter(QString());
     }
-    PeriodCaption = cbPeriod->currentText();
-    ViewCaption = ComboBox4->currentText();
-    const QString level = rangeControlValue(wwDBLookupCombo13).toString();
+    const QString level = rangeControlValue(priceLevel).toString();
     QString levelDesc;
     if (m.tblPriceLevel->locate(QStringLiteral("M_CODE"), level))
         levelDesc = m.tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString();
-    PriceLevelCaption = level + QStringLiteral(" (") + levelDesc + u')';
-
-    data::Dataset &check = *m.qryCheckStk;
-    check.close();
-    check.setSql(moveCheckSql(period(), choices.store));
-    check.open();
-    const bool found = !check.isEmpty();
-    check.close();
-    if (!found) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-        return {};
-    }
+    const QMap<QString, QString> captions{{QStringLiteral("Period"), cbPeriod->currentText()},
+                                          {QStringLiteral("View"), viewStatus->currentText()},
+                                          {QStringLiteral("PriceLevel"), level + QStringLiteral(" (") + levelDesc + u')'}};
     m.qryStockPrice->close();
     m.qryStockPrice->setSql(movePriceSql(withUnitPrice(), level));
     m.qryStockPrice->open();
@@ -197,7 +171,7 @@ Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, con
     // In memory from here on: the base's open shows these rows.
     items->setRows(*m.qryMoveItems, listedRows(*m.qryMoveItems, listed));
     m.qryMoveItems->close();
-    return {items, sql};
+    return {items, sql, captions};
 }
 
 // --- report dialogs --------------------------------------------------------
@@ -275,15 +249,16 @@ QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
         }
     data.pictures.insert(QStringLiteral("UnitPrice"), Picture::Amt);
     data.pictures.insert(QStringLiteral("TotalPrice"), Picture::Amt);
-    const TdlgStkMoveFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
-                         {QStringLiteral("ppVariable2Calc"), [filter] { return filter->SortCaption; }},
-                         {QStringLiteral("ppVariable1Calc"), [filter] { return filter->ViewCaption; }},
-                         {QStringLiteral("ppVariable3Calc"), [filter] { return filter->PriceLevelCaption; }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
-    data.customise = [filter](report::Report &r) {
-        if (filter->withUnitPrice())
+    const ReportInputs in = f.inputs();
+    auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVPeriodCalc"), caption("Period")},
+                         {QStringLiteral("ppVariable2Calc"), caption("Sort")},
+                         {QStringLiteral("ppVariable1Calc"), caption("View")},
+                         {QStringLiteral("ppVariable3Calc"), caption("PriceLevel")}};
+    data.criteria = [in] { return in.criteria; };
+    data.customise = [unitPrice = f.withUnitPrice()](report::Report &r) {
+        if (unitPrice)
             return;
         for (report::Component *c : r.layout().allComponents())
             for (const char *name : {"ppLabel38", "ppLabel39", "ppLabel40", "ppLabel41", "ppLabel42", "ppVariable3",

@@ -21,7 +21,6 @@ class TLookupComboDg;
 namespace stockanalysis {
 
 class TdmStkMoveFilter;
-struct MoveControls;
 
 class TdlgStkMoveFilter : public framework::analysis::TdlgAnalysisFilter {
     Q_OBJECT
@@ -34,22 +33,23 @@ public:
     MoveView view() const;
     bool withUnitPrice() const;
 
-    // --- texts read by the report dialogs ---------------------------------
-    QString PeriodCaption;
-    QString ViewCaption;
-    QString PriceLevelCaption;
+    // --- controls (objectNames: cbPeriod, ComboBox4, CheckBox1, wwDBLookupCombo13)
+    QComboBox *cbPeriod = nullptr;
+    QComboBox *viewStatus = nullptr;
+    QCheckBox *CheckBox1 = nullptr;  // With Unit Price
+    framework::TLookupComboDg *priceLevel = nullptr;
 
-    // --- controls -----------------------------------------------------------
-    QComboBox *cbPeriod = nullptr;     // Period
-    QComboBox *ComboBox4 = nullptr;    // View Status
-    QCheckBox *CheckBox1 = nullptr;    // With Unit Price
-    framework::TLookupComboDg *wwDBLookupCombo13 = nullptr;  // price level
-
-    // Extract's reads as of `today` (the promotion dates).
+    // Extract's reads as of `today` (the promotion dates), with the captions
+    // "Period", "View" and "PriceLevel" ("RET (Retail)").
     framework::filter::Extraction extractMovement(const framework::filter::ExtractChoices &choices, const QDate &today);
 
-private:
-    TdlgStkMoveFilter(const std::shared_ptr<MoveControls> &controls, QWidget *parent);
+protected:
+    // No movement rows of the period in the chosen stores: "No Data Found".
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    // The default supplier's range with "Group By Default Supplier".
+    bool defaultSupplierRange() const override;
+    QDialog *createReport() override;
 };
 
 // One report dialog per grouping; each view is a document of its own.

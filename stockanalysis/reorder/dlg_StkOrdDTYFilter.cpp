@@ -31,8 +31,6 @@ const QString stkDb = QStringLiteral("CoStkOrdYTDFilterStk");
 const QString sysDb = QStringLiteral("CoStkOrdYTDFilterSys");
 
 StkOrdDTYData &dataOf(QObject &m) { return static_cast<StkOrdDTYData &>(m); }
-TdlgStkOrdDTYFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkOrdDTYFilter &>(f); }
-const TdlgStkOrdDTYFilter &self(const TdlgAnalysisFilter &f) { return static_cast<const TdlgStkOrdDTYFilter &>(f); }
 
 QSpinBox *factor(QWidget *parent, const char *name, int value)
 {
@@ -43,65 +41,17 @@ QSpinBox *factor(QWidget *parent, const char *name, int value)
     return s;
 }
 
-}  // namespace
-
-// The status and factor controls as the definition makes them.
-struct YtdChoiceControls {
-    QRadioButton *all, *active;
-    QSpinBox *reorderFactor, *maxFactor;
-};
-
-namespace {
-
-YtdChoiceControls addYtdChoices(QWidget *box)
-{
-    YtdChoiceControls c;
-    auto *status = new QGroupBox(QStringLiteral("Stock Status"), box);
-    status->setObjectName(QStringLiteral("rgStatus"));
-    auto *statusLayout = new QHBoxLayout(status);
-    auto *all = new QRadioButton(QStringLiteral("All Code"), status);
-    all->setObjectName(QStringLiteral("rgStatusAll"));
-    auto *active = new QRadioButton(QStringLiteral("Active"), status);
-    active->setObjectName(QStringLiteral("rgStatusActive"));
-    active->setChecked(true);
-    statusLayout->addWidget(all);
-    statusLayout->addWidget(active);
-    box->layout()->addWidget(status);
-    auto *factors = new QWidget(box);
-    factors->setObjectName(QStringLiteral("pnlFactors"));
-    auto *form = new QFormLayout(factors);
-    c.all = all;
-    c.active = active;
-    c.reorderFactor = factor(factors, "SpinEdit1", 2);
-    c.maxFactor = factor(factors, "SpinEdit2", 3);
-    form->addRow(QStringLiteral("Reord. Level Factor"), c.reorderFactor);
-    form->addRow(QStringLiteral("Max. Level Factor"), c.maxFactor);
-    box->layout()->addWidget(factors);
-    return c;
-}
-
-AnalysisFilterDefinition ytdDefinition(const std::shared_ptr<YtdChoiceControls> &controls)
+AnalysisFilterDefinition ytdDefinition()
 {
     AnalysisFilterDefinition d;
-    // Only one store narrows the report; any other choice is all stores.
-    d.storeCaption = [](const StoreChoice &store, const QString &) {
-        return store.scope == StoreScope::Store ? QStringLiteral("Store : ") + store.code
-                                                : QStringLiteral("Store : All Store");
-    };
     d.formName = QStringLiteral("dlgStkOrdDTYFilter");
     d.caption = QStringLiteral("Stock Reorder YTD Filter");
     d.createModule = [] { return std::make_unique<StkOrdDTYData>(); };
     d.lists = [](QObject &o) {
         return dataOf(o).lists;
     };
-    d.addChoices = [controls](QWidget *box) { *controls = addYtdChoices(box); };
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) {
-        return self(f).extractYtd(c, platform::today());
-    };
-    d.filterTexts = [](const TdlgAnalysisFilter &f) { return self(f).ytdFilterTexts(); };
-    d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };
-    d.openErrorText = [](const QString &error, const QString &sql) { return error + QStringLiteral("\n\r") + sql; };
-    d.createReport = [](TdlgAnalysisFilter &f) { return createStkOrdDTYReport(self(f)); };
+    // One store or all: no region choice.
+    d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Store});
     return d;
 }
 
@@ -135,23 +85,49 @@ ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping)
             QStringLiteral("Stock Reorder YTD - ") + QLatin1String(w[1]), QLatin1String(w[2]), QLatin1String(w[3])};
 }
 
-TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent)
-    : TdlgStkOrdDTYFilter(std::make_shared<YtdChoiceControls>(), parent)
+TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent) : TdlgAnalysisFilter(ytdDefinition(), QString(), parent)
 {
-}
-
-TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(const std::shared_ptr<YtdChoiceControls> &controls, QWidget *parent)
-    : TdlgAnalysisFilter(ytdDefinition(controls), QString(), parent)
-{
-    rgStatusAll = controls->all;
-    rgStatusActive = controls->active;
-    SpinEdit1 = controls->reorderFactor;
-    SpinEdit2 = controls->maxFactor;
-    // One store or all: no region choice.
-    storeBox()->RadioButton3->hide();
-    storeBox()->wwDBLookupCombo18->hide();
+    QWidget *box = choicesBox();
+    auto *status = new QGroupBox(QStringLiteral("Stock Status"), box);
+    status->setObjectName(QStringLiteral("rgStatus"));
+    auto *statusLayout = new QHBoxLayout(status);
+    rgStatusAll = new QRadioButton(QStringLiteral("All Code"), status);
+    rgStatusAll->setObjectName(QStringLiteral("rgStatusAll"));
+    rgStatusActive = new QRadioButton(QStringLiteral("Active"), status);
+    rgStatusActive->setObjectName(QStringLiteral("rgStatusActive"));
+    rgStatusActive->setChecked(true);
+    statusLayout->addWidget(rgStatusAll);
+    statusLayout->addWidget(rgStatusActive);
+    box->layout()->addWidget(status);
+    auto *factors = new QWidget(box);
+    factors->setObjectName(QStringLiteral("pnlFactors"));
+    auto *form = new QFormLayout(factors);
+    SpinEdit1 = factor(factors, "SpinEdit1", 2);
+    SpinEdit2 = factor(factors, "SpinEdit2", 3);
+    form->addRow(QStringLiteral("Reord. Level Factor"), SpinEdit1);
+    form->addRow(QStringLiteral("Max. Level Factor"), SpinEdit2);
+    box->layout()->addWidget(factors);
+    ComboBox1Change();  // the default supplier range
     levels().defaults().loadOnce();
 }
+
+QString TdlgStkOrdDTYFilter::storeCaption(const StoreChoice &store, const QString &) const
+{
+    return store.scope == StoreScope::Store ? QStringLiteral("Store : ") + store.code
+                                            : QStringLiteral("Store : All Store");
+}
+
+Extraction TdlgStkOrdDTYFilter::extractAnalysis(const ExtractChoices &choices)
+{
+    return extractYtd(choices, platform::today());
+}
+
+QString TdlgStkOrdDTYFilter::openErrorText(const QString &error, const QString &sql) const
+{
+    return error + QStringLiteral("\n\r") + sql;
+}
+
+QDialog *TdlgStkOrdDTYFilter::createReport() { return createStkOrdDTYReport(*this); }
 
 StkOrdDTYData &TdlgStkOrdDTYFilter::data() const { return dataOf(module()); }
 
@@ -161,7 +137,7 @@ Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const 
 {
     ReorderYtdChoices c;
     c.grouping = grouping();
-    c.sort = qMax(0, ComboBox2->currentIndex());
+    c.sort = qMax(0, sortBy->currentIndex());
     c.allStores = choices.store.scope != StoreScope::Store;
     c.store = choices.store.code;
     c.activeOnly = rgStatusActive->isChecked();
@@ -169,13 +145,13 @@ Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const 
     c.maxWeeks = SpinEdit2->value();
     c.today = today;
     c.restriction = app::userRestriction();
-    StatusCaption = c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code");
-    SortOrderCaption = reorderYtdSortCaption(c.sort);
-    GroupByCaption = reorderYtdGroupByCaption(c.grouping);
-    return {data().qrySales, reorderYtdSql(c)};
+    return {data().qrySales, reorderYtdSql(c),
+            {{QStringLiteral("Status"), c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code")},
+             {QStringLiteral("Sort"), reorderYtdSortCaption(c.sort)},
+             {QStringLiteral("GroupBy"), reorderYtdGroupByCaption(c.grouping)}}};
 }
 
-FilterTexts TdlgStkOrdDTYFilter::ytdFilterTexts() const
+FilterTexts TdlgStkOrdDTYFilter::filterTexts() const
 {
     const QList<RangeValue> v = ranges()->values();
     auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
@@ -204,12 +180,12 @@ QDialog *createStkOrdDTYReport(TdlgStkOrdDTYFilter &f)
     for (const char *qty : {"S_YSale_Qty", "S_DSale_Qty", "S_WSale_Qty", "S_ReOrdLvl", "S_ReMinLvl", "S_ReMaxLvl"})
         data.pictures.insert(QLatin1String(qty), Picture::Qty);
     data.pictures.insert(QStringLiteral("S_YSale_Amt"), Picture::Amt);
-    const TdlgStkOrdDTYFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortOrderCaption; }},
-                         {QStringLiteral("ppMemoStatusCalc"), [filter] { return filter->StatusCaption; }},
-                         {QStringLiteral("ppMemoGroupbyCalc"), [filter] { return filter->GroupByCaption; }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
+    const ReportInputs in = f.inputs();
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
+                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }}};
+    data.criteria = [in] { return in.criteria; };
     QDialog *dialog = createAnalysisReport(row, data);
     dialog->setObjectName(QStringLiteral("dlgStkOrdDTY"));
     return dialog;

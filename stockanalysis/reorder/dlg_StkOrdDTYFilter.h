@@ -42,8 +42,6 @@ struct ReorderYtdDocument {
 };
 ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping);
 
-struct YtdChoiceControls;
-
 class TdlgStkOrdDTYFilter : public framework::analysis::TdlgAnalysisFilter {
     Q_OBJECT
 public:
@@ -52,23 +50,24 @@ public:
     StkOrdDTYData &data() const;
     ReorderGroup grouping() const;
 
-    // --- texts read by the report dialog ----------------------------------
-    QString StatusCaption;
-    QString SortOrderCaption;
-    QString GroupByCaption;
-
     // --- controls ----------------------------------------------------------
     QRadioButton *rgStatusAll = nullptr;     // "All Code"
     QRadioButton *rgStatusActive = nullptr;  // "Active"
     QSpinBox *SpinEdit1 = nullptr;           // Reord. Level Factor
     QSpinBox *SpinEdit2 = nullptr;           // Max. Level Factor
 
-    // Extract's statement for the choices as of `today`.
+    // Extract's statement for the choices as of `today`, and its captions
+    // "Status", "Sort" and "GroupBy".
     framework::filter::Extraction extractYtd(const framework::filter::ExtractChoices &choices, const QDate &today);
-    framework::filter::FilterTexts ytdFilterTexts() const;
 
-private:
-    TdlgStkOrdDTYFilter(const std::shared_ptr<YtdChoiceControls> &controls, QWidget *parent);
+protected:
+    // "Store : S1" for one store; any other choice is all stores.
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::FilterTexts filterTexts() const override;
+    bool defaultSupplierRange() const override { return true; }
+    QString openErrorText(const QString &error, const QString &sql) const override;
+    QDialog *createReport() override;
 };
 
 // The report dialog (dlgStkOrdDTY) of the filter's grouping; no owner.

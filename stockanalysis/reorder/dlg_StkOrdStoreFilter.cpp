@@ -27,13 +27,10 @@ const QString appDb = QStringLiteral("CoStockDb");
 const QString stkDb = QStringLiteral("CoStockStkDb");
 
 StkOrdStoreData &dataOf(QObject &m) { return static_cast<StkOrdStoreData &>(m); }
-TdlgStkOrdStoreFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkOrdStoreFilter &>(f); }
-const TdlgStkOrdStoreFilter &self(const TdlgAnalysisFilter &f) { return static_cast<const TdlgStkOrdStoreFilter &>(f); }
 
 AnalysisFilterDefinition storeDefinition()
 {
     AnalysisFilterDefinition d;
-    d.storeCaption = [](const StoreChoice &store, const QString &) { return storeCodeCaption(store); };
     d.formName = QStringLiteral("dlgStkOrdStoreFilter");
     d.caption = QStringLiteral("Stock Reorder by Store Filter");
     d.createModule = [] { return std::make_unique<StkOrdStoreData>(); };
@@ -43,13 +40,6 @@ AnalysisFilterDefinition storeDefinition()
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                    QStringLiteral("Group By Default Supplier")};
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractStores(c); };
-    d.filterTexts = [](const TdlgAnalysisFilter &f) { return self(f).storeFilterTexts(); };
-    d.defaultSupplierRange = [](const TdlgAnalysisFilter &) { return true; };
-    d.openErrorText = [](const QString &error, const QString &sql) { return error + QStringLiteral("\n\r") + sql; };
-    d.buttons = {{QStringLiteral("BitBtn5"), QStringLiteral("Export To..."),
-                  [](TdlgExtractFilter &f) { static_cast<TdlgStkOrdStoreFilter &>(f).ExportClick(); }}};
-    d.createReport = [](TdlgAnalysisFilter &f) { return createStkOrdStoreReport(self(f)); };
     return d;
 }
 
@@ -91,16 +81,28 @@ void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
 
 TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : TdlgAnalysisFilter(storeDefinition(), QString(), parent)
 {
-    BitBtn5 = extraButton(0);  // Export To...
-    StatusCaption = QStringLiteral("Status : All Code");
+    BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
+    ComboBox1Change();  // the default supplier range
     levels().defaults().loadOnce();
 }
+
+QString TdlgStkOrdStoreFilter::storeCaption(const StoreChoice &store, const QString &) const
+{
+    return storeCodeCaption(store);
+}
+
+QString TdlgStkOrdStoreFilter::openErrorText(const QString &error, const QString &sql) const
+{
+    return error + QStringLiteral("\n\r") + sql;
+}
+
+QDialog *TdlgStkOrdStoreFilter::createReport() { return createStkOrdStoreReport(*this); }
 
 StkOrdStoreData &TdlgStkOrdStoreFilter::data() const { return dataOf(module()); }
 
 ReorderGroup TdlgStkOrdStoreFilter::grouping() const { return ReorderGroup(qBound(0, groupingIndex(), 4)); }
 
-Extraction TdlgStkOrdStoreFilter::extractStores(const ExtractChoices &choices)
+Extraction TdlgStkOrdStoreFilter::extractAnalysis(const ExtractChoices &choices)
 {
     StkOrdStoreData &d = data();
     StoreList.clear();
@@ -112,8 +114,6 @@ Extraction TdlgStkOrdStoreFilter::extractStores(const ExtractChoices &choices)
     case StoreScope::Store: StoreList << choices.store.code; break;
     case StoreScope::Region: StoreList = choices.store.regionStores; break;
     }
-    GroupByCaption = reorderStoreGroupByCaption(grouping());
-    SortOrderCaption = reorderStoreSortCaption(sortIndex());
     d.qryTmp->close();
     d.qryTmp->setSql(reorderStoreGroupListSql(grouping()));
     d.qryTmp->open();
@@ -122,10 +122,13 @@ Extraction TdlgStkOrdStoreFilter::extractStores(const ExtractChoices &choices)
     c.sort = sortIndex();
     c.store = choices.store;
     c.restriction = app::userRestriction();
-    return {d.qryStockR, reorderStoreSql(c)};
+    return {d.qryStockR, reorderStoreSql(c),
+            {{QStringLiteral("Status"), QStringLiteral("Status : All Code")},
+             {QStringLiteral("GroupBy"), reorderStoreGroupByCaption(c.grouping)},
+             {QStringLiteral("Sort"), reorderStoreSortCaption(c.sort)}}};
 }
 
-FilterTexts TdlgStkOrdStoreFilter::storeFilterTexts() const
+FilterTexts TdlgStkOrdStoreFilter::filterTexts() const
 {
     const QList<RangeValue> v = ranges()->values();
     auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
@@ -144,7 +147,7 @@ void TdlgStkOrdStoreFilter::ExportClick()
 {
     ApplyFilterCriteria();
     TdlgPdaPalmExport dialog;
-    dialog.ShowForStores(StoreList, ClientFilter, extracted());
+    dialog.ShowForStores(StoreList, inputs().clientFilter, extracted());
 }
 
 FilterTexts reorderRangeTexts(const AnalysisRanges &r, bool filter, bool skuCode, const ReorderRangeStyle &style)
@@ -191,12 +194,12 @@ QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &f)
     row.templateBase = QStringLiteral("Stock Reorder Store");
     AnalysisReportData data;
     data.dataset = f.data().qryStockR;
-    const TdlgStkOrdStoreFilter *filter = &f;
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppMemoStatusCalc"), [filter] { return filter->StatusCaption; }},
-                         {QStringLiteral("ppMemoGroupbyCalc"), [filter] { return filter->GroupByCaption; }},
-                         {QStringLiteral("ppMemoSortCalc"), [filter] { return filter->SortOrderCaption; }}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
+    const ReportInputs in = f.inputs();
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
+                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+    data.criteria = [in] { return in.criteria; };
     QDialog *dialog = createAnalysisReport(row, data);
     dialog->setObjectName(QStringLiteral("dlgStkOrdStoreR"));
     return dialog;

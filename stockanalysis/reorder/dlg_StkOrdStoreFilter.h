@@ -41,17 +41,20 @@ public:
     StkOrdStoreData &data() const;
     ReorderGroup grouping() const;
 
-    // --- texts read by the report dialog ----------------------------------
-    QString GroupByCaption;
-    QString SortOrderCaption;  // "Sort Order : Sku Code"
-    QString StatusCaption;
-    QStringList StoreList;     // the stores of the extraction, for the export
+    QStringList StoreList;  // the stores of the extraction, for the export
 
     QPushButton *BitBtn5 = nullptr;  // Export To...
 
-    framework::filter::Extraction extractStores(const framework::filter::ExtractChoices &choices);
-    framework::filter::FilterTexts storeFilterTexts() const;
     void ExportClick();
+
+protected:
+    QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
+    // The query and its captions "Status", "GroupBy" and "Sort" ("Sort Order : Sku Code").
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::FilterTexts filterTexts() const override;
+    bool defaultSupplierRange() const override { return true; }
+    QString openErrorText(const QString &error, const QString &sql) const override;
+    QDialog *createReport() override;
 };
 
 // The report dialog (dlgStkOrdStoreR) over the filter's extraction; no owner.

@@ -38,45 +38,15 @@ namespace stockanalysis {
 using namespace framework::analysis;
 using namespace framework::filter;
 
-// The choice controls as the definition makes them.
-struct TakeControls {
-    QComboBox *period = nullptr, *stock = nullptr, *variance = nullptr;
-};
-
 namespace {
 
 const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
 
 TdmStkTakeFilter &moduleOf(QObject &m) { return static_cast<TdmStkTakeFilter &>(m); }
-TdlgStkTakeFilter &self(TdlgAnalysisFilter &f) { return static_cast<TdlgStkTakeFilter &>(f); }
 
 QString reportIni() { return platform::joinPath(app::appSettings().AppDir, QStringLiteral("Report.ini")); }
 
-TakeControls addTakeChoices(QWidget *box)
-{
-    auto combo = [box](const char *group, const QString &caption, const char *name, const QStringList &items) {
-        return choiceRow(box, QLatin1String(group), caption, QLatin1String(name), items);
-    };
-    TakeControls c;
-    c.period = combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
-          {QStringLiteral("Before Month End Processing"), QStringLiteral("After Month End Processing")});
-    auto *stock = c.stock = combo("GroupBoxStock", QStringLiteral("Stock Status"), "ComboBox4",
-                        {QStringLiteral("All Prepared Stock"), QStringLiteral("Stock Keyed Only"),
-                         QStringLiteral("Stock Not Keyed Yet")});
-    auto *variance = c.variance = combo("GroupBoxVariance", QStringLiteral("Variance Status"), "ComboBox5",
-                           {QStringLiteral("All Variance"), QStringLiteral("(>0) Variance"),
-                            QStringLiteral("(<0) Variance"), QStringLiteral("(=0) Variance"),
-                            QStringLiteral("Variance Only")});
-    // Items not keyed yet have no variance to choose by.
-    QObject::connect(stock, &QComboBox::currentIndexChanged, variance, [variance](int index) {
-        if (index == 2)
-            variance->setCurrentIndex(0);
-        variance->setEnabled(index != 2);
-    });
-    return c;
-}
-
-AnalysisFilterDefinition takeDefinition(const std::shared_ptr<TakeControls> &controls)
+AnalysisFilterDefinition takeDefinition()
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkTakeFilter");
@@ -87,28 +57,33 @@ AnalysisFilterDefinition takeDefinition(const std::shared_ptr<TakeControls> &con
         return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
                              m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
     };
-    d.addChoices = [controls](QWidget *box) { *controls = addTakeChoices(box); };
-    d.extract = [](TdlgAnalysisFilter &f, const ExtractChoices &c) { return self(f).extractTake(c); };
+    // One store at a time.
+    d.storeBox = standardStoreBox({StoreOption::Store});
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
-    d.createReport = [](TdlgAnalysisFilter &f) { return createStkTakeReport(self(f)); };
     return d;
 }
 
 }  // namespace
 
-TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgStkTakeFilter(std::make_shared<TakeControls>(), parent) {}
-
-TdlgStkTakeFilter::TdlgStkTakeFilter(const std::shared_ptr<TakeControls> &controls, QWidget *parent)
-    : TdlgAnalysisFilter(takeDefinition(controls), QString(), parent)
+TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeDefinition(), QString(), parent)
 {
-    cbPeriod = controls->period;
-    ComboBox4 = controls->stock;
-    ComboBox5 = controls->variance;
-    // One store at a time.
-    storeBox()->RadioButton2->setChecked(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{storeBox()->RadioButton1, storeBox()->RadioButton3,
-                                                       storeBox()->wwDBLookupCombo18})
-        w->hide();
+    auto combo = [this](const char *group, const QString &caption, const char *name, const QStringList &items) {
+        return choiceRow(choicesBox(), QLatin1String(group), caption, QLatin1String(name), items);
+    };
+    cbPeriod = combo("GroupBoxPeriod", QStringLiteral("Period"), "cbPeriod",
+                     {QStringLiteral("Before Month End Processing"), QStringLiteral("After Month End Processing")});
+    stock = combo("GroupBoxStock", QStringLiteral("Stock Status"), "ComboBox4",
+                  {QStringLiteral("All Prepared Stock"), QStringLiteral("Stock Keyed Only"),
+                   QStringLiteral("Stock Not Keyed Yet")});
+    variance = combo("GroupBoxVariance", QStringLiteral("Variance Status"), "ComboBox5",
+                     {QStringLiteral("All Variance"), QStringLiteral("(>0) Variance"), QStringLiteral("(<0) Variance"),
+                      QStringLiteral("(=0) Variance"), QStringLiteral("Variance Only")});
+    // Items not keyed yet have no variance to choose by.
+    connect(stock, &QComboBox::currentIndexChanged, variance, [this](int index) {
+        if (index == 2)
+            variance->setCurrentIndex(0);
+        variance->setEnabled(index != 2);
+    });
     // The export's folder and button; usable while choosing, like the choices.
     auto *settings = new QGroupBox(QStringLiteral("Settings"), choicesBox());
     settings->setObjectName(QStringLiteral("GroupBoxSettings"));
@@ -136,14 +111,21 @@ TdlgStkTakeFilter::TdlgStkTakeFilter(const std::shared_ptr<TakeControls> &contro
 TdmStkTakeFilter &TdlgStkTakeFilter::dm() const { return moduleOf(module()); }
 TakeGroup TdlgStkTakeFilter::grouping() const { return TakeGroup(qBound(0, groupingIndex(), 4)); }
 TakePeriod TdlgStkTakeFilter::period() const { return TakePeriod(qBound(0, cbPeriod->currentIndex(), 1)); }
-TakeStock TdlgStkTakeFilter::stockStatus() const { return TakeStock(qBound(0, ComboBox4->currentIndex(), 2)); }
+TakeStock TdlgStkTakeFilter::stockStatus() const { return TakeStock(qBound(0, stock->currentIndex(), 2)); }
 TakeVariance TdlgStkTakeFilter::varianceStatus() const
 {
     return stockStatus() == TakeStock::NotKeyed ? TakeVariance::All
-                                                : TakeVariance(qBound(0, ComboBox5->currentIndex(), 4));
+                                                : TakeVariance(qBound(0, variance->currentIndex(), 4));
 }
 
-Extraction TdlgStkTakeFilter::extractTake(const ExtractChoices &choices)
+PresenceCheck TdlgStkTakeFilter::presenceCheck(const ExtractChoices &choices)
+{
+    return {dm().qryCheckStk, takeCheckSql(period(), choices.store.code)};
+}
+
+QDialog *TdlgStkTakeFilter::createReport() { return createStkTakeReport(*this); }
+
+Extraction TdlgStkTakeFilter::extractAnalysis(const ExtractChoices &choices)
 {
     TdmStkTakeFilter &m = dm();
     for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal}) {
@@ -152,25 +134,16 @@ Extraction TdlgStkTakeFilter::extractTake(const ExtractChoices &choices)
         d->setFilter(QString());
     }
     const QString store = choices.store.code;
-    StatusCaption = ComboBox4->currentText() + QStringLiteral(", ") + ComboBox5->currentText();
-    PeriodCaption = period() == TakePeriod::BeforeMonthEnd ? QStringLiteral("Before Month End processing")
-                                                           : QStringLiteral("After Month End Processing");
-    data::Dataset &check = *m.qryCheckStk;
-    check.close();
-    check.setSql(takeCheckSql(period(), store));
-    check.open();
-    const bool found = !check.isEmpty();
-    check.close();
-    if (!found) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-        return {};
-    }
     m.qrySumBal->setSql(takeFiguresSql(period(), stockStatus(), varianceStatus(), store));
     m.qrySumBal->open();
     const bool supplier = grouping() == TakeGroup::Supplier;
     return {supplier ? m.tblStockSupp : m.tblStock,
             takeItemsSql(grouping(), sortIndex(), period(), stockStatus(), varianceStatus(), store,
-                         restrictionSqlTerm(QStringLiteral("Mas.M_Supplier")))};
+                         restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"))),
+            {{QStringLiteral("Status"), stock->currentText() + QStringLiteral(", ") + variance->currentText()},
+             {QStringLiteral("Period"), period() == TakePeriod::BeforeMonthEnd
+                                            ? QStringLiteral("Before Month End processing")
+                                            : QStringLiteral("After Month End Processing")}}};
 }
 
 void TdlgStkTakeFilter::SaveDirClick()
@@ -307,7 +280,7 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
     for (const char *v : {"TotalPrevBalVal", "TotalBalVal", "TotalLostVal"})
         data.pictures.insert(QLatin1String(v), Picture::Cos);
     data.pictures.insert(QStringLiteral("TotalVariance"), Picture::Var);
-    const TdlgStkTakeFilter *filter = &f;
+    const ReportInputs in = f.inputs();
     // The variance percentage of the summed figures of each group and of the
     // report, from the rows OK has just filtered.
     struct Sums {
@@ -337,13 +310,13 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
     auto groupPercent = [rows, groupTexts, groupField] {
         return rows->isOpen() ? groupTexts.value(rows->fieldByName(groupField).asString()) : QString();
     };
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [filter] { return filter->chosenStores().caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), [filter] { return filter->PeriodCaption; }},
-                         {QStringLiteral("ppVariable4Calc"), [filter] { return filter->SortCaption; }},
-                         {QStringLiteral("ppVariable3Calc"), [filter] { return filter->StatusCaption; }},
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
+                         {QStringLiteral("ppVariable4Calc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+                         {QStringLiteral("ppVariable3Calc"), [in] { return in.caption(QStringLiteral("Status")); }},
                          {QStringLiteral("ppVariable2Calc"), [total] { return total; }},
                          {QStringLiteral("ppVariable1Calc"), groupPercent}};
-    data.criteria = [filter] { return filter->FilterCriteria; };
+    data.criteria = [in] { return in.criteria; };
     return createAnalysisReport(dialog, data);
 }
 

@@ -16,7 +16,6 @@ class QPushButton;
 namespace stockanalysis {
 
 class TdmStkTakeFilter;
-struct TakeControls;
 
 class TdlgStkTakeFilter : public framework::analysis::TdlgAnalysisFilter {
     Q_OBJECT
@@ -29,24 +28,25 @@ public:
     TakeStock stockStatus() const;
     TakeVariance varianceStatus() const;
 
-    QString PeriodCaption;
-    QString StatusCaption;
-
-    QComboBox *cbPeriod = nullptr;     // Period
-    QComboBox *ComboBox4 = nullptr;    // Stock Status
-    QComboBox *ComboBox5 = nullptr;    // Variance Status
+    // objectNames: cbPeriod, ComboBox4, ComboBox5
+    QComboBox *cbPeriod = nullptr;
+    QComboBox *stock = nullptr;     // Stock Status
+    QComboBox *variance = nullptr;  // Variance Status
     QLineEdit *Edit1 = nullptr;        // File Directory
     QPushButton *BtnSaveDir = nullptr;
     QPushButton *BbtnExcelOut = nullptr;
 
-    framework::filter::Extraction extractTake(const framework::filter::ExtractChoices &choices);
     void SaveDirClick();
     // One CSV file per store of `stores` (Excel Out asks for them); returns the files written.
     QStringList ExportStores(const QStringList &stores);
     void ExcelOutClick();
 
-private:
-    TdlgStkTakeFilter(const std::shared_ptr<TakeControls> &controls, QWidget *parent);
+protected:
+    // No stock take of the period in the store: "No Data Found".
+    framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
+    // The items and their figures, with the captions "Period" and "Status".
+    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    QDialog *createReport() override;
 };
 
 struct TakeReportRow {

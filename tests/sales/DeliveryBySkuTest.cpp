@@ -100,7 +100,7 @@ TEST(Consignment, ASupplierLoginSeesOnlyItsItems)
 {
     AppEnvironment env(fixture("SUP2"));
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P2"}));
-    TdlgARSalesFilter f(deliveryPluCFilter());
+    TdlgDeliveryPLUCFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);

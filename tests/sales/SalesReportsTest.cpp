@@ -162,7 +162,7 @@ TEST(ArConsolidate, SkuDetailOfTheStoreAndSummaryOfAllStores)
 TEST(ArConsolidate, SummaryRangeOfTheGroupingOnly)
 {
     AppEnvironment env(fixture());
-    TdlgARSalesFilter f(arConsoleFilter());
+    TdlgARSalesConsoleFilter f;
     f.rbSummary->click();
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
@@ -172,7 +172,7 @@ TEST(ArConsolidate, SummaryRangeOfTheGroupingOnly)
     framework::filter::setRangeControlText(f.ranges()->to(0), "B9");
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_GROUPBY", "M_GROUPBY_NAME"}), (QList<QStringList>{{"B2", "Grains"}, {"B9", "<blank>"}}));
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria:-\rBrand       : B2 To B9\r\n");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria:-\rBrand       : B2 To B9\r\n");
 }
 
 TEST(ArSalesBySku, DocumentsWithSalesOrderAndCustomerNames)
@@ -191,7 +191,7 @@ TEST(ArSalesBySku, DocumentsWithSalesOrderAndCustomerNames)
 TEST(ArSalesBySku, TheCustomerRangeNarrowsTheQuery)
 {
     AppEnvironment env(fixture());
-    TdlgARSalesFilter f(arPluFilter());
+    TdlgARSalesPLUFilter f;
     EXPECT_TRUE(f.cbPluOnly->isChecked());
     f.CbCustomer->click();
     EXPECT_EQ(f.LookupCboCustomer2->text(), "C2") << "the last customer";
@@ -258,7 +258,7 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
         f.dm().tblCustomer->last();
         EXPECT_EQ(rows(*f.dm().tblSLedger, {"S_PLUCODE"}), (QList<QStringList>{{"P3"}})) << "C2's posted line";
     }
-    TdlgARSalesFilter f(arConsoleFilter());
+    TdlgARSalesConsoleFilter f;
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
     f.storeBox()->RadioButton1->setChecked(true);
@@ -267,7 +267,7 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
     f.ApplyFilterCriteria();
     // The query holds P1 and P3 only; the locked Filter's brand range ends at the last listed brand,
     // so the gift cup of the unlisted brand B9 is left out as well.
-    EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.ClientFilter.toStdString();
+    EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.inputs().clientFilter.toStdString();
     EXPECT_TRUE(f.dm().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
     app::setUserRestriction({});
 }

@@ -129,7 +129,7 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
     f.BitBtn1->click();
     EXPECT_EQ(rows(*f.QueryTmpWQPRD, {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
               (QList<QStringList>{{"B1", "Teas", "P1", "15", "0", "-50"}}));
-    EXPECT_TRUE(f.FilterCriteria.startsWith("Customer Filter:-\r\nC/Class     : K1 To K1\r\n"));
+    EXPECT_TRUE(f.inputs().criteria.startsWith("Customer Filter:-\r\nC/Class     : K1 To K1\r\n"));
 }
 
 TEST(WholeSales, WithoutARangeTheReportShowsTheRowsTheExtractRead)

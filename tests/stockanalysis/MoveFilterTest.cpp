@@ -65,7 +65,7 @@ TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
         auto *f = qobject_cast<TdlgStkMoveFilter *>(dialog);
         EXPECT_NE(f, nullptr);
         if (f) {
-            EXPECT_FALSE(f->ComboBox4->isEnabled()) << "one store prints quantities only";
+            EXPECT_FALSE(f->viewStatus->isEnabled()) << "one store prints quantities only";
             f->BitBtn3->click();
             f->BitBtn1->click();
         }
@@ -91,11 +91,11 @@ TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
     AppEnvironment env(moveFixture());
     TdlgStkMoveFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
-    f.ComboBox4->setCurrentIndex(int(MoveView::QuantityAndAmount));
+    f.viewStatus->setCurrentIndex(int(MoveView::QuantityAndAmount));
     f.CheckBox1->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(f.PriceLevelCaption, "RET (Retail)");
+    EXPECT_EQ(f.inputs().caption("PriceLevel"), "RET (Retail)");
     f.ApplyFilterCriteria();
     data::Dataset &d = *f.extracted();
     ASSERT_TRUE(d.locate("M_PLUCODE", "P1"));
@@ -122,7 +122,7 @@ TEST(MoveFilter, FiguresFollowTheListOfEachGroupingExtractedInTurn)
     TdlgStkMoveFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
     for (MoveGroup g : {MoveGroup::Brand, MoveGroup::Supplier, MoveGroup::Brand}) {
-        f.ComboBox1->setCurrentIndex(int(g));
+        f.groupBy->setCurrentIndex(int(g));
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
         f.ApplyFilterCriteria();
@@ -204,9 +204,9 @@ TEST(MoveFilter, SecondLevelRangesFollowSetupAndNarrowTheItems)
     EXPECT_EQ(r.to(AnalysisRange::SubGroupRange)->objectName(), "wwDBLookupCombo19");
 
     // They follow the code ranges: off for the supplier grouping and for "Sku Code".
-    f.ComboBox1->setCurrentIndex(int(MoveGroup::Supplier));
+    f.groupBy->setCurrentIndex(int(MoveGroup::Supplier));
     EXPECT_FALSE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
-    f.ComboBox1->setCurrentIndex(int(MoveGroup::Brand));
+    f.groupBy->setCurrentIndex(int(MoveGroup::Brand));
     EXPECT_TRUE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
 
     f.storeBox()->RadioButton1->setChecked(true);
@@ -226,6 +226,6 @@ TEST(MoveFilter, SecondLevelRangesFollowSetupAndNarrowTheItems)
     EXPECT_EQ(listed(), (QStringList{"P1", "P5", "P2"})) << "items without a sub brand pass the default range";
     r.setCodes(AnalysisRange::SubBrandRange, "SB2", "SB2");
     EXPECT_EQ(listed(), (QStringList{"P2"}));
-    EXPECT_TRUE(f.FilterCriteria.contains("Sub Brand  :SB2 To SB2")) << f.FilterCriteria.toStdString();
-    EXPECT_FALSE(f.FilterCriteria.contains("Sub Dept")) << "a hidden range is left out";
+    EXPECT_TRUE(f.inputs().criteria.contains("Sub Brand  :SB2 To SB2")) << f.inputs().criteria.toStdString();
+    EXPECT_FALSE(f.inputs().criteria.contains("Sub Dept")) << "a hidden range is left out";
 }

@@ -124,7 +124,7 @@ TEST(PdaPalmExport, SupplierRowsWriteAnItemOncePerSupplier)
     AppEnvironment env(fixture());
     writePdaPalmIni(env.dir, env.dir.path());
     TdlgStkOrdFilter f("Stock Alert Report");
-    f.ComboBox1->setCurrentIndex(int(StkOrdGrouping::Supplier));
+    f.groupBy->setCurrentIndex(int(StkOrdGrouping::Supplier));
     f.storeBox()->RadioButton1->setChecked(true);
     exportFrom(f, env, [](TdlgPdaPalmExport &d) { d.BitBtn1->click(); });
     EXPECT_EQ(readDbf(env.dir.file("S01-" + pdaDateStamp(QDate::currentDate()) + ".#dt")),

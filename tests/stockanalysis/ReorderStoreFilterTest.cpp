@@ -82,7 +82,7 @@ TEST(ReorderStoreFilter, AllStoresByDefaultSupplierAndTheExportPerStore)
     writePdaPalmIni(env.dir, target);
     TdlgStkOrdStoreFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
-    f.ComboBox1->setCurrentIndex(int(ReorderGroup::DefaultSupplier));
+    f.groupBy->setCurrentIndex(int(ReorderGroup::DefaultSupplier));
     EXPECT_TRUE(f.ranges()->to(framework::analysis::SupplierRange)->isEnabled()) << "the default supplier range";
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
@@ -154,12 +154,12 @@ TEST(ReorderYtdFilter, LevelsOfOneStoreAndActiveItems)
 {
     AppEnvironment env(reorderFixture());
     TdlgStkOrdDTYFilter f;
-    EXPECT_FALSE(f.storeBox()->RadioButton3->isVisibleTo(&f)) << "no region choice";
+    EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region choice";
     f.SpinEdit2->setValue(4);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(f.chosenStores().caption, "Store : S01");
-    EXPECT_EQ(f.StatusCaption, "Status : Active");
+    EXPECT_EQ(f.inputs().caption("Status"), "Status : Active");
     f.ApplyFilterCriteria();
     // Oolong is inactive; the gift set (SI) has no sales but is listed like any item.
     data::Dataset &d = *f.extracted();

@@ -158,7 +158,7 @@ TEST(SalesStkFilter, DefaultStoreByDepartmentInThePdf)
         auto *f = qobject_cast<TdlgSalesStkFilter *>(dialog);
         EXPECT_NE(f, nullptr);
         if (f) {
-            EXPECT_EQ(f->ComboBox1->currentText(), "Department");
+            EXPECT_EQ(f->groupBy->currentText(), "Department");
             f->BitBtn3->click();
             f->BitBtn1->click();
         }
@@ -234,7 +234,7 @@ TEST(SalesStkFilter, ALinkRestrictedUserGroupsByTheLevelOfTheLink)
         AppEnvironment env(fixture(c.linkType, {}));
         app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"X1"}, {}));
         TdlgSalesStkFilter f;
-        EXPECT_EQ(f.ComboBox1->currentText(), c.grouping) << c.linkType;
+        EXPECT_EQ(f.groupBy->currentText(), c.grouping) << c.linkType;
         app::setUserRestriction({});
     }
 }

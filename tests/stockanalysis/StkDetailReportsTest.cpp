@@ -124,8 +124,8 @@ TEST(StkDetailReports, AreaStatusBySupplierCountsAnItemOnceInTheTotals)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf(env, "Stock Area Status Report", [](TdlgAnalysisFilter &f) {
-        EXPECT_FALSE(f.storeBox()->RadioButton1->isVisibleTo(&f)) << "one store only";
-        f.ComboBox1->setCurrentIndex(4);
+        EXPECT_EQ(f.storeBox()->RadioButton1, nullptr) << "one store only";
+        f.groupBy->setCurrentIndex(4);
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTracFilter", "dlgStkTracS", "PreviewWindow", "PrintDialog"}));
     // Green Tea (4, in 2) under both suppliers, Rice Bag (3, out 1) under SUP2; the SI item and
@@ -266,7 +266,7 @@ TEST(StkDetailReports, DailyReceiveSumsPostedReceivingsWithBalancesCountedOncePe
         EXPECT_EQ(f.windowTitle(), "Daily Stock Receive Filter Criteria");
         setDates(f, "Date1", "Date2", March5, March5);
         f.storeBox()->RadioButton1->setChecked(true);
-        f.ComboBox1->setCurrentIndex(4);
+        f.groupBy->setCurrentIndex(4);
     });
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkReceiveFilter", "dlgStkReceiveS", "PreviewWindow", "PrintDialog"}));
@@ -296,8 +296,8 @@ TEST(StkDetailReports, DailyReceiveByBrandHoldsAnItemOnceAndItsRangesAreChecked)
                                                  "again.\r\n\r\nBrand : Error !\r\n"}));
     EXPECT_TRUE(env.messages.modalNames().isEmpty());
     f->cbFilter->click();
-    f->ApplyFilterCriteria();
-    delete f->definition().createReport(*f);  // reads the balances
+    env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
+    f->BitBtn1->click();  // the report dialog reads the balances
     EXPECT_EQ(rows(*f->extracted(), {"S_GROUPBY", "S_SUBGROUPBY", "S_PLUCODE", "S_TOTAL_QTY", "S_BALANCE",
                                      "S_SUBGROUPNAME", "S_GROUPNAME"}),
               (QList<QStringList>{{"S01", "B1", "P1", "16", "4", "Teas", "Harbour"},

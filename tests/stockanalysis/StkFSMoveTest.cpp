@@ -182,7 +182,7 @@ TEST(StkFSMoveFilter, FastMovingByDepartmentInThePdf)
         auto *f = qobject_cast<TdlgStkFSMoveFilterN *>(dialog);
         EXPECT_NE(f, nullptr);
         if (f) {
-            EXPECT_EQ(f->ComboBox1->currentText(), "Department");
+            EXPECT_EQ(f->groupBy->currentText(), "Department");
             EXPECT_TRUE(f->cbStkOnly->isChecked());
             EXPECT_FALSE(f->edtCompareAmt->isEnabled());
             f->BitBtn3->click();

@@ -67,9 +67,9 @@ TEST(StkOrdFilter, AlertBySupplierOfAllStoresInThePdf)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgStkOrdFilter>(env, "Stock Alert Report", "alert.pdf", [](TdlgStkOrdFilter &f) {
-        f.ComboBox1->setCurrentIndex(int(StkOrdGrouping::Supplier));
+        f.groupBy->setCurrentIndex(int(StkOrdGrouping::Supplier));
         f.storeBox()->RadioButton1->setChecked(true);
-        EXPECT_FALSE(f.ComboBox2->isEnabled()) << "the supplier grouping sorts by item";
+        EXPECT_FALSE(f.sortBy->isEnabled()) << "the supplier grouping sorts by item";
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkOrdFilter", "dlgStkAlertS", "PreviewWindow", "PrintDialog"}));
     // Green Tea at its minimum 6 in S01 only, under both suppliers: 20 at 25.00 each; Oolong (no normal
@@ -128,7 +128,7 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B2");
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P2"}}));
-    EXPECT_TRUE(f.FilterCriteria.startsWith("Filter Criteria :-\r\nBrand       : B2 To B2\r\n")) << f.FilterCriteria.toStdString();
+    EXPECT_TRUE(f.inputs().criteria.startsWith("Filter Criteria :-\r\nBrand       : B2 To B2\r\n")) << f.inputs().criteria.toStdString();
 }
 
 TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
@@ -155,8 +155,8 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     AppEnvironment env(fixture(1));
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
     TdlgStkOrdFilter f("Stock Reorder Report");
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_EQ(f.groupBy->currentIndex(), 0);
+    EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
     EXPECT_FALSE(f.cbPluOnly->isEnabled());
@@ -168,7 +168,7 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "the restriction cannot be unticked";
     f.ApplyFilterCriteria();
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nBrand : B2");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nBrand : B2");
     // Even a typed brand or an unticked box cannot reach B1: the extraction holds only B2.
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B1");
     f.cbFilter->setChecked(false);
@@ -183,11 +183,11 @@ TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
     app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P5"}));
     TdlgStkOrdFilter f("Stock Alert Report");
     EXPECT_TRUE(f.supplierGrouping());
-    EXPECT_FALSE(f.ComboBox1->isEnabled());
+    EXPECT_FALSE(f.groupBy->isEnabled());
     f.storeBox()->RadioButton1->setChecked(true);
     extractAndFilter(f);
     EXPECT_EQ(f.extracted(), f.dm().qryIJStockSupp);
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nSupplier : SUP1");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nSupplier : SUP1");
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_SUPPLIER", "M_PLUCODE", "SuppDesc"}),

@@ -143,7 +143,7 @@ TEST(StkTakeFilter, PackagesAndNonInventoryItemsCountOnlyBySupplier)
                  {TakeGroup::Department, {"L1", "L2"}},
                  {TakeGroup::Supplier, {"L1", "L3", "L5", "L1", "L2"}}};
     for (const auto &c : cases) {
-        f.ComboBox1->setCurrentIndex(int(c.grouping));
+        f.groupBy->setCurrentIndex(int(c.grouping));
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
         f.ApplyFilterCriteria();
