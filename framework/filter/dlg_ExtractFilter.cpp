@@ -60,8 +60,6 @@ void TdlgExtractFilter::buildControls()
     auto *familyChoices = new QVBoxLayout(m_familyChoices);
     familyChoices->setContentsMargins(0, 0, 0, 0);
     choices->addWidget(m_familyChoices);
-    if (m_def.addChoices)
-        m_def.addChoices(*this, m_familyChoices);
     m_storeBox = new StoreBox(m_choices, m_lists.stores, m_lists.regions, m_def.storeBox);
     choices->addWidget(m_storeBox);
     layout->addWidget(m_choices);
@@ -96,11 +94,6 @@ void TdlgExtractFilter::buildControls()
     button(BitBtn1, "BitBtn1", QStringLiteral("OK"));
     button(BitBtn2, "BitBtn2", QStringLiteral("Close"));
     layout->addLayout(m_buttons);
-    for (const ExtraButton &extra : m_def.buttons)
-        addExtraButton(extra.name, extra.caption, [this, click = extra.click] {
-            if (click)
-                click(*this);
-        });
 
     connect(cbFilter, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbFilterClick(); }); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ExtractData(); }); });
@@ -130,45 +123,30 @@ QPushButton *TdlgExtractFilter::addExtraButton(const QString &name, const QStrin
 bool TdlgExtractFilter::filterLocked() const
 {
     return !restrictionLocks(m_def.restricted).isEmpty() ||
-           (m_def.lockFilterWhenRestricted && app::userRestriction().restricted()) ||
-           (m_def.lockFilter && m_def.lockFilter(*this));
-}
-
-Extraction TdlgExtractFilter::extract(const ExtractChoices &choices)
-{
-    return m_def.extract ? m_def.extract(*this, choices) : Extraction{};
+           (m_def.lockFilterWhenRestricted && app::userRestriction().restricted());
 }
 
 PresenceCheck TdlgExtractFilter::presenceCheck(const ExtractChoices &) { return {}; }
 
-QString TdlgExtractFilter::storeCaption(const StoreChoice &choice, const QString &shown) const
-{
-    return m_def.storeCaption ? m_def.storeCaption(choice, shown) : shown;
-}
+QString TdlgExtractFilter::storeCaption(const StoreChoice &, const QString &shown) const { return shown; }
 
 QList<int> TdlgExtractFilter::activeRanges() const
 {
-    if (m_def.activeRanges)
-        return m_def.activeRanges(*this);
     QList<int> all;
     for (int i = 0; i < m_def.ranges.size(); ++i)
         all << i;
     return all;
 }
 
-OwnRangeText TdlgExtractFilter::ownRange() const { return m_def.ownRange ? m_def.ownRange(*this) : OwnRangeText{}; }
+OwnRangeText TdlgExtractFilter::ownRange() const { return {}; }
 
 FilterTexts TdlgExtractFilter::filterTexts() const
 {
-    return m_def.filterTexts ? m_def.filterTexts(*this) : rangeFilterTexts();
+    return rangeFilterTexts();
 }
 
-QString TdlgExtractFilter::openErrorText(const QString &error, const QString &sql) const
-{
-    return m_def.openErrorText ? m_def.openErrorText(error, sql) : QString();
-}
+QString TdlgExtractFilter::openErrorText(const QString &, const QString &) const { return {}; }
 
-QDialog *TdlgExtractFilter::createReport() { return m_def.createReport ? m_def.createReport(*this) : nullptr; }
 
 // A restricted user's ranges are fixed to the user's code, the filter ticked
 // and its box locked.
@@ -210,7 +188,6 @@ void TdlgExtractFilter::ExtractData()
             m_extracted->close();
         m_extracted = nullptr;
         m_inputs = inputs;
-        ClientFilter = m_inputs.clientFilter;
         setPhase(ExtractPhase::Choosing);
         platform::abortSilently();  // the user asked for it: no message
     }
@@ -219,7 +196,6 @@ void TdlgExtractFilter::ExtractData()
 void TdlgExtractFilter::extractWith()
 {
     m_inputs = {};
-    ClientFilter.clear();
     ExtractChoices choices;
     choices.store = m_storeBox->choice();
     m_inputs.stores.caption = storeCaption(choices.store, m_storeBox->caption(choices.store));
@@ -291,7 +267,6 @@ void TdlgExtractFilter::ApplyFilterCriteria()
     }
     m_inputs.criteria =
         m_def.criteriaAlways || app::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
-    FilterCriteria = m_inputs.criteria;
     applyClientFilter(t.clientFilter);
 }
 
@@ -332,11 +307,10 @@ FilterTexts TdlgExtractFilter::rangeFilterTexts() const
 void TdlgExtractFilter::applyClientFilter(const QString &text)
 {
     m_inputs.clientFilter = text;
-    ClientFilter = text;
-    if (!ClientFilter.isEmpty())
-        app::showSqlMessage(ClientFilter);
-    m_extracted->setFilter(ClientFilter);
-    m_extracted->setFiltered(!ClientFilter.isEmpty());
+    if (!text.isEmpty())
+        app::showSqlMessage(text);
+    m_extracted->setFilter(text);
+    m_extracted->setFiltered(!text.isEmpty());
 }
 
 void TdlgExtractFilter::BitBtn1Click()
@@ -364,8 +338,6 @@ void TdlgExtractFilter::ResetClick()
     }
     m_extracted = nullptr;
     m_inputs = {m_inputs.stores, {}, {}, {}};
-    ClientFilter.clear();
-    FilterCriteria.clear();
     cbFilter->setChecked(false);
     cbFilterClick();
     setPhase(ExtractPhase::Choosing);

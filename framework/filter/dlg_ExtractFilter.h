@@ -83,14 +83,6 @@ struct FilterTexts {
     QString errors;
 };
 
-// A family's button beside OK ("Export To..."): usable only once extracted,
-// like OK; its click runs through platform::runHandler.
-struct ExtraButton {
-    QString name;     // objectName ("BitBtn5")
-    QString caption;
-    std::function<void(TdlgExtractFilter &filter)> click;
-};
-
 // A family's data; its behaviour is in the hooks of its TdlgExtractFilter subclass.
 struct ExtractFilterDefinition {
     QString formName;
@@ -113,18 +105,6 @@ struct ExtractFilterDefinition {
     // What Extract does, in the user's words, for its progress box
     // ("Reading stock movements"); unset: "Reading the data".
     QString progressStep;
-
-    // --- callbacks the hooks below replace (kept while families move) -----
-    std::function<void(TdlgExtractFilter &filter, QWidget *box)> addChoices;
-    std::function<QString(const StoreChoice &choice, const QString &shown)> storeCaption;
-    std::function<Extraction(TdlgExtractFilter &filter, const ExtractChoices &choices)> extract;
-    std::function<QList<int>(const TdlgExtractFilter &filter)> activeRanges;
-    std::function<OwnRangeText(const TdlgExtractFilter &filter)> ownRange;
-    std::function<FilterTexts(const TdlgExtractFilter &filter)> filterTexts;
-    std::function<bool(const TdlgExtractFilter &filter)> lockFilter;
-    std::function<QString(const QString &error, const QString &sql)> openErrorText;
-    QList<ExtraButton> buttons;  // placed before "Close"
-    std::function<QDialog *(TdlgExtractFilter &filter)> createReport;  // no owner
 };
 
 class TdlgExtractFilter : public QDialog {
@@ -137,9 +117,6 @@ public:
     // --- what the report dialogs read ------------------------------------
     // The stores, captions, criteria and client filter of the last Extract and OK.
     const ReportInputs &inputs() const { return m_inputs; }
-    const ChosenStores &chosenStores() const { return m_inputs.stores; }
-    QString FilterCriteria;  // = inputs().criteria, while families move to inputs()
-    QString ClientFilter;    // = inputs().clientFilter
 
     const ExtractFilterDefinition &definition() const { return m_def; }
     QObject &module() const { return *m_module; }
@@ -173,7 +150,7 @@ protected:
     // --- the family's hooks ----------------------------------------------
     // The query Extract opens, its text and captions; no dataset stops
     // Extract (the family has said why).
-    virtual Extraction extract(const ExtractChoices &choices);
+    virtual Extraction extract(const ExtractChoices &choices) = 0;
     // Run before extract(); none by default.
     virtual PresenceCheck presenceCheck(const ExtractChoices &choices);
     // The caption the reports print for the chosen stores; by default the
@@ -194,7 +171,7 @@ protected:
     // the handler's error box.
     virtual QString openErrorText(const QString &error, const QString &sql) const;
     // The report dialog OK shows (no owner); it reads inputs().
-    virtual QDialog *createReport();
+    virtual QDialog *createReport() = 0;
 
     // The texts of the active ranges and the own range.
     FilterTexts rangeFilterTexts() const;

@@ -57,49 +57,6 @@ MovementModule &movement(QObject &module)
     return static_cast<MovementModule &>(module);
 }
 
-ExtractFilterDefinition movementFamily(QStringList *extractedSql = nullptr)
-{
-    ExtractFilterDefinition d;
-    d.formName = "dlgMoveFilter";
-    d.caption = "Movement Filter";
-    d.createModule = [] { return std::make_unique<MovementModule>(); };
-    d.lists = [](QObject &m) {
-        return ExtractLists{movement(m).tblStore, movement(m).tblRegion, movement(m).qryStore};
-    };
-    d.extract = [extractedSql](TdlgExtractFilter &f, const ExtractChoices &c) {
-        QString sql = "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement";
-        const QString store = storeTerm("S_Store", c.store);
-        if (!store.isEmpty())
-            sql += " Where " + store;
-        sql += " Order By S_Store, S_PluLinkID";
-        if (extractedSql)
-            *extractedSql << sql;
-        return Extraction{movement(f.module()).qryMove, sql};
-    };
-    d.ranges = {{"Item", "edtItemFrom", "edtItemTo",
-                 {RangeKind::Code, "S_PLULINKID", "S_PLULINKID", "Item : Error !", "Item       : "}, {}},
-                {"Store", "edtStoreFrom", "edtStoreTo",
-                 {RangeKind::Code, "S_STORE", "S_STORE", "Store : Error !", "Store      : "},
-                 [](QObject &m) { return movement(m).tblStore; }}};
-    // "Items only" (a choice of the family) leaves the store range out of OK.
-    d.addChoices = [](TdlgExtractFilter &, QWidget *box) {
-        auto *itemsOnly = new QCheckBox("Items only", box);
-        itemsOnly->setObjectName("cbItemsOnly");
-        box->layout()->addWidget(itemsOnly);
-    };
-    d.activeRanges = [](const TdlgExtractFilter &f) {
-        return f.findChild<QCheckBox *>("cbItemsOnly")->isChecked() ? QList<int>{0} : QList<int>{0, 1};
-    };
-    d.fixedFilter = "(S_BALANCE <> 0)";
-    d.restricted.supplierRange = 0;  // the item range stands in for a supplier range
-    d.createReport = [](TdlgExtractFilter &) {
-        auto *report = new QDialog;
-        report->setObjectName("dlgMoveRpt");
-        return report;
-    };
-    return d;
-}
-
 // The family's lists held in memory, for the tests of which controls show and
 // are usable: they open no database.
 class MemoryMovementModule : public QObject {
@@ -119,21 +76,109 @@ private:
     }
 };
 
-ExtractFilterDefinition memoryMovementFamily()
+// What a test changes of the family.
+struct MovementVariation {
+    QStringList *extractedSql = nullptr;  // Extract's statements, in order
+    bool inMemory = false;                // lists held in memory: a test of the controls, which extracts nothing
+    // Extract's statement in place of the family's.
+    std::function<QString(TdlgExtractFilter &filter)> sql = {};
+    // OK's texts in place of the ranges'.
+    std::function<FilterTexts()> texts = {};
+    // The text shown when opening the extraction fails; unset: the error box.
+    std::function<QString(const QString &error, const QString &sql)> openError = {};
+    QString progressStep = {};
+    QString presenceSql = {};  // a presence check before Extract
+    bool emptyIsNoData = false;
+};
+
+ExtractFilterDefinition movementDefinition(const MovementVariation &v)
 {
-    ExtractFilterDefinition d = movementFamily();
-    d.createModule = [] { return std::make_unique<MemoryMovementModule>(); };
-    d.lists = [](QObject &m) {
-        auto &module = static_cast<MemoryMovementModule &>(m);
-        return ExtractLists{&module.tblStore, &module.tblRegion, &module.qryStore};
-    };
-    d.ranges[1].lookup = [](QObject &m) { return &static_cast<MemoryMovementModule &>(m).tblStore; };
-    d.extract = [](TdlgExtractFilter &, const ExtractChoices &) -> Extraction {
-        ADD_FAILURE() << "a test of the controls extracts nothing";
-        return {};
-    };
+    ExtractFilterDefinition d;
+    d.formName = "dlgMoveFilter";
+    d.caption = "Movement Filter";
+    if (v.inMemory) {
+        d.createModule = [] { return std::make_unique<MemoryMovementModule>(); };
+        d.lists = [](QObject &m) {
+            auto &module = static_cast<MemoryMovementModule &>(m);
+            return ExtractLists{&module.tblStore, &module.tblRegion, &module.qryStore};
+        };
+    } else {
+        d.createModule = [] { return std::make_unique<MovementModule>(); };
+        d.lists = [](QObject &m) {
+            return ExtractLists{movement(m).tblStore, movement(m).tblRegion, movement(m).qryStore};
+        };
+    }
+    d.ranges = {{"Item", "edtItemFrom", "edtItemTo",
+                 {RangeKind::Code, "S_PLULINKID", "S_PLULINKID", "Item : Error !", "Item       : "}, {}},
+                {"Store", "edtStoreFrom", "edtStoreTo",
+                 {RangeKind::Code, "S_STORE", "S_STORE", "Store : Error !", "Store      : "},
+                 [inMemory = v.inMemory](QObject &m) {
+                     return inMemory ? &static_cast<MemoryMovementModule &>(m).tblStore : movement(m).tblStore;
+                 }}};
+    d.fixedFilter = "(S_BALANCE <> 0)";
+    d.restricted.supplierRange = 0;  // the item range stands in for a supplier range
+    d.progressStep = v.progressStep;
+    d.emptyIsNoData = v.emptyIsNoData;
     return d;
 }
+
+// A small family: movement rows of the chosen stores; "Items only" (a
+// choice of its own) leaves the store range out of OK.
+class MovementFamily : public TdlgExtractFilter {
+public:
+    explicit MovementFamily(MovementVariation variation = {})
+        : TdlgExtractFilter(movementDefinition(variation)), m_variation(std::move(variation))
+    {
+        itemsOnly = new QCheckBox("Items only", choicesBox());
+        itemsOnly->setObjectName("cbItemsOnly");
+        choicesBox()->layout()->addWidget(itemsOnly);
+    }
+
+    QCheckBox *itemsOnly = nullptr;
+
+protected:
+    Extraction extract(const ExtractChoices &c) override
+    {
+        if (m_variation.inMemory) {
+            ADD_FAILURE() << "a test of the controls extracts nothing";
+            return {};
+        }
+        QString sql;
+        if (m_variation.sql) {
+            sql = m_variation.sql(*this);
+        } else {
+            sql = "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement";
+            const QString store = storeTerm("S_Store", c.store);
+            if (!store.isEmpty())
+                sql += " Where " + store;
+            sql += " Order By S_Store, S_PluLinkID";
+        }
+        if (m_variation.extractedSql)
+            *m_variation.extractedSql << sql;
+        return Extraction{movement(module()).qryMove, sql};
+    }
+    PresenceCheck presenceCheck(const ExtractChoices &) override
+    {
+        if (m_variation.presenceSql.isEmpty())
+            return {};
+        return {movement(module()).qryStore, m_variation.presenceSql};
+    }
+    QList<int> activeRanges() const override { return itemsOnly->isChecked() ? QList<int>{0} : QList<int>{0, 1}; }
+    FilterTexts filterTexts() const override { return m_variation.texts ? m_variation.texts() : rangeFilterTexts(); }
+    QString openErrorText(const QString &error, const QString &sql) const override
+    {
+        return m_variation.openError ? m_variation.openError(error, sql) : QString();
+    }
+    QDialog *createReport() override
+    {
+        auto *report = new QDialog;
+        report->setObjectName("dlgMoveRpt");
+        return report;
+    }
+
+private:
+    MovementVariation m_variation;
+};
 
 testing_support::AppEnvironment::Builder movementEnvironment(bool supplier)
 {
@@ -180,7 +225,7 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
 {
     MovementEnv env;
     QStringList sql;
-    TdlgExtractFilter f(movementFamily(&sql));
+    MovementFamily f({&sql});
     EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S1");
     EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false})) << "choosing";
     f.BitBtn1->click();  // disabled: nothing happens
@@ -190,13 +235,13 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(sql.value(0), "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement Where (S_Store = 'S1') "
                             "Order By S_Store, S_PluLinkID");
-    EXPECT_EQ(f.chosenStores().caption, "S1 (Harbour)");
+    EXPECT_EQ(f.inputs().stores.caption, "S1 (Harbour)");
     EXPECT_EQ(f.extracted()->recordCount(), 3);
     EXPECT_EQ(enabled(f), (std::vector<bool>{false, true, true, false, true})) << "extracted";
 
     f.BitBtn1->click();  // no ranges: the fixed part only
-    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0)");
-    EXPECT_EQ(f.FilterCriteria, "");
+    EXPECT_EQ(f.inputs().clientFilter, "(S_BALANCE <> 0)");
+    EXPECT_EQ(f.inputs().criteria, "");
     EXPECT_EQ(f.extracted()->recordCount(), 2) << "L2 has no balance";
     EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"});
 
@@ -206,9 +251,9 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
     edit(f, "edtItemTo")->setText("L9");
     edit(f, "edtStoreTo")->setText("S9");
     f.BitBtn1->click();
-    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= 'L2') and (S_PLULINKID <= 'L9') and \r\n"
+    EXPECT_EQ(f.inputs().clientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= 'L2') and (S_PLULINKID <= 'L9') and \r\n"
                               "(S_STORE >= '') and (S_STORE <= 'S9')");
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nItem       : L2 To L9\r\nStore      :  To S9");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nItem       : L2 To L9\r\nStore      :  To S9");
     EXPECT_EQ(f.extracted()->recordCount(), 1) << "L3 only";
     EXPECT_EQ(sql.size(), 1) << "OK never extracts again";
     EXPECT_TRUE(env.messages.texts().isEmpty());
@@ -226,10 +271,10 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
 TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
 {
     MovementEnv env;
-    TdlgExtractFilter f(movementFamily());
+    MovementFamily f;
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
-    EXPECT_EQ(f.chosenStores().caption, "All Store");
+    EXPECT_EQ(f.inputs().stores.caption, "All Store");
     EXPECT_EQ(f.extracted()->recordCount(), 5);
 
     f.cbFilter->click();
@@ -246,7 +291,7 @@ TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
     EXPECT_EQ(f.extracted(), nullptr);
     EXPECT_FALSE(rows->isOpen());
     EXPECT_FALSE(f.cbFilter->isChecked());
-    EXPECT_EQ(f.ClientFilter, "");
+    EXPECT_EQ(f.inputs().clientFilter, "");
     EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false}));
 
     f.BitBtn3->click();
@@ -258,7 +303,7 @@ TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
 TEST(ExtractFilter, TheFamilysChoicesLockOnExtractAndChooseTheRangesOkUses)
 {
     MovementEnv env;
-    TdlgExtractFilter f(movementFamily());
+    MovementFamily f;
     auto *itemsOnly = f.findChild<QCheckBox *>("cbItemsOnly");
     ASSERT_NE(itemsOnly, nullptr);
     itemsOnly->setChecked(true);
@@ -270,7 +315,7 @@ TEST(ExtractFilter, TheFamilysChoicesLockOnExtractAndChooseTheRangesOkUses)
     edit(f, "edtItemTo")->setText("L9");
     f.BitBtn1->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
-    EXPECT_EQ(f.ClientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= '') and (S_PLULINKID <= 'L9')");
+    EXPECT_EQ(f.inputs().clientFilter, "(S_BALANCE <> 0) and \r\n(S_PLULINKID >= '') and (S_PLULINKID <= 'L9')");
 
     f.BitBtn4->click();
     EXPECT_TRUE(itemsOnly->isEnabled());
@@ -286,12 +331,12 @@ TEST(ExtractFilter, RegionsExtractTheirStoresAndARegionWithoutStoresSaysSo)
 {
     MovementEnv env;
     QStringList sql;
-    TdlgExtractFilter f(movementFamily(&sql));
+    MovementFamily f({&sql});
     f.storeBox()->RadioButton3->setChecked(true);
     f.storeBox()->wwDBLookupCombo18->setText("NORTH");
     f.BitBtn3->click();
     EXPECT_TRUE(sql.value(0).contains("Where (S_Store In ('S1','S2'))")) << sql.value(0).toStdString();
-    EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
     EXPECT_EQ(f.extracted()->recordCount(), 4);
 
     f.BitBtn4->click();
@@ -305,7 +350,7 @@ TEST(ExtractFilter, RegionsExtractTheirStoresAndARegionWithoutStoresSaysSo)
 TEST(ExtractFilter, SupplierLoginHasItsRangeFixedAndTheFilterLocked)
 {
     MovementEnv env(/*supplier*/ true);
-    TdlgExtractFilter f(movementFamily());
+    MovementFamily f;
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_EQ(edit(f, "edtItemFrom")->text(), "L1");
     EXPECT_FALSE(edit(f, "edtItemTo")->isEnabled());
@@ -318,6 +363,47 @@ TEST(ExtractFilter, SupplierLoginHasItsRangeFixedAndTheFilterLocked)
     f.BitBtn4->click();
     EXPECT_TRUE(f.cbFilter->isChecked()) << "Reset keeps the restriction";
     EXPECT_EQ(edit(f, "edtItemTo")->text(), "L1");
+}
+
+// "No Data Found" before the family's query (a presence check) and after
+// it (an empty extraction): either way nothing is extracted.
+TEST(ExtractFilter, NothingToReportSaysNoDataFoundAndStaysWithTheChoices)
+{
+    MovementEnv env;
+    struct Case {
+        const char *name;
+        QString presenceSql;
+        bool emptyIsNoData;
+        const char *store;
+        int statements;  // the family's statements sent
+    } cases[] = {{"presence check, no row", "Select M_Code From Mas_Store Where M_Code = 'S9'", false, "S1", 0},
+                 {"empty extraction", {}, true, "S9", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.messages.clear();
+        QStringList sql;
+        MovementVariation v{&sql};
+        v.presenceSql = c.presenceSql;
+        v.emptyIsNoData = c.emptyIsNoData;
+        MovementFamily f(v);
+        f.storeBox()->wwDBLookupCombo17->setText(c.store);
+        f.BitBtn3->click();
+        EXPECT_EQ(env.messages.texts(), QStringList{"Stock Inventory : No Data Found !"});
+        EXPECT_EQ(sql.size(), c.statements);
+        EXPECT_EQ(f.extracted(), nullptr);
+        EXPECT_EQ(f.phase(), ExtractPhase::Choosing);
+        EXPECT_TRUE(f.BitBtn3->isEnabled());
+    }
+    // Rows found: the check lets the family's query run.
+    MovementVariation v;
+    v.presenceSql = "Select M_Code From Mas_Store Where M_Code = 'S1'";
+    v.emptyIsNoData = true;
+    MovementFamily f(v);
+    env.messages.clear();
+    f.BitBtn3->click();
+    EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
+    ASSERT_NE(f.extracted(), nullptr);
+    EXPECT_EQ(f.extracted()->recordCount(), 3);
 }
 
 TEST(ExtractFilter, ClientFilterTextJoinsTheFixedPartAndTheRanges)
@@ -334,17 +420,15 @@ TEST(ExtractFilter, ClientFilterTextJoinsTheFixedPartAndTheRanges)
 TEST(ExtractFilter, AFamilysOwnFilterTextsReplaceTheRangeTermsAndTheirErrorsStopOk)
 {
     MovementEnv env;
-    framework::filter::ExtractFilterDefinition d = movementFamily();
     QString errors;
-    d.filterTexts = [&errors](const TdlgExtractFilter &) {
-        return FilterTexts{"(S_PLULINKID = 'L3')", "Filter Criteria :-\r\nItem : L3", errors};
-    };
-    TdlgExtractFilter f(d);
+    MovementVariation v;
+    v.texts = [&errors] { return FilterTexts{"(S_PLULINKID = 'L3')", "Filter Criteria :-\r\nItem : L3", errors}; };
+    MovementFamily f(v);
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     f.BitBtn1->click();
-    EXPECT_EQ(f.ClientFilter, "(S_PLULINKID = 'L3')");
-    EXPECT_EQ(f.FilterCriteria, "Filter Criteria :-\r\nItem : L3");
+    EXPECT_EQ(f.inputs().clientFilter, "(S_PLULINKID = 'L3')");
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nItem : L3");
     EXPECT_EQ(f.extracted()->recordCount(), 1);
     EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgMoveRpt"});
 
@@ -358,7 +442,7 @@ TEST(ExtractFilter, AFamilysOwnFilterTextsReplaceTheRangeTermsAndTheirErrorsStop
 TEST(ExtractFilter, RangeRowsHideAndShowWhole)
 {
     testing_support::MessageRecorder messages;
-    TdlgExtractFilter f(memoryMovementFamily());
+    MovementFamily f({nullptr, /*inMemory*/ true});
     f.cbFilter->setChecked(true);
     f.cbFilterClick();
     f.ranges()->setRangeVisible(1, false);
@@ -375,7 +459,7 @@ TEST(ExtractFilter, RangeRowsHideAndShowWhole)
 TEST(ExtractFilter, GrowingKeepsTheWindowOnTheScreenAndItsWidth)
 {
     testing_support::MessageRecorder messages;
-    TdlgExtractFilter f(memoryMovementFamily());
+    MovementFamily f({nullptr, /*inMemory*/ true});
     f.show();
     QApplication::processEvents();
     const QRect area = f.screen()->availableGeometry();
@@ -396,18 +480,17 @@ TEST(ExtractFilter, GrowingKeepsTheWindowOnTheScreenAndItsWidth)
 TEST(ExtractFilter, ATypedValueTheDatabaseRefusesIsSaidWithoutTheStatement)
 {
     MovementEnv env;
-    framework::filter::ExtractFilterDefinition d = movementFamily();
     // A family that takes a typed store into the server's statement and shows
     // the statement with its extraction errors.
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &) {
-        const QString sql = "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement Where S_Store = " +
-                            data::quotedStr(f.findChild<QLineEdit *>("edtStoreFrom")->text());
-        return Extraction{movement(f.module()).qryMove, sql};
+    MovementVariation v;
+    v.sql = [](TdlgExtractFilter &f) {
+        return "Select S_Store, S_PluLinkID, S_Balance From Stk_Movement Where S_Store = " +
+               data::quotedStr(f.findChild<QLineEdit *>("edtStoreFrom")->text());
     };
-    d.openErrorText = [](const QString &error, const QString &sql) { return error + "\n\r" + sql; };
+    v.openError = [](const QString &error, const QString &sql) { return error + "\n\r" + sql; };
     // Over the index's key size, over the longest literal.
     for (const QString &typed : {QString(3000, 'A'), QString(40000, 'A')}) {
-        TdlgExtractFilter f(d);
+        MovementFamily f(v);
         env.messages.clear();
         edit(f, "edtStoreFrom")->setText(typed);
         f.BitBtn3->click();
@@ -416,10 +499,8 @@ TEST(ExtractFilter, ATypedValueTheDatabaseRefusesIsSaidWithoutTheStatement)
             << typed.size();
     }
     // A program fault still shows the family's text with the statement.
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &) {
-        return Extraction{movement(f.module()).qryMove, "Select S_Nope From Stk_Movement"};
-    };
-    TdlgExtractFilter f(d);
+    v.sql = [](TdlgExtractFilter &) { return QString("Select S_Nope From Stk_Movement"); };
+    MovementFamily f(v);
     env.messages.clear();
     f.BitBtn3->click();
     ASSERT_EQ(env.messages.texts().size(), 1);
@@ -429,7 +510,7 @@ TEST(ExtractFilter, ATypedValueTheDatabaseRefusesIsSaidWithoutTheStatement)
 TEST(ExtractFilter, SaysWhatToDoNextAndEnterTakesTheNextStep)
 {
     MovementEnv env;
-    TdlgExtractFilter f(movementFamily());
+    MovementFamily f;
     f.show();
     const QString beforeExtract = "Press Extract to read the data, then OK.";
     EXPECT_EQ(f.lblNextStep->text(), beforeExtract);
@@ -456,11 +537,11 @@ TEST(ExtractFilter, SaysWhatToDoNextAndEnterTakesTheNextStep)
 TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
 {
     MovementEnv env;
-    TdlgExtractFilter f(movementFamily());
+    MovementFamily f;
     auto *query = movement(f.module()).qryMove;
     f.BitBtn3->click();
     f.BitBtn4->click();  // extracted once, then back to the choices
-    const QString caption = f.chosenStores().caption;
+    const QString caption = f.inputs().stores.caption;
     const std::vector<bool> choosing = enabled(f);
     ASSERT_EQ(f.phase(), ExtractPhase::Choosing);
 
@@ -479,8 +560,8 @@ TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
         EXPECT_EQ(f.phase(), ExtractPhase::Choosing);
         EXPECT_EQ(f.extracted(), nullptr);
         EXPECT_FALSE(query->isOpen()) << "no half result";
-        EXPECT_EQ(f.chosenStores().caption, caption);
-        EXPECT_TRUE(f.ClientFilter.isEmpty());
+        EXPECT_EQ(f.inputs().stores.caption, caption);
+        EXPECT_TRUE(f.inputs().clientFilter.isEmpty());
         EXPECT_EQ(enabled(f), choosing);
         EXPECT_EQ(f.lblNextStep->text(), "Press Extract to read the data, then OK.");
         EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join("|").toStdString();
@@ -497,13 +578,12 @@ TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
 TEST(ExtractFilter, TheProgressBoxShowsWhileTheEngineWorksAndCancelStopsIt)
 {
     MovementEnv env;
-    ExtractFilterDefinition d = movementFamily();
-    d.progressStep = QStringLiteral("Reading stock movements");
-    d.extract = [](TdlgExtractFilter &f, const ExtractChoices &) {
-        return Extraction{movement(f.module()).qryMove,
-                          "Select Count(*) From RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D"};
+    MovementVariation v;
+    v.progressStep = QStringLiteral("Reading stock movements");
+    v.sql = [](TdlgExtractFilter &) {
+        return QString("Select Count(*) From RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D");
     };
-    TdlgExtractFilter f(d);
+    MovementFamily f(v);
     QString shown;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
