@@ -457,7 +457,7 @@ Extraction TdlgPluFilter::extract(const ExtractChoices &extract)
     m_table->load(*wwTablePdoxtbl, groupIndex(groupBy()));
     const QString store = c.store.scope == StoreScope::All     ? QStringLiteral("All Store")
                           : c.store.scope == StoreScope::Store ? c.store.code
-                                                               : chosenStores().caption;
+                                                               : inputs().stores.caption;
     const QRadioButton *status = rbInbox->isChecked() ? rbInbox : rbHold->isChecked() ? rbHold
                                                                : rbTrash->isChecked() ? rbTrash : rbPost;
     return {wwTablePdoxtbl, QString(),

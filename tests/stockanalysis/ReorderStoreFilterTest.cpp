@@ -158,7 +158,7 @@ TEST(ReorderYtdFilter, LevelsOfOneStoreAndActiveItems)
     f.SpinEdit2->setValue(4);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
-    EXPECT_EQ(f.chosenStores().caption, "Store : S01");
+    EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
     EXPECT_EQ(f.inputs().caption("Status"), "Status : Active");
     f.ApplyFilterCriteria();
     // Oolong is inactive; the gift set (SI) has no sales but is listed like any item.

@@ -87,7 +87,7 @@ TEST(StkOrdFilter, AllStoresSumTheLevelsOfTheStoresAtOrBelowThem)
     TdlgStkOrdFilter f("Stock Reorder Report");
     f.storeBox()->RadioButton1->setChecked(true);
     extractAndFilter(f);
-    EXPECT_EQ(f.chosenStores().caption, "All Store");
+    EXPECT_EQ(f.inputs().stores.caption, "All Store");
     // Green Tea is over its level in S02: one store counted. Rice Bag in both.
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE", "TotalOrdQty", "TotalMaxLevel", "TotalBal", "SuggOrd", "BrandDesc"}),
               (QList<QStringList>{{"P1", "10", "30", "4", "20", "Teas"},

@@ -196,7 +196,7 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
     f.CheckBox6->setChecked(true);  // S1 besides S10, whose code holds "S1"
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.dm().qryBalMS);
-    EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
     EXPECT_FALSE(f.groupBy->isEnabled()) << "the choices are locked";
     EXPECT_TRUE(f.codeColumn->isEnabled()) << "the Plu box is not";
     EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),

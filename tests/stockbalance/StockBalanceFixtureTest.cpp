@@ -171,7 +171,7 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     f.withPrice->setChecked(true);
     f.BitBtn3->click();  // store S1
     ASSERT_EQ(f.extracted(), f.dm().qryBalP);
-    EXPECT_EQ(f.chosenStores().caption, "S1 (Harbour)");
+    EXPECT_EQ(f.inputs().stores.caption, "S1 (Harbour)");
     EXPECT_EQ(f.inputs().caption("PriceLevel"), "P1 (Retail)");
     // Only Green Tea has a unit price at P1: 10 in S1 at 4, cost 1.5 → mark-down 62.5.
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL", "TOTALPRICEVAL", "MarkDown"}),
@@ -183,7 +183,7 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     f.storeBox()->wwDBLookupCombo18->setText("NORTH");
     f.balanceStatus->setCurrentIndex(2);  // Show (0) Balance
     f.BitBtn3->click();
-    EXPECT_EQ(f.chosenStores().caption, "All Store In NORTH (Northern)");
+    EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
     EXPECT_EQ(f.inputs().caption("Balance"), "[0] Balance");
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL"}), (QMap<QString, QVariantList>{{"P2", {0.0}}}));
 }
