@@ -9,6 +9,9 @@
 
 namespace app {
 
+// The program is built on the session layer throughout.
+using namespace session;
+
 void RegisterCatalogueEntries()
 {
     for (const CatalogueEntry &entry : CatalogueEntries()) {

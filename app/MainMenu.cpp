@@ -20,6 +20,9 @@
 
 namespace app {
 
+// The program is built on the session layer throughout.
+using namespace session;
+
 const char *const ProgramCaption = "Kivo Backend Reporting v10.9.24.0";
 const char *const ProgramTitle = "Kivo Backend Reporting";
 const char *const SingleInstanceName = "VOV_IRORUV_ARIRAZOV";
@@ -92,7 +95,7 @@ void TfrmSystem::FormCreate()
     LoadSetup();
 }
 
-void TfrmSystem::LoadSetup() { app::LoadSetup(m_settings); }
+void TfrmSystem::LoadSetup() { session::LoadSetup(m_settings); }
 
 void TfrmSystem::showEvent(QShowEvent *event)
 {

@@ -15,9 +15,11 @@ namespace platform {
 class SingleInstance;
 }
 
-namespace app {
-
+namespace session {
 class TdmMMGroupAccess;
+}
+
+namespace app {
 
 // The program's window caption and title.
 extern const char *const ProgramCaption;  // "Kivo Backend Reporting v10.9.24.0"
@@ -48,7 +50,7 @@ public:
     // Set when start-up failed a check: the program ends instead of running.
     bool terminateRequested() const { return m_terminate; }
 
-    TdmMMGroupAccess *module() const { return m_module; }
+    session::TdmMMGroupAccess *module() const { return m_module; }
     QLabel *UserLabelPanel = nullptr;  // the user label in the status bar
 
 protected:
@@ -60,9 +62,9 @@ private:
 
     QString m_appDir;
     QStringList m_arguments;
-    AppSettings m_settings;
-    CurrentUser m_user;
-    TdmMMGroupAccess *m_module = nullptr;
+    session::AppSettings m_settings;
+    session::CurrentUser m_user;
+    session::TdmMMGroupAccess *m_module = nullptr;
     bool m_shown = false;
     bool m_terminate = false;
 };

@@ -25,6 +25,9 @@
 
 namespace app {
 
+// The program is built on the session layer throughout.
+using namespace session;
+
 namespace {
 
 // The title bar's icon and its minimise, maximise and close buttons.

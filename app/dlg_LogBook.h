@@ -21,7 +21,7 @@ namespace app {
 // AppDir/kind/yyyy/mm/kind-yyyymmdd.Log); it names the file in the "not found"
 // message. For the logs this program writes (POS: the BackEnd log, REPORT:
 // the Report log) the writer's own file follows.
-QStringList LogBookCandidates(const QString &kind, const LogSettings &settings, const QString &appDir,
+QStringList LogBookCandidates(const QString &kind, const session::LogSettings &settings, const QString &appDir,
                               const QDate &day, int extension);
 
 // A number edit that shows its value with three digits ("007").
@@ -57,7 +57,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    LogSettings settings() const;
+    session::LogSettings settings() const;
 
     QString m_kind;
 };

@@ -32,6 +32,9 @@
 
 namespace app {
 
+// The program is built on the session layer throughout.
+using namespace session;
+
 namespace {
 
 void reportLog(const QString &kind, const QString &title, const QString &action)

@@ -19,7 +19,7 @@ namespace {
 template <typename Window>
 void registerWindow(const char *title)
 {
-    app::registerModalEntry(QLatin1String(title), [] {
+    session::registerModalEntry(QLatin1String(title), [] {
         auto *window = new Window;
         window->setWindowState(Qt::WindowMaximized);
         return window;
@@ -47,7 +47,7 @@ void RegisterCatalogueEntries()
                     {"Stock Area Turn Over Enquiry", &stockTurnScreen}};
     for (const auto &e : allStore) {
         const auto screen = e.screen;
-        app::registerModalEntry(QLatin1String(e.title), [screen] {
+        session::registerModalEntry(QLatin1String(e.title), [screen] {
             auto *window = new TfrmAllStoreEnq(screen());
             window->setWindowState(Qt::WindowMaximized);
             return window;

@@ -21,7 +21,7 @@ SerialMemo serialMemo(const QStringList &serials, int width, int perLine)
     for (const QString &serial : serials) {
         if (gap && count > 0)
             text += u' ';
-        text += app::PadRight(serial, width, u' ');
+        text += session::PadRight(serial, width, u' ');
         if (count == perLine - 1) {
             text += u'\r';
             ++lines;

@@ -409,7 +409,7 @@ void TfrmLookupDlg::FormClose()
         QString path = platform::toLocalPath(m_setupIniPath);
         if (QDir::isRelativePath(path))
             path = platform::joinPath(platform::AppDir(), path);
-        app::WriteSetting(platform::findCaseInsensitive(path), QStringLiteral("Lookup"), m_setupIniId, closeText());
+        session::WriteSetting(platform::findCaseInsensitive(path), QStringLiteral("Lookup"), m_setupIniId, closeText());
     }
 }
 

@@ -61,7 +61,7 @@ QString LayoutNameForIni(const QString &typedName)
 
 int ReportIniNumber(const QString &text, const QString &section, const QString &key, int min, int max)
 {
-    return app::SettingNumber(text, QStringLiteral("Report.ini"), section, key, min, max);
+    return session::SettingNumber(text, QStringLiteral("Report.ini"), section, key, min, max);
 }
 
 bool CopyDefaultReport(const QString &source, const QString &target)

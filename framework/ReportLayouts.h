@@ -35,7 +35,7 @@ QString LayoutNameForIni(const QString &typedName);
 inline constexpr int MaxReportCount = 999;
 
 // A whole number in min..max read from Report.ini (REPORT_COUNT,
-// DEFAULT_REPORT), checked by app::SettingNumber: raises
+// DEFAULT_REPORT), checked by session::SettingNumber: raises
 // platform::IniValueError naming the key and the text when it is not one.
 int ReportIniNumber(const QString &text, const QString &section, const QString &key,
                     int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());

@@ -146,7 +146,7 @@ void TdlgReport::buildControls()
 
 void TdlgReport::FormCreate()
 {
-    m_canDesign = app::UserHasAccess(DesignRight);
+    m_canDesign = session::UserHasAccess(DesignRight);
     cbDesign->setEnabled(m_canDesign);
     SBtnNew->setEnabled(m_canDesign);
     SBtnRename->setEnabled(m_canDesign);

@@ -54,7 +54,7 @@ void openReportDesigner(report::Report &report, const QString &templateFile, con
 
 QString templateFolderPath(TemplateFolder folder)
 {
-    const app::AppSettings &s = app::appSettings();
+    const session::AppSettings &s = session::appSettings();
     QString setting;
     switch (folder) {
     case TemplateFolder::Journal: setting = s.JournalFolder; break;
@@ -69,7 +69,7 @@ QString templateFolderPath(TemplateFolder folder)
 
 QString pictureFormat(Picture picture)
 {
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     switch (picture) {
     case Picture::Cos: return p.CosPicture;
     case Picture::Qty: return p.QtyPicture;
@@ -136,7 +136,7 @@ void TdlgReport::prepare(report::Report &r, const QString &templateFile)
 
 void TdlgReport::applySettings(report::Report &r)
 {
-    const app::AppSettings &settings = app::appSettings();
+    const session::AppSettings &settings = session::appSettings();
     r.setPrinterName(settings.DefaultPrinter);
     for (const ReportComponentConfig &rc : m_config.reports) {
         if (rc.name.compare(r.name(), Qt::CaseInsensitive) != 0)
@@ -145,7 +145,7 @@ void TdlgReport::applySettings(report::Report &r)
             r.setDisplayFormat(f.component, pictureFormat(f.picture));
     }
     r.setCaption(m_config.headingLabel, settings.CompanyName + u' ' + settings.CompanyRegNo);
-    r.setCaption(m_config.userLabel, app::currentUser().UserLabel);
+    r.setCaption(m_config.userLabel, session::currentUser().UserLabel);
     if (m_config.filterCriteria) {
         static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
         const QString criteria = m_config.filterCriteria();
@@ -165,7 +165,7 @@ void TdlgReport::BitBtn1Click(QObject *sender)
     report::Report &chosen = chosenReport();
     const QString templateFile = templateFileOf(CBoxReport->currentIndex());
     prepare(chosen, templateFile);
-    if (app::appSettings().CachePage == u"T") {
+    if (session::appSettings().CachePage == u"T") {
         for (const auto &r : m_reports)
             r->setCachePages(true);
     }
@@ -174,7 +174,7 @@ void TdlgReport::BitBtn1Click(QObject *sender)
 
     if (cbDesign->isChecked()) {
         // Looked up again: the box may have been ticked before a change of rights.
-        if (app::UserHasAccess(DesignRight))
+        if (session::UserHasAccess(DesignRight))
             designer()(chosen, platform::findCaseInsensitive(templateFile), [this](report::Report &edited) {
                 applySettings(edited);
                 output(edited, false);
@@ -222,19 +222,19 @@ namespace {
 // The BackEnd log line of the current user in the program's folder.
 void backEndLog(const QString &kind, const QString &title, const QString &action, const QString &extra)
 {
-    app::AppendBackEndLog(kind, app::currentUser().UserCode, title, action, platform::AppDir(), extra);
+    session::AppendBackEndLog(kind, session::currentUser().UserCode, title, action, platform::AppDir(), extra);
 }
 
 }  // namespace
 
 void TdlgReport::logAction(const QString &action, const QString &extra) const
 {
-    backEndLog(app::LogKindAction, selectedDocument(), action, extra);
+    backEndLog(session::LogKindAction, selectedDocument(), action, extra);
 }
 
 void TdlgReport::logForm(const QString &action) const
 {
-    backEndLog(app::LogKindEntry, windowTitle(), action, {});
+    backEndLog(session::LogKindEntry, windowTitle(), action, {});
 }
 
 }  // namespace framework

@@ -41,7 +41,7 @@ TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent), m_mod
          "Mas.M_CS_Row, Mas.M_CS_Col",
          "From \":CoStkLedgerFilterApp:Mas_Stock\" Mas",
          "Where Mas.M_PluLinkID In (Select Distinct (Stk.S_PluLinkID) From \":CoStkLedgerFilterStk:Stk_SLedger\" Stk"});
-    app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_Brand", tblBrand, "M_Code", "M_DESC"},
+    session::DataModule::addLookups(tblStock, {{"BrandDesc", "M_Brand", tblBrand, "M_Code", "M_DESC"},
                                            {"CatDesc", "M_Category", tblCategory, "M_Code", "M_DESC"},
                                            {"DeptDesc", "M_Department", tblDepartment, "M_Code", "M_DESC"},
                                            {"GroupDesc", "M_Group", tblGroup, "M_Code", "M_DESC"}});
@@ -109,7 +109,7 @@ TdmStkLedgerFilter::TdmStkLedgerFilter(QObject *parent) : QObject(parent), m_mod
 
     dbSys = m_module.connect("dbSys", sysDb, "POSSYS");
     dbApp = m_module.connect("dbApp", appDb, "POSAPP");
-    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
 
     // The item lists serve only lookup windows: read when one first needs them.
     qqryStock->setOpenOnDemand(true);
@@ -129,7 +129,7 @@ TdmStkLedgerFilter::~TdmStkLedgerFilter()
 
 void TdmStkLedgerFilter::DataModuleCreate()
 {
-    describe(tblSLedger, QStringLiteral("S_QTY"), QString(), -1, app::appSettings().Pictures.QtyPicture);
+    describe(tblSLedger, QStringLiteral("S_QTY"), QString(), -1, session::appSettings().Pictures.QtyPicture);
 }
 
 void TdmStkLedgerFilter::describe(data::Dataset *dataset, const QString &field, const QString &label, int width,

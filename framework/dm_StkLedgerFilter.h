@@ -96,7 +96,7 @@ private:
         bool hideOthers = false;
     };
     QHash<data::Dataset *, DatasetLooks> m_looks;
-    app::DataModule m_module;  // owns the connections and datasets above
+    session::DataModule m_module;  // owns the connections and datasets above
 };
 
 // The module while it exists (else nullptr).

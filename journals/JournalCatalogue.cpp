@@ -37,9 +37,9 @@ namespace {
 // A filter created without an owner, shown through ShowFilter with the
 // entry's mode, and freed when it closes.
 template <typename Filter>
-app::CatalogueOpener showFilterEntry()
+session::CatalogueOpener showFilterEntry()
 {
-    return [](const app::CatalogueContext &context) {
+    return [](const session::CatalogueContext &context) {
         auto filter = std::make_unique<Filter>();
         filter->ShowFilter(context.mode);
     };
@@ -48,9 +48,9 @@ app::CatalogueOpener showFilterEntry()
 // A journal's filter from its definition: a journal with outstanding modes
 // or a mode in its caption is shown with the entry's mode, the others as
 // they are.
-app::CatalogueOpener journalEntry(JournalDefinition (*definition)())
+session::CatalogueOpener journalEntry(JournalDefinition (*definition)())
 {
-    return [definition](const app::CatalogueContext &context) {
+    return [definition](const session::CatalogueContext &context) {
         auto filter = std::make_unique<TdlgJournalFilter>(definition());
         if (filter->definition().hasOutstanding || filter->definition().modeInCaption)
             filter->ShowFilter(context.mode);
@@ -63,39 +63,39 @@ app::CatalogueOpener journalEntry(JournalDefinition (*definition)())
 
 void RegisterCatalogueEntries()
 {
-    app::registerCatalogueEntry(QStringLiteral("Quotation Journal"), showFilterEntry<TdlgQuotationFilter>());
-    app::registerCatalogueEntry(QStringLiteral("Outstanding Quotation Journal"),
+    session::registerCatalogueEntry(QStringLiteral("Quotation Journal"), showFilterEntry<TdlgQuotationFilter>());
+    session::registerCatalogueEntry(QStringLiteral("Outstanding Quotation Journal"),
                                 showFilterEntry<TdlgQuotationFilter>());
-    app::registerCatalogueEntry(QStringLiteral("Sales Order Journal"), journalEntry(salesOrderJournal));
-    app::registerCatalogueEntry(QStringLiteral("Outstanding Sales Order Journal"), journalEntry(salesOrderJournal));
-    app::registerCatalogueEntry(QStringLiteral("Delivery Order Journal"), journalEntry(deliveryJournal));
-    app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal"), journalEntry(receiveJournal));
-    app::registerCatalogueEntry(QStringLiteral("Stock Return Journal"), journalEntry(returnJournal));
-    app::registerCatalogueEntry(QStringLiteral("Purchase Order Journal"), journalEntry(purchaseJournal));
-    app::registerCatalogueEntry(QStringLiteral("Outstanding Purchase Order Journal"), journalEntry(purchaseJournal));
-    app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal"), journalEntry(adjustJournal));
-    app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal - Stock Take"),
+    session::registerCatalogueEntry(QStringLiteral("Sales Order Journal"), journalEntry(salesOrderJournal));
+    session::registerCatalogueEntry(QStringLiteral("Outstanding Sales Order Journal"), journalEntry(salesOrderJournal));
+    session::registerCatalogueEntry(QStringLiteral("Delivery Order Journal"), journalEntry(deliveryJournal));
+    session::registerCatalogueEntry(QStringLiteral("Stock Receive Journal"), journalEntry(receiveJournal));
+    session::registerCatalogueEntry(QStringLiteral("Stock Return Journal"), journalEntry(returnJournal));
+    session::registerCatalogueEntry(QStringLiteral("Purchase Order Journal"), journalEntry(purchaseJournal));
+    session::registerCatalogueEntry(QStringLiteral("Outstanding Purchase Order Journal"), journalEntry(purchaseJournal));
+    session::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal"), journalEntry(adjustJournal));
+    session::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal - Stock Take"),
                                 journalEntry(adjustStockTakeJournal));
-    app::registerCatalogueEntry(QStringLiteral("Stock Production Journal"), journalEntry(produceJournal));
-    app::registerCatalogueEntry(QStringLiteral("Stock Transfer Journal"), journalEntry(transferJournal));
-    app::registerCatalogueEntry(QStringLiteral("Stock Take Journal"), journalEntry(takeJournal));
-    app::registerCatalogueEntry(QStringLiteral("Hold Journal"), journalEntry(pendingJournal));
-    app::registerCatalogueEntry(QStringLiteral("Lock Journal"), journalEntry(pendingJournal));
+    session::registerCatalogueEntry(QStringLiteral("Stock Production Journal"), journalEntry(produceJournal));
+    session::registerCatalogueEntry(QStringLiteral("Stock Transfer Journal"), journalEntry(transferJournal));
+    session::registerCatalogueEntry(QStringLiteral("Stock Take Journal"), journalEntry(takeJournal));
+    session::registerCatalogueEntry(QStringLiteral("Hold Journal"), journalEntry(pendingJournal));
+    session::registerCatalogueEntry(QStringLiteral("Lock Journal"), journalEntry(pendingJournal));
     for (const framework::bysku::PluJournal &j : bysku::pluJournals())
-        app::registerCatalogueEntry(j.title, [j](const app::CatalogueContext &) { framework::bysku::showPluFilter(j); });
-    app::registerCatalogueEntry(QStringLiteral("Stock Receive Journal/ERP Portal"), journalEntry(receiveJournalErp));
-    app::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal/ERP Portal"), journalEntry(adjustJournalErp));
-    app::registerCatalogueEntry(QStringLiteral("Supplier Return Journal"), journalEntry(supplierReturnJournal));
-    app::registerCatalogueEntry(QStringLiteral("Internal Billing/Invoicing Journal"),
+        session::registerCatalogueEntry(j.title, [j](const session::CatalogueContext &) { framework::bysku::showPluFilter(j); });
+    session::registerCatalogueEntry(QStringLiteral("Stock Receive Journal/ERP Portal"), journalEntry(receiveJournalErp));
+    session::registerCatalogueEntry(QStringLiteral("Stock Adjustment Journal/ERP Portal"), journalEntry(adjustJournalErp));
+    session::registerCatalogueEntry(QStringLiteral("Supplier Return Journal"), journalEntry(supplierReturnJournal));
+    session::registerCatalogueEntry(QStringLiteral("Internal Billing/Invoicing Journal"),
                                 journalEntry(internalBillingJournal));
-    app::registerCatalogueEntry(QStringLiteral("Internal Billing Accuracy Report"), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QStringLiteral("Internal Billing Accuracy Report"), [](const session::CatalogueContext &) {
         auto filter = std::make_unique<TdlgInternalBillingAccuracyFilter>();
         platform::Modal::exec(filter.get());
     });
-    app::registerModalEntry(QStringLiteral("Stock Adjustment Journal By Reason"), [] { return new TdlgAdjustFilter2; });
-    app::registerModalEntry(QStringLiteral("Stock Receive Journal By Grouping"), [] { return new TdlgReceiveGroupFilter; });
-    app::registerModalEntry(QStringLiteral("Stock Return Journal By Supplier"), [] { return new TdlgReturnSuppFilter; });
-    app::registerModalEntry(QStringLiteral("WRPOS Stock Transfer Journal - Matching"),
+    session::registerModalEntry(QStringLiteral("Stock Adjustment Journal By Reason"), [] { return new TdlgAdjustFilter2; });
+    session::registerModalEntry(QStringLiteral("Stock Receive Journal By Grouping"), [] { return new TdlgReceiveGroupFilter; });
+    session::registerModalEntry(QStringLiteral("Stock Return Journal By Supplier"), [] { return new TdlgReturnSuppFilter; });
+    session::registerModalEntry(QStringLiteral("WRPOS Stock Transfer Journal - Matching"),
                             [] { return new TdlgWrposTransferFilter; });
 }
 

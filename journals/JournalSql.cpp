@@ -53,13 +53,13 @@ RangeDefinition documentDateRange()
 RangeDefinition validDateRange()
 {
     return dateRange("Valid Date", "wwDBDateTimePicker3", "wwDBDateTimePicker4", "S_ValidDate", "Valid Date    : ",
-                     [] { return app::appSettings().ValidDays.trimmed().toInt(); });
+                     [] { return session::appSettings().ValidDays.trimmed().toInt(); });
 }
 
 RangeDefinition shipDateRange()
 {
     return dateRange("Ship Date", "wwDBDateTimePicker5", "wwDBDateTimePicker6", "S_ShipDate", "Ship Date     : ",
-                     [] { return app::appSettings().CustShipDays.trimmed().toInt(); });
+                     [] { return session::appSettings().CustShipDays.trimmed().toInt(); });
 }
 
 RangeDefinition prepareByRange()

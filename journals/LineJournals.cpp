@@ -15,14 +15,14 @@
 
 namespace journals {
 
-QString lineRestrictionTerm(const app::UserRestriction &restriction, const QString &prefix)
+QString lineRestrictionTerm(const session::UserRestriction &restriction, const QString &prefix)
 {
     return restriction.sqlTerm({{prefix + QStringLiteral("S_Brand"), prefix + QStringLiteral("S_Category"),
                                  prefix + QStringLiteral("S_Group"), prefix + QStringLiteral("S_Department")},
                                 prefix + QStringLiteral("S_Supplier")});
 }
 
-QString lineRestrictionTerm(const QString &prefix) { return lineRestrictionTerm(app::userRestriction(), prefix); }
+QString lineRestrictionTerm(const QString &prefix) { return lineRestrictionTerm(session::userRestriction(), prefix); }
 
 framework::filter::StoreChoice chosenStores(const framework::filter::StoreBox &box, data::Dataset *regionStores)
 {
@@ -64,7 +64,7 @@ int checkedIndex(const QGroupBox *box)
 void padReferenceOnExit(QLineEdit *edit)
 {
     QObject::connect(edit, &QLineEdit::editingFinished, edit,
-                     [edit] { edit->setText(app::PadLeft(edit->text(), 10, QLatin1Char('0'))); });
+                     [edit] { edit->setText(session::PadLeft(edit->text(), 10, QLatin1Char('0'))); });
 }
 
 }  // namespace journals

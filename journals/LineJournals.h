@@ -14,9 +14,9 @@ class QGroupBox;
 class QLineEdit;
 class QWidget;
 
-namespace app {
+namespace session {
 struct UserRestriction;
-}  // namespace app
+}  // namespace session
 
 namespace data {
 class Dataset;
@@ -31,7 +31,7 @@ namespace journals {
 // On the lines' own columns: "(<prefix>S_Supplier = 'V1')" for a supplier
 // login, "(<prefix>S_Brand In ('B1','B2'))" (category, group, department) for
 // a link-restricted user, empty otherwise. Codes come quoted.
-QString lineRestrictionTerm(const app::UserRestriction &restriction, const QString &prefix = {});
+QString lineRestrictionTerm(const session::UserRestriction &restriction, const QString &prefix = {});
 QString lineRestrictionTerm(const QString &prefix = {});  // the current user
 
 // The box's choice with a region's stores read through `regionStores`; a

@@ -66,7 +66,7 @@ void fillSerialMemo(report::Report &report, TdmStockJournal &dm, DocumentSerials
         serials.of(*dm.qrySLedSN, line.fieldByName(QStringLiteral("S_ID")).asString(),
                    line.fieldByName(QStringLiteral("S_PLULINKID")).asString(),
                    line.fieldByName(QStringLiteral("S_SEQNO")).asString());
-    const app::AppSettings &settings = app::appSettings();
+    const session::AppSettings &settings = session::appSettings();
     const framework::SerialMemo m = framework::serialMemo(found, settings.SnLength.trimmed().toInt(), settings.SnColumn.trimmed().toInt());
     memo->lines = m.lines;
     memo->setHeightInches(m.heightInches);

@@ -67,7 +67,7 @@ ExtraControl radioChoice(const QString &key, const QString &objectName, const QS
 
 bool serialNumberTypeAvailable()
 {
-    return app::appSettings().SerialNumberTracking == u"T";
+    return session::appSettings().SerialNumberTracking == u"T";
 }
 
 TdlgJournalFilter::TdlgJournalFilter(JournalDefinition journal, QWidget *parent)
@@ -173,7 +173,7 @@ void TdlgJournalFilter::buildControls()
 void TdlgJournalFilter::FormCreate()
 {
     // C2: the default store and its region.
-    m_storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    m_storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     // C3: the date ranges from the first of the month to today, or to the
     // range's days ahead (valid days, ship days).
     const QDate today = platform::today();
@@ -321,7 +321,7 @@ void TdlgJournalFilter::BitBtn1Click()
     }
     // 9, 10: criteria.
     m_inputs.criteria =
-        app::appSettings().ReportWithFilterCriteria == u"T" ? filterCriteria(m_journal, c) : QString();
+        session::appSettings().ReportWithFilterCriteria == u"T" ? filterCriteria(m_journal, c) : QString();
     // 11, 12: the header SQL.
     const QString sql = journalSql(m_baseSql, m_journal, c);
     data::Dataset &header = *headers();

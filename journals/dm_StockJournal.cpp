@@ -32,7 +32,7 @@ double sumOf(const data::Dataset &d, std::initializer_list<const char *> fields)
 
 double roundAmount(double value)
 {
-    return app::RoundValue(value, app::appSettings().AmtRoundDigits, 0, true);
+    return session::RoundValue(value, session::appSettings().AmtRoundDigits, 0, true);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ public:
 private:
     QHash<QString, DocumentTables> m_tables;  // the pairs made by documentTables
     QHash<QString, data::Dataset *> m_details;  // the queries made by detailQuery
-    app::DataModule m_module;  // owns the connections and datasets above
+    session::DataModule m_module;  // owns the connections and datasets above
 
     void addHeaderFields(data::Dataset *headers, bool withFreightAndItemCount);
     void addLineFields(data::Dataset *lines, bool withPriceFigures);

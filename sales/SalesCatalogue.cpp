@@ -23,9 +23,9 @@ namespace {
 
 // An AR filter, shown modally and freed when it closes.
 template <class Filter>
-app::CatalogueOpener arFilter()
+session::CatalogueOpener arFilter()
 {
-    return [](const app::CatalogueContext &) {
+    return [](const session::CatalogueContext &) {
         Filter filter;
         platform::Modal::exec(&filter);
     };
@@ -35,28 +35,28 @@ app::CatalogueOpener arFilter()
 
 void RegisterCatalogueEntries()
 {
-    app::registerCatalogueEntry(QLatin1String(DeliveryCustTitle), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QLatin1String(DeliveryCustTitle), [](const session::CatalogueContext &) {
         TdlgDeliveryCustFilter filter;
         platform::Modal::exec(&filter);
     });
-    app::registerCatalogueEntry(QLatin1String(ArConsoleTitle), arFilter<TdlgARSalesConsoleFilter>());
-    app::registerCatalogueEntry(QLatin1String(ArPluTitle), arFilter<TdlgARSalesPLUFilter>());
-    app::registerCatalogueEntry(QLatin1String(ArSumPluTitle), arFilter<TdlgARSalesSumPLUFilter>());
-    app::registerCatalogueEntry(QLatin1String(FocTitle), arFilter<TdlgDeliveryFocFilter>());
-    app::registerCatalogueEntry(QLatin1String(bysku::DeliveryPluCTitle), arFilter<bysku::TdlgDeliveryPLUCFilter>());
-    app::registerCatalogueEntry(QLatin1String(bysku::DeliveryPluNTitle), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QLatin1String(ArConsoleTitle), arFilter<TdlgARSalesConsoleFilter>());
+    session::registerCatalogueEntry(QLatin1String(ArPluTitle), arFilter<TdlgARSalesPLUFilter>());
+    session::registerCatalogueEntry(QLatin1String(ArSumPluTitle), arFilter<TdlgARSalesSumPLUFilter>());
+    session::registerCatalogueEntry(QLatin1String(FocTitle), arFilter<TdlgDeliveryFocFilter>());
+    session::registerCatalogueEntry(QLatin1String(bysku::DeliveryPluCTitle), arFilter<bysku::TdlgDeliveryPLUCFilter>());
+    session::registerCatalogueEntry(QLatin1String(bysku::DeliveryPluNTitle), [](const session::CatalogueContext &) {
         framework::bysku::showPluFilter(bysku::deliveryPluN());
     });
-    app::registerCatalogueEntry(QLatin1String(wholesales::WholeSalesTitle), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QLatin1String(wholesales::WholeSalesTitle), [](const session::CatalogueContext &) {
         wholesales::TdlgWholeSalesPLUFilter filter;
         platform::Modal::exec(&filter);
     });
-    app::registerModalEntry(QLatin1String(salesperson::SpSaleSchemaTitle),
+    session::registerModalEntry(QLatin1String(salesperson::SpSaleSchemaTitle),
                             [] { return new salesperson::TdlgSpSaleSchemaFilter; });
     for (const forecast::ForecastFamily &family : forecast::forecastFamilies())
-        app::registerModalEntry(forecast::forecastTitle(family),
+        session::registerModalEntry(forecast::forecastTitle(family),
                                 [family] { return new forecast::TdlgSalesForecastFilter(family); });
-    app::registerModalEntry(QStringLiteral("Daily Sales And Stock Balance Report By Group By Category By Department"),
+    session::registerModalEntry(QStringLiteral("Daily Sales And Stock Balance Report By Group By Category By Department"),
                             [] { return new daily::TdlgDailySalesFilter; });
 }
 

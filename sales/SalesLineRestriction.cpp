@@ -8,17 +8,17 @@ namespace sales {
 
 namespace {
 
-const app::RestrictionColumns LineColumns{
+const session::RestrictionColumns LineColumns{
     {QStringLiteral("SDTL_STK_BRAND"), QStringLiteral("SDTL_STK_CATEGORY"), QStringLiteral("SDTL_STK_GROUP"),
      QStringLiteral("SDTL_STK_DEPARTMENT")},
     QStringLiteral("SDTL_STK_SUPPLIER")};
 
 }  // namespace
 
-QString salesLineRestrictedColumn(const app::UserRestriction &r) { return r.column(LineColumns); }
+QString salesLineRestrictedColumn(const session::UserRestriction &r) { return r.column(LineColumns); }
 
-QString salesLineRestriction(const app::UserRestriction &r) { return r.sqlTerm(LineColumns); }
+QString salesLineRestriction(const session::UserRestriction &r) { return r.sqlTerm(LineColumns); }
 
-QString salesLineRestriction() { return salesLineRestriction(app::userRestriction()); }
+QString salesLineRestriction() { return salesLineRestriction(session::userRestriction()); }
 
 }  // namespace sales

@@ -209,7 +209,7 @@ CustFigures custFigures(double qty, double total, double costTotal, double disco
     const double t = currency(total);
     f.profit = currency(t - currency(costTotal));
     if (std::isfinite(rate))
-        f.rebate = app::RoundValue(f.profit * rate / 100.0, -4, 3, true) + 0.0;
+        f.rebate = session::RoundValue(f.profit * rate / 100.0, -4, 3, true) + 0.0;
     if (qty != 0 && std::isfinite(qty)) {
         f.netPrice = currency(t / qty);
         f.itemDisc = currency(currency(discount) / qty);

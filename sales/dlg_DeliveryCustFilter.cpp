@@ -233,12 +233,12 @@ CustChoices TdlgDeliveryCustFilter::custChoices(const ExtractChoices &base) cons
     c.groupBy = groupBy();
     c.customerSort = qMax(0, cbCustSort->currentIndex());
     c.ledgerSort = qMax(0, cbLedgerSort->currentIndex());
-    c.supplierLogin = app::currentUser().isSupplierLogin();
+    c.supplierLogin = session::currentUser().isSupplierLogin();
     if (c.supplierLogin) {
         data::Dataset items;
         items.setDatabaseName(QStringLiteral("CoDeliveryCustFilterApp"));
         items.setSql(QStringLiteral("Select M_PluCode From Mas_Stock Where M_Default_Supplier = ") +
-                     data::quotedStr(app::currentUser().UserCode));
+                     data::quotedStr(session::currentUser().UserCode));
         items.open();
         for (items.first(); !items.eof(); items.next())
             c.supplierItems << items.field(0).asString();
@@ -272,8 +272,8 @@ Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
     TdmDeliveryCustFilter &m = dm();
     const QString customers = custCustomerSql(c);
     const QString lines = custLineSql(c);
-    app::showSqlMessage(customers);
-    app::showSqlMessage(lines);
+    session::showSqlMessage(customers);
+    session::showSqlMessage(lines);
     m.tblSLedger->close();
     m.tblSLedger->setSql(lines);
     m.tblSLedgerT->close();

@@ -38,14 +38,14 @@ TdmARSalesFilter::TdmARSalesFilter(const ArConnections &n, QObject *parent) : QO
         "QueryLedgerD0", n.stk,
         {"SELECT S_REFNO, S_STORE_KEY, S_DATE, S_ID FROM STK_MLEDGER WHERE S_DOCUMENT='S' AND S_STATUS='P'"});
     QuerySalesPLU = m_module.dataset("QuerySalesPLU", QString());
-    app::DataModule::addLookups(QuerySalesPLU, {{"S_CUSTOMER_NAME", "S_CUSTOMER", QueryCustomer, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(QuerySalesPLU, {{"S_CUSTOMER_NAME", "S_CUSTOMER", QueryCustomer, "M_CODE", "M_DESC"},
                                                 {"S_REFNO_CALL", "S_ID", QueryLedgerDD, "S_ID", "S_REFNO_CALL"},
                                                 {"S_SO_DATE", "S_REFNO_CALL", QueryLedgerD0, "S_REFNO", "S_DATE"}});
 
     m_module.connect("Database1", n.sys, "POSSYS");
     m_module.connect("Database2", n.app, "POSAPP");
-    m_module.connect("Database3", n.stk, "POSSTK", n.stkWritable ? app::DataModule::ReadWrite : app::DataModule::ReadOnly,
-                     app::DataModule::OnFirstUse);
+    m_module.connect("Database3", n.stk, "POSSTK", n.stkWritable ? session::DataModule::ReadWrite : session::DataModule::ReadOnly,
+                     session::DataModule::OnFirstUse);
     for (data::Dataset *list : {QueryStore, QueryRegion, QueryStock, QueryBrand, QueryCategory, QueryGroup,
                                 QueryDepartment, QuerySupplier, QueryCustomer})
         list->open();

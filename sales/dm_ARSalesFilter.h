@@ -62,7 +62,7 @@ public:
 private:
     void groupNameCalc(data::Dataset &row) const;
 
-    app::DataModule m_module;
+    session::DataModule m_module;
     QHash<QString, QString> m_groupNames;
     QString m_missingName;
 };

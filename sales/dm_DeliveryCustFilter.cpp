@@ -33,11 +33,11 @@ TdmDeliveryCustFilter::TdmDeliveryCustFilter(QObject *parent) : QObject(parent),
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
 
     tblCustomer = m_module.dataset("tblCustomer", QString());
-    app::DataModule::addLookups(tblCustomer, {{"ClassDesc", "M_CLASS", tblClass, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(tblCustomer, {{"ClassDesc", "M_CLASS", tblClass, "M_CODE", "M_DESC"},
                                               {"TypeDesc", "M_TYPE", tblType, "M_CODE", "M_DESC"}});
     tblSLedger = m_module.dataset("tblSLedger", stkDb);
     tblSLedger->setMasterSource(tblCustomer);
-    app::DataModule::addLookups(tblSLedger, {{"StkDesc", "S_PLULINKID", tblStkSearch, "M_PLULINKID", "M_DESC"},
+    session::DataModule::addLookups(tblSLedger, {{"StkDesc", "S_PLULINKID", tblStkSearch, "M_PLULINKID", "M_DESC"},
                                              {"StkAttr", "S_PLULINKID", tblStkSearch, "M_PLULINKID", "M_COLOR"},
                                              {"StkSize", "S_PLULINKID", tblStkSearch, "M_PLULINKID", "M_SIZE"}});
     tblSLedgerT = m_module.dataset("tblSLedgerT", stkDb);
@@ -49,7 +49,7 @@ TdmDeliveryCustFilter::TdmDeliveryCustFilter(QObject *parent) : QObject(parent),
 
     dbSys = m_module.connect("dbSys", sysDb, "POSSYS");
     dbApp = m_module.connect("dbApp", appDb, "POSAPP");
-    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     for (data::Dataset *list : {tblStore, tblRegion, tblClass, tblType, qqryCustomer})
         list->open();
     tblStkSearch->open();

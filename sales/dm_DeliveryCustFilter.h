@@ -46,7 +46,7 @@ public:
     void tblSLedgerCalcFields(data::Dataset &dataset) const;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 }  // namespace sales

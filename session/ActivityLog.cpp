@@ -9,7 +9,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -120,4 +120,4 @@ void AppendReportLog(const QString &kind, const QString &user, const QString &ti
     appendSafely(ActivityLogKind::Report, kind, user, title, action, appFolder, extra);
 }
 
-}  // namespace app
+}  // namespace session

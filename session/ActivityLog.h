@@ -18,7 +18,7 @@
 #include "session/dm_MMGroupAccess.h"
 #include "platform/core/DateFormat.h"
 
-namespace app {
+namespace session {
 
 // Kinds of line; four characters each.
 inline const QString LogKindBlank = QStringLiteral("#0  ");
@@ -60,4 +60,4 @@ void AppendBackEndLog(const QString &kind, const QString &user, const QString &t
 void AppendReportLog(const QString &kind, const QString &user, const QString &title,
                      const QString &action, const QString &appFolder, const QString &extra = {});
 
-}  // namespace app
+}  // namespace session

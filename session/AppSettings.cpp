@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -216,4 +216,4 @@ void LoadSetup(AppSettings &s)
     ReportWrongSettings(wrong);
 }
 
-}  // namespace app
+}  // namespace session

@@ -10,7 +10,7 @@ namespace platform {
 class IniFile;
 }
 
-namespace app {
+namespace session {
 
 // Display pictures, used unchanged as display formats.
 struct NumberPictures {
@@ -115,4 +115,4 @@ bool WriteSetting(const QString &path, const QString &section, const QString &ke
 // ones are named in one error message.
 void LoadSetup(AppSettings &settings);
 
-}  // namespace app
+}  // namespace session

@@ -6,7 +6,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/SqlText.h"
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -134,4 +134,4 @@ bool openRestrictedMasterList(data::Dataset &list)
 
 void setUserRestriction(const UserRestriction &restriction) { restrictionInstance() = restriction; }
 
-}  // namespace app
+}  // namespace session

@@ -13,7 +13,7 @@ namespace data {
 class Dataset;
 }
 
-namespace app {
+namespace session {
 
 struct CurrentUser {
     QString UserCode;         // from the command line; a supplier login's supplier code
@@ -94,4 +94,4 @@ void setUserRestriction(const UserRestriction &restriction);
 // False, the list untouched, when the restriction names none.
 bool openRestrictedMasterList(data::Dataset &list);
 
-}  // namespace app
+}  // namespace session

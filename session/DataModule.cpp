@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace app {
+namespace session {
 
 data::Dataset *DataModule::dataset(const char *name, const QString &databaseName, const QStringList &sqlLines)
 {
@@ -89,4 +89,4 @@ void DataModule::release()
     m_connections.clear();
 }
 
-}  // namespace app
+}  // namespace session

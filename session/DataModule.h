@@ -19,7 +19,7 @@ class Connection;
 class Dataset;
 }  // namespace data
 
-namespace app {
+namespace session {
 
 // A lookup field of a dataset: `name` shows `result` of the `source` row whose
 // `sourceKey` matches the dataset's `key`.
@@ -85,4 +85,4 @@ private:
     QList<QPointer<data::Connection>> m_connections;
 };
 
-}  // namespace app
+}  // namespace session

@@ -11,7 +11,7 @@
 #include <QHash>
 #include <QPointer>
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -220,4 +220,4 @@ void showPleaseWaitBox(const QString &text)
         g_pleaseWait(text);
 }
 
-}  // namespace app
+}  // namespace session

@@ -13,7 +13,7 @@
 
 class QDialog;
 
-namespace app {
+namespace session {
 
 struct CurrentUser;
 
@@ -98,4 +98,4 @@ void setSelectedReportTitle(const QString &title);
 void setPleaseWaitBox(std::function<void(const QString &text)> show);
 void showPleaseWaitBox(const QString &text);
 
-}  // namespace app
+}  // namespace session

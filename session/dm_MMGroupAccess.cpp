@@ -14,7 +14,7 @@
 
 #include <climits>
 
-namespace app {
+namespace session {
 
 using data::quotedStr;
 
@@ -152,4 +152,4 @@ bool UserHasAccess(const QString &accessCode)
     return module && module->HasAccess(currentUser().UserGroup, accessCode);
 }
 
-}  // namespace app
+}  // namespace session

@@ -16,7 +16,7 @@ class Connection;
 class Dataset;
 }  // namespace data
 
-namespace app {
+namespace session {
 
 struct CurrentUser;
 
@@ -85,4 +85,4 @@ void setDmMMGroupAccess(TdmMMGroupAccess *module);
 // Whether the current user's group holds the access code ("SDESIG" ...).
 bool UserHasAccess(const QString &accessCode);
 
-}  // namespace app
+}  // namespace session

@@ -9,7 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
-namespace app {
+namespace session {
 
 namespace {
 
@@ -118,4 +118,4 @@ QStringList GetLocalIPList()
     return list;
 }
 
-}  // namespace app
+}  // namespace session

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace app {
+namespace session {
 
 // The text trimmed of blanks and control characters, then filled with `fill`
 // on the right (PadRight) or left (PadLeft) up to `width`, or cut to its
@@ -39,4 +39,4 @@ QVariant VarIfThen(bool flag, const QVariant &a, const QVariant &b);
 // empty when the host name does not resolve.
 QStringList GetLocalIPList();
 
-}  // namespace app
+}  // namespace session

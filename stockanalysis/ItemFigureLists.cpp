@@ -7,7 +7,7 @@
 
 namespace stockanalysis {
 
-ItemFigureLists makeItemFigureLists(app::DataModule &m, const QString &sysDb, const QString &appDb,
+ItemFigureLists makeItemFigureLists(session::DataModule &m, const QString &sysDb, const QString &appDb,
                                     const QString &extraStoreColumns)
 {
     ItemFigureLists l;
@@ -20,12 +20,12 @@ ItemFigureLists makeItemFigureLists(app::DataModule &m, const QString &sysDb, co
                                 "From Mas_Stock", "Order By M_PluLinkID"});
     l.tblStock = m.dataset("tblStock", QString());
     l.tblStockSupp = m.dataset("tblStockSupp", QString());
-    app::DataModule::addLookups(l.tblStock, {{"BrandDesc", "M_BRAND", l.tblBrand, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(l.tblStock, {{"BrandDesc", "M_BRAND", l.tblBrand, "M_CODE", "M_DESC"},
                                              {"CatDesc", "M_CATEGORY", l.tblCategory, "M_CODE", "M_DESC"},
                                              {"GroupDesc", "M_GROUP", l.tblGroup, "M_CODE", "M_DESC"},
                                              {"DeptDesc", "M_DEPARTMENT", l.tblDepartment, "M_CODE", "M_DESC"}});
     data::Dataset *items = l.tblStkSearch;
-    app::DataModule::addLookups(l.tblStockSupp, {{"StkDesc", "M_PLULINKID", items, "M_PLULINKID", "M_DESC"},
+    session::DataModule::addLookups(l.tblStockSupp, {{"StkDesc", "M_PLULINKID", items, "M_PLULINKID", "M_DESC"},
                                                  {"StkAttr", "M_PLULINKID", items, "M_PLULINKID", "M_COLOR"},
                                                  {"StkSize", "M_PLULINKID", items, "M_PLULINKID", "M_SIZE"},
                                                  {"StkBarcode", "M_PLULINKID", items, "M_PLULINKID", "M_BARCODE"},

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace app {
+namespace session {
 class DataModule;
 }
 namespace data {
@@ -31,7 +31,7 @@ struct ItemFigureLists {
 
 // Makes the lists on `module`: stores and regions read `sysDb`, the rest
 // `appDb`; the item rows have no database of their own (filled in memory).
-ItemFigureLists makeItemFigureLists(app::DataModule &module, const QString &sysDb, const QString &appDb,
+ItemFigureLists makeItemFigureLists(session::DataModule &module, const QString &sysDb, const QString &appDb,
                                     const QString &extraStoreColumns = QString());
 // Opens the code lists, and the item lists on demand (they can be long),
 // once the module's connections are made.

@@ -38,9 +38,9 @@ namespace {
 
 // A filter shown modally and freed (with its connections) when it closes.
 template <typename Filter>
-app::CatalogueOpener modalFilter()
+session::CatalogueOpener modalFilter()
 {
-    return [](const app::CatalogueContext &) {
+    return [](const session::CatalogueContext &) {
         Filter filter;
         platform::Modal::exec(&filter);
     };
@@ -51,46 +51,46 @@ app::CatalogueOpener modalFilter()
 void RegisterCatalogueEntries()
 {
     using namespace listings;
-    app::setPleaseWaitBox([](const QString &text) { framework::ShowWaitBox(text); });
-    app::registerModalEntry(QLatin1String(CheckDoubleTitle), [] { return new TdlgCheckDouble; });
+    session::setPleaseWaitBox([](const QString &text) { framework::ShowWaitBox(text); });
+    session::registerModalEntry(QLatin1String(CheckDoubleTitle), [] { return new TdlgCheckDouble; });
 
     // The reorder and alert filters take the entry's title as their mode.
-    const app::CatalogueOpener reorder = [](const app::CatalogueContext &context) {
+    const session::CatalogueOpener reorder = [](const session::CatalogueContext &context) {
         TdlgStkOrdFilter filter(context.title);
         platform::Modal::exec(&filter);
     };
-    app::registerCatalogueEntry(QLatin1String(ReorderTitle), reorder);
-    app::registerCatalogueEntry(QLatin1String(AlertTitle), reorder);
-    app::registerCatalogueEntry(QLatin1String(ReorderStoreTitle), modalFilter<TdlgStkOrdStoreFilter>());
-    app::registerCatalogueEntry(QLatin1String(ReorderYtdTitle), modalFilter<TdlgStkOrdDTYFilter>());
-    app::registerCatalogueEntry(QLatin1String(MovementTitle), modalFilter<TdlgStkMoveFilter>());
-    app::registerCatalogueEntry(QLatin1String(StockTakeTitle), modalFilter<TdlgStkTakeFilter>());
+    session::registerCatalogueEntry(QLatin1String(ReorderTitle), reorder);
+    session::registerCatalogueEntry(QLatin1String(AlertTitle), reorder);
+    session::registerCatalogueEntry(QLatin1String(ReorderStoreTitle), modalFilter<TdlgStkOrdStoreFilter>());
+    session::registerCatalogueEntry(QLatin1String(ReorderYtdTitle), modalFilter<TdlgStkOrdDTYFilter>());
+    session::registerCatalogueEntry(QLatin1String(MovementTitle), modalFilter<TdlgStkMoveFilter>());
+    session::registerCatalogueEntry(QLatin1String(StockTakeTitle), modalFilter<TdlgStkTakeFilter>());
 
-    const app::CatalogueOpener detailFilter = [](const app::CatalogueContext &context) {
+    const session::CatalogueOpener detailFilter = [](const session::CatalogueContext &context) {
         const std::unique_ptr<framework::analysis::TdlgAnalysisFilter> filter = detail::createDetailFilter(context.title);
         if (filter)
             platform::Modal::exec(filter.get());
     };
     for (const char *title : {detail::LedgerTitle, detail::TracTitle, detail::PurcTitle, detail::ReceiveTitle})
-        app::registerCatalogueEntry(QLatin1String(title), detailFilter);
-    app::registerCatalogueEntry(QLatin1String(detail::SuppHistoryTitle), modalFilter<detail::TdlgSuppHistory>());
+        session::registerCatalogueEntry(QLatin1String(title), detailFilter);
+    session::registerCatalogueEntry(QLatin1String(detail::SuppHistoryTitle), modalFilter<detail::TdlgSuppHistory>());
 
-    app::registerModalEntry(QStringLiteral("Cost Over Price Listing"),
+    session::registerModalEntry(QStringLiteral("Cost Over Price Listing"),
                             [] { return new TdlgCostException(CostListing::OverPrice); });
-    app::registerModalEntry(QStringLiteral("Negative Cost Listing"),
+    session::registerModalEntry(QStringLiteral("Negative Cost Listing"),
                             [] { return new TdlgCostException(CostListing::Negative); });
-    app::registerModalEntry(QStringLiteral("Inactive Stock Listing"),
+    session::registerModalEntry(QStringLiteral("Inactive Stock Listing"),
                             [] { return new TdlgMasterListingFilter(MasterListing::Inactive); });
-    app::registerModalEntry(QStringLiteral("Stock Expire Listing"),
+    session::registerModalEntry(QStringLiteral("Stock Expire Listing"),
                             [] { return new TdlgMasterListingFilter(MasterListing::Expire); });
-    app::registerModalEntry(QStringLiteral("Stock Package Listing"),
+    session::registerModalEntry(QStringLiteral("Stock Package Listing"),
                             [] { return new TdlgMasterListingFilter(MasterListing::Package); });
-    app::registerModalEntry(QStringLiteral("Stock On Offer Listing"), [] { return new TdlgOfferFilter; });
-    app::registerModalEntry(QStringLiteral("Serial Number Write Off Report"), [] { return new TdlgWriteOffFilter; });
+    session::registerModalEntry(QStringLiteral("Stock On Offer Listing"), [] { return new TdlgOfferFilter; });
+    session::registerModalEntry(QStringLiteral("Serial Number Write Off Report"), [] { return new TdlgWriteOffFilter; });
 
-    app::registerModalEntry(QLatin1String(analysis::SalesStkTitle), [] { return new analysis::TdlgSalesStkFilter; });
-    app::registerModalEntry(QLatin1String(analysis::StkFSMoveTitle), [] { return new analysis::TdlgStkFSMoveFilterN; });
-    app::registerModalEntry(QLatin1String(analysis::ForecastTitle), [] { return new analysis::TdlgStockBalFcFilter; });
+    session::registerModalEntry(QLatin1String(analysis::SalesStkTitle), [] { return new analysis::TdlgSalesStkFilter; });
+    session::registerModalEntry(QLatin1String(analysis::StkFSMoveTitle), [] { return new analysis::TdlgStkFSMoveFilterN; });
+    session::registerModalEntry(QLatin1String(analysis::ForecastTitle), [] { return new analysis::TdlgStockBalFcFilter; });
 }
 
 }  // namespace stockanalysis

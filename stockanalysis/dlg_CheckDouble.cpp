@@ -112,7 +112,7 @@ TdlgCheckDouble::TdlgCheckDouble(QWidget *parent) : QDialog(parent), m_module(th
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    const app::AppSettings &settings = app::appSettings();
+    const session::AppSettings &settings = session::appSettings();
     for (size_t i = 0; i < kListings.size(); ++i) {
         const DoubleListing &listing = kListings[i];
         auto page = std::make_unique<Page>();
@@ -200,7 +200,7 @@ void TdlgCheckDouble::showEvent(QShowEvent *event)
 void TdlgCheckDouble::FormShow()
 {
     framework::CloseWaitBox();
-    if (app::appSettings().CachePage == u"T")
+    if (session::appSettings().CachePage == u"T")
         for (auto &page : m_pages)
             page->report->setCachePages(true);
 }

@@ -64,7 +64,7 @@ protected:
 
 private:
     struct Page;
-    app::DataModule m_module;  // the connection and the queries; freed after the pages
+    session::DataModule m_module;  // the connection and the queries; freed after the pages
     data::Connection *dbApp = nullptr;
     std::array<std::unique_ptr<Page>, 3> m_pages;
     bool m_shown = false;

@@ -79,7 +79,7 @@ TdlgPdaPalmExport::TdlgPdaPalmExport(QWidget *parent) : QDialog(parent)
     layout->addWidget(StatusBar1);
 
     // FormCreate: the folders of PdaPalm.ini; a missing file gives empty folders.
-    m_settings = readPdaPalmSettings(app::appSettings().AppDir);
+    m_settings = readPdaPalmSettings(session::appSettings().AppDir);
     ListBoxStore->clear();
     LabelStatus->clear();
 
@@ -241,7 +241,7 @@ void TdlgPdaPalmExport::exportPerStore()
 void TdlgPdaPalmExport::BitBtn2Click()
 {
     if (m_mode == u"1") {
-        platform::IniFile ini(pdaPalmIniPath(app::appSettings().AppDir));
+        platform::IniFile ini(pdaPalmIniPath(session::appSettings().AppDir));
         ini.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("REORDER_EXTENSION"), ComboBox1->currentIndex());
     }
     accept();

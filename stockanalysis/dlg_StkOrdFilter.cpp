@@ -82,7 +82,7 @@ Extraction TdlgStkOrdFilter::extractAnalysis(const ExtractChoices &choices)
     c.restrictionTerm = restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
     const QString sql = stkOrdSql(c);
     if (c.grouping == StkOrdGrouping::Supplier)
-        app::showSqlMessage(sql);
+        session::showSqlMessage(sql);
     return {reportQuery(), sql};
 }
 
@@ -94,7 +94,7 @@ void TdlgStkOrdFilter::ExportClick()
 {
     ApplyFilterCriteria();
     TdlgPdaPalmExport dialog;
-    dialog.ShowForStore(app::appSettings().DefaultStore,
+    dialog.ShowForStore(session::appSettings().DefaultStore,
                         grouping() == StkOrdGrouping::Supplier ? QStringLiteral("SUPP") : QStringLiteral("0"),
                         extracted());
 }

@@ -31,11 +31,11 @@ TdmStkOrdFilter::TdmStkOrdFilter(QObject *parent) : QObject(parent), m_module(th
     // The report statements name their tables by connection; they have no database of their own.
     qryIJStock = m_module.dataset("qryIJStock", QString());
     qryIJStockSupp = m_module.dataset("qryIJStockSupp", QString());
-    app::DataModule::addLookups(qryIJStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(qryIJStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
                                              {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
                                              {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
                                              {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"}});
-    app::DataModule::addLookups(qryIJStockSupp, {{"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(qryIJStockSupp, {{"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
     for (data::Dataset *q : {qryIJStock, qryIJStockSupp}) {
         q->addCalculatedField(QStringLiteral("SuggOrd"), QMetaType::Double);
         q->addCalculatedField(QStringLiteral("SuggOrdVal"), QMetaType::Double);

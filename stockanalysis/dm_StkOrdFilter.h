@@ -49,7 +49,7 @@ public:
     static void qryIJStockCalcFields(data::Dataset &dataset);
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 // The open module, or nullptr.

@@ -17,19 +17,19 @@ namespace stockbalance {
 void RegisterCatalogueEntries()
 {
     // The entry's title is the filter's mode; it is created without owner and freed when it closes.
-    const app::CatalogueOpener open = [](const app::CatalogueContext &context) {
+    const session::CatalogueOpener open = [](const session::CatalogueContext &context) {
         BalanceMode mode;
         if (!modeOfTitle(context.title, &mode))
             return;
         TdlgStkBalFilter filter(mode);
         platform::Modal::exec(&filter);
     };
-    app::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
-    app::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
-    app::registerCatalogueEntry(QLatin1String(monthly::MonthlyTitle), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QLatin1String(BalanceReportTitle), open);
+    session::registerCatalogueEntry(QLatin1String(StockTakeTitle), open);
+    session::registerCatalogueEntry(QLatin1String(monthly::MonthlyTitle), [](const session::CatalogueContext &) {
         // A store's monthly figures sum every item of the store, so a user who
         // may see only some suppliers' or brands' items may not see them.
-        if (app::userRestriction().restricted()) {
+        if (session::userRestriction().restricted()) {
             platform::Messages::information(QStringLiteral(
                 "The monthly stock balance covers every item of a store; it is not available to a user who is "
                 "restricted to some items."));
@@ -38,22 +38,22 @@ void RegisterCatalogueEntries()
         monthly::TdlgStkBal_MTHFilter window;
         platform::Modal::exec(&window);
     });
-    app::registerCatalogueEntry(QLatin1String(AsByStoreTitle), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QLatin1String(AsByStoreTitle), [](const session::CatalogueContext &) {
         TdlgStkBal2FilterAS filter;
         platform::Modal::exec(&filter);
     });
-    app::registerCatalogueEntry(QLatin1String(NewBalanceTitle), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QLatin1String(NewBalanceTitle), [](const session::CatalogueContext &) {
         TdlgStkBalFilterN filter;
         platform::Modal::exec(&filter);
     });
-    app::registerCatalogueEntry(QLatin1String(StoreTotalTitle), [](const app::CatalogueContext &) {
+    session::registerCatalogueEntry(QLatin1String(StoreTotalTitle), [](const session::CatalogueContext &) {
         TdlgStkBalFilterStoreTotal filter;
         platform::Modal::exec(&filter);
     });
-    app::registerCatalogueEntry(QLatin1String(crosstab::MultiStoreTitle),
-                                [](const app::CatalogueContext &) { crosstab::openMultiStoreFilter(); });
-    app::registerCatalogueEntry(QLatin1String(crosstab::AttributeSizeTitle),
-                                [](const app::CatalogueContext &) { crosstab::openAttributeSizeFilter(); });
+    session::registerCatalogueEntry(QLatin1String(crosstab::MultiStoreTitle),
+                                [](const session::CatalogueContext &) { crosstab::openMultiStoreFilter(); });
+    session::registerCatalogueEntry(QLatin1String(crosstab::AttributeSizeTitle),
+                                [](const session::CatalogueContext &) { crosstab::openAttributeSizeFilter(); });
 }
 
 }  // namespace stockbalance

@@ -178,7 +178,7 @@ void installSerialBand(report::Report &r, const BalanceReportSpec &entry, data::
         auto *memo = r.component<report::Memo>(memoName);
         if (!memo || !pipeline)
             return;
-        const app::AppSettings &s = app::appSettings();
+        const session::AppSettings &s = session::appSettings();
         const framework::SerialMemo m = framework::serialMemo(
             serials->value(pipeline->value("M_PluLinkID").toString()), s.SnLength.toInt(), s.SnColumn.toInt());
         memo->lines = m.lines;

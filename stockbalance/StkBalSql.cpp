@@ -261,7 +261,7 @@ QString presenceCheckSql(Period period, const StoreChoice &store)
     return framework::filter::storePresenceSql(periodTable(period), store);
 }
 
-QString restrictionSqlTerm(Grouping grouping, const app::UserRestriction &user)
+QString restrictionSqlTerm(Grouping grouping, const session::UserRestriction &user)
 {
     if (user.supplierLogin()) {
         if (grouping == Grouping::Supplier)
@@ -269,7 +269,7 @@ QString restrictionSqlTerm(Grouping grouping, const app::UserRestriction &user)
         return framework::filter::supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"),
                                                        appTable(QStringLiteral("Mas_Stock_Supp")), user.userCode);
     }
-    return user.sqlTerm(app::itemColumns(QStringLiteral("Mas.")));
+    return user.sqlTerm(session::itemColumns(QStringLiteral("Mas.")));
 }
 
 ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const BalanceRanges &r,

@@ -68,7 +68,7 @@ QString presenceCheckSql(Period period, const framework::filter::StoreChoice &st
 // restriction: a supplier login's own supplier (the supplier grouping's
 // MasSup.M_Supplier, else the item's suppliers), a link-restricted user's
 // codes; empty for an unrestricted user.
-QString restrictionSqlTerm(Grouping grouping, const app::UserRestriction &user);
+QString restrictionSqlTerm(Grouping grouping, const session::UserRestriction &user);
 
 // --- "OK": the client filter and the criteria --------------------------------
 

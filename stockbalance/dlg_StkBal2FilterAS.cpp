@@ -38,12 +38,12 @@ public:
         qryRegionStores = m_module.dataset("qryRegionStores", sys);
         // The statement names its tables through the two other connections.
         QueryAS = m_module.dataset("QueryAS", QString());
-        app::DataModule::addLookups(QueryAS, {{"S_StoreName", "S_STORE", QueryStore, "M_CODE", "M_DESC"}});
+        session::DataModule::addLookups(QueryAS, {{"S_StoreName", "S_STORE", QueryStore, "M_CODE", "M_DESC"}});
         m_module.connect("DbStkbal2Sys", sys, "POSSYS");
-        m_module.connect("DbStkbal2App", QStringLiteral("DbStkbal2App"), "POSAPP", app::DataModule::ReadOnly,
-                         app::DataModule::OnFirstUse);
-        m_module.connect("DbStkbal2Stk", QStringLiteral("DbStkbal2Stk"), "POSSTK", app::DataModule::ReadOnly,
-                         app::DataModule::OnFirstUse);
+        m_module.connect("DbStkbal2App", QStringLiteral("DbStkbal2App"), "POSAPP", session::DataModule::ReadOnly,
+                         session::DataModule::OnFirstUse);
+        m_module.connect("DbStkbal2Stk", QStringLiteral("DbStkbal2Stk"), "POSSTK", session::DataModule::ReadOnly,
+                         session::DataModule::OnFirstUse);
         QueryStore->open();
         QueryStoreRegion->open();
     }
@@ -54,7 +54,7 @@ public:
     data::Dataset *QueryAS = nullptr;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 AsByStoreModule &moduleOf(QObject &m) { return static_cast<AsByStoreModule &>(m); }

@@ -98,7 +98,7 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
     for (const auto &l : lists)
         defaults.addList(l.range, [this, list = l.list] { return dm().*list; });
 
-    if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+    if (dm().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
         priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
     ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
@@ -139,7 +139,7 @@ void TdlgStkBalFilter::addChoices()
     keyedItem = choiceTick(selection, QStringLiteral("CheckBox4"), QStringLiteral("Include Keyed Item"), true);
     keyedItem->hide();
     cbSNTracking = choiceTick(selection, QStringLiteral("cbSNTracking"), QStringLiteral("SN Tracking"));
-    const bool latest = app::appSettings().CostMethod == u"LATEST";
+    const bool latest = session::appSettings().CostMethod == u"LATEST";
     costBase = choiceCombo(choiceBox(choices, QStringLiteral("GroupBox4"), QStringLiteral("Balance Value Base On")),
                            QStringLiteral("ComboBox6"), {"Unit Cost", latest ? "Latest Cost" : "Average Cost"});
 }
@@ -194,7 +194,7 @@ Extraction TdlgStkBalFilter::extract(const ExtractChoices &extract)
     c.store = extract.store;
     c.restrictionTerm = restrictionSqlTerm(c.grouping, extract.restriction);
     const QString sql = balanceSql(c);
-    app::showSqlMessage(sql);
+    session::showSqlMessage(sql);
     return {dm().balanceQuery(balanceQueryName(c)), sql,
             {{QStringLiteral("Period"), periodCaption(c.period)},
              {QStringLiteral("Balance"), balanceCaption(c.balanceStatus)},

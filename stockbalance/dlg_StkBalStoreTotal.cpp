@@ -104,7 +104,7 @@ TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent)
     balanceStatus = choiceRow(box, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status"), QStringLiteral("ComboBox3"),
                               storeTotalBalanceItems());
     cbSort = choiceTick(box, QStringLiteral("cbSort"), QStringLiteral("Sort By Size"), true);
-    if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+    if (dm().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
         priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
     const auto boxes = m_levels.addSkuAndAll(ranges());

@@ -70,23 +70,23 @@ TdmStkBalFilter::TdmStkBalFilter(QObject *parent) : QObject(parent), m_module(th
                                      "WHERE S_DOCUMENT='R'", "AND S_STATUS='P'", "ORDER BY S_ID DESC"});
     // Read only when a price-and-cost grid first looks a receiving up.
     tblSReceving->setOpenOnDemand(true);
-    app::DataModule::addLookups(qryBalMSCP, {{"LpDate", "M_PLULINKID", tblSReceving, "S_PLULINKID", "S_DATE"},
+    session::DataModule::addLookups(qryBalMSCP, {{"LpDate", "M_PLULINKID", tblSReceving, "S_PLULINKID", "S_DATE"},
                                              {"LpQty", "M_PLULINKID", tblSReceving, "S_PLULINKID", "S_QTY"}});
     // The supplier's foreign cost is never read: Currency stays empty.
     qryBalMSCP->addCalculatedField(QStringLiteral("Currency"), QMetaType::Double);
 
     // Descriptions come from the lists in memory, not from joins.
     for (data::Dataset *q : {qryBal, qryBalP, qryBalT})
-        app::DataModule::addLookups(q, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+        session::DataModule::addLookups(q, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
                                         {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
                                         {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
                                         {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"}});
     for (data::Dataset *q : {qryBal, qryBalP, qryBalS, qryBalSP, qryBalT})
-        app::DataModule::addLookups(q, {{"ShelfDesc", "M_SHELF", tblShelf, "M_CODE", "M_DESC"}});
+        session::DataModule::addLookups(q, {{"ShelfDesc", "M_SHELF", tblShelf, "M_CODE", "M_DESC"}});
     for (data::Dataset *q : {qryBal, qryBalP})
-        app::DataModule::addLookups(q, {{"SupplierDesc", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+        session::DataModule::addLookups(q, {{"SupplierDesc", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
     for (data::Dataset *q : {qryBalS, qryBalSP, qryBalST})
-        app::DataModule::addLookups(q, {{"SupplierDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+        session::DataModule::addLookups(q, {{"SupplierDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
     for (data::Dataset *q : {qryBalP, qryBalSP}) {
         q->addCalculatedField(QStringLiteral("MarkDown"), QMetaType::Double);
         q->setOnCalcFields(&TdmStkBalFilter::qryBalPCalcFields);

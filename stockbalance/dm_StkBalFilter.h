@@ -91,7 +91,7 @@ public:
     QString priceLevelCaption(const QString &code) const;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 // (Price − cost) / price × 100 on values rounded to four places; 0 for a zero price.

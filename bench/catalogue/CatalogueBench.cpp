@@ -238,7 +238,7 @@ bool fetchRaw(QSqlQuery &q, const data::SentRead &read, qint64 &rows)
 // looks first: a shop's day of a few thousand lines.
 void writeLogBooks(const QString &appDir)
 {
-    const app::LogSettings settings = app::dmMMGroupAccess() ? app::dmMMGroupAccess()->logSettings() : app::LogSettings{};
+    const session::LogSettings settings = session::dmMMGroupAccess() ? session::dmMMGroupAccess()->logSettings() : session::LogSettings{};
     for (const char *kind : {"POS", "STOCK", "REPORT"}) {
         const QString path = app::LogBookCandidates(QLatin1String(kind), settings, appDir, platform::today(),
                                                     settings.LogExt.toInt())
@@ -323,7 +323,7 @@ int run(int argc, char **argv)
         titles << QString::fromLocal8Bit(argv[i]);
     if (titles == QStringList{QStringLiteral("--all")}) {
         titles.clear();
-        for (const app::CatalogueEntry &e : app::CatalogueEntries())
+        for (const session::CatalogueEntry &e : session::CatalogueEntries())
             titles << QString::fromUtf8(e.title);
     } else if (titles.isEmpty()) {
         for (const char *t : HeavyEntries)
@@ -365,7 +365,7 @@ int run(int argc, char **argv)
         bench::MemoryRule memory;
         QStringList messages;
     };
-    const auto runRound = [](const QString &title, const app::CatalogueEntry &entry, const app::CatalogueOpener &open,
+    const auto runRound = [](const QString &title, const session::CatalogueEntry &entry, const session::CatalogueOpener &open,
                              bool keepWriteValues) {
         Round round;
         Driver driver;
@@ -415,8 +415,8 @@ int run(int argc, char **argv)
                 "floor", "peak+MiB", "after+", "rows MiB", "memory", "ratio", "verdict");
     QStringList failed, flagged;
     for (const QString &title : titles) {
-        const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-        const app::CatalogueOpener open = app::catalogueOpener(title);
+        const session::CatalogueEntry *entry = session::FindCatalogueEntry(title);
+        const session::CatalogueOpener open = session::catalogueOpener(title);
         if (!entry || !open) {
             std::printf("%-48s not in the catalogue\n", qPrintable(title.left(48)));
             failed << title;

@@ -108,9 +108,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     platform::setAppDir(dir.path());
     bench::writeAliases(data.absolutePath(), dir.path());
-    app::AppSettings settings;
+    session::AppSettings settings;
     settings.AppDir = dir.path();
-    app::setAppSettings(settings);
+    session::setAppSettings(settings);
 
     // The engine starts with the first attachment: paid outside the figures.
     data::Connection login(QStringLiteral("dbLogin"), QStringLiteral("POSAPP"), true, true);

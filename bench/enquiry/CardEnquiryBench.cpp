@@ -178,10 +178,10 @@ int main(int argc, char **argv)
                     qPrintable(Store), headers, lines, figures, ms(copying) / 1000, CardLines, qPrintable(target));
 
         platform::setAppDir(dir.path());
-        app::AppSettings settings;
+        session::AppSettings settings;
         settings.AppDir = dir.path();
         settings.DefaultStore = Store;
-        app::setAppSettings(settings);
+        session::setAppSettings(settings);
         Answers answers;
         platform::Modal::setSink(&answers);
         platform::Messages::setSink(&answers);

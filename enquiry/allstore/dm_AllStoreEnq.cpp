@@ -93,7 +93,7 @@ data::ResultSet measurementRows(const data::Dataset &contents, double balance, d
 
 QString picture(const QString &kind)
 {
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     if (kind == QLatin1String("QTY"))
         return p.QtyPicture;
     if (kind == QLatin1String("COS"))
@@ -155,7 +155,7 @@ void TdmAllStoreEnq::addPeriod(const PeriodTab &period)
 {
     const QByteArray name = period.dataset.toLatin1();
     data::Dataset *rows = itemDetail(name.constData(), periodSql(m_screen, period));
-    app::DataModule::addLookups(rows, {{"StoreDesc", "S_STORE", tblStore, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(rows, {{"StoreDesc", "S_STORE", tblStore, "M_CODE", "M_DESC"}});
     for (const QString &f : m_screen.calculatedFields)
         rows->addCalculatedField(f, QMetaType::Double);
     rows->setOnCalcFields([this, period](data::Dataset &row) { calcPeriodRow(period, row); });
@@ -187,7 +187,7 @@ void TdmAllStoreEnq::itemMoved()
 
 void TdmAllStoreEnq::dressFields()
 {
-    const bool latest = app::appSettings().CostMethod == QLatin1String("LATEST");
+    const bool latest = session::appSettings().CostMethod == QLatin1String("LATEST");
     for (int p = 0; p < periods.size(); ++p) {
         for (const GridColumn &c : m_screen.grid) {
             data::Field *f = periods[p]->findField(periodField(m_screen, m_screen.periods[p], c.field));
@@ -199,7 +199,7 @@ void TdmAllStoreEnq::dressFields()
                 f->setDisplayFormat(picture(c.picture));
         }
     }
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     setPicture(tblStock, {"M_UNITCOST", "M_ORDERCOST"}, p.CosPicture);
     setPicture(tblStock, {"M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"}, p.QtyPicture);
     for (const char *name : totalsFields)

@@ -133,7 +133,7 @@ void TfrmAllStoreEnq::buildBody()
     bar->addWidget(fcImageBtn11);
     bodyLayout()->addLayout(bar);
 
-    const bool latest = app::appSettings().CostMethod == QLatin1String("LATEST");
+    const bool latest = session::appSettings().CostMethod == QLatin1String("LATEST");
     const int charWidth = fontMetrics().averageCharWidth();
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"));
     const auto periodGrid = [&](QWidget *parent, int p) {
@@ -341,7 +341,7 @@ void TfrmAllStoreEnq::fcImageBtn11Click()
     QStringList fields;
     for (const QString &f : std::as_const(m_screen.exportColumns))
         fields << periodField(m_screen, tab, f);
-    const bool latest = app::appSettings().CostMethod == QLatin1String("LATEST");
+    const bool latest = session::appSettings().CostMethod == QLatin1String("LATEST");
     const QStringList lines = QStringList{exportHeader(m_screen, latest)} + exportRows(*rows, fields, sku, description);
     // Written whole or not at all: a failure leaves the earlier file as it was.
     platform::writeFileAtomically(path, exportText(lines));

@@ -18,7 +18,7 @@ QString joined(const QString &restriction)
 
 }  // namespace
 
-QString restrictionFilter(const app::UserRestriction &restriction)
+QString restrictionFilter(const session::UserRestriction &restriction)
 {
     if (restriction.supplierLogin()) {
         // A supplier without items sees none, rather than a text that does not parse.
@@ -29,7 +29,7 @@ QString restrictionFilter(const app::UserRestriction &restriction)
     return restriction.linkRestricted() ? restriction.RestrictionCondition : QString();
 }
 
-AccessFilter accessFilter(const app::UserRestriction &restriction)
+AccessFilter accessFilter(const session::UserRestriction &restriction)
 {
     AccessFilter f;
     const QString restricted = restrictionFilter(restriction);

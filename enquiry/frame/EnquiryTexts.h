@@ -23,9 +23,9 @@ struct AccessFilter {
 // A supplier login sees its own items; a link-restricted user the items of the
 // linked codes; everybody else every item; each restriction is parenthesised
 // before the matrix condition is joined.
-AccessFilter accessFilter(const app::UserRestriction &restriction);
+AccessFilter accessFilter(const session::UserRestriction &restriction);
 // The restriction alone (empty when the user sees every item).
-QString restrictionFilter(const app::UserRestriction &restriction);
+QString restrictionFilter(const session::UserRestriction &restriction);
 
 // The find box: the text is searched as typed (not trimmed); only a text that
 // is blank when trimmed is not searched.

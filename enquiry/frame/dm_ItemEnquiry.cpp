@@ -53,7 +53,7 @@ TdmItemEnquiry::TdmItemEnquiry(const EnquiryScreen &screen, QObject *parent)
         std::tie(tblBrand, tblCategory, tblGroup, tblDepartment) = m_module.itemCodeLists("tbl", m_app);
         for (data::Dataset *d : {tblBrand, tblCategory, tblGroup, tblDepartment})
             d->open();
-        app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+        session::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
                                                {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
                                                {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
                                                {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"}});

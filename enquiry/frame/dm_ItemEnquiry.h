@@ -60,7 +60,7 @@ protected:
     // Sets the picture of the named fields that the dataset has (after it opened).
     static void setPicture(data::Dataset *dataset, const QStringList &fields, const QString &picture);
 
-    app::DataModule m_module;
+    session::DataModule m_module;
 
 private:
     QString m_sys, m_app, m_stk;

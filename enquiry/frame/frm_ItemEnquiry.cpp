@@ -244,7 +244,7 @@ void TfrmItemEnquiry::refreshFields()
 
 void TfrmItemEnquiry::FormCreate()
 {
-    const app::AppSettings &settings = app::appSettings();
+    const session::AppSettings &settings = session::appSettings();
     ::data::Dataset *stores = m_module->tblStore;
     if (m_screen.storeChoice) {
         if (!stores->locate(QStringLiteral("M_Code"), settings.DefaultStore))
@@ -258,7 +258,7 @@ void TfrmItemEnquiry::FormCreate()
     }
     readPhotoSettings();
     // The filter is in place before the items are read, so a hidden item is never current.
-    const AccessFilter access = accessFilter(app::userRestriction());
+    const AccessFilter access = accessFilter(session::userRestriction());
     m_module->restrictCodeTable(access.codeTableLevel, access.codeTableSql);
     m_module->openItems(access.itemFilter);
     ChangeStore();
@@ -272,7 +272,7 @@ void TfrmItemEnquiry::FormCreate()
 
 void TfrmItemEnquiry::readPhotoSettings()
 {
-    const platform::IniFile reg(app::appSettings().registerIniPath());
+    const platform::IniFile reg(session::appSettings().registerIniPath());
     PhotoFolder = reg.readString(QStringLiteral("DATABASE"), QStringLiteral("STOCK_PHOTO_PATH"));
     PhotoMode = reg.readString(QStringLiteral("DATABASE"), QStringLiteral("STOCK_PHOTO_LOADSAVE"));
 }
@@ -291,7 +291,7 @@ void TfrmItemEnquiry::showEvent(QShowEvent *event)
         const bool pathPhoto = PhotoMode == QLatin1String("PATH");
         Panel7->setVisible(pathPhoto);
         Panel9->setVisible(!pathPhoto);
-        const app::AppSettings &settings = app::appSettings();
+        const session::AppSettings &settings = session::appSettings();
         if (settings.AttributeSize == QLatin1String("F"))
             for (const char *name : {"M_COLOR", "M_SIZE"})
                 if (FieldEdit *field = headerField(QLatin1String(name))) {

@@ -145,7 +145,7 @@ void TdmStockMoveEnq::ChangeStore(const QString &store)
 
 void TdmStockMoveEnq::DataModuleCreate()
 {
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     for (data::Dataset *d : {tblMovement, tblMovementLMTH, tblMovementLYR}) {
         QStringList qty, cost, amt;
         for (const QString &name : d->fieldNames()) {

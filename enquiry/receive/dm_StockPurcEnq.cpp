@@ -78,9 +78,9 @@ TdmStockPurcEnq::TdmStockPurcEnq(QObject *parent) : TdmItemEnquiry(stockPurcScre
     tblMLedger = m_module.dataset("tblMLedger", stkDatabase(), BaseHeaderSql);
     tblSLedger = itemDetail("tblSLedger", BaseLineSql);
 
-    app::DataModule::addLookups(tblMLedger, {{"SuppDesc", "S_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(tblMLedger, {{"SuppDesc", "S_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
     // The unit of measure comes from the item table, which holds the current item.
-    app::DataModule::addLookups(tblSLedger, {{"ProcessAt", "S_ID", tblMLedger, "S_ID", "S_STORE_KEY"},
+    session::DataModule::addLookups(tblSLedger, {{"ProcessAt", "S_ID", tblMLedger, "S_ID", "S_STORE_KEY"},
                                              {"RefNo", "S_ID", tblMLedger, "S_ID", "S_REFNO"},
                                              {"StatusCode", "S_ID", tblMLedger, "S_ID", "S_STATUS"},
                                              {"Supplier", "S_ID", tblMLedger, "S_ID", "SuppDesc"},
@@ -107,7 +107,7 @@ void TdmStockPurcEnq::ChangeStore(const QString &store, const QDate &from, const
 
 void TdmStockPurcEnq::DataModuleCreate()
 {
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     setPicture(tblSLedger, {"S_QTY"}, p.QtyPicture);
     setPicture(tblSLedger, {"S_COST", "S_COSTDISC", "S_COSTTOTAL"}, p.CosPicture);
     setPicture(tblSLedger, {"S_GST_TAX_I", "S_GST_COST"}, QStringLiteral("#0.00"));

@@ -27,7 +27,7 @@ TfrmStockPurcEnq::TfrmStockPurcEnq(QWidget *parent)
     CheckBoxCost->setChecked(true);
     CheckBoxCost->hide();
     // The setting is read but the costs stay visible either way.
-    const platform::IniFile reg(app::appSettings().registerIniPath());
+    const platform::IniFile reg(session::appSettings().registerIniPath());
     if (reg.readString(QStringLiteral("REPORT"), QStringLiteral("ENQ_VIEW_COSTING"), QStringLiteral("F")) == u"F")
         CheckBoxCost->setChecked(false);
     FormCreate();

@@ -70,7 +70,7 @@ TfrmStockSNEnq::TfrmStockSNEnq(QWidget *parent) : QDialog(parent), m_module(this
 {
     setObjectName(QStringLiteral("frmStockSNEnq"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_store = app::appSettings().DefaultStore;
+    m_store = session::appSettings().DefaultStore;
     m_ledgerDesign = QLatin1String(serial::LedgerDesignSql);
     m_salesDesign = QLatin1String(serial::SalesDesignSql);
     buildDatasets();
@@ -95,7 +95,7 @@ void TfrmStockSNEnq::buildDatasets()
 
     // The codes the user's restriction names come along, so that a supplier
     // or a link-restricted user sees only the serials of their own items.
-    const QString restriction = restrictionFilter(app::userRestriction());
+    const QString restriction = restrictionFilter(session::userRestriction());
     qryStockR = m_module.dataset("qryStockR", kMas,
                                  {"Select M_pluLinkId, M_PluCode, M_Desc, M_ODesc, M_ShortDesc, M_barcode, M_Alu, "
                                   "M_UnitCost, M_OrderCost, M_Brand, M_Category, M_Group, M_Department",

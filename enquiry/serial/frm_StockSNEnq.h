@@ -68,7 +68,7 @@ private:
     void dsMoveSNDataChange();
     void refreshHeader();
 
-    app::DataModule m_module;
+    session::DataModule m_module;
     QString m_store;
     QString m_ledgerDesign;
     QString m_salesDesign;

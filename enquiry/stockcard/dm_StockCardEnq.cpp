@@ -67,7 +67,7 @@ TdmStockCardEnq::TdmStockCardEnq(QObject *parent) : TdmItemEnquiry(stockCardScre
         d->setOpenOnDemand(true);
         d->open();
     }
-    app::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
                                            {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
                                            {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
                                            {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"}});
@@ -89,7 +89,7 @@ TdmStockCardEnq::TdmStockCardEnq(QObject *parent) : TdmItemEnquiry(stockCardScre
     tblMLedger = m_module.dataset("tblMLedger", stkDatabase(), {BaseHeaderSql});
     tblSLedger = itemDetail("tblSLedger", {BaseLineSql});
     // The pack comes from the item table, which holds the current item.
-    app::DataModule::addLookups(tblSLedger, {{"Supplier", "S_ID", tblMLedger, "S_ID", "S_SUPPLIER"},
+    session::DataModule::addLookups(tblSLedger, {{"Supplier", "S_ID", tblMLedger, "S_ID", "S_SUPPLIER"},
                                              {"Customer", "S_ID", tblMLedger, "S_ID", "S_CUSTOMER"},
                                              {"ProcessAt", "S_ID", tblMLedger, "S_ID", "S_STORE_KEY"},
                                              {"RefNo", "S_ID", tblMLedger, "S_ID", "S_REFNO"},
@@ -115,7 +115,7 @@ TdmStockCardEnq::TdmStockCardEnq(QObject *parent) : TdmItemEnquiry(stockCardScre
                                  "M_DATEACTIVE, M_TIMEACTIVE, M_QTY, M_OFQTY, M_PROFIT, M_MARKUP, M_MARKDOWN, "
                                  "M_DISCPERC, M_DISCAMT, M_MIX_MATCH From Mas_Stock_Price Where M_PluLinkID=:M_PluLinkID"});
     qryPrice->setMasterSource(tblStock);
-    app::DataModule::addLookups(qryPrice, {{"PriceDesc", "M_LEVEL", qryPriceLevel, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(qryPrice, {{"PriceDesc", "M_LEVEL", qryPriceLevel, "M_CODE", "M_DESC"}});
     qryPrice->addCalculatedField(QStringLiteral("TotalCost"), QMetaType::Double);
     qryPrice->addCalculatedField(QStringLiteral("MixMatch"), QMetaType::QString, 20);
     qryPrice->setOnCalcFields([this](data::Dataset &p) {
@@ -125,7 +125,7 @@ TdmStockCardEnq::TdmStockCardEnq(QObject *parent) : TdmItemEnquiry(stockCardScre
     qryStockSupp = m_module.dataset("qryStockSupp", appDatabase(),
                                     {"Select M_PluLinkID, M_Supplier From Mas_Stock_Supp Where M_PluLinkID=:M_PluLinkID"});
     qryStockSupp->setMasterSource(tblStock);
-    app::DataModule::addLookups(qryStockSupp, {{"Description", "M_SUPPLIER", qrySupplier, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(qryStockSupp, {{"Description", "M_SUPPLIER", qrySupplier, "M_CODE", "M_DESC"},
                                                {"OtherDescription", "M_SUPPLIER", qrySupplier, "M_CODE", "M_ODESC"}});
 }
 
@@ -203,7 +203,7 @@ CardItem TdmStockCardEnq::currentItem() const
 
 void TdmStockCardEnq::setPictures()
 {
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     setPicture(tblSLedger, {"S_QTY"}, p.QtyPicture);
     setPicture(tblSLedger, {"S_COST", "S_COSTDISC", "S_COSTTOTAL", "S_AVGCOST"}, p.CosPicture);
     setPicture(tblSLedger, {"S_PRICE", "S_DISCOUNT", "S_TOTAL"}, p.AmtPicture);

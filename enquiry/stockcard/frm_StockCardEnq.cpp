@@ -73,7 +73,7 @@ TfrmStockCardEnq::TfrmStockCardEnq(QWidget *parent)
     CheckBoxCost->setChecked(true);
     CheckBoxCost->hide();
     // A link-restricted user's code list of that level holds only the linked codes.
-    const AccessFilter access = accessFilter(app::userRestriction());
+    const AccessFilter access = accessFilter(session::userRestriction());
     if (access.codeTableLevel > 0)
         dm()->restrictCodeList(access.codeTableLevel, access.codeTableSql);
     FormCreate();
@@ -370,7 +370,7 @@ void TfrmStockCardEnq::BitBtnSumClick()
     const double sum = postedSum(dm()->shownLines());
     const CardItem item = dm()->currentItem();
     LabelSum->setText(item.pluCode + QStringLiteral(" | ") + item.desc + QStringLiteral("\n -> ") +
-                      platform::formatFloat(app::appSettings().Pictures.QtyPicture, sum));
+                      platform::formatFloat(session::appSettings().Pictures.QtyPicture, sum));
 }
 
 void TfrmStockCardEnq::ButtonBFClick() { showBroughtForward(dm()->shownLines()); }

@@ -16,7 +16,7 @@ QString between(const char *column, const QDate &from, const QDate &to)
 
 }  // namespace
 
-QString supplierFilter(const app::CurrentUser &user)
+QString supplierFilter(const session::CurrentUser &user)
 {
     return user.isSupplierLogin() ? QStringLiteral("M_Code = ") + data::quotedStr(user.UserCode) : QString();
 }

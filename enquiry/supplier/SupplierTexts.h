@@ -13,7 +13,7 @@ namespace enquiry::supplier {
 
 // The client filter of the supplier tables: a supplier login sees its own
 // supplier only ("M_Code = '<user code>'"); everybody else every supplier.
-QString supplierFilter(const app::CurrentUser &user);
+QString supplierFilter(const session::CurrentUser &user);
 
 // The gross total of a purchase document: the four taxable amounts added in
 // that order; the net total when they add up to exactly 0.

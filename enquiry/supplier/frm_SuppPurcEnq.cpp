@@ -65,7 +65,7 @@ TdmSuppPurcEnq::TdmSuppPurcEnq(QObject *parent) : QObject(parent), m_module(this
     tblSupplier = m_module.dataset("tblSupplier", kApp, {"Select " + columns, "From Mas_Supplier", "Order By M_Code"});
     qrySupplier = m_module.dataset("qrySupplier", kApp, {"Select " + columns, "From Mas_Supplier"});
     // A supplier login sees its own supplier only, in the list and the search.
-    const QString own = supplier::supplierFilter(app::currentUser());
+    const QString own = supplier::supplierFilter(session::currentUser());
     for (data::Dataset *d : {tblSupplier, qrySupplier}) {
         d->setFilter(own);
         d->setFiltered(!own.isEmpty());
@@ -93,7 +93,7 @@ TdmSuppPurcEnq::TdmSuppPurcEnq(QObject *parent) : QObject(parent), m_module(this
     tblStkStkSupp = m_module.dataset("tblStkStkSupp", kStk);
     tblStkStkSupp->setMasterSource(tblSupplier);
     for (data::Dataset *d : {tblSLedger, tblStkStkSupp})
-        app::DataModule::addLookups(d, {{"StockDesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_DESC"},
+        session::DataModule::addLookups(d, {{"StockDesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_DESC"},
                                         {"StockAttr", "S_PLULINKID", tblStock, "M_PLULINKID", "M_COLOR"},
                                         {"StockSize", "S_PLULINKID", tblStock, "M_PLULINKID", "M_SIZE"},
                                         {"StockPack", "S_PLULINKID", tblStock, "M_PLULINKID", "M_STOCKPACK"}});
@@ -142,7 +142,7 @@ TfrmSuppPurcEnq::TfrmSuppPurcEnq(QWidget *parent) : QDialog(parent)
                      {"Date", "Proc.At", "Store", "Ref.No.", "Document", "Status", "   Total Qty", "  Item Disc.",
                       "  Gross Total", "  Tax TX", "  Tax NR", "  Tax EP", "  Tax OP", "Totl Incl VAT/GST",
                       "Invoice No.", "AcctCode"});
-    const bool attributes = app::appSettings().AttributeSize != u"F";
+    const bool attributes = session::appSettings().AttributeSize != u"F";
     QStringList lineFields{"S_PLUCODE", "StockDesc", "StockAttr", "StockSize", "S_QTY", "S_FOC", "StockPack", "S_COST",
                            "S_COSTDISC", "S_COSTTOTAL", "S_GST_CODE_I", "S_GST_TAX_I", "S_GST_COST"};
     QStringList lineTitles{"Sku Code", "Description", "Attribute", "Size", "    Quantity", "FOC", "UOM",
@@ -191,7 +191,7 @@ void TfrmSuppPurcEnq::ChangeDate()
     m_dm->tblSLedger->close();
     m_dm->tblSLedger->setSql(supplier::purchaseLineSql());
     m_dm->tblSLedger->open();
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     const auto picture = [](data::Dataset *d, std::initializer_list<const char *> fields, const QString &format) {
         for (const char *f : fields)
             if (data::Field *field = d->findField(QLatin1String(f)))

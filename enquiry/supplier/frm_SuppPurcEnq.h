@@ -41,7 +41,7 @@ public:
     data::Dataset *tblStkStkSupp = nullptr;  // the supplier's latest purchases
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 class TfrmSuppPurcEnq : public QDialog {

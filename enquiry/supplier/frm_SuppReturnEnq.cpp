@@ -63,12 +63,12 @@ TdmSuppReturnEnq::TdmSuppReturnEnq(QObject *parent) : TdmItemEnquiry(suppReturnS
     tblMLedger = m_module.dataset("tblMLedger", stkDatabase());
     tblSLedger = itemDetail("tblSLedger", {});
     // The header columns shown beside each line, by the line's document.
-    app::DataModule::addLookups(tblSLedger, {{"ProcessAt", "S_ID", tblMLedger, "S_ID", "S_STORE_KEY"},
+    session::DataModule::addLookups(tblSLedger, {{"ProcessAt", "S_ID", tblMLedger, "S_ID", "S_STORE_KEY"},
                                              {"RefNo", "S_ID", tblMLedger, "S_ID", "S_REFNO"},
                                              {"Supplier", "S_ID", tblMLedger, "S_ID", "S_SUPPLIER"},
                                              {"StatusCode", "S_ID", tblMLedger, "S_ID", "S_STATUS"},
                                              {"SubDocument", "S_ID", tblMLedger, "S_ID", "S_SUB_DOCUMENT"}});
-    app::DataModule::addLookups(tblSLedger, {{"SuppDesc", "Supplier", qrySupplier, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(tblSLedger, {{"SuppDesc", "Supplier", qrySupplier, "M_CODE", "M_DESC"}});
     tblSLedger->addCalculatedField(QStringLiteral("Status"), QMetaType::QString, 5);
     tblSLedger->addCalculatedField(QStringLiteral("Document"), QMetaType::QString, 20);
     tblSLedger->setOnCalcFields([](data::Dataset &d) {
@@ -81,7 +81,7 @@ TdmSuppReturnEnq::TdmSuppReturnEnq(QObject *parent) : TdmItemEnquiry(suppReturnS
 TfrmSuppReturnEnq::TfrmSuppReturnEnq(QWidget *parent)
     : TfrmItemEnquiry(suppReturnScreen(), std::make_unique<TdmSuppReturnEnq>(), parent)
 {
-    m_defaultStore = app::appSettings().DefaultStore;
+    m_defaultStore = session::appSettings().DefaultStore;
     buildHeader();
     buildBody();
     FormCreate();
@@ -152,7 +152,7 @@ void TfrmSuppReturnEnq::buildBody()
     fill(wwDBLookupCboStore, dm()->tblStore);
     fill(wwDBLookupCboSupplier, dm()->qrySupplier);
     // A supplier login sees the returns to its own supplier only.
-    const app::CurrentUser &user = app::currentUser();
+    const session::CurrentUser &user = session::currentUser();
     if (user.isSupplierLogin()) {
         cbSupplier->setChecked(true);
         cbSupplier->setEnabled(false);
@@ -210,7 +210,7 @@ void TfrmSuppReturnEnq::ChangeStore()
 
 void TfrmSuppReturnEnq::SetDisplayFormats()
 {
-    const app::NumberPictures &p = app::appSettings().Pictures;
+    const session::NumberPictures &p = session::appSettings().Pictures;
     TdmSuppReturnEnq *d = dm();
     const auto picture = [](::data::Dataset *ds, std::initializer_list<const char *> fields, const QString &format) {
         for (const char *f : fields)

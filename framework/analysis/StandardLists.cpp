@@ -6,7 +6,7 @@
 
 namespace framework::analysis {
 
-AnalysisLists addStandardLists(app::DataModule &module, const QString &appDb, const QString &sysDb)
+AnalysisLists addStandardLists(session::DataModule &module, const QString &appDb, const QString &sysDb)
 {
     AnalysisLists l;
     std::tie(l.stores, l.regions, l.brands, l.categories, l.groups, l.departments, l.suppliers) =

@@ -6,7 +6,7 @@
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
 
-namespace app {
+namespace session {
 class DataModule;
 }
 
@@ -15,7 +15,7 @@ namespace framework::analysis {
 // Datasets named qryStore, qryRegion, qryRegionStores, qryBrand, qryCategory,
 // qryGroup, qryDepartment, qrySupplier and qryStock; the stores and regions
 // read `sysDb`, the others `appDb`.
-AnalysisLists addStandardLists(app::DataModule &module, const QString &appDb, const QString &sysDb);
+AnalysisLists addStandardLists(session::DataModule &module, const QString &appDb, const QString &sysDb);
 // Opens the code lists; the item list opens on demand (it can be long).
 void openStandardLists(const AnalysisLists &lists);
 

@@ -115,7 +115,7 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
     placeRangeExtras();
     if (m_analysis.subLevelLists)
         ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
-    if (app::appSettings().AttributeSize != u"T" && m_lists.items && m_lists.items->isOpen())
+    if (session::appSettings().AttributeSize != u"T" && m_lists.items && m_lists.items->isOpen())
         for (const char *name : {"M_COLOR", "M_SIZE"})
             if (data::Field *f = m_lists.items->findField(QLatin1String(name)))
                 f->setVisible(false);
@@ -168,15 +168,15 @@ int TdlgAnalysisFilter::sortIndex() const { return supplierGrouping() ? 0 : qMax
 
 QString TdlgAnalysisFilter::restrictionSqlTerm(const QString &supplierColumn)
 {
-    app::RestrictionColumns columns = app::itemColumns(QStringLiteral("Mas."));
+    session::RestrictionColumns columns = session::itemColumns(QStringLiteral("Mas."));
     columns.supplier = supplierColumn;
-    return app::userRestriction().sqlTerm(columns);
+    return session::userRestriction().sqlTerm(columns);
 }
 
 QString TdlgAnalysisFilter::itemRestrictionSqlTerm(const QString &supplierItemsTable)
 {
     if (supplierLogin())
-        return supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"), supplierItemsTable, app::userRestriction().userCode);
+        return supplierItemsSqlTerm(QStringLiteral("Mas.M_PluLinkID"), supplierItemsTable, session::userRestriction().userCode);
     return restrictionSqlTerm(QString());
 }
 

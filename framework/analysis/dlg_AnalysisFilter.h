@@ -91,9 +91,9 @@ public:
     int sortIndex() const;
 
     // The user's restriction: a supplier login, or link type 1..4 with linked codes.
-    static bool supplierLogin() { return app::userRestriction().supplierLogin(); }
-    static bool linkRestricted() { return app::userRestriction().linkRestricted(); }
-    static bool restricted() { return app::userRestriction().restricted(); }
+    static bool supplierLogin() { return session::userRestriction().supplierLogin(); }
+    static bool linkRestricted() { return session::userRestriction().linkRestricted(); }
+    static bool restricted() { return session::userRestriction().restricted(); }
     // The SQL term that keeps a restricted user's extraction inside the
     // restriction, whatever the ranges hold: a supplier login's own code on
     // `supplierColumn`, a link-restricted user's codes; empty otherwise.

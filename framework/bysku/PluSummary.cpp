@@ -111,9 +111,9 @@ QString pluLinesSql(const PluJournal &journal, const PluChoices &choices)
                                     QStringLiteral("S_DATE, S_REFNO, S_ID, S_SEQNO"));
 }
 
-QString pluItemRestriction(const app::UserRestriction &user)
+QString pluItemRestriction(const session::UserRestriction &user)
 {
-    app::RestrictionColumns columns = app::itemColumns(QStringLiteral("Mas."));
+    session::RestrictionColumns columns = session::itemColumns(QStringLiteral("Mas."));
     columns.supplier = QStringLiteral("Mas.M_Default_Supplier");
     return user.sqlTerm(columns);
 }

@@ -83,7 +83,7 @@ QString pluLinesSql(const PluJournal &journal, const PluChoices &choices);
 
 // The item-master condition (alias Mas) that keeps a restricted user to its
 // items: a supplier login's default-supplier items, else `linkMasCondition`.
-QString pluItemRestriction(const app::UserRestriction &user);
+QString pluItemRestriction(const session::UserRestriction &user);
 
 // An item's master data by M_PLULINKID.
 struct PluItem {

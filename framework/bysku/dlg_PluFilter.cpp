@@ -81,7 +81,7 @@ data::Dataset *extraList(TdmStkLedgerFilter &m, const PluJournal &journal)
     }
     auto *stores = data::makeDataset(&m, QStringLiteral("tblStoreTo"), kSys,
                                      {QStringLiteral("Select M_CODE, M_DESC, M_SHORTDESC From MAS_STORE"),
-                                      QStringLiteral("Where M_CODE <> ") + data::quotedStr(app::appSettings().DefaultStore),
+                                      QStringLiteral("Where M_CODE <> ") + data::quotedStr(session::appSettings().DefaultStore),
                                       QStringLiteral("Order By M_CODE")});
     stores->open();
     return stores;
@@ -182,7 +182,7 @@ TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
     applySupplierLogin();
     CheckBox1Click();
     CheckBox3Click();
-    m_table = std::make_unique<data::WorkTable>(pluWorkFolder(app::appSettings().AppDir, app::currentUser().UserCode),
+    m_table = std::make_unique<data::WorkTable>(pluWorkFolder(session::appSettings().AppDir, session::currentUser().UserCode),
                                                 m_journal.tableFile, pluSummaryLayout());
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
@@ -258,7 +258,7 @@ void TdlgPluFilter::openLists()
                       QStringLiteral("M_Brand, M_Category, M_Group, M_Department, M_Default_Supplier, "
                                      "M_PluLinkId From Mas_Stock Mas")};
     if (m_journal.itemRestriction) {
-        const QString term = pluItemRestriction(app::userRestriction());
+        const QString term = pluItemRestriction(session::userRestriction());
         m_restrictedItems = !term.isEmpty();
         if (m_restrictedItems)
             items << QStringLiteral("Where ") + term;
@@ -335,7 +335,7 @@ const PluItems &TdlgPluFilter::items()
 // A supplier login's supplier range is its own code, ticked and locked.
 void TdlgPluFilter::applySupplierLogin()
 {
-    const app::CurrentUser &user = app::currentUser();
+    const session::CurrentUser &user = session::currentUser();
     if (m_journal.extra != ExtraRange::Supplier || !user.isSupplierLogin())
         return;
     extraTick->setChecked(true);
@@ -387,8 +387,8 @@ PluChoices TdlgPluFilter::choices() const
         c.extraFrom = extraFrom->text();
         c.extraTo = extraTo->text();
     }
-    if (app::currentUser().isSupplierLogin())
-        c.supplierLogin = app::currentUser().UserCode;
+    if (session::currentUser().isSupplierLogin())
+        c.supplierLogin = session::currentUser().UserCode;
     return c;
 }
 
@@ -418,7 +418,7 @@ Extraction TdlgPluFilter::extract(const ExtractChoices &extract)
     wwTableSLedger->setSql(pluLinesSql(m_journal, c));
     wwTableSLedger->setDetailCoversMaster(!m_restrictedItems && c.supplierLogin.isEmpty());
     const QString sql = pluAggregateSql(m_journal, c);
-    app::showSqlMessage(sql);
+    session::showSqlMessage(sql);
     wwQueryTmp->close();
     wwQueryTmp->setSql(sql);
     wwQueryTmp->open();

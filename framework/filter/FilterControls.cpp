@@ -89,7 +89,7 @@ TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Data
     combo->setLookupField(QStringLiteral("M_CODE"));
     combo->setSelected({QStringLiteral("M_CODE\t10\tCode"), QStringLiteral("M_DESC\t30\tDescription"),
                         QStringLiteral("M_ODESC\t30\tOther Description")});
-    combo->SetDefaultMatch(app::appSettings().DefaultSearchMatch);
+    combo->SetDefaultMatch(session::appSettings().DefaultSearchMatch);
     combo->setAutoDropDown(true);  // typing drops the list down
     // Room for a ten-character code and the drop-down button: a window
     // narrower than its ranges would squeeze the codes out of sight.
@@ -210,7 +210,7 @@ void RangePanel::showSubLevelRanges(const std::array<int, 4> &subRanges)
 {
     static const char *const keys[] = {"DISABLE_SUB_BRAND", "DISABLE_SUB_CATEGORY", "DISABLE_SUB_GROUP",
                                        "DISABLE_SUB_DEPARTMENT"};
-    const platform::IniFile setup(app::appSettings().setupIniPath());
+    const platform::IniFile setup(session::appSettings().setupIniPath());
     for (size_t i = 0; i < subRanges.size(); ++i)
         setRangeVisible(subRanges[i], setup.readString(QStringLiteral("GENERAL"), QLatin1String(keys[i]),
                                                        QStringLiteral("T")) != u"T");

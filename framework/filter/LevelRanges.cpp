@@ -35,7 +35,7 @@ QString firstCode(data::Dataset &list)
 
 }  // namespace
 
-RangeStates rangeStates(const LevelRangeMap &map, const app::UserRestriction &user, const RangeChoice &choice)
+RangeStates rangeStates(const LevelRangeMap &map, const session::UserRestriction &user, const RangeChoice &choice)
 {
     RangeStates s;
     auto set = [&s](int range, bool enabled) {
@@ -77,7 +77,7 @@ RangeStates rangeStates(const LevelRangeMap &map, const app::UserRestriction &us
     return s;
 }
 
-RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const app::UserRestriction &user)
+RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const session::UserRestriction &user)
 {
     RestrictionPlan p;
     if (user.supplierLogin()) {
@@ -145,7 +145,7 @@ bool applyRangeLocks(RangePanel &panel, QCheckBox *filter, const QList<RangeLock
     return true;
 }
 
-LevelRanges::LevelRanges(LevelRangeMap map, app::UserRestriction user) : m_map(std::move(map)), m_user(std::move(user))
+LevelRanges::LevelRanges(LevelRangeMap map, session::UserRestriction user) : m_map(std::move(map)), m_user(std::move(user))
 {
 }
 
@@ -206,7 +206,7 @@ bool LevelRanges::applyUserRestriction(const LevelLists &lists, const std::funct
     if (changed)
         changed();
     if (list)
-        app::openRestrictedMasterList(*list);
+        session::openRestrictedMasterList(*list);
     // "Filter" ticked and locked: the To ends come from the user's list now.
     if (m_c.filter) {
         m_c.filter->setChecked(true);

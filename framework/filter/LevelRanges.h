@@ -57,7 +57,7 @@ struct RangeStates {
     bool filterLocked = false;  // "Filter" stays ticked: the user cannot lift the restriction
 };
 
-RangeStates rangeStates(const LevelRangeMap &map, const app::UserRestriction &user, const RangeChoice &choice);
+RangeStates rangeStates(const LevelRangeMap &map, const session::UserRestriction &user, const RangeChoice &choice);
 
 // What a restricted user is fixed to at creation.
 struct RestrictionPlan {
@@ -69,7 +69,7 @@ struct RestrictionPlan {
 };
 
 // `groupings` are the grouping entries as shown ("Group By Brand" or "Brand").
-RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const app::UserRestriction &user);
+RestrictionPlan restrictionPlan(const LevelRangeMap &map, const QStringList &groupings, const session::UserRestriction &user);
 
 // The To ends a filter fills once, when "Filter" is first ticked: the last
 // M_CODE of each list (and, where asked, the From end with the first) and
@@ -128,11 +128,11 @@ struct LevelLists {
 // The binding: applies rangeStates and restrictionPlan to the controls.
 class LevelRanges {
 public:
-    explicit LevelRanges(LevelRangeMap map, app::UserRestriction user = app::userRestriction());
+    explicit LevelRanges(LevelRangeMap map, session::UserRestriction user = session::userRestriction());
     // The controls, once the filter has made them.
     void bind(const LevelControls &controls);
 
-    const app::UserRestriction &user() const { return m_user; }
+    const session::UserRestriction &user() const { return m_user; }
     const LevelRangeMap &map() const { return m_map; }
     RangeDefaults &defaults() { return m_defaults; }
     const RangeDefaults &defaults() const { return m_defaults; }
@@ -170,7 +170,7 @@ public:
 private:
     LevelRangeMap m_map;
     LevelControls m_c;
-    app::UserRestriction m_user;
+    session::UserRestriction m_user;
     RangeDefaults m_defaults;
 };
 

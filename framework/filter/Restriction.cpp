@@ -7,7 +7,7 @@
 
 namespace framework::filter {
 
-QList<RangeLock> restrictionLocks(const app::UserRestriction &user, const RestrictedRanges &ranges)
+QList<RangeLock> restrictionLocks(const session::UserRestriction &user, const RestrictedRanges &ranges)
 {
     QList<RangeLock> locks;
     if (user.linked && ranges.personRange >= 0)
@@ -19,13 +19,13 @@ QList<RangeLock> restrictionLocks(const app::UserRestriction &user, const Restri
 
 QList<RangeLock> restrictionLocks(const RestrictedRanges &ranges)
 {
-    return restrictionLocks(app::userRestriction(), ranges);
+    return restrictionLocks(session::userRestriction(), ranges);
 }
 
 OwnRangeText ownRangeText(const OwnRange &own, const OwnRangeInput &in)
 {
     OwnRangeText t;
-    const app::UserRestriction &u = own.user;
+    const session::UserRestriction &u = own.user;
     auto equal = [](const QString &column, const QString &code) {
         return u'(' + column + QStringLiteral(" = ") + data::quotedStr(code) + u')';
     };
@@ -41,7 +41,7 @@ OwnRangeText ownRangeText(const OwnRange &own, const OwnRangeInput &in)
             t.criteria = u.caption() + QStringLiteral("All");
         } else {
             const QString &from = in.levelFroms[size_t(u.level)];
-            t.term = equal(u.column(app::itemColumns()), from);
+            t.term = equal(u.column(session::itemColumns()), from);
             t.criteria = u.caption() + from;
         }
     }
@@ -54,7 +54,7 @@ QString supplierItemsSqlTerm(const QString &linkColumn, const QString &supplierI
            QStringLiteral(" Where M_Supplier = ") + data::quotedStr(supplierCode) + QStringLiteral("))");
 }
 
-QString restrictionClientTerm(const app::UserRestriction &restriction)
+QString restrictionClientTerm(const session::UserRestriction &restriction)
 {
     if (restriction.RestrictionCondition.isEmpty())
         return {};
@@ -63,7 +63,7 @@ QString restrictionClientTerm(const app::UserRestriction &restriction)
 
 QString restrictionClientTerm()
 {
-    return restrictionClientTerm(app::userRestriction());
+    return restrictionClientTerm(session::userRestriction());
 }
 
 }  // namespace framework::filter

@@ -27,7 +27,7 @@ struct RangeLock {
 
 // The locks for `user`, person range first; empty for an unrestricted user
 // or a filter without the ranges concerned.
-QList<RangeLock> restrictionLocks(const app::UserRestriction &user, const RestrictedRanges &ranges);
+QList<RangeLock> restrictionLocks(const session::UserRestriction &user, const RestrictedRanges &ranges);
 QList<RangeLock> restrictionLocks(const RestrictedRanges &ranges);  // the current user
 
 // The SQL term that keeps rows of the item master (`linkColumn`, its link id)
@@ -40,7 +40,7 @@ QString supplierItemsSqlTerm(const QString &linkColumn, const QString &supplierI
 // a link-restricted user the From code of its level, or every code of it with
 // the level's "All" box ticked.
 struct OwnRange {
-    app::UserRestriction user;
+    session::UserRestriction user;
     bool allTicked = false;  // the "All" box of the user's level
 };
 
@@ -61,7 +61,7 @@ struct OwnRangeText {
 OwnRangeText ownRangeText(const OwnRange &own, const OwnRangeInput &in);
 
 // "(" + RestrictionCondition + ")", or empty for an unrestricted user.
-QString restrictionClientTerm(const app::UserRestriction &restriction);
+QString restrictionClientTerm(const session::UserRestriction &restriction);
 QString restrictionClientTerm();  // the current restriction
 
 }  // namespace framework::filter

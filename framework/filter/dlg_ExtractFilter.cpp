@@ -41,7 +41,7 @@ TdlgExtractFilter::TdlgExtractFilter(ExtractFilterDefinition definition, QWidget
     m_module = m_def.createModule();
     m_lists = m_def.lists(*m_module);
     buildControls();
-    m_storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    m_storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     setPhase(ExtractPhase::Choosing);
     applyRestriction();
 }
@@ -123,7 +123,7 @@ QPushButton *TdlgExtractFilter::addExtraButton(const QString &name, const QStrin
 bool TdlgExtractFilter::filterLocked() const
 {
     return !restrictionLocks(m_def.restricted).isEmpty() ||
-           (m_def.lockFilterWhenRestricted && app::userRestriction().restricted());
+           (m_def.lockFilterWhenRestricted && session::userRestriction().restricted());
 }
 
 PresenceCheck TdlgExtractFilter::presenceCheck(const ExtractChoices &) { return {}; }
@@ -207,7 +207,7 @@ void TdlgExtractFilter::extractWith()
         platform::Messages::information(noStore);
         platform::abortSilently();
     }
-    choices.restriction = app::userRestriction();
+    choices.restriction = session::userRestriction();
     const PresenceCheck presence = presenceCheck(choices);
     if (presence.dataset) {
         presence.dataset->close();
@@ -252,7 +252,7 @@ void TdlgExtractFilter::extractWith()
         platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
         platform::abortSilently();
     }
-    if (app::appSettings().ShowSqlTime == u"T")
+    if (session::appSettings().ShowSqlTime == u"T")
         platform::Messages::plain(platform::formatDateTime(QStringLiteral("c"), started) + u'-' +
                                   platform::formatDateTime(QStringLiteral("c"), QDateTime::currentDateTime()));
     setPhase(ExtractPhase::Extracted);
@@ -266,7 +266,7 @@ void TdlgExtractFilter::ApplyFilterCriteria()
         platform::abortSilently();
     }
     m_inputs.criteria =
-        m_def.criteriaAlways || app::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
+        m_def.criteriaAlways || session::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
     applyClientFilter(t.clientFilter);
 }
 
@@ -308,7 +308,7 @@ void TdlgExtractFilter::applyClientFilter(const QString &text)
 {
     m_inputs.clientFilter = text;
     if (!text.isEmpty())
-        app::showSqlMessage(text);
+        session::showSqlMessage(text);
     m_extracted->setFilter(text);
     m_extracted->setFiltered(!text.isEmpty());
 }

@@ -56,7 +56,7 @@ struct ExtractRange {
 // What the extraction reads besides the family's own controls.
 struct ExtractChoices {
     StoreChoice store;                // region stores read
-    app::UserRestriction restriction;  // the current user's
+    session::UserRestriction restriction;  // the current user's
 };
 
 // The query the extraction opens, its text, and the captions the family's

@@ -43,7 +43,7 @@ TdlgAdjustFilter2::TdlgAdjustFilter2(QWidget *parent) : QDialog(parent)
     qryReason->open();
     qryStock->open();
     buildControls();
-    storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     cbFilterClick();
 }
 
@@ -145,7 +145,7 @@ void TdlgAdjustFilter2::BitBtn1Click()
         c.storeDescription = m_module->tblRegion->fieldByName(QStringLiteral("M_DESC")).asString();
     const AdjustReasonTexts texts = adjustReasonTexts(c);
     m_inputs = texts.inputs;
-    app::showSqlMessage(texts.sql);
+    session::showSqlMessage(texts.sql);
     qrySalesR->close();
     qrySalesR->setSql(texts.sql);
     try {

@@ -50,7 +50,7 @@ public:
     QPushButton *BitBtn2 = nullptr;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
     framework::filter::ReportInputs m_inputs;
 };
 

@@ -37,7 +37,7 @@ QString pendingModeTerm(const QString &mode)
     return {};
 }
 
-QString pendingUserTerm(const app::UserRestriction &user)
+QString pendingUserTerm(const session::UserRestriction &user)
 {
     const QString code = data::quotedStr(user.userCode);
     if (user.supplierLogin())
@@ -95,7 +95,7 @@ JournalDefinition pendingJournal()
         [](const JournalDefinition &d, const JournalChoices &c) { return pendingRangeTerm(d, c); },
         [](const JournalDefinition &, const JournalChoices &c) { return pendingModeTerm(c.reportMode); },
         // The user's restriction is written into the SQL; no range is locked.
-        [](const JournalDefinition &, const JournalChoices &) { return pendingUserTerm(app::userRestriction()); },
+        [](const JournalDefinition &, const JournalChoices &) { return pendingUserTerm(session::userRestriction()); },
     };
     j.reportTypes = {{"1. Pending Journal",
                       [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(pendingReport(), f, "dlgPendingRpt"); },

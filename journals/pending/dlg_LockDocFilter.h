@@ -7,7 +7,7 @@
 #include "journals/JournalReport.h"
 #include "journals/dlg_JournalFilter.h"
 
-namespace app {
+namespace session {
 struct UserRestriction;
 }
 
@@ -19,7 +19,7 @@ QString pendingRangeTerm(const JournalDefinition &journal, const JournalChoices 
 QString pendingModeTerm(const QString &mode);
 // A supplier login sees its own supplier's documents; a link-restricted user
 // those it prepared or is the sales person of; anyone else everything.
-QString pendingUserTerm(const app::UserRestriction &user);
+QString pendingUserTerm(const session::UserRestriction &user);
 
 // The names printed for a document kind and a status ("Un-Know" otherwise).
 QString documentKindName(const QString &kind);

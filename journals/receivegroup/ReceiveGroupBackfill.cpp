@@ -13,14 +13,14 @@
 
 namespace journals {
 
-bool mayBackfill(const app::UserRestriction &restriction, bool holdsRight)
+bool mayBackfill(const session::UserRestriction &restriction, bool holdsRight)
 {
     return holdsRight && !restriction.restricted();
 }
 
 bool mayBackfill()
 {
-    return mayBackfill(app::userRestriction(), app::UserHasAccess(QStringLiteral("RECJOU")));
+    return mayBackfill(session::userRestriction(), session::UserHasAccess(QStringLiteral("RECJOU")));
 }
 
 BackfillResult backfillReceivingLines(data::Connection &stock, data::Dataset &items, const ReceiveGroupChoices &choices,

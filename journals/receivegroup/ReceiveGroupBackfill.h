@@ -9,10 +9,10 @@
 
 #include <functional>
 
-namespace app {
+namespace session {
 struct CurrentUser;
 struct UserRestriction;
-}  // namespace app
+}  // namespace session
 
 namespace data {
 class Connection;
@@ -29,7 +29,7 @@ struct BackfillResult {
 // Whether the user may write the back-fill: a user of the entry's right
 // (RECJOU) without supplier login or link restriction, whose view covers
 // every line it would write.
-bool mayBackfill(const app::UserRestriction &restriction, bool holdsRight);
+bool mayBackfill(const session::UserRestriction &restriction, bool holdsRight);
 bool mayBackfill();  // the current user
 
 // Reads the lines to fill through `stock` (read-write), looks each link code up in

@@ -78,7 +78,7 @@ TdlgReceiveGroupFilter::TdlgReceiveGroupFilter(QWidget *parent) : QDialog(parent
     tblSLedger->addCalculatedField(QStringLiteral("S_CostTotalSum"), QMetaType::Double);
     tblSLedger->setOnCalcFields([this](data::Dataset &d) { tblSLedgerCalcFields(d); });
     buildControls();
-    storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     // Every range from the empty text to the last code of its list.
     m_levels.bind({Panel2, wwDBComboBox1, cbPluOnly, nullptr, cbFilter, {}});
     RangeDefaults &defaults = m_levels.defaults();
@@ -285,7 +285,7 @@ void TdlgReceiveGroupFilter::bbtnOKClick()
     c.store = chosenStores(*storeBox, m_module->qryStore);
     const QString totals = receiveGroupTotalsSql(c);
     const QString rows = receiveGroupReportSql(c);
-    app::showSqlMessage(rows);
+    session::showSqlMessage(rows);
     m_grouping = c.grouping;
     m_inputs = receiveGroupInputs(c);
     tblSLedger->close();

@@ -57,14 +57,14 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
     tblRECV->setOpenOnDemand(true);
     tblRECV->open();
     tblTRFsend = data::makeDataset(this, "tblTRFsend", stk);
-    const app::LookupField lookups[] = {
+    const session::LookupField lookups[] = {
         {"STOREDESC", "S_STORE_FROM", m_module->tblStore, "M_CODE", "M_DESC"},
         {"STORE_TODESC", "S_STORE_TO", m_module->tblStore, "M_CODE", "M_DESC"},
         {"S_DOWNLOAD_ID", "S_SHIP2", tblRECV, "S_SHIP2", "S_ID"},
         {"RECV_REFNO", "S_DOWNLOAD_ID", tblRECV, "S_ID", "S_REFNO"},
         {"RECV_DATE", "S_DOWNLOAD_ID", tblRECV, "S_ID", "S_DATE"},
     };
-    for (const app::LookupField &l : lookups)
+    for (const session::LookupField &l : lookups)
         tblTRFsend->addLookupField(QLatin1String(l.name), QLatin1String(l.key), l.source, QLatin1String(l.sourceKey),
                                    QLatin1String(l.result));
     tblTRFsend->addCalculatedField(QStringLiteral("S_DOWNLOAD"), QMetaType::QString, 40);
@@ -82,7 +82,7 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
         value = m_inputs.caption(QStringLiteral("Date"));
     });
     buildControls();
-    const QString store = app::appSettings().DefaultStore;
+    const QString store = session::appSettings().DefaultStore;
     if (m_module->tblStore->locate(QStringLiteral("M_CODE"), store))
         for (const bool to : {false, true})
             storeBox->combo(fl::StoreOption::Range, to)
@@ -186,17 +186,17 @@ void TdlgWrposTransferFilter::bitbtn1Click()
 
         // Applied to the template loaded here and to the designer's edited copy.
         const auto prepare = [](report::Report &r) {
-            const app::AppSettings &settings = app::appSettings();
+            const session::AppSettings &settings = session::appSettings();
             r.setPrinterName(settings.DefaultPrinter);
             r.setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
-            r.setCaption(QStringLiteral("ppLblUser"), app::currentUser().UserLabel);
+            r.setCaption(QStringLiteral("ppLblUser"), session::currentUser().UserLabel);
             r.setDevice(report::Device::Screen);
             r.setAllowPrintToFile(true);
         };
         m_report->loadFromFile(templateFile());
         prepare(*m_report);
         if (cbDesigner->isChecked()) {
-            if (app::UserHasAccess(framework::DesignRight))
+            if (session::UserHasAccess(framework::DesignRight))
                 framework::openReportDesigner(*m_report, templateFile(), [prepare](report::Report &r) {
                     prepare(r);
                     r.print();

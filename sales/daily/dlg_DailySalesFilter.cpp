@@ -62,7 +62,7 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
     data::Dataset *stores =
         m_module.codeList("tblStore", sysDb, QStringLiteral("M_Code, M_Desc, M_ShortDesc, M_Region"), "Mas_Store");
     qryDailySales = m_module.dataset("qryDailySales", stkDb);
-    app::DataModule::addLookups(qryDailySales, {{"PluCodeDesc", "SDTL_PLUNO", m_lists[PluRange], "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(qryDailySales, {{"PluCodeDesc", "SDTL_PLUNO", m_lists[PluRange], "M_CODE", "M_DESC"},
                                                 {"PluCodeODesc", "SDTL_PLUNO", m_lists[PluRange], "M_CODE", "M_ODESC"},
                                                 {"PluCodeSDesc", "SDTL_PLUNO", m_lists[PluRange], "M_CODE", "M_SHORTDESC"},
                                                 {"StoreDesc", "SDTL_STORE", stores, "M_CODE", "M_DESC"},
@@ -79,7 +79,7 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
                       row.fieldByName(QStringLiteral("SDTL_DISCAMT")).asFloat());
     });
     m_module.connect("dbApp", appDb, "POSAPP");
-    m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     m_module.connect("dbSys", sysDb, "POSSYS");
     m_lists[PluRange]->setOpenOnDemand(true);
     for (data::Dataset *list : m_lists)

@@ -57,7 +57,7 @@ public:
 private:
     void showReport();
 
-    app::DataModule m_module;
+    session::DataModule m_module;
     data::Dataset *m_lists[5] = {};  // items, brands, categories, groups, departments
     // The ranges "Sku Code" enables, a restricted user's lists and locks, the To ends.
     framework::filter::LevelRanges m_levels;

@@ -39,7 +39,7 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
     const QString appDb = forecastConnection(family, "App");
     const QString stkDb = forecastConnection(family, "Stk");
     const QString sysDb = forecastConnection(family, "Sys");
-    const app::UserRestriction &user = app::userRestriction();
+    const session::UserRestriction &user = session::userRestriction();
     const QString restricted = salesLineRestrictedColumn(user);
     const QString codes = user.supplierLogin() ? u'(' + data::quotedStr(user.userCode) + u')' : user.LinkCodeList;
     const QByteArray listName = (QStringLiteral("Query") + word).toLatin1();
@@ -60,7 +60,7 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
         QuerySales->addCalculatedField(QLatin1String(f), QMetaType::Double);
     QuerySales->setOnCalcFields([this](data::Dataset &row) { QuerySalesCalcFields(row); });
     m_module.connect("DbApp", appDb, "POSAPP");
-    m_module.connect("DbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("DbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     m_module.connect("DbSys", sysDb, "POSSYS");
     QueryCodes->open();
     stores->open();
@@ -93,7 +93,7 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
     storeChoices.items[1].caption = QStringLiteral("Select Store");
     storeBox = new StoreBox(this, stores, nullptr, storeChoices);
     storeBox->setTitle(QStringLiteral("Store Option"));
-    storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     layout->addWidget(storeBox);
     CheckBox1 = new QCheckBox(QStringLiteral("Filter Criteria"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -54,7 +54,7 @@ private:
     void showReport();
 
     ForecastFamily m_family;
-    app::DataModule m_module;
+    session::DataModule m_module;
     framework::filter::ReportInputs m_inputs;
 };
 

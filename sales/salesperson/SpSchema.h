@@ -31,7 +31,7 @@ struct SpSalesChoices {
     int month = 1;
     int year = 2000;
     framework::filter::StoreChoice store;
-    app::UserRestriction user;          // a supplier login or a link-restricted user
+    session::UserRestriction user;          // a supplier login or a link-restricted user
     SpSort sortOrder = SpSort::Code;
 };
 

@@ -109,7 +109,7 @@ TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent) : TdlgExtractFil
     setRangeControlText(ranges()->to(GroupRange), lastCode(*dm().QueryUserGroup));
     setRangeControlText(ranges()->to(PersonRange), lastCode(*dm().QueryUser));
     m_table = std::make_unique<data::WorkTable>(
-        spSchemaWorkFolder(app::appSettings().AppDir, app::currentUser().UserCode),
+        spSchemaWorkFolder(session::appSettings().AppDir, session::currentUser().UserCode),
         QLatin1String(SpSchemaTableFile), spSchemaLayout());
 }
 

@@ -30,7 +30,7 @@ TdmSpSaleSchema::TdmSpSaleSchema(QObject *parent) : QObject(parent), m_module(th
     QueryPdoxtblR = m_module.dataset("QueryPdoxtblR", QString());
 
     DbApp = m_module.connect("DbApp", appDb, "POSAPP");
-    DbStk = m_module.connect("DbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    DbStk = m_module.connect("DbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     DbSys = m_module.connect("DbSys", sysDb, "POSSYS");
     for (data::Dataset *list : {QueryUser, QueryUserGroup, QueryStore, tblRegion})
         list->open();

@@ -36,7 +36,7 @@ public:
     data::Dataset *QueryPdoxtblR = nullptr;   // the work table's rows (in memory)
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 }  // namespace sales::salesperson

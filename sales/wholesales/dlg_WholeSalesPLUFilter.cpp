@@ -53,7 +53,7 @@ CodeRange rangeOf(const framework::TLookupComboDg *from, const framework::TLooku
 }  // namespace
 
 TdlgWholeSalesPLUFilter::TdlgWholeSalesPLUFilter(QWidget *parent)
-    : TdlgARSalesFilter(wholeSalesConfig(), parent), m_lists(std::make_unique<app::DataModule>(this))
+    : TdlgARSalesFilter(wholeSalesConfig(), parent), m_lists(std::make_unique<session::DataModule>(this))
 {
     const ArConnections &n = config().connections;
     const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
@@ -136,7 +136,7 @@ ReportInput TdlgWholeSalesPLUFilter::reportInput(bool withRanges) const
     ReportInput in;
     in.summary = summary();
     in.grouping = groupingIndex();
-    in.user = app::currentUser().UserCode;
+    in.user = session::currentUser().UserCode;
     in.restrictionTerm = restrictionSqlTerm(QStringLiteral("Mas.M_SUPPLIER"));
     if (!withRanges)
         return in;
@@ -167,7 +167,7 @@ Extraction TdlgWholeSalesPLUFilter::extractAr(const ArChoices &c)
     QueryTmpWQP->open();
     const Lookups lookups{customersOf(*dm().QueryCustomer), itemsOf(*dm().QueryStock, linksOf(*QueryTmpWQP)),
                           wwDBLookupCboTerms->text()};
-    refillWorkTable(*stock, app::currentUser().UserCode, *QueryTmpWQP, lookups);
+    refillWorkTable(*stock, session::currentUser().UserCode, *QueryTmpWQP, lookups);
     QueryTmpWQP->close();
     return {summary() ? QueryTmpWQPRS : QueryTmpWQPRD, reportTexts(reportInput(false)).sql,
             {{QStringLiteral("CashCode"), QStringLiteral("Cash Code : ") + wwDBLookupCboTerms->text()}}};

@@ -9,7 +9,7 @@
 #include "sales/dlg_ARSalesFilter.h"
 #include "sales/wholesales/WholeSalesSql.h"
 
-namespace app {
+namespace session {
 class DataModule;
 }
 
@@ -52,7 +52,7 @@ protected:
 private:
     void buildWholeSalesChoices();
 
-    std::unique_ptr<app::DataModule> m_lists;
+    std::unique_ptr<session::DataModule> m_lists;
 };
 
 }  // namespace sales::wholesales

@@ -62,14 +62,14 @@ TdmSalesStk::TdmSalesStk(QObject *parent) : QObject(parent), m_module(this)
     qqryStock = m_module.itemCodeList(appDb);
     qryStore = m_module.dataset("qryStore", sysDb);
     wwQuerySales = m_module.dataset("wwQuerySales", QString());
-    app::DataModule::addLookups(wwQuerySales, {{"S_StoreDesc", "S_STORE", wwTableStore, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(wwQuerySales, {{"S_StoreDesc", "S_STORE", wwTableStore, "M_CODE", "M_DESC"}});
     wwQuerySales->addCalculatedField(QStringLiteral("M_GroupByDesc"), QMetaType::QString, 40);
     for (const char *f : Figures)
         wwQuerySales->addCalculatedField(QLatin1String(f), QMetaType::Double);
     wwQuerySales->setOnCalcFields([this](data::Dataset &row) { calcFields(row); });
     m_module.connect("dbSys", sysDb, "POSSYS");
     m_module.connect("dbApp", appDb, "POSAPP");
-    m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     for (data::Dataset *list : {wwTableStore, wwTableRegion, wwTableBrand, wwTableCategory, wwTableDepartment,
                                 wwTableGroup, wwTableSupplier})
         list->open();

@@ -37,7 +37,7 @@ public:
 
 private:
     void calcFields(data::Dataset &row) const;
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 class TdlgSalesStkFilter : public framework::analysis::TdlgAnalysisFilter {

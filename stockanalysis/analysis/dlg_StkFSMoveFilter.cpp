@@ -86,7 +86,7 @@ TdmStkFSMoveFilter::TdmStkFSMoveFilter(QObject *parent) : QObject(parent), m_mod
         m_module.analysisCodeLists("tbl", sysDb, appDb, QStringLiteral(", M_DefaultPrice"));
     qryStore = m_module.dataset("qryStore", sysDb);
     wwQuerySales = m_module.dataset("wwQuerySales", QString());
-    app::DataModule::addLookups(wwQuerySales, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(wwQuerySales, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
                                                {"CategoryDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
                                                {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"},
                                                {"DepartmentDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},

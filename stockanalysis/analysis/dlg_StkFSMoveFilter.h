@@ -40,7 +40,7 @@ public:
     data::Dataset *wwQuerySales = nullptr;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 class TdlgStkFSMoveFilterN : public framework::analysis::TdlgAnalysisFilter {

@@ -38,7 +38,7 @@ const QString sysDb = QStringLiteral("DbStockFcSys");
 const QString Section = QStringLiteral("REPORTING");
 const QString MultipleKey = QStringLiteral("USER_DEFINE_MULTIPLE");
 
-QString setupIni() { return platform::joinPath(app::appSettings().AppDir, QStringLiteral("Setup.ini")); }
+QString setupIni() { return platform::joinPath(session::appSettings().AppDir, QStringLiteral("Setup.ini")); }
 
 enum Range { BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, PluRange };
 
@@ -71,7 +71,7 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
         QuerySales->addCalculatedField(QLatin1String(f), QMetaType::Double);
     QuerySales->setOnCalcFields([this](data::Dataset &row) { calcFields(row); });
     m_module.connect("Database1", appDb, "POSAPP");
-    m_module.connect("Database2", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("Database2", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     m_module.connect("Database3", sysDb, "POSSYS");
     for (data::Dataset *list : m_groupLists)
         list->open();
@@ -106,7 +106,7 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
     user->addWidget(new QLabel(QStringLiteral("Suggest Ord = (Sales x Value) - Balance"), this));
     storeBox = new StoreBox(this, stores, nullptr, standardStoreBox({StoreOption::All, StoreOption::Store}));
     storeBox->setTitle(QStringLiteral("Store Option"));
-    storeBox->selectDefaultStore(app::appSettings().DefaultStore);
+    storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     layout->addWidget(storeBox);
     QHBoxLayout *group = box(QStringLiteral("Report Group"));
     ComboBox2 = new QComboBox(this);
@@ -215,7 +215,7 @@ void TdlgStockBalFcFilter::BitBtn1Click()
                                   QStringLiteral("\" is not a number !"));
         return;
     }
-    app::WriteSetting(setupIni(), Section, MultipleKey, Edit1->text().trimmed());
+    session::WriteSetting(setupIni(), Section, MultipleKey, Edit1->text().trimmed());
     const ForecastChoices c = choices();
     m_groupList = m_groupLists[int(c.group)];
     m_inputs.stores = {storeBox->choice(), forecastStoreCaption(c.store)};

@@ -58,7 +58,7 @@ public:
 private:
     void calcFields(data::Dataset &row) const;
 
-    app::DataModule m_module;
+    session::DataModule m_module;
     framework::filter::ReportInputs m_inputs;
     data::Dataset *m_groupLists[5] = {};
     data::Dataset *m_groupList = nullptr;

@@ -21,7 +21,7 @@ const char *const LedgerSorts[] = {"Date", "Store", "Document"};
 
 void addLedgerQueries(TdmStkDetail &m)
 {
-    app::DataModule &dm = m.module();
+    session::DataModule &dm = m.module();
     data::Dataset *stock = dm.dataset("tblStock", QString());
     data::Dataset *stockSupp = dm.dataset("tblStockSupp", QString());
     data::Dataset *search = dm.dataset("tblStkSearch", m.appDb,
@@ -30,11 +30,11 @@ void addLedgerQueries(TdmStkDetail &m)
     search->setOpenOnDemand(true);
     data::Dataset *headers = dm.dataset("tblMLedger", m.stkDb);
     data::Dataset *lines = dm.dataset("tblSLedger", m.stkDb);
-    app::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
                                         {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
                                         {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
                                         {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
-    app::DataModule::addLookups(stockSupp, {{"StkDesc", "M_PLULINKID", search, "M_PLULINKID", "M_DESC"},
+    session::DataModule::addLookups(stockSupp, {{"StkDesc", "M_PLULINKID", search, "M_PLULINKID", "M_DESC"},
                                             {"StkODesc", "M_PLULINKID", search, "M_PLULINKID", "M_ODESC"},
                                             {"StkAttr", "M_PLULINKID", search, "M_PLULINKID", "M_COLOR"},
                                             {"StkSize", "M_PLULINKID", search, "M_PLULINKID", "M_SIZE"},
@@ -42,7 +42,7 @@ void addLedgerQueries(TdmStkDetail &m)
                                             {"StkBar", "M_PLULINKID", search, "M_PLULINKID", "M_BARCODE"},
                                             {"StkAlu", "M_PLULINKID", search, "M_PLULINKID", "M_ALU"},
                                             {"SuppDesc", "M_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
-    app::DataModule::addLookups(lines, {{"MRefNo", "S_ID", headers, "S_ID", "S_REFNO"},
+    session::DataModule::addLookups(lines, {{"MRefNo", "S_ID", headers, "S_ID", "S_REFNO"},
                                         {"MSupplier", "S_ID", headers, "S_ID", "S_SUPPLIER"},
                                         {"MCustomer", "S_ID", headers, "S_ID", "S_CUSTOMER"}});
     search->open();

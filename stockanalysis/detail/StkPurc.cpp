@@ -17,14 +17,14 @@ namespace {
 
 void addPurcQueries(TdmStkDetail &m)
 {
-    app::DataModule &dm = m.module();
+    session::DataModule &dm = m.module();
     data::Dataset *stock = dm.dataset("tblStock", QString());
     data::Dataset *records = dm.dataset("tblStkSupp", m.stkDb);
-    app::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
                                         {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
                                         {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
                                         {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
-    app::DataModule::addLookups(records, {{"SuppDesc", "S_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(records, {{"SuppDesc", "S_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
 }
 
 PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, const DetailControls &w)
@@ -34,7 +34,7 @@ PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, c
     c.sort = f.sortIndex();
     c.recordSort = w.first->currentIndex();
     c.store = store;
-    if (const app::UserRestriction &user = app::userRestriction(); user.supplierLogin())
+    if (const session::UserRestriction &user = session::userRestriction(); user.supplierLogin())
         c.supplierLogin = user.userCode;
     else
         c.linkTerm = user.LinkMasCondition;

@@ -28,7 +28,7 @@ QString storeItemKey(const data::Dataset &d)
 void addReceiveQuery(TdmStkDetail &m)
 {
     data::Dataset *rows = m.module().dataset("qryStkReceive", QString());
-    app::DataModule::addLookups(rows, {{"S_GROUPNAME", "S_GROUPBY", m.tblStore, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(rows, {{"S_GROUPNAME", "S_GROUPBY", m.tblStore, "M_CODE", "M_DESC"}});
     rows->addCalculatedField(QStringLiteral("S_SUBGROUPNAME"), QMetaType::QString, 40);
     rows->addCalculatedField(QStringLiteral("S_BALANCE"), QMetaType::Double);
     rows->addCalculatedField(QStringLiteral("S_BALANCE_STORE"), QMetaType::Double);
@@ -68,7 +68,7 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, 
     c.from = dateOf(w.from);
     c.to = dateOf(w.to);
     c.store = choices.store;
-    if (const app::UserRestriction &user = app::userRestriction(); user.supplierLogin())
+    if (const session::UserRestriction &user = session::userRestriction(); user.supplierLogin())
         c.supplierLogin = user.userCode;
     else
         c.linkTerm = user.LinkMasCondition;

@@ -20,14 +20,14 @@ const char *const OnceFields[][2] = {{"S_BALANCE", "BalOnce"}, {"S_COMMIT_IN", "
 
 void addTracQueries(TdmStkDetail &m)
 {
-    app::DataModule &dm = m.module();
+    session::DataModule &dm = m.module();
     data::Dataset *stock = dm.dataset("qryIJStock", QString());
     data::Dataset *stockSupp = dm.dataset("qryIJStockSupp", QString());
-    app::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
                                         {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
                                         {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
                                         {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
-    app::DataModule::addLookups(stockSupp, {{"SuppDesc", "M_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(stockSupp, {{"SuppDesc", "M_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
     TdmStkDetail *module = &m;
     for (data::Dataset *q : {stock, stockSupp}) {
         for (const auto &once : OnceFields)

@@ -38,7 +38,7 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
     setObjectName(QStringLiteral("dlgSuppHistory"));
     setWindowTitle(QStringLiteral("Latest Supplier Stock Filter"));
     setMinimumWidth(360);
-    app::DataModule &dm = m_module->module();
+    session::DataModule &dm = m_module->module();
     data::Dataset *stock = dm.dataset("tblStock", m_module->appDb,
                                       {"Select M_Plucode, M_LinkCode, M_Barcode, M_Alu, M_PluLinkID, M_Desc, M_ODesc,",
                                        "M_Color, M_Size, M_Type, M_OrderCost, M_UnitCost From Mas_Stock"});
@@ -46,7 +46,7 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
     stock->openAhead();
     m_records = dm.dataset("tblSuppHis", m_module->stkDb);
     data::Dataset *records = m_records;
-    app::DataModule::addLookups(records, {{"StockDesc", "S_PLULINKID", stock, "M_PLULINKID", "M_DESC"},
+    session::DataModule::addLookups(records, {{"StockDesc", "S_PLULINKID", stock, "M_PLULINKID", "M_DESC"},
                                           {"StockAttr", "S_PLULINKID", stock, "M_PLULINKID", "M_COLOR"},
                                           {"StockSize", "S_PLULINKID", stock, "M_PLULINKID", "M_SIZE"},
                                           {"StockUnitCost", "S_PLULINKID", stock, "M_PLULINKID", "M_UNITCOST"},
@@ -92,7 +92,7 @@ TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
     // A supplier login: its list and both ends hold its own code, fixed.
     const QList<RangeLock> locks = restrictionLocks(RestrictedRanges{-1, 0});
     if (!locks.isEmpty())
-        app::openRestrictedMasterList(*m_module->tblSupplier);
+        session::openRestrictedMasterList(*m_module->tblSupplier);
     applyRangeLocks(*Panel1, cbFilter, locks, [this] { cbFilterClick(); }, true);
 }
 
@@ -121,7 +121,7 @@ SuppHistoryChoices TdlgSuppHistory::choices() const
     const RangeValue v = Panel1->values().value(0);
     c.from = v.from.toString();
     c.to = v.to.toString();
-    if (const app::UserRestriction &user = app::userRestriction(); user.supplierLogin())
+    if (const session::UserRestriction &user = session::userRestriction(); user.supplierLogin())
         c.supplierLogin = user.userCode;
     else
         c.linkTerm = user.LinkMasCondition;
@@ -143,7 +143,7 @@ void TdlgSuppHistory::BitBtn1Click()
     } else if (c.filter) {
         criteria = QStringLiteral("Filter Criteria :-\r\nSupplier : ") + c.supplierLogin;
     }
-    if (app::appSettings().ReportWithFilterCriteria == u"T")
+    if (session::appSettings().ReportWithFilterCriteria == u"T")
         m_inputs.criteria = criteria;
     m_inputs.captions.insert(QStringLiteral("Sort"), suppHistorySorts().value(c.sort));
     data::Dataset *records = tblSuppHis();

@@ -20,7 +20,7 @@ TdmStkDetail::TdmStkDetail(const QString &objectName, const QString &prefix, QOb
 
     dbSys = m_module.connect("dbSys", sysDb, "POSSYS");
     dbApp = m_module.connect("dbApp", appDb, "POSAPP");
-    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    dbStk = m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     for (data::Dataset *list : {tblStore, tblRegion, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier})
         list->open();
     qqryStock->open();

@@ -38,7 +38,7 @@ public:
     data::Dataset *qryStore = nullptr;     // stores of a region
     data::Dataset *qryCheckStk = nullptr;  // the presence check of Extract
 
-    app::DataModule &module() { return m_module; }
+    session::DataModule &module() { return m_module; }
     framework::analysis::AnalysisLists lists() const;
     // The code list of a grouping (brand .. supplier).
     data::Dataset *groupList(int grouping) const;
@@ -49,7 +49,7 @@ public:
     int grouping = 0;              // the grouping of the last extraction
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 // The module behind an analysis filter.

@@ -67,7 +67,7 @@ QString offerCriteria(const OfferChoices &c)
 
 QString offerRestrictionTerm()
 {
-    const ItemRestriction &r = app::userRestriction();
+    const ItemRestriction &r = session::userRestriction();
     if (r.supplierLogin())
         return itemRestrictionTerm(r, QString(), QStringLiteral("Mas_Stock_Supp"));
     const QString link = itemRestrictionTerm(r, QStringLiteral("Lnk."), QString());

@@ -162,7 +162,7 @@ TdlgCostException::TdlgCostException(CostListing listing, QWidget *parent)
     // Captions and costs keep their whole width, whatever the font.
     (new ui::ColumnFitter(wwDBGrid1))->watchModel();
 
-    const app::AppSettings &settings = app::appSettings();
+    const session::AppSettings &settings = session::appSettings();
     m_pipeline = std::make_unique<report::DatasetPipeline>(QLatin1String(shape.pipeline), qryStock);
     m_report = std::make_unique<report::Report>(QLatin1String(shape.reportName));
     m_report->setDocumentName(windowTitle());
@@ -251,7 +251,7 @@ void TdlgCostException::showEvent(QShowEvent *event)
 void TdlgCostException::FormShow()
 {
     framework::CloseWaitBox();
-    if (app::appSettings().CachePage == u"T")
+    if (session::appSettings().CachePage == u"T")
         m_report->setCachePages(true);
 }
 

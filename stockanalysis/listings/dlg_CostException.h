@@ -63,7 +63,7 @@ private:
     void openQuery(const QString &sql);
 
     CostListing m_listing;
-    app::DataModule m_module;  // connections and datasets; freed after the report
+    session::DataModule m_module;  // connections and datasets; freed after the report
     data::Dataset *tblPriceLevel = nullptr;
     data::Dataset *qryStock = nullptr;
     std::unique_ptr<report::DatasetPipeline> m_pipeline;

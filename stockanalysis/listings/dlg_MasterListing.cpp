@@ -64,7 +64,7 @@ TdlgMasterListingFilter::TdlgMasterListingFilter(MasterListing listing, QWidget 
         search->open();
         qryStockHM = m_module.dataset("qryStockHM", appDb,
                                       {QStringLiteral("Select * From Mas_Stock_HM Where M_PluLinkID = :M_PLULINKID")});
-        app::DataModule::addLookups(qryStockHM, {{"Description", "M_HMPLULINKID", search, "M_PLULINKID", "M_DESC"},
+        session::DataModule::addLookups(qryStockHM, {{"Description", "M_HMPLULINKID", search, "M_PLULINKID", "M_DESC"},
                                                  {"Attribute", "M_HMPLULINKID", search, "M_PLULINKID", "M_COLOR"},
                                                  {"Size", "M_HMPLULINKID", search, "M_PLULINKID", "M_SIZE"},
                                                  {"StockPack", "M_HMPLULINKID", search, "M_PLULINKID", "M_STOCKPACK"}});
@@ -132,7 +132,7 @@ QString TdlgMasterListingFilter::statement() const
 void TdlgMasterListingFilter::BitBtn1Click()
 {
     const QString sql = statement();
-    const bool withCriteria = app::appSettings().ReportWithFilterCriteria == u"T";
+    const bool withCriteria = session::appSettings().ReportWithFilterCriteria == u"T";
     m_inputs = {};
     m_inputs.captions.insert(QStringLiteral("Sort"), cbSort->currentText());
     if (m_listing == MasterListing::Expire) {
@@ -150,7 +150,7 @@ void TdlgMasterListingFilter::BitBtn1Click()
         m_inputs.captions.insert(QStringLiteral("Type"), ComboBox1->currentText());
     }
     if (m_listing == MasterListing::Package)
-        app::showSqlMessage(sql);
+        session::showSqlMessage(sql);
     if (qryStockHM)
         qryStockHM->close();
     qryStock->close();

@@ -57,7 +57,7 @@ private:
     QDialog *createReport();
 
     MasterListing m_listing;
-    app::DataModule m_module;
+    session::DataModule m_module;
     framework::filter::ReportInputs m_inputs;
 };
 

@@ -52,7 +52,7 @@ TdlgOfferFilter::TdlgOfferFilter(QWidget *parent) : QDialog(parent), m_module(th
                                  "Mas_Store");
     qqryStock = m_module.itemCodeList(appDb);
     qryStockPrice = m_module.dataset("qryStockPrice", appDb);
-    app::DataModule::addLookups(qryStockPrice, {{"StockDesc", "M_PLULINKID", qryStock, "M_PLULINKID", "M_DESC"},
+    session::DataModule::addLookups(qryStockPrice, {{"StockDesc", "M_PLULINKID", qryStock, "M_PLULINKID", "M_DESC"},
                                                 {"Size", "M_PLULINKID", qryStock, "M_PLULINKID", "M_SIZE"},
                                                 {"Color", "M_PLULINKID", qryStock, "M_PLULINKID", "M_COLOR"},
                                                 {"UnitCost", "M_PLULINKID", qryStock, "M_PLULINKID", "M_UNITCOST"}});
@@ -101,7 +101,7 @@ TdlgOfferFilter::~TdlgOfferFilter() = default;
 // and the highest item code as the range's end.
 void TdlgOfferFilter::presetChoices()
 {
-    if (!qryStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+    if (!qryStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
         qryStore->first();
     if (!qryStore->isEmpty())
         framework::filter::setRangeControlText(cboPriceLevel,
@@ -152,9 +152,9 @@ void TdlgOfferFilter::BitBtn1Click()
         platform::abortSilently();
     }
     const QString sql = offerSql(c, offerRestrictionTerm());
-    app::showSqlMessage(sql);
+    session::showSqlMessage(sql);
     m_inputs = {};
-    m_inputs.criteria = app::appSettings().ReportWithFilterCriteria == u"T" ? offerCriteria(c) : QString();
+    m_inputs.criteria = session::appSettings().ReportWithFilterCriteria == u"T" ? offerCriteria(c) : QString();
     QString level = QStringLiteral("All Price Level");
     if (cbPriceLevel->isChecked()) {
         level = comboText(cboPriceLevel);

@@ -63,7 +63,7 @@ private:
     void presetChoices();
     QDialog *createReport();
 
-    app::DataModule m_module;
+    session::DataModule m_module;
     framework::filter::ReportInputs m_inputs;
 };
 

@@ -43,7 +43,7 @@ public:
         for (data::Dataset *list : {tblStore, tblRegion, brand, category, group, department})
             list->open();
         qryStock = m_module.dataset("qryStock", QString());  // reads both databases
-        app::DataModule::addLookups(qryStock, {{"DeptName", "M_DEPARTMENT", department, "M_CODE", "M_DESC"},
+        session::DataModule::addLookups(qryStock, {{"DeptName", "M_DEPARTMENT", department, "M_CODE", "M_DESC"},
                                                {"GroupName", "M_GROUP", group, "M_CODE", "M_DESC"},
                                                {"CategoryName", "M_CATEGORY", category, "M_CODE", "M_DESC"},
                                                {"BrandName", "M_BRAND", brand, "M_CODE", "M_DESC"}});
@@ -54,7 +54,7 @@ public:
     data::Dataset *qryStock = nullptr;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 TdmWriteOffFilter &moduleOf(QObject &m) { return static_cast<TdmWriteOffFilter &>(m); }

@@ -86,7 +86,7 @@ TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveD
     layout->addWidget(priceLevel);
     choicesBox()->layout()->addWidget(price);
     // The default store's price level.
-    if (dm().tblStore->locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+    if (dm().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
         priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
     // One store prints quantities only.
     auto followStore = [this] {

@@ -82,9 +82,9 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
     qryMoveKeys = m_module.dataset("qryMoveKeys", stkDb);
     qryMoveItems = m_module.dataset("qryMoveItems", appDb);
     tblSalesDisc = m_module.dataset("tblSalesDisc", stkDb);
-    app::DataModule::addLookups(tblStock, {{"SupplierName", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(tblStock, {{"SupplierName", "M_DEFAULT_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"},
                                            {"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
-    app::DataModule::addLookups(tblStockSupp, {{"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
+    session::DataModule::addLookups(tblStockSupp, {{"UnitPrice", "M_PLULINKID", qryStockPrice, "M_PLULINKID", "M_PRICE"}});
     for (data::Dataset *d : {tblStock, tblStockSupp}) {
         const bool item = d == tblStock;
         for (const FigureField &f : Figures) {
@@ -99,7 +99,7 @@ TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(
 
     m_module.connect("dbSys", sysDb, "POSSYS");
     m_module.connect("dbApp", appDb, "POSAPP");
-    m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     openItemFigureLists(*this);
     for (data::Dataset *list : {tblPriceLevel, tblSubBrand, tblSubCategory, tblSubGroup, tblSubDepartment})
         list->open();

@@ -56,7 +56,7 @@ private:
     };
     const CalcPlan &calcPlan(const data::Dataset &row, const QString &unitCostField) const;
 
-    app::DataModule m_module;
+    session::DataModule m_module;
     mutable std::vector<CalcPlan> m_calcPlans;  // one per dataset the handler serves
 };
 

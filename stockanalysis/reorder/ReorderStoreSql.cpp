@@ -29,12 +29,12 @@ QString itemRestrictionTerm(const ItemRestriction &r, const QString &prefix, con
     if (r.supplierLogin())
         return u'(' + prefix + QStringLiteral("M_PluLinkId In (Select SupRes.M_PluLinkId From ") + supplierTable +
                QStringLiteral(" SupRes Where SupRes.M_Supplier = ") + data::quotedStr(r.userCode) + QStringLiteral("))");
-    return r.sqlTerm(app::itemColumns(prefix));
+    return r.sqlTerm(session::itemColumns(prefix));
 }
 
 QString itemRestrictionTerm(const QString &prefix, const QString &supplierTable)
 {
-    return itemRestrictionTerm(app::userRestriction(), prefix, supplierTable);
+    return itemRestrictionTerm(session::userRestriction(), prefix, supplierTable);
 }
 
 // --- per-store reorder -----------------------------------------------------

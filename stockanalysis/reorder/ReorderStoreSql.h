@@ -16,7 +16,7 @@ inline constexpr const char *ReorderYtdTitle = "Stock Reorder Report by YTD Sale
 
 // What keeps a restricted user's rows inside the restriction: a supplier
 // login's items (its Mas_Stock_Supp rows), or a link-restricted user's codes.
-using ItemRestriction = app::UserRestriction;
+using ItemRestriction = session::UserRestriction;
 
 // "(<prefix>M_PluLinkId In (Select ... From <supplierTable> ... = 'SUP1'))" or
 // "(<prefix>M_Brand In ('B1','B2'))"; empty without a restriction.

@@ -62,7 +62,7 @@ StkOrdDTYData::StkOrdDTYData() : m_module(this)
     setObjectName(QStringLiteral("dmStkOrdDTYFilter"));
     lists = addStandardLists(m_module, appDb, sysDb);
     qrySales = m_module.dataset("qrySales", QString());
-    app::DataModule::addLookups(qrySales, {{"M_Group_Text", "M_GROUP", lists.groups, "M_CODE", "M_DESC"},
+    session::DataModule::addLookups(qrySales, {{"M_Group_Text", "M_GROUP", lists.groups, "M_CODE", "M_DESC"},
                                            {"M_Department_Text", "M_DEPARTMENT", lists.departments, "M_CODE", "M_DESC"},
                                            {"M_Category_Text", "M_CATEGORY", lists.categories, "M_CODE", "M_DESC"},
                                            {"M_Brand_Text", "M_BRAND", lists.brands, "M_CODE", "M_DESC"},
@@ -144,7 +144,7 @@ Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const 
     c.reorderWeeks = SpinEdit1->value();
     c.maxWeeks = SpinEdit2->value();
     c.today = today;
-    c.restriction = app::userRestriction();
+    c.restriction = session::userRestriction();
     return {data().qrySales, reorderYtdSql(c),
             {{QStringLiteral("Status"), c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code")},
              {QStringLiteral("Sort"), reorderYtdSortCaption(c.sort)},

@@ -29,7 +29,7 @@ public:
     data::Dataset *qrySales = nullptr;  // dsSales
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 // One report per grouping: document "Stock Reorder By YTD Sales - Brand" ...,

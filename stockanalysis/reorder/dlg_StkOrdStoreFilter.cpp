@@ -51,7 +51,7 @@ StkOrdStoreData::StkOrdStoreData() : m_module(this)
     lists = addStandardLists(m_module, appDb, sysDb);
     qryTmp = m_module.dataset("qryTmp", appDb);
     qryStockR = m_module.dataset("qryStockR", QString());
-    app::DataModule::addLookups(qryStockR, {{"S_Store_Text", "S_STORE", lists.stores, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(qryStockR, {{"S_Store_Text", "S_STORE", lists.stores, "M_CODE", "M_DESC"}});
     for (const char *name : {"M_Groupby_Text"})
         qryStockR->addCalculatedField(QLatin1String(name), QMetaType::QString, 40);
     for (const char *name : {"S_Suggest", "S_Suggest_amt", "S_Balance_amt"})
@@ -121,7 +121,7 @@ Extraction TdlgStkOrdStoreFilter::extractAnalysis(const ExtractChoices &choices)
     c.grouping = grouping();
     c.sort = sortIndex();
     c.store = choices.store;
-    c.restriction = app::userRestriction();
+    c.restriction = session::userRestriction();
     return {d.qryStockR, reorderStoreSql(c),
             {{QStringLiteral("Status"), QStringLiteral("Status : All Code")},
              {QStringLiteral("GroupBy"), reorderStoreGroupByCaption(c.grouping)},

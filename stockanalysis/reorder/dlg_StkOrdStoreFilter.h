@@ -30,7 +30,7 @@ public:
     void qryStockRCalcFields(data::Dataset &row) const;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 class TdlgStkOrdStoreFilter : public framework::analysis::TdlgAnalysisFilter {

@@ -136,7 +136,7 @@ QString takeExportLine(const TakeExportRow &r)
 {
     auto number = [](double v) { return QString::number(v, 'f', 2).replace(QStringLiteral("-0.00"), QStringLiteral("0.00")); };
     const QStringList fields{platform::csvField(r.code),
-                             app::StripCsvChars(r.description),
+                             session::StripCsvChars(r.description),
                              number(r.prevQty),
                              number(r.prevVal),
                              number(r.physQty),

@@ -44,7 +44,7 @@ const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
 
 TdmStkTakeFilter &moduleOf(QObject &m) { return static_cast<TdmStkTakeFilter &>(m); }
 
-QString reportIni() { return platform::joinPath(app::appSettings().AppDir, QStringLiteral("Report.ini")); }
+QString reportIni() { return platform::joinPath(session::appSettings().AppDir, QStringLiteral("Report.ini")); }
 
 AnalysisFilterDefinition takeDefinition()
 {
@@ -102,8 +102,8 @@ TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeD
     layout->addWidget(BbtnExcelOut);
     choicesBox()->layout()->addWidget(settings);
     const QString folder =
-        platform::IniFile(reportIni()).readString(ExportSection, QStringLiteral("FILE_DIRECTORY"), app::appSettings().AppDir);
-    Edit1->setText(folder.trimmed().isEmpty() ? app::appSettings().AppDir : folder);
+        platform::IniFile(reportIni()).readString(ExportSection, QStringLiteral("FILE_DIRECTORY"), session::appSettings().AppDir);
+    Edit1->setText(folder.trimmed().isEmpty() ? session::appSettings().AppDir : folder);
     connect(BtnSaveDir, &QPushButton::clicked, this, [this] { platform::runHandler([this] { SaveDirClick(); }); });
     connect(BbtnExcelOut, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ExcelOutClick(); }); });
 }
@@ -166,7 +166,7 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
     QStringList written, notes;
     BbtnExcelOut->setEnabled(false);
     auto *memo = new framework::TdlgMemo;
-    const QString folder = Edit1->text().trimmed().isEmpty() ? app::appSettings().AppDir : Edit1->text().trimmed();
+    const QString folder = Edit1->text().trimmed().isEmpty() ? session::appSettings().AppDir : Edit1->text().trimmed();
     // Each store's own extraction, apart from the report's datasets: the items
     // (never the supplier rows) and their figures for that store only.
     data::Dataset items, sums;

@@ -41,7 +41,7 @@ TdmStkTakeFilter::TdmStkTakeFilter(QObject *parent) : QObject(parent), m_module(
     }
     m_module.connect("dbSys", sysDb, "POSSYS");
     m_module.connect("dbApp", appDb, "POSAPP");
-    m_module.connect("dbStk", stkDb, "POSSTK", app::DataModule::ReadOnly, app::DataModule::OnFirstUse);
+    m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     openItemFigureLists(*this);
     platform::CurrentInstance<TdmStkTakeFilter>::set(this);
 }

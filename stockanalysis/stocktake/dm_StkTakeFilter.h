@@ -30,7 +30,7 @@ public:
     void calcFields(data::Dataset &row) const;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 TdmStkTakeFilter *dmStkTakeFilter();

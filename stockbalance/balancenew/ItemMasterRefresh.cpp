@@ -70,14 +70,14 @@ QString itemCopyUpsertSql(const QStringList &columns, const QVariantList &values
            texts.join(u',') + u')';
 }
 
-bool mayRefreshItemCopy(const app::UserRestriction &restriction, bool holdsRight)
+bool mayRefreshItemCopy(const session::UserRestriction &restriction, bool holdsRight)
 {
     return holdsRight && !restriction.restricted();
 }
 
 bool mayRefreshItemCopy()
 {
-    return mayRefreshItemCopy(app::userRestriction(), app::UserHasAccess(QStringLiteral("BALANN")));
+    return mayRefreshItemCopy(session::userRestriction(), session::UserHasAccess(QStringLiteral("BALANN")));
 }
 
 bool itemCopyTableExists(data::Connection &stock)

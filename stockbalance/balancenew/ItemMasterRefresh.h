@@ -12,10 +12,10 @@
 #include <QVariantList>
 #include <functional>
 
-namespace app {
+namespace session {
 struct CurrentUser;
 struct UserRestriction;
-}  // namespace app
+}  // namespace session
 
 namespace data {
 class Connection;
@@ -33,7 +33,7 @@ QString itemCopyUpsertSql(const QStringList &columns, const QVariantList &values
 
 // The user may write the copy: the entry's right (BALANN), no supplier login,
 // no link restriction (a restricted user would write items outside the view).
-bool mayRefreshItemCopy(const app::UserRestriction &restriction, bool holdsRight);
+bool mayRefreshItemCopy(const session::UserRestriction &restriction, bool holdsRight);
 bool mayRefreshItemCopy();  // the current user
 
 struct ItemRefreshResult {

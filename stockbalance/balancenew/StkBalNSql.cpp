@@ -124,11 +124,11 @@ QString newBalanceSql(const NewBalanceChoices &c)
            newBalanceHaving(c.balanceStatus) + LfCr + orderBy;
 }
 
-QString itemRestrictionTerm(const app::UserRestriction &user, const QString &supplierTable)
+QString itemRestrictionTerm(const session::UserRestriction &user, const QString &supplierTable)
 {
     if (user.supplierLogin())
         return framework::filter::supplierItemsSqlTerm(QStringLiteral("App.M_PluLinkID"), supplierTable, user.userCode);
-    return user.sqlTerm(app::itemColumns(QStringLiteral("App.")));
+    return user.sqlTerm(session::itemColumns(QStringLiteral("App.")));
 }
 
 QString newBalanceDocName(NewGrouping grouping)

@@ -33,7 +33,7 @@ struct NewBalanceChoices {
 // on the item master joined as "App" (`supplierTable`: the item-supplier
 // table as the statement names it): a supplier login's own items, a
 // link-restricted user's codes; empty for an unrestricted user.
-QString itemRestrictionTerm(const app::UserRestriction &user, const QString &supplierTable);
+QString itemRestrictionTerm(const session::UserRestriction &user, const QString &supplierTable);
 
 // "Having SUM(Stk.S_Balance) > 0" ... for the status item; empty for 0.
 QString newBalanceHaving(int status);

@@ -62,7 +62,7 @@ public:
                                         {"Select M_PluCode M_CODE, M_DESC, M_ODESC From Mas_Stock", "Order By M_PluCode"});
         wwQueryStock->setOpenOnDemand(true);
         wwQueryStkBal = m_module.dataset("wwQueryStkBal", QString());
-        app::DataModule::addLookups(wwQueryStkBal,
+        session::DataModule::addLookups(wwQueryStkBal,
                                     {{"BrandDesc", "M_BRAND", wwTableBrand, "M_CODE", "M_DESC"},
                                      {"CategoryDesc", "M_CATEGORY", wwTableCategory, "M_CODE", "M_DESC"},
                                      {"DepartmentDesc", "M_DEPARTMENT", wwTableDepartment, "M_CODE", "M_DESC"},
@@ -94,7 +94,7 @@ public:
     data::Dataset *wwQueryStkBal = nullptr;
 
 private:
-    app::DataModule m_module;
+    session::DataModule m_module;
 };
 
 NewBalanceModule &moduleOf(QObject &m) { return static_cast<NewBalanceModule &>(m); }
@@ -196,7 +196,7 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDef
     // Neither the stock-only way nor the refresh is offered to a restricted
     // user: the copy is read without the user's restriction.
     const bool mayWrite = mayRefreshItemCopy();
-    const platform::IniFile setup(app::appSettings().setupIniPath());
+    const platform::IniFile setup(session::appSettings().setupIniPath());
     if (mayWrite && setup.readString(QStringLiteral("REPORTING"), QStringLiteral("WO_PARADOX_SETTING"), QStringLiteral("F")) ==
                         u"T")
         cbStkOnly->setChecked(true);
@@ -333,7 +333,7 @@ void TdlgStkBalFilterN::cbPluOnlyClick()
 
 void TdlgStkBalFilterN::cbStkOnlyClick()
 {
-    app::WriteSetting(app::appSettings().setupIniPath(), QStringLiteral("REPORTING"),
+    session::WriteSetting(session::appSettings().setupIniPath(), QStringLiteral("REPORTING"),
                       QStringLiteral("WO_PARADOX_SETTING"),
                       cbStkOnly->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
 }

@@ -90,7 +90,7 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
 
     // The default store's region and price level (the first store's when it is not listed).
     data::Dataset &stores = *dm().tblStore;
-    if (!stores.locate(QStringLiteral("M_CODE"), app::appSettings().DefaultStore))
+    if (!stores.locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
         stores.first();
     if (!stores.isEmpty())
         priceLevel->setText(stores.fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
@@ -107,7 +107,7 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         codeColumn->setCurrentIndex(1);
         auto *dialogLayout = static_cast<QBoxLayout *>(layout());
         dialogLayout->insertWidget(dialogLayout->indexOf(choicesBox()) + 1, plu);
-        CheckBox6 = new QCheckBox(QStringLiteral("Included ") + app::appSettings().DefaultStore, storeBox);
+        CheckBox6 = new QCheckBox(QStringLiteral("Included ") + session::appSettings().DefaultStore, storeBox);
         CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
         cbConsole = new QCheckBox(QStringLiteral("Store Consolidate"), storeBox);
         cbConsole->setObjectName(QStringLiteral("cbConsole"));
@@ -138,7 +138,7 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         (*boxes[i])->hide();
         grid->addWidget(*boxes[i], BrandRange + i, 4);
     }
-    if (app::appSettings().AttributeSize != u"T")
+    if (session::appSettings().AttributeSize != u"T")
         for (const char *name : {"M_COLOR", "M_SIZE"})
             if (data::Field *f = dm().qqryStock->isOpen() ? dm().qqryStock->findField(QLatin1String(name)) : nullptr)
                 f->setVisible(false);
@@ -264,11 +264,11 @@ Extraction TdlgStkBalCrosstabFilter::extract(const ExtractChoices &extract)
     CrossChoices c = choices();
     c.store = extract.store;
     if (m_shape == Shape::MultiStore && c.store.scope == StoreScope::Region)
-        c.store.regionStores = multiStoreList(c.store.regionStores, CheckBox6->isChecked(), app::appSettings().DefaultStore);
+        c.store.regionStores = multiStoreList(c.store.regionStores, CheckBox6->isChecked(), session::appSettings().DefaultStore);
     const Grouping restrictionGrouping = c.grouping == CrossGrouping::Supplier ? Grouping::Supplier : Grouping::Brand;
     c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, extract.restriction);
     const QString sql = crossBalanceSql(c);
-    app::showSqlMessage(sql);
+    session::showSqlMessage(sql);
     const QString name = crossQueryName(m_shape, c.kind);
     data::Dataset *query = nullptr;
     for (data::Dataset *q : dm().crosstabQueries())

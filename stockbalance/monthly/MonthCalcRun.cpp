@@ -55,7 +55,7 @@ void writeKindSums(data::Connection &stock, const MonthKind &kind, const KindSum
 
 bool mayWriteMonthFigures()
 {
-    return app::UserHasAccess(QStringLiteral("BALMTH")) && !app::userRestriction().restricted();
+    return session::UserHasAccess(QStringLiteral("BALMTH")) && !session::userRestriction().restricted();
 }
 
 QStringList carryForward(data::Connection &stock, const QList<QPair<QString, double>> &closingByStore, int month,

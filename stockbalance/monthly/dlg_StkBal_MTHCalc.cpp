@@ -57,14 +57,14 @@ TdlgStkBal_MTHCalc::TdlgStkBal_MTHCalc(TdlgStkBal_MTHFilter &owner, QWidget *par
     setObjectName(QStringLiteral("dlgStkBal_MTHCalc"));
     setWindowTitle(QStringLiteral("Stock Balance - MONTHLY | Data Calc"));
     buildControls();
-    wwDBLookupCombo1->setCurrentText(app::appSettings().DefaultStore.trimmed());
+    wwDBLookupCombo1->setCurrentText(session::appSettings().DefaultStore.trimmed());
     const platform::IniFile ini(registerIni());
     QLineEdit *const edits[] = {Edit1, Edit2, Edit3};
     for (size_t i = 0; i < std::size(Settings); ++i)
         edits[i]->setText(ini.readString(General, QLatin1String(Settings[i].key), QLatin1String(Settings[i].def)));
 }
 
-QString TdlgStkBal_MTHCalc::registerIni() const { return app::appSettings().registerIniPath(); }
+QString TdlgStkBal_MTHCalc::registerIni() const { return session::appSettings().registerIniPath(); }
 
 void TdlgStkBal_MTHCalc::buildControls()
 {
@@ -157,7 +157,7 @@ void TdlgStkBal_MTHCalc::cxButton11Click()
 {
     const QLineEdit *const edits[] = {Edit1, Edit2, Edit3};
     for (size_t i = 0; i < std::size(Settings); ++i)
-        if (!app::WriteSetting(registerIni(), General, QLatin1String(Settings[i].key), edits[i]->text()))
+        if (!session::WriteSetting(registerIni(), General, QLatin1String(Settings[i].key), edits[i]->text()))
             return;
 }
 

@@ -84,7 +84,7 @@ TdlgStkBal_MTHFilter::TdlgStkBal_MTHFilter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgStkBal_MTHFilter"));
     setWindowTitle(QLatin1String(MonthlyTitle));
-    CoData2 = m_module.connect("CoData2", QStringLiteral("CoData2"), "POSSTK", app::DataModule::ReadWrite);
+    CoData2 = m_module.connect("CoData2", QStringLiteral("CoData2"), "POSSTK", session::DataModule::ReadWrite);
     CoData3 = m_module.connect("CoData3", QStringLiteral("CoData3"), "POSSYS");
     qryStore = m_module.dataset("qryStore", QStringLiteral("CoData3"), {"Select M_Code, M_Desc From Mas_Store", "oRDER BY m_cODE"});
     qryStore->open();
@@ -115,7 +115,7 @@ TdlgStkBal_MTHFilter::TdlgStkBal_MTHFilter(QWidget *parent) : QDialog(parent)
 
     // FormCreate: this month of this year, the default store, the rows filtered.
     const QDate today = platform::today();
-    wwDBLookupCombo1->setCurrentText(app::appSettings().DefaultStore.trimmed());
+    wwDBLookupCombo1->setCurrentText(session::appSettings().DefaultStore.trimmed());
     wwDBComboBox1->setCurrentIndex(today.month() - 1);
     wwDBComboBox2->setCurrentText(QString::number(today.year()));
     cxButton1Click();
@@ -305,10 +305,10 @@ void TdlgStkBal_MTHFilter::cxButton3Click()
 {
     // Applied to the template loaded here and to the designer's edited copy.
     const auto prepare = [this](report::Report &r) {
-        const app::AppSettings &settings = app::appSettings();
+        const session::AppSettings &settings = session::appSettings();
         r.setPrinterName(settings.DefaultPrinter);
         r.setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
-        r.setCaption(QStringLiteral("ppLblUser"), app::currentUser().UserLabel);
+        r.setCaption(QStringLiteral("ppLblUser"), session::currentUser().UserLabel);
         r.setCaption(QStringLiteral("ppLabelMonth"), wwDBComboBox1->currentText());
         r.setCaption(QStringLiteral("ppLabelYear"), wwDBComboBox2->currentText());
         r.setDevice(report::Device::Screen);
@@ -317,7 +317,7 @@ void TdlgStkBal_MTHFilter::cxButton3Click()
     m_report->loadFromFile(platform::findCaseInsensitive(m_templateFile));
     prepare(*m_report);
     if (cbDesign->isChecked()) {
-        if (app::UserHasAccess(framework::DesignRight))
+        if (session::UserHasAccess(framework::DesignRight))
             framework::openReportDesigner(*m_report, platform::findCaseInsensitive(m_templateFile),
                                           [prepare](report::Report &r) {
                                               prepare(r);

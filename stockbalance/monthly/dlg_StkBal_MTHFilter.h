@@ -90,7 +90,7 @@ private:
     bool beginWrite();
     void endWrite();
 
-    app::DataModule m_module{this};
+    session::DataModule m_module{this};
     std::unique_ptr<report::DatasetPipeline> m_pipeline;
     std::unique_ptr<report::Report> m_report;
     MonthGridModel *m_model = nullptr;

@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace app;
+using namespace session;
 using testing_support::MessageRecorder;
 using testing_support::TempAppDir;
 

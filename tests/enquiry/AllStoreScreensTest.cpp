@@ -66,7 +66,7 @@ AppEnvironment::Builder fixture(const QString &costMethod = "AVERAGE")
         seed.movements({"S_STORE", "S_PLULINKID", "S_BALANCE", "S_AVGCOST", "S_BALANCE_PREV", "S_STKTAKE"},
                        {{"S1", "L2", 3, 2, 100, 90}});
     });
-    b.settings([costMethod](app::AppSettings &s, const testing_support::TempAppDir &) {
+    b.settings([costMethod](session::AppSettings &s, const testing_support::TempAppDir &) {
         s.CostMethod = costMethod;
         s.Pictures.QtyPicture = "0.000";
         s.Pictures.CosPicture = "0.0000";
@@ -370,11 +370,11 @@ TEST(StockAreaSalesEnquiry, ABrandLinkedUserSeesOnlyTheLinkedBrands)
         seed.codes("MAS_BRAND", {{"B2", "Grainy"}});
         seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_BRAND = 'B2' WHERE M_PLULINKID = 'L3'");
     });
-    b.user("BUY", "Bo Uy", "BUYER", [](app::CurrentUser &u) { u.UserLinkType = 1; });
+    b.user("BUY", "Bo Uy", "BUYER", [](session::CurrentUser &u) { u.UserLinkType = 1; });
     AppEnvironment env(b);
     struct Restricted {
-        Restricted() { app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {})); }
-        ~Restricted() { app::setUserRestriction({}); }
+        Restricted() { session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {})); }
+        ~Restricted() { session::setUserRestriction({}); }
     } restricted;
     QPointer<TfrmAllStoreEnq> w = new TfrmAllStoreEnq(stockSaleScreen());
     w->show();
@@ -397,7 +397,7 @@ TEST(AllStoreCatalogue, TheFourEntriesOpenTheirWindows)
             return int(QDialog::Rejected);
         });
     for (const QString &title : titles) {
-        app::CatalogueOpener open = app::catalogueOpener(title);
+        session::CatalogueOpener open = session::catalogueOpener(title);
         ASSERT_TRUE(bool(open)) << title.toStdString();
         open({title, {}});
     }
@@ -405,5 +405,5 @@ TEST(AllStoreCatalogue, TheFourEntriesOpenTheirWindows)
               (QStringList{"frmStockAreaEnq", "frmStockPerfEnq", "frmStockSaleEnq", "frmStockTurnEnq"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QString &title : titles + QStringList{"Stock Movement Enquiry", "Stock Receive History Enquiry"})
-        app::unregisterCatalogueEntry(title);
+        session::unregisterCatalogueEntry(title);
 }

@@ -30,9 +30,9 @@ QStringList visible(const QString &filter)
     return codes;
 }
 
-app::CurrentUser user(int linkType, bool supplier)
+session::CurrentUser user(int linkType, bool supplier)
 {
-    app::CurrentUser u;
+    session::CurrentUser u;
     u.UserCode = supplier ? "SUP1" : "ANN";
     u.UserLinkType = linkType;
     u.GroupIsSupplier = supplier ? "T" : "F";
@@ -45,7 +45,7 @@ TEST(EnquiryAccessFilter, EachUserSeesOnlyAllowedItemsAndNeverANegativeMatrixPos
 {
     struct Case {
         const char *name;
-        app::CurrentUser user;
+        session::CurrentUser user;
         QStringList linkCodes, supplierItems;
         QString filter;
         QStringList seen;
@@ -61,7 +61,7 @@ TEST(EnquiryAccessFilter, EachUserSeesOnlyAllowedItemsAndNeverANegativeMatrixPos
          "((M_Brand='B1') or (M_Brand='B2')) and M_CS_Row >= 0 and M_CS_Col >= 0", {"A1", "A2"}, 1},
     };
     for (const Case &c : cases) {
-        const app::UserRestriction r = app::BuildUserRestriction(c.user, c.linkCodes, c.supplierItems);
+        const session::UserRestriction r = session::BuildUserRestriction(c.user, c.linkCodes, c.supplierItems);
         const AccessFilter f = accessFilter(r);
         if (!c.filter.isEmpty()) {
             EXPECT_EQ(f.itemFilter, c.filter) << c.name;
@@ -69,7 +69,7 @@ TEST(EnquiryAccessFilter, EachUserSeesOnlyAllowedItemsAndNeverANegativeMatrixPos
         EXPECT_EQ(visible(f.itemFilter), c.seen) << c.name;
         EXPECT_EQ(f.codeTableLevel, c.codeLevel) << c.name;
     }
-    const app::UserRestriction brand = app::BuildUserRestriction(user(1, false), {"B1", "B2"}, {});
+    const session::UserRestriction brand = session::BuildUserRestriction(user(1, false), {"B1", "B2"}, {});
     EXPECT_EQ(accessFilter(brand).codeTableSql,
               "Select * From Mas_Brand Where M_Code In ('B1','B2') Order By M_Code");
 }

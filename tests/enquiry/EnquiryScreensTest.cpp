@@ -91,7 +91,7 @@ AppEnvironment::Builder fixture(const QString &costMethod = "AVERAGE", const QSt
                      {"A1", 1, "L1", "S1", "A", "12/04/2025", 2, 1},
                      {"R1", 2, "L4", "S1", "R", "12/03/2025", 3, 2}});
     });
-    b.settings([costMethod, attributeSize](app::AppSettings &s, const testing_support::TempAppDir &) {
+    b.settings([costMethod, attributeSize](session::AppSettings &s, const testing_support::TempAppDir &) {
         s.DefaultStore = "S1";
         s.CostMethod = costMethod;
         s.AttributeSize = attributeSize;
@@ -123,8 +123,8 @@ void closeWindow(QDialog *w)
 
 // Restriction texts installed for a test and cleared afterwards.
 struct Restricted {
-    explicit Restricted(const app::UserRestriction &r) { app::setUserRestriction(r); }
-    ~Restricted() { app::setUserRestriction({}); }
+    explicit Restricted(const session::UserRestriction &r) { session::setUserRestriction(r); }
+    ~Restricted() { session::setUserRestriction({}); }
 };
 
 }  // namespace
@@ -234,9 +234,9 @@ TEST(StockMovementEnquiry, FindBoxTriesBarcodesFirstAndReportsHiddenItems)
 TEST(StockMovementEnquiry, SupplierSeesAndSearchesOnlyItsItems)
 {
     AppEnvironment::Builder b = fixture();
-    b.user("SUP1", "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+    b.user("SUP1", "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     AppEnvironment env(b);
-    Restricted restricted(app::BuildUserRestriction(app::currentUser(), {}, {"R5"}));
+    Restricted restricted(session::BuildUserRestriction(session::currentUser(), {}, {"R5"}));
     QPointer<TfrmStockMoveEnq> w = new TfrmStockMoveEnq;
     w->show();
     EXPECT_EQ(shown(w, "edtM_PLUCODE"), "R5");
@@ -314,14 +314,14 @@ TEST(EnquiryCatalogue, BothEntriesOpenTheirWindows)
     env.messages.onNextModal(closeIt);
     env.messages.onNextModal(closeIt);
     for (const QString title : {"Stock Movement Enquiry", "Stock Receive History Enquiry"}) {
-        app::CatalogueOpener open = app::catalogueOpener(title);
+        session::CatalogueOpener open = session::catalogueOpener(title);
         ASSERT_TRUE(bool(open)) << title.toStdString();
         open({title, {}});
     }
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"frmStockMoveEnq", "frmStockPurcEnq"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app::unregisterCatalogueEntry("Stock Movement Enquiry");
-    app::unregisterCatalogueEntry("Stock Receive History Enquiry");
+    session::unregisterCatalogueEntry("Stock Movement Enquiry");
+    session::unregisterCatalogueEntry("Stock Receive History Enquiry");
 }
 
 TEST(EnquiryFrame, EveryWidgetIsGoneBeforeTheModuleFreesTheDatasets)

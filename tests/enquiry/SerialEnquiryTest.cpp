@@ -65,7 +65,7 @@ AppEnvironment::Builder fixture()
                    {"T1", 2, 1, "L1", "S1", "", 12, 5},
                    {"T2", 1, 1, "L1", "S2", "SN4", 13, 189}});
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &) { s.DefaultStore = "S1"; });
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &) { s.DefaultStore = "S1"; });
     b.user("ANN", "Ann Lee", "MGR");
     return b;
 }
@@ -85,8 +85,8 @@ void closeWindow(QDialog *w)
 }
 
 struct Restricted {
-    explicit Restricted(const app::UserRestriction &r) { app::setUserRestriction(r); }
-    ~Restricted() { app::setUserRestriction({}); }
+    explicit Restricted(const session::UserRestriction &r) { session::setUserRestriction(r); }
+    ~Restricted() { session::setUserRestriction({}); }
 };
 
 }  // namespace
@@ -177,7 +177,7 @@ TEST(SerialNumberEnquiry, SearchListJoinsBothDatabasesAndFollowsTheRestriction)
     const struct {
         const char *name;
         int linkType;
-        app::UserRestriction restriction;
+        session::UserRestriction restriction;
         QStringList items;
         QStringList serials;
     } cases[] = {
@@ -187,9 +187,9 @@ TEST(SerialNumberEnquiry, SearchListJoinsBothDatabasesAndFollowsTheRestriction)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        app::CurrentUser user = app::currentUser();
+        session::CurrentUser user = session::currentUser();
         user.UserLinkType = c.linkType;
-        app::setCurrentUser(user);
+        session::setCurrentUser(user);
         Restricted restricted(c.restriction);
         QPointer<TfrmStockSNEnq> w = new TfrmStockSNEnq;
         EXPECT_EQ(column(w->qryStockR, "M_PLUCODE"), c.items);
@@ -208,13 +208,13 @@ TEST(SerialNumberEnquiry, CatalogueEntryOpensTheWindow)
         d->close();  // frees the window and its connections
         return int(QDialog::Rejected);
     });
-    app::CatalogueOpener open = app::catalogueOpener("Serial Number Enquiry");
+    session::CatalogueOpener open = session::catalogueOpener("Serial Number Enquiry");
     ASSERT_TRUE(bool(open));
     open({"Serial Number Enquiry", {}});
     EXPECT_EQ(env.messages.modalNames(), QStringList{"frmStockSNEnq"});
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app::unregisterCatalogueEntry("Stock Movement Enquiry");
-    app::unregisterCatalogueEntry("Stock Receive History Enquiry");
-    app::unregisterCatalogueEntry("Serial Number Enquiry");
+    session::unregisterCatalogueEntry("Stock Movement Enquiry");
+    session::unregisterCatalogueEntry("Stock Receive History Enquiry");
+    session::unregisterCatalogueEntry("Serial Number Enquiry");
 }

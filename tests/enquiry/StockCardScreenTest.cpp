@@ -84,7 +84,7 @@ AppEnvironment::Builder fixture()
                                                "S_QTY", "S_STATUS"},
                   {{"X2", 1, "L4", "S1", "A", "12/15/2025", 7, "P"}});
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &) {
         s.DefaultStore = "S1";
         s.Pictures.QtyPicture = "0.000";
         s.Pictures.CosPicture = "0.0000";
@@ -381,11 +381,11 @@ TEST(StockCardEnquiry, CatalogueEntryOpensTheCard)
         d->close();
         return int(QDialog::Rejected);
     });
-    app::CatalogueOpener open = app::catalogueOpener("Stock Card Information Enquiry");
+    session::CatalogueOpener open = session::catalogueOpener("Stock Card Information Enquiry");
     ASSERT_TRUE(bool(open));
     open({"Stock Card Information Enquiry", {}});
     EXPECT_EQ(env.messages.modalNames(), QStringList{"frmStockCardEnq"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const char *title : {"Stock Movement Enquiry", "Stock Receive History Enquiry", "Stock Card Information Enquiry"})
-        app::unregisterCatalogueEntry(title);
+        session::unregisterCatalogueEntry(title);
 }

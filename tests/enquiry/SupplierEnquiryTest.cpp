@@ -73,8 +73,8 @@ AppEnvironment::Builder fixture(bool supplierLogin = false)
         seed.sql("POSSTK", "INSERT INTO STK_STOCK_SUPP (S_PLULINKID, S_SUPPLIER, S_STORE, S_PLUCODE, S_LPDATE, S_LPCOST, "
                            "S_QTY, S_REFNO) VALUES ('L1', 'SUP1', 'S1', 'P1', " + day(0) + ", 1.25, 10, '0000000001')");
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &) { s.DefaultStore = "S1"; });
-    b.user(supplierLogin ? "SUP2" : "ANN", "User", supplierLogin ? "SUPP" : "MGR", [supplierLogin](app::CurrentUser &u) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &) { s.DefaultStore = "S1"; });
+    b.user(supplierLogin ? "SUP2" : "ANN", "User", supplierLogin ? "SUPP" : "MGR", [supplierLogin](session::CurrentUser &u) {
         u.GroupIsSupplier = supplierLogin ? "T" : "F";
     });
     return b;
@@ -99,11 +99,11 @@ void closeWindow(QDialog *w)
 TEST(SupplierTexts, RestrictionGrossAndTexts)
 {
     using namespace enquiry::supplier;
-    app::CurrentUser supplierUser;
+    session::CurrentUser supplierUser;
     supplierUser.UserCode = "SU'P";
     supplierUser.GroupIsSupplier = "T";
     EXPECT_EQ(supplierFilter(supplierUser), "M_Code = 'SU''P'");
-    EXPECT_EQ(supplierFilter(app::CurrentUser{}), "");
+    EXPECT_EQ(supplierFilter(session::CurrentUser{}), "");
 
     const struct {
         double s, e, z, o, net, gross;
@@ -223,9 +223,9 @@ TEST(SupplierReturnHistoryEnquiry, ReturnLinesNarrowedByStoreAndSupplier)
         SCOPED_TRACE(supplierLogin ? "supplier login" : "manager");
         AppEnvironment env(fixture(supplierLogin));
         if (supplierLogin) {
-            app::UserRestriction r;
+            session::UserRestriction r;
             r.SupplierItemCondition = "(M_PluCode='P1')";
-            app::setUserRestriction(r);
+            session::setUserRestriction(r);
         }
         QPointer<TfrmSuppReturnEnq> w = new TfrmSuppReturnEnq;
         w->show();
@@ -262,6 +262,6 @@ TEST(SupplierReturnHistoryEnquiry, ReturnLinesNarrowedByStoreAndSupplier)
         w->ChangeStore();
         EXPECT_EQ(column(lines, "RefNo"), QStringList{supplierLogin ? "0000000006" : "0000000002"});
         closeWindow(w);
-        app::setUserRestriction({});
+        session::setUserRestriction({});
     }
 }

@@ -274,13 +274,13 @@ void seedDuplicateItem(QSqlDatabase &app)
 // that it has something to show.
 void writeDayLog(const QString &kind, const QString &dir, const QString &title)
 {
-    const app::TdmMMGroupAccess *module = app::dmMMGroupAccess();
-    const app::LogSettings settings = module ? module->logSettings() : app::LogSettings{};
+    const session::TdmMMGroupAccess *module = session::dmMMGroupAccess();
+    const session::LogSettings settings = module ? module->logSettings() : session::LogSettings{};
     const QString path = app::LogBookCandidates(kind, settings, dir, platform::today(), settings.LogExt.toInt()).first();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (file.open(QIODevice::Append))
-        file.write(app::FormatLogLine(app::LogKindAction, app::currentUser().UserCode, title, QStringLiteral("Open"), {},
+        file.write(session::FormatLogLine(session::LogKindAction, session::currentUser().UserCode, title, QStringLiteral("Open"), {},
                                       QTime(9, 30, 0))
                        .toLocal8Bit() +
                    "\r\n");
@@ -351,8 +351,8 @@ Fixture::Fixture(const QString &posgen)
 QStringList runEntry(const Fixture &fixture, const QString &title, const QString &user, bool *listed)
 {
     QStringList out;
-    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-    const app::CatalogueOpener open = app::catalogueOpener(title);
+    const session::CatalogueEntry *entry = session::FindCatalogueEntry(title);
+    const session::CatalogueOpener open = session::catalogueOpener(title);
     if (!entry || !open)
         throw std::runtime_error("no window is registered for " + title.toStdString());
 
@@ -372,14 +372,14 @@ QStringList runEntry(const Fixture &fixture, const QString &title, const QString
         if (system.terminateRequested()) {
             throw std::runtime_error("the program did not start: " + out.join(QLatin1Char('\n')).toStdString());
         }
-        const bool shown = app::VisibleEntries(QLatin1String(entry->folder), app::currentUser(), app::UserHasAccess)
+        const bool shown = session::VisibleEntries(QLatin1String(entry->folder), session::currentUser(), session::UserHasAccess)
                                .contains(title);
         if (listed)
             *listed = shown;
         if (!shown)
             return {};
-        userName = app::currentUser().UserName;
-        if (entry->show == app::EntryShow::LogBook)
+        userName = session::currentUser().UserName;
+        if (entry->show == session::EntryShow::LogBook)
             writeDayLog(QLatin1String(entry->mode), dir, title);
         open({title, QLatin1String(entry->mode)});
         QApplication::processEvents();

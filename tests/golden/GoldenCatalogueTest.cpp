@@ -29,7 +29,7 @@ const QHash<QString, const char *> &notCompared()
 std::vector<std::string> titles()
 {
     std::vector<std::string> out;
-    for (const app::CatalogueEntry &e : app::CatalogueEntries())
+    for (const session::CatalogueEntry &e : session::CatalogueEntries())
         out.emplace_back(e.title);
     return out;
 }

@@ -184,10 +184,10 @@ TEST(DailySalesFilter, ARestrictedUserIsFixedToItsOwnRange)
 {
     {
         AppEnvironment env(pos_sales_fixture::fixture());
-        app::CurrentUser user = app::currentUser();
+        session::CurrentUser user = session::currentUser();
         user.UserLinkType = 1;
-        app::setCurrentUser(user);
-        app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+        session::setCurrentUser(user);
+        session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
         {
             TdlgDailySalesFilter f;
             EXPECT_TRUE(f.cbFilter->isChecked());
@@ -205,7 +205,7 @@ TEST(DailySalesFilter, ARestrictedUserIsFixedToItsOwnRange)
             << text.toStdString();
         EXPECT_FALSE(text.contains("Green Tea") || text.contains("Gift Cup") || text.contains("Category From"))
             << text.toStdString();
-        app::setUserRestriction({});
+        session::setUserRestriction({});
     }
     AppEnvironment env(pos_sales_fixture::fixture("SUP2"));
     TdlgDailySalesFilter f;

@@ -99,13 +99,13 @@ TEST(Consignment, AllStoresByBrandToPdf)
 TEST(Consignment, ASupplierLoginSeesOnlyItsItems)
 {
     AppEnvironment env(fixture("SUP2"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P2"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P2"}));
     TdlgDeliveryPLUCFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(f.extracted()->recordCount(), 0) << "SUP2 supplies no consignment item";
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(DeliveryBySku, StoreLinesByBrandToPdfWithTheItemsAlu)
@@ -155,16 +155,16 @@ TEST(DeliveryBySku, CustomerRangeAndRestrictedUsers)
     c.extraTo = "O'Hara";
     EXPECT_TRUE(framework::bysku::pluAggregateSql(deliveryPluN(), c).contains("S_CUSTOMER>='O''Hara' AND S_CUSTOMER<='O''Hara'"));
 
-    app::CurrentUser user = app::currentUser();
+    session::CurrentUser user = session::currentUser();
     user.UserLinkType = 1;
-    app::setCurrentUser(user);
-    app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+    session::setCurrentUser(user);
+    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
     EXPECT_EQ(extractCodes([](TdlgPluFilter &) {}), QStringList({"P2"})) << "brand B2 only";
     user.UserLinkType = 0;
     user.GroupIsSupplier = "T";
     user.UserCode = "SUP1";
-    app::setCurrentUser(user);
-    app::setUserRestriction(app::BuildUserRestriction(user, {}, {"P1", "P3"}));
+    session::setCurrentUser(user);
+    session::setUserRestriction(session::BuildUserRestriction(user, {}, {"P1", "P3"}));
     EXPECT_EQ(extractCodes([](TdlgPluFilter &) {}), QStringList({"P1", "P3"})) << "SUP1's items only";
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }

@@ -74,7 +74,7 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
                                        "SDTL_STK_SUPPLIER, SDTL_SALES_PRICELVL) VALUES (") +
                                    QString(l) + ", 'RETAIL')");
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.MiscFolder = dir.file("Misc");
         s.AnalysisFolder = dir.file("Analysis");
         s.CompanyName = "Kivo Retail";
@@ -83,7 +83,7 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
     if (supplierLogin.isEmpty())
         b.user("ANN", "Ann Lee", "MGR");
     else
-        b.user(supplierLogin, "Grain Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+        b.user(supplierLogin, "Grain Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     return b.rights();
 }
 

@@ -74,7 +74,7 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
                                        "S_REFNO, S_DOCUMENT, S_DATE) VALUES ") +
                                    QString(l).chopped(1) + ", 'D', '" + today + "')");
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.JournalFolder = dir.file("Journal");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S01";
@@ -83,7 +83,7 @@ AppEnvironment::Builder fixture(const QString &supplierLogin)
     if (supplierLogin.isEmpty())
         b.user("ANN", "Ann Lee", "MGR");
     else
-        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     return b.rights();
 }
 

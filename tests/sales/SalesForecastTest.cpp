@@ -118,7 +118,7 @@ TEST(SalesForecastSql, FiguresBesideTheForecast)
 
 TEST(SalesLineRestriction, SupplierLoginAndLinkedCodes)
 {
-    EXPECT_TRUE(sales::salesLineRestriction(app::UserRestriction{}).isEmpty());
+    EXPECT_TRUE(sales::salesLineRestriction(session::UserRestriction{}).isEmpty());
     EXPECT_EQ(sales::salesLineRestriction(supplierRestriction("O'K")), "(SDTL_STK_SUPPLIER = 'O''K')");
     const char *columns[] = {"SDTL_STK_BRAND", "SDTL_STK_CATEGORY", "SDTL_STK_GROUP", "SDTL_STK_DEPARTMENT"};
     for (int link = 1; link <= 4; ++link)

@@ -245,7 +245,7 @@ TEST(DeliveryFoc, FreeLinesOfAllStoresWithTheMissingGroupName)
 TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
 {
     AppEnvironment env(fixture("SUP1"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P3"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
     {
         TdlgDeliveryCustFilter f;
         f.storeBox()->RadioButton1->setChecked(true);
@@ -269,5 +269,5 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
     // so the gift cup of the unlisted brand B9 is left out as well.
     EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.inputs().clientFilter.toStdString();
     EXPECT_TRUE(f.dm().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }

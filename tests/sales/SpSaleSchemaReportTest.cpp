@@ -38,7 +38,7 @@ AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
     QFile file(testing_support::sourceDir() + "/templates/misc/Sp Sales Schema.rtm");
     file.open(QIODevice::ReadOnly);
     b.file("Misc/Sp Sales Schema.rtm", file.readAll());
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.MiscFolder = dir.file("Misc");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S01";

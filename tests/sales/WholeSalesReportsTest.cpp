@@ -182,7 +182,7 @@ TEST(WholeSales, TwoUsersKeepTheirOwnRowsAndAFailedRefillKeepsThePrevious)
 TEST(WholeSales, ASupplierLoginSeesOnlyItsOwnItems)
 {
     AppEnvironment env(wholesalesFixture("SUP1"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P3"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
     TdlgWholeSalesPLUFilter f;
     f.rbSummary->click();
     f.storeBox()->RadioButton1->setChecked(true);
@@ -193,7 +193,7 @@ TEST(WholeSales, ASupplierLoginSeesOnlyItsOwnItems)
     // range ends at the last listed brand, so the gift cup of the unlisted B9 is left out too.
     EXPECT_EQ(rows(*f.QueryTmpWQPRS, {"M_GROUPBY", "M_PRICETOTAL"}), (QList<QStringList>{{"B1", "85"}}));
     EXPECT_TRUE(f.QueryTmpWQPRS->sqlText().contains("(Mas.M_SUPPLIER = 'SUP1')"));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(WholeSales, AWorkTableWithoutTheUserColumnStopsExtractWithItsName)

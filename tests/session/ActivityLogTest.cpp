@@ -8,7 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace session;
 using testing_support::MessageRecorder;
 using testing_support::TempAppDir;
 

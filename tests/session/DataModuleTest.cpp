@@ -8,7 +8,7 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
-using app::DataModule;
+using session::DataModule;
 using testing_support::AppEnvironment;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-using namespace app;
+using namespace session;
 
 TEST(Helpers, PadRightAndPadLeftTrimThenFillOrCut)
 {

@@ -14,7 +14,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using namespace app;
+using namespace session;
 using testing_support::MessageRecorder;
 using testing_support::TempAppDir;
 

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-using namespace app;
+using namespace session;
 
 namespace {
 

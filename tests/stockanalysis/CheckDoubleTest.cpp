@@ -34,7 +34,7 @@ namespace {
 class CheckDouble : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
     CheckDouble()
-        : AppEnvironment(Builder().settings([](app::AppSettings &settings, const TempAppDir &) {
+        : AppEnvironment(Builder().settings([](session::AppSettings &settings, const TempAppDir &) {
               settings.ListingFolder = testing_support::sourceDir() + "/templates/listing";
               settings.CompanyName = "Demo Co";
           }))
@@ -137,9 +137,9 @@ TEST_F(CheckDouble, PrintsTheActivePageAndPreviewsAtPageWidth)
 
 TEST_F(CheckDouble, MissingTemplateStopsCreationWithTheLoadersError)
 {
-    app::AppSettings settings = app::appSettings();
+    session::AppSettings settings = session::appSettings();
     settings.ListingFolder = dir.file("nowhere");
-    app::setAppSettings(settings);
+    session::setAppSettings(settings);
     try {
         TdlgCheckDouble dialog;
         FAIL() << "created without templates";
@@ -148,7 +148,7 @@ TEST_F(CheckDouble, MissingTemplateStopsCreationWithTheLoadersError)
     }
     // The catalogue's opener lets the error through to the catalogue, which shows it.
     RegisterCatalogueEntries();
-    const app::CatalogueOpener open = app::catalogueOpener("Double Entry Of Sku Code / Barcode / ALU Listing");
+    const session::CatalogueOpener open = session::catalogueOpener("Double Entry Of Sku Code / Barcode / ALU Listing");
     ASSERT_TRUE(open);
     EXPECT_ANY_THROW(open({"Double Entry Of Sku Code / Barcode / ALU Listing", ""}));
 }

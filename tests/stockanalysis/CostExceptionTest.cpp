@@ -33,7 +33,7 @@ namespace {
 class CostException : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
     CostException()
-        : AppEnvironment(Builder().settings([](app::AppSettings &settings, const TempAppDir &) {
+        : AppEnvironment(Builder().settings([](session::AppSettings &settings, const TempAppDir &) {
               settings.MiscFolder = testing_support::sourceDir() + "/templates/misc";
               settings.CompanyName = "Demo Co";
           }))
@@ -195,8 +195,8 @@ TEST_F(CostException, PrintsThroughTheFixedTemplateAndClosesTheWaitBox)
 
 TEST_F(CostException, MissingTemplateStopsCreationWithTheLoadersError)
 {
-    app::AppSettings settings = app::appSettings();
+    session::AppSettings settings = session::appSettings();
     settings.MiscFolder = dir.file("nowhere");
-    app::setAppSettings(settings);
+    session::setAppSettings(settings);
     EXPECT_THROW(TdlgCostException{CostListing::Negative}, std::exception);  // braces: an expression, never a declaration
 }

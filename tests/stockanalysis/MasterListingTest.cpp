@@ -58,7 +58,7 @@ namespace {
 class MasterListings : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
     MasterListings()
-        : AppEnvironment(Builder().settings([](app::AppSettings &settings, const TempAppDir &) {
+        : AppEnvironment(Builder().settings([](session::AppSettings &settings, const TempAppDir &) {
               settings.MiscFolder = testing_support::sourceDir() + "/templates/misc";
               settings.CompanyName = "Demo Co";
               settings.ReportWithFilterCriteria = "T";
@@ -155,10 +155,10 @@ TEST_F(MasterListings, ChoicesAndRestrictionChooseTheRows)
         EXPECT_EQ(codes(f.qryStock), QStringList({"PK1"}));
     }
     // A user linked by brand sees only the linked brands.
-    app::CurrentUser user = app::currentUser();
+    session::CurrentUser user = session::currentUser();
     user.UserLinkType = 1;
-    app::setCurrentUser(user);
-    app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+    session::setCurrentUser(user);
+    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
     TdlgMasterListingFilter f(MasterListing::Inactive);
     f.qryStock->setSql(f.statement());
     f.qryStock->open();

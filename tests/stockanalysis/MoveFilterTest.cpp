@@ -73,7 +73,7 @@ TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
     });
     testing_support::queuePreviewToPdf(env.messages, pdf);
     RegisterCatalogueEntries();
-    app::catalogueOpener("Stock Movement Report")({"Stock Movement Report", {}});
+    session::catalogueOpener("Stock Movement Report")({"Stock Movement Report", {}});
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveFilter", "dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');

@@ -103,7 +103,7 @@ namespace {
 class OfferListing : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
     OfferListing()
-        : AppEnvironment(Builder().settings([](app::AppSettings &settings, const TempAppDir &) {
+        : AppEnvironment(Builder().settings([](session::AppSettings &settings, const TempAppDir &) {
               settings.MiscFolder = testing_support::sourceDir() + "/templates/misc";
               settings.CompanyName = "Demo Co";
               settings.DefaultStore = "S01";
@@ -195,10 +195,10 @@ TEST_F(OfferListing, ChecksStopOkAndChoicesPickTheRows)
 TEST_F(OfferListing, ASupplierLoginSeesOnlyItsItems)
 {
     dbs.exec("POSAPP", "INSERT INTO MAS_STOCK_SUPP (M_PLULINKID, M_SUPPLIER) VALUES ('P2', 'SUP1')");
-    app::CurrentUser user = app::currentUser();
+    session::CurrentUser user = session::currentUser();
     user.UserCode = "SUP1";
     user.GroupIsSupplier = "T";
-    app::setCurrentUser(user);
+    session::setCurrentUser(user);
     TdlgOfferFilter f;
     f.cbMixMatch->setChecked(true);
     f.cbDateRange->setChecked(true);

@@ -119,7 +119,7 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
         EXPECT_EQ(f.extracted(), nullptr);
     }
     AppEnvironment env(reorderFixture(0, "SUP2"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
     TdlgStkOrdStoreFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -129,7 +129,7 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
     f.ApplyFilterCriteria();
     // SUP2 supplies Green Tea and Rice Bag; Leaf Co's items never show.
     EXPECT_EQ(rows(*f.extracted(), {"S_STORE", "M_PLUCODE"}), (QList<QStringList>{{"S01", "P1"}, {"S02", "P2"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(ReorderYtdFilter, AllStoresReportInThePdfWithAFactorOfZero)

@@ -166,7 +166,7 @@ TEST(SalesStkFilter, DefaultStoreByDepartmentInThePdf)
     });
     testing_support::queuePreviewToPdf(env.messages, pdf);
     stockanalysis::RegisterCatalogueEntries();
-    app::catalogueOpener("Sales Versus Stock Report")({"Sales Versus Stock Report", {}});
+    session::catalogueOpener("Sales Versus Stock Report")({"Sales Versus Stock Report", {}});
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgSalesStkFilter", "dlgSalesStkRpt", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
@@ -212,7 +212,7 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
     }
     // SUP2 supplies Green Tea and Rice Bag: Leaf Co's other items never show.
     AppEnvironment env(salesFixture("SUP2"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
     TdlgSalesStkFilter f;
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
@@ -220,7 +220,7 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE", "S_SALES_AMT"}), (QList<QStringList>{{"P1", "20"}, {"P2", "12"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(SalesStkFilter, ALinkRestrictedUserGroupsByTheLevelOfTheLink)
@@ -232,9 +232,9 @@ TEST(SalesStkFilter, ALinkRestrictedUserGroupsByTheLevelOfTheLink)
     } cases[] = {{1, "Brand"}, {3, "Group"}, {4, "Department"}};
     for (const auto &c : cases) {
         AppEnvironment env(fixture(c.linkType, {}));
-        app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"X1"}, {}));
+        session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"X1"}, {}));
         TdlgSalesStkFilter f;
         EXPECT_EQ(f.groupBy->currentText(), c.grouping) << c.linkType;
-        app::setUserRestriction({});
+        session::setUserRestriction({});
     }
 }

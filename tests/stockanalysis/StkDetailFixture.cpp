@@ -82,16 +82,16 @@ AppEnvironment::Builder fixture(int linkType, const QString &supplierLogin)
                    {"L1", "SUP1", "S02", "P1", "2026-03-01", 1.1, "R000", 4},
                    {"L3", "SUP1", "S02", "P3", "2026-03-01", 1, "R009", 1}});
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S01";
         s.ReportWithFilterCriteria = "T";
     });
     if (!supplierLogin.isEmpty())
-        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     else
-        b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
+        b.user("ANN", "Ann Lee", "MGR", [linkType](session::CurrentUser &u) { u.UserLinkType = linkType; });
     return b.rights();
 }
 

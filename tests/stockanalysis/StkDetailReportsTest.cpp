@@ -159,7 +159,7 @@ TEST(StkDetailReports, LatestPurchaseListsEachItemsRecordsWithTheStoresBalance)
 TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
 {
     AppEnvironment env(fixture(0, "SUP2"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
     auto f = createDetailFilter("Stock Purchase Latest Information");
     f->storeBox()->selectDefaultStore("S02");
     f->BitBtn3->click();
@@ -175,7 +175,7 @@ TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
     for (f->extracted()->first(); !f->extracted()->eof(); f->extracted()->next())
         all << rows(*records, {"S_PLUCODE", "S_SUPPLIER", "S_STORE"});
     EXPECT_EQ(all, (QList<QStringList>{{"P1", "SUP2", "S01"}, {"P2", "SUP2", "S01"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(StkDetailReports, LatestPurchaseRecordsAreReadWithTheItemsOfTheLastExtraction)
@@ -246,7 +246,7 @@ TEST(StkDetailReports, LatestSupplierStockBySupplierAndItsRangeError)
 TEST(StkDetailReports, LatestSupplierStockOfASupplierLoginIsItsOwn)
 {
     AppEnvironment env(fixture(0, "SUP1"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P3"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
     TdlgSuppHistory f;
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
@@ -256,7 +256,7 @@ TEST(StkDetailReports, LatestSupplierStockOfASupplierLoginIsItsOwn)
     records->setSql(suppHistorySql(c));
     records->open();
     EXPECT_EQ(rows(*records, {"S_SUPPLIER", "S_STORE"}), (QList<QStringList>{{"SUP1", "S01"}, {"SUP1", "S02"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(StkDetailReports, DailyReceiveSumsPostedReceivingsWithBalancesCountedOncePerStore)
@@ -307,7 +307,7 @@ TEST(StkDetailReports, DailyReceiveByBrandHoldsAnItemOnceAndItsRangesAreChecked)
 TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
 {
     AppEnvironment env(fixture(1));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
     auto f = createDetailFilter("Stock Ledger Report");
     setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
     f->storeBox()->RadioButton1->setChecked(true);
@@ -327,5 +327,5 @@ TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
     records->setSql(suppHistorySql(c));
     records->open();
     EXPECT_EQ(rows(*records, {"S_PLUCODE", "S_SUPPLIER"}), (QList<QStringList>{{"P2", "SUP2"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }

@@ -194,7 +194,7 @@ TEST(StkFSMoveFilter, FastMovingByDepartmentInThePdf)
     });
     testing_support::queuePreviewToPdf(env.messages, pdf);
     stockanalysis::RegisterCatalogueEntries();
-    app::catalogueOpener(StkFSMoveTitle)({StkFSMoveTitle, {}});
+    session::catalogueOpener(StkFSMoveTitle)({StkFSMoveTitle, {}});
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkFSMoveFilterN", "dlgStkFSMoveR", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();

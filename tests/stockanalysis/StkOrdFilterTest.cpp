@@ -134,9 +134,9 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
 TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
 {
     AppEnvironment env(fixture(1));
-    app::UserRestriction broken = app::BuildUserRestriction(app::currentUser(), {"B1"}, {});
+    session::UserRestriction broken = session::BuildUserRestriction(session::currentUser(), {"B1"}, {});
     broken.LinkCodeList = "('B1'";  // a statement the server refuses
-    app::setUserRestriction(broken);
+    session::setUserRestriction(broken);
     TdlgStkOrdFilter f("Stock Reorder Report");
     f.BitBtn3->click();
     ASSERT_EQ(env.messages.messages().size(), 1);
@@ -147,13 +147,13 @@ TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
     EXPECT_FALSE(f.BitBtn1->isEnabled());
     EXPECT_FALSE(f.BitBtn5->isEnabled());
     EXPECT_TRUE(f.BitBtn3->isEnabled()) << "the choices stay for another try";
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
 {
     AppEnvironment env(fixture(1));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
     TdlgStkOrdFilter f("Stock Reorder Report");
     EXPECT_EQ(f.groupBy->currentIndex(), 0);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -174,13 +174,13 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE", "M_BRAND"}), (QList<QStringList>{{"P2", "B2"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
 {
     AppEnvironment env(fixture(0, "SUP1"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P5"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P5"}));
     TdlgStkOrdFilter f("Stock Alert Report");
     EXPECT_TRUE(f.supplierGrouping());
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -192,5 +192,5 @@ TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_SUPPLIER", "M_PLUCODE", "SuppDesc"}),
               (QList<QStringList>{{"SUP1", "P1", "Leaf Co"}, {"SUP1", "P5", "Leaf Co"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }

@@ -55,16 +55,16 @@ AppEnvironment::Builder fixture(int linkType, const QString &supplierLogin)
                         {"S01", "L4", 0, 1, 0, 0},
                         {"S01", "L5", 1, 3, 0, 0}});
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S01";
         s.ReportWithFilterCriteria = "T";
     });
     if (!supplierLogin.isEmpty())
-        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     else
-        b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
+        b.user("ANN", "Ann Lee", "MGR", [linkType](session::CurrentUser &u) { u.UserLinkType = linkType; });
     return b.rights();
 }
 

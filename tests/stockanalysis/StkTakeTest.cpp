@@ -111,7 +111,7 @@ TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
     });
     testing_support::queuePreviewToPdf(env.messages, pdf);
     RegisterCatalogueEntries();
-    app::catalogueOpener("Stock Take Variance Report")({"Stock Take Variance Report", {}});
+    session::catalogueOpener("Stock Take Variance Report")({"Stock Take Variance Report", {}});
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTakeFilter", "dlgStkTakeB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');

@@ -93,7 +93,7 @@ AppEnvironment::Builder forecastFixture(const QString &supplier = {})
     QFile file(testing_support::sourceDir() + "/templates/misc/Stock Balance Forecast.rtm");
     file.open(QIODevice::ReadOnly);
     b.file("Misc/Stock Balance Forecast.rtm", file.readAll());
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) { s.MiscFolder = dir.file("Misc"); });
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) { s.MiscFolder = dir.file("Misc"); });
     b.seed([](testing_support::Seed &seed) {
         seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2.5 WHERE M_PLULINKID = 'L1'");
         seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_UNITCOST = 2 WHERE M_PLULINKID = 'L2'");
@@ -123,7 +123,7 @@ TEST(StockBalFcFilter, AllStoresInThePdfWithTheMultipleKept)
     });
     testing_support::queuePreviewToPdf(env.messages, pdf);
     stockanalysis::RegisterCatalogueEntries();
-    app::catalogueOpener("Stock Balance Forecast Report")({"Stock Balance Forecast Report", {}});
+    session::catalogueOpener("Stock Balance Forecast Report")({"Stock Balance Forecast Report", {}});
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStockBalFcFilter", "dlgStockBalFc", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
@@ -155,13 +155,13 @@ TEST(StockBalFcFilter, WeightedCostABadMultipleAndASupplierLogin)
         EXPECT_NEAR(f.QuerySales->fieldByName("S_AvgCost").asFloat(), 68.0 / 19, 1e-9);
     }
     AppEnvironment env(forecastFixture("SUP2"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
     TdlgStockBalFcFilter f;
     f.storeBox->RadioButton1->setChecked(true);
     f.QuerySales->setSql(forecastSql(f.choices()));
     f.QuerySales->open();
     EXPECT_EQ(rows(*f.QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P1"}, {"P2"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 // A brand-linked user: the brand grouping, the brand list cut to the user's
@@ -169,10 +169,10 @@ TEST(StockBalFcFilter, WeightedCostABadMultipleAndASupplierLogin)
 TEST(StockBalFcFilter, ABrandLinkedUserIsFixedToItsBrand)
 {
     AppEnvironment env(forecastFixture());
-    app::CurrentUser user = app::currentUser();
+    session::CurrentUser user = session::currentUser();
     user.UserLinkType = 1;
-    app::setCurrentUser(user);
-    app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+    session::setCurrentUser(user);
+    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
     TdlgStockBalFcFilter f;
     EXPECT_EQ(f.choices().group, ForecastGroup::Brand);
     EXPECT_FALSE(f.ComboBox2->isEnabled());
@@ -190,5 +190,5 @@ TEST(StockBalFcFilter, ABrandLinkedUserIsFixedToItsBrand)
     f.QuerySales->setSql(forecastSql(f.choices()));
     f.QuerySales->open();
     EXPECT_EQ(rows(*f.QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P2"}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }

@@ -36,7 +36,7 @@ namespace {
 class WriteOff : public ::testing::Test, protected testing_support::AppEnvironment {
 protected:
     WriteOff()
-        : AppEnvironment(Builder().settings([](app::AppSettings &settings, const TempAppDir &) {
+        : AppEnvironment(Builder().settings([](session::AppSettings &settings, const TempAppDir &) {
               settings.AnalysisFolder = testing_support::sourceDir() + "/templates/analysis";
               settings.CompanyName = "Demo Co";
           }))

@@ -75,12 +75,12 @@ AppEnvironment::Builder fixture(bool holdsRight = true, int linkType = 0)
                         {"S1", "L4", "P4", 8, 1, 0, 0},
                         {"S1", "L5", "P5", 4, 1, 0, 0}});
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S1";
     });
-    b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
+    b.user("ANN", "Ann Lee", "MGR", [linkType](session::CurrentUser &u) { u.UserLinkType = linkType; });
     return b.rights();
 }
 
@@ -212,7 +212,7 @@ TEST(BalanceNewFixture, StockOnlyModeReadsTheRefreshedCopy)
     f.Label1Click(QDate(2000, 1, 1));
     EXPECT_TRUE(f.log->toPlainText().endsWith("> End"));
     f.cbStkOnly->click();
-    EXPECT_TRUE(platform::IniFile(app::appSettings().setupIniPath())
+    EXPECT_TRUE(platform::IniFile(session::appSettings().setupIniPath())
                     .readString("REPORTING", "WO_PARADOX_SETTING") == "T");
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
@@ -311,7 +311,7 @@ TEST(BalanceNewFixture, OpeningWithTheStockOnlySettingRefreshesSinceYesterday)
 {
     AppEnvironment env(fixture());
     env.dbs.exec("POSAPP", "UPDATE MAS_STOCK SET M_UPDATE = CURRENT_TIMESTAMP WHERE M_PLULINKID = 'L4'");
-    platform::IniFile(app::appSettings().setupIniPath()).writeString("REPORTING", "WO_PARADOX_SETTING", "T");
+    platform::IniFile(session::appSettings().setupIniPath()).writeString("REPORTING", "WO_PARADOX_SETTING", "T");
     TdlgStkBalFilterN f;
     EXPECT_TRUE(f.cbStkOnly->isChecked());
     const QStringList log = f.log->toPlainText().split('\n');
@@ -324,7 +324,7 @@ TEST(BalanceNewFixture, OpeningWithTheStockOnlySettingRefreshesSinceYesterday)
 TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
 {
     AppEnvironment env(fixture(true, 4));  // linked by department
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"D1"}, {}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"D1"}, {}));
     {
         TdlgStkBalFilterN f;
         EXPECT_FALSE(f.advance->isVisibleTo(&f)) << "no stock-only way and no refresh for a restricted user";
@@ -338,5 +338,5 @@ TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
         ASSERT_NE(f.extracted(), nullptr);
         EXPECT_TRUE(f.QueryAS()->isEmpty()) << "the matrix items lie in D2";
     }
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }

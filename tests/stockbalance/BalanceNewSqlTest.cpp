@@ -102,7 +102,7 @@ TEST(BalanceNewSql, RestrictedUsersStayInsideTheirRestriction)
     EXPECT_TRUE(newBalanceSql(c).contains("WHERE S_STORE='S1' \n\r and (App.M_Brand In ('B1','B2'))\n\rGROUP BY"));
     EXPECT_EQ(itemRestrictionTerm(supplierRestriction("S'1"), "\":NewStkBalApp:MAS_STOCK_SUPP\""),
               "(App.M_PluLinkID In (Select M_PluLinkID From \":NewStkBalApp:MAS_STOCK_SUPP\" Where M_Supplier = 'S''1'))");
-    EXPECT_EQ(itemRestrictionTerm(app::UserRestriction{}, "x"), "");
+    EXPECT_EQ(itemRestrictionTerm(session::UserRestriction{}, "x"), "");
 }
 
 TEST(BalanceNewSql, ClientFilterAndCriteriaOfOk)
@@ -169,8 +169,8 @@ TEST(BalanceNewSql, RefreshStatementQuotesEveryValue)
                              "M_ORDQTY", "M_NORMLEVL", "M_PLULINKID"})
         EXPECT_TRUE(columns.contains(read)) << read;
 
-    EXPECT_TRUE(mayRefreshItemCopy(app::UserRestriction{}, true));
-    EXPECT_FALSE(mayRefreshItemCopy(app::UserRestriction{}, false));
+    EXPECT_TRUE(mayRefreshItemCopy(session::UserRestriction{}, true));
+    EXPECT_FALSE(mayRefreshItemCopy(session::UserRestriction{}, false));
     EXPECT_FALSE(mayRefreshItemCopy(linkRestriction(1, {"B1"}), true));
     EXPECT_TRUE(mayRefreshItemCopy(linkRestriction(1, {}), true));  // linked to no codes: sees every item
     EXPECT_FALSE(mayRefreshItemCopy(supplierRestriction("S1"), true));

@@ -86,14 +86,14 @@ AppEnvironment::Builder fixture(const QString &supplierLogin = {})
         seed.ledger({"S_ID", "S_SEQNO", "S_PLULINKID", "S_STORE", "S_DATE", "S_DOCUMENT", "S_STATUS", "S_QTY"},
                     {{"R0001", 1, "L1", "S1", "2026-11-03", "R", "P", 12}});
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S1";
         s.ReportWithFilterCriteria = "T";
     });
     if (!supplierLogin.isEmpty())
-        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     else
         b.user("ANN", "Ann Lee", "MGR");
     return b.rights();
@@ -325,10 +325,10 @@ TEST(CrosstabFixture, SupplierLoginKeepsItsRestrictionAfterResetAndExtract)
 TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
 {
     AppEnvironment env(fixture());
-    app::CurrentUser user = app::currentUser();
+    session::CurrentUser user = session::currentUser();
     user.UserLinkType = 1;
-    app::setCurrentUser(user);
-    app::setUserRestriction(app::BuildUserRestriction(user, {"B2"}, {}));
+    session::setCurrentUser(user);
+    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
     TdlgStkBalCrosstabFilter f(Shape::AttributeSize);
     EXPECT_EQ(f.grouping(), CrossGrouping::Brand);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -342,7 +342,7 @@ TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
         if (f.ranges()->from(i)->isEnabledTo(f.ranges()))
             open << i;
     EXPECT_EQ(open, (QList<int>{BrandRange, CsRange}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 // An extraction sends the same few statements whatever the number of items
@@ -366,7 +366,7 @@ TEST(CrosstabFixture, MultiStoreExtractionSendsAFixedNumberOfStatements)
         return int(QDialog::Rejected);
     });
     RegisterCatalogueEntries();
-    app::catalogueOpener("Stock Balance Report - Multi Store")({"Stock Balance Report - Multi Store", {}});
+    session::catalogueOpener("Stock Balance Report - Multi Store")({"Stock Balance Report - Multi Store", {}});
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     // The stores' check, the item master's and the balances' columns, then
     // the item master and the balances themselves; a region first reads its stores.

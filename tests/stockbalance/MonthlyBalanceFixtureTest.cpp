@@ -99,7 +99,7 @@ AppEnvironment::Builder fixture(const QStringList &rights = {"BALMTH"}, const QS
         for (const QString &sql : extraSeed)
             seed.sql("POSSTK", sql);
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S1";
@@ -427,7 +427,7 @@ TEST(MonthlyBalanceFixture, CatalogueEntryPrintsTheStatementPerStore)
         return int(QDialog::Accepted);
     });
     stockbalance::RegisterCatalogueEntries();
-    app::catalogueOpener(MonthlyTitle)({MonthlyTitle, {}});
+    session::catalogueOpener(MonthlyTitle)({MonthlyTitle, {}});
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBal_MTHFilter", "PreviewWindow", "PrintDialog"}));
     const QStringList lines = testing_support::pdfLines(pdf);
     const QString text = lines.join('|');
@@ -444,10 +444,10 @@ TEST(MonthlyBalanceFixture, CatalogueEntryPrintsTheStatementPerStore)
 TEST(MonthlyBalanceFixture, RestrictedUsersAreRefused)
 {
     AppEnvironment::Builder b = fixture();
-    b.user("SUP1", "Leaf Co", "MGR", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+    b.user("SUP1", "Leaf Co", "MGR", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     AppEnvironment env(b);
     stockbalance::RegisterCatalogueEntries();
-    app::catalogueOpener(MonthlyTitle)({MonthlyTitle, {}});
+    session::catalogueOpener(MonthlyTitle)({MonthlyTitle, {}});
     EXPECT_TRUE(env.messages.modalNames().isEmpty());
     EXPECT_TRUE(env.messages.lastText().contains("not available to a user who is restricted"));
 }

@@ -69,16 +69,16 @@ AppEnvironment::Builder fixture(int linkType = 0, const QString &supplierLogin =
                         {"S2", "L2", -4, 3},
                         {"S1", "L3", 7, 1}});
     });
-    b.settings([](app::AppSettings &s, const testing_support::TempAppDir &dir) {
+    b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.AnalysisFolder = dir.file("Analysis");
         s.CompanyName = "Kivo Retail";
         s.DefaultStore = "S1";
         s.ReportWithFilterCriteria = "T";
     });
     if (!supplierLogin.isEmpty())
-        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](app::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+        b.user(supplierLogin, "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
     else
-        b.user("ANN", "Ann Lee", "MGR", [linkType](app::CurrentUser &u) { u.UserLinkType = linkType; });
+        b.user("ANN", "Ann Lee", "MGR", [linkType](session::CurrentUser &u) { u.UserLinkType = linkType; });
     return b.rights();
 }
 
@@ -219,7 +219,7 @@ TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
 TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestriction)
 {
     AppEnvironment env(fixture(1));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2"}, {}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
     TdlgStkBalFilter f(BalanceMode::Balance);
     EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -233,13 +233,13 @@ TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestrict
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
 {
     AppEnvironment env(fixture(0, "SUP2"));
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {}, {"P1", "P2"}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
     TdlgStkBalFilter f(BalanceMode::Balance);
     EXPECT_EQ(f.grouping(), Grouping::Supplier);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -255,7 +255,7 @@ TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
     for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
         suppliers << f.extracted()->fieldByName("M_SUPPLIER").asString().trimmed();
     EXPECT_EQ(suppliers, (QStringList{"SUP2", "SUP2"}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
@@ -298,7 +298,7 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
 {
     AppEnvironment env(fixture(1));
     env.dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B3', 'Oils')");
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {"B2", "B3"}, {}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2", "B3"}, {}));
     TdlgStkBalFilterStoreTotal f;
     EXPECT_EQ(f.priceLevel->text(), "P1") << "the default store's price level";
     // Fixed from creation, as in the other balance filters: the brand grouping,
@@ -325,7 +325,7 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
     // Whatever the ranges hold, the extraction read only the user's brands.
     f.extracted()->setFiltered(false);
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)

@@ -38,7 +38,7 @@ Builder &Builder::appFolder()
     return *this;
 }
 
-Builder &Builder::settings(std::function<void(app::AppSettings &, const TempAppDir &)> edit)
+Builder &Builder::settings(std::function<void(session::AppSettings &, const TempAppDir &)> edit)
 {
     m_appFolder = true;
     m_settings = true;
@@ -47,14 +47,14 @@ Builder &Builder::settings(std::function<void(app::AppSettings &, const TempAppD
 }
 
 Builder &Builder::user(const QString &code, const QString &name, const QString &group,
-                       std::function<void(app::CurrentUser &)> edit)
+                       std::function<void(session::CurrentUser &)> edit)
 {
     m_user = true;
     m_currentUser = {};
     m_currentUser.UserCode = code;
     m_currentUser.UserName = name;
     m_currentUser.UserGroup = group;
-    m_currentUser.UserLabel = app::UserLabel(group, name);
+    m_currentUser.UserLabel = session::UserLabel(group, name);
     m_editUser = std::move(edit);
     return *this;
 }
@@ -85,39 +85,39 @@ AppEnvironment::AppEnvironment(const Builder &builder)
     if (m_appFolder)
         platform::setAppDir(dir.path());
     if (m_settings) {
-        app::AppSettings settings;
+        session::AppSettings settings;
         settings.AppDir = dir.path();
         if (builder.m_editSettings)
             builder.m_editSettings(settings, dir);
-        app::setAppSettings(settings);
+        session::setAppSettings(settings);
     }
     if (m_user) {
-        app::CurrentUser user = builder.m_currentUser;
+        session::CurrentUser user = builder.m_currentUser;
         if (builder.m_editUser)
             builder.m_editUser(user);
-        app::setCurrentUser(user);
+        session::setCurrentUser(user);
         // The restriction as login makes it, without link codes or supplier
         // items: a test that needs them sets the restriction itself.
-        app::setUserRestriction(app::BuildUserRestriction(user, {}, {}));
+        session::setUserRestriction(session::BuildUserRestriction(user, {}, {}));
     }
     if (builder.m_rights) {
-        rights = std::make_unique<app::TdmMMGroupAccess>();
-        app::setDmMMGroupAccess(rights.get());
+        rights = std::make_unique<session::TdmMMGroupAccess>();
+        session::setDmMMGroupAccess(rights.get());
     }
 }
 
 AppEnvironment::~AppEnvironment()
 {
     if (rights) {
-        app::setDmMMGroupAccess(nullptr);
+        session::setDmMMGroupAccess(nullptr);
         rights.reset();
     }
     if (m_user) {
-        app::setUserRestriction({});
-        app::setCurrentUser({});
+        session::setUserRestriction({});
+        session::setCurrentUser({});
     }
     if (m_settings)
-        app::setAppSettings({});
+        session::setAppSettings({});
     if (m_appFolder)
         platform::setAppDir({});
 }

@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-namespace app {
+namespace session {
 class TdmMMGroupAccess;
 }
 
@@ -46,10 +46,10 @@ public:
         Builder &appFolder();
         // Installs settings whose AppDir is the scratch folder; `edit` fills
         // in the rest. Implies appFolder().
-        Builder &settings(std::function<void(app::AppSettings &, const TempAppDir &)> edit = {});
+        Builder &settings(std::function<void(session::AppSettings &, const TempAppDir &)> edit = {});
         // Installs the current user; the label is made from group and name.
         Builder &user(const QString &code, const QString &name, const QString &group,
-                      std::function<void(app::CurrentUser &)> edit = {});
+                      std::function<void(session::CurrentUser &)> edit = {});
         // Creates and installs the rights module over the databases.
         Builder &rights();
 
@@ -61,10 +61,10 @@ public:
         std::function<void(const TempAppDir &)> m_editAliases;
         bool m_appFolder = false;
         bool m_settings = false;
-        std::function<void(app::AppSettings &, const TempAppDir &)> m_editSettings;
+        std::function<void(session::AppSettings &, const TempAppDir &)> m_editSettings;
         bool m_user = false;
-        app::CurrentUser m_currentUser;
-        std::function<void(app::CurrentUser &)> m_editUser;
+        session::CurrentUser m_currentUser;
+        std::function<void(session::CurrentUser &)> m_editUser;
         bool m_rights = false;
     };
 
@@ -77,7 +77,7 @@ public:
     TempAppDir dir;
     db::ScratchDatabases dbs;
     MessageRecorder messages;
-    std::unique_ptr<app::TdmMMGroupAccess> rights;  // when the builder asked for it
+    std::unique_ptr<session::TdmMMGroupAccess> rights;  // when the builder asked for it
 
 private:
     bool m_appFolder = false;

@@ -20,8 +20,8 @@ bool catalogueToPdf(MessageRecorder &messages, const QString &title, const QStri
         queuePreviewToPdf(messages, pdf);
     else
         queuePrintToPdf(messages, pdf);
-    const app::CatalogueEntry *entry = app::FindCatalogueEntry(title);
-    app::CatalogueOpener open = app::catalogueOpener(title);
+    const session::CatalogueEntry *entry = session::FindCatalogueEntry(title);
+    session::CatalogueOpener open = session::catalogueOpener(title);
     if (!entry || !open)
         return false;
     open({title, QLatin1String(entry->mode)});

@@ -73,7 +73,7 @@ testing_support::AppEnvironment::Builder QuotationEnv::environment(int linkType,
                      {"Q2", 1, "P1", "L1", 5, 10, 50},
                      {"Q3", 1, "P2", "L2", 2, 62.5, 125}});
     });
-    builder.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+    builder.settings([](session::AppSettings &settings, const testing_support::TempAppDir &dir) {
         settings.JournalFolder = dir.file("Journal");
         settings.CompanyName = QStringLiteral("Kivo Retail");
         settings.CompanyRegNo = QStringLiteral("123-X");
@@ -82,7 +82,7 @@ testing_support::AppEnvironment::Builder QuotationEnv::environment(int linkType,
         settings.ReportWithFilterCriteria = QStringLiteral("T");
     });
     builder.user(QStringLiteral("ANN"), QStringLiteral("Ann Lee"), QStringLiteral("SALES"),
-                 [linkType, supplierGroup](app::CurrentUser &user) {
+                 [linkType, supplierGroup](session::CurrentUser &user) {
                      user.UserLinkType = linkType;
                      user.GroupIsSupplier = supplierGroup ? QStringLiteral("T") : QStringLiteral("F");
                  });
@@ -117,7 +117,7 @@ testing_support::AppEnvironment::Builder journalEnvironment(const JournalFamily 
         seed.rights(family.group, family.rights);
         family.rows(seed);
     });
-    builder.settings([family, serials](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+    builder.settings([family, serials](session::AppSettings &settings, const testing_support::TempAppDir &dir) {
         settings.JournalFolder = dir.file("Journal");
         settings.CompanyName = QStringLiteral("Kivo Retail");
         settings.DefaultStore = QStringLiteral("S1");
@@ -129,7 +129,7 @@ testing_support::AppEnvironment::Builder journalEnvironment(const JournalFamily 
             family.settings(settings);
     });
     builder.user(QStringLiteral("ANN"), QStringLiteral("Ann Lee"), family.group,
-                 [linkType, supplierGroup](app::CurrentUser &user) {
+                 [linkType, supplierGroup](session::CurrentUser &user) {
                      user.UserLinkType = linkType;
                      user.GroupIsSupplier = supplierGroup ? QStringLiteral("T") : QStringLiteral("F");
                  });

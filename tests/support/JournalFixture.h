@@ -39,7 +39,7 @@ struct JournalFamily {
     QString groupName;  // e.g. Stock
     QStringList rights;
     std::function<void(testing_support::Seed &)> rows;
-    std::function<void(app::AppSettings &)> settings;  // the family's own settings, if any
+    std::function<void(session::AppSettings &)> settings;  // the family's own settings, if any
 };
 
 class JournalEnv : public testing_support::AppEnvironment {

@@ -4,18 +4,18 @@
 
 #include "session/CurrentUser.h"
 
-inline app::UserRestriction supplierRestriction(const QString &code, const QStringList &items = {})
+inline session::UserRestriction supplierRestriction(const QString &code, const QStringList &items = {})
 {
-    app::CurrentUser u;
+    session::CurrentUser u;
     u.UserCode = code;
     u.GroupIsSupplier = "T";
-    return app::BuildUserRestriction(u, {}, items);
+    return session::BuildUserRestriction(u, {}, items);
 }
 
-inline app::UserRestriction linkRestriction(int linkType, const QStringList &codes, const QString &user = "U1")
+inline session::UserRestriction linkRestriction(int linkType, const QStringList &codes, const QString &user = "U1")
 {
-    app::CurrentUser u;
+    session::CurrentUser u;
     u.UserCode = user;
     u.UserLinkType = linkType;
-    return app::BuildUserRestriction(u, codes, {});
+    return session::BuildUserRestriction(u, codes, {});
 }

@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 using namespace app;
+using namespace session;
 using testing_support::MessageRecorder;
 using testing_support::TempAppDir;
 

@@ -9,8 +9,8 @@ TEST(AllWindows, EveryCatalogueEntryHasAWindow)
 {
     app::RegisterAllWindows();
     QStringList missing;
-    for (const app::CatalogueEntry &entry : app::CatalogueEntries())
-        if (!app::catalogueOpener(QString::fromUtf8(entry.title)))
+    for (const session::CatalogueEntry &entry : session::CatalogueEntries())
+        if (!session::catalogueOpener(QString::fromUtf8(entry.title)))
             missing << QString::fromUtf8(entry.title);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1String(", ")).toStdString();
 }

@@ -68,7 +68,7 @@ testing_support::AppEnvironment::Builder ReportDialogEnv::environment(const QStr
                       {{"ADM", "SDESIG"},
                        {"CLERK", "QUOJOU"}});
         })
-        .settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+        .settings([](session::AppSettings &settings, const testing_support::TempAppDir &dir) {
             settings.JournalFolder = dir.file("Journal");
             settings.CompanyName = QStringLiteral("Kivo Retail Sdn Bhd");
             settings.CompanyRegNo = QStringLiteral("123-X");
@@ -101,7 +101,7 @@ bool ReportDialogEnv::reportIniExists() const
 QStringList ReportDialogEnv::backEndLog() const
 {
     const QString path =
-        app::LogFilePath(app::ActivityLogKind::BackEnd, rights->logSettings(), dir.path(), QDate::currentDate());
+        session::LogFilePath(session::ActivityLogKind::BackEnd, rights->logSettings(), dir.path(), QDate::currentDate());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

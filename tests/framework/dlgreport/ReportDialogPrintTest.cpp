@@ -103,7 +103,7 @@ TEST(ReportDialogPrint, PreviewAndPrintToPdfWithTheTextsSetByNameAndEveryStepLog
 
     const QTime now = QTime::currentTime();
     const auto line = [&](const QString &kind, const QString &title, const QString &action, const QString &extra) {
-        return untimed(app::FormatLogLine(kind, "ADMIN", title, action, extra, now));
+        return untimed(session::FormatLogLine(kind, "ADMIN", title, action, extra, now));
     };
     QStringList written;
     for (const QString &l : env.backEndLog())
@@ -166,9 +166,9 @@ TEST(ReportDialogPrint, TheDesignersPreviewPrintsAsTheDialogsPreview)
 TEST(ReportDialogPrint, TheModeChoosesDocumentTemplateAndReport)
 {
     ReportDialogEnv env;
-    app::AppSettings settings = app::appSettings();
+    session::AppSettings settings = session::appSettings();
     settings.CachePage = "T";
-    app::setAppSettings(settings);
+    session::setAppSettings(settings);
     StoreFilter filter;
     filter.ReportMode = "OUT_PARTIAL";
     TdlgStoreJournalRpt dlg(filter);

@@ -195,11 +195,11 @@ testing_support::AppEnvironment::Builder movementEnvironment(bool supplier)
                                                                      {"S2", "L1", 1},
                                                                      {"S3", "L4", 9}});
         })
-        .settings([](app::AppSettings &settings, const testing_support::TempAppDir &) {
+        .settings([](session::AppSettings &settings, const testing_support::TempAppDir &) {
             settings.DefaultStore = "S1";
             settings.ReportWithFilterCriteria = "T";
         })
-        .user("L1", {}, {}, [supplier](app::CurrentUser &user) { user.GroupIsSupplier = supplier ? "T" : "F"; });
+        .user("L1", {}, {}, [supplier](session::CurrentUser &user) { user.GroupIsSupplier = supplier ? "T" : "F"; });
     return b;
 }
 

@@ -99,16 +99,16 @@ TEST(StoreScope, CaptionsTermsAndTheRegionWithoutStores)
 
 TEST(Restriction, LocksFollowTheUserAndTheRangesTheFilterHas)
 {
-    app::CurrentUser plain, linked, supplier;
+    session::CurrentUser plain, linked, supplier;
     plain.UserCode = linked.UserCode = supplier.UserCode = "ANN";
     linked.UserLinkType = 2;
     supplier.GroupIsSupplier = "T";
-    app::CurrentUser both = linked;
+    session::CurrentUser both = linked;
     both.GroupIsSupplier = "T";
     const RestrictedRanges ranges{4, 1};
     struct Case {
         const char *name;
-        app::CurrentUser user;
+        session::CurrentUser user;
         RestrictedRanges ranges;
         QList<int> locked;
     };
@@ -121,13 +121,13 @@ TEST(Restriction, LocksFollowTheUserAndTheRangesTheFilterHas)
     };
     for (const Case &c : cases) {
         QList<int> locked;
-        for (const RangeLock &lock : restrictionLocks(app::BuildUserRestriction(c.user, {}, {}), c.ranges)) {
+        for (const RangeLock &lock : restrictionLocks(session::BuildUserRestriction(c.user, {}, {}), c.ranges)) {
             locked << lock.range;
             EXPECT_EQ(lock.code, "ANN") << c.name;
         }
         EXPECT_EQ(locked, c.locked) << c.name;
     }
-    app::UserRestriction r;
+    session::UserRestriction r;
     EXPECT_EQ(restrictionClientTerm(r), "");
     r.RestrictionCondition = "(M_Brand = 'B1') or (M_Brand = 'B2')";
     EXPECT_EQ(restrictionClientTerm(r), "((M_Brand = 'B1') or (M_Brand = 'B2'))");

@@ -48,18 +48,18 @@ QString enabledRanges(const RangeStates &s)
 }
 
 // The restriction made at login for a user of that kind, link type and codes.
-app::UserRestriction userOf(bool supplier, int linkType, bool codes)
+session::UserRestriction userOf(bool supplier, int linkType, bool codes)
 {
-    app::CurrentUser u;
+    session::CurrentUser u;
     u.UserCode = "ANN";
     u.UserLinkType = linkType;
     u.GroupIsSupplier = supplier ? "T" : "F";
-    return app::BuildUserRestriction(u, codes ? QStringList{"C1", "C'2"} : QStringList{}, {"P1"});
+    return session::BuildUserRestriction(u, codes ? QStringList{"C1", "C'2"} : QStringList{}, {"P1"});
 }
 
-const app::UserRestriction plain = userOf(false, 0, false);
-const app::UserRestriction supplierLogin = userOf(true, 0, false);
-app::UserRestriction linked(int type, bool codes = true) { return userOf(false, type, codes); }
+const session::UserRestriction plain = userOf(false, 0, false);
+const session::UserRestriction supplierLogin = userOf(true, 0, false);
+session::UserRestriction linked(int type, bool codes = true) { return userOf(false, type, codes); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ TEST(LevelRanges, EnabledRangesByUserGroupingAndSkuCode)
     enum Grouping { Level, Supplier, DefaultSupplier };
     struct Case {
         const char *name;
-        app::UserRestriction user;
+        session::UserRestriction user;
         Grouping grouping;
         bool sku;
         QString enabled;
@@ -127,7 +127,7 @@ TEST(LevelRanges, WhatARestrictedUserIsFixedTo)
                                         "Group by Default Supplier"};
     struct Case {
         const char *name;
-        app::UserRestriction user;
+        session::UserRestriction user;
         LevelRangeMap map;
         QStringList groupings;
         bool active;
@@ -174,7 +174,7 @@ TEST(LevelRanges, OneRestrictionOverEveryKindOfUser)
         for (int link = 0; link <= 5; ++link)
             for (bool codes : {false, true}) {
                 SCOPED_TRACE(QString("supplier %1, link %2, codes %3").arg(supplier).arg(link).arg(codes).toStdString());
-                const app::UserRestriction u = userOf(supplier, link, codes);
+                const session::UserRestriction u = userOf(supplier, link, codes);
                 const bool linkRestricted = !supplier && link >= 1 && link <= 4 && codes;
                 EXPECT_EQ(u.restricted(), supplier || linkRestricted);
                 EXPECT_EQ(u.supplierLogin(), supplier);
@@ -183,7 +183,7 @@ TEST(LevelRanges, OneRestrictionOverEveryKindOfUser)
                 EXPECT_EQ(u.caption(), supplier ? QString("Supplier : ") : linkRestricted ? u.levelName() + " : " : QString());
 
                 // The SQL term on the item master: never wider than the restriction.
-                const QString term = u.sqlTerm(app::itemColumns("Mas."));
+                const QString term = u.sqlTerm(session::itemColumns("Mas."));
                 EXPECT_EQ(term, supplier ? supplierTerm : linkRestricted ? levelTerms[link - 1] : QString());
                 EXPECT_EQ(u.LinkMasCondition, linkRestricted ? term : QString());
 

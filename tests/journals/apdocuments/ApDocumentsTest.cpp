@@ -96,14 +96,14 @@ private:
                 seed.sql("POSSTK", QString::fromLatin1(lineColumns).arg(QLatin1String(l.table)) + QLatin1String(l.row));
             seed.sql("POSSTK", "UPDATE STK_SLEDGER SET S_INVOICENO = 'INV1' WHERE S_ID = 'BL1'");
         });
-        builder.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+        builder.settings([](session::AppSettings &settings, const testing_support::TempAppDir &dir) {
             settings.JournalFolder = dir.file("Journal");
             settings.CompanyName = QStringLiteral("Kivo Retail");
             settings.DefaultStore = QStringLiteral("S1");
             settings.ReportWithFilterCriteria = QStringLiteral("T");
         });
         builder.user(QStringLiteral("ANN"), QStringLiteral("Ann Lee"), QStringLiteral("STOCK"),
-                     [linkType, supplierGroup](app::CurrentUser &user) {
+                     [linkType, supplierGroup](session::CurrentUser &user) {
                          user.UserLinkType = linkType;
                          user.GroupIsSupplier = supplierGroup ? QStringLiteral("T") : QStringLiteral("F");
                      });

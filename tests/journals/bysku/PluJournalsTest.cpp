@@ -88,12 +88,12 @@ private:
                                                   "S_TOTAL, S_REFNO, S_DATE, S_STATUS) VALUES ") +
                                        QString::fromLatin1(l).chopped(1) + QStringLiteral(", '03/05/2026', 'P')"));
         });
-        b.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+        b.settings([](session::AppSettings &settings, const testing_support::TempAppDir &dir) {
             settings.JournalFolder = dir.file("Journal");
             settings.CompanyName = QStringLiteral("Kivo Retail");
             settings.DefaultStore = QStringLiteral("S1");
         });
-        b.user(user, QStringLiteral("Ann Lee"), QStringLiteral("STOCK"), [supplierGroup](app::CurrentUser &u) {
+        b.user(user, QStringLiteral("Ann Lee"), QStringLiteral("STOCK"), [supplierGroup](session::CurrentUser &u) {
             u.GroupIsSupplier = supplierGroup ? QStringLiteral("T") : QStringLiteral("F");
         });
         return b.rights();
@@ -258,9 +258,9 @@ TEST(PluJournals, TwoUsersExtractIntoTablesOfTheirOwn)
     TdlgPluFilter ann(receivePluJournal());
     EXPECT_EQ(extract(ann), QStringList({"P1 10", "P2 5"}));
     ann.reject();  // one lookup data module at a time; Ann's work table stays open
-    app::CurrentUser other = app::currentUser();
+    session::CurrentUser other = session::currentUser();
     other.UserCode = "BOB";
-    app::setCurrentUser(other);
+    session::setCurrentUser(other);
     {
         TdlgPluFilter bob(receivePluJournal());
         bob.dateFrom->setDate(kDay.addDays(1));  // a period without lines

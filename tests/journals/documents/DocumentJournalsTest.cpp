@@ -86,7 +86,7 @@ journal_fixture::JournalFamily DocumentsEnv::family()
             seed.sql("POSSTK", QStringLiteral("INSERT INTO STK_SLEDGER_SN (S_ID, S_PLULINKID, S_SEQNO, S_SN) "
                                               "VALUES ('DO1', 'L1', 1, '%1')").arg(QLatin1String(sn)));
     };
-    family.settings = [](app::AppSettings &settings) { settings.CustShipDays = QStringLiteral("7"); };
+    family.settings = [](session::AppSettings &settings) { settings.CustShipDays = QStringLiteral("7"); };
     return family;
 }
 

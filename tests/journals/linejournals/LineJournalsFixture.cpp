@@ -15,7 +15,7 @@ namespace line_test {
 
 LineEnv::LineEnv(UserKind user) : AppEnvironment(environment(user))
 {
-    app::setUserRestriction(app::BuildUserRestriction(app::currentUser(), {QStringLiteral("B1")}, {}));
+    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {QStringLiteral("B1")}, {}));
     const QDir source(testing_support::sourceDir() + QStringLiteral("/templates/journal"));
     for (const QString &name : source.entryList({QStringLiteral("*.rtm")}, QDir::Files)) {
         QFile file(source.filePath(name));
@@ -26,7 +26,7 @@ LineEnv::LineEnv(UserKind user) : AppEnvironment(environment(user))
 
 LineEnv::~LineEnv()
 {
-    app::setUserRestriction({});
+    session::setUserRestriction({});
 }
 
 testing_support::AppEnvironment::Builder LineEnv::environment(UserKind user)
@@ -84,14 +84,14 @@ testing_support::AppEnvironment::Builder LineEnv::environment(UserKind user)
                      {"AD2", 1, "P2", "K2", "L2", 7, 0, "S2", "03/06/2026", "A", "H", "", "Expired", "", "B1"}});
         seed.sql("POSSTK", "UPDATE STK_SLEDGER S SET S_REFNO = (SELECT M.S_REFNO FROM STK_MLEDGER M WHERE M.S_ID = S.S_ID)");
     });
-    builder.settings([](app::AppSettings &settings, const testing_support::TempAppDir &dir) {
+    builder.settings([](session::AppSettings &settings, const testing_support::TempAppDir &dir) {
         settings.JournalFolder = dir.file("Journal");
         settings.CompanyName = QStringLiteral("Kivo Retail");
         settings.DefaultStore = QStringLiteral("S1");
         settings.ReportWithFilterCriteria = QStringLiteral("T");
     });
     const QString code = user.supplier ? QStringLiteral("V1") : QStringLiteral("ANN");
-    builder.user(code, QStringLiteral("Ann Lee"), QStringLiteral("STOCK"), [user](app::CurrentUser &u) {
+    builder.user(code, QStringLiteral("Ann Lee"), QStringLiteral("STOCK"), [user](session::CurrentUser &u) {
         u.UserLinkType = user.linkType;
         u.GroupIsSupplier = user.supplier ? QStringLiteral("T") : QStringLiteral("F");
     });

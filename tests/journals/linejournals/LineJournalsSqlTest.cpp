@@ -31,7 +31,7 @@ TEST(LineRestriction, SupplierLoginsAndLinkedUsersSeeOnlyTheirLines)
 {
     EXPECT_EQ(lineRestrictionTerm(supplierRestriction("O'V1"), "S.").toStdString(), "(S.S_Supplier = 'O''V1')");
     EXPECT_EQ(lineRestrictionTerm(linkRestriction(3, {"G1", "G'2"})).toStdString(), "(S_Group In ('G1','G''2'))");
-    EXPECT_EQ(lineRestrictionTerm(app::UserRestriction{}).toStdString(), "");
+    EXPECT_EQ(lineRestrictionTerm(session::UserRestriction{}).toStdString(), "");
     // A link type without link rows restricts nothing.
     EXPECT_EQ(lineRestrictionTerm(linkRestriction(3, {})).toStdString(), "");
 }
@@ -201,8 +201,8 @@ TEST(ReceiveGroupSql, CaptionsPercentagesAndWhoMayWrite)
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(0, 0), 0);
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(5, 0), 0);
 
-    EXPECT_TRUE(mayBackfill(app::UserRestriction{}, true));
-    EXPECT_FALSE(mayBackfill(app::UserRestriction{}, false));
+    EXPECT_TRUE(mayBackfill(session::UserRestriction{}, true));
+    EXPECT_FALSE(mayBackfill(session::UserRestriction{}, false));
     EXPECT_FALSE(mayBackfill(supplierRestriction("S1"), true));
     EXPECT_FALSE(mayBackfill(linkRestriction(1, {"B1"}), true));
 }

@@ -123,9 +123,9 @@ TEST(JournalHooks, ReportTypesListedBySettingAndTheOutstandingItemsByTheTable)
     JournalDefinition j = quotationJournal();
     j.reportTypes << ReportTypeDefinition{"3. Quotation Journal With Serial Number", {}, serialNumberTypeAvailable};
     for (const char *setting : {"F", "T"}) {
-        app::AppSettings s = app::appSettings();
+        session::AppSettings s = session::appSettings();
         s.SerialNumberTracking = setting;
-        app::setAppSettings(s);
+        session::setAppSettings(s);
         TdlgJournalFilter f(j);
         EXPECT_EQ(f.ComboBox1->count(), QLatin1String(setting) == "T" ? 3 : 2) << setting;
         QStringList items;

@@ -54,7 +54,7 @@ TEST(QuotationJournal, CatalogueEntryToPreviewedJournalWithoutItemDetails)
 {
     QuotationEnv env;
     journals::RegisterCatalogueEntries();
-    EXPECT_TRUE(app::VisibleEntries("Stock AR Journal", app::currentUser(), app::UserHasAccess)
+    EXPECT_TRUE(session::VisibleEntries("Stock AR Journal", session::currentUser(), session::UserHasAccess)
                     .contains("Quotation Journal"));
 
     const QString pdf = env.dir.file("journal.pdf");
@@ -244,9 +244,9 @@ TEST(QuotationJournal, OkRunsTheControlsRangesAndCriteriaOnlyWithTheCriteriaSett
 {
     QuotationEnv env;
     for (const char *setting : {"T", "F"}) {
-        app::AppSettings settings = app::appSettings();
+        session::AppSettings settings = session::appSettings();
         settings.ReportWithFilterCriteria = setting;
-        app::setAppSettings(settings);
+        session::setAppSettings(settings);
         journals::TdlgQuotationFilter f;
         f.cbFilter->click();
         f.findChild<QDateEdit *>("wwDBDateTimePicker1")->setDate(QDate(2026, 3, 1));

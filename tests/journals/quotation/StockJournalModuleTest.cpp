@@ -38,7 +38,7 @@ TEST(StockJournalModule, HeaderFiguresGuardZeroDivisorsAndLinesFollowTheHeadersT
     dm.tblMLedger->setSql("Select * From Stk_MLedger Where S_ID In ('Z1', 'Z2') Order By S_ID");
     dm.tblMLedger->open();
     dm.tmpPluLinkID->open();
-    const qint8 digits = qint8(app::appSettings().AmtRoundDigits);
+    const qint8 digits = qint8(session::appSettings().AmtRoundDigits);
 
     // Z1: no cost, prices with tax at 6 %.
     data::Dataset &h = *dm.tblMLedger;
@@ -47,8 +47,8 @@ TEST(StockJournalModule, HeaderFiguresGuardZeroDivisorsAndLinesFollowTheHeadersT
     EXPECT_DOUBLE_EQ(value(h, "Markdown_Rate"), 100);
     EXPECT_EQ(h.fieldByName("ItemCount").asInteger(), 1);
     data::Dataset &l = *dm.tmpPluLinkID;
-    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), app::RoundValue(112.345 / 1.06, digits, 0, true));
-    EXPECT_DOUBLE_EQ(value(l, "Price_ExclGST"), app::RoundValue(10.6 / 1.06, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), session::RoundValue(112.345 / 1.06, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "Price_ExclGST"), session::RoundValue(10.6 / 1.06, digits, 0, true));
     EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), 0);
     EXPECT_EQ(l.fieldByName("Description").asString(), "Green Tea");
 
@@ -58,7 +58,7 @@ TEST(StockJournalModule, HeaderFiguresGuardZeroDivisorsAndLinesFollowTheHeadersT
     EXPECT_DOUBLE_EQ(value(h, "Markup_Rate"), -100);
     EXPECT_DOUBLE_EQ(value(h, "Markdown_Rate"), -2000);
     EXPECT_DOUBLE_EQ(value(h, "S_COST_FREIGHT"), 23);
-    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), app::RoundValue(112.345, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "NetPrice"), session::RoundValue(112.345, digits, 0, true));
     EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), 8);
     EXPECT_DOUBLE_EQ(value(l, "RSPTotal"), 0) << "no unit-price row";
 }
@@ -101,15 +101,15 @@ TEST(StockJournalModule, PortalLinesCarryThePriceFiguresOfTheirOwnHeader)
                            "VALUES ('PA1', 1, 'L1', 'K1', 0, 9)");
 
     journals::TdmStockJournal dm;
-    const qint8 digits = qint8(app::appSettings().AmtRoundDigits);
+    const qint8 digits = qint8(session::appSettings().AmtRoundDigits);
     const auto receipts = dm.documentTables("AP_SRC", "AP_SRC_DETAIL");
     receipts.headers->open();
     receipts.lines->open();
     data::Dataset &l = *receipts.lines;
     ASSERT_EQ(l.recordCount(), 2);
     EXPECT_DOUBLE_EQ(value(l, "RSP"), 7.5);
-    EXPECT_DOUBLE_EQ(value(l, "RSPTotal"), app::RoundValue(3 * 7.5, digits, 0, true));
-    EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), app::RoundValue(3 * 4.25, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "RSPTotal"), session::RoundValue(3 * 7.5, digits, 0, true));
+    EXPECT_DOUBLE_EQ(value(l, "StkBalValue"), session::RoundValue(3 * 4.25, digits, 0, true));
     EXPECT_DOUBLE_EQ(value(l, "NetPrice"), 100) << "the portal header's own tax flag";
     l.next();
     EXPECT_TRUE(l.fieldByName("RSP").isNull()) << "no unit-price row";

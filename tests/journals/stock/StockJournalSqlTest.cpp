@@ -232,11 +232,11 @@ TEST(StockJournalSql, PendingWritesItsModeAndTheUsersRestrictionIntoTheSql)
         {"supplier login, also with a link", 2, "T", "(S_Supplier = 'O''NE')"},
     };
     for (const UserCase &u : users) {
-        app::CurrentUser user;
+        session::CurrentUser user;
         user.UserCode = "O'NE";
         user.UserLinkType = u.linkType;
         user.GroupIsSupplier = QLatin1String(u.supplier);
-        EXPECT_EQ(pendingUserTerm(app::BuildUserRestriction(user, {}, {})), u.term) << u.name;
+        EXPECT_EQ(pendingUserTerm(session::BuildUserRestriction(user, {}, {})), u.term) << u.name;
     }
     EXPECT_EQ(documentKindName("E"), "Return Outwards");
     EXPECT_EQ(documentKindName("T"), "Stock Take");
