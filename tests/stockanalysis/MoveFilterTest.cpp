@@ -3,8 +3,8 @@
 // default choices rendered to PDF through the shipped template, and the
 // figures of all stores in both views with unit prices.
 
+#include "CatalogueToPdf.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/ReportCatalogue.h"
@@ -61,19 +61,13 @@ TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
 {
     AppEnvironment env(moveFixture());
     const QString pdf = env.dir.file("move.pdf");
-    env.messages.onNextModal([](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkMoveFilter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            EXPECT_FALSE(f->viewStatus->isEnabled()) << "one store prints quantities only";
-            f->BitBtn3->click();
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
     RegisterCatalogueEntries();
-    session::catalogueOpener("Stock Movement Report")({"Stock Movement Report", {}});
+    ASSERT_TRUE(testing_support::catalogueToPdf(
+        env.messages, "Stock Movement Report", pdf, testing_support::asFilter<TdlgStkMoveFilter>([](TdlgStkMoveFilter &f) {
+            EXPECT_FALSE(f.viewStatus->isEnabled()) << "one store prints quantities only";
+            f.BitBtn3->click();
+            f.BitBtn1->click();
+        })));
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveFilter", "dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');

@@ -2,9 +2,9 @@
 // tables, and the filter over the reorder fixture with sales and departments:
 // the report rendered to PDF, a region without stores and a supplier login.
 
+#include "CatalogueToPdf.h"
 #include "DatasetRows.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/CurrentUser.h"
@@ -154,19 +154,13 @@ TEST(SalesStkFilter, DefaultStoreByDepartmentInThePdf)
 {
     AppEnvironment env(salesFixture());
     const QString pdf = env.dir.file("sales.pdf");
-    env.messages.onNextModal([](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgSalesStkFilter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            EXPECT_EQ(f->groupBy->currentText(), "Department");
-            f->BitBtn3->click();
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
     stockanalysis::RegisterCatalogueEntries();
-    session::catalogueOpener("Sales Versus Stock Report")({"Sales Versus Stock Report", {}});
+    ASSERT_TRUE(testing_support::catalogueToPdf(
+        env.messages, "Sales Versus Stock Report", pdf, testing_support::asFilter<TdlgSalesStkFilter>([](TdlgSalesStkFilter &f) {
+            EXPECT_EQ(f.groupBy->currentText(), "Department");
+            f.BitBtn3->click();
+            f.BitBtn1->click();
+        })));
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgSalesStkFilter", "dlgSalesStkRpt", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();

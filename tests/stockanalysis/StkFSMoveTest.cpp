@@ -3,9 +3,9 @@
 // movements: the report rendered to PDF, a bad compare amount, a region
 // without stores and a supplier login.
 
+#include "CatalogueToPdf.h"
 #include "DatasetRows.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/CurrentUser.h"
@@ -178,23 +178,17 @@ TEST(StkFSMoveFilter, FastMovingByDepartmentInThePdf)
 {
     AppEnvironment env(moveFixture());
     const QString pdf = env.dir.file("moving.pdf");
-    env.messages.onNextModal([](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkFSMoveFilterN *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            EXPECT_EQ(f->groupBy->currentText(), "Department");
-            EXPECT_TRUE(f->cbStkOnly->isChecked());
-            EXPECT_FALSE(f->edtCompareAmt->isEnabled());
-            f->BitBtn3->click();
-            EXPECT_TRUE(f->edtCompareAmt->isEnabled());
-            f->edtCompareAmt->setText("10");
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
     stockanalysis::RegisterCatalogueEntries();
-    session::catalogueOpener(StkFSMoveTitle)({StkFSMoveTitle, {}});
+    ASSERT_TRUE(testing_support::catalogueToPdf(
+        env.messages, StkFSMoveTitle, pdf, testing_support::asFilter<TdlgStkFSMoveFilterN>([](TdlgStkFSMoveFilterN &f) {
+            EXPECT_EQ(f.groupBy->currentText(), "Department");
+            EXPECT_TRUE(f.cbStkOnly->isChecked());
+            EXPECT_FALSE(f.edtCompareAmt->isEnabled());
+            f.BitBtn3->click();
+            EXPECT_TRUE(f.edtCompareAmt->isEnabled());
+            f.edtCompareAmt->setText("10");
+            f.BitBtn1->click();
+        })));
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkFSMoveFilterN", "dlgStkFSMoveR", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();

@@ -2,9 +2,9 @@
 // export lines, and over the reorder fixture with a stock take in S01 the
 // report by brand rendered to PDF and the per-store CSV files read back.
 
+#include "CatalogueToPdf.h"
 #include "DatasetRows.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/ReportCatalogue.h"
@@ -100,18 +100,12 @@ TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
 {
     AppEnvironment env(takeFixture());
     const QString pdf = env.dir.file("take.pdf");
-    env.messages.onNextModal([](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStkTakeFilter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            f->BitBtn3->click();
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
     RegisterCatalogueEntries();
-    session::catalogueOpener("Stock Take Variance Report")({"Stock Take Variance Report", {}});
+    ASSERT_TRUE(testing_support::catalogueToPdf(
+        env.messages, "Stock Take Variance Report", pdf, testing_support::asFilter<TdlgStkTakeFilter>([](TdlgStkTakeFilter &f) {
+            f.BitBtn3->click();
+            f.BitBtn1->click();
+        })));
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTakeFilter", "dlgStkTakeB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString text = testing_support::pdfLines(pdf).join('|');

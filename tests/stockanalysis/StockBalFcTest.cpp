@@ -2,9 +2,9 @@
 // tables, and the filter over the reorder fixture: the report rendered to PDF,
 // a multiple that is not a number, a supplier login and a brand-linked user.
 
+#include "CatalogueToPdf.h"
 #include "DatasetRows.h"
 #include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/CurrentUser.h"
@@ -110,20 +110,14 @@ TEST(StockBalFcFilter, AllStoresInThePdfWithTheMultipleKept)
 {
     AppEnvironment env(forecastFixture());
     const QString pdf = env.dir.file("forecast.pdf");
-    env.messages.onNextModal([](QDialog *dialog) {
-        auto *f = qobject_cast<TdlgStockBalFcFilter *>(dialog);
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            EXPECT_EQ(f->Edit1->text(), "1");
-            f->storeBox->RadioButton1->setChecked(true);
-            f->Edit1->setText("1.5");
-            f->BitBtn1->click();
-        }
-        return int(QDialog::Rejected);
-    });
-    testing_support::queuePreviewToPdf(env.messages, pdf);
     stockanalysis::RegisterCatalogueEntries();
-    session::catalogueOpener("Stock Balance Forecast Report")({"Stock Balance Forecast Report", {}});
+    ASSERT_TRUE(testing_support::catalogueToPdf(
+        env.messages, "Stock Balance Forecast Report", pdf, testing_support::asFilter<TdlgStockBalFcFilter>([](TdlgStockBalFcFilter &f) {
+            EXPECT_EQ(f.Edit1->text(), "1");
+            f.storeBox->RadioButton1->setChecked(true);
+            f.Edit1->setText("1.5");
+            f.BitBtn1->click();
+        })));
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStockBalFcFilter", "dlgStockBalFc", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
