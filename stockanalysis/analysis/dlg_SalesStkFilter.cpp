@@ -103,13 +103,13 @@ TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent) : TdlgAnalysisFilter(sal
     auto *b = new QGroupBox(QStringLiteral("Period"), choicesBox());
     b->setObjectName(QStringLiteral("GroupBoxPeriod"));
     auto *layout = new QHBoxLayout(b);
-    wwDBComboBox1 = new QComboBox(b);
-    wwDBComboBox1->setObjectName(QStringLiteral("wwDBComboBox1"));
-    wwDBComboBox1->addItems({QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
-    layout->addWidget(wwDBComboBox1);
-    CheckBox2 = new QCheckBox(QStringLiteral("Group by Store"), b);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    layout->addWidget(CheckBox2);
+    periodChoice = new QComboBox(b);
+    periodChoice->setObjectName(QStringLiteral("wwDBComboBox1"));
+    periodChoice->addItems({QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
+    layout->addWidget(periodChoice);
+    groupByStore = new QCheckBox(QStringLiteral("Group by Store"), b);
+    groupByStore->setObjectName(QStringLiteral("CheckBox2"));
+    layout->addWidget(groupByStore);
     choicesBox()->layout()->addWidget(b);
     // The rows come in item code order within their group: there is no sort choice.
     sortBy->parentWidget()->hide();
@@ -132,7 +132,7 @@ QString TdlgSalesStkFilter::openErrorText(const QString &error, const QString &s
 QDialog *TdlgSalesStkFilter::createReport() { return createSalesStkReport(*this); }
 
 TdmSalesStk &TdlgSalesStkFilter::dm() const { return moduleOf(module()); }
-SalesStkPeriod TdlgSalesStkFilter::period() const { return SalesStkPeriod(qBound(0, wwDBComboBox1->currentIndex(), 2)); }
+SalesStkPeriod TdlgSalesStkFilter::period() const { return SalesStkPeriod(qBound(0, periodChoice->currentIndex(), 2)); }
 SalesStkGroup TdlgSalesStkFilter::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
 
 Extraction TdlgSalesStkFilter::extractAnalysis(const ExtractChoices &choices)
@@ -143,9 +143,9 @@ Extraction TdlgSalesStkFilter::extractAnalysis(const ExtractChoices &choices)
     m.wwQuerySales->setFilter(QString());
     m.groupList = m.listOf(subGroup());
     return {m.wwQuerySales,
-            salesStkSql(period(), subGroup(), CheckBox2->isChecked(), choices.store,
+            salesStkSql(period(), subGroup(), groupByStore->isChecked(), choices.store,
                         itemRestrictionTerm(QStringLiteral("Mas."), QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\""))),
-            {{QStringLiteral("Period"), wwDBComboBox1->currentText()},
+            {{QStringLiteral("Period"), periodChoice->currentText()},
              {QStringLiteral("PeriodDates"), salesStkPeriodDates(period(), platform::today())},
              {QStringLiteral("SubGroup"), groupBy->currentText()}}};
 }

@@ -49,8 +49,8 @@ public:
     SalesStkPeriod period() const;
     SalesStkGroup subGroup() const;
 
-    QComboBox *wwDBComboBox1 = nullptr;  // Period
-    QCheckBox *CheckBox2 = nullptr;      // Group by Store
+    QComboBox *periodChoice = nullptr;  // Period (wwDBComboBox1)
+    QCheckBox *groupByStore = nullptr;  // Group by Store (CheckBox2)
 
 protected:
     // The grouped statement, with the captions "Period", "PeriodDates" (the

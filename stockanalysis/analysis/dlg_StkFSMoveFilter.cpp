@@ -103,9 +103,9 @@ TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter
     auto *b = new QGroupBox(QStringLiteral("Period"), choicesBox());
     b->setObjectName(QStringLiteral("GroupBoxPeriod"));
     auto *periodRow = new QHBoxLayout(b);
-    wwDBComboBox1 = combo(b, "wwDBComboBox1",
+    periodChoice = combo(b, "wwDBComboBox1",
                           {QStringLiteral("Month to date"), QStringLiteral("Last month"), QStringLiteral("Last year")});
-    periodRow->addWidget(wwDBComboBox1);
+    periodRow->addWidget(periodChoice);
     cbStkOnly = checkBox(b, "cbStkOnly", QStringLiteral("Read Stk Only"));
     cbStkOnly->setChecked(true);
     periodRow->addWidget(cbStkOnly);
@@ -234,7 +234,7 @@ bool TdlgStkFSMoveFilterN::eventFilter(QObject *watched, QEvent *event)
 }
 
 TdmStkFSMoveFilter &TdlgStkFSMoveFilterN::dm() const { return moduleOf(module()); }
-SalesStkPeriod TdlgStkFSMoveFilterN::period() const { return SalesStkPeriod(qBound(0, wwDBComboBox1->currentIndex(), 2)); }
+SalesStkPeriod TdlgStkFSMoveFilterN::period() const { return SalesStkPeriod(qBound(0, periodChoice->currentIndex(), 2)); }
 SalesStkGroup TdlgStkFSMoveFilterN::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
 QString TdlgStkFSMoveFilterN::operatorText() const
 {
@@ -280,7 +280,7 @@ Extraction TdlgStkFSMoveFilterN::extractAnalysis(const ExtractChoices &choices)
     const QString restriction = itemRestrictionTerm(QStringLiteral("App."),
                                                     QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
     return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction),
-            {{QStringLiteral("Period"), wwDBComboBox1->currentText()}}};
+            {{QStringLiteral("Period"), periodChoice->currentText()}}};
 }
 
 // --- report dialog -----------------------------------------------------------

@@ -57,7 +57,7 @@ public:
     QString operatorText() const;  // ">=" fast, "<=" slow
 
     // --- controls --------------------------------------------------------
-    QComboBox *wwDBComboBox1 = nullptr;  // Period
+    QComboBox *periodChoice = nullptr;  // Period (wwDBComboBox1)
     QCheckBox *cbStkOnly = nullptr;      // Read Stk Only
     QComboBox *wwDBComboBox6 = nullptr;  // Report: fast / slow
     QComboBox *wwDBComboBox7 = nullptr;  // Move by

@@ -190,7 +190,7 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
         // All stores by store; the department range keeps D2 only.
         env.messages.clear();
         f.storeBox()->RadioButton1->setChecked(true);
-        f.CheckBox2->setChecked(true);
+        f.groupByStore->setChecked(true);
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr);
         f.ApplyFilterCriteria();
