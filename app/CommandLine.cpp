@@ -4,9 +4,6 @@
 
 namespace app {
 
-// The program is built on the session layer throughout.
-using namespace session;
-
 QString UserCodeFromArguments(const QStringList &arguments)
 {
     QString code;

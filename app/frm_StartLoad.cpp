@@ -12,9 +12,6 @@
 
 namespace app {
 
-// The program is built on the session layer throughout.
-using namespace session;
-
 TfrmStartLoad::TfrmStartLoad(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmStartLoad"));
