@@ -189,8 +189,6 @@ void TdlgAnalysisFilter::enableRanges()
 
 bool TdlgAnalysisFilter::defaultSupplierRange() const { return false; }
 
-Extraction TdlgAnalysisFilter::extractAnalysis(const ExtractChoices &) { return {}; }
-
 Extraction TdlgAnalysisFilter::extract(const ExtractChoices &choices)
 {
     Extraction e = extractAnalysis(choices);

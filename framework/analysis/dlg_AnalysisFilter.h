@@ -23,7 +23,6 @@ namespace framework::analysis {
 
 class TdlgAnalysisFilter;
 
-
 // The ranges of the panel, in panel order; the second-level ones only in a
 // family that has them (subLevelLists).
 enum AnalysisRange {
@@ -132,7 +131,7 @@ protected:
     // --- the family's hooks ----------------------------------------------
     // The query Extract opens, its text and the captions its reports print;
     // no dataset stops Extract (the family has said why).
-    virtual filter::Extraction extractAnalysis(const filter::ExtractChoices &choices);
+    virtual filter::Extraction extractAnalysis(const filter::ExtractChoices &choices) = 0;
     // The hooks below decide which ranges are usable. The shape applies them
     // while it is built, before the family exists: a family that overrides
     // one calls ComboBox1Change() once its own controls are made.

@@ -33,6 +33,17 @@ QString clientFilterText(const QString &fixedFilter, const QList<RangePair> &pai
     return terms.text();
 }
 
+namespace {
+
+// Nothing to report: said, and Extract stops with the choices open.
+[[noreturn]] void sayNoDataFound()
+{
+    platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+    platform::abortSilently();
+}
+
+}  // namespace
+
 TdlgExtractFilter::TdlgExtractFilter(ExtractFilterDefinition definition, QWidget *parent)
     : QDialog(parent), m_def(std::move(definition))
 {
@@ -216,8 +227,7 @@ void TdlgExtractFilter::extractWith()
         const bool found = !presence.dataset->isEmpty();
         presence.dataset->close();
         if (!found) {
-            platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-            platform::abortSilently();
+            sayNoDataFound();
         }
     }
     const Extraction extraction = extract(choices);
@@ -249,8 +259,7 @@ void TdlgExtractFilter::extractWith()
     if (m_def.emptyIsNoData && m_extracted->isEmpty()) {
         m_extracted->close();
         m_extracted = nullptr;
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-        platform::abortSilently();
+        sayNoDataFound();
     }
     if (session::appSettings().ShowSqlTime == u"T")
         platform::Messages::plain(platform::formatDateTime(QStringLiteral("c"), started) + u'-' +
