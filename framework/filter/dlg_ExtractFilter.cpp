@@ -158,7 +158,6 @@ FilterTexts TdlgExtractFilter::filterTexts() const
 
 QString TdlgExtractFilter::openErrorText(const QString &, const QString &) const { return {}; }
 
-
 // A restricted user's ranges are fixed to the user's code, the filter ticked
 // and its box locked.
 void TdlgExtractFilter::applyRestriction()
