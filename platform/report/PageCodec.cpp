@@ -2,6 +2,8 @@
 
 #include "platform/report/PageCodec.h"
 
+#include "platform/report/DisplayFormat.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <array>
@@ -21,6 +23,11 @@ constexpr QDataStream::ByteOrder kByteOrder =
     QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian : QDataStream::BigEndian;
 
 constexpr quint32 kNullText = 0xFFFFFFFFu;
+// In place of a text: the item's value shown under a display format of the
+// page's table, made when the page is read. A report of a million records
+// shows a few pages of them; formatting each figure as it was laid out cost
+// a fifth of the layout.
+constexpr quint32 kFormattedText = 0xFFFFFFFEu;
 constexpr quint32 kLatin1Text = 0x80000000u;  // flag on the length: one byte per character
 
 // A colour's bytes but its padding: its colour model and five 16-bit
@@ -188,6 +195,15 @@ public:
         const qint32 x = get<qint32>(), y = get<qint32>();
         return QPoint(x, y);
     }
+    // Whether a formatted value stands next in place of a text (taken if so).
+    bool formatted()
+    {
+        quint32 head = 0;
+        if (m_end - m_p < qsizetype(sizeof head))
+            return false;
+        std::memcpy(&head, m_p, sizeof head);
+        return head == kFormattedText && take(sizeof head);
+    }
     QString text()
     {
         const quint32 head = get<quint32>();
@@ -270,13 +286,20 @@ struct PageTables {
     std::vector<FontSpec> fonts;
     std::vector<QColor> colors;
     std::vector<QString> names;
-    // The entry last found for a text buffer (a font's family, a name), by
-    // the buffer's address: a page's items cycle through a few components.
-    // Checked against the entry, whose buffer the table keeps alive.
-    std::array<quint16, 64> fontMemo{};
-    std::array<quint16, 64> nameMemo{};
+    std::vector<QString> formats;
+    // The entry last found for a text buffer (a font's family, a name, a
+    // format), by the buffer's address: a page's items cycle through a few
+    // components, each holding its own copy of an equal text. The memo holds
+    // the text, so that its buffer is not another text's while it is kept.
+    struct Memo {
+        QString key;
+        quint16 index = 0;
+    };
+    std::array<Memo, 64> fontMemo{};
+    std::array<Memo, 64> nameMemo{};
+    std::array<Memo, 64> formatMemo{};
 
-    static quint16 &memoOf(std::array<quint16, 64> &memo, const QString &s)
+    static Memo &memoOf(std::array<Memo, 64> &memo, const QString &s)
     {
         return memo[(quintptr(s.constData()) >> 4) % memo.size()];
     }
@@ -294,20 +317,22 @@ struct PageTables {
         table.push_back(value);
         return quint16(table.size() - 1);
     }
-    // At most one entry matches a value quickly (a second would have matched
-    // the first when it came), so a memo that still matches is the entry a
-    // search finds.
-    template <typename T, typename Quick, typename Same>
-    static quint16 memoIndexIn(std::vector<T> &table, quint16 &memo, const T &value, Quick quick, Same same)
+    // The entry for `value`, whose text `key` the memo knows when its buffer
+    // is the one found last and `rest` holds for the remainder of the value.
+    template <typename T, typename Rest, typename Quick, typename Same>
+    static quint16 memoIndexIn(std::vector<T> &table, Memo &memo, const QString &key, const T &value, Rest rest,
+                               Quick quick, Same same)
     {
-        if (memo < table.size() && quick(table[memo], value))
-            return memo;
-        return memo = indexIn(table, value, quick, same);
+        if (memo.index < table.size() && sameBuffer(memo.key, key) && !memo.key.isNull() && rest(table[memo.index], value))
+            return memo.index;
+        memo.index = indexIn(table, value, quick, same);
+        memo.key = key;
+        return memo.index;
     }
     quint16 font(const FontSpec &f)
     {
         return memoIndexIn(
-            fonts, memoOf(fontMemo, f.family), f,
+            fonts, memoOf(fontMemo, f.family), f.family, f, sameFontBut,
             [](const FontSpec &a, const FontSpec &b) { return sameBuffer(a.family, b.family) && sameFontBut(a, b); },
             [](const FontSpec &a, const FontSpec &b) { return a.family == b.family && sameFontBut(a, b); });
     }
@@ -317,8 +342,17 @@ struct PageTables {
     }
     quint16 name(const QString &n)
     {
-        return memoIndexIn(names, memoOf(nameMemo, n), n, sameBuffer,
-                           [](const QString &a, const QString &b) { return a == b; });
+        return text(names, nameMemo, n);
+    }
+    quint16 format(const QString &f)
+    {
+        return text(formats, formatMemo, f);
+    }
+    static quint16 text(std::vector<QString> &table, std::array<Memo, 64> &memo, const QString &s)
+    {
+        return memoIndexIn(
+            table, memoOf(memo, s), s, s, [](const QString &, const QString &) { return true; }, sameBuffer,
+            [](const QString &a, const QString &b) { return a == b; });
     }
 
     template <typename T>
@@ -428,14 +462,20 @@ struct ItemWriter {
         text(t.rect, t.text, t.font, t.hAlign, t.vAlign, t.wordWrap, t.transparent, t.background, t.value,
              t.componentName);
     }
+    // With a `format`, the text is left to the reader to make from the value.
     template <typename Value>
     void text(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, VAlign vAlign,
               bool wordWrap, bool transparent, const QColor &background, const Value &value,
-              const QString &componentName) const
+              const QString &componentName, const QString *format = nullptr) const
     {
         out.put(quint8(0));
         out.put(rect);
-        out.put(text);
+        if (format) {
+            out.put(kFormattedText);
+            out.put(tables.format(*format));
+        } else {
+            out.put(text);
+        }
         out.put(tables.font(font));
         out.put(qint8(hAlign));
         out.put(qint8(vAlign));
@@ -486,7 +526,11 @@ PageItem readItem(Reader &in, const PageTables &tables)
     case 0: {
         TextItem t;
         t.rect = in.rect();
-        t.text = in.text();
+        const QString *format = nullptr;
+        if (in.formatted())
+            format = &PageTables::entry(tables.formats, in.get<quint16>());
+        else
+            t.text = in.text();
         t.font = PageTables::entry(tables.fonts, in.get<quint16>());
         t.hAlign = static_cast<HAlign>(in.get<qint8>());
         t.vAlign = static_cast<VAlign>(in.get<qint8>());
@@ -496,6 +540,8 @@ PageItem readItem(Reader &in, const PageTables &tables)
         t.background = color();
         t.value = readValue(in, t.text);
         t.componentName = PageTables::entry(tables.names, in.get<quint16>());
+        if (format)
+            t.text = formatValue(t.value, *format);
         return t;
     }
     case 1: {
@@ -581,6 +627,67 @@ void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec 
     ++d->count;
 }
 
+namespace {
+
+// Whether the value reads back as a value of its own type and is not a
+// text: its text can then be made from it when the page is read.
+bool formatsLater(const QVariant &v)
+{
+    if (!v.isValid())
+        return false;
+    if (v.isNull())
+        return v.typeId() != QMetaType::Nullptr && v.typeId() != QMetaType::QString;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::QDate: return true;
+    case QMetaType::QDateTime: {
+        const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
+        return d.isValid() && (d.timeSpec() == Qt::LocalTime || d.timeSpec() == Qt::UTC);
+    }
+    default: return false;
+    }
+}
+
+bool formatsLater(const data::PlainValue &v)
+{
+    using Kind = data::PlainValue::Kind;
+    switch (v.kind) {
+    case Kind::Text: return false;
+    case Kind::Null: return v.type != QMetaType::UnknownType && v.type != QMetaType::QString;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+void PageWriter::addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                          bool transparent, const QColor &background, const QVariant &value,
+                          const QString &componentName)
+{
+    if (!formatsLater(value))
+        return addText(rect, formatValue(value, format), font, hAlign, wordWrap, transparent, background, value,
+                       componentName);
+    ItemWriter{d->out, d->tables}.text(rect, QString(), font, hAlign, VAlign::Top, wordWrap, transparent, background,
+                                       value, componentName, &format);
+    ++d->count;
+}
+
+void PageWriter::addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                          bool transparent, const QColor &background, const data::PlainValue &value,
+                          const QString &componentName)
+{
+    if (value.kind == data::PlainValue::Kind::Text)
+        return addText(rect, *value.text, font, hAlign, wordWrap, transparent, background, value, componentName);
+    if (!formatsLater(value))
+        return addText(rect, formatValue(value.toVariant(), format), font, hAlign, wordWrap, transparent, background,
+                       value, componentName);
+    ItemWriter{d->out, d->tables}.text(rect, QString(), font, hAlign, VAlign::Top, wordWrap, transparent, background,
+                                       value, componentName, &format);
+    ++d->count;
+}
+
 void PageWriter::finish()
 {
     Writer &out = d->out;
@@ -600,6 +707,9 @@ void PageWriter::finish()
     out.put(quint16(tables.names.size()));
     for (const QString &n : tables.names)
         out.put(n);
+    out.put(quint16(tables.formats.size()));
+    for (const QString &f : tables.formats)
+        out.put(f);
     out.put(tablesAt);
     out.finish();
 }
@@ -635,6 +745,9 @@ Page decode(const QByteArray &raw)
     tables.names.resize(in.get<quint16>());
     for (QString &n : tables.names)
         n = in.text();
+    tables.formats.resize(in.get<quint16>());
+    for (QString &f : tables.formats)
+        f = in.text();
 
     Page page;
     if (!in.ok())

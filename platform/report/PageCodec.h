@@ -31,6 +31,14 @@ public:
     void addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
                  bool transparent, const QColor &background, const data::PlainValue &value,
                  const QString &componentName);
+    // A text item showing `value` under the display `format`, as
+    // formatValue() shows it; a figure's or date's text is made when the page
+    // is read.
+    void addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                  bool transparent, const QColor &background, const QVariant &value, const QString &componentName);
+    void addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
+                  bool transparent, const QColor &background, const data::PlainValue &value,
+                  const QString &componentName);
     // Writes the page's tables; `out` then holds the page.
     void finish();
 

@@ -66,71 +66,6 @@ inline bool isFlowing(const Component &c)
     return c.kind() == ComponentKind::SubReport || c.kind() == ComponentKind::Crosstab;
 }
 
-// Texts by a figure's or date's bits, in open addressing: a node per text
-// cost a cache miss per look-up. Holds up to kMax texts.
-template <typename Key>
-class ShownTable {
-public:
-    static constexpr size_t kMax = 4096;
-    // The text kept for `key`, or nullptr.
-    const QString *find(const Key &key) const
-    {
-        if (m_slots.empty())
-            return nullptr;
-        for (size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
-            const Slot &s = m_slots[i];
-            if (s.text < 0)
-                return nullptr;
-            if (s.key == key)
-                return &m_texts[size_t(s.text)];
-        }
-    }
-    bool full() const { return m_texts.size() >= kMax; }
-    const QString &insert(const Key &key, QString text)
-    {
-        if ((m_texts.size() + 1) * 2 > m_slots.size())
-            grow();
-        size_t i = slotOf(key);
-        while (m_slots[i].text >= 0)
-            i = (i + 1) & (m_slots.size() - 1);
-        m_slots[i] = {key, int(m_texts.size())};
-        m_texts.push_back(std::move(text));
-        return m_texts.back();
-    }
-    void clear()
-    {
-        m_slots.clear();
-        m_texts.clear();
-    }
-
-private:
-    struct Slot {
-        Key key;
-        int text = -1;
-    };
-    size_t slotOf(const Key &k) const
-    {
-        const quint64 h = (quint64(k.bits) ^ (quint64(quint32(k.extra)) << 32) ^ quint64(k.type) * 0x9E3779B97F4A7C15ull)
-            * 0x9E3779B97F4A7C15ull;
-        return size_t(h >> 40) & (m_slots.size() - 1);
-    }
-    void grow()
-    {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        for (const Slot &s : old) {
-            if (s.text < 0)
-                continue;
-            size_t i = slotOf(s.key);
-            while (m_slots[i].text >= 0)
-                i = (i + 1) & (m_slots.size() - 1);
-            m_slots[i] = s;
-        }
-    }
-    std::vector<Slot> m_slots;
-    std::deque<QString> m_texts;  // never moves a text: look-ups hand out references
-};
-
 struct Placed {
     Component *component;
     Mils y;
@@ -174,44 +109,6 @@ private:
         // refusal (a lookup or calculated field), so that such a field is not
         // asked twice per value. Set again whenever the index is resolved.
         bool inPlace = true;
-        // The text it showed last: consecutive rows often repeat a value (an
-        // item's cost in each of its stores), formatted once then.
-        QVariant shownValue;
-        QString shownFormat;
-        QString shownText;
-        // The texts of figures and dates it showed, by value: they recur
-        // across the records (quantities, costs, dates), each formatted once.
-        struct ShownKey {
-            qint64 bits = 0;
-            qint32 extra = 0;
-            qint32 type = 0;
-            bool operator==(const ShownKey &o) const { return bits == o.bits && extra == o.extra && type == o.type; }
-        };
-        ShownTable<ShownKey> shownTexts;
-        QString shownTextsFormat;
-        // Once the table is full: its look-ups and hits over the last stretch,
-        // and whether its values recur enough to look them up at all.
-        int fullLookups = 0;
-        int fullHits = 0;
-        bool keptRecur = true;
-        // The kept text shown last, and its key.
-        const QString *lastKept = nullptr;
-        ShownKey lastKeptKey;
-        // The last figure or date read in place that the table did not
-        // give, and its text.
-        ShownKey plainKey;
-        bool plainShown = false;
-        QString plainFormat;
-        QString plainText;
-        static bool keyOf(const QVariant &value, ShownKey &key);
-        const QString &shown(const QVariant &value, const QString &format);
-        const QString &shown(const data::PlainValue &value, const QString &format);
-        // The kept text for `key` under `format` (the table dropped when the
-        // format changes), formatted and kept while there is room; nullptr
-        // when the table is full and does not hold it, or no longer looked
-        // up because its values seldom recur.
-        template <typename Value>
-        const QString *kept(const ShownKey &key, const QString &format, const Value &value);
     };
     FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
     {
@@ -305,8 +202,14 @@ private:
     void keepWithNext(Mils own, Mils next);
 
     // --- components ----------------------------------------------------
-    void addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value = {});
-    void addText(const Component &c, const QRect &rect, const QString &text, const data::PlainValue &value);
+    void addText(const Component &c, const QRect &rect, const QString &text);
+    // A value shown under `format`: see pagecodec::PageWriter::addValue().
+    template <typename Value>
+    void addValue(const Component &c, const QRect &rect, const QString &format, const Value &value)
+    {
+        if (m_page)
+            m_page->addValue(rect, format, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);
+    }
     void addItem(const PageItem &item);
     void draw(Component &c, const QRect &rect, Context &ctx);
     void emitLine(const Line &l, const QRect &r);

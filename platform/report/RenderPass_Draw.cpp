@@ -10,26 +10,10 @@
 
 namespace report {
 
-namespace {
-
-// Equal texts, most often the very same string.
-bool sameString(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
-}  // namespace
-
-void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text, const QVariant &value)
+void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text)
 {
     if (m_page)
-        m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);
-}
-
-void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text, const data::PlainValue &value)
-{
-    if (m_page)
-        m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);
+        m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, QVariant(), c.name);
 }
 
 void Renderer::Pass::addItem(const PageItem &item)
@@ -50,23 +34,21 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
         const QString &format =
             d.displayFormat.isEmpty() && r.pipeline ? r.pipeline->displayFormatAt(r.index) : d.displayFormat;
         if (data::PlainValue plain; readInPlace(r, plain)) {
-            addText(c, rect, r.shown(plain, format), plain);
+            addValue(c, rect, format, plain);
             break;
         }
-        const QVariant v = r.pipeline ? r.pipeline->valueAt(r.index) : QVariant();
-        addText(c, rect, r.shown(v, format), v);
+        addValue(c, rect, format, r.pipeline ? r.pipeline->valueAt(r.index) : QVariant());
         break;
     }
     case ComponentKind::Calc: {
-        const QVariant v = shownCalc(static_cast<Calc &>(c));
-        addText(c, rect, formatValue(v, c.displayFormat), v);
+        addValue(c, rect, c.displayFormat, shownCalc(static_cast<Calc &>(c)));
         break;
     }
     case ComponentKind::Variable: {
         auto &v = static_cast<Variable &>(c);
         if (!variableState(v).calculated)
             calculate(v);
-        addText(c, rect, formatValue(v.value, c.displayFormat), v.value);
+        addValue(c, rect, c.displayFormat, v.value);
         break;
     }
     case ComponentKind::SystemVariable: addText(c, rect, systemText(static_cast<SystemVariable &>(c))); break;
@@ -99,151 +81,6 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     case ComponentKind::SubReport:
     case ComponentKind::Crosstab: break;
     }
-}
-
-bool Renderer::Pass::FieldRef::keyOf(const QVariant &value, ShownKey &key)
-{
-    const int type = value.typeId();
-    key.type = type;
-    if (value.isNull()) {
-        key.extra = -1;
-        return value.isValid();
-    }
-    const void *p = value.constData();
-    switch (type) {
-    case QMetaType::Double: key.bits = std::bit_cast<qint64>(*static_cast<const double *>(p)); return true;
-    case QMetaType::Int: key.bits = *static_cast<const int *>(p); return true;
-    case QMetaType::LongLong: key.bits = *static_cast<const qlonglong *>(p); return true;
-    case QMetaType::QDate: key.bits = static_cast<const QDate *>(p)->toJulianDay(); return true;
-    case QMetaType::QDateTime: {
-        // Its date and time show as such in local time or UTC; the zone
-        // tells the two apart.
-        const QDateTime &d = *static_cast<const QDateTime *>(p);
-        const Qt::TimeSpec zone = d.timeSpec();
-        if (!d.isValid() || (zone != Qt::LocalTime && zone != Qt::UTC))
-            return false;
-        key.bits = d.date().toJulianDay();
-        key.extra = d.time().msecsSinceStartOfDay() * 2 + (zone == Qt::UTC ? 1 : 0);
-        return true;
-    }
-    default: return false;
-    }
-}
-
-template <typename Value>
-const QString *Renderer::Pass::FieldRef::kept(const ShownKey &key, const QString &format, const Value &value)
-{
-    if (format != shownTextsFormat) {
-        shownTexts.clear();
-        shownTextsFormat = format;
-        lastKept = nullptr;
-        fullLookups = fullHits = 0;
-        keptRecur = true;
-    }
-    if (!keptRecur)
-        return nullptr;
-    const QString *known = shownTexts.find(key);
-    if (shownTexts.full()) {
-        // A full table of values that hardly come again (amounts) costs a
-        // look-up, a miss in the cache most often, before nearly every text
-        // is formatted anyway.
-        fullHits += known ? 1 : 0;
-        if (++fullLookups == ShownTable<ShownKey>::kMax) {
-            keptRecur = fullHits * 16 >= fullLookups;
-            fullLookups = fullHits = 0;
-        }
-        return known;
-    }
-    if (known)
-        return known;
-    if constexpr (std::is_same_v<Value, QVariant>)
-        return &shownTexts.insert(key, formatValue(value, format));
-    else
-        return &shownTexts.insert(key, formatValue(value.toVariant(), format));
-}
-
-// A text shows as itself; a figure, date or null is keyed as keyOf() keys
-// its QVariant, so both reads share the kept texts.
-const QString &Renderer::Pass::FieldRef::shown(const data::PlainValue &value, const QString &format)
-{
-    using Kind = data::PlainValue::Kind;
-    if (value.kind == Kind::Text)
-        return *value.text;
-    if (value.type == QMetaType::UnknownType)
-        return shown(value.toVariant(), format);
-    ShownKey key;
-    key.type = value.type;
-    switch (value.kind) {
-    case Kind::Null: key.extra = -1; break;
-    case Kind::Double: key.bits = std::bit_cast<qint64>(value.figure); break;
-    case Kind::Int:
-    case Kind::LongLong:
-    case Kind::Date:
-    case Kind::Text: key.bits = value.integer; break;
-    }
-    // A run of records repeating the kept value shown last (a zero
-    // quantity) reads no table; equal bits format alike (-0.0 and 0.0
-    // differ in them).
-    if (lastKept && key == lastKeptKey && sameString(format, shownTextsFormat))
-        return *lastKept;
-    if (const QString *known = kept(key, format, value)) {
-        lastKept = known;
-        lastKeptKey = key;
-        return *known;
-    }
-    // Past the kept ones: compared with the last shown.
-    if (!plainShown || !(key == plainKey) || format != plainFormat) {
-        plainText = formatValue(value.toVariant(), format);
-        plainKey = key;
-        plainFormat = format;
-        plainShown = true;
-    }
-    return plainText;
-}
-
-const QString &Renderer::Pass::FieldRef::shown(const QVariant &value, const QString &format)
-{
-    if (ShownKey key; keyOf(value, key)) {
-        if (const QString *known = kept(key, format, value))
-            return *known;
-    }
-    // Texts, and figures past the kept ones: compared with the last shown.
-    // Equal values of one type format alike; a timestamp also needs its zone
-    // (equal instants in local time and UTC show two times).
-    const int type = value.typeId();
-    bool same = type == shownValue.typeId() && value.isNull() == shownValue.isNull() && format == shownFormat;
-    if (same) {
-        switch (type) {
-        case QMetaType::Double:  // -0.0 equals 0.0 but may show its sign
-            same = value == shownValue
-                && std::signbit(*static_cast<const double *>(value.constData()))
-                       == std::signbit(*static_cast<const double *>(shownValue.constData()));
-            break;
-        case QMetaType::QString: {
-            // A text column hands back the text it read last, so a repeated
-            // text is most often the very same one.
-            const QString &a = *static_cast<const QString *>(value.constData());
-            const QString &b = *static_cast<const QString *>(shownValue.constData());
-            same = (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-            break;
-        }
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::QDate: same = value == shownValue; break;
-        case QMetaType::QDateTime:
-            same = value == shownValue
-                && static_cast<const QDateTime *>(value.constData())->timeSpec()
-                       == static_cast<const QDateTime *>(shownValue.constData())->timeSpec();
-            break;
-        default: same = false; break;
-        }
-    }
-    if (!same) {
-        shownText = formatValue(value, format);
-        shownValue = value;
-        shownFormat = format;
-    }
-    return shownText;
 }
 
 LineItem lineItem(const Line &l, const QRect &r)

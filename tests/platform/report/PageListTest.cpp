@@ -2,6 +2,7 @@
 
 #include "platform/report/PageList.h"
 
+#include "platform/report/DisplayFormat.h"
 #include "platform/report/PageCodec.h"
 #include "platform/report/PageCompressor.h"
 
@@ -264,7 +265,56 @@ TEST(PageSequence, PagesWrittenItemByItemAreThoseEncodedWhole)
     EXPECT_EQ(pages.at(5).items.size(), busy.items.size());
 }
 
+// A value written under a display format reads back with the text that
+// formatting gives it, and its value; a text stays itself. Many components,
+// each with its own copy of a few formats, keep their own format.
+TEST(PageSequence, ValuesWrittenUnderAFormatReadBackAsTheirTexts)
+{
+    const QStringList pictures{QStringLiteral("#,0.00;-#,0.00"), QStringLiteral("0"), QString(),
+                               QStringLiteral("dd/mm/yyyy")};
+    const QList<QVariant> values{1234.5, -0.0, 7, qlonglong(-12), QDate(2024, 2, 29),
+                                 QDateTime(QDate(2024, 3, 5), QTime(9, 30), Qt::UTC),
+                                 QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::QString)),
+                                 QStringLiteral("A-1"), QVariant()};
+    struct Written {
+        QString format;
+        QVariant value;
+        QString name;
+    };
+    QList<Written> items;
+    for (int i = 0; i < 150; ++i) {
+        // A copy of its own, as each component of a template holds one.
+        const QString format = QString(pictures[i % pictures.size()].constData(), pictures[i % pictures.size()].size());
+        items.append({format, values[i % values.size()], QStringLiteral("ppText%1").arg(i % 70)});
+    }
+    QByteArray bytes;
+    {
+        pagecodec::PageWriter writer(bytes, QSize(8268, 11693));
+        for (int i = 0; i < items.size(); ++i) {
+            const Written &w = items[i];
+            writer.addValue(QRect(0, i * 10, 100, 10), w.format, FontSpec{}, HAlign::Right, false, true, Qt::white,
+                            w.value, w.name);
+        }
+        writer.finish();
+    }
+    PageSequence pages;
+    pages.appendEncoded(bytes);
+    pages.append(Page{});
+    const Page back = pages.at(0);
+    ASSERT_EQ(back.items.size(), items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &t = std::get<TextItem>(back.items[i]);
+        EXPECT_EQ(t.text, formatValue(items[i].value, items[i].format));
+        EXPECT_EQ(t.text.isNull(), formatValue(items[i].value, items[i].format).isNull());
+        EXPECT_EQ(t.value, items[i].value);
+        EXPECT_EQ(t.value.typeId(), items[i].value.typeId());
+        EXPECT_EQ(t.componentName, items[i].name);
+    }
+}
+
 // Pages kept in memory are compressed straight into their blocks: every page
+
 // reads back across the blocks' growth, whichever way it was appended.
 TEST(PageSequence, PagesKeptInMemoryReadBackAcrossBlocks)
 {

@@ -529,11 +529,11 @@ TEST(Render, LinesAboveASubreportKeepWithItsFirstLine)
               (QStringList{"I2", "QTY", "4", "5"}));
 }
 
-// A data text keeps the texts of the figures and dates it showed, by value:
-// each record still shows what formatting its own value gives, whatever the
-// records between (zeros of either sign, one wall time in local time and
-// UTC, a null, other types of the same figure, and the values past the ones
-// it keeps).
+// A data text writes its figures and dates as values, their texts made when
+// the page is read: each record shows what formatting its own value gives,
+// whatever the records between (zeros of either sign, one wall time in
+// local time and UTC, a null, other types of the same figure, a text, and
+// many values that never recur).
 TEST(Render, DataTextsShowEachRecordsOwnValueAcrossRepeats)
 {
     const QDateTime local(QDate(2024, 3, 5), QTime(9, 30));
