@@ -98,23 +98,32 @@ std::vector<Slot> arrange(const std::vector<Key> &keys, const std::vector<Crosst
 
 // Distinct keys in first-seen order, each with its index.
 struct KeySet {
+    static constexpr size_t kFewKeys = 32;
     QHash<QString, int> index;
     std::vector<Key> keys;
     QString text;  // the key being added, as its values' texts apart by a separator
-    // The index of the key of the pipeline's current record.
-    int add(Pipeline &pipeline, const std::vector<CrosstabDimension> &dims)
+    // The index of the key of the pipeline's current record, whose fields
+    // of the dimensions stand at `fields`.
+    int add(const Pipeline &pipeline, const std::vector<int> &fields)
     {
-        values.resize(qsizetype(dims.size()));
+        values.resize(qsizetype(fields.size()));
         // Records come in runs of one key (an item's stores): the previous
         // record's key is checked first.
         bool same = last >= 0;
-        for (size_t d = 0; d < dims.size(); ++d) {
-            QVariant v = pipeline.value(dims[d].field);
+        for (size_t d = 0; d < fields.size(); ++d) {
+            QVariant v = pipeline.valueAt(fields[d]);
             same = same && sameText(v, values[qsizetype(d)]);
             values[qsizetype(d)] = std::move(v);
         }
         if (same)
             return last;
+        // A few keys (a column per store) are told apart without hashing:
+        // each record changes them.
+        if (keys.size() <= kFewKeys) {
+            for (size_t k = 0; k < keys.size(); ++k)
+                if (samePrefix(keys[k], values, values.size()))
+                    return last = int(k);
+        }
         text.resize(0);
         for (const QVariant &v : std::as_const(values)) {
             text += v.toString();
@@ -157,6 +166,35 @@ void addTo(double &sum, double value)
     sum = std::isnan(sum) ? value : sum + value;
 }
 
+// The fields' indices in the pipeline, found once for all its records.
+template <typename Named>
+std::vector<int> fieldIndices(const Pipeline &pipeline, const std::vector<Named> &named)
+{
+    std::vector<int> out;
+    out.reserve(named.size());
+    for (const Named &n : named)
+        out.push_back(pipeline.fieldIndex(n.field));
+    return out;
+}
+
+// A record's figure as QVariant::toDouble() reads it, read in place where it can be.
+double figureAt(const Pipeline &pipeline, int field)
+{
+    using Kind = data::PlainValue::Kind;
+    data::PlainValue plain;
+    if (pipeline.plainValueAt(field, plain)) {
+        switch (plain.kind) {
+        case Kind::Null: return 0.0;
+        case Kind::Double: return plain.figure;
+        case Kind::Int:
+        case Kind::LongLong: return double(plain.integer);
+        case Kind::Date:
+        case Kind::Text: break;
+        }
+    }
+    return pipeline.valueAt(field).toDouble();
+}
+
 }  // namespace
 
 CrosstabCell CrosstabGrid::cell(size_t line, size_t column) const
@@ -193,9 +231,12 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
     // number of subtotals.
     KeySet rowSet, colSet;
     std::vector<std::vector<double>> sums;  // per column key, row keys × values
-    for (pipeline.first(); !pipeline.eof(); pipeline.next()) {
-        const size_t row = size_t(rowSet.add(pipeline, ct.rows));
-        const size_t col = size_t(colSet.add(pipeline, ct.columns));
+    pipeline.first();
+    const std::vector<int> rowFields = fieldIndices(pipeline, ct.rows), colFields = fieldIndices(pipeline, ct.columns),
+                           valueFields = fieldIndices(pipeline, ct.values);
+    for (; !pipeline.eof(); pipeline.next()) {
+        const size_t row = size_t(rowSet.add(pipeline, rowFields));
+        const size_t col = size_t(colSet.add(pipeline, colFields));
         if (col >= sums.size())
             sums.resize(col + 1);
         std::vector<double> &column = sums[col];
@@ -203,7 +244,7 @@ CrosstabGrid buildCrosstab(const Crosstab &ct, Pipeline &pipeline)
             column.resize((row + 1) * nv, Absent);
         for (size_t v = 0; v < nv; ++v) {
             double &sum = column[row * nv + v];
-            sum = (std::isnan(sum) ? 0.0 : sum) + pipeline.value(ct.values[v].field).toDouble();
+            sum = (std::isnan(sum) ? 0.0 : sum) + figureAt(pipeline, valueFields[v]);
         }
     }
 

@@ -39,6 +39,13 @@ public:
         return m_figureAt[(line - size_t(headerRows)) * m_valueColumns + column - size_t(rowHeaderColumns)];
     }
     const QString &figureText(int figure) const { return m_figureTexts[size_t(figure)]; }
+    double figure(int figure) const { return m_figures[size_t(figure)]; }
+    // A header line's cell, and a body line's row caption, in place.
+    const CrosstabCell &headerCell(size_t line, size_t column) const { return m_header[line * m_columns + column]; }
+    const QString &caption(size_t line, size_t column) const
+    {
+        return m_rowCaptions[(line - size_t(headerRows)) * size_t(rowHeaderColumns) + column];
+    }
     size_t figureCount() const { return m_figureTexts.size(); }
     bool totalLine(size_t line) const { return line >= size_t(headerRows) && m_lineTotal[line - size_t(headerRows)]; }
     bool totalColumn(size_t column) const { return m_columnTotal[column]; }

@@ -201,18 +201,25 @@ void Renderer::Pass::printCrosstabBlock(const CrosstabGrid &grid, const std::vec
 {
     auto printRow = [&](size_t line, bool header) {
         Mils cx = x;
+        // Written in place: a large crosstab has a million cells, and a copy
+        // of each cell's text and font cost two atomic counts apiece.
+        const bool lineTotal = grid.totalLine(line);
+        const auto put = [&](size_t c, const QString &text, bool strong, bool number, const QVariant &value) {
+            if (text.isEmpty())
+                return;
+            const HAlign align = number || (header && c >= size_t(grid.rowHeaderColumns)) ? HAlign::Right : HAlign::Left;
+            m_page->addText(QRect(cx, m_cursor, widths[c] - 40, rowHeight), text, strong ? bold : font, align, false,
+                            true, Qt::white, value, QString());
+        };
         auto cell = [&](size_t c) {
-            CrosstabCell cc;
-            if (!m_counting)
-                cc = grid.cell(line, c);
-            if (!cc.text.isEmpty()) {
-                TextItem t;
-                t.rect = QRect(cx, m_cursor, widths[c] - 40, rowHeight);
-                t.text = std::move(cc.text);
-                t.font = header || cc.total ? bold : font;
-                t.hAlign = cc.number || (header && c >= size_t(grid.rowHeaderColumns)) ? HAlign::Right : HAlign::Left;
-                t.value = std::move(cc.value);
-                addItem(t);
+            if (m_counting || !m_page) {
+            } else if (header) {
+                const CrosstabCell &h = grid.headerCell(line, c);
+                put(c, h.text, true, h.number, h.value);
+            } else if (c < size_t(grid.rowHeaderColumns)) {
+                put(c, grid.caption(line, c), lineTotal, false, QVariant());
+            } else if (const int f = grid.figureAt(line, c); f >= 0) {
+                put(c, grid.figureText(f), lineTotal || grid.totalColumn(c), true, QVariant(grid.figure(f)));
             }
             cx += widths[c];
         };

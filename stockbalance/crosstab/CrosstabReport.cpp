@@ -146,7 +146,8 @@ QDialog *createCrosstabReport(TdlgStkBalCrosstabFilter &f)
     const framework::filter::ReportInputs inputs = f.inputs();
     // Only the chosen report's handlers: the base registers them on every report.
     for (const CrossCalc &calc : chosen.calcs)
-        c.calcHandlers << framework::TextBinding{calc.handler, [inputs, what = calc.what] { return calcText(inputs, what); }};
+        c.calcHandlers << framework::TextBinding{calc.handler, [inputs, what = calc.what] { return calcText(inputs, what); },
+                                                 true};
     c.filterCriteria = [criteria = inputs.criteria] { return criteria; };
     c.headingLabel = chosen.headingLabel;
     c.userLabel = chosen.userLabel;
