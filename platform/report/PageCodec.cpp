@@ -484,6 +484,28 @@ struct ItemWriter {
         writeValue(out, text, value);
         out.put(tables.name(componentName));
     }
+    // The same with the entries of the tables known: `text` null for a
+    // formatted value.
+    void styled(const PageWriter::TextStyle &style, const QRect &rect, const QString *text,
+                const data::PlainValue &value) const
+    {
+        static const QString none;
+        out.put(quint8(0));
+        out.put(rect);
+        if (text) {
+            out.put(*text);
+        } else {
+            out.put(kFormattedText);
+            out.put(style.format);
+        }
+        out.put(style.font);
+        out.put(qint8(style.hAlign));
+        out.put(qint8(VAlign::Top));
+        out.put(flags(style.wordWrap, style.transparent));
+        out.put(style.background);
+        writeValue(out, text ? *text : none, value);
+        out.put(style.name);
+    }
     void operator()(const LineItem &l) const
     {
         out.put(quint8(1));
@@ -685,6 +707,26 @@ void PageWriter::addValue(const QRect &rect, const QString &format, const FontSp
                        value, componentName);
     ItemWriter{d->out, d->tables}.text(rect, QString(), font, hAlign, VAlign::Top, wordWrap, transparent, background,
                                        value, componentName, &format);
+    ++d->count;
+}
+
+PageWriter::TextStyle PageWriter::style(const FontSpec &font, HAlign hAlign, bool wordWrap, bool transparent,
+                                        const QColor &background, const QString &componentName, const QString &format)
+{
+    PageTables &t = d->tables;
+    return {t.font(font), t.color(background), t.name(componentName), t.format(format), hAlign, wordWrap, transparent};
+}
+
+void PageWriter::addValue(const TextStyle &style, const QRect &rect, const data::PlainValue &value)
+{
+    if (value.kind == data::PlainValue::Kind::Text) {
+        ItemWriter{d->out, d->tables}.styled(style, rect, value.text, value);
+    } else if (formatsLater(value)) {
+        ItemWriter{d->out, d->tables}.styled(style, rect, nullptr, value);
+    } else {
+        const QString text = formatValue(value.toVariant(), PageTables::entry(d->tables.formats, style.format));
+        ItemWriter{d->out, d->tables}.styled(style, rect, &text, value);
+    }
     ++d->count;
 }
 

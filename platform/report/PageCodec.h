@@ -39,6 +39,22 @@ public:
     void addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
                   bool transparent, const QColor &background, const data::PlainValue &value,
                   const QString &componentName);
+    // What a component's text items share on this page: their entries in the
+    // page's tables, found once instead of at every item. Valid for this
+    // writer only.
+    struct TextStyle {
+        quint16 font = 0;
+        quint16 background = 0;
+        quint16 name = 0;
+        quint16 format = 0;
+        HAlign hAlign = HAlign::Left;
+        bool wordWrap = false;
+        bool transparent = true;
+    };
+    TextStyle style(const FontSpec &font, HAlign hAlign, bool wordWrap, bool transparent, const QColor &background,
+                    const QString &componentName, const QString &format);
+    // As addValue() with the style's font, alignment, colour, name and format.
+    void addValue(const TextStyle &style, const QRect &rect, const data::PlainValue &value);
     // Writes the page's tables; `out` then holds the page.
     void finish();
 

@@ -109,6 +109,11 @@ private:
         // refusal (a lookup or calculated field), so that such a field is not
         // asked twice per value. Set again whenever the index is resolved.
         bool inPlace = true;
+        // Its component's style on the page being written, while `styles`
+        // is the pass's, under the format it was found for.
+        pagecodec::PageWriter::TextStyle style;
+        quint64 styles = 0;
+        QString styleFormat;
     };
     FieldRef &fieldRef(const void *owner, const QString &pipelineName, const QString &field, const Context &ctx)
     {
@@ -203,6 +208,9 @@ private:
 
     // --- components ----------------------------------------------------
     void addText(const Component &c, const QRect &rect, const QString &text);
+    // A data text's value, in the style its field reference keeps.
+    void addValue(FieldRef &r, const Component &c, const QRect &rect, const QString &format,
+                  const data::PlainValue &value);
     // A value shown under `format`: see pagecodec::PageWriter::addValue().
     template <typename Value>
     void addValue(const Component &c, const QRect &rect, const QString &format, const Value &value)
@@ -230,6 +238,9 @@ private:
     // The page being filled, written as its items come (the printing pass).
     QByteArray m_pageBytes;
     std::optional<pagecodec::PageWriter> m_page;
+    // Counts the writers and band handlers: a style found before another
+    // count is found again.
+    quint64 m_styles = 0;
     int m_pageNo = 0;
     bool m_pageOpen = false;
     bool m_bodyOnPage = false;

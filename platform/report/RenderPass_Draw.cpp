@@ -16,6 +16,21 @@ void Renderer::Pass::addText(const Component &c, const QRect &rect, const QStrin
         m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, QVariant(), c.name);
 }
 
+void Renderer::Pass::addValue(FieldRef &r, const Component &c, const QRect &rect, const QString &format,
+                              const data::PlainValue &value)
+{
+    if (!m_page)
+        return;
+    // A buffer the reference holds is no other text's: the same buffer is the same format.
+    if (r.styles != m_styles || r.styleFormat.constData() != format.constData()
+        || r.styleFormat.size() != format.size()) {
+        r.style = m_page->style(c.font, c.alignment, c.wordWrap, c.transparent, c.background, c.name, format);
+        r.styles = m_styles;
+        r.styleFormat = format;
+    }
+    m_page->addValue(r.style, rect, value);
+}
+
 void Renderer::Pass::addItem(const PageItem &item)
 {
     if (m_page)
@@ -34,7 +49,7 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
         const QString &format =
             d.displayFormat.isEmpty() && r.pipeline ? r.pipeline->displayFormatAt(r.index) : d.displayFormat;
         if (data::PlainValue plain; readInPlace(r, plain)) {
-            addValue(c, rect, format, plain);
+            addValue(r, c, rect, format, plain);
             break;
         }
         addValue(c, rect, format, r.pipeline ? r.pipeline->valueAt(r.index) : QVariant());

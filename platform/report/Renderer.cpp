@@ -36,8 +36,10 @@ void Renderer::Pass::run()
 
 void Renderer::Pass::openPage()
 {
-    if (!m_counting && m_out)
+    if (!m_counting && m_out) {
         m_page.emplace(m_pageBytes, m_pageSize);
+        ++m_styles;
+    }
     ++m_pageNo;
     m_pageOpen = true;
     m_cursor = m_layout.page.marginTop;
@@ -392,8 +394,11 @@ void Renderer::Pass::printBand(Band *band, Context &ctx, Mils x, bool inFlow)
 {
     if (!band)
         return;
-    if (!band->beforePrint.isEmpty() && (!m_b.runBandHandler || !m_b.runBandHandler(band->beforePrint)))
-        warnOnce(QStringLiteral("The band handler \"%1\" is not registered.").arg(band->beforePrint));
+    if (!band->beforePrint.isEmpty()) {
+        if (!m_b.runBandHandler || !m_b.runBandHandler(band->beforePrint))
+            warnOnce(QStringLiteral("The band handler \"%1\" is not registered.").arg(band->beforePrint));
+        ++m_styles;  // a handler may restyle its components
+    }
     if (!band->visible)
         return;
     std::vector<Component *> flows;

@@ -184,6 +184,7 @@ TEST(DatasetPipeline, ValuesReadInPlacePrintAsTheirVariants)
   pipeline = p
   band detail
     height = 0.2
+    beforePrint = restyle
     dbtext n
       width = 1
       height = 0.2
@@ -221,6 +222,14 @@ TEST(DatasetPipeline, ValuesReadInPlacePrintAsTheirVariants)
       field = D
 )"));
         report.registerPipeline(&pipeline);
+        // A handler restyling a component record by record: every text
+        // bears the style it had when it was printed.
+        auto *d = report.component<DataText>(QStringLiteral("d"));
+        report.registerBandHandler(QStringLiteral("restyle"), [d, &pipeline] {
+            const int n = pipeline.value(QStringLiteral("N")).toInt();
+            d->font.bold = n % 3 == 0;
+            d->alignment = n % 2 ? HAlign::Right : HAlign::Left;
+        });
         return report.render();
     };
     const PageList a = render(inPlace), b = render(variants);
@@ -232,8 +241,8 @@ TEST(DatasetPipeline, ValuesReadInPlacePrintAsTheirVariants)
         pagecodec::encode(b.pages[i], pb);
         ASSERT_EQ(pa, pb) << "page " << i;
     }
-    // The fixture reaches its formats past the kept texts (and zeros of both
-    // signs, which the values tell apart).
+    // The fixture reaches its formats (and zeros of both signs, which the
+    // values tell apart).
     const QStringList texts = report_test::allTexts(a);
     for (const char *shown : {"0.00", "T5", "-25", "1,664.26", "15000000000"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(shown))) << shown;
