@@ -3,6 +3,8 @@
 
 #include "platform/data/localsql/KeyedJoin.h"
 
+#include "platform/data/QueryRows.h"
+
 #include "platform/data/localsql/RowGroups.h"
 #include "platform/data/localsql/RowsAhead.h"
 #include "platform/data/localsql/ServerRows.h"
@@ -243,9 +245,9 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         out.values.reserve(qsizetype(joined->size()) * width);
         out.rows.reserve(joined->size());
     }
-    // Holds the row `q` is on: false when its key repeats.
-    const auto hold = [&](const QSqlQuery &q) {
-        const QVariant key = q.value(keyAt);
+    // Holds the row whose values `value` gives: false when its key repeats.
+    const auto hold = [&](const auto &value) {
+        const QVariant key = value(keyAt);
         if (key.isNull())
             return true;  // equal to nothing
         QString text = keyOf(key, keyedChar);
@@ -256,7 +258,7 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         if (out.rows.size() == before)
             return false;
         for (int i = 0; i < width; ++i)
-            out.values.append(fixedChar[size_t(i)] ? unpadded(q.value(i)) : q.value(i));
+            out.values.append(fixedChar[size_t(i)] ? unpadded(value(i)) : value(i));
         return true;
     };
     if (keys) {
@@ -265,7 +267,7 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         KeyLists lists(keyedText, !keyed.pushed.isEmpty(), keyed.columns[keys->column].name, ctx.binds, keys->values);
         while (lists.next(q)) {
             while (q.next())
-                if (!hold(q))
+                if (!hold([&q](int i) { return q.value(i); }))
                     return std::nullopt;
             if (q.lastError().isValid())
                 break;
@@ -277,10 +279,13 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         return out;
     }
     QSqlQuery kq = runOnServer(keyed, keyedSql, ctx.binds, sql);
+    // Read through the client library: the driver made a value list per row.
+    QueryRows rows(kq, int(width));
+    std::vector<QVariant> row;
     int rank = -1;
-    while (kq.next()) {
+    while (row.clear(), rows.next(row)) {
         const qsizetype at = out.values.size();
-        if (!hold(kq))
+        if (!hold([&row](int i) -> const QVariant & { return row[size_t(i)]; }))
             return std::nullopt;
         if (orderAt.isEmpty() || out.values.size() == at)
             continue;
@@ -290,8 +295,8 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
             same = RowGroups::compare(out.values[at - width + orderAt[i]], out.values[at + orderAt[i]]) == 0;
         out.ranks << (same ? rank : ++rank);
     }
-    if (kq.lastError().isValid())
-        failOnServer(kq.lastError(), keyedSql, sql);
+    if (const QSqlError failed = rows.error(); failed.isValid())
+        failOnServer(failed, keyedSql, sql);
     return out;
 }
 
