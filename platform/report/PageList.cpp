@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -75,7 +76,12 @@ struct PageSequence::Storage {
     QByteArray rawTail;
     bool hasRawTail = false;
     QByteArray scratch;
-    std::unique_ptr<PageCompressor> compressor;  // started by the second page
+    // Pages held in memory whatever their number are placed in the blocks by
+    // the workers that compress them, each where it reserved room: the
+    // renderer only records where. The workers hand back that place.
+    std::mutex placing;  // the blocks and memoryBytes, while workers place
+    bool workersPlace = false;
+    std::unique_ptr<PageCompressor> compressor;  // started by the second page; last, stopped first
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
     mutable Page cached;
@@ -91,10 +97,39 @@ struct PageSequence::Storage {
     // holds a page.
     void storeEncoded(QByteArray &raw)
     {
-        if (!compressor)
-            compressor = std::make_unique<PageCompressor>();
+        if (!compressor) {
+            workersPlace = !spill;
+            compressor = workersPlace ? std::make_unique<PageCompressor>([this] { return placer(); }, 3)
+                                      : std::make_unique<PageCompressor>();
+        }
         settle(false);
         compressor->submit(raw);
+    }
+
+    // A worker's compression that places the page in the blocks and hands
+    // back its entry.
+    PageCompressor::Compress placer()
+    {
+        auto compress = std::make_shared<std::pair<PageCompressor::Compress, QByteArray>>(PageCompressor::deflater(),
+                                                                                          QByteArray());
+        return [this, compress](const QByteArray &raw, QByteArray &out) {
+            QByteArray &blob = compress->second;
+            compress->first(raw, blob);
+            Entry at{};
+            char *into = nullptr;
+            {
+                const std::lock_guard lock(placing);
+                makeRoom(blob.size());
+                Block &block = blocks.back();
+                at = {qint64(block.size), qint32(blob.size()), qint32(blocks.size() - 1)};
+                into = block.data + block.size;
+                block.size += blob.size();
+                memoryBytes += blob.size();
+            }
+            std::memcpy(into, blob.constData(), size_t(blob.size()));
+            out.resize(qsizetype(sizeof at));
+            std::memcpy(out.data(), &at, sizeof at);
+        };
     }
 
     void makeRoom(qsizetype room)
@@ -139,6 +174,12 @@ struct PageSequence::Storage {
 
     void place(QByteArrayView blob)
     {
+        if (workersPlace) {
+            Entry at{};
+            std::memcpy(&at, blob.data(), sizeof at);
+            index.push_back(at);
+            return;
+        }
         if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();

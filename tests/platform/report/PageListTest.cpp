@@ -313,9 +313,9 @@ TEST(PageSequence, ValuesWrittenUnderAFormatReadBackAsTheirTexts)
     }
 }
 
-// Pages kept in memory are compressed straight into their blocks: every page
-
-// reads back across the blocks' growth, whichever way it was appended.
+// Pages kept in memory are placed in their blocks by the workers that
+// compress them, in the order they finish: every page reads back across the
+// blocks' growth, whichever way it was appended.
 TEST(PageSequence, PagesKeptInMemoryReadBackAcrossBlocks)
 {
     PageSequence pages;
