@@ -39,11 +39,18 @@ bool lessKey(const Key &a, const Key &b)
     return a.size() < b.size();
 }
 
+// Equal texts, most often the very same one: a store hands back one text
+// for every record holding it.
+bool sameString(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Keys are told apart by their values' texts, as they print.
 bool sameText(const QVariant &a, const QVariant &b)
 {
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+        return sameString(*static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()));
     return a.toString() == b.toString();
 }
 
@@ -111,9 +118,16 @@ struct KeySet {
         // record's key is checked first.
         bool same = last >= 0;
         for (size_t d = 0; d < fields.size(); ++d) {
+            QVariant &held = values[qsizetype(d)];
+            // A text still the previous record's is compared in place.
+            data::PlainValue plain;
+            if (same && held.typeId() == QMetaType::QString && !held.isNull()
+                && pipeline.plainValueAt(fields[d], plain) && plain.kind == data::PlainValue::Kind::Text
+                && sameString(*plain.text, *static_cast<const QString *>(held.constData())))
+                continue;
             QVariant v = pipeline.valueAt(fields[d]);
-            same = same && sameText(v, values[qsizetype(d)]);
-            values[qsizetype(d)] = std::move(v);
+            same = same && sameText(v, held);
+            held = std::move(v);
         }
         if (same)
             return last;
