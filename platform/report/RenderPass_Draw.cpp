@@ -5,9 +5,6 @@
 #include "platform/report/RenderPass.h"
 #include "platform/report/TextMeasure.h"
 
-#include <bit>
-#include <cmath>
-
 namespace report {
 
 void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text)
