@@ -251,7 +251,8 @@ QDialog *createBalanceReport(TdlgStkBalFilter &f)
     for (const BalanceCalc &calc : dialog.calcs)
         if (calc.report == chosen->kind && !registered.contains(calc.handler)) {
             registered << calc.handler;
-            c.calcHandlers << framework::TextBinding{calc.handler, [inputs, what = calc.what] { return calcText(inputs, what); }};
+            c.calcHandlers << framework::TextBinding{calc.handler, [inputs, what = calc.what] { return calcText(inputs, what); },
+                                                     true};
         }
     c.filterCriteria = [criteria = inputs.criteria] { return criteria; };
     c.headingLabel = chosen->headingLabel;

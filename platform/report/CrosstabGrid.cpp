@@ -39,18 +39,11 @@ bool lessKey(const Key &a, const Key &b)
     return a.size() < b.size();
 }
 
-// Equal texts, most often the very same one: a store hands back one text
-// for every record holding it.
-bool sameString(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 // Keys are told apart by their values' texts, as they print.
 bool sameText(const QVariant &a, const QVariant &b)
 {
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return sameString(*static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()));
+        return data::sameText(*static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()));
     return a.toString() == b.toString();
 }
 
@@ -122,8 +115,7 @@ struct KeySet {
             // A text still the previous record's is compared in place.
             data::PlainValue plain;
             if (same && held.typeId() == QMetaType::QString && !held.isNull()
-                && pipeline.plainValueAt(fields[d], plain) && plain.kind == data::PlainValue::Kind::Text
-                && sameString(*plain.text, *static_cast<const QString *>(held.constData())))
+                && pipeline.plainValueAt(fields[d], plain) && plain.isText(*static_cast<const QString *>(held.constData())))
                 continue;
             QVariant v = pipeline.valueAt(fields[d]);
             same = same && sameText(v, held);
@@ -194,18 +186,9 @@ std::vector<int> fieldIndices(const Pipeline &pipeline, const std::vector<Named>
 // A record's figure as QVariant::toDouble() reads it, read in place where it can be.
 double figureAt(const Pipeline &pipeline, int field)
 {
-    using Kind = data::PlainValue::Kind;
     data::PlainValue plain;
-    if (pipeline.plainValueAt(field, plain)) {
-        switch (plain.kind) {
-        case Kind::Null: return 0.0;
-        case Kind::Double: return plain.figure;
-        case Kind::Int:
-        case Kind::LongLong: return double(plain.integer);
-        case Kind::Date:
-        case Kind::Text: break;
-        }
-    }
+    if (pipeline.plainValueAt(field, plain) && plain.readsAsNumber())
+        return plain.number();
     return pipeline.valueAt(field).toDouble();
 }
 

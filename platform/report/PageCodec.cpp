@@ -348,6 +348,13 @@ struct PageTables {
     {
         return text(formats, formatMemo, f);
     }
+    // A text item's entries; the format's only with one.
+    PageWriter::TextStyle style(const FontSpec &f, HAlign hAlign, bool wordWrap, bool transparent,
+                                const QColor &background, const QString &componentName, const QString *format)
+    {
+        return {font(f), color(background), name(componentName), format ? this->format(*format) : quint16(0),
+                hAlign, wordWrap, transparent};
+    }
     static quint16 text(std::vector<QString> &table, std::array<Memo, 64> &memo, const QString &s)
     {
         return memoIndexIn(
@@ -459,35 +466,14 @@ struct ItemWriter {
     PageTables &tables;
     void operator()(const TextItem &t) const
     {
-        text(t.rect, t.text, t.font, t.hAlign, t.vAlign, t.wordWrap, t.transparent, t.background, t.value,
-             t.componentName);
+        text(tables.style(t.font, t.hAlign, t.wordWrap, t.transparent, t.background, t.componentName, nullptr),
+             t.vAlign, t.rect, &t.text, t.value);
     }
-    // With a `format`, the text is left to the reader to make from the value.
+    // A text item of the style's table entries; without a `text`, the
+    // reader makes it from the value under the style's format.
     template <typename Value>
-    void text(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, VAlign vAlign,
-              bool wordWrap, bool transparent, const QColor &background, const Value &value,
-              const QString &componentName, const QString *format = nullptr) const
-    {
-        out.put(quint8(0));
-        out.put(rect);
-        if (format) {
-            out.put(kFormattedText);
-            out.put(tables.format(*format));
-        } else {
-            out.put(text);
-        }
-        out.put(tables.font(font));
-        out.put(qint8(hAlign));
-        out.put(qint8(vAlign));
-        out.put(flags(wordWrap, transparent));
-        out.put(tables.color(background));
-        writeValue(out, text, value);
-        out.put(tables.name(componentName));
-    }
-    // The same with the entries of the tables known: `text` null for a
-    // formatted value.
-    void styled(const PageWriter::TextStyle &style, const QRect &rect, const QString *text,
-                const data::PlainValue &value) const
+    void text(const PageWriter::TextStyle &style, VAlign vAlign, const QRect &rect, const QString *text,
+              const Value &value) const
     {
         static const QString none;
         out.put(quint8(0));
@@ -500,7 +486,7 @@ struct ItemWriter {
         }
         out.put(style.font);
         out.put(qint8(style.hAlign));
-        out.put(qint8(VAlign::Top));
+        out.put(qint8(vAlign));
         out.put(flags(style.wordWrap, style.transparent));
         out.put(style.background);
         writeValue(out, text ? *text : none, value);
@@ -635,17 +621,9 @@ void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec 
                          bool transparent, const QColor &background, const QVariant &value,
                          const QString &componentName)
 {
-    ItemWriter{d->out, d->tables}.text(rect, text, font, hAlign, VAlign::Top, wordWrap, transparent, background,
-                                       value, componentName);
-    ++d->count;
-}
-
-void PageWriter::addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
-                         bool transparent, const QColor &background, const data::PlainValue &value,
-                         const QString &componentName)
-{
-    ItemWriter{d->out, d->tables}.text(rect, text, font, hAlign, VAlign::Top, wordWrap, transparent, background,
-                                       value, componentName);
+    ItemWriter{d->out, d->tables}.text(
+        d->tables.style(font, hAlign, wordWrap, transparent, background, componentName, nullptr), VAlign::Top, rect,
+        &text, value);
     ++d->count;
 }
 
@@ -691,41 +669,28 @@ void PageWriter::addValue(const QRect &rect, const QString &format, const FontSp
     if (!formatsLater(value))
         return addText(rect, formatValue(value, format), font, hAlign, wordWrap, transparent, background, value,
                        componentName);
-    ItemWriter{d->out, d->tables}.text(rect, QString(), font, hAlign, VAlign::Top, wordWrap, transparent, background,
-                                       value, componentName, &format);
-    ++d->count;
-}
-
-void PageWriter::addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
-                          bool transparent, const QColor &background, const data::PlainValue &value,
-                          const QString &componentName)
-{
-    if (value.kind == data::PlainValue::Kind::Text)
-        return addText(rect, *value.text, font, hAlign, wordWrap, transparent, background, value, componentName);
-    if (!formatsLater(value))
-        return addText(rect, formatValue(value.toVariant(), format), font, hAlign, wordWrap, transparent, background,
-                       value, componentName);
-    ItemWriter{d->out, d->tables}.text(rect, QString(), font, hAlign, VAlign::Top, wordWrap, transparent, background,
-                                       value, componentName, &format);
+    ItemWriter{d->out, d->tables}.text(
+        d->tables.style(font, hAlign, wordWrap, transparent, background, componentName, &format), VAlign::Top, rect,
+        nullptr, value);
     ++d->count;
 }
 
 PageWriter::TextStyle PageWriter::style(const FontSpec &font, HAlign hAlign, bool wordWrap, bool transparent,
                                         const QColor &background, const QString &componentName, const QString &format)
 {
-    PageTables &t = d->tables;
-    return {t.font(font), t.color(background), t.name(componentName), t.format(format), hAlign, wordWrap, transparent};
+    return d->tables.style(font, hAlign, wordWrap, transparent, background, componentName, &format);
 }
 
 void PageWriter::addValue(const TextStyle &style, const QRect &rect, const data::PlainValue &value)
 {
+    const ItemWriter writer{d->out, d->tables};
     if (value.kind == data::PlainValue::Kind::Text) {
-        ItemWriter{d->out, d->tables}.styled(style, rect, value.text, value);
+        writer.text(style, VAlign::Top, rect, value.text, value);
     } else if (formatsLater(value)) {
-        ItemWriter{d->out, d->tables}.styled(style, rect, nullptr, value);
+        writer.text(style, VAlign::Top, rect, nullptr, value);
     } else {
         const QString text = formatValue(value.toVariant(), PageTables::entry(d->tables.formats, style.format));
-        ItemWriter{d->out, d->tables}.styled(style, rect, &text, value);
+        writer.text(style, VAlign::Top, rect, &text, value);
     }
     ++d->count;
 }

@@ -27,18 +27,11 @@ public:
     // A text item of these fields (vAlign Top), as add() writes it.
     void addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
                  bool transparent, const QColor &background, const QVariant &value, const QString &componentName);
-    // The same with the value read in place; the bytes are those of its QVariant.
-    void addText(const QRect &rect, const QString &text, const FontSpec &font, HAlign hAlign, bool wordWrap,
-                 bool transparent, const QColor &background, const data::PlainValue &value,
-                 const QString &componentName);
     // A text item showing `value` under the display `format`, as
     // formatValue() shows it; a figure's or date's text is made when the page
     // is read.
     void addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
                   bool transparent, const QColor &background, const QVariant &value, const QString &componentName);
-    void addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
-                  bool transparent, const QColor &background, const data::PlainValue &value,
-                  const QString &componentName);
     // What a component's text items share on this page: their entries in the
     // page's tables, found once instead of at every item. Valid for this
     // writer only.

@@ -212,8 +212,7 @@ private:
     void addValue(FieldRef &r, const Component &c, const QRect &rect, const QString &format,
                   const data::PlainValue &value);
     // A value shown under `format`: see pagecodec::PageWriter::addValue().
-    template <typename Value>
-    void addValue(const Component &c, const QRect &rect, const QString &format, const Value &value)
+    void addValue(const Component &c, const QRect &rect, const QString &format, const QVariant &value)
     {
         if (m_page)
             m_page->addValue(rect, format, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);

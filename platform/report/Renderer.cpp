@@ -222,11 +222,8 @@ bool Renderer::Pass::sameGroupValue(const Group &g, const Context &ctx, const QV
     FieldRef &r = fieldRef(&g, g.pipeline, g.field, ctx);
     if (data::PlainValue plain; held.typeId() == QMetaType::QString && !held.isNull() && readInPlace(r, plain)
                                 && plain.kind == data::PlainValue::Kind::Text) {
-        // Two texts' QVariants are equal when the texts are; the column
-        // most often hands back the very text held.
-        const QString &a = *static_cast<const QString *>(held.constData());
-        const QString &b = *plain.text;
-        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+        // Two texts' QVariants are equal when the texts are.
+        return plain.isText(*static_cast<const QString *>(held.constData()));
     }
     return (r.pipeline ? r.pipeline->valueAt(r.index) : QVariant()) == held;
 }
@@ -299,9 +296,8 @@ void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::v
     if (known == figures.end()) {
         using Kind = data::PlainValue::Kind;
         data::PlainValue plain;
-        if (readInPlace(r, plain) && plain.kind != Kind::Text && plain.kind != Kind::Date) {
-            const double d = plain.kind == Kind::Double ? plain.figure : double(plain.integer);
-            known = figures.insert(figures.end(), {r.pipeline, r.index, plain.kind == Kind::Null, d});
+        if (readInPlace(r, plain) && plain.readsAsNumber()) {
+            known = figures.insert(figures.end(), {r.pipeline, r.index, plain.kind == Kind::Null, plain.number()});
         } else {
             const QVariant v = r.pipeline->valueAt(r.index);
             const bool null = v.isNull();
