@@ -3,6 +3,7 @@
 
 #include "platform/data/localsql/KeyedJoin.h"
 
+#include "platform/core/InParts.h"
 #include "platform/data/QueryRows.h"
 
 #include "platform/data/localsql/RowGroups.h"
@@ -19,6 +20,9 @@
 namespace data::localsql {
 
 namespace {
+
+// The threads that make the result's columns at most.
+constexpr int MaxFillThreads = 8;
 
 // Where an output column's value comes from.
 struct OutputSource {
@@ -315,29 +319,45 @@ public:
         m_sink.begin(m_columns);
     }
 
-    template<typename Fact, typename Aggregate>
-    void add(const Fact &fact, const Aggregate &aggregate)
+    // Where the group's keyed row starts, -1 when it joins none (the inner
+    // join drops it).
+    template<typename Fact>
+    qsizetype keyedRow(const Fact &fact)
     {
         const QVariant key = fact(m_factKeyAt);
         if (key.isNull())
-            return;
+            return -1;
         // Groups often come ordered by the key: the last match is checked first.
         if (m_lastKey.isNull() || key != m_lastKey) {
             m_lastKey = key;
             const auto match = m_keyed.rows.constFind(keyOf(key, m_factChar));
             m_lastRow = match == m_keyed.rows.constEnd() ? -1 : *match;
         }
-        if (m_lastRow < 0)
-            return;  // the inner join drops it
-        for (size_t i = 0; i < m_row.size(); ++i) {
-            const OutputSource &src = m_shape.outputs[qsizetype(i)];
-            if (src.kind == OutputSource::Fact)
-                m_row[i] = asOutput(fact(src.index), m_columns[qsizetype(i)]);
-            else if (src.kind == OutputSource::Aggregate)
-                m_row[i] = asOutput(aggregate(src.index), m_columns[qsizetype(i)]);
-            else
-                m_row[i] = asOutput(m_keyed.values[m_lastRow + m_keyedAt[i]], m_columns[qsizetype(i)]);
-        }
+        return m_lastRow;
+    }
+
+    // The i-th output of a group joined to the keyed row at `row`; reads
+    // only, so that several columns are made at once.
+    template<typename Fact, typename Aggregate>
+    QVariant output(size_t i, const Fact &fact, const Aggregate &aggregate, qsizetype row) const
+    {
+        const OutputSource &src = m_shape.outputs[qsizetype(i)];
+        const Column &column = m_columns[qsizetype(i)];
+        if (src.kind == OutputSource::Fact)
+            return asOutput(fact(src.index), column);
+        if (src.kind == OutputSource::Aggregate)
+            return asOutput(aggregate(src.index), column);
+        return asOutput(m_keyed.values[row + m_keyedAt[i]], column);
+    }
+
+    template<typename Fact, typename Aggregate>
+    void add(const Fact &fact, const Aggregate &aggregate)
+    {
+        const qsizetype row = keyedRow(fact);
+        if (row < 0)
+            return;
+        for (size_t i = 0; i < m_row.size(); ++i)
+            m_row[i] = output(i, fact, aggregate, row);
         m_sink.row(m_row.data());
     }
 
@@ -434,8 +454,27 @@ void giveGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &grou
     }
     const std::vector<int> ordered = groups.ordered(shape.order, rankOf.empty() ? nullptr : &rankOf);
     RowBuilder builder(plan, shape, keyed, sink);
+    const auto factOf = [&groups](int g) { return [&groups, g](int i) { return groups.key(g, i); }; };
+    const auto sumOf = [&groups](int g) { return [&groups, g](int i) { return groups.sum(g, i); }; };
+    if (!sink.takesColumns()) {
+        for (const int g : ordered)
+            builder.add(factOf(g), sumOf(g));
+        return;
+    }
+    // The joined groups first, then their columns made on threads of their own.
+    std::vector<std::pair<int, qsizetype>> joined;
+    joined.reserve(ordered.size());
     for (const int g : ordered)
-        builder.add([&](int i) { return groups.key(g, i); }, [&](int i) { return groups.sum(g, i); });
+        if (const qsizetype row = builder.keyedRow(factOf(g)); row >= 0)
+            joined.emplace_back(g, row);
+    sink.expectRows(qsizetype(joined.size()));
+    const size_t columns = size_t(shape.outputs.size());
+    const size_t threads = size_t(platform::partsFor(columns, 1, MaxFillThreads));
+    platform::inParts(int(threads), [&](int part) {
+        for (size_t i = size_t(part); i < columns; i += threads)
+            for (const auto &[g, row] : joined)
+                sink.value(int(i), builder.output(i, factOf(g), sumOf(g), row));
+    });
 }
 
 // The facts grouped, summed and ordered by their server.
