@@ -2,6 +2,9 @@
 #include "platform/core/FreedMemory.h"
 
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,14 +18,107 @@
 
 namespace platform {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HUGE_BLOCKS_FROM_THE_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUGE_BLOCKS_FROM_THE_HEAP 1
+#endif
+#endif
+
+// The sanitizers watch heap blocks only (and the leak checker looks for
+// pointers there): under them the blocks come from the C library.
+#if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
+std::mutex g_keptLock;
+// Freed huge blocks for the next ones, at most half of kKeptFreedBytes (the
+// C library keeps freed memory of its own): room for all is reserved first,
+// so that keeping one never allocates.
+std::vector<void *> g_kept = [] {
+    std::vector<void *> kept;
+    kept.reserve(kKeptFreedBytes / 2 / kHugeBlockBytes);
+    return kept;
+}();
+
+void *mapHugeBlock()
+{
+    // Twice the size, so that an aligned block lies within; the rest is unmapped.
+    const size_t span = 2 * kHugeBlockBytes;
+    void *mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = uintptr_t(mapped);
+    const uintptr_t block = (start + kHugeBlockBytes - 1) & ~uintptr_t(kHugeBlockBytes - 1);
+    if (block > start)
+        munmap(mapped, block - start);
+    if (const uintptr_t end = block + kHugeBlockBytes; end < start + span)
+        munmap(reinterpret_cast<void *>(end), start + span - end);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void *>(block), kHugeBlockBytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void *>(block);
+}
+
+void unmapKeptBlocks()
+{
+    const std::lock_guard lock(g_keptLock);
+    for (void *block : g_kept)
+        munmap(block, kHugeBlockBytes);
+    g_kept.clear();
+}
+#else
+void unmapKeptBlocks() {}
+#endif
+
+}  // namespace
+
 void *allocateHugeBlock()
 {
-    void *block = std::aligned_alloc(kHugeBlockBytes, kHugeBlockBytes);
-#ifdef MADV_HUGEPAGE
-    if (block)
-        madvise(block, kHugeBlockBytes, MADV_HUGEPAGE);
+#if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
+    {
+        const std::lock_guard lock(g_keptLock);
+        if (!g_kept.empty()) {
+            void *block = g_kept.back();
+            g_kept.pop_back();
+            return block;
+        }
+    }
+    return mapHugeBlock();
+#else
+    return std::aligned_alloc(kHugeBlockBytes, kHugeBlockBytes);
 #endif
-    return block;
+}
+
+void freeHugeBlock(void *block)
+{
+    if (!block)
+        return;
+#if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
+    {
+        const std::lock_guard lock(g_keptLock);
+        if (g_kept.size() < g_kept.capacity()) {
+            g_kept.push_back(block);
+            return;
+        }
+    }
+    munmap(block, kHugeBlockBytes);
+#else
+    std::free(block);
+#endif
+}
+
+void *allocateBlock(size_t bytes)
+{
+    return bytes == kHugeBlockBytes ? allocateHugeBlock() : std::malloc(bytes);
+}
+
+void freeBlock(void *block, size_t bytes)
+{
+    if (bytes == kHugeBlockBytes)
+        freeHugeBlock(block);
+    else
+        std::free(block);
 }
 
 size_t residentBytes()
@@ -42,6 +138,15 @@ size_t residentBytes()
 
 namespace {
 
+#if defined(__GLIBC__)
+// The C library raises its trim threshold with each large block it frees,
+// up to 64 MiB a heap, and trims a worker thread's heap only on that heap's
+// own frees: the rows a report's workers made would stay resident after it
+// closed. A fixed threshold gives such a heap's freed top back as it frees.
+constexpr int kTrimThresholdBytes = 4 << 20;
+[[maybe_unused]] const bool g_trimThresholdFixed = mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes) == 1;
+#endif
+
 // The least resident size seen since the last release, which set it.
 std::atomic<size_t> g_least{0};
 
@@ -57,6 +162,7 @@ void releaseFreedMemory()
             g_least.store(now);
         return;
     }
+    unmapKeptBlocks();
     malloc_trim(0);
     g_least.store(residentBytes());
 #endif

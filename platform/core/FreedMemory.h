@@ -8,11 +8,20 @@
 namespace platform {
 
 // A block of kHugeBlockBytes, aligned to them and offered to the kernel as
-// one huge page (std::free() it; nullptr when out of memory): filling fresh
-// memory page by page costs a fault per 4 KB, which a store of a million
-// values or thousands of report pages pays in full.
+// one huge page (nullptr when out of memory): filling fresh memory page by
+// page costs a fault per 4 KB, which a store of a million values or
+// thousands of report pages pays in full. The blocks are mapped apart from
+// the C library's heaps: one freed on a worker thread would stay in that
+// thread's heap, which the C library never trims. A freed block is kept for
+// the next one until releaseFreedMemory() gives the kept ones back.
 constexpr size_t kHugeBlockBytes = size_t(2) << 20;
 void *allocateHugeBlock();
+void freeHugeBlock(void *block);
+
+// A block of `bytes`: a huge one for kHugeBlockBytes, else the C library's.
+// Freed by freeBlock() with the same size.
+void *allocateBlock(size_t bytes);
+void freeBlock(void *block, size_t bytes);
 
 // The C library keeps freed blocks for reuse; after a report of a million
 // rows that is hundreds of megabytes the program would hold for the rest of

@@ -6,6 +6,7 @@
 #include "platform/data/TextPool.h"
 
 #include <QSet>
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -43,8 +44,8 @@ ValueStore::TextBlocks::~TextBlocks() { clear(); }
 
 void ValueStore::TextBlocks::clear()
 {
-    for (char *block : blocks)
-        std::free(block);
+    for (const auto &[block, size] : blocks)
+        platform::freeBlock(block, size);
     blocks.clear();
     next = end = nullptr;
     bytes = 0;
@@ -63,19 +64,12 @@ const char *ValueStore::TextBlocks::add(QStringView text)
     };
     const size_t need = room(n, 2);
     if (size_t(end - next) < need) {
-        size_t size = blockSize;
-        char *block = nullptr;
-        if (need > size) {
-            size = need;  // a text longer than a block has one of its own
-            block = static_cast<char *>(std::malloc(size));
-        } else if (size == platform::kHugeBlockBytes) {
-            block = static_cast<char *>(platform::allocateHugeBlock());
-        } else {
-            block = static_cast<char *>(std::malloc(size));
-        }
+        // A text longer than a block has one of its own.
+        const size_t size = std::max(blockSize, need);
+        char *block = static_cast<char *>(platform::allocateBlock(size));
         if (!block)
             throw std::bad_alloc();
-        blocks.push_back(block);
+        blocks.emplace_back(block, size);
         bytes += size;
         next = block;
         end = block + size;
@@ -195,8 +189,8 @@ ValueStore::ChunkedArray::~ChunkedArray()
     if (destroy)
         for (size_t i = 0; i < count; ++i)
             destroy(slot(i));
-    for (char *chunk : chunks)
-        std::free(chunk);
+    for (size_t k = 0; k < chunks.size(); ++k)
+        platform::freeBlock(chunks[k], k < firstFull ? (kFirstChunk << k) * elementSize : kChunkBytes);
 }
 
 void ValueStore::ChunkedArray::init(size_t size, void (*destroyElement)(void *))
@@ -250,7 +244,7 @@ void *ValueStore::ChunkedArray::grow()
         const size_t k = chunks.size();
         void *block = nullptr;
         if (k < firstFull) {
-            block = std::malloc((kFirstChunk << k) * elementSize);
+            block = platform::allocateBlock((kFirstChunk << k) * elementSize);
             capacity += kFirstChunk << k;
         } else {
             static_assert(kChunkBytes == platform::kHugeBlockBytes);

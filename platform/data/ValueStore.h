@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -95,7 +96,7 @@ private:
         TextBlocks(const TextBlocks &) = delete;
         TextBlocks &operator=(const TextBlocks &) = delete;
         ~TextBlocks();
-        std::vector<char *> blocks;
+        std::vector<std::pair<char *, size_t>> blocks;  // and their sizes
         char *next = nullptr, *end = nullptr;
         size_t bytes = 0;  // of the blocks
         static constexpr size_t kFirstBlock = 1024;

@@ -32,7 +32,7 @@ constexpr qsizetype kLargestBlock = qsizetype(platform::kHugeBlockBytes);
 // One block of packed pages; it never moves.
 struct Block {
     explicit Block(qsizetype room)
-        : data(static_cast<char *>(room == kLargestBlock ? platform::allocateHugeBlock() : std::malloc(size_t(room)))),
+        : data(static_cast<char *>(platform::allocateBlock(size_t(room)))),
           capacity(room)
     {
         if (!data)
@@ -42,7 +42,7 @@ struct Block {
     Block(const Block &) = delete;
     Block &operator=(const Block &) = delete;
     Block &operator=(Block &&) = delete;
-    ~Block() { std::free(data); }
+    ~Block() { platform::freeBlock(data, size_t(capacity)); }
 
     char *data;
     qsizetype size = 0;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,4 +46,33 @@ TEST(FreedMemoryTest, AReportsWorthOfSmallBlocksIsGivenBack)
     platform::releaseFreedMemory();
     EXPECT_LT(residentMiB(), full - 64) << "of " << full << " MiB";
     delete[] held;
+}
+
+// Huge blocks made on a worker thread and freed on another: a few are kept
+// for the next ones (the next block is one of them), the rest go back
+// as they are freed.
+TEST(FreedMemoryTest, FreedHugeBlocksAreKeptOnlyWhileFew)
+{
+#ifdef FREED_MEMORY_QUARANTINED
+    GTEST_SKIP() << "the address sanitizer holds freed blocks itself";
+#endif
+    platform::releaseFreedMemory();
+    std::vector<void *> blocks;
+    std::thread worker([&blocks] {
+        for (int i = 0; i < 64; ++i) {
+            blocks.push_back(platform::allocateHugeBlock());
+            ASSERT_NE(blocks.back(), nullptr);
+            std::memset(blocks.back(), 1, platform::kHugeBlockBytes);
+        }
+    });
+    worker.join();
+    ASSERT_EQ(blocks.size(), 64u);
+    const long full = residentMiB();
+    for (void *b : blocks)
+        platform::freeHugeBlock(b);
+    const long kept = long(platform::kKeptFreedBytes >> 20);
+    EXPECT_LT(residentMiB(), full - 128 + kept) << "of " << full << " MiB";
+    void *next = platform::allocateHugeBlock();
+    EXPECT_NE(std::find(blocks.begin(), blocks.end(), next), blocks.end()) << "a fresh block, not a kept one";
+    platform::freeHugeBlock(next);
 }
