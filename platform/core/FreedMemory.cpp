@@ -31,15 +31,27 @@ namespace {
 // The sanitizers watch heap blocks only (and the leak checker looks for
 // pointers there): under them the blocks come from the C library.
 #if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
-std::mutex g_keptLock;
-// Freed huge blocks for the next ones, at most half of kKeptFreedBytes (the
-// C library keeps freed memory of its own): room for all is reserved first,
-// so that keeping one never allocates.
-std::vector<void *> g_kept = [] {
-    std::vector<void *> kept;
-    kept.reserve(kKeptFreedBytes / 2 / kHugeBlockBytes);
-    return kept;
-}();
+// Freed huge blocks kept for the next ones: half of kKeptFreedBytes (the C
+// library keeps freed memory of its own).
+constexpr size_t kKeptBlocks = kKeptFreedBytes / 2 / kHugeBlockBytes;
+
+// The kept blocks, with room for all reserved first, so that keeping one
+// never allocates. Never destroyed, so that a block freed while the program
+// exits is still taken.
+struct KeptBlocks {
+    std::mutex lock;
+    std::vector<void *> blocks;
+};
+
+KeptBlocks &keptBlocks()
+{
+    static KeptBlocks *const kept = [] {
+        auto *k = new KeptBlocks;
+        k->blocks.reserve(kKeptBlocks);
+        return k;
+    }();
+    return *kept;
+}
 
 void *mapHugeBlock()
 {
@@ -62,10 +74,11 @@ void *mapHugeBlock()
 
 void unmapKeptBlocks()
 {
-    const std::lock_guard lock(g_keptLock);
-    for (void *block : g_kept)
+    KeptBlocks &kept = keptBlocks();
+    const std::lock_guard lock(kept.lock);
+    for (void *block : kept.blocks)
         munmap(block, kHugeBlockBytes);
-    g_kept.clear();
+    kept.blocks.clear();
 }
 #else
 void unmapKeptBlocks() {}
@@ -77,10 +90,11 @@ void *allocateHugeBlock()
 {
 #if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
     {
-        const std::lock_guard lock(g_keptLock);
-        if (!g_kept.empty()) {
-            void *block = g_kept.back();
-            g_kept.pop_back();
+        KeptBlocks &kept = keptBlocks();
+        const std::lock_guard lock(kept.lock);
+        if (!kept.blocks.empty()) {
+            void *block = kept.blocks.back();
+            kept.blocks.pop_back();
             return block;
         }
     }
@@ -96,9 +110,10 @@ void freeHugeBlock(void *block)
         return;
 #if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
     {
-        const std::lock_guard lock(g_keptLock);
-        if (g_kept.size() < g_kept.capacity()) {
-            g_kept.push_back(block);
+        KeptBlocks &kept = keptBlocks();
+        const std::lock_guard lock(kept.lock);
+        if (kept.blocks.size() < kKeptBlocks) {
+            kept.blocks.push_back(block);
             return;
         }
     }
