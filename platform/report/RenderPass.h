@@ -25,9 +25,14 @@ struct LookAhead {
     int totalPages = 0;
     std::unordered_map<const Calc *, std::vector<QVariant>> finals;  // per reset span
     std::unordered_map<const Group *, std::vector<Mils>> groupHeights;  // per group instance
-    // The tables of the counting pass, per crosstab occurrence, handed to the
-    // drawing pass over the same records instead of being built again.
-    std::unordered_map<const Crosstab *, std::vector<std::shared_ptr<const CrosstabGrid>>> crosstabs;
+    // The tables of the counting pass and their columns' widths, per crosstab
+    // occurrence, handed to the drawing pass over the same records instead of
+    // being built and measured again.
+    struct MeasuredCrosstab {
+        std::shared_ptr<const CrosstabGrid> grid;
+        std::vector<Mils> widths;
+    };
+    std::unordered_map<const Crosstab *, std::vector<MeasuredCrosstab>> crosstabs;
     QSet<QString> warned;  // each warning once over both passes
 };
 
@@ -224,6 +229,8 @@ private:
 
     // --- crosstabs -------------------------------------------------------
     void flowCrosstab(Crosstab &ct, Mils x);
+    // Each column's width: its widest cell in the font it is drawn in.
+    static std::vector<Mils> crosstabWidths(const CrosstabGrid &grid, const FontSpec &font, const FontSpec &bold);
     void printCrosstabBlock(const CrosstabGrid &grid, const std::vector<Mils> &widths, size_t start, size_t end,
                             Mils x, Mils rowHeight, const FontSpec &font, const FontSpec &bold);
     void warnOnce(const QString &text);

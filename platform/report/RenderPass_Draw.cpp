@@ -126,31 +126,11 @@ QString Renderer::Pass::systemText(const SystemVariable &s) const
     return {};
 }
 
-void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
+std::vector<Mils> Renderer::Pass::crosstabWidths(const CrosstabGrid &grid, const FontSpec &font, const FontSpec &bold)
 {
-    Pipeline *p = pipeline(ct.pipeline);
-    if (!p || ct.values.empty())
-        return;
-    const size_t occurrence = m_crosstabIndex[&ct]++;
-    std::vector<std::shared_ptr<const CrosstabGrid>> &kept = m_la.crosstabs[&ct];
-    std::shared_ptr<const CrosstabGrid> built;
-    if (!m_counting && occurrence < kept.size() && kept[occurrence])
-        built = std::move(kept[occurrence]);  // the drawing pass takes it over: freed after use
-    else
-        built = std::make_shared<const CrosstabGrid>(buildCrosstab(ct, *p));
-    if (m_counting) {
-        kept.resize(qMax(kept.size(), occurrence + 1));
-        kept[occurrence] = built;
-    }
-    const CrosstabGrid &grid = *built;
-    if (grid.empty())
-        return;
-    FontSpec bold = ct.font;
-    bold.bold = true;
-    const Mils rowHeight = lineHeight(ct.font) + 20;
     const size_t columns = grid.columns();
     std::vector<Mils> widths(columns, Mils(80));
-    const WidthMeter plainWidth(ct.font), boldWidth(bold);
+    const WidthMeter plainWidth(font), boldWidth(bold);
     auto widen = [&](size_t c, const QString &text, bool strong) {
         if (!text.isEmpty())
             widths[c] = qMax(widths[c], (strong ? boldWidth : plainWidth).width(text) + 80);
@@ -191,6 +171,35 @@ void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
             widths[c] = qMax(widths[c], w);
         }
     }
+    return widths;
+}
+
+void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)
+{
+    Pipeline *p = pipeline(ct.pipeline);
+    if (!p || ct.values.empty())
+        return;
+    FontSpec bold = ct.font;
+    bold.bold = true;
+    const size_t occurrence = m_crosstabIndex[&ct]++;
+    std::vector<LookAhead::MeasuredCrosstab> &kept = m_la.crosstabs[&ct];
+    LookAhead::MeasuredCrosstab measured;
+    if (!m_counting && occurrence < kept.size() && kept[occurrence].grid)
+        measured = std::move(kept[occurrence]);  // the drawing pass takes it over: freed after use
+    else
+        measured.grid = std::make_shared<const CrosstabGrid>(buildCrosstab(ct, *p));
+    const CrosstabGrid &grid = *measured.grid;
+    if (!grid.empty() && measured.widths.empty())
+        measured.widths = crosstabWidths(grid, ct.font, bold);
+    if (m_counting) {
+        kept.resize(qMax(kept.size(), occurrence + 1));
+        kept[occurrence] = measured;
+    }
+    if (grid.empty())
+        return;
+    const Mils rowHeight = lineHeight(ct.font) + 20;
+    const size_t columns = grid.columns();
+    const std::vector<Mils> &widths = measured.widths;
     // Value columns that do not fit across the page continue in further
     // blocks below, each repeating the row captions.
     const Mils room = m_pageSize.width() - m_layout.page.marginRight - x;
