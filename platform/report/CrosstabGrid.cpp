@@ -106,25 +106,23 @@ struct KeySet {
     // of the dimensions stand at `fields`.
     int add(const Pipeline &pipeline, const std::vector<int> &fields)
     {
-        values.resize(qsizetype(fields.size()));
         // Records come in runs of one key (an item's stores): the previous
-        // record's key is checked first.
-        bool same = last >= 0;
-        for (size_t d = 0; d < fields.size(); ++d) {
-            QVariant &held = values[qsizetype(d)];
-            // A text still the previous record's is compared in place.
-            data::PlainValue plain;
-            if (same && held.typeId() == QMetaType::QString && !held.isNull()
-                && pipeline.plainValueAt(fields[d], plain) && plain.isText(*static_cast<const QString *>(held.constData())))
-                continue;
-            QVariant v = pipeline.valueAt(fields[d]);
-            same = same && sameText(v, held);
-            held = std::move(v);
+        // record's key is tried first, and among a few keys (a column per
+        // store, which each record changes) the ones after it in turn, as
+        // records cycle through them. Texts are compared in place.
+        if (last >= 0) {
+            const size_t tries = keys.size() <= kFewKeys ? keys.size() : 1;
+            for (size_t i = 0; i < tries; ++i) {
+                const size_t k = (size_t(last) + i) % keys.size();
+                if (holdsInPlace(pipeline, fields, keys[k]))
+                    return last = int(k);
+            }
         }
-        if (same)
+        values.resize(qsizetype(fields.size()));
+        for (size_t d = 0; d < fields.size(); ++d)
+            values[qsizetype(d)] = pipeline.valueAt(fields[d]);
+        if (last >= 0 && samePrefix(keys[size_t(last)], values, values.size()))
             return last;
-        // A few keys (a column per store) are told apart without hashing:
-        // each record changes them.
         if (keys.size() <= kFewKeys) {
             for (size_t k = 0; k < keys.size(); ++k)
                 if (samePrefix(keys[k], values, values.size()))
@@ -144,8 +142,22 @@ struct KeySet {
     }
 
 private:
-    Key values;     // the previous record's
-    int last = -1;  // its index
+    // Whether the record's fields hold `key`, each a text read in place
+    // (false for any other value, which is read as its QVariant instead).
+    static bool holdsInPlace(const Pipeline &pipeline, const std::vector<int> &fields, const Key &key)
+    {
+        for (size_t d = 0; d < fields.size(); ++d) {
+            const QVariant &held = key[qsizetype(d)];
+            data::PlainValue plain;
+            if (held.typeId() != QMetaType::QString || held.isNull() || !pipeline.plainValueAt(fields[d], plain)
+                || !plain.isText(*static_cast<const QString *>(held.constData())))
+                return false;
+        }
+        return true;
+    }
+
+    Key values;     // the record's values, read when not found in place
+    int last = -1;  // the previous record's key
 };
 
 // The keys sorted, and each key's position among them.
