@@ -3,10 +3,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,6 +20,8 @@ namespace platform {
 
 namespace {
 
+// The sanitizers watch heap blocks only (and the leak checker looks for
+// pointers there): under them the blocks come from the C library.
 #if defined(__SANITIZE_ADDRESS__)
 #define HUGE_BLOCKS_FROM_THE_HEAP 1
 #elif defined(__has_feature)
@@ -27,10 +29,11 @@ namespace {
 #define HUGE_BLOCKS_FROM_THE_HEAP 1
 #endif
 #endif
-
-// The sanitizers watch heap blocks only (and the leak checker looks for
-// pointers there): under them the blocks come from the C library.
 #if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
+#define HUGE_BLOCKS_MAPPED 1
+#endif
+
+#ifdef HUGE_BLOCKS_MAPPED
 // Freed huge blocks kept for the next ones: half of kKeptFreedBytes (the C
 // library keeps freed memory of its own).
 constexpr size_t kKeptBlocks = kKeptFreedBytes / 2 / kHugeBlockBytes;
@@ -88,7 +91,7 @@ void unmapKeptBlocks() {}
 
 void *allocateHugeBlock()
 {
-#if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
+#ifdef HUGE_BLOCKS_MAPPED
     {
         KeptBlocks &kept = keptBlocks();
         const std::lock_guard lock(kept.lock);
@@ -108,7 +111,7 @@ void freeHugeBlock(void *block)
 {
     if (!block)
         return;
-#if defined(__linux__) && !defined(HUGE_BLOCKS_FROM_THE_HEAP)
+#ifdef HUGE_BLOCKS_MAPPED
     {
         KeptBlocks &kept = keptBlocks();
         const std::lock_guard lock(kept.lock);

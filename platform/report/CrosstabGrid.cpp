@@ -121,12 +121,12 @@ struct KeySet {
         values.resize(qsizetype(fields.size()));
         for (size_t d = 0; d < fields.size(); ++d)
             values[qsizetype(d)] = pipeline.valueAt(fields[d]);
-        if (last >= 0 && samePrefix(keys[size_t(last)], values, values.size()))
-            return last;
         if (keys.size() <= kFewKeys) {
             for (size_t k = 0; k < keys.size(); ++k)
                 if (samePrefix(keys[k], values, values.size()))
                     return last = int(k);
+        } else if (samePrefix(keys[size_t(last)], values, values.size())) {
+            return last;
         }
         text.resize(0);
         for (const QVariant &v : std::as_const(values)) {

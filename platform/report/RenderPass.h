@@ -229,8 +229,6 @@ private:
 
     // --- crosstabs -------------------------------------------------------
     void flowCrosstab(Crosstab &ct, Mils x);
-    // Each column's width: its widest cell in the font it is drawn in.
-    static std::vector<Mils> crosstabWidths(const CrosstabGrid &grid, const FontSpec &font, const FontSpec &bold);
     void printCrosstabBlock(const CrosstabGrid &grid, const std::vector<Mils> &widths, size_t start, size_t end,
                             Mils x, Mils rowHeight, const FontSpec &font, const FontSpec &bold);
     void warnOnce(const QString &text);

@@ -7,6 +7,59 @@
 
 namespace report {
 
+namespace {
+
+// Each column's width: its widest cell in the font it is drawn in.
+std::vector<Mils> crosstabWidths(const CrosstabGrid &grid, const FontSpec &font, const FontSpec &bold)
+{
+    const size_t columns = grid.columns();
+    std::vector<Mils> widths(columns, Mils(80));
+    const WidthMeter plainWidth(font), boldWidth(bold);
+    auto widen = [&](size_t c, const QString &text, bool strong) {
+        if (!text.isEmpty())
+            widths[c] = qMax(widths[c], (strong ? boldWidth : plainWidth).width(text) + 80);
+    };
+    // Each cell is measured in the font it is drawn in: captions and totals
+    // bold. A figure is measured once per font, however many cells show it.
+    const size_t lines = grid.lines();
+    const size_t captions = size_t(grid.rowHeaderColumns);
+    std::vector<Mils> figurePlain(grid.figureCount(), -1), figureBold(grid.figureCount(), -1);
+    // Row captions are mostly distinct (an item's code and description):
+    // shaped ahead, together.
+    QList<QString> plainCaptions, boldCaptions;
+    for (size_t r = size_t(grid.headerRows); r < lines; ++r)
+        for (size_t c = 0; c < captions; ++c) {
+            const CrosstabCell cell = grid.cell(r, c);
+            if (!cell.text.isEmpty())
+                (cell.total ? boldCaptions : plainCaptions).append(cell.text);
+        }
+    plainWidth.prepare(plainCaptions);
+    boldWidth.prepare(boldCaptions);
+    for (size_t r = 0; r < lines; ++r) {
+        const bool header = r < size_t(grid.headerRows);
+        for (size_t c = 0; c < (header ? columns : captions); ++c) {
+            const CrosstabCell cell = grid.cell(r, c);
+            widen(c, cell.text, header || cell.total);
+        }
+        if (header)
+            continue;
+        const bool totalLine = grid.totalLine(r);
+        for (size_t c = captions; c < columns; ++c) {
+            const int f = grid.figureAt(r, c);
+            if (f < 0)
+                continue;
+            const bool strong = totalLine || grid.totalColumn(c);
+            Mils &w = (strong ? figureBold : figurePlain)[size_t(f)];
+            if (w < 0)
+                w = (strong ? boldWidth : plainWidth).width(grid.figureText(f)) + 80;
+            widths[c] = qMax(widths[c], w);
+        }
+    }
+    return widths;
+}
+
+}  // namespace
+
 void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text)
 {
     if (m_page)
@@ -124,54 +177,6 @@ QString Renderer::Pass::systemText(const SystemVariable &s) const
     case SystemKind::PageNofM: return QStringLiteral("Page %1 of %2").arg(m_pageNo).arg(total);
     }
     return {};
-}
-
-std::vector<Mils> Renderer::Pass::crosstabWidths(const CrosstabGrid &grid, const FontSpec &font, const FontSpec &bold)
-{
-    const size_t columns = grid.columns();
-    std::vector<Mils> widths(columns, Mils(80));
-    const WidthMeter plainWidth(font), boldWidth(bold);
-    auto widen = [&](size_t c, const QString &text, bool strong) {
-        if (!text.isEmpty())
-            widths[c] = qMax(widths[c], (strong ? boldWidth : plainWidth).width(text) + 80);
-    };
-    // Each cell is measured in the font it is drawn in: captions and totals
-    // bold. A figure is measured once per font, however many cells show it.
-    const size_t lines = grid.lines();
-    const size_t captions = size_t(grid.rowHeaderColumns);
-    std::vector<Mils> figurePlain(grid.figureCount(), -1), figureBold(grid.figureCount(), -1);
-    // Row captions are mostly distinct (an item's code and description):
-    // shaped ahead, together.
-    QList<QString> plainCaptions, boldCaptions;
-    for (size_t r = size_t(grid.headerRows); r < lines; ++r)
-        for (size_t c = 0; c < captions; ++c) {
-            const CrosstabCell cell = grid.cell(r, c);
-            if (!cell.text.isEmpty())
-                (cell.total ? boldCaptions : plainCaptions).append(cell.text);
-        }
-    plainWidth.prepare(plainCaptions);
-    boldWidth.prepare(boldCaptions);
-    for (size_t r = 0; r < lines; ++r) {
-        const bool header = r < size_t(grid.headerRows);
-        for (size_t c = 0; c < (header ? columns : captions); ++c) {
-            const CrosstabCell cell = grid.cell(r, c);
-            widen(c, cell.text, header || cell.total);
-        }
-        if (header)
-            continue;
-        const bool totalLine = grid.totalLine(r);
-        for (size_t c = captions; c < columns; ++c) {
-            const int f = grid.figureAt(r, c);
-            if (f < 0)
-                continue;
-            const bool strong = totalLine || grid.totalColumn(c);
-            Mils &w = (strong ? figureBold : figurePlain)[size_t(f)];
-            if (w < 0)
-                w = (strong ? boldWidth : plainWidth).width(grid.figureText(f)) + 80;
-            widths[c] = qMax(widths[c], w);
-        }
-    }
-    return widths;
 }
 
 void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)

@@ -16,8 +16,6 @@ namespace {
 // of them, and their texts): the balance rows of one store, not a million
 // rows whole.
 constexpr size_t DriverValuesAhead = size_t(1) << 19;
-// Threads that give a large result's columns out at once, this one included.
-constexpr int MaxFillThreads = 8;
 
 }  // namespace
 

@@ -21,9 +21,6 @@ namespace data::localsql {
 
 namespace {
 
-// The threads that make the result's columns at most.
-constexpr int MaxFillThreads = 8;
-
 // Where an output column's value comes from.
 struct OutputSource {
     enum Kind { Fact, Keyed, Aggregate } kind;

@@ -100,5 +100,7 @@ private:
 double truncateToScale(double value, int scale);
 // The value as the local path returns a column of that type.
 QVariant asOutput(const QVariant &v, const Column &c);
+// Threads that give a large result's columns out at once, this one included.
+constexpr int MaxFillThreads = 8;
 
 }  // namespace data::localsql
