@@ -12,6 +12,9 @@ namespace hashjoin {
 
 namespace {
 
+// Groups read ahead of the one filled, in the result's order.
+constexpr size_t PrefetchAhead = 8;
+
 // The driver's values fetched ahead while the other tables are read (16 MiB
 // of them, and their texts): the balance rows of one store, not a million
 // rows whole.
@@ -115,24 +118,30 @@ bool HashJoin::readDriver(RowsAhead &fetched)
                 m_groups->takeTextsAsShared(int(k));
     } else
         m_groups.emplace(int(m_orderBy.size()) + 1, QList<int>());  // the order's values, then the row's number
-    m_scratch.resize(m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
+    m_adder.emplace(*m_groups, m_grouped ? size_t(m_keys.size() + m_sums.size()) : size_t(m_orderBy.size() + 1));
     // The rows read ahead first, then each row joined where it was
-    // fetched, while the next ones are.
+    // fetched, while the next ones are; grouped beside.
+    bool taking = true;
     if (m_ahead) {
         const size_t width = size_t(m_plan.tables[m_order->driver].used.size());
-        for (size_t r = 0; r < m_ahead->rows.size(); r += width) {
+        for (size_t r = 0; taking && r < m_ahead->rows.size(); r += width) {
             m_eval.rows[size_t(m_order->driver)] = &m_ahead->rows[r];
-            if (!join(0))
-                return false;
+            taking = join(0);
         }
         m_ahead.reset();
     }
-    while (const QVariant *row = fetched.next()) {
+    while (taking) {
+        const QVariant *row = fetched.next();
+        if (!row)
+            break;
         m_eval.rows[size_t(m_order->driver)] = row;
-        if (!join(0))
-            return false;
+        taking = join(0);
     }
     m_eval.rows[size_t(m_order->driver)] = nullptr;
+    const bool took = m_adder->finish();
+    m_adder.reset();
+    if (!took)
+        return false;
     if (fetched.error().isValid())
         failOnServer(fetched.error(), m_driverText, m_sql);
     return true;
@@ -185,24 +194,23 @@ bool HashJoin::joined()
     for (const ExprPtr &c : m_order->where)
         if (!m_eval.holds(*c))
             return true;
+    QVariant *row = m_adder->next();
     if (m_grouped) {
-        size_t i = 0;
         for (const ExprPtr &k : m_keyExprs)
-            m_scratch[i++] = m_eval.value(*k);
+            *row++ = m_eval.value(*k);
         if (m_classStep >= 0)
-            m_scratch[i++] = qlonglong(classOf(m_classRow));
+            *row++ = qlonglong(classOf(m_classRow));
         for (const Expr *sum : m_sums)
-            m_scratch[i++] = m_eval.value(*sum->args[0]);
-        return m_groups->add(m_scratch);
+            *row++ = m_eval.value(*sum->args[0]);
+        return m_adder->taking();
     }
     const Select &s = *m_plan.root;
     for (qsizetype i = 0; i < s.items.size(); ++i)
         m_rows.push_back(asOutput(m_eval.value(*s.items[i].expr), m_plan.outputs[i]));
-    size_t i = 0;
     for (const ExprPtr &o : m_orderBy)
-        m_scratch[i++] = m_eval.value(*o);
-    m_scratch[i] = qlonglong(m_count++);
-    return m_groups->add(m_scratch);
+        *row++ = m_eval.value(*o);
+    *row = qlonglong(m_count++);
+    return m_adder->taking();
 }
 
 int HashJoin::classOf(qsizetype r)
@@ -282,6 +290,13 @@ void HashJoin::giveGroups(RowSink &sink)
         default: return asOutput(m_groups->value(g, held[i].at), c);
         }
     };
+    const auto prefetch = [&](size_t i, int g) {
+        switch (held[i].kind) {
+        case Evaluator::Held::Key: return m_groups->prefetchKey(g, held[i].at);
+        case Evaluator::Held::Class: return m_groups->prefetchKey(g, classKey);
+        default: return m_groups->prefetchValue(g, held[i].at);
+        }
+    };
     const auto evaluated = [&](size_t i, int g) {
         m_eval.group = g;
         m_eval.classGroup = classOfGroup(g);
@@ -317,9 +332,14 @@ void HashJoin::giveGroups(RowSink &sink)
                     for (const int g : kept)
                         sink.value(int(i), evaluated(i, g));
         }
-        for (size_t k = size_t(part); k < inPlace.size(); k += threads)
-            for (const int g : kept)
-                sink.value(int(inPlace[k]), heldValue(inPlace[k], g));
+        for (size_t k = size_t(part); k < inPlace.size(); k += threads) {
+            const size_t i = inPlace[k];
+            for (size_t j = 0; j < kept.size(); ++j) {
+                if (j + PrefetchAhead < kept.size())
+                    prefetch(i, kept[j + PrefetchAhead]);
+                sink.value(int(i), heldValue(i, kept[j]));
+            }
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 // Its steps are defined over three sources, named where they are declared.
 
 #include "platform/core/StableVector.h"
+#include "platform/data/localsql/GroupAdder.h"
 #include "platform/data/localsql/HashedRows.h"
 #include "platform/data/localsql/JoinEvaluator.h"
 #include "platform/data/localsql/RowGroups.h"
@@ -191,7 +192,7 @@ private:
     QList<ExprPtr> m_orderBy;              // ungrouped: the ORDER BY's expressions
     QList<QPair<int, bool>> m_orderSpec;   // positions among the keys, descending
     std::optional<RowGroups> m_groups;     // grouped: the groups; else each row's order values
-    std::vector<QVariant> m_scratch;
+    std::optional<GroupAdder> m_adder;     // while the driver is read; after m_groups, gone first
     // Ungrouped: the output values, row after row, in blocks that never move
     // (a vector copied every value each time it grew, and paged in each copy).
     platform::StableVector<QVariant, 4096> m_rows;

@@ -21,6 +21,9 @@ namespace data::localsql {
 
 namespace {
 
+// Facts' rows grouped between two looks at how many keys their groups hold.
+constexpr size_t KeysWatchedEvery = 1024;
+
 // Where an output column's value comes from.
 struct OutputSource {
     enum Kind { Fact, Keyed, Aggregate } kind;
@@ -191,16 +194,26 @@ QList<int> ranksInMemory(const KeyedRows &keyed, const QList<QPair<int, bool>> &
 // The groups' distinct join keys when the keyed table is better read for
 // them than whole: its join column leads an index, they are few, and its
 // order (if any) is one memory sorts as the server does.
-std::optional<DriverKeys> keysOfGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &groups)
+// Whether the keyed table may be read by the groups' keys: its key leads an
+// index, and its rows can be ordered here as its server orders them.
+bool readableByKeys(const LocalPlan &plan, const Shape &shape)
 {
     const TableInstance &keyed = plan.tables[shape.keyed];
     if (!keyed.columns[shape.keyedKey].leadsIndex)
-        return std::nullopt;
+        return false;
     for (const auto &[column, desc] : shape.keyedOrder) {
         const SourceColumn &c = keyed.columns[column];
         if (c.blob || (c.type == QMetaType::QString && !c.binaryOrder))
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
+
+std::optional<DriverKeys> keysOfGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &groups)
+{
+    const TableInstance &keyed = plan.tables[shape.keyed];
+    if (!readableByKeys(plan, shape))
+        return std::nullopt;
     DriverKeys keys = DriverKeys::of(shape.keyedKey, keyed.columns[shape.keyedKey]);
     const int keyAt = int(shape.grouped.indexOf(shape.factKey));
     for (int g = 0; g < groups.count() && keys.values.size() <= DriverKeysAtMost; ++g)
@@ -210,28 +223,77 @@ std::optional<DriverKeys> keysOfGroups(const LocalPlan &plan, const Shape &shape
     return keys;
 }
 
-// Reads the keyed table; nullopt when its key repeats. With `joined`, only
-// the rows whose key's hash is among them are held (a shared hash only keeps
-// a row more): the rows no group joins would be dropped by the inner join.
-// With `keys`, only the rows of those keys are read, and ranked here.
-std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, const QMap<QString, QVariant> &params,
-                                   const QString &sql, const QSet<size_t> *joined = nullptr,
-                                   const DriverKeys *keys = nullptr)
+// The keyed table's read of its used rows, its binds in `ctx`; read whole,
+// the server orders the keyed rows, in the collation of their columns.
+QString keyedRead(const LocalPlan &plan, const Shape &shape, WriteContext &ctx, bool whole)
 {
     const TableInstance &keyed = plan.tables[shape.keyed];
-    WriteContext ctx{&plan, &params, sql, {}};
-    const QString keyedText = selectUsedColumns(keyed) + whereOf(keyed, ctx);
-    QString keyedSql = keyedText;
-    QList<int> orderAt;
-    for (const auto &[column, desc] : shape.keyedOrder)
-        orderAt << int(keyed.used.indexOf(column));
-    // Read whole, the server orders the keyed rows, in the collation of their columns.
-    if (!keys && !shape.keyedOrder.isEmpty()) {
+    QString text = selectUsedColumns(keyed) + whereOf(keyed, ctx);
+    if (whole && !shape.keyedOrder.isEmpty()) {
         QStringList order;
         for (const auto &[column, desc] : shape.keyedOrder)
             order << QStringLiteral("T.") + keyed.columns[column].name + (desc ? QStringLiteral(" DESC") : QString());
-        keyedSql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        text += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     }
+    return text;
+}
+
+// The keyed table's whole read, started while the facts are still grouped
+// once it is sure to be whole (its rows cannot be read by keys, or the
+// groups' keys are too many): its server sorts it and sends its first
+// blocks beside the facts' server, instead of after it (holding it whole
+// ahead took 48 MiB more for no more gain). Not on the facts' own server,
+// whose connection sends the facts meanwhile.
+class WholeKeyedAhead {
+public:
+    WholeKeyedAhead(const LocalPlan &plan, const Shape &shape, const QMap<QString, QVariant> &params,
+                    const QString &sql)
+        : m_plan(plan), m_shape(shape), m_params(params), m_sql(sql), m_byKeys(readableByKeys(plan, shape)),
+          m_keyAt(int(shape.grouped.indexOf(shape.factKey))),
+          m_apart(plan.tables[shape.keyed].resolved.physicalId != plan.tables[shape.facts].resolved.physicalId)
+    {
+    }
+    // Starts the read once the groups so far tell it will be whole.
+    void watch(const RowGroups &groups)
+    {
+        if (!m_apart || m_rows || (m_byKeys && groups.distinctKeys(m_keyAt) <= size_t(DriverKeysAtMost)))
+            return;
+        WriteContext ctx{&m_plan, &m_params, m_sql, {}};
+        m_text = keyedRead(m_plan, m_shape, ctx, true);
+        const TableInstance &keyed = m_plan.tables[m_shape.keyed];
+        m_rows.emplace(runOnServer(keyed, m_text, ctx.binds, m_sql), int(keyed.used.size()));
+    }
+    // The rows, when the read started.
+    RowsAhead *rows() { return m_rows ? &*m_rows : nullptr; }
+    const QString &text() const { return m_text; }
+
+private:
+    const LocalPlan &m_plan;
+    const Shape &m_shape;
+    const QMap<QString, QVariant> &m_params;
+    const QString &m_sql;
+    const bool m_byKeys;
+    const int m_keyAt;
+    const bool m_apart;  // on another server than the facts
+    QString m_text;
+    std::optional<RowsAhead> m_rows;
+};
+
+// Reads the keyed table; nullopt when its key repeats. With `joined`, only
+// the rows whose key's hash is among them are held (a shared hash only keeps
+// a row more): the rows no group joins would be dropped by the inner join.
+// With `keys`, only the rows of those keys are read, and ranked here; with
+// `ahead` started, the whole table from it.
+std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, const QMap<QString, QVariant> &params,
+                                   const QString &sql, const QSet<size_t> *joined = nullptr,
+                                   const DriverKeys *keys = nullptr, WholeKeyedAhead *ahead = nullptr)
+{
+    const TableInstance &keyed = plan.tables[shape.keyed];
+    WriteContext ctx{&plan, &params, sql, {}};
+    const QString keyedText = keyedRead(plan, shape, ctx, false);
+    QList<int> orderAt;
+    for (const auto &[column, desc] : shape.keyedOrder)
+        orderAt << int(keyed.used.indexOf(column));
     const int keyAt = int(keyed.used.indexOf(shape.keyedKey));
     const bool keyedChar = keyed.columns[shape.keyedKey].fixedChar;
     const qsizetype width = keyed.used.size();
@@ -279,14 +341,28 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
             out.ranks = ranksInMemory(out, shape.keyedOrder, orderAt);
         return out;
     }
-    QSqlQuery kq = runOnServer(keyed, keyedSql, ctx.binds, sql);
     // Read through the client library: the driver made a value list per row.
-    QueryRows rows(kq, int(width));
-    std::vector<QVariant> row;
+    std::optional<QSqlQuery> kq;
+    std::optional<QueryRows> rows;
+    QString keyedSql;
+    if (ahead && ahead->rows()) {
+        keyedSql = ahead->text();
+    } else {
+        keyedSql = keyedRead(plan, shape, ctx, true);
+        kq.emplace(runOnServer(keyed, keyedSql, ctx.binds, sql));
+        rows.emplace(*kq, int(width));
+    }
+    std::vector<QVariant> values;
+    const auto nextRow = [&]() -> const QVariant * {
+        if (!rows)
+            return ahead->rows()->next();
+        values.clear();
+        return rows->next(values) ? values.data() : nullptr;
+    };
     int rank = -1;
-    while (row.clear(), rows.next(row)) {
+    while (const QVariant *row = nextRow()) {
         const qsizetype at = out.values.size();
-        if (!hold([&row](int i) -> const QVariant & { return row[size_t(i)]; }))
+        if (!hold([row](int i) -> const QVariant & { return row[i]; }))
             return std::nullopt;
         if (orderAt.isEmpty() || out.values.size() == at)
             continue;
@@ -296,7 +372,7 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
             same = RowGroups::compare(out.values[at - width + orderAt[i]], out.values[at + orderAt[i]]) == 0;
         out.ranks << (same ? rank : ++rank);
     }
-    if (const QSqlError failed = rows.error(); failed.isValid())
+    if (const QSqlError failed = rows ? rows->error() : ahead->rows()->error(); failed.isValid())
         failOnServer(failed, keyedSql, sql);
     return out;
 }
@@ -397,7 +473,8 @@ std::optional<QList<int>> sumsInMemory(const LocalPlan &plan, const Shape &shape
 // The facts' rows read plainly and grouped and summed in memory; nullopt
 // when a value is beyond exact summing.
 std::optional<RowGroups> groupInMemory(const LocalPlan &plan, const Shape &shape, const QList<int> &decimals,
-                                       const QMap<QString, QVariant> &params, const QString &sql)
+                                       const QMap<QString, QVariant> &params, const QString &sql,
+                                       WholeKeyedAhead &keyedAhead)
 {
     const TableInstance &facts = plan.tables[shape.facts];
     WriteContext ctx{&plan, &params, sql, {}};
@@ -411,9 +488,12 @@ std::optional<RowGroups> groupInMemory(const LocalPlan &plan, const Shape &shape
     // Fetched and made into values on workers while the rows before are grouped here.
     RowsAhead rows(runOnServer(facts, factSql, ctx.binds, sql), int(select.size()));
     RowGroups groups(int(shape.grouped.size()), decimals);
-    while (const QVariant *row = rows.next())
+    for (size_t n = 0; const QVariant *row = rows.next(); ++n) {
         if (!groups.add(row))
             return std::nullopt;
+        if (n % KeysWatchedEvery == 0)
+            keyedAhead.watch(groups);
+    }
     if (const QSqlError &failed = rows.error(); failed.isValid())
         failOnServer(failed, factSql, sql);
     return groups;
@@ -516,11 +596,13 @@ bool runKeyedJoin(const LocalPlan &plan, const QMap<QString, QVariant> &params, 
     // Grouped in memory, the groups come first and only the keyed rows they
     // join are held. A repeated key leaves the query to the local path.
     if (decimals) {
-        if (const std::optional<RowGroups> groups = groupInMemory(plan, *shape, *decimals, params, sql)) {
+        WholeKeyedAhead keyedAhead(plan, *shape, params, sql);
+        if (const std::optional<RowGroups> groups = groupInMemory(plan, *shape, *decimals, params, sql, keyedAhead)) {
             const QSet<size_t> joined = joinedKeys(plan, *shape, *groups);
-            const std::optional<DriverKeys> keys = keysOfGroups(plan, *shape, *groups);
+            const std::optional<DriverKeys> keys =
+                keyedAhead.rows() ? std::nullopt : keysOfGroups(plan, *shape, *groups);
             const std::optional<KeyedRows> keyed =
-                readKeyed(plan, *shape, params, sql, &joined, keys ? &*keys : nullptr);
+                readKeyed(plan, *shape, params, sql, &joined, keys ? &*keys : nullptr, &keyedAhead);
             if (!keyed)
                 return false;
             giveGroups(plan, *shape, *groups, *keyed, sink);

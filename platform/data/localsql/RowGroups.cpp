@@ -323,6 +323,20 @@ bool RowGroups::add(const QVariant *row)
     return true;
 }
 
+void RowGroups::prefetchValue(int group, int index) const
+{
+    const Gathered &g = m_gathered[index];
+    if (g.kind == Gathered::Smallest || g.kind == Gathered::Largest) {
+        __builtin_prefetch(&m_extremes[size_t(group) * m_extremeWidth + size_t(m_at[size_t(index)])]);
+        return;
+    }
+    const size_t at = size_t(group) * m_sumWidth + size_t(m_at[size_t(index)]);
+    __builtin_prefetch(&m_seen[at]);
+    __builtin_prefetch(&m_sums[at]);
+    if (g.kind == Gathered::Average)
+        __builtin_prefetch(&m_counts[size_t(group) * m_countWidth + size_t(m_countAt[size_t(index)])]);
+}
+
 QVariant RowGroups::value(int group, int index) const
 {
     const Gathered &g = m_gathered[index];

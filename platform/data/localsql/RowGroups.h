@@ -55,12 +55,26 @@ public:
     {
         return m_columns[size_t(column)].values[m_keyIds[size_t(group) * m_keyWidth + size_t(column)]];
     }
+    // Asks the memory for what key() and value() of a group will read, a
+    // few groups ahead of a read in an order other than the groups'.
+    void prefetchKey(int group, int column) const
+    {
+        __builtin_prefetch(&m_keyIds[size_t(group) * m_keyWidth + size_t(column)]);
+    }
+    void prefetchValue(int group, int index) const;
     // The gathered value as the server gives it: NULL when the group had
     // none; an average truncated to its values' places, as the server
     // divides them.
     QVariant value(int group, int index) const;
     // NULL when the group had no value to sum, as SUM gives it.
     QVariant sum(int group, int index) const { return value(group, index); }
+    // The distinct values of a key column so far: at least as many once its
+    // values stopped being looked up.
+    size_t distinctKeys(int column) const
+    {
+        const KeyColumn &c = m_columns[size_t(column)];
+        return c.sharing ? c.values.size() : c.distinctWhenStopped;
+    }
 
     // The groups by the key columns given (position, descending), then by
     // every key column ascending. With `rank` (one per group), by it first;
@@ -80,12 +94,14 @@ private:
         std::vector<quint32> table;   // open addressing: value number + 1, 0 empty
         size_t seen = 0;
         bool sharing = true;
+        size_t distinctWhenStopped = 0;
 
         // The number of `value` (whose hashValue is `hash`), added when new.
         quint32 numberOf(const QVariant &value, size_t hash);
         void stop()
         {
             sharing = false;
+            distinctWhenStopped = values.size();
             std::vector<quint32>().swap(table);
         }
     };

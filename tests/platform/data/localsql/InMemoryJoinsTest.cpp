@@ -268,17 +268,65 @@ TEST_F(InMemoryJoinsTest, AGroupedJoinReadsTheKeyedTableForTheGroupsKeys)
     dbs->app("DELETE FROM MAS_STOCK WHERE M_PLUCODE STARTING WITH 'H'");
 }
 
+// Groups of more items than are read by lists of keys: the item master is
+// read whole while the lines are still grouped, and the rows are the server's.
+TEST_F(InMemoryJoinsTest, AKeyedTableOfTooManyKeysIsReadWholeBesideTheFacts)
+{
+    dbs->app("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 17000) DO BEGIN "
+             "INSERT INTO MAS_STOCK (M_PLULINKID, M_PLUCODE, M_DESC, M_BRAND) VALUES ('K' || :I, 'J' || :I, "
+             "'Item ' || :I, IIF(MOD(:I, 11) = 0, NULL, 'KB' || MOD(:I, 4))); I = I + 1; END END");
+    // Every item in store K1, every third in K2, and an item of no master row.
+    dbs->stk("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 17000) DO BEGIN "
+             "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV) VALUES "
+             "('K1', 'K' || :I, 'J', MOD(:I, 9) - 2.5); IF (MOD(:I, 3) = 0) THEN "
+             "INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV) VALUES "
+             "('K2', 'K' || :I, 'J', :I * 0.25); I = I + 1; END END");
+    dbs->stk("INSERT INTO STK_MOVEMENT (S_STORE, S_PLULINKID, S_PLUCODE, S_BALANCE_PREV) VALUES ('K2', 'K99999', 'J', 1)");
+    const QString sql = "Select M.M_PluLinkID, M.M_Brand, S.S_Store, Sum(S.S_Balance_Prev) P From ':CoApp:Mas_Stock' M "
+                        "Inner Join ':CoStk:Stk_Movement' S On (M.M_PluLinkID = S.S_PluLinkID) Where S.S_Store In "
+                        "('K1', 'K2') Group By M.M_PluLinkID, M.M_Brand, S.S_Store Order By M.M_Brand Desc, "
+                        "M.M_PluLinkID, S.S_Store";
+    const quint64 before = data::statementsSent();
+    const quint64 copied = data::localsql::tablesCopied();
+    const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+    // The tables' columns, the lines, the items whole.
+    EXPECT_EQ(data::statementsSent() - before, 2u + 1 + 1);
+    EXPECT_EQ(data::localsql::tablesCopied(), copied) << "joined in memory";
+    EXPECT_EQ(local.rows.size(), 17000 + 17000 / 3);
+    expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+    dbs->stk("DELETE FROM STK_MOVEMENT WHERE S_STORE IN ('K1', 'K2')");
+    dbs->app("DELETE FROM MAS_STOCK WHERE M_PLUCODE STARTING WITH 'J'");
+}
+
 TEST_F(InMemoryJoinsTest, ValuesBeyondExactSummingAreGroupedByTheServer)
 {
-    dbs->stk("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_DATE, S_QTY, S_PRICE, S_DOCUMENT) "
-             "VALUES ('D9', 1, 'L3', 'P003', 'S01', '2026-12-01', 100000, 100000.5, 'Y')");
-    const QString sql = "Select S.S_PluLinkID, Sum(S.S_Qty * S.S_Price) V From ':CoStk:Stk_SLedger' S Inner Join "
-                        "\":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID and S.S_Document = 'Y' "
-                        "Group By S.S_PluLinkID";
-    const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
-    expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
-    ASSERT_EQ(local.rows.size(), 1);
-    EXPECT_EQ(local.rows[0][1].toDouble(), 10000050000.0);
+    // Joined to the keyed items, and joined in memory to any item (its
+    // lines grouped beside the join, a batch at a time).
+    const QString texts[] = {
+        "Select S.S_PluLinkID, Sum(S.S_Qty * S.S_Price) V From ':CoStk:Stk_SLedger' S Inner Join "
+        "\":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID and S.S_Document = 'Y' Group By S.S_PluLinkID",
+        "Select S.S_PluLinkID, Sum(S.S_Qty * S.S_Price) V From ':CoStk:Stk_SLedger' S Left Join "
+        "\":CoApp:Mas_Stock\" M On M.M_PluLinkID = S.S_PluLinkID Where S.S_Document = 'Y' Group By S.S_PluLinkID",
+    };
+    // The line alone, then read after two thousand others.
+    for (const QString &sql : texts) {
+        for (const int before : {0, 2000}) {
+            SCOPED_TRACE(sql.toStdString());
+            SCOPED_TRACE(before);
+            dbs->stk(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                    "INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_DATE, "
+                                    "S_QTY, S_PRICE, S_DOCUMENT) VALUES ('D8', :I, IIF(MOD(:I, 2) = 0, 'L1', 'L2'), "
+                                    "'P001', 'S01', '2026-12-01', 1, 0.5, 'Y'); I = I + 1; END END")
+                         .arg(before));
+            dbs->stk("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_PLULINKID, S_PLUCODE, S_STORE, S_DATE, S_QTY, S_PRICE, "
+                     "S_DOCUMENT) VALUES ('D9', 1, 'L3', 'P003', 'S01', '2026-12-01', 100000, 100000.5, 'Y')");
+            const ResultSet local = data::localsql::run(sql, {}, {}, dbs->split());
+            expectServerRows(local, data::localsql::run(sql, {}, {}, dbs->single()));
+            ASSERT_EQ(local.rows.size(), before ? 3 : 1);
+            EXPECT_EQ(local.rows.last()[1].toDouble(), 10000050000.0);
+            dbs->stk("DELETE FROM STK_SLEDGER WHERE S_DOCUMENT = 'Y'");
+        }
+    }
 }
 
 // More rows than the blocks fetched ahead of the join: the held tables read
