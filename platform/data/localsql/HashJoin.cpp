@@ -253,19 +253,27 @@ bool HashJoin::tiesMatter(const std::vector<int> &ordered) const
 void HashJoin::giveRows(RowSink &sink, const std::vector<int> &ordered)
 {
     const size_t width = size_t(m_plan.outputs.size());
-    std::vector<QVariant> out(width);
-    const auto give = [&](qsizetype r) {
-        for (size_t c = 0; c < width; ++c)
-            out[c] = std::move(m_rows[size_t(r) * width + c]);
-        sink.row(out.data());
-    };
-    if (m_orderBy.isEmpty()) {
-        for (qsizetype r = 0; r < m_count; ++r)
-            give(r);
+    const qsizetype count = m_orderBy.isEmpty() ? m_count : qsizetype(ordered.size());
+    const auto rowAt = [&](qsizetype i) { return size_t(m_orderBy.isEmpty() ? i : ordered[size_t(i)]); };
+    if (!sink.takesColumns()) {
+        std::vector<QVariant> out(width);
+        for (qsizetype i = 0; i < count; ++i) {
+            const size_t r = rowAt(i);
+            for (size_t c = 0; c < width; ++c)
+                out[c] = std::move(m_rows[r * width + c]);
+            sink.row(out.data());
+        }
         return;
     }
-    for (const int r : ordered)
-        give(r);
+    // Column by column, each on one of a few threads: a value is moved by
+    // the thread of its column alone.
+    sink.expectRows(count);
+    const size_t threads = size_t(platform::partsFor(width, 1, MaxFillThreads));
+    platform::inParts(int(threads), [&](int part) {
+        for (size_t c = size_t(part); c < width; c += threads)
+            for (qsizetype i = 0; i < count; ++i)
+                sink.value(int(c), std::move(m_rows[rowAt(i) * width + c]));
+    });
 }
 
 void HashJoin::giveGroups(RowSink &sink)

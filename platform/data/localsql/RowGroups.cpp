@@ -496,16 +496,21 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
         return false;
     };
     // A million groups are sorted in ranges at once, then the ranges merged
-    // in their order: the same order a single stable sort gives.
-    const int sortParts = platform::partsFor(groups.size(), size_t(1) << 17, 4);
+    // in their order, pairs of them at once: the same order a single stable
+    // sort gives.
+    const int sortParts = platform::partsFor(groups.size(), size_t(1) << 17, 8);
     std::vector<size_t> bounds;
     for (int part = 0; part <= sortParts; ++part)
         bounds.push_back(groups.size() * size_t(part) / size_t(sortParts));
     const auto at = [&](int part) { return groups.begin() + qsizetype(bounds[size_t(std::min(part, sortParts))]); };
     platform::inParts(sortParts, [&](int part) { std::stable_sort(at(part), at(part + 1), before); });
-    for (int run = 1; run < sortParts; run *= 2)
-        for (int part = 0; part + run < sortParts; part += 2 * run)
+    for (int run = 1; run < sortParts; run *= 2) {
+        const int merges = (sortParts - run + 2 * run - 1) / (2 * run);
+        platform::inParts(merges, [&](int merge) {
+            const int part = merge * 2 * run;
             std::inplace_merge(at(part), at(part + run), at(part + 2 * run), before);
+        });
+    }
     return groups;
 }
 
