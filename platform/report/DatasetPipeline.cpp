@@ -8,7 +8,11 @@ namespace report {
 
 DatasetPipeline::DatasetPipeline(QString name, data::Dataset *dataset) : Pipeline(std::move(name)), m_dataset(dataset)
 {
+    if (dataset)
+        m_gone = QObject::connect(dataset, &QObject::destroyed, [this] { m_dataset = nullptr; });
 }
+
+DatasetPipeline::~DatasetPipeline() { QObject::disconnect(m_gone); }
 
 // A closed (or deleted) dataset reads as an empty one.
 bool DatasetPipeline::usable() const

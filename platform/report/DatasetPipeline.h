@@ -7,7 +7,7 @@
 
 #include "platform/report/Pipeline.h"
 
-#include <QPointer>
+#include <QMetaObject>
 
 namespace data {
 class Dataset;
@@ -18,6 +18,7 @@ namespace report {
 class DatasetPipeline : public Pipeline {
 public:
     DatasetPipeline(QString name, data::Dataset *dataset);
+    ~DatasetPipeline() override;
 
     data::Dataset *dataset() const { return m_dataset; }
 
@@ -37,7 +38,10 @@ public:
 private:
     bool usable() const;
 
-    QPointer<data::Dataset> m_dataset;
+    // Null once the dataset is deleted: a plain pointer, read several times
+    // per printed figure, where a QPointer checked its shared count each time.
+    data::Dataset *m_dataset;
+    QMetaObject::Connection m_gone;
 };
 
 }  // namespace report
