@@ -191,9 +191,6 @@ QList<int> ranksInMemory(const KeyedRows &keyed, const QList<QPair<int, bool>> &
     return ranks;
 }
 
-// The groups' distinct join keys when the keyed table is better read for
-// them than whole: its join column leads an index, they are few, and its
-// order (if any) is one memory sorts as the server does.
 // Whether the keyed table may be read by the groups' keys: its key leads an
 // index, and its rows can be ordered here as its server orders them.
 bool readableByKeys(const LocalPlan &plan, const Shape &shape)
@@ -209,6 +206,8 @@ bool readableByKeys(const LocalPlan &plan, const Shape &shape)
     return true;
 }
 
+// The groups' distinct join keys when the keyed table is better read for
+// them than whole: it may be read by keys, and they are few.
 std::optional<DriverKeys> keysOfGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &groups)
 {
     const TableInstance &keyed = plan.tables[shape.keyed];

@@ -505,7 +505,7 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
     const auto at = [&](int part) { return groups.begin() + qsizetype(bounds[size_t(std::min(part, sortParts))]); };
     platform::inParts(sortParts, [&](int part) { std::stable_sort(at(part), at(part + 1), before); });
     for (int run = 1; run < sortParts; run *= 2) {
-        const int merges = (sortParts - run + 2 * run - 1) / (2 * run);
+        const int merges = (sortParts + run - 1) / (2 * run);  // pairs of runs; a last run alone waits
         platform::inParts(merges, [&](int merge) {
             const int part = merge * 2 * run;
             std::inplace_merge(at(part), at(part + run), at(part + 2 * run), before);
