@@ -2,7 +2,6 @@
 
 #include "platform/data/localsql/HashJoin.h"
 
-#include "platform/core/InParts.h"
 #include "platform/data/localsql/HashJoinRun.h"
 #include "platform/data/localsql/ServerRows.h"
 
@@ -268,11 +267,9 @@ void HashJoin::giveRows(RowSink &sink, const std::vector<int> &ordered)
     // Column by column, each on one of a few threads: a value is moved by
     // the thread of its column alone.
     sink.expectRows(count);
-    const size_t threads = size_t(platform::partsFor(width, 1, MaxFillThreads));
-    platform::inParts(int(threads), [&](int part) {
-        for (size_t c = size_t(part); c < width; c += threads)
-            for (qsizetype i = 0; i < count; ++i)
-                sink.value(int(c), std::move(m_rows[rowAt(i) * width + c]));
+    fillColumns(width, [&](size_t c) {
+        for (qsizetype i = 0; i < count; ++i)
+            sink.value(int(c), std::move(m_rows[rowAt(i) * width + c]));
     });
 }
 
@@ -332,23 +329,23 @@ void HashJoin::giveGroups(RowSink &sink)
     for (size_t i = 0; i < out.size(); ++i)
         if (held[i].kind != Evaluator::Held::None)
             inPlace.push_back(i);
-    const size_t threads = size_t(platform::partsFor(inPlace.size(), 1, MaxFillThreads));
-    platform::inParts(int(threads), [&](int part) {
-        if (part == 0) {
-            for (size_t i = 0; i < out.size(); ++i)
-                if (held[i].kind == Evaluator::Held::None)
-                    for (const int g : kept)
-                        sink.value(int(i), evaluated(i, g));
-        }
-        for (size_t k = size_t(part); k < inPlace.size(); k += threads) {
+    const auto evaluatedColumns = [&] {
+        for (size_t i = 0; i < out.size(); ++i)
+            if (held[i].kind == Evaluator::Held::None)
+                for (const int g : kept)
+                    sink.value(int(i), evaluated(i, g));
+    };
+    fillColumns(
+        inPlace.size(),
+        [&](size_t k) {
             const size_t i = inPlace[k];
             for (size_t j = 0; j < kept.size(); ++j) {
                 if (j + PrefetchAhead < kept.size())
                     prefetch(i, kept[j + PrefetchAhead]);
                 sink.value(int(i), heldValue(i, kept[j]));
             }
-        }
-    });
+        },
+        evaluatedColumns);
 }
 
 }  // namespace hashjoin

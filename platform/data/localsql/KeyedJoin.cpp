@@ -3,7 +3,6 @@
 
 #include "platform/data/localsql/KeyedJoin.h"
 
-#include "platform/core/InParts.h"
 #include "platform/data/QueryRows.h"
 
 #include "platform/data/localsql/RowGroups.h"
@@ -544,12 +543,9 @@ void giveGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &grou
         if (const qsizetype row = builder.keyedRow(factOf(g)); row >= 0)
             joined.emplace_back(g, row);
     sink.expectRows(qsizetype(joined.size()));
-    const size_t columns = size_t(shape.outputs.size());
-    const size_t threads = size_t(platform::partsFor(columns, 1, MaxFillThreads));
-    platform::inParts(int(threads), [&](int part) {
-        for (size_t i = size_t(part); i < columns; i += threads)
-            for (const auto &[g, row] : joined)
-                sink.value(int(i), builder.output(i, factOf(g), sumOf(g), row));
+    fillColumns(size_t(shape.outputs.size()), [&](size_t i) {
+        for (const auto &[g, row] : joined)
+            sink.value(int(i), builder.output(i, factOf(g), sumOf(g), row));
     });
 }
 

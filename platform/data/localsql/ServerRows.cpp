@@ -3,6 +3,8 @@
 
 #include "platform/data/localsql/ServerRows.h"
 
+#include "platform/core/InParts.h"
+
 #include "platform/data/DatabaseError.h"
 #include "platform/data/StatementCount.h"
 
@@ -182,6 +184,17 @@ double truncateToScale(double value, int scale)
     const double scaled = value * factor;
     // A tiny nudge keeps 0.7 * 10^4 from truncating to 6999.
     return std::trunc(scaled + std::copysign(1e-7, scaled)) / factor;
+}
+
+void fillColumns(size_t columns, const std::function<void(size_t column)> &fill, const std::function<void()> &here)
+{
+    const size_t threads = size_t(platform::partsFor(columns, 1, MaxFillThreads));
+    platform::inParts(int(threads), [&](int part) {
+        if (part == 0 && here)
+            here();
+        for (size_t column = size_t(part); column < columns; column += threads)
+            fill(column);
+    });
 }
 
 QVariant asOutput(const QVariant &v, const Column &c)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 
 namespace data::localsql {
 
@@ -102,5 +103,10 @@ double truncateToScale(double value, int scale);
 QVariant asOutput(const QVariant &v, const Column &c);
 // Threads that give a large result's columns out at once, this one included.
 constexpr int MaxFillThreads = 8;
+// Gives out `columns` result columns at once: fill(column) for each, every
+// column on one of up to MaxFillThreads threads; this thread runs `here`
+// first (what only it may compute), then its share.
+void fillColumns(size_t columns, const std::function<void(size_t column)> &fill,
+                 const std::function<void()> &here = {});
 
 }  // namespace data::localsql
