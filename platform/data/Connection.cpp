@@ -3,6 +3,7 @@
 #include "platform/data/StatementCount.h"
 
 #include "platform/data/Aliases.h"
+#include "platform/data/QueryRows.h"
 #include "platform/data/SqlParams.h"
 
 #include <QAtomicInteger>
@@ -39,6 +40,24 @@ void forgetAttachment(const Connection *c)
 {
     QMutexLocker lock(&g_attachmentsMutex);
     std::erase_if(g_attachments, [c](const auto &a) { return a.first == c; });
+}
+
+// Result columns as the driver describes them, by database and then by
+// statement text, shared by all the process's connections: a window's fresh
+// connections find their statements described by the window before. A
+// statement written to a database may change its tables' columns, and the
+// process letting the database go may see it changed when it comes back:
+// both forget its descriptions. A description made while one was forgotten
+// is not kept.
+QMutex g_columnsMutex;
+QHash<QString, QHash<QString, QSqlRecord>> g_columns;
+quint64 g_columnsForgotten = 0;
+
+void forgetColumns(const QString &physicalId)
+{
+    QMutexLocker lock(&g_columnsMutex);
+    g_columns.remove(physicalId);
+    ++g_columnsForgotten;
 }
 
 QAtomicInteger<int> g_counter;
@@ -261,7 +280,6 @@ void Connection::rememberAttachment()
 void Connection::close()
 {
     dropPrepared();
-    m_columns.clear();
     forgetAttachment(this);
     if (m_db.isValid() && m_db.isOpen()) {
         if (!m_inRead && !m_inWrite && !m_key.isEmpty() && databaseHeldElsewhere()) {
@@ -272,6 +290,7 @@ void Connection::close()
         } else {
             m_db.close();
             closeIdle(m_physicalId);
+            forgetColumns(m_physicalId);
         }
     }
     m_key.clear();
@@ -343,13 +362,23 @@ void Connection::dropPrepared() { m_prepared.reset(); }
 
 QSqlRecord Connection::columnsOf(const QString &text, const QSqlQuery &query)
 {
-    constexpr qsizetype kKept = 256;  // a program sends a few dozen distinct reads
-    if (const auto it = m_columns.constFind(text); it != m_columns.cend())
-        return *it;
-    if (m_columns.size() >= kKept)
-        m_columns.clear();
-    const QSqlRecord rec = query.record();
-    m_columns.insert(text, rec);
+    constexpr qsizetype kKept = 256;  // a program sends a few dozen distinct reads to a database
+    quint64 forgotten = 0;
+    {
+        QMutexLocker lock(&g_columnsMutex);
+        if (const auto db = g_columns.constFind(m_physicalId); db != g_columns.cend())
+            if (const auto it = db->constFind(text); it != db->cend())
+                return *it;
+        forgotten = g_columnsForgotten;
+    }
+    const QSqlRecord rec = describedColumns(query);
+    QMutexLocker lock(&g_columnsMutex);
+    if (forgotten == g_columnsForgotten) {
+        QHash<QString, QSqlRecord> &known = g_columns[m_physicalId];
+        if (known.size() >= kKept)
+            known.clear();
+        known.insert(text, rec);
+    }
     return rec;
 }
 
@@ -400,7 +429,7 @@ void Connection::run(const QString &sql, bool named, const Binder &bind, const Q
         throw DatabaseError(
             QStringLiteral("The connection %1 (alias %2) is read-only.").arg(m_name, m_alias).toStdString());
     open();
-    m_columns.clear();  // the statement may change a table's columns
+    forgetColumns(m_physicalId);  // the statement may change a table's columns
     const QString &shown = shownAs.isEmpty() ? sql : shownAs;
     // Each statement runs in its own transaction, committed when it succeeds.
     const bool own = !m_inWrite && m_db.transaction();

@@ -92,7 +92,8 @@ public:
     // The columns of `query`, just executed with `text`. The Qt driver reads
     // the definition of every scaled numeric column from the system tables
     // each time it is asked, so a statement sent again (the next item of an
-    // enquiry) is described once; any exec() or reopening forgets them.
+    // enquiry, the next window's table) is described once per database while
+    // the process holds it; a statement written to it forgets them.
     QSqlRecord columnsOf(const QString &text, const QSqlQuery &query);
 
     // Brackets a read: a read-only connection reads inside its own
@@ -136,7 +137,6 @@ private:
     void dropPrepared();
     using Binder = std::function<void(QSqlQuery &query, const QStringList &names)>;
     void run(const QString &sql, bool named, const Binder &bind, const QString &shownAs);
-    QHash<QString, QSqlRecord> m_columns;
 };
 
 // Keeps one read transaction of each read-only connection given across

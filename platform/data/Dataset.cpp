@@ -503,10 +503,8 @@ QList<Column> Dataset::readRows(Connection *c, const QString &text,
         // Counted and shown to the fetch observer when it started.
         const std::unique_ptr<ReadAhead> ahead = std::move(m_ahead);
         stopIfCancelled(QStringLiteral("Reading rows"), 0);
-        while (watched && !ahead->finished()) {  // the box shows and takes Cancel meanwhile
+        while (watched && !ahead->waitFinished(std::chrono::milliseconds(20)))  // the box shows and takes Cancel meanwhile
             stopIfCancelled(QStringLiteral("Reading rows"), 0);  // a cancelled read ahead stops as it goes
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
         ReadAhead::Rows read = ahead->take();
         m_lastReadTransaction = 0;  // read in a transaction of its own
         buildFields(read.columns.columns);

@@ -5,13 +5,18 @@
 #include "platform/data/FirebirdStatus.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ibase.h>
 
 namespace data {
@@ -43,6 +48,43 @@ QMetaType typeOf(const XSQLVAR &v)
     default: return {};
     }
 }
+
+// The statement's result columns, in a list the caller frees; null on a failure.
+XSQLDA *describe(isc_stmt_handle &statement, ISC_STATUS *status)
+{
+    XSQLDA *columns = nullptr;
+    for (short room = 16;;) {
+        std::free(columns);
+        columns = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(room)));
+        if (!columns)
+            return nullptr;
+        columns->version = SQLDA_VERSION1;
+        columns->sqln = room;
+        if (isc_dsql_describe(status, &statement, SQLDA_VERSION1, columns)) {
+            std::free(columns);
+            return nullptr;
+        }
+        if (columns->sqld <= room)
+            return columns;
+        room = columns->sqld;
+    }
+}
+
+// The statement handle of a Firebird query; 0 for any other.
+isc_stmt_handle statementOf(const QSqlQuery &query)
+{
+    const QSqlDriver *driver = query.driver();
+    if (!driver || driver->dbmsType() != QSqlDriver::Interbase || !query.isActive())
+        return 0;
+    const QVariant handle = query.result()->handle();
+    if (handle.metaType().sizeOf() != int(sizeof(isc_stmt_handle)) || !handle.constData())
+        return 0;
+    isc_stmt_handle statement = 0;
+    std::memcpy(&statement, handle.constData(), sizeof statement);
+    return statement;
+}
+
+QString latin1(const char *text, short length) { return QString::fromLatin1(text, length); }
 
 // A value as the fetch buffer holds it (not always aligned for its type).
 template <typename T>
@@ -132,31 +174,17 @@ struct QueryRows::State {
 
 QueryRows::QueryRows(QSqlQuery &query, int width) : m_query(query), m_width(width)
 {
-    const QSqlDriver *driver = query.driver();
-    if (!driver || driver->dbmsType() != QSqlDriver::Interbase || !query.isActive() || !query.isSelect()
-        || query.at() != QSql::BeforeFirstRow || query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
-        return;
-    const QVariant handle = query.result()->handle();
-    if (handle.metaType().sizeOf() != int(sizeof(isc_stmt_handle)) || !handle.constData())
+    if (!query.isSelect() || query.at() != QSql::BeforeFirstRow
+        || query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)
         return;
     auto state = std::make_unique<State>();
-    std::memcpy(&state->statement, handle.constData(), sizeof(isc_stmt_handle));
+    state->statement = statementOf(query);
     if (!state->statement)
         return;
     // Described into a list of its own; the driver's stays unused.
-    for (short room = 16;;) {
-        std::free(state->columns);
-        state->columns = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(room)));
-        if (!state->columns)
-            return;
-        state->columns->version = SQLDA_VERSION1;
-        state->columns->sqln = room;
-        if (isc_dsql_describe(state->status, &state->statement, SQLDA_VERSION1, state->columns))
-            return;
-        if (state->columns->sqld <= room)
-            break;
-        room = state->columns->sqld;
-    }
+    state->columns = describe(state->statement, state->status);
+    if (!state->columns)
+        return;
     const int n = state->columns->sqld;
     if (n == 0 || (width >= 0 && n != width))
         return;
@@ -238,6 +266,69 @@ bool QueryRows::fetchStored(std::vector<char> &into)
         return false;
     into.insert(into.end(), m_state->row.begin(), m_state->row.end());
     return true;
+}
+
+QSqlRecord describedColumns(const QSqlQuery &query)
+{
+    isc_stmt_handle statement = statementOf(query);
+    ISC_STATUS_ARRAY status{};
+    const std::unique_ptr<XSQLDA, decltype(&std::free)> columns(statement ? describe(statement, status) : nullptr,
+                                                               &std::free);
+    if (!columns)
+        return query.record();
+    // The relations whose scaled figures the driver would look up, one by one.
+    QStringList relations;
+    for (int i = 0; i < columns->sqld; ++i) {
+        const XSQLVAR &v = columns->sqlvar[i];
+        if (!typeOf(v).isValid())
+            return query.record();
+        const QString relation = latin1(v.relname, v.relname_length);
+        if (v.sqlscale < 0 && !relation.isEmpty() && !relations.contains(relation))
+            relations << relation;
+    }
+    struct Defined {
+        int precision = 0, scale = 0;
+        bool notNull = false;
+    };
+    QHash<QString, Defined> defined;  // by relation and column, apart by a unit separator
+    if (!relations.isEmpty()) {
+        QSqlQuery look(query.driver()->createResult());
+        look.setForwardOnly(true);
+        QStringList marks(relations.size(), QStringLiteral("?"));
+        if (!look.prepare(QStringLiteral("SELECT TRIM(a.RDB$RELATION_NAME), TRIM(a.RDB$FIELD_NAME), b.RDB$FIELD_PRECISION, "
+                                         "b.RDB$FIELD_SCALE, a.RDB$NULL_FLAG FROM RDB$RELATION_FIELDS a "
+                                         "JOIN RDB$FIELDS b ON b.RDB$FIELD_NAME = a.RDB$FIELD_SOURCE "
+                                         "WHERE a.RDB$RELATION_NAME IN (%1)")
+                                  .arg(marks.join(u','))))
+            return query.record();
+        for (int i = 0; i < relations.size(); ++i)
+            look.bindValue(i, relations.at(i));
+        if (!look.exec())
+            return query.record();
+        while (look.next())
+            defined.insert(look.value(0).toString() + QChar(0x1f) + look.value(1).toString(),
+                           {look.value(2).toInt(), look.value(3).toInt(), look.value(4).toBool()});
+    }
+    // Each field as the driver makes it.
+    QSqlRecord record;
+    for (int i = 0; i < columns->sqld; ++i) {
+        const XSQLVAR &v = columns->sqlvar[i];
+        const QString relation = latin1(v.relname, v.relname_length);
+        QSqlField f(latin1(v.aliasname, v.aliasname_length).simplified(), typeOf(v), relation);
+        f.setLength(v.sqllen);
+        f.setPrecision(qAbs(v.sqlscale));
+        f.setRequiredStatus((v.sqltype & 1) == 0 ? QSqlField::Required : QSqlField::Optional);
+        if (v.sqlscale < 0)
+            if (const auto it = defined.constFind(relation + QChar(0x1f) + latin1(v.sqlname, v.sqlname_length));
+                it != defined.cend()) {
+                f.setLength(it->precision);
+                f.setPrecision(qAbs(it->scale));
+                f.setRequiredStatus(it->notNull ? QSqlField::Required : QSqlField::Optional);
+            }
+        f.setSqlType(v.sqltype);
+        record.append(f);
+    }
+    return record;
 }
 
 QSqlError QueryRows::error() const { return m_state ? m_error : m_query.lastError(); }

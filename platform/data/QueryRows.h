@@ -12,6 +12,7 @@
 #include <vector>
 
 class QSqlQuery;
+class QSqlRecord;
 
 namespace data {
 
@@ -66,5 +67,11 @@ private:
     std::unique_ptr<State> m_state;
     QSqlError m_error;
 };
+
+// The columns of `query`, executed, as the Qt driver's record() gives them.
+// The driver looks up the definition of each scaled figure in the system
+// tables with a statement of its own (a table of forty figures, a dozen
+// milliseconds); here one statement looks them all up.
+QSqlRecord describedColumns(const QSqlQuery &query);
 
 }  // namespace data

@@ -4,6 +4,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/QueryRows.h"
 #include "platform/data/SqlParams.h"
 #include "platform/data/StatementCount.h"
 
@@ -43,7 +44,7 @@ ReadAhead::ReadAhead(Connection &connection, QString text, Params params, QObjec
 ReadAhead::~ReadAhead()
 {
     m_stop = true;
-    if (const quintptr handle = m_handle; handle != 0 && !m_finished) {
+    if (const quintptr handle = m_handle; handle != 0 && !finished()) {
         ISC_STATUS_ARRAY status{};
         isc_db_handle h = isc_db_handle(handle);
         fb_cancel_operation(status, &h, fb_cancel_raise);  // a statement still running stops at once
@@ -94,7 +95,7 @@ void ReadAhead::run(const QString &qtName)
                 if (bound)
                     tellSentRead(q);
                 if (bound && q.exec()) {
-                    m_rows.columns = describeColumns(q.record(), m_perChar);
+                    m_rows.columns = describeColumns(describedColumns(q), m_perChar);
                     std::vector<QMetaType::Type> types;
                     for (const auto &c : std::as_const(m_rows.columns.columns))
                         types.push_back(c.type);
@@ -118,7 +119,7 @@ void ReadAhead::run(const QString &qtName)
         }
     }
     QSqlDatabase::removeDatabase(qtName);
-    m_finished = true;
+    m_done.set();
     if (m_whenDone && m_context && !m_stop)
         QMetaObject::invokeMethod(m_context, m_whenDone, Qt::QueuedConnection);
 }

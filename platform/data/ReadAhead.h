@@ -5,6 +5,7 @@
 // (a filter's lists while the user chooses, a report's lines while its
 // summary is made); the reader takes the rows when it needs them.
 
+#include "platform/core/DoneFlag.h"
 #include "platform/data/RowFetch.h"
 
 #include <QList>
@@ -35,8 +36,10 @@ public:
     const QString &text() const { return m_text; }
     // Whether a read of `text` with the parameters `valueOf` gives is this one.
     bool serves(const QString &text, const std::function<QVariant(const QString &)> &valueOf) const;
-    bool finished() const { return m_finished; }
-    bool failed() const { return m_finished && !m_error.isEmpty(); }
+    bool finished() const { return m_done.isSet(); }
+    // Whether the read has ended, waiting at most `most` for it.
+    bool waitFinished(std::chrono::milliseconds most) { return m_done.waitFor(most); }
+    bool failed() const { return finished() && !m_error.isEmpty(); }
 
     struct Rows {
         FetchColumns columns;
@@ -60,7 +63,7 @@ private:
 
     Rows m_rows;
     QString m_error;
-    std::atomic<bool> m_finished = false;
+    platform::DoneFlag m_done;
     std::atomic<bool> m_stop = false;
     std::atomic<quintptr> m_handle = 0;  // the worker's attachment while it reads, for a stop
     bool m_taken = false;

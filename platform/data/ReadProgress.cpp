@@ -2,7 +2,8 @@
 
 #include "platform/data/ReadProgress.h"
 
-#include <chrono>
+#include "platform/core/DoneFlag.h"
+
 #include <exception>
 #include <thread>
 #include <vector>
@@ -41,7 +42,7 @@ bool runWatched(const std::function<void()> &work, const std::function<ReadProgr
         work();
         return true;
     }
-    std::atomic<bool> done = false;
+    platform::DoneFlag done;
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
@@ -49,16 +50,16 @@ bool runWatched(const std::function<void()> &work, const std::function<ReadProgr
         } catch (...) {
             failure = std::current_exception();
         }
-        done = true;
+        done.set();
     });
     bool goOn = true;
-    while (!done) {
+    while (!done.isSet()) {
         if (goOn && !reportReadProgress(progress())) {
             goOn = false;
             if (stop)
                 *stop = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done.waitFor(std::chrono::milliseconds(20));
     }
     worker.join();
     if (failure && goOn)

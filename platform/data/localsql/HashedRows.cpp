@@ -3,6 +3,7 @@
 #include "platform/data/localsql/HashedRows.h"
 
 #include "platform/data/localsql/RowsAhead.h"
+#include "platform/data/QueryRows.h"
 
 namespace data::localsql::hashjoin {
 
@@ -34,7 +35,7 @@ void HashedReader::startKeyed(int column, QList<QVariant> keys, bool complete)
     m_query->setForwardOnly(true);
     m_lists.emplace(m_text, !m_t.pushed.isEmpty(), m_t.columns[column].name, m_ctx.binds, std::move(keys),
                     complete);
-    m_row.resize(static_cast<size_t>(m_width));
+    m_row.reserve(static_cast<size_t>(m_width));
 }
 
 void HashedReader::addKey(const QVariant &key)
@@ -54,13 +55,11 @@ void HashedReader::readLists()
 {
     QSqlQuery &q = *m_query;
     while (m_lists->next(q)) {
-        while (q.next()) {
-            for (int i = 0; i < m_width; ++i)
-                m_row[size_t(i)] = q.value(i);
+        QueryRows rows(q, int(m_width));
+        for (m_row.clear(); rows.next(m_row); m_row.clear())
             add(m_row.data());
-        }
-        if (q.lastError().isValid())
-            break;
+        if (const QSqlError failed = rows.error(); failed.isValid())
+            failOnServer(failed, m_lists->statement(), m_sql);
     }
     if (q.lastError().isValid())
         failOnServer(q.lastError(), m_lists->statement(), m_sql);

@@ -326,12 +326,14 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         QSqlQuery q(openDatabase(keyed, sql));
         q.setForwardOnly(true);
         KeyLists lists(keyedText, !keyed.pushed.isEmpty(), keyed.columns[keys->column].name, ctx.binds, keys->values);
+        std::vector<QVariant> row;
         while (lists.next(q)) {
-            while (q.next())
-                if (!hold([&q](int i) { return q.value(i); }))
+            QueryRows rows(q, int(width));
+            for (row.clear(); rows.next(row); row.clear())
+                if (!hold([&row](int i) { return row[size_t(i)]; }))
                     return std::nullopt;
-            if (q.lastError().isValid())
-                break;
+            if (const QSqlError failed = rows.error(); failed.isValid())
+                failOnServer(failed, lists.statement(), sql);
         }
         if (q.lastError().isValid())
             failOnServer(q.lastError(), lists.statement(), sql);

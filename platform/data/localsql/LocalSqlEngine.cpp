@@ -2,6 +2,7 @@
 
 #include "platform/data/localsql/LocalSqlEngine.h"
 
+#include "platform/data/QueryRows.h"
 #include "platform/data/StatementCount.h"
 #include "platform/data/localsql/HashJoin.h"
 #include "platform/data/localsql/KeyedJoin.h"
@@ -181,7 +182,7 @@ private:
         if (!q.exec())
             failServer(q.lastError(), m_sql);
         QList<Column> columns;
-        const QSqlRecord rec = q.record();
+        const QSqlRecord rec = describedColumns(q);
         for (int i = 0; i < rec.count(); ++i) {
             const QSqlField f = rec.field(i);
             constexpr int sqlText = 452;  // the client library's type code of CHAR (odd when nullable)
@@ -189,14 +190,12 @@ private:
                             int(qMax(0, f.precision())), (f.typeID() & ~1) == sqlText});
         }
         sink.begin(columns);
-        std::vector<QVariant> row(size_t(rec.count()));
-        while (q.next()) {
-            for (int i = 0; i < rec.count(); ++i)
-                row[size_t(i)] = q.value(i);
+        QueryRows rows(q, int(rec.count()));
+        std::vector<QVariant> row;
+        for (row.reserve(size_t(rec.count())); rows.next(row); row.clear())
             sink.row(row.data());
-        }
-        if (q.lastError().isValid())
-            failServer(q.lastError(), m_sql);
+        if (rows.error().isValid())
+            failServer(rows.error(), m_sql);
     }
 
     void loadTable(TableInstance &inst)

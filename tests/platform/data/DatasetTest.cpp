@@ -464,6 +464,39 @@ TEST_F(DatasetTest, AStatementReadAgainKeepsItsColumnsUntilAWriteMayHaveChangedT
     EXPECT_DOUBLE_EQ(again->fieldByName("PRICE").asFloat(), 2.2525);
 }
 
+TEST_F(DatasetTest, AStatementsColumnsServeTheNextConnectionUntilTheProcessLetsTheDatabaseGo)
+{
+    // A window's fresh connection finds the statement described; once no
+    // connection holds the database, a change made by another program shows.
+    const QString text = "select CODE, PRICE from ITEM where CODE = 'B2'";
+    auto ds = query(text);
+    ds->open();
+    EXPECT_EQ(ds->fieldByName("PRICE").precision(), 2);
+    ds.reset();
+    {
+        data::Connection window("dbWindow", "POSAPP");
+        auto again = query(text);
+        again->setDatabaseName("dbWindow");
+        again->open();
+        EXPECT_EQ(again->fieldByName("PRICE").precision(), 2);
+    }
+    conn.reset();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QIBASE", "otherProgram");
+        other.setDatabaseName(dir.databasePath("POSAPP"));
+        other.setUserName("SYSDBA");
+        ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+        for (const char *ddl : {"ALTER TABLE ITEM DROP PRICE", "ALTER TABLE ITEM ADD PRICE NUMERIC(15,4)"})
+            ASSERT_TRUE(QSqlQuery(other).exec(ddl));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("otherProgram");
+    conn = std::make_unique<data::Connection>("dbApp", "POSAPP");
+    auto after = query(text);
+    after->open();
+    EXPECT_EQ(after->fieldByName("PRICE").precision(), 4);
+}
+
 TEST_F(DatasetTest, ATextColumnCouldHoldOnlyTextsUpToItsWidthBeforeTrailingBlanks)
 {
     auto ds = query("select CODE, DESCR, QTY from ITEM");

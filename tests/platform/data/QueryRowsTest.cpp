@@ -10,6 +10,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/localsql/RowsAhead.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <bit>
@@ -187,6 +188,48 @@ TEST_F(QueryRowsTest, AFailedFetchIsAnError)
     ASSERT_TRUE(rows.error().isValid());
     EXPECT_NE(rows.error().databaseText().indexOf(QStringLiteral("zero"), 0, Qt::CaseInsensitive), -1)
         << rows.error().databaseText().toStdString();
+}
+
+TEST_F(QueryRowsTest, DescribesEveryColumnAsTheDriverDoesWithOneLookUp)
+{
+    // Scaled figures of tables, views and domains, with and without NOT NULL;
+    // figures made by the statement; two tables with a column of one name; a
+    // column the client library is not read for here (a blob).
+    for (const char *ddl : {"CREATE DOMAIN D_MONEY AS NUMERIC(15,2) DEFAULT 0",
+                            "CREATE TABLE U (ID INTEGER NOT NULL, M D_MONEY NOT NULL, P D_MONEY, N NUMERIC(5,3), "
+                            "NOTE BLOB SUB_TYPE TEXT)",
+                            "CREATE VIEW TV (ID, M, HALF) AS SELECT ID, M, N / 2 FROM T"})
+        conn->exec(QLatin1String(ddl));
+    const char *const statements[] = {
+        "SELECT * FROM T",
+        "SELECT * FROM TV",
+        "SELECT ID, M, P, N FROM U",
+        "SELECT T.M, U.M AS UM, T.N, U.N, U.P, T.V FROM T JOIN U ON U.ID = T.ID",
+        "SELECT SUM(M) AS TOTAL, CAST(N AS NUMERIC(12,3)) AS X, M * 2 AS TWICE, 'A' AS K FROM T GROUP BY N, M",
+        "SELECT M FROM (SELECT M FROM U) D",
+        "SELECT ID, NOTE FROM U",
+        "SELECT COUNT(*) FROM RDB$DATABASE",
+    };
+    for (const char *sql : statements) {
+        SCOPED_TRACE(sql);
+        QSqlQuery q = select(QLatin1String(sql));
+        const QSqlRecord mine = data::describedColumns(q);
+        const QSqlRecord drivers = q.record();
+        ASSERT_EQ(mine.count(), drivers.count());
+        for (int i = 0; i < drivers.count(); ++i) {
+            const QSqlField a = mine.field(i), b = drivers.field(i);
+            SCOPED_TRACE(b.name().toStdString());
+            EXPECT_EQ(a.name(), b.name());
+            EXPECT_EQ(a.metaType(), b.metaType());
+            EXPECT_EQ(a.length(), b.length());
+            EXPECT_EQ(a.precision(), b.precision());
+            EXPECT_EQ(a.requiredStatus(), b.requiredStatus());
+            EXPECT_EQ(a.typeID(), b.typeID());
+            EXPECT_EQ(a.tableName(), b.tableName());
+        }
+    }
+    QSqlQuery notRun(conn->database());
+    EXPECT_TRUE(data::describedColumns(notRun).isEmpty());
 }
 
 }  // namespace
