@@ -267,7 +267,7 @@ void HashJoin::giveRows(RowSink &sink, const std::vector<int> &ordered)
     // Column by column, each on one of a few threads: a value is moved by
     // the thread of its column alone.
     sink.expectRows(count);
-    fillColumns(width, [&](size_t c) {
+    fillColumns(width, size_t(count), [&](size_t c) {
         for (qsizetype i = 0; i < count; ++i)
             sink.value(int(c), std::move(m_rows[rowAt(i) * width + c]));
     });
@@ -336,7 +336,7 @@ void HashJoin::giveGroups(RowSink &sink)
                     sink.value(int(i), evaluated(i, g));
     };
     fillColumns(
-        inPlace.size(),
+        inPlace.size(), kept.size(),
         [&](size_t k) {
             const size_t i = inPlace[k];
             for (size_t j = 0; j < kept.size(); ++j) {

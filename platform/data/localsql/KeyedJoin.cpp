@@ -545,7 +545,7 @@ void giveGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &grou
         if (const qsizetype row = builder.keyedRow(factOf(g)); row >= 0)
             joined.emplace_back(g, row);
     sink.expectRows(qsizetype(joined.size()));
-    fillColumns(size_t(shape.outputs.size()), [&](size_t i) {
+    fillColumns(size_t(shape.outputs.size()), joined.size(), [&](size_t i) {
         for (const auto &[g, row] : joined)
             sink.value(int(i), builder.output(i, factOf(g), sumOf(g), row));
     });

@@ -186,9 +186,11 @@ double truncateToScale(double value, int scale)
     return std::trunc(scaled + std::copysign(1e-7, scaled)) / factor;
 }
 
-void fillColumns(size_t columns, const std::function<void(size_t column)> &fill, const std::function<void()> &here)
+void fillColumns(size_t columns, size_t rows, const std::function<void(size_t column)> &fill,
+                 const std::function<void()> &here)
 {
-    const size_t threads = size_t(platform::partsFor(columns, 1, MaxFillThreads));
+    const size_t threads =
+        rows * columns < FillValuesPerThread ? 1 : size_t(platform::partsFor(columns, 1, MaxFillThreads));
     platform::inParts(int(threads), [&](int part) {
         if (part == 0 && here)
             here();

@@ -103,10 +103,13 @@ double truncateToScale(double value, int scale);
 QVariant asOutput(const QVariant &v, const Column &c);
 // Threads that give a large result's columns out at once, this one included.
 constexpr int MaxFillThreads = 8;
-// Gives out `columns` result columns at once: fill(column) for each, every
-// column on one of up to MaxFillThreads threads; this thread runs `here`
-// first (what only it may compute), then its share.
-void fillColumns(size_t columns, const std::function<void(size_t column)> &fill,
+// Values a result has before its columns are given out on threads: fewer
+// are given out on this thread sooner than threads start.
+constexpr size_t FillValuesPerThread = 1 << 16;
+// Gives out `columns` result columns of `rows` rows at once: fill(column)
+// for each, every column on one of up to MaxFillThreads threads; this
+// thread runs `here` first (what only it may compute), then its share.
+void fillColumns(size_t columns, size_t rows, const std::function<void(size_t column)> &fill,
                  const std::function<void()> &here = {});
 
 }  // namespace data::localsql
