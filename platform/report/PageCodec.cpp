@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -527,7 +528,23 @@ struct ItemWriter {
     }
 };
 
-PageItem readItem(Reader &in, const PageTables &tables)
+// The formats of the page count's texts, which no display format spells:
+// the item's value is its page number.
+const QString &pageCountFormat(PageCountText kind)
+{
+    static const QString count = QStringLiteral("\x01page count"), nOfM = QStringLiteral("\x01page n of m");
+    return kind == PageCountText::Count ? count : nOfM;
+}
+
+std::optional<PageCountText> pageCountKind(const QString &format)
+{
+    for (const PageCountText kind : {PageCountText::Count, PageCountText::PageNofM})
+        if (format == pageCountFormat(kind))
+            return kind;
+    return std::nullopt;
+}
+
+PageItem readItem(Reader &in, const PageTables &tables, int totalPages)
 {
     const auto color = [&] { return PageTables::entry(tables.colors, in.get<quint16>()); };
     switch (in.get<quint8>()) {
@@ -548,8 +565,14 @@ PageItem readItem(Reader &in, const PageTables &tables)
         t.background = color();
         t.value = readValue(in, t.text);
         t.componentName = PageTables::entry(tables.names, in.get<quint16>());
-        if (format)
+        if (!format)
+            return t;
+        if (const std::optional<PageCountText> kind = pageCountKind(*format)) {
+            t.text = pageCountText(*kind, t.value.toInt(), totalPages);
+            t.value = QVariant();
+        } else {
             t.text = formatValue(t.value, *format);
+        }
         return t;
     }
     case 1: {
@@ -675,6 +698,13 @@ void PageWriter::addValue(const QRect &rect, const QString &format, const FontSp
     ++d->count;
 }
 
+void PageWriter::addPageCount(const QRect &rect, PageCountText kind, int page, const FontSpec &font, HAlign hAlign,
+                              bool wordWrap, bool transparent, const QColor &background, const QString &componentName)
+{
+    addValue(rect, pageCountFormat(kind), font, hAlign, wordWrap, transparent, background, QVariant(page),
+             componentName);
+}
+
 PageWriter::TextStyle PageWriter::style(const FontSpec &font, HAlign hAlign, bool wordWrap, bool transparent,
                                         const QColor &background, const QString &componentName, const QString &format)
 {
@@ -729,7 +759,13 @@ void encode(const Page &page, QByteArray &bytes)
     writer.finish();
 }
 
-Page decode(const QByteArray &raw)
+QString pageCountText(PageCountText kind, int page, int total)
+{
+    const QString count = total > 0 ? QString::number(total) : QStringLiteral("?");
+    return kind == PageCountText::Count ? count : QStringLiteral("Page %1 of %2").arg(page).arg(count);
+}
+
+Page decode(const QByteArray &raw, int totalPages)
 {
     Reader in(raw);
     PageTables tables;
@@ -765,7 +801,7 @@ Page decode(const QByteArray &raw)
     const qint32 count = in.get<qint32>();
     page.items.reserve(qBound(0, count, 100000));
     for (qint32 i = 0; i < count && in.ok(); ++i) {
-        PageItem item = readItem(in, tables);
+        PageItem item = readItem(in, tables, totalPages);
         if (in.ok())
             page.items.append(std::move(item));
     }

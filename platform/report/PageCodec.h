@@ -12,6 +12,11 @@
 
 namespace report::pagecodec {
 
+// A text the report's page count makes: the count alone, or "Page 3 of 25".
+enum class PageCountText { Count, PageNofM };
+// That text on page `page` of `total` ("?" for a count not known).
+QString pageCountText(PageCountText kind, int page, int total);
+
 // Writes a page item by item in encode()'s format: the renderer writes its
 // items here as it lays them out, reading each text, font and name in place
 // instead of copying them into items that are freed once encoded.
@@ -32,6 +37,11 @@ public:
     // is read.
     void addValue(const QRect &rect, const QString &format, const FontSpec &font, HAlign hAlign, bool wordWrap,
                   bool transparent, const QColor &background, const QVariant &value, const QString &componentName);
+    // A text of the report's page count on page `page`, made when the page
+    // is read from the count of pages it is read among: one pass over the
+    // records lays out the pages before their count is known.
+    void addPageCount(const QRect &rect, PageCountText kind, int page, const FontSpec &font, HAlign hAlign,
+                      bool wordWrap, bool transparent, const QColor &background, const QString &componentName);
     // What a component's text items share on this page: their entries in the
     // page's tables, found once instead of at every item. Valid for this
     // writer only.
@@ -58,7 +68,8 @@ private:
 
 // Writes the page into `out` (its previous content dropped, its capacity kept).
 void encode(const Page &page, QByteArray &out);
-// The page back; a damaged blob gives the items read before the damage.
-Page decode(const QByteArray &raw);
+// The page back, read among `totalPages` pages; a damaged blob gives the
+// items read before the damage.
+Page decode(const QByteArray &raw, int totalPages = 0);
 
 }  // namespace report::pagecodec

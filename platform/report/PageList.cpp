@@ -49,9 +49,9 @@ struct Block {
     qsizetype capacity;
 };
 
-Page decode(QByteArrayView blob)
+Page decode(QByteArrayView blob, int totalPages)
 {
-    return pagecodec::decode(qUncompress(reinterpret_cast<const uchar *>(blob.data()), blob.size()));
+    return pagecodec::decode(qUncompress(reinterpret_cast<const uchar *>(blob.data()), blob.size()), totalPages);
 }
 
 }  // namespace
@@ -84,6 +84,7 @@ struct PageSequence::Storage {
     std::unique_ptr<PageCompressor> compressor;  // started by the second page; last, stopped first
     bool spill = true;
     mutable qsizetype cachedIndex = -1;
+    mutable int cachedAmong = 0;  // the page count it was read among
     mutable Page cached;
 
     void store(const Page &page)
@@ -152,10 +153,12 @@ struct PageSequence::Storage {
         }
     }
 
-    Page &decodedTail()
+    // The last page made changeable: its page count's texts are the count
+    // it has now.
+    Page &decodedTail(int totalPages)
     {
         if (hasRawTail) {
-            tail = pagecodec::decode(rawTail);
+            tail = pagecodec::decode(rawTail, totalPages);
             hasRawTail = false;
         }
         return *tail;
@@ -201,18 +204,19 @@ struct PageSequence::Storage {
         }
     }
 
-    Page load(qsizetype i) const
+    Page load(qsizetype i, int totalPages) const
     {
-        if (i == cachedIndex)
+        if (i == cachedIndex && totalPages == cachedAmong)
             return cached;
         const Entry &e = index[size_t(i)];
         if (e.block < 0) {
             file->seek(e.offset);
-            cached = decode(file->read(e.length));
+            cached = decode(file->read(e.length), totalPages);
         } else {
-            cached = decode(QByteArrayView(blocks[size_t(e.block)].data + e.offset, e.length));
+            cached = decode(QByteArrayView(blocks[size_t(e.block)].data + e.offset, e.length), totalPages);
         }
         cachedIndex = i;
+        cachedAmong = totalPages;
         return cached;
     }
 };
@@ -269,24 +273,27 @@ Page PageSequence::at(qsizetype index) const
 {
     if (index < 0 || index >= size())
         throw std::out_of_range("page index out of range");
-    if ((d->tail || d->hasRawTail) && index == size() - 1)
-        return d->decodedTail();
+    const int among = int(size());
+    if (d->hasRawTail && index == among - 1)
+        return pagecodec::decode(d->rawTail, among);
+    if (d->tail && index == among - 1)
+        return *d->tail;
     d->settle();
-    return d->load(index);
+    return d->load(index, among);
 }
 
 Page &PageSequence::last()
 {
     if (!d->tail && !d->hasRawTail)
         throw std::out_of_range("no page");
-    return d->decodedTail();
+    return d->decodedTail(int(size()));
 }
 
 const Page &PageSequence::last() const
 {
     if (!d->tail && !d->hasRawTail)
         throw std::out_of_range("no page");
-    return d->decodedTail();
+    return d->decodedTail(int(size()));
 }
 
 void PageSequence::append(const Page &page)

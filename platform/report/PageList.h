@@ -95,8 +95,9 @@ struct Page {
 // The pages of a rendered report, kept compactly: every page but the last is
 // held serialised and compressed, in memory or, past a threshold, in a
 // temporary file, so memory stays flat however many pages a report has.
-// Reading a page decodes it; the last page stays decoded so that it can be
-// filled in place. Reads return copies.
+// Reading a page decodes it, and makes its texts of the page count from the
+// sequence's count; the last page stays decoded so that it can be filled in
+// place. Reads return copies.
 class PageSequence {
 public:
     class const_iterator {

@@ -22,7 +22,6 @@ namespace render_detail {
 
 // Figures the counting pass hands to the printing pass.
 struct LookAhead {
-    int totalPages = 0;
     std::unordered_map<const Calc *, std::vector<QVariant>> finals;  // per reset span
     std::unordered_map<const Group *, std::vector<Mils>> groupHeights;  // per group instance
     // The tables of the counting pass and their columns' widths, per crosstab
@@ -84,7 +83,6 @@ using namespace render_detail;
 class Renderer::Pass {
 public:
     Pass(Renderer &r, PageSequence *out, LookAhead &la, bool counting);
-    int pages() const { return m_pageNo; }
 
     void run();
 

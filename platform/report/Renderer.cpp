@@ -524,14 +524,11 @@ Renderer::Renderer(Layout &layout, Bindings bindings) : m_layout(layout), m_bind
 
 Renderer::~Renderer() = default;
 
+// A page count needs no pass of its own: its texts are made when the pages
+// are read.
 bool Renderer::needsTwoPasses() const
 {
     for (const Component *c : m_layout.allComponents()) {
-        if (c->kind() == ComponentKind::SystemVariable) {
-            const auto what = static_cast<const SystemVariable *>(c)->what;
-            if (what == SystemKind::PageCount || what == SystemKind::PageNofM)
-                return true;
-        }
         if (c->kind() == ComponentKind::Calc && static_cast<const Calc *>(c)->lookAhead)
             return true;
     }
@@ -556,7 +553,6 @@ void Renderer::render(PageSequence &out)
     if (twoPasses) {
         Pass counting(*this, nullptr, la, true);
         counting.run();
-        la.totalPages = counting.pages();
     }
     Pass printing(*this, &out, la, false);
     printing.run();

@@ -51,6 +51,55 @@ TEST(Render, GroupedReportPrintsGroupsSumsAndPageNofMInOrder)
     EXPECT_TRUE(report.warnings().isEmpty()) << report.warnings().join('\n').toStdString();
 }
 
+TEST(Render, APageCountIsMadeWhenThePagesAreReadAfterOneWalkOverTheRecords)
+{
+    // Eight lines of 0.2 inch on pages of 1.5 inch of body: two pages. Only a
+    // look-ahead total walks the records a second time.
+    for (const bool lookAhead : {false, true}) {
+        MemoryPipeline rows(QStringLiteral("p"), {"N"}, {});
+        for (int i = 0; i < 8; ++i)
+            rows.addRow({i});
+        Report report;
+        report.setLayout(layoutFrom(QByteArray(R"(report r
+  paperHeight = 2
+  pipeline = p
+  band header
+    height = 0.2
+    sysvar count
+      width = 1
+      height = 0.2
+      show = pageCount
+)") + (lookAhead ? "    calc total\n      left = 1\n      width = 1\n      height = 0.2\n      field = N\n"
+                           "      lookAhead = true\n"
+                         : "") +
+                                    R"(  band detail
+    height = 0.2
+    beforePrint = countLine
+    dbtext n
+      width = 1
+      height = 0.2
+      field = N
+  band footer
+    height = 0.2
+    sysvar nOfM
+      width = 1.5
+      height = 0.2
+)"));
+        report.registerPipeline(&rows);
+        int printed = 0;
+        report.registerBandHandler(QStringLiteral("countLine"), [&printed] { ++printed; });
+        const PageList pages = report.render();
+        ASSERT_EQ(pages.pages.size(), 2) << lookAhead;
+        EXPECT_EQ(printed, lookAhead ? 16 : 8);
+        for (int page = 0; page < 2; ++page) {
+            const QStringList texts = report_test::pageTexts(pages.pages.at(page));
+            EXPECT_EQ(texts.first(), QStringLiteral("2")) << lookAhead;
+            EXPECT_EQ(texts.last(), QStringLiteral("Page %1 of 2").arg(page + 1)) << lookAhead;
+        }
+        EXPECT_TRUE(report.warnings().isEmpty()) << report.warnings().join('\n').toStdString();
+    }
+}
+
 TEST(Render, LookAheadTotalInGroupHeaderShowsTheGroupsFinalSum)
 {
     auto layout = layoutFrom(R"(report r
