@@ -9,15 +9,15 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QStringList>
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <QStringList>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <ibase.h>
+#include <memory>
 
 namespace data {
 
@@ -295,11 +295,12 @@ QSqlRecord describedColumns(const QSqlQuery &query)
         QSqlQuery look(query.driver()->createResult());
         look.setForwardOnly(true);
         QStringList marks(relations.size(), QStringLiteral("?"));
-        if (!look.prepare(QStringLiteral("SELECT TRIM(a.RDB$RELATION_NAME), TRIM(a.RDB$FIELD_NAME), b.RDB$FIELD_PRECISION, "
-                                         "b.RDB$FIELD_SCALE, a.RDB$NULL_FLAG FROM RDB$RELATION_FIELDS a "
+        if (!look.prepare(QStringLiteral("SELECT TRIM(a.RDB$RELATION_NAME), TRIM(a.RDB$FIELD_NAME), "
+                                         "b.RDB$FIELD_PRECISION, b.RDB$FIELD_SCALE, a.RDB$NULL_FLAG "
+                                         "FROM RDB$RELATION_FIELDS a "
                                          "JOIN RDB$FIELDS b ON b.RDB$FIELD_NAME = a.RDB$FIELD_SOURCE "
                                          "WHERE a.RDB$RELATION_NAME IN (%1)")
-                                  .arg(marks.join(u','))))
+                              .arg(marks.join(u','))))
             return query.record();
         for (int i = 0; i < relations.size(); ++i)
             look.bindValue(i, relations.at(i));

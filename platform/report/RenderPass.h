@@ -223,7 +223,7 @@ private:
     void addItem(const PageItem &item);
     void draw(Component &c, const QRect &rect, Context &ctx);
     void emitLine(const Line &l, const QRect &r);
-    QString systemText(const SystemVariable &s) const;
+    void drawSystem(const SystemVariable &s, const QRect &rect);
 
     // --- crosstabs -------------------------------------------------------
     void flowCrosstab(Crosstab &ct, Mils x);

@@ -116,19 +116,7 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
         addValue(c, rect, c.displayFormat, v.value);
         break;
     }
-    case ComponentKind::SystemVariable: {
-        const SystemKind what = static_cast<SystemVariable &>(c).what;
-        if (what != SystemKind::PageCount && what != SystemKind::PageNofM) {
-            addText(c, rect, systemText(static_cast<SystemVariable &>(c)));
-        } else if (m_page) {
-            // Made when the page is read: the pages are laid out before their count is known.
-            using pagecodec::PageCountText;
-            const PageCountText kind = what == SystemKind::PageCount ? PageCountText::Count : PageCountText::PageNofM;
-            m_page->addPageCount(rect, kind, m_pageNo, c.font, c.alignment, c.wordWrap, c.transparent, c.background,
-                                 c.name);
-        }
-        break;
-    }
+    case ComponentKind::SystemVariable: drawSystem(static_cast<SystemVariable &>(c), rect); break;
     case ComponentKind::Memo: addText(c, rect, static_cast<Memo &>(c).lines.join(QLatin1Char('\n'))); break;
     case ComponentKind::Line: emitLine(static_cast<Line &>(c), rect); break;
     case ComponentKind::Shape: {
@@ -177,17 +165,22 @@ void Renderer::Pass::emitLine(const Line &l, const QRect &r)
     addItem(lineItem(l, r));
 }
 
-QString Renderer::Pass::systemText(const SystemVariable &s) const
+void Renderer::Pass::drawSystem(const SystemVariable &s, const QRect &rect)
 {
+    using pagecodec::PageCountText;
     switch (s.what) {
-    case SystemKind::PrintDate: return formatValue(m_b.printTime.date(), s.displayFormat);
-    case SystemKind::PrintTime: return formatValue(m_b.printTime.time(), s.displayFormat);
-    case SystemKind::PrintDateTime: return formatValue(m_b.printTime, s.displayFormat);
-    case SystemKind::PageNumber: return QString::number(m_pageNo);
-    case SystemKind::PageCount: return pagecodec::pageCountText(pagecodec::PageCountText::Count, m_pageNo, 0);
-    case SystemKind::PageNofM: return pagecodec::pageCountText(pagecodec::PageCountText::PageNofM, m_pageNo, 0);
+    case SystemKind::PrintDate: return addText(s, rect, formatValue(m_b.printTime.date(), s.displayFormat));
+    case SystemKind::PrintTime: return addText(s, rect, formatValue(m_b.printTime.time(), s.displayFormat));
+    case SystemKind::PrintDateTime: return addText(s, rect, formatValue(m_b.printTime, s.displayFormat));
+    case SystemKind::PageNumber: return addText(s, rect, QString::number(m_pageNo));
+    case SystemKind::PageCount:
+    case SystemKind::PageNofM:
+        // Made when the page is read: the pages are laid out before their count is known.
+        if (m_page)
+            m_page->addPageCount(rect, s.what == SystemKind::PageCount ? PageCountText::Count : PageCountText::PageNofM,
+                                 m_pageNo, s.font, s.alignment, s.wordWrap, s.transparent, s.background, s.name);
+        return;
     }
-    return {};
 }
 
 void Renderer::Pass::flowCrosstab(Crosstab &ct, Mils x)

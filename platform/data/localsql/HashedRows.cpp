@@ -3,7 +3,6 @@
 #include "platform/data/localsql/HashedRows.h"
 
 #include "platform/data/localsql/RowsAhead.h"
-#include "platform/data/QueryRows.h"
 
 namespace data::localsql::hashjoin {
 
@@ -35,7 +34,6 @@ void HashedReader::startKeyed(int column, QList<QVariant> keys, bool complete)
     m_query->setForwardOnly(true);
     m_lists.emplace(m_text, !m_t.pushed.isEmpty(), m_t.columns[column].name, m_ctx.binds, std::move(keys),
                     complete);
-    m_row.reserve(static_cast<size_t>(m_width));
 }
 
 void HashedReader::addKey(const QVariant &key)
@@ -53,16 +51,11 @@ HashedRows HashedReader::finishKeyed()
 
 void HashedReader::readLists()
 {
-    QSqlQuery &q = *m_query;
-    while (m_lists->next(q)) {
-        QueryRows rows(q, int(m_width));
-        for (m_row.clear(); rows.next(m_row); m_row.clear())
-            add(m_row.data());
-        if (const QSqlError failed = rows.error(); failed.isValid())
-            failOnServer(failed, m_lists->statement(), m_sql);
-    }
-    if (q.lastError().isValid())
-        failOnServer(q.lastError(), m_lists->statement(), m_sql);
+    const auto take = [this](QVariant *row) {
+        add(row);
+        return true;
+    };
+    localsql::readLists(*m_lists, *m_query, int(m_width), take, m_sql);
 }
 
 void HashedReader::add(QVariant *read)

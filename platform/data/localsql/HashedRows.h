@@ -137,7 +137,6 @@ private:
     std::vector<TextPool> m_shared;
     std::optional<QSqlQuery> m_query;
     std::optional<KeyLists> m_lists;
-    std::vector<QVariant> m_row;
 };
 
 // A step's table read whole, or for the driver's keys when `keys` names a column.

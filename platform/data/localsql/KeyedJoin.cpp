@@ -326,17 +326,9 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         QSqlQuery q(openDatabase(keyed, sql));
         q.setForwardOnly(true);
         KeyLists lists(keyedText, !keyed.pushed.isEmpty(), keyed.columns[keys->column].name, ctx.binds, keys->values);
-        std::vector<QVariant> row;
-        while (lists.next(q)) {
-            QueryRows rows(q, int(width));
-            for (row.clear(); rows.next(row); row.clear())
-                if (!hold([&row](int i) { return row[size_t(i)]; }))
-                    return std::nullopt;
-            if (const QSqlError failed = rows.error(); failed.isValid())
-                failOnServer(failed, lists.statement(), sql);
-        }
-        if (q.lastError().isValid())
-            failOnServer(q.lastError(), lists.statement(), sql);
+        const auto take = [&hold](QVariant *row) { return hold([row](int i) { return row[i]; }); };
+        if (!readLists(lists, q, int(width), take, sql))
+            return std::nullopt;
         if (!orderAt.isEmpty())
             out.ranks = ranksInMemory(out, shape.keyedOrder, orderAt);
         return out;

@@ -6,6 +6,7 @@
 #include "platform/core/InParts.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/QueryRows.h"
 #include "platform/data/StatementCount.h"
 
 #include <QDateTime>
@@ -176,6 +177,23 @@ bool KeyLists::next(QSqlQuery &q)
     countStatement();
     tellSentRead(q);
     return q.exec();
+}
+
+bool readLists(KeyLists &lists, QSqlQuery &q, int width, const std::function<bool(QVariant *row)> &take,
+               const QString &sql)
+{
+    std::vector<QVariant> row;
+    while (lists.next(q)) {
+        QueryRows rows(q, width);
+        for (row.clear(); rows.next(row); row.clear())
+            if (!take(row.data()))
+                return false;
+        if (const QSqlError failed = rows.error(); failed.isValid())
+            failOnServer(failed, lists.statement(), sql);
+    }
+    if (q.lastError().isValid())
+        failOnServer(q.lastError(), lists.statement(), sql);
+    return true;
 }
 
 double truncateToScale(double value, int scale)

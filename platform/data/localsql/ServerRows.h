@@ -97,6 +97,13 @@ private:
     QString m_statement;
 };
 
+// Runs each list `lists` has waiting on `q` and gives each of its rows
+// (`width` values, which may be moved from) to `take`, read through the
+// client library; false once `take` refused a row. A list the server
+// fails is raised with its statement.
+bool readLists(KeyLists &lists, QSqlQuery &q, int width, const std::function<bool(QVariant *row)> &take,
+               const QString &sql);
+
 // A decimal quotient truncated to `scale` places, as the server truncates it.
 double truncateToScale(double value, int scale);
 // The value as the local path returns a column of that type.
