@@ -162,18 +162,21 @@ private:
         Calc *calc;
         CalcState *state;
         FieldRef *field;
+        size_t figure = size_t(-1);  // its field's place among the walk's figures, once found
     };
     // A field's figure as one record gives it, read once per record however
     // many calculations sum it (a group's total and the report's).
     struct RecordFigure {
         const Pipeline *pipeline;
         int index;
-        bool null;
-        double value;
+        quint64 record = 0;  // the walk's record it was read for (0: none yet)
+        bool null = true;
+        double value = 0;
     };
     void resetCalc(Calc *c);
     void closeSpan(Calc *c);
-    void accumulate(const CalcSlot &slot, const Context &ctx, std::vector<RecordFigure> &figures);
+    // `record` counts the walk's records from 1.
+    void accumulate(CalcSlot &slot, const Context &ctx, std::vector<RecordFigure> &figures, quint64 record);
     static QVariant calcValue(const Calc &c, const CalcState &s);
     QVariant shownCalc(const Calc &c);
     static bool sameGroup(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

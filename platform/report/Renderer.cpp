@@ -134,6 +134,7 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
             calcSlots.push_back({c, &m_calcs[c], &m_fieldRefs[c]});
     }
     std::vector<RecordFigure> figures;
+    quint64 record = 0;
     std::vector<Variable *> ownVariables;
     for (Variable *v : m_variables) {
         if (std::find(own.begin(), own.end(), v) != own.end())
@@ -188,9 +189,9 @@ void Renderer::Pass::walkBody(Body &body, Mils x, bool main)
                 startGroup(*body.groups[i], ctx, x, calcs, !started, i == breakAt ? keepWith : 0);
             }
             started = true;
-            figures.clear();
-            for (const CalcSlot &slot : calcSlots)
-                accumulate(slot, ctx, figures);
+            ++record;
+            for (CalcSlot &slot : calcSlots)
+                accumulate(slot, ctx, figures, record);
             variableEvent(Timing::Traversal, QString(), &ownVariables);
             printBand(body.detail.get(), ctx, x);
             previous = p->bookmark();
@@ -280,7 +281,8 @@ void Renderer::Pass::closeSpan(Calc *c)
     s.spanOpen = false;
 }
 
-void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::vector<RecordFigure> &figures)
+void Renderer::Pass::accumulate(CalcSlot &slot, const Context &ctx, std::vector<RecordFigure> &figures,
+                                quint64 record)
 {
     const Calc &c = *slot.calc;
     CalcState &s = *slot.state;
@@ -290,18 +292,26 @@ void Renderer::Pass::accumulate(const CalcSlot &slot, const Context &ctx, std::v
     FieldRef &r = resolve(*slot.field, c.pipeline, c.field, ctx);
     if (!r.pipeline)
         return;
-    auto known = std::find_if(figures.begin(), figures.end(), [&r](const RecordFigure &f) {
-        return f.pipeline == r.pipeline && f.index == r.index;
-    });
-    if (known == figures.end()) {
+    // The slot's figure is found once, and again only when its field moved.
+    const auto sameField = [&r](const RecordFigure &f) { return f.pipeline == r.pipeline && f.index == r.index; };
+    if (slot.figure >= figures.size() || !sameField(figures[slot.figure])) {
+        const auto found = std::find_if(figures.begin(), figures.end(), sameField);
+        slot.figure = size_t(found - figures.begin());
+        if (found == figures.end())
+            figures.push_back({r.pipeline, r.index});
+    }
+    RecordFigure *known = &figures[slot.figure];
+    if (known->record != record) {
         using Kind = data::PlainValue::Kind;
+        known->record = record;
         data::PlainValue plain;
         if (readInPlace(r, plain) && plain.readsAsNumber()) {
-            known = figures.insert(figures.end(), {r.pipeline, r.index, plain.kind == Kind::Null, plain.number()});
+            known->null = plain.kind == Kind::Null;
+            known->value = plain.number();
         } else {
             const QVariant v = r.pipeline->valueAt(r.index);
-            const bool null = v.isNull();
-            known = figures.insert(figures.end(), {r.pipeline, r.index, null, null ? 0.0 : v.toDouble()});
+            known->null = v.isNull();
+            known->value = known->null ? 0.0 : v.toDouble();
         }
     }
     if (known->null)

@@ -286,38 +286,61 @@ void HashJoin::giveGroups(RowSink &sink)
     const auto classOfGroup = [&](int g) {
         return m_classes ? m_classSorted[size_t(m_groups->key(g, classKey).value<qlonglong>())] : -1;
     };
-    // An item held in place is read without the evaluator, on any thread.
-    const auto heldValue = [&](size_t i, int g) {
-        const Column &c = m_plan.outputs[qsizetype(i)];
-        switch (held[i].kind) {
-        case Evaluator::Held::Key: return asOutput(m_groups->key(g, held[i].at), c);
-        case Evaluator::Held::Class: return asOutput(m_classes->key(classOfGroup(g), held[i].at), c);
-        default: return asOutput(m_groups->value(g, held[i].at), c);
-        }
-    };
-    const auto prefetch = [&](size_t i, int g) {
-        switch (held[i].kind) {
-        case Evaluator::Held::Key: return m_groups->prefetchKey(g, held[i].at);
-        case Evaluator::Held::Class: return m_groups->prefetchKey(g, classKey);
-        default: return m_groups->prefetchValue(g, held[i].at);
-        }
-    };
-    const auto evaluated = [&](size_t i, int g) {
-        m_eval.group = g;
-        m_eval.classGroup = classOfGroup(g);
-        return asOutput(m_eval.value(*s.items[qsizetype(i)].expr), m_plan.outputs[qsizetype(i)]);
-    };
-    std::vector<int> kept;
+    // The groups kept, in the result's order, and the class of each: found
+    // once here rather than by every item the class holds, each a read of
+    // the group's keys at random.
+    std::vector<int> kept, keptClass;
     for (const int g : m_groups->ordered(m_orderSpec)) {
         m_eval.group = g;
         m_eval.classGroup = classOfGroup(g);
-        if (!s.having || m_eval.holds(*s.having))
+        if (!s.having || m_eval.holds(*s.having)) {
             kept.push_back(g);
+            keptClass.push_back(m_eval.classGroup);
+        }
     }
+    // An item held in place is read without the evaluator, on any thread.
+    const auto heldValue = [&](size_t i, size_t j) {
+        const Column &c = m_plan.outputs[qsizetype(i)];
+        switch (held[i].kind) {
+        case Evaluator::Held::Key: return asOutput(m_groups->key(kept[j], held[i].at), c);
+        case Evaluator::Held::Class: return asOutput(m_classes->key(keptClass[j], held[i].at), c);
+        default: return asOutput(m_groups->value(kept[j], held[i].at), c);
+        }
+    };
+    // Groups are read out of their order: what the j-th reads is asked of
+    // the memory ahead, a key in three steps (its number, the value it
+    // numbers once the number has come, then a text's characters).
+    const auto prefetch = [&](size_t i, size_t j) {
+        if (j + 2 * PrefetchAhead < kept.size()) {
+            const int g = kept[j + 2 * PrefetchAhead];
+            switch (held[i].kind) {
+            case Evaluator::Held::Key: m_groups->prefetchKey(g, held[i].at); break;
+            case Evaluator::Held::Class: m_classes->prefetchKey(keptClass[j + 2 * PrefetchAhead], held[i].at); break;
+            default: m_groups->prefetchValue(g, held[i].at);
+            }
+        }
+        if (j + PrefetchAhead < kept.size()) {
+            if (held[i].kind == Evaluator::Held::Key)
+                m_groups->prefetchKeyValue(kept[j + PrefetchAhead], held[i].at);
+            else if (held[i].kind == Evaluator::Held::Class)
+                m_classes->prefetchKeyValue(keptClass[j + PrefetchAhead], held[i].at);
+        }
+        if (j + PrefetchAhead / 2 < kept.size()) {
+            if (held[i].kind == Evaluator::Held::Key)
+                m_groups->prefetchKeyText(kept[j + PrefetchAhead / 2], held[i].at);
+            else if (held[i].kind == Evaluator::Held::Class)
+                m_classes->prefetchKeyText(keptClass[j + PrefetchAhead / 2], held[i].at);
+        }
+    };
+    const auto evaluated = [&](size_t i, size_t j) {
+        m_eval.group = kept[j];
+        m_eval.classGroup = keptClass[j];
+        return asOutput(m_eval.value(*s.items[qsizetype(i)].expr), m_plan.outputs[qsizetype(i)]);
+    };
     if (!sink.takesColumns()) {
-        for (const int g : kept) {
+        for (size_t j = 0; j < kept.size(); ++j) {
             for (size_t i = 0; i < out.size(); ++i)
-                out[i] = held[i].kind == Evaluator::Held::None ? evaluated(i, g) : heldValue(i, g);
+                out[i] = held[i].kind == Evaluator::Held::None ? evaluated(i, j) : heldValue(i, j);
             sink.row(out.data());
         }
         return;
@@ -332,17 +355,16 @@ void HashJoin::giveGroups(RowSink &sink)
     const auto evaluatedColumns = [&] {
         for (size_t i = 0; i < out.size(); ++i)
             if (held[i].kind == Evaluator::Held::None)
-                for (const int g : kept)
-                    sink.value(int(i), evaluated(i, g));
+                for (size_t j = 0; j < kept.size(); ++j)
+                    sink.value(int(i), evaluated(i, j));
     };
     fillColumns(
         inPlace.size(), kept.size(),
         [&](size_t k) {
             const size_t i = inPlace[k];
             for (size_t j = 0; j < kept.size(); ++j) {
-                if (j + PrefetchAhead < kept.size())
-                    prefetch(i, kept[j + PrefetchAhead]);
-                sink.value(int(i), heldValue(i, kept[j]));
+                prefetch(i, j);
+                sink.value(int(i), heldValue(i, j));
             }
         },
         evaluatedColumns);

@@ -61,6 +61,18 @@ public:
     {
         __builtin_prefetch(&m_keyIds[size_t(group) * m_keyWidth + size_t(column)]);
     }
+    // The value itself, once prefetchKey's number has had time to come.
+    void prefetchKeyValue(int group, int column) const { __builtin_prefetch(&key(group, column)); }
+    // A text key's characters (and count of users), once its value has come.
+    void prefetchKeyText(int group, int column) const
+    {
+        const QVariant &v = key(group, column);
+        if (v.typeId() == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            __builtin_prefetch(text.constData());
+            __builtin_prefetch(const_cast<QString &>(text).data_ptr().d_ptr());
+        }
+    }
     void prefetchValue(int group, int index) const;
     // The gathered value as the server gives it: NULL when the group had
     // none; an average truncated to its values' places, as the server
