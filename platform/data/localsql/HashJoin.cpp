@@ -11,9 +11,6 @@ namespace hashjoin {
 
 namespace {
 
-// Groups read ahead of the one filled, in the result's order.
-constexpr size_t PrefetchAhead = 8;
-
 // The driver's values fetched ahead while the other tables are read (16 MiB
 // of them, and their texts): the balance rows of one store, not a million
 // rows whole.
@@ -307,29 +304,15 @@ void HashJoin::giveGroups(RowSink &sink)
         default: return asOutput(m_groups->value(kept[j], held[i].at), c);
         }
     };
-    // Groups are read out of their order: what the j-th reads is asked of
-    // the memory ahead, a key in three steps (its number, the value it
-    // numbers once the number has come, then a text's characters).
+    // Groups are read out of their order: what the later ones read is asked
+    // of the memory ahead.
+    const auto keptAt = [&](size_t j) { return kept[j]; };
+    const auto classAt = [&](size_t j) { return keptClass[j]; };
     const auto prefetch = [&](size_t i, size_t j) {
-        if (j + 2 * PrefetchAhead < kept.size()) {
-            const int g = kept[j + 2 * PrefetchAhead];
-            switch (held[i].kind) {
-            case Evaluator::Held::Key: m_groups->prefetchKey(g, held[i].at); break;
-            case Evaluator::Held::Class: m_classes->prefetchKey(keptClass[j + 2 * PrefetchAhead], held[i].at); break;
-            default: m_groups->prefetchValue(g, held[i].at);
-            }
-        }
-        if (j + PrefetchAhead < kept.size()) {
-            if (held[i].kind == Evaluator::Held::Key)
-                m_groups->prefetchKeyValue(kept[j + PrefetchAhead], held[i].at);
-            else if (held[i].kind == Evaluator::Held::Class)
-                m_classes->prefetchKeyValue(keptClass[j + PrefetchAhead], held[i].at);
-        }
-        if (j + PrefetchAhead / 2 < kept.size()) {
-            if (held[i].kind == Evaluator::Held::Key)
-                m_groups->prefetchKeyText(kept[j + PrefetchAhead / 2], held[i].at);
-            else if (held[i].kind == Evaluator::Held::Class)
-                m_classes->prefetchKeyText(keptClass[j + PrefetchAhead / 2], held[i].at);
+        switch (held[i].kind) {
+        case Evaluator::Held::Key: return m_groups->prefetchKeyAhead(keptAt, kept.size(), j, held[i].at);
+        case Evaluator::Held::Class: return m_classes->prefetchKeyAhead(classAt, kept.size(), j, held[i].at);
+        default: return m_groups->prefetchValueAhead(keptAt, kept.size(), j, held[i].at);
         }
     };
     const auto evaluated = [&](size_t i, size_t j) {

@@ -3,6 +3,8 @@
 
 #include "platform/data/localsql/KeyedJoin.h"
 
+#include "platform/core/InParts.h"
+
 #include "platform/data/QueryRows.h"
 
 #include "platform/data/localsql/RowGroups.h"
@@ -509,17 +511,29 @@ void giveGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &grou
                 RowSink &sink)
 {
     const TableInstance &facts = plan.tables[shape.facts];
+    // Each group's keyed row (-1: none, the inner join drops the group),
+    // found on a few threads: the keyed rows are only read.
+    const bool factChar = facts.columns[shape.factKey].fixedChar;
+    const int keyAt = int(shape.grouped.indexOf(shape.factKey));
+    const int n = groups.count();
+    std::vector<qsizetype> rowOf(size_t(n), -1);
+    const int parts = platform::partsFor(size_t(n), size_t(1) << 16, 8);
+    platform::inParts(parts, [&](int part) {
+        const int to = int(qint64(n) * (part + 1) / parts);
+        for (int g = int(qint64(n) * part / parts); g < to; ++g) {
+            const QVariant &key = groups.key(g, keyAt);
+            if (key.isNull())
+                continue;
+            if (const auto match = keyed.rows.constFind(keyOf(key, factChar)); match != keyed.rows.constEnd())
+                rowOf[size_t(g)] = *match;
+        }
+    });
     std::vector<int> rankOf;
     if (!shape.keyedOrder.isEmpty()) {
-        const bool factChar = facts.columns[shape.factKey].fixedChar;
-        const int keyAt = int(shape.grouped.indexOf(shape.factKey));
-        rankOf.assign(size_t(groups.count()), -1);
-        for (int g = 0; g < groups.count(); ++g) {
-            const QVariant &key = groups.key(g, keyAt);
-            const auto match = key.isNull() ? keyed.rows.constEnd() : keyed.rows.constFind(keyOf(key, factChar));
-            if (match != keyed.rows.constEnd())
-                rankOf[size_t(g)] = keyed.rankAt(*match);
-        }
+        rankOf.assign(size_t(n), -1);
+        for (int g = 0; g < n; ++g)
+            if (const qsizetype row = rowOf[size_t(g)]; row >= 0)
+                rankOf[size_t(g)] = keyed.rankAt(row);
     }
     const std::vector<int> ordered = groups.ordered(shape.order, rankOf.empty() ? nullptr : &rankOf);
     RowBuilder builder(plan, shape, keyed, sink);
@@ -534,7 +548,7 @@ void giveGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &grou
     std::vector<std::pair<int, qsizetype>> joined;
     joined.reserve(ordered.size());
     for (const int g : ordered)
-        if (const qsizetype row = builder.keyedRow(factOf(g)); row >= 0)
+        if (const qsizetype row = rowOf[size_t(g)]; row >= 0)
             joined.emplace_back(g, row);
     sink.expectRows(qsizetype(joined.size()));
     fillColumns(size_t(shape.outputs.size()), joined.size(), [&](size_t i) {

@@ -55,25 +55,33 @@ public:
     {
         return m_columns[size_t(column)].values[m_keyIds[size_t(group) * m_keyWidth + size_t(column)]];
     }
-    // Asks the memory for what key() and value() of a group will read, a
-    // few groups ahead of a read in an order other than the groups'.
-    void prefetchKey(int group, int column) const
+    // Asks the memory, while the `j`-th of `count` groups read in an order
+    // other than theirs is read (groupAt(k) is the k-th), for what the ones
+    // after it will read: of a key column in three steps (the key's number,
+    // the value it numbers once the number has come, then a text's
+    // characters), of a gathered value in one.
+    template <typename GroupAt>
+    void prefetchKeyAhead(const GroupAt &groupAt, size_t count, size_t j, int column) const
     {
-        __builtin_prefetch(&m_keyIds[size_t(group) * m_keyWidth + size_t(column)]);
-    }
-    // The value itself, once prefetchKey's number has had time to come.
-    void prefetchKeyValue(int group, int column) const { __builtin_prefetch(&key(group, column)); }
-    // A text key's characters (and count of users), once its value has come.
-    void prefetchKeyText(int group, int column) const
-    {
-        const QVariant &v = key(group, column);
-        if (v.typeId() == QMetaType::QString) {
-            const QString &text = *static_cast<const QString *>(v.constData());
-            __builtin_prefetch(text.constData());
-            __builtin_prefetch(const_cast<QString &>(text).data_ptr().d_ptr());
+        if (j + 2 * kPrefetchAhead < count)
+            __builtin_prefetch(&m_keyIds[size_t(groupAt(j + 2 * kPrefetchAhead)) * m_keyWidth + size_t(column)]);
+        if (j + kPrefetchAhead < count)
+            __builtin_prefetch(&key(groupAt(j + kPrefetchAhead), column));
+        if (j + kPrefetchAhead / 2 < count) {
+            const QVariant &v = key(groupAt(j + kPrefetchAhead / 2), column);
+            if (v.typeId() == QMetaType::QString) {
+                const QString &text = *static_cast<const QString *>(v.constData());
+                __builtin_prefetch(text.constData());
+                __builtin_prefetch(const_cast<QString &>(text).data_ptr().d_ptr());
+            }
         }
     }
-    void prefetchValue(int group, int index) const;
+    template <typename GroupAt>
+    void prefetchValueAhead(const GroupAt &groupAt, size_t count, size_t j, int index) const
+    {
+        if (j + 2 * kPrefetchAhead < count)
+            prefetchValue(groupAt(j + 2 * kPrefetchAhead), index);
+    }
     // The gathered value as the server gives it: NULL when the group had
     // none; an average truncated to its values' places, as the server
     // divides them.
@@ -97,6 +105,10 @@ public:
     static int compare(const QVariant &a, const QVariant &b);
 
 private:
+    // Groups between a step of the prefetch and the next.
+    static constexpr size_t kPrefetchAhead = 8;
+    void prefetchValue(int group, int index) const;
+
     // One key column's values, each held once while they repeat (a store on
     // each of its items' groups, an item on each of its stores'): a group
     // keeps its value's number, not a QVariant of its own. A column whose
