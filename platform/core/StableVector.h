@@ -1,10 +1,15 @@
 #pragma once
 
 // Values appended in blocks that never move, each block twice the size of
-// the one before: a reference stays valid while the container lives, growth
-// never copies what is held, and a million values take some twenty
-// allocations (a std::deque takes one per 512 bytes) whose untouched pages
-// cost nothing. A value's place is found with a shift and a bit count.
+// the one before up to a huge page's, then of that size: a reference stays
+// valid while the container lives, growth never copies what is held, and a
+// million values take a few dozen allocations (a std::deque takes one per
+// 512 bytes) whose untouched pages cost nothing. The blocks of a huge
+// page's size are huge pages (platform::allocateBlock): filled, each costs
+// one fault where 4 KB pages cost 512. A value's place is found with a
+// shift and a bit count.
+
+#include "platform/core/FreedMemory.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,6 +24,7 @@ namespace platform {
 template <typename T, std::size_t First = 64>
 class StableVector {
     static_assert(First > 0 && (First & (First - 1)) == 0, "the first block's size is a power of two");
+    static_assert(alignof(T) <= alignof(std::max_align_t), "blocks come aligned as the C library aligns");
 
 public:
     StableVector() = default;
@@ -87,10 +93,10 @@ public:
         // A block at a time: a million sums are not looked up one by one.
         std::size_t left = m_size;
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-            const std::size_t held = std::min(left, First << b);
+            const std::size_t held = std::min(left, blockSize(b));
             std::destroy_n(m_blocks[b], held);
             left -= held;
-            std::allocator<T>().deallocate(m_blocks[b], First << b);
+            freeBlock(m_blocks[b], blockBytes(b));
         }
         m_blocks.clear();
         m_size = 0;
@@ -118,20 +124,45 @@ public:
     Iterator<const StableVector, const T> end() const { return {this, m_size}; }
 
 private:
+    // The doubling blocks: the last is the largest that fits a huge page
+    // (the first alone when even that does not); every later block has its size.
+    static constexpr std::size_t doublings()
+    {
+        std::size_t b = 0;
+        while ((First << (b + 1)) * sizeof(T) <= kHugeBlockBytes)
+            ++b;
+        return b;
+    }
+    static constexpr std::size_t kDoublings = doublings();
+    static constexpr std::size_t kFullBlock = First << kDoublings;  // values in a block past the doubling ones
+    static constexpr std::size_t kDoubled = First * ((std::size_t(2) << kDoublings) - 1);  // values in those
+
+    static constexpr std::size_t blockSize(std::size_t b) { return b <= kDoublings ? First << b : kFullBlock; }
+    static constexpr std::size_t blockBytes(std::size_t b) { return blockSize(b) * sizeof(T); }
+
     // Where the next value goes, its block made when new, and the room left in that block.
     std::pair<T *, std::size_t> nextPlace()
     {
         const auto [block, at] = locate(m_size);
-        if (block == m_blocks.size())
-            m_blocks.push_back(std::allocator<T>().allocate(First << block));
-        return {m_blocks[block] + at, (First << block) - at};
+        if (block == m_blocks.size()) {
+            void *made = allocateBlock(blockBytes(block));
+            if (!made)
+                throw std::bad_alloc();
+            m_blocks.push_back(static_cast<T *>(made));
+        }
+        return {m_blocks[block] + at, blockSize(block) - at};
     }
 
-    // Block b holds First * 2^b values, from First * (2^b - 1) on.
+    // Block b <= kDoublings holds First * 2^b values, from First * (2^b - 1)
+    // on; each later block kFullBlock values.
     static std::pair<std::size_t, std::size_t> locate(std::size_t i)
     {
-        const std::size_t block = std::size_t(std::bit_width(i / First + 1)) - 1;
-        return {block, i - ((std::size_t(1) << block) - 1) * First};
+        if (i < kDoubled) {
+            const std::size_t block = std::size_t(std::bit_width(i / First + 1)) - 1;
+            return {block, i - ((std::size_t(1) << block) - 1) * First};
+        }
+        const std::size_t rest = i - kDoubled;
+        return {kDoublings + 1 + rest / kFullBlock, rest % kFullBlock};
     }
 
     std::vector<T *> m_blocks;
