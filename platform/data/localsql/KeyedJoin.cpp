@@ -371,6 +371,16 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
     return out;
 }
 
+// Where the keyed row a fact's key joins starts, -1 when it joins none (a
+// NULL key joins none).
+qsizetype keyedRowOf(const KeyedRows &keyed, const QVariant &key, bool factChar)
+{
+    if (key.isNull())
+        return -1;
+    const auto match = keyed.rows.constFind(keyOf(key, factChar));
+    return match == keyed.rows.constEnd() ? -1 : *match;
+}
+
 // Gives the sink the result rows of groups in order: `fact(i)` is the i-th
 // grouped column's value, `aggregate(i)` the i-th aggregate's.
 class RowBuilder {
@@ -397,8 +407,7 @@ public:
         // Groups often come ordered by the key: the last match is checked first.
         if (m_lastKey.isNull() || key != m_lastKey) {
             m_lastKey = key;
-            const auto match = m_keyed.rows.constFind(keyOf(key, m_factChar));
-            m_lastRow = match == m_keyed.rows.constEnd() ? -1 : *match;
+            m_lastRow = keyedRowOf(m_keyed, key, m_factChar);
         }
         return m_lastRow;
     }
@@ -520,13 +529,8 @@ void giveGroups(const LocalPlan &plan, const Shape &shape, const RowGroups &grou
     const int parts = platform::partsFor(size_t(n), size_t(1) << 16, 8);
     platform::inParts(parts, [&](int part) {
         const int to = int(qint64(n) * (part + 1) / parts);
-        for (int g = int(qint64(n) * part / parts); g < to; ++g) {
-            const QVariant &key = groups.key(g, keyAt);
-            if (key.isNull())
-                continue;
-            if (const auto match = keyed.rows.constFind(keyOf(key, factChar)); match != keyed.rows.constEnd())
-                rowOf[size_t(g)] = *match;
-        }
+        for (int g = int(qint64(n) * part / parts); g < to; ++g)
+            rowOf[size_t(g)] = keyedRowOf(keyed, groups.key(g, keyAt), factChar);
     });
     std::vector<int> rankOf;
     if (!shape.keyedOrder.isEmpty()) {
