@@ -2,7 +2,6 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Sql PrintSupport Network Test)
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)
-find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
@@ -16,6 +15,7 @@ set_target_properties(Firebird::fbclient PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${FIREBIRD_INCLUDE_DIR})
 
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 
 find_path(SHAPELIB_INCLUDE_DIR shapefil.h REQUIRED)
 find_library(SHAPELIB_LIBRARY shp REQUIRED)

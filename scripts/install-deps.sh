@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6sql6-sqlite libgl-dev
   firebird3.0-server-core firebird3.0-common firebird3.0-utils libfbclient2 firebird-dev
-  libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libshp-dev
+  libsqlite3-dev liblz4-dev libjpeg-dev libxlsxwriter-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils python3 fonts-dejavu-core fonts-urw-base35
   python3-openpyxl unrtf

@@ -149,6 +149,15 @@ public:
     // pipelines read every printed field so): false when closed, at the end,
     // or for a lookup or calculated field.
     bool currentPlainValue(int fieldIndex, PlainValue &out) const;
+    // For readers on other threads while this dataset moves on (a report's
+    // pages drawn on a few threads): the current record's row in the store
+    // (-1 when none), whether a field reads in place there, and the store.
+    int currentStorageRow() const;
+    bool readsInPlace(int fieldIndex) const
+    {
+        return fieldIndex >= 0 && fieldIndex < m_dataColumns && m_values.plainColumn(fieldIndex);
+    }
+    const ValueStore &storedValues() const { return m_values; }
     // Case-insensitive; raises DatabaseError naming the field when missing.
     Field &fieldByName(const QString &name) const;
     Field *findField(const QString &name) const;
@@ -282,7 +291,6 @@ private:
 
     // Storage rows index m_values; view positions index m_view.
     int storageRow(int pos) const { return m_hasView ? m_view[size_t(pos)] : pos; }
-    int currentStorageRow() const;
     QVariant valueAt(int row, int fieldIndex, int depth = 0) const;
     bool plainValueAt(int row, int fieldIndex, PlainValue &out) const;
     QVariant lookupValue(const Field &f, int row, int depth) const;

@@ -368,20 +368,20 @@ void ValueStore::endSharing()
 
 QVariant ValueStore::value(size_t row, int column) const { return valueOf(*m_columns[size_t(column)], row); }
 
-const QString &ValueStore::readText(const Column &c, const char *held)
+const QString &ValueStore::readText(TextReads &reads, const char *held)
 {
-    if (held == c.readHeld)
-        return c.readText;
+    if (held == reads.held)
+        return reads.text;
     if (TextBlocks::shared(held)) {
-        auto known = c.readShared.find(held);
-        if (known == c.readShared.end())
-            known = c.readShared.insert(held, TextBlocks::text(held));
-        c.readText = *known;
+        auto known = reads.shared.find(held);
+        if (known == reads.shared.end())
+            known = reads.shared.insert(held, TextBlocks::text(held));
+        reads.text = *known;
     } else {
-        c.readText = TextBlocks::text(held);
+        reads.text = TextBlocks::text(held);
     }
-    c.readHeld = held;
-    return c.readText;
+    reads.held = held;
+    return reads.text;
 }
 
 QVariant ValueStore::valueOf(const Column &c, size_t row)
@@ -400,7 +400,7 @@ QVariant ValueStore::valueOf(const Column &c, size_t row)
         const char *held = *static_cast<const char *const *>(p);
         if (!held)
             return QVariant(QString());
-        return QVariant(readText(c, held));
+        return QVariant(readText(c.reads, held));
     }
     case Kind::Variant: break;
     }
@@ -410,6 +410,23 @@ QVariant ValueStore::valueOf(const Column &c, size_t row)
 bool ValueStore::plainValue(size_t row, int column, PlainValue &out) const
 {
     const Column &c = *m_columns[size_t(column)];
+    return plainValue(c, row, c.reads, out);
+}
+
+bool ValueStore::plainColumn(int column) const
+{
+    return m_columns[size_t(column)]->kind != Kind::Variant;
+}
+
+ValueStore::Reader::Reader(const ValueStore &store) : m_store(store), m_reads(store.m_columns.size()) {}
+
+bool ValueStore::Reader::plainValue(size_t row, int column, PlainValue &out)
+{
+    return ValueStore::plainValue(*m_store.m_columns[size_t(column)], row, m_reads[size_t(column)], out);
+}
+
+bool ValueStore::plainValue(const Column &c, size_t row, TextReads &reads, PlainValue &out)
+{
     if (c.kind == Kind::Variant)
         return false;
     const void *p = c.values.slot(row);
@@ -435,7 +452,7 @@ bool ValueStore::plainValue(size_t row, int column, PlainValue &out) const
             out.text = &none;
             break;
         }
-        out.text = &readText(c, held);
+        out.text = &readText(reads, held);
         break;
     }
     case Kind::Variant: return false;
@@ -468,9 +485,9 @@ void ValueStore::trimRight(size_t row, int column)
             --n;
         if (n < length) {
             TextBlocks::chop(held, n);
-            if (held == c.readHeld)
-                c.readHeld = nullptr;
-            c.readShared.remove(held);
+            if (held == c.reads.held)
+                c.reads.held = nullptr;
+            c.reads.shared.remove(held);
         }
         return;
     }
@@ -512,7 +529,7 @@ size_t ValueStore::heldBytes() const
     for (const auto &column : m_columns) {
         const Column &c = *column;
         bytes += c.values.capacity * c.values.elementSize + c.nulls.capacity() / 8 + c.packed.bytes;
-        for (const QString &text : c.readShared)
+        for (const QString &text : c.reads.shared)
             bytes += sizeof(const char *) + sizeof(QString) + 16 + (size_t(text.capacity()) + 1) * sizeof(QChar);
         if (c.kind == Kind::Variant) {
             for (size_t i = 0; i < c.values.count; ++i) {
@@ -538,9 +555,7 @@ void ValueStore::toVariants(Column &c)
     c.nulls.clear();
     c.packed.clear();
     c.shared = SharedTexts();
-    c.readHeld = nullptr;
-    c.readText = QString();
-    c.readShared = {};
+    c.reads = TextReads();
 }
 
 }  // namespace data

@@ -52,6 +52,34 @@ public:
     QVariant value(size_t row, int column) const;
     // The same value in place; false for a column that keeps QVariants.
     bool plainValue(size_t row, int column, PlainValue &out) const;
+    // Whether the column's values read in place.
+    bool plainColumn(int column) const;
+    // The QStrings made of a text column's packed texts as they are read.
+    struct TextReads {
+        // The packed text read last and its QString: a run of rows sharing
+        // one text (an item's code on each of its stores' rows, a group's
+        // code) reads it without a fresh QString each.
+        const char *held = nullptr;
+        QString text;
+        // The shared texts read so far, each made once: the rows that repeat
+        // a brand or a store read it without a fresh QString each.
+        QHash<const char *, QString> shared;
+    };
+
+    // Reads values in place on a thread of its own, while the store's owner
+    // reads on: the texts it hands out are made in its own keeping. Valid
+    // while the store keeps its columns.
+    class Reader {
+    public:
+        explicit Reader(const ValueStore &store);
+        // As plainValue(); a text stays until this reader reads another of
+        // its column.
+        bool plainValue(size_t row, int column, PlainValue &out);
+
+    private:
+        const ValueStore &m_store;
+        std::vector<TextReads> m_reads;
+    };
     void set(size_t row, int column, const QVariant &value);
     // Drops the trailing blanks of a text value in place (a CHAR value).
     void trimRight(size_t row, int column);
@@ -157,22 +185,17 @@ private:
         std::vector<bool> nulls;  // plain kinds but text
         TextBlocks packed;        // text columns: the texts the slots point to
         SharedTexts shared;       // text columns: the texts appendShared() holds once
-        // The packed text read last and its QString: a run of rows sharing
-        // one text (an item's code on each of its stores' rows, a group's
-        // code) reads it without a fresh QString each. A dataset is read on
-        // one thread.
-        mutable const char *readHeld = nullptr;
-        mutable QString readText;
-        // The shared texts read so far, each made once: the rows that repeat
-        // a brand or a store read it without a fresh QString each.
-        mutable QHash<const char *, QString> readShared;
+        // The texts this column's own reads made: a dataset is read on one
+        // thread (a Reader reads on others).
+        mutable TextReads reads;
     };
 
     static constexpr size_t kChunkBytes = size_t(2) << 20;
     static constexpr size_t kFirstChunk = 16;  // elements
 
     static QVariant valueOf(const Column &column, size_t row);
-    static const QString &readText(const Column &column, const char *held);
+    static const QString &readText(TextReads &reads, const char *held);
+    static bool plainValue(const Column &column, size_t row, TextReads &reads, PlainValue &out);
     void toVariants(Column &column);  // a value of another type arrived: fall back
 
     std::vector<std::unique_ptr<Column>> m_columns;

@@ -82,6 +82,41 @@ int DatasetPipeline::fieldSize(const QString &field) const
     return f ? f->size() : 0;
 }
 
+namespace {
+
+class StoreReader : public Pipeline::RecordReader {
+public:
+    explicit StoreReader(const data::ValueStore &store) : m_reader(store) {}
+    bool plainValueAt(int record, int index, data::PlainValue &out) override
+    {
+        return m_reader.plainValue(size_t(record), index, out);
+    }
+
+private:
+    data::ValueStore::Reader m_reader;
+};
+
+}  // namespace
+
+// A detail re-opens as its master moves: its rows are read where the walk is.
+int DatasetPipeline::recordHandle() const
+{
+    const data::Dataset *d = m_dataset;
+    return d && !d->masterSource() ? d->currentStorageRow() : -1;
+}
+
+bool DatasetPipeline::readsElsewhere(int index) const
+{
+    const data::Dataset *d = m_dataset;
+    return d && !d->masterSource() && d->readsInPlace(index);
+}
+
+std::unique_ptr<Pipeline::RecordReader> DatasetPipeline::recordReader() const
+{
+    const data::Dataset *d = m_dataset;
+    return d ? std::make_unique<StoreReader>(d->storedValues()) : nullptr;
+}
+
 Pipeline::Bookmark DatasetPipeline::bookmark() const
 {
     if (!usable())

@@ -32,6 +32,9 @@ public:
     bool plainValueAt(int index, data::PlainValue &out) const override;
     const QString &displayFormatAt(int index) const override;
     int fieldSize(const QString &field) const override;
+    int recordHandle() const override;
+    bool readsElsewhere(int index) const override;
+    std::unique_ptr<RecordReader> recordReader() const override;
     Bookmark bookmark() const override;
     void gotoBookmark(Bookmark bookmark) override;
 

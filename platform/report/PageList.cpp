@@ -51,7 +51,7 @@ struct Block {
 
 Page decode(QByteArrayView blob, int totalPages)
 {
-    return pagecodec::decode(qUncompress(reinterpret_cast<const uchar *>(blob.data()), blob.size()), totalPages);
+    return pagecodec::decode(PageCompressor::unpack(blob), totalPages);
 }
 
 }  // namespace
@@ -70,6 +70,10 @@ struct PageSequence::Storage {
     qint64 memoryBytes = 0;
     std::unique_ptr<QTemporaryFile> file;
     qint64 fileBytes = 0;
+    // Pages bound for the file, written a megabyte at a time: a write per
+    // page cost a call to the system each.
+    QByteArray fileBuffer;
+    qint64 fileWritten = 0;
     std::optional<Page> tail;
     // The last page as the renderer wrote it, decoded into `tail` only when
     // read as a page.
@@ -100,8 +104,8 @@ struct PageSequence::Storage {
     {
         if (!compressor) {
             workersPlace = !spill;
-            compressor = workersPlace ? std::make_unique<PageCompressor>([this] { return placer(); }, 3)
-                                      : std::make_unique<PageCompressor>();
+            compressor = workersPlace ? std::make_unique<PageCompressor>([this] { return placer(); }, 4, 64, 16)
+                                      : std::make_unique<PageCompressor>(PageCompressor::packer, 4, 64, 16);
         }
         settle(false);
         compressor->submit(raw);
@@ -111,7 +115,7 @@ struct PageSequence::Storage {
     // back its entry.
     PageCompressor::Compress placer()
     {
-        auto compress = std::make_shared<std::pair<PageCompressor::Compress, QByteArray>>(PageCompressor::deflater(),
+        auto compress = std::make_shared<std::pair<PageCompressor::Compress, QByteArray>>(PageCompressor::packer(),
                                                                                           QByteArray());
         return [this, compress](const QByteArray &raw, QByteArray &out) {
             QByteArray &blob = compress->second;
@@ -173,6 +177,19 @@ struct PageSequence::Storage {
             return;
         while (compressor->pending() > 0 && (all || compressor->full() || compressor->oldestDone()))
             place(compressor->take());
+        if (all)
+            writeFileBuffer();
+    }
+
+    void writeFileBuffer()
+    {
+        if (fileBuffer.isEmpty())
+            return;
+        file->seek(fileWritten);  // reads move the position
+        if (file->write(fileBuffer) != fileBuffer.size())
+            throw std::runtime_error("Cannot write the report pages to a temporary file.");
+        fileWritten += fileBuffer.size();
+        fileBuffer.resize(0);  // keeps its room
     }
 
     void place(QByteArrayView blob)
@@ -189,11 +206,14 @@ struct PageSequence::Storage {
                 if (!file->open())
                     throw std::runtime_error("Cannot create a temporary file for the report pages.");
             }
-            file->seek(fileBytes);
-            if (file->write(blob.data(), blob.size()) != blob.size())
-                throw std::runtime_error("Cannot write the report pages to a temporary file.");
+            constexpr qsizetype kFileWrite = 1024 * 1024;
+            if (fileBuffer.capacity() < kFileWrite)
+                fileBuffer.reserve(kFileWrite);
+            fileBuffer.append(blob);
             index.push_back({fileBytes, qint32(blob.size()), -1});
             fileBytes += blob.size();
+            if (fileBuffer.size() >= kFileWrite)
+                writeFileBuffer();
         } else {
             makeRoom(blob.size());
             Block &block = blocks.back();

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -52,6 +53,26 @@ public:
     // The display format the data source gives a field (empty: none), read in
     // place: a copy per value cost two atomic counts, each a barrier.
     virtual const QString &displayFormatAt(int index) const;
+
+    // Reading records on other threads while this pipeline moves on: the
+    // renderer writes the pages behind its walk on a few threads.
+    class RecordReader {
+    public:
+        virtual ~RecordReader() = default;
+        // The field's value in place at a record recordHandle() gave.
+        virtual bool plainValueAt(int record, int index, data::PlainValue &out) = 0;
+    };
+    // The current record for a RecordReader; -1 when there is none, or when
+    // the pipeline's records change as it moves (a detail's re-open).
+    virtual int recordHandle() const { return -1; }
+    // Whether a RecordReader reads the field in place at every record.
+    virtual bool readsElsewhere(int index) const
+    {
+        Q_UNUSED(index);
+        return false;
+    }
+    // A reader for one thread, made on that thread; nullptr when none.
+    virtual std::unique_ptr<RecordReader> recordReader() const { return nullptr; }
 
     // The same by name, through the index.
     QVariant value(const QString &field) const { return valueAt(fieldIndex(field)); }

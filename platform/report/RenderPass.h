@@ -5,8 +5,10 @@
 
 #include "platform/report/CrosstabGrid.h"
 #include "platform/report/PageCodec.h"
+#include "platform/report/PageJob.h"
 #include "platform/report/Pipeline.h"
 #include "platform/report/Renderer.h"
+#include "platform/core/OrderedWorkers.h"
 
 #include <QSet>
 #include <array>
@@ -90,6 +92,14 @@ private:
     // --- pages ---------------------------------------------------------
     void openPage();
     void closePage();
+    // Whether the pages may be written on drawing threads: no band handler
+    // changes components between the walk and the drawing, and no crosstab
+    // writes its cells itself.
+    bool drawsElsewhere() const;
+    // Hands the page recorded to the drawing threads, and the pages they
+    // wrote to the sequence, in order: with `all` every one, waiting.
+    void handOver();
+    void collectPages(bool all);
     void newPage();
     void ensureRoom(Mils height);
 
@@ -112,6 +122,12 @@ private:
         // refusal (a lookup or calculated field), so that such a field is not
         // asked twice per value. Set again whenever the index is resolved.
         bool inPlace = true;
+        // The field's display format in the pipeline, and whether a reader
+        // on a drawing thread reads it (both found with the index).
+        const QString *fieldFormat = nullptr;
+        bool elsewhere = false;
+        // What a drawing thread reads it by, made at its first record there.
+        const pagejob::FieldSource *source = nullptr;
         // Its component's style on the page being written, while `styles`
         // is the pass's, under the format it was found for.
         pagecodec::PageWriter::TextStyle style;
@@ -122,7 +138,7 @@ private:
     {
         // A detail band's components look theirs up at every record: the
         // ones drawn lately are found without hashing (a map's elements stay put).
-        auto &recent = m_recentRefs[(quintptr(owner) >> 4) % m_recentRefs.size()];
+        auto &recent = m_recentRefs[pagejob::slotOf(owner, m_recentRefs.size())];
         if (recent.first != owner)
             recent = {owner, &m_fieldRefs[owner]};
         return resolve(*recent.second, pipelineName, field, ctx);
@@ -220,12 +236,13 @@ private:
     // A value shown under `format`: see pagecodec::PageWriter::addValue().
     void addValue(const Component &c, const QRect &rect, const QString &format, const QVariant &value)
     {
-        if (m_page)
+        if (m_drawing)
+            m_job.addValue(c, rect, format, value);
+        else if (m_page)
             m_page->addValue(rect, format, c.font, c.alignment, c.wordWrap, c.transparent, c.background, value, c.name);
     }
     void addItem(const PageItem &item);
     void draw(Component &c, const QRect &rect, Context &ctx);
-    void emitLine(const Line &l, const QRect &r);
     void drawSystem(const SystemVariable &s, const QRect &rect);
 
     // --- crosstabs -------------------------------------------------------
@@ -243,6 +260,12 @@ private:
     // The page being filled, written as its items come (the printing pass).
     QByteArray m_pageBytes;
     std::optional<pagecodec::PageWriter> m_page;
+    // Past the first pages of a long report, pages are recorded instead
+    // (m_job) and written on drawing threads while the walk goes on.
+    int m_drawingThreads;
+    pagejob::PageJob m_job;
+    std::deque<pagejob::FieldSource> m_sources;  // in place while the drawing threads read them
+    std::unique_ptr<platform::OrderedWorkers<pagejob::PageJob, QByteArray>> m_drawing;
     // Counts the writers and band handlers: a style found before another
     // count is found again.
     quint64 m_styles = 0;

@@ -62,13 +62,17 @@ std::vector<Mils> crosstabWidths(const CrosstabGrid &grid, const FontSpec &font,
 
 void Renderer::Pass::addText(const Component &c, const QRect &rect, const QString &text)
 {
-    if (m_page)
+    if (m_drawing)
+        m_job.addText(c, rect, text);
+    else if (m_page)
         m_page->addText(rect, text, c.font, c.alignment, c.wordWrap, c.transparent, c.background, QVariant(), c.name);
 }
 
 void Renderer::Pass::addValue(FieldRef &r, const Component &c, const QRect &rect, const QString &format,
                               const data::PlainValue &value)
 {
+    if (m_drawing)
+        return m_job.addPlain(c, rect, format, value);
     if (!m_page)
         return;
     // A buffer the reference holds is no other text's: the same buffer is the same format.
@@ -83,7 +87,9 @@ void Renderer::Pass::addValue(FieldRef &r, const Component &c, const QRect &rect
 
 void Renderer::Pass::addItem(const PageItem &item)
 {
-    if (m_page)
+    if (m_drawing)
+        m_job.addItem(item);
+    else if (m_page)
         m_page->add(item);
 }
 
@@ -91,13 +97,27 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
 {
     if (m_counting)
         return;
+    if (pagejob::drawsOwn(c)) {
+        if (m_drawing)
+            m_job.addOwn(c, rect);
+        else if (m_page)
+            pagejob::drawOwn(*m_page, c, rect);
+        return;
+    }
     switch (c.kind()) {
-    case ComponentKind::Label: addText(c, rect, static_cast<Label &>(c).caption); break;
     case ComponentKind::DataText: {
         auto &d = static_cast<DataText &>(c);
         FieldRef &r = fieldRef(&d, d.pipeline, d.field, ctx);
-        const QString &format =
-            d.displayFormat.isEmpty() && r.pipeline ? r.pipeline->displayFormatAt(r.index) : d.displayFormat;
+        const QString &format = d.displayFormat.isEmpty() && r.pipeline ? *r.fieldFormat : d.displayFormat;
+        // Read where the page is written, when a reader there can.
+        if (m_drawing && r.elsewhere) {
+            if (const int record = r.pipeline->recordHandle(); record >= 0) {
+                if (!r.source || r.source->format != &format)
+                    r.source = &m_sources.emplace_back(pagejob::FieldSource{&c, r.pipeline, r.index, &format});
+                m_job.addField(*r.source, rect, record);
+                break;
+            }
+        }
         if (data::PlainValue plain; readInPlace(r, plain)) {
             addValue(r, c, rect, format, plain);
             break;
@@ -117,18 +137,6 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
         break;
     }
     case ComponentKind::SystemVariable: drawSystem(static_cast<SystemVariable &>(c), rect); break;
-    case ComponentKind::Memo: addText(c, rect, static_cast<Memo &>(c).lines.join(QLatin1Char('\n'))); break;
-    case ComponentKind::Line: emitLine(static_cast<Line &>(c), rect); break;
-    case ComponentKind::Shape: {
-        auto &s = static_cast<Shape &>(c);
-        addItem(ShapeItem{rect, s.shape, s.penWidth, s.penColor, s.filled, s.brushColor});
-        break;
-    }
-    case ComponentKind::Image: {
-        auto &i = static_cast<Image &>(c);
-        addItem(ImageItem{rect, QImage::fromData(i.data), i.stretch, i.keepAspect});
-        break;
-    }
     case ComponentKind::DataImage: {
         auto &i = static_cast<DataImage &>(c);
         const QImage image = QImage::fromData(fieldValue(&i, i.pipeline, i.field, ctx).toByteArray());
@@ -139,12 +147,11 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
     case ComponentKind::CheckBox: {
         auto &b = static_cast<CheckBox &>(c);
         const FieldRef &r = fieldRef(&b, b.pipeline, b.field, ctx);
-        const bool checked = b.field.isEmpty() || !r.pipeline ? b.checked : isTruthy(r.pipeline->valueAt(r.index));
+        const bool checked = !r.pipeline ? b.checked : isTruthy(r.pipeline->valueAt(r.index));
         addItem(CheckBoxItem{rect, checked, b.color});
         break;
     }
-    case ComponentKind::SubReport:
-    case ComponentKind::Crosstab: break;
+    default: break;
     }
 }
 
@@ -160,11 +167,6 @@ LineItem lineItem(const Line &l, const QRect &r)
     return LineItem{from, to, l.weight, l.style, l.color};
 }
 
-void Renderer::Pass::emitLine(const Line &l, const QRect &r)
-{
-    addItem(lineItem(l, r));
-}
-
 void Renderer::Pass::drawSystem(const SystemVariable &s, const QRect &rect)
 {
     using pagecodec::PageCountText;
@@ -175,11 +177,16 @@ void Renderer::Pass::drawSystem(const SystemVariable &s, const QRect &rect)
     case SystemKind::PageNumber: return addText(s, rect, QString::number(m_pageNo));
     case SystemKind::PageCount:
     case SystemKind::PageNofM:
+    {
         // Made when the page is read: the pages are laid out before their count is known.
-        if (m_page)
-            m_page->addPageCount(rect, s.what == SystemKind::PageCount ? PageCountText::Count : PageCountText::PageNofM,
-                                 m_pageNo, s.font, s.alignment, s.wordWrap, s.transparent, s.background, s.name);
+        const PageCountText kind = s.what == SystemKind::PageCount ? PageCountText::Count : PageCountText::PageNofM;
+        if (m_drawing)
+            m_job.addPageCount(s, rect, kind, m_pageNo);
+        else if (m_page)
+            m_page->addPageCount(rect, kind, m_pageNo, s.font, s.alignment, s.wordWrap, s.transparent, s.background,
+                                 s.name);
         return;
+    }
     }
 }
 

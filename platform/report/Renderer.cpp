@@ -8,7 +8,8 @@
 namespace report {
 
 Renderer::Pass::Pass(Renderer &r, PageSequence *out, LookAhead &la, bool counting)
-    : m_layout(r.m_layout), m_b(r.m_bindings), m_out(out), m_la(la), m_counting(counting)
+    : m_layout(r.m_layout), m_b(r.m_bindings), m_out(out), m_la(la), m_counting(counting),
+      m_drawingThreads(r.m_drawingThreads)
 {
     const PageSetup &ps = m_layout.page;
     m_pageSize = ps.size();
@@ -32,12 +33,30 @@ void Renderer::Pass::run()
         openPage();
     if (m_pageOpen)
         closePage();
+    collectPages(true);
 }
 
 void Renderer::Pass::openPage()
 {
     if (!m_counting && m_out) {
-        m_page.emplace(m_pageBytes, m_pageSize);
+        // A short report is written as it is laid out: threads would cost
+        // it more than they save. A sleeping drawing thread is woken once a
+        // few pages wait: a wake costs more than a page's drawing.
+        constexpr int kPagesWrittenHere = 8, kPagesInFlight = 32, kPagesPerWake = 8;
+        if (!m_drawing && m_pageNo >= kPagesWrittenHere && m_drawingThreads > 0 && drawsElsewhere()) {
+            const auto makeDrawer = [] {
+                return [drawer = std::make_shared<pagejob::PageDrawer>()](const pagejob::PageJob &job,
+                                                                          QByteArray &out) { drawer->draw(job, out); };
+            };
+            m_drawing = std::make_unique<platform::OrderedWorkers<pagejob::PageJob, QByteArray>>(
+                makeDrawer, m_drawingThreads, kPagesInFlight, kPagesPerWake);
+        }
+        if (m_drawing) {
+            m_job.clear();
+            m_job.size = m_pageSize;
+        } else {
+            m_page.emplace(m_pageBytes, m_pageSize);
+        }
         ++m_styles;
     }
     ++m_pageNo;
@@ -57,11 +76,51 @@ void Renderer::Pass::closePage()
         printBand(footer, m_mainCtx, m_layout.page.marginLeft, false);
     }
     m_pageOpen = false;
-    if (m_page) {
+    if (m_drawing) {
+        handOver();
+    } else if (m_page) {
         m_page->finish();
         m_page.reset();
         m_out->appendEncoded(m_pageBytes);
     }
+}
+
+bool Renderer::Pass::drawsElsewhere() const
+{
+    for (const Component *c : m_layout.allComponents()) {
+        if (c->kind() == ComponentKind::Crosstab)
+            return false;
+    }
+    std::vector<const Body *> bodies{m_layout.body.get()};
+    for (const Component *c : m_layout.allComponents()) {
+        if (c->kind() == ComponentKind::SubReport)
+            bodies.push_back(static_cast<const SubReport *>(c)->body.get());
+    }
+    const auto handled = [](const Band *band) { return band && !band->beforePrint.isEmpty(); };
+    for (const Body *b : bodies) {
+        if (handled(b->title.get()) || handled(b->header.get()) || handled(b->detail.get())
+            || handled(b->summary.get()) || handled(b->footer.get()))
+            return false;
+        for (const auto &g : b->groups) {
+            if (handled(g->header.get()) || handled(g->footer.get()))
+                return false;
+        }
+    }
+    return true;
+}
+
+void Renderer::Pass::handOver()
+{
+    if (m_drawing->full())
+        m_out->appendEncoded(m_drawing->take());
+    m_drawing->submit(m_job);
+    collectPages(false);
+}
+
+void Renderer::Pass::collectPages(bool all)
+{
+    while (m_drawing && m_drawing->pending() > 0 && (all || m_drawing->oldestDone()))
+        m_out->appendEncoded(m_drawing->take());
 }
 
 void Renderer::Pass::newPage()
@@ -109,6 +168,9 @@ Renderer::Pass::FieldRef &Renderer::Pass::resolve(FieldRef &r, const QString &pi
         r.layout = layout;
         r.index = p->fieldIndex(field);
         r.inPlace = true;
+        r.fieldFormat = &p->displayFormatAt(r.index);
+        r.elsewhere = p->readsElsewhere(r.index);
+        r.source = nullptr;
     }
     return r;
 }

@@ -45,11 +45,16 @@ public:
     // Appends the pages to `out`.
     void render(PageSequence &out);
     bool needsTwoPasses() const;
+    // The threads that write a long report's pages while it is laid out; 0
+    // writes every page on the calling thread. By default a few, as the
+    // machine has cores.
+    void setDrawingThreads(int threads) { m_drawingThreads = threads; }
 
 private:
     class Pass;
     Layout &m_layout;
     Bindings m_bindings;
+    int m_drawingThreads = 4;
 };
 
 }  // namespace report

@@ -247,3 +247,125 @@ TEST(DatasetPipeline, ValuesReadInPlacePrintAsTheirVariants)
     for (const char *shown : {"0.00", "T5", "-25", "1,664.26", "15000000000"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(shown))) << shown;
 }
+
+// Past its first pages a long report's pages are written on drawing threads
+// while the walk goes on. They are the pages the walk itself writes,
+// whatever each item shows: a stored figure, date or text and their nulls, a
+// value not stored plainly, another pipeline's record, a running total, a
+// handler's value, the page count.
+TEST(DatasetPipeline, PagesWrittenOnDrawingThreadsAreThoseWrittenInTheWalk)
+{
+    data::ResultSet rs;
+    rs.columns = {{"STORE", QMetaType::QString, 10, 0}, {"ITEM", QMetaType::QString, 20, 0},
+                  {"AMOUNT", QMetaType::Double, 0, 2}, {"SOLD", QMetaType::QDate, 0, 0},
+                  {"QTY", QMetaType::Int, 0, 0}, {"STAMP", QMetaType::QDateTime, 0, 0}};
+    const QDateTime start(QDate(2026, 1, 1), QTime(8, 0));
+    for (int i = 0; i < 3000; ++i) {
+        rs.rows.append({QStringLiteral("S%1").arg(i / 400),
+                        i % 53 == 0 ? QVariant() : QVariant(QStringLiteral("Item %1").arg(i % 97)),
+                        i % 41 == 0 ? QVariant() : QVariant(i * 0.25), QDate(2026, 1, 1).addDays(i % 300), i,
+                        start.addSecs(i * 61)});
+    }
+    data::Dataset sales(rs);
+    sales.fieldByName(QStringLiteral("AMOUNT")).setDisplayFormat(QStringLiteral("#,0.00"));
+    DatasetPipeline pipeline(QStringLiteral("ppDBSales"), &sales);
+    MemoryPipeline notes(QStringLiteral("ppNotes"), {QStringLiteral("NOTE")}, {{QStringLiteral("All stores")}});
+    const auto layout = report_test::layoutFrom(R"(report r
+  pipeline = ppDBSales
+  band header
+    height = 0.2
+    label title
+      width = 1
+      height = 0.2
+      caption = Sales
+    dbtext note
+      left = 1
+      width = 2
+      height = 0.2
+      pipeline = ppNotes
+      field = NOTE
+  group g
+    field = STORE
+    band header
+      height = 0.2
+      dbtext store
+        width = 1
+        height = 0.2
+        field = STORE
+    band footer
+      height = 0.2
+      calc total
+        width = 1
+        height = 0.2
+        field = AMOUNT
+        resetGroup = g
+      variable lines
+        left = 1
+        width = 1
+        height = 0.2
+        onCalc = countLines
+        resetOn = groupStart
+        resetGroup = g
+  band detail
+    height = 0.2
+    dbtext item
+      width = 1
+      height = 0.2
+      field = ITEM
+    dbtext amount
+      left = 1
+      width = 1
+      height = 0.2
+      field = AMOUNT
+    dbtext sold
+      left = 2
+      width = 1
+      height = 0.2
+      field = SOLD
+    dbtext qty
+      left = 3
+      width = 0.5
+      height = 0.2
+      field = QTY
+      format = #,0
+    dbtext stamp
+      left = 4
+      width = 2
+      height = 0.2
+      field = STAMP
+    line under
+      width = 6
+      height = 0.2
+      position = bottom
+  band footer
+    height = 0.2
+    sysvar nOfM
+      width = 1.5
+      height = 0.2
+)");
+    const CalcBinding countLines{[](Variable &, QVariant &v) { v = v.toInt() + 1; }};
+    const auto render = [&](int threads) {
+        Bindings b;
+        b.pipeline = [&](const QString &name) -> Pipeline * {
+            return name == pipeline.name() ? static_cast<Pipeline *>(&pipeline) : name == notes.name() ? &notes : nullptr;
+        };
+        b.calcHandler = [&](const QString &) { return &countLines; };
+        b.printTime = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+        PageSequence pages;
+        Renderer renderer(*layout, std::move(b));
+        renderer.setDrawingThreads(threads);
+        renderer.render(pages);
+        return pages;
+    };
+    const PageSequence walked = render(0), drawn = render(3);
+    ASSERT_GT(walked.size(), 40);
+    ASSERT_EQ(drawn.size(), walked.size());
+    QByteArray a, b;
+    for (qsizetype i = 0; i < walked.size(); ++i) {
+        pagecodec::encode(walked.at(i), a);
+        pagecodec::encode(drawn.at(i), b);
+        ASSERT_EQ(a, b) << "page " << i + 1;
+    }
+    const QStringList last = report_test::pageTexts(drawn.at(drawn.size() - 1));
+    EXPECT_EQ(last.last(), QStringLiteral("Page %1 of %1").arg(walked.size()));
+}

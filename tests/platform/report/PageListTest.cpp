@@ -368,7 +368,7 @@ TEST(PageCompressor, PagesComeBackInOrderAndAFailureRaisesForItsPage)
     int taken = 0;
     const auto takeOne = [&] {
         try {
-            back.append(pool.take().toByteArray());
+            back.append(pool.take());
         } catch (const std::runtime_error &) {
             failed.append(taken);
         }
