@@ -113,7 +113,7 @@ struct PageSequence::Storage {
 
     // A worker's compression that places the page in the blocks and hands
     // back its entry.
-    PageCompressor::Compress placer()
+    PagePacker placer()
     {
         auto compress = std::make_shared<std::pair<PageCompressor::Compress, QByteArray>>(PageCompressor::packer(),
                                                                                           QByteArray());
@@ -135,6 +135,15 @@ struct PageSequence::Storage {
             out.resize(qsizetype(sizeof at));
             std::memcpy(out.data(), &at, sizeof at);
         };
+    }
+
+    // See PageSequence::packers().
+    std::function<PagePacker()> packers()
+    {
+        workersPlace = !spill;
+        if (!workersPlace)
+            return PageCompressor::packer;
+        return [this] { return placer(); };
     }
 
     void makeRoom(qsizetype room)
@@ -164,6 +173,12 @@ struct PageSequence::Storage {
         if (hasRawTail) {
             tail = pagecodec::decode(rawTail, totalPages);
             hasRawTail = false;
+        } else if (!tail) {
+            // The last page came packed: read back to be filled in place.
+            settle();
+            tail = load(qsizetype(index.size()) - 1, totalPages);
+            index.pop_back();
+            cachedIndex = -1;
         }
         return *tail;
     }
@@ -173,12 +188,17 @@ struct PageSequence::Storage {
     // oldest if no slot is free.
     void settle(bool all = true)
     {
+        placeCompressed(all);
+        if (all)
+            writeFileBuffer();
+    }
+
+    void placeCompressed(bool all)
+    {
         if (!compressor)
             return;
         while (compressor->pending() > 0 && (all || compressor->full() || compressor->oldestDone()))
             place(compressor->take());
-        if (all)
-            writeFileBuffer();
     }
 
     void writeFileBuffer()
@@ -192,6 +212,7 @@ struct PageSequence::Storage {
         fileBuffer.resize(0);  // keeps its room
     }
 
+    // A page the compressor gave back: its place, when the workers placed it.
     void place(QByteArrayView blob)
     {
         if (workersPlace) {
@@ -200,6 +221,11 @@ struct PageSequence::Storage {
             index.push_back(at);
             return;
         }
+        placeBlob(blob);
+    }
+
+    void placeBlob(QByteArrayView blob)
+    {
         if (spill && (file || memoryBytes + blob.size() > kMemoryLimit)) {
             if (!file) {
                 file = std::make_unique<QTemporaryFile>();
@@ -215,6 +241,7 @@ struct PageSequence::Storage {
             if (fileBuffer.size() >= kFileWrite)
                 writeFileBuffer();
         } else {
+            const std::lock_guard lock(placing);
             makeRoom(blob.size());
             Block &block = blocks.back();
             index.push_back({qint64(block.size), qint32(blob.size()), qint32(blocks.size() - 1)});
@@ -304,14 +331,14 @@ Page PageSequence::at(qsizetype index) const
 
 Page &PageSequence::last()
 {
-    if (!d->tail && !d->hasRawTail)
+    if (isEmpty())
         throw std::out_of_range("no page");
     return d->decodedTail(int(size()));
 }
 
 const Page &PageSequence::last() const
 {
-    if (!d->tail && !d->hasRawTail)
+    if (isEmpty())
         throw std::out_of_range("no page");
     return d->decodedTail(int(size()));
 }
@@ -332,6 +359,18 @@ void PageSequence::appendEncoded(QByteArray &raw)
     d->storeTail();
     d->rawTail.swap(raw);
     d->hasRawTail = true;
+}
+
+std::function<PagePacker()> PageSequence::packers()
+{
+    return d->packers();
+}
+
+void PageSequence::appendPacked(QByteArrayView packed)
+{
+    d->storeTail();
+    d->placeCompressed(true);  // the pages before it first
+    d->place(packed);
 }
 
 void PageSequence::clear()

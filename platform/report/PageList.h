@@ -5,12 +5,14 @@
 // top-left corner). Every output device (screen, printer, PDF and the
 // print-to-file devices) draws from this list only.
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -92,6 +94,9 @@ struct Page {
     QList<PageItem> items;  // in drawing order
 };
 
+// Packs a page as pagecodec::PageWriter wrote it into `packed`.
+using PagePacker = std::function<void(const QByteArray &raw, QByteArray &packed)>;
+
 // The pages of a rendered report, kept compactly: every page but the last is
 // held serialised and compressed, in memory or, past a threshold, in a
 // temporary file, so memory stays flat however many pages a report has.
@@ -146,6 +151,12 @@ public:
     // A page as pagecodec::PageWriter wrote it into `raw`, which gets back a
     // buffer to write the next page in.
     void appendEncoded(QByteArray &raw);
+    // Pages packed on the threads that wrote them: each such thread makes a
+    // packer with the function returned (asked for on this sequence's
+    // thread, before any page is packed), and its packed pages are appended
+    // here in their order. A page kept in memory is placed by its packer.
+    std::function<PagePacker()> packers();
+    void appendPacked(QByteArrayView packed);
     void push_back(const Page &page) { append(page); }
     PageSequence &operator<<(const Page &page) { append(page); return *this; }
     void clear();

@@ -40,13 +40,23 @@ void Renderer::Pass::openPage()
 {
     if (!m_counting && m_out) {
         // A short report is written as it is laid out: threads would cost
-        // it more than they save. A sleeping drawing thread is woken once a
-        // few pages wait: a wake costs more than a page's drawing.
-        constexpr int kPagesWrittenHere = 8, kPagesInFlight = 32, kPagesPerWake = 8;
+        // it more than they save. A drawing thread packs the page it wrote
+        // while it is in its cache; a sleeping one is woken once a few pages
+        // wait, as a wake costs more than a page's drawing.
+        constexpr int kPagesWrittenHere = 8, kPagesInFlight = 64, kPagesPerWake = 16;
         if (!m_drawing && m_pageNo >= kPagesWrittenHere && m_drawingThreads > 0 && drawsElsewhere()) {
-            const auto makeDrawer = [] {
-                return [drawer = std::make_shared<pagejob::PageDrawer>()](const pagejob::PageJob &job,
-                                                                          QByteArray &out) { drawer->draw(job, out); };
+            const auto makeDrawer = [packers = m_out->packers()] {
+                struct Drawer {
+                    pagejob::PageDrawer drawer;
+                    PagePacker pack;
+                    QByteArray page;
+                };
+                auto d = std::make_shared<Drawer>();
+                d->pack = packers();
+                return [d](const pagejob::PageJob &job, QByteArray &out) {
+                    d->drawer.draw(job, d->page);
+                    d->pack(d->page, out);
+                };
             };
             m_drawing = std::make_unique<platform::OrderedWorkers<pagejob::PageJob, QByteArray>>(
                 makeDrawer, m_drawingThreads, kPagesInFlight, kPagesPerWake);
@@ -112,7 +122,7 @@ bool Renderer::Pass::drawsElsewhere() const
 void Renderer::Pass::handOver()
 {
     if (m_drawing->full())
-        m_out->appendEncoded(m_drawing->take());
+        m_out->appendPacked(m_drawing->take());
     m_drawing->submit(m_job);
     collectPages(false);
 }
@@ -120,7 +130,7 @@ void Renderer::Pass::handOver()
 void Renderer::Pass::collectPages(bool all)
 {
     while (m_drawing && m_drawing->pending() > 0 && (all || m_drawing->oldestDone()))
-        m_out->appendEncoded(m_drawing->take());
+        m_out->appendPacked(m_drawing->take());
 }
 
 void Renderer::Pass::newPage()

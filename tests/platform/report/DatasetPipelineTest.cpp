@@ -344,7 +344,7 @@ TEST(DatasetPipeline, PagesWrittenOnDrawingThreadsAreThoseWrittenInTheWalk)
       height = 0.2
 )");
     const CalcBinding countLines{[](Variable &, QVariant &v) { v = v.toInt() + 1; }};
-    const auto render = [&](int threads) {
+    const auto render = [&](int threads, bool spill) {
         Bindings b;
         b.pipeline = [&](const QString &name) -> Pipeline * {
             return name == pipeline.name() ? static_cast<Pipeline *>(&pipeline) : name == notes.name() ? &notes : nullptr;
@@ -352,20 +352,25 @@ TEST(DatasetPipeline, PagesWrittenOnDrawingThreadsAreThoseWrittenInTheWalk)
         b.calcHandler = [&](const QString &) { return &countLines; };
         b.printTime = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
         PageSequence pages;
+        pages.setSpillToDisk(spill);
         Renderer renderer(*layout, std::move(b));
         renderer.setDrawingThreads(threads);
         renderer.render(pages);
         return pages;
     };
-    const PageSequence walked = render(0), drawn = render(3);
+    const PageSequence walked = render(0, true);
     ASSERT_GT(walked.size(), 40);
-    ASSERT_EQ(drawn.size(), walked.size());
-    QByteArray a, b;
-    for (qsizetype i = 0; i < walked.size(); ++i) {
-        pagecodec::encode(walked.at(i), a);
-        pagecodec::encode(drawn.at(i), b);
-        ASSERT_EQ(a, b) << "page " << i + 1;
+    for (const bool spill : {true, false}) {
+        SCOPED_TRACE(spill);
+        const PageSequence drawn = render(3, spill);
+        ASSERT_EQ(drawn.size(), walked.size());
+        QByteArray a, b;
+        for (qsizetype i = 0; i < walked.size(); ++i) {
+            pagecodec::encode(walked.at(i), a);
+            pagecodec::encode(drawn.at(i), b);
+            ASSERT_EQ(a, b) << "page " << i + 1;
+        }
+        const QStringList last = report_test::pageTexts(drawn.at(drawn.size() - 1));
+        EXPECT_EQ(last.last(), QStringLiteral("Page %1 of %1").arg(walked.size()));
     }
-    const QStringList last = report_test::pageTexts(drawn.at(drawn.size() - 1));
-    EXPECT_EQ(last.last(), QStringLiteral("Page %1 of %1").arg(walked.size()));
 }

@@ -419,7 +419,9 @@ TEST(PageCompressor, ClosingWithPagesInFlightJoinsTheWorkers)
 }
 
 // Reads between appends wait for the pages in flight and move the spill
-// file's position; the pages appended after still go, in order, after them.
+// file's position; the pages appended after still go, in order, after them,
+// those packed by the threads that wrote them too (the second half). The
+// last page read to be filled is the last page packed.
 TEST(PageSequence, ReadsBetweenAppendsKeepThePagesInOrder)
 {
     for (const bool spill : {true, false}) {
@@ -428,7 +430,8 @@ TEST(PageSequence, ReadsBetweenAppendsKeepThePagesInOrder)
         pages.setSpillToDisk(spill);
         QImage noise(48, 48, QImage::Format_RGB32);
         const int count = 600;  // past the in-memory threshold when spilling
-        QByteArray raw;
+        QByteArray raw, packed;
+        PagePacker pack;
         for (int i = 0; i < count; ++i) {
             Page p = samplePage(i);
             QRandomGenerator random{quint32(i)};  // does not compress
@@ -437,7 +440,14 @@ TEST(PageSequence, ReadsBetweenAppendsKeepThePagesInOrder)
                     noise.setPixel(x, y, random.generate() | 0xff000000);
             std::get<ImageItem>(p.items[3]).image = noise;
             pagecodec::encode(p, raw);
-            pages.appendEncoded(raw);
+            if (i < count / 2) {
+                pages.appendEncoded(raw);
+            } else {
+                if (!pack)
+                    pack = pages.packers()();
+                pack(raw, packed);
+                pages.appendPacked(packed);
+            }
             if (i % 41 == 20) {
                 ASSERT_EQ(pages.size(), i + 1);
                 EXPECT_EQ(pageTextOf(pages.at(i / 2)), QStringLiteral("page %1 é").arg(i / 2));
@@ -445,6 +455,8 @@ TEST(PageSequence, ReadsBetweenAppendsKeepThePagesInOrder)
             }
         }
         EXPECT_GT(pages.encodedBytes(), 4 * 1024 * 1024);
+        ASSERT_EQ(pages.size(), count);
+        EXPECT_EQ(pageTextOf(pages.last()), QStringLiteral("page %1 é").arg(count - 1));
         ASSERT_EQ(pages.size(), count);
         int n = 0;
         for (const Page &page : pages)
