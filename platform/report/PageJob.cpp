@@ -105,6 +105,15 @@ const pagecodec::PageWriter::TextStyle &PageDrawer::style(pagecodec::PageWriter 
     return s.style;
 }
 
+void PageDrawer::drawField(pagecodec::PageWriter &page, const FieldSource &source, const QRect &rect, int record)
+{
+    data::PlainValue value;
+    Pipeline::RecordReader *r = reader(*source.pipeline);
+    if (!r || !r->plainValueAt(record, source.index, value))
+        value = data::PlainValue();
+    page.addValue(style(page, &source, *source.component, *source.format), rect, value);
+}
+
 void PageDrawer::draw(const PageJob &job, QByteArray &out)
 {
     using Kind = DrawOp::Kind;
@@ -115,15 +124,17 @@ void PageDrawer::draw(const PageJob &job, QByteArray &out)
         const auto at = size_t(op.at);
         switch (op.kind) {
         case Kind::Own: drawOwn(page, *c, op.rect); break;
-        case Kind::Field: {
-            const auto &source = *static_cast<const FieldSource *>(op.what);
-            data::PlainValue value;
-            Pipeline::RecordReader *r = reader(*source.pipeline);
-            if (!r || !r->plainValueAt(op.at, source.index, value))
-                value = data::PlainValue();
-            page.addValue(style(page, &source, *source.component, *source.format), op.rect, value);
+        case Kind::Field: drawField(page, *static_cast<const FieldSource *>(op.what), op.rect, op.at); break;
+        case Kind::Segment:
+            for (const Segment::Item &item : static_cast<const Segment *>(op.what)->items) {
+                const Component &ic = *item.component;
+                const QRect rect(op.rect.x() + ic.left, op.rect.y() + item.y, ic.width, item.height);
+                if (item.field)
+                    drawField(page, *item.field, rect, op.at);
+                else
+                    drawOwn(page, ic, rect);
+            }
             break;
-        }
         case Kind::Plain: {
             const PageJob::Plain &plain = job.plains[at];
             data::PlainValue value = plain.value;

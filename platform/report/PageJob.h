@@ -39,6 +39,21 @@ struct FieldSource {
     const QString *format;
 };
 
+// A band's segment every item of which a drawing thread writes from the
+// record alone: components of their own look, and data texts of the walk's
+// pipeline read there. Laid out once, it is recorded as one item a line.
+struct Segment {
+    struct Item {
+        const Component *component;
+        Mils y;
+        Mils height;
+        const FieldSource *field;  // nullptr: the component's own look
+    };
+    std::vector<Item> items;
+    Mils height = 0;
+    bool readsRecord = false;  // whether any item reads the record
+};
+
 // One item of a page. Small: a long report records a dozen a line.
 struct DrawOp {
     enum class Kind : quint8 {
@@ -50,9 +65,10 @@ struct DrawOp {
         Item,       // items[at]
         PageCount,  // the page count's text on page `at`: the count alone
         PageNofM,   // the same: "Page n of m"
+        Segment,    // a Segment at the rect's top-left, read at record `at`
     };
     QRect rect;
-    const void *what;  // Field: its FieldSource; Item: nullptr; else the component
+    const void *what;  // Field: its FieldSource; Segment: it; Item: nullptr; else the component
     qint32 at;
     Kind kind;
 };
@@ -84,6 +100,10 @@ struct PageJob {
     {
         ops.push_back({rect, &source, record, DrawOp::Kind::Field});
     }
+    void addSegment(const Segment &segment, Mils x, Mils y, int record)
+    {
+        ops.push_back({QRect(x, y, 0, 0), &segment, record, DrawOp::Kind::Segment});
+    }
     void addText(const Component &c, const QRect &rect, const QString &text);
     void addValue(const Component &c, const QRect &rect, const QString &format, const QVariant &value);
     void addPlain(const Component &c, const QRect &rect, const QString &format, const data::PlainValue &value);
@@ -101,6 +121,7 @@ public:
 
 private:
     Pipeline::RecordReader *reader(const Pipeline &pipeline);
+    void drawField(pagecodec::PageWriter &page, const FieldSource &source, const QRect &rect, int record);
     // The component's style under `format` on this page, found once per
     // `key` (its field source) and page.
     const pagecodec::PageWriter::TextStyle &style(pagecodec::PageWriter &page, const void *key, const Component &c,

@@ -213,6 +213,10 @@ private:
     // last segment: from `from` on) as one block; a stretching band grows
     // with its memos and shifts what lies below them.
     void placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow);
+    // The segment as a drawing thread writes it whole, laid out once per
+    // field layout of the walk's pipeline; nullptr when an item needs the
+    // walk (a figure, a variable, another pipeline's field, a stretching memo).
+    const pagejob::Segment *plannedSegment(const Band &band, const Context &ctx, Mils from, Mils to, bool last);
     // Lays that block out into `placed` (cleared first) without drawing;
     // returns its height.
     static Mils layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed);
@@ -264,7 +268,18 @@ private:
     // (m_job) and written on drawing threads while the walk goes on.
     int m_drawingThreads;
     pagejob::PageJob m_job;
-    std::deque<pagejob::FieldSource> m_sources;  // in place while the drawing threads read them
+    // In place while the drawing threads read them.
+    std::deque<pagejob::FieldSource> m_sources;
+    struct SegmentPlan {
+        const Band *band;
+        Mils from, to;
+        bool last;
+        const Pipeline *pipeline;
+        quint64 layout;
+        const pagejob::Segment *segment;  // nullptr: drawn item by item
+    };
+    std::vector<SegmentPlan> m_segmentPlans;
+    std::deque<pagejob::Segment> m_segments;
     std::unique_ptr<platform::OrderedWorkers<pagejob::PageJob, QByteArray>> m_drawing;
     // Counts the writers and band handlers: a style found before another
     // count is found again.

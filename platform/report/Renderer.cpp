@@ -574,8 +574,61 @@ void Renderer::Pass::keepWithNext(Mils own, Mils next)
         newPage();
 }
 
+const pagejob::Segment *Renderer::Pass::plannedSegment(const Band &band, const Context &ctx, Mils from, Mils to,
+                                                      bool last)
+{
+    Pipeline *p = ctx.pipeline;
+    const quint64 layout = p ? p->fieldLayout() : 0;
+    for (const SegmentPlan &plan : m_segmentPlans) {
+        if (plan.band == &band && plan.from == from && plan.to == to && plan.last == last && plan.pipeline == p
+            && plan.layout == layout)
+            return plan.segment;
+    }
+    // A plan made under another field layout may still be read by pages in
+    // flight: it stays.
+    pagejob::Segment planned;
+    const Mils height = layoutSegment(band, from, to, last, m_measured);
+    bool whole = !band.stretch;
+    for (const Placed &placed : m_measured) {
+        const Component &c = *placed.component;
+        pagejob::Segment::Item item{&c, placed.y, placed.height, nullptr};
+        if (c.kind() == ComponentKind::DataText) {
+            const auto &d = static_cast<const DataText &>(c);
+            const int index = p ? p->fieldIndex(d.field) : -1;
+            whole = whole && p && (d.pipeline.isEmpty() || pipeline(d.pipeline) == p) && p->readsElsewhere(index);
+            if (!whole)
+                break;
+            const QString &format = d.displayFormat.isEmpty() ? p->displayFormatAt(index) : d.displayFormat;
+            item.field = &m_sources.emplace_back(pagejob::FieldSource{&c, p, index, &format});
+            planned.readsRecord = true;
+        } else if (!pagejob::drawsOwn(c) || (c.kind() == ComponentKind::Memo && static_cast<const Memo &>(c).stretch)) {
+            whole = false;
+            break;
+        }
+        planned.items.push_back(item);
+    }
+    planned.height = height;
+    const pagejob::Segment *segment = whole ? &m_segments.emplace_back(std::move(planned)) : nullptr;
+    m_segmentPlans.push_back({&band, from, to, last, p, layout, segment});
+    return segment;
+}
+
 void Renderer::Pass::placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow)
 {
+    if (m_drawing) {
+        const pagejob::Segment *segment = plannedSegment(band, ctx, from, to, last);
+        const int record = segment && segment->readsRecord ? ctx.pipeline->recordHandle() : 0;
+        if (segment && record >= 0) {
+            if (inFlow) {
+                ensureRoom(segment->height);
+                m_bodyOnPage = m_bodyOnPage || segment->height > 0 || !segment->items.empty();
+                m_flow += segment->height;
+            }
+            m_job.addSegment(*segment, x, m_cursor, record);
+            m_cursor += segment->height;
+            return;
+        }
+    }
     if (m_placedDepth == m_placed.size())
         m_placed.emplace_back();  // a deque: the lists in use stay where they are
     struct Depth {
