@@ -217,6 +217,9 @@ private:
     // field layout of the walk's pipeline; nullptr when an item needs the
     // walk (a figure, a variable, another pipeline's field, a stretching memo).
     const pagejob::Segment *plannedSegment(const Band &band, const Context &ctx, Mils from, Mils to, bool last);
+    // What a drawing thread reads a data text's field by, made once per
+    // resolution of its field (the reference keeps it).
+    const pagejob::FieldSource &fieldSource(FieldRef &r, const DataText &d);
     // Lays that block out into `placed` (cleared first) without drawing;
     // returns its height.
     static Mils layoutSegment(const Band &band, Mils from, Mils to, bool last, std::vector<Placed> &placed);

@@ -112,9 +112,7 @@ void Renderer::Pass::draw(Component &c, const QRect &rect, Context &ctx)
         // Read where the page is written, when a reader there can.
         if (m_drawing && r.elsewhere) {
             if (const int record = r.pipeline->recordHandle(); record >= 0) {
-                if (!r.source || r.source->format != &format)
-                    r.source = &m_sources.emplace_back(pagejob::FieldSource{&c, r.pipeline, r.index, &format});
-                m_job.addField(*r.source, rect, record);
+                m_job.addField(fieldSource(r, d), rect, record);
                 break;
             }
         }

@@ -97,12 +97,10 @@ void Renderer::Pass::closePage()
 
 bool Renderer::Pass::drawsElsewhere() const
 {
+    std::vector<const Body *> bodies{m_layout.body.get()};
     for (const Component *c : m_layout.allComponents()) {
         if (c->kind() == ComponentKind::Crosstab)
             return false;
-    }
-    std::vector<const Body *> bodies{m_layout.body.get()};
-    for (const Component *c : m_layout.allComponents()) {
         if (c->kind() == ComponentKind::SubReport)
             bodies.push_back(static_cast<const SubReport *>(c)->body.get());
     }
@@ -594,12 +592,11 @@ const pagejob::Segment *Renderer::Pass::plannedSegment(const Band &band, const C
         pagejob::Segment::Item item{&c, placed.y, placed.height, nullptr};
         if (c.kind() == ComponentKind::DataText) {
             const auto &d = static_cast<const DataText &>(c);
-            const int index = p ? p->fieldIndex(d.field) : -1;
-            whole = whole && p && (d.pipeline.isEmpty() || pipeline(d.pipeline) == p) && p->readsElsewhere(index);
+            FieldRef &r = fieldRef(&d, d.pipeline, d.field, ctx);
+            whole = whole && p && r.pipeline == p && r.elsewhere;
             if (!whole)
                 break;
-            const QString &format = d.displayFormat.isEmpty() ? p->displayFormatAt(index) : d.displayFormat;
-            item.field = &m_sources.emplace_back(pagejob::FieldSource{&c, p, index, &format});
+            item.field = &fieldSource(r, d);
             planned.readsRecord = true;
         } else if (!pagejob::drawsOwn(c) || (c.kind() == ComponentKind::Memo && static_cast<const Memo &>(c).stretch)) {
             whole = false;
@@ -611,6 +608,14 @@ const pagejob::Segment *Renderer::Pass::plannedSegment(const Band &band, const C
     const pagejob::Segment *segment = whole ? &m_segments.emplace_back(std::move(planned)) : nullptr;
     m_segmentPlans.push_back({&band, from, to, last, p, layout, segment});
     return segment;
+}
+
+const pagejob::FieldSource &Renderer::Pass::fieldSource(FieldRef &r, const DataText &d)
+{
+    const QString &format = d.displayFormat.isEmpty() ? *r.fieldFormat : d.displayFormat;
+    if (!r.source || r.source->format != &format)
+        r.source = &m_sources.emplace_back(pagejob::FieldSource{&d, r.pipeline, r.index, &format});
+    return *r.source;
 }
 
 void Renderer::Pass::placeSegment(Band &band, Context &ctx, Mils x, Mils from, Mils to, bool last, bool inFlow)
