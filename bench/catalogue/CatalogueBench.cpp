@@ -7,12 +7,15 @@
 // replayed in their order, as the program sent them), their ratio, the peak
 // and after-close resident sizes, the bytes of the rows the entry's datasets
 // hold, and whether it keeps the memory rule (bench/support/MemoryRule.h).
-// Each entry runs twice: the first round is a user's first open, the second
-// the warm one (BENCH_ROUNDS=1: the first alone); an entry that reads for
-// under half a second runs five warm rounds and five floors, their medians
-// compared; an entry that writes, two of each, their means. An entry that
-// ends in a message, takes over 10 s or over twice its floor fails the run;
-// a ratio under 1 is flagged (the floor then misses what the program sent).
+// Each entry runs twice: the first round is a user's first open, from an
+// emptied engine cache, against its statements replayed from one (the
+// median of three for a short entry); the second the warm one (BENCH_ROUNDS=1:
+// the first alone); an entry that reads for under half a second runs five
+// warm rounds and five floors, their medians compared; an entry that
+// writes, two of each, their means. An entry that ends in a message, takes
+// over 10 s or over twice its floor fails the run, unless its preview showed
+// within 0.1 s (printed "instant"); a ratio under 1 is flagged (the floor
+// then misses what the program sent).
 //
 // Usage: bench_catalogue <folder> [title ...]
 //   <folder> holds POSSYS/POSAPP/POSSTK.FDB as `posgen --scale large --out <folder>`
@@ -72,6 +75,8 @@ const char *const HeavyEntries[] = {
 // An entry under this many seconds is measured over this many warm rounds.
 constexpr double kShortEntrySeconds = 0.5;
 constexpr int kShortEntryRounds = 5;
+// and its first open against the median of this many cold floors.
+constexpr int kColdFloors = 3;
 
 using testing_support::buttonCaption;
 using testing_support::buttonWithCaption;
@@ -79,6 +84,10 @@ using testing_support::buttonWithCaption;
 // The goals: an entry within this many seconds and this many times its floor.
 constexpr double kMostSeconds = 10;
 constexpr double kMostRatio = 2;
+// A round that shows its preview within this many seconds answers at once
+// to its user; against a floor of a few hundredths, its ratio measures the
+// windows' own making, not the rows. It is printed, never failed.
+constexpr double kInstantSeconds = 0.1;
 
 // Choices an entry needs to print anything at all, ticked before its OK:
 // by the entry's title, the check boxes' object names.
@@ -294,6 +303,29 @@ bool takeWriteValues(QList<Sent> &measured, const QList<Sent> &earlier)
     return next == from.size();
 }
 
+// Empties the engine's page cache of each large database (2,048 pages of
+// 8 KB a database) by reading more pages than it holds from a table no
+// entry reads whole, so that a first open and its floor both start from
+// what a user's first open finds: pages in the system's file cache only.
+void evictEngineCaches(const QHash<QString, data::Connection *> &byAlias)
+{
+    static const QList<QPair<QString, QString>> reads{
+        {QStringLiteral("POSSTK"), QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 150000 1 AS ONE FROM STK_MOVEMENT_LYR)")},
+        {QStringLiteral("POSAPP"), QStringLiteral("SELECT COUNT(*) FROM MAS_STOCK_PRICE")},
+    };
+    static bool warned = false;
+    for (const auto &[alias, text] : reads) {
+        data::Connection *c = byAlias.value(alias);
+        if (!c)
+            continue;
+        QSqlQuery q(c->database());
+        q.setForwardOnly(true);
+        if ((!q.exec(text) || !q.next()) && !std::exchange(warned, true))
+            std::fprintf(stderr, "  the engine cache of %s was not emptied: %s\n", qPrintable(alias),
+                         qPrintable(q.lastError().text().left(200)));
+    }
+}
+
 }  // namespace
 
 int run(int argc, char **argv);
@@ -350,11 +382,14 @@ int run(int argc, char **argv)
     writeLogBooks(dir.path());
     // The floor's attachments, by the database name the program's reads name.
     QHash<QString, data::Connection *> bare;
+    QHash<QString, data::Connection *> bareByAlias;
     for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"}) {
         auto *c = new data::Connection(QStringLiteral("bench") + QLatin1String(alias), QLatin1String(alias), true, true,
                                        &application);
         bare.insert(c->database().databaseName(), c);
+        bareByAlias.insert(QLatin1String(alias), c);
     }
+    const auto coolEngine = [&bareByAlias] { evictEngineCaches(bareByAlias); };
     QHash<QString, data::Connection *> writers;  // by alias, for replayed writes
 
     // Each round opens the entry once; its figures and the statements it sent.
@@ -422,6 +457,7 @@ int run(int argc, char **argv)
             failed << title;
             continue;
         }
+        coolEngine();
         Round first = runRound(title, *entry, open, true);
         Round round;
         bool writesKept = true;
@@ -467,7 +503,6 @@ int run(int argc, char **argv)
                 totals << r.total;
             round = std::move(rest[rest.size() / 2]);
         }
-        const QList<Sent> &sent = round.sent;
 
         // The floor: what the program sent, fetched raw, in the same run.
         qint64 rows = 0;
@@ -475,7 +510,7 @@ int run(int argc, char **argv)
         bool whole = true;
         // Writes replay as the program sent them, each transaction timed and
         // shown as one line: the engine's writing is part of the floor.
-        const auto replayFloor = [&](bool show) {
+        const auto replayFloor = [&](const QList<Sent> &sent, bool show) {
             std::map<data::Connection *, std::unique_ptr<QSqlQuery>> prepared;
             QElapsedTimer t;
             t.start();
@@ -536,13 +571,26 @@ int run(int argc, char **argv)
             }
             return double(t.nsecsElapsed()) / 1e9;
         };
-        QList<double> floors{replayFloor(verbose)};
+        QList<double> floors{replayFloor(round.sent, verbose)};
         for (int r = 1; isShort && r < kShortEntryRounds; ++r)
-            floors << replayFloor(false);
+            floors << replayFloor(round.sent, false);
         if (writesTwice)
-            floors << replayFloor(false);
+            floors << replayFloor(round.sent, false);
         std::sort(floors.begin(), floors.end());
         const double floor = writesTwice ? (floors[0] + floors[1]) / 2 : floors[floors.size() / 2];
+        // The first open's floor: what it sent, replayed from the same cold
+        // engine cache it started from (a short entry's, the median of three).
+        const qint64 warmRows = rows;
+        const qsizetype warmReads = reads;
+        QList<double> coldFloors;
+        for (int r = 0; r < (isShort ? kColdFloors : 1); ++r) {
+            coolEngine();
+            coldFloors << replayFloor(first.sent, false);
+        }
+        std::sort(coldFloors.begin(), coldFloors.end());
+        const double coldFloor = coldFloors[coldFloors.size() / 2];
+        rows = warmRows;
+        reads = warmReads;
         const auto listed = [](const QList<double> &seconds) {
             QStringList texts;
             for (const double e : seconds)
@@ -558,9 +606,9 @@ int run(int argc, char **argv)
                         .arg(listed(totals), listed(floors));
         if (writesTwice)
             note += QStringLiteral("; means of 2 warm rounds (%1 s) and floors (%2 s)").arg(listed(totals), listed(floors));
-        // One line per round: the verdict of each against the same floor.
+        // One line per round: the verdict of each against its floor.
         bool entryFailed = false, entryFlagged = false;
-        const auto printRound = [&](const Round &r, const char *label, const QString &extra) {
+        const auto printRound = [&](const Round &r, const char *label, double floor, const QString &extra) {
             const bool hasFloor = !noFloor && reads > 0 && floor > 0;
             const double ratio = hasFloor ? r.total / floor : 0.0;
             QStringList verdict;
@@ -568,12 +616,15 @@ int run(int argc, char **argv)
                 verdict << (r.messages.isEmpty() ? QStringLiteral("NO PREVIEW") : QStringLiteral("MESSAGE"));
             if (r.total > kMostSeconds)
                 verdict << QStringLiteral("OVER %1 s").arg(kMostSeconds);
-            if (hasFloor && ratio > kMostRatio)
+            const bool instant = r.timing.previewShown >= 0 && r.total < kInstantSeconds;
+            if (hasFloor && ratio > kMostRatio && !instant)
                 verdict << QStringLiteral("OVER %1x").arg(kMostRatio);
             // The first open also pays the program's first fonts and caches.
             if (&r == &round && !(r.memory.peakOk() && r.memory.afterOk()))
                 verdict << QStringLiteral("MEMORY");
             const bool failedHere = !verdict.isEmpty();
+            if (hasFloor && ratio > kMostRatio && instant)
+                verdict << QStringLiteral("ok: instant");
             if (hasFloor && ratio < 1)
                 verdict << QStringLiteral("FLAG floor>ours");
             entryFailed = entryFailed || failedHere;
@@ -584,9 +635,10 @@ int run(int argc, char **argv)
                         qPrintable(r.memory.verdict()), ratio,
                         verdict.isEmpty() ? "ok" : qPrintable(verdict.join(QStringLiteral(", "))), qPrintable(extra));
         };
+        const QString firstOpen = QStringLiteral("a user's first open, from a cold engine cache as its floor");
         if (warm)
-            printRound(first, "first", QStringLiteral("a user's first open"));
-        printRound(round, warm ? "warm" : "first", note);
+            printRound(first, "first", coldFloor, firstOpen);
+        printRound(round, warm ? "warm" : "first", warm ? floor : coldFloor, warm ? note : firstOpen + QStringLiteral("; ") + note);
         QStringList messages = first.messages;
         for (const QString &m : std::as_const(round.messages))
             if (!messages.contains(m))
