@@ -142,15 +142,22 @@ struct KeySet {
     }
 
 private:
-    // Whether the record's fields hold `key`, each a text read in place
-    // (false for any other value, which is read as its QVariant instead).
+    // Whether the record's fields hold `key`, each a text or a null text
+    // read in place (false for any other value, read as its QVariant instead).
     static bool holdsInPlace(const Pipeline &pipeline, const std::vector<int> &fields, const Key &key)
     {
         for (size_t d = 0; d < fields.size(); ++d) {
             const QVariant &held = key[qsizetype(d)];
             data::PlainValue plain;
-            if (held.typeId() != QMetaType::QString || held.isNull() || !pipeline.plainValueAt(fields[d], plain)
-                || !plain.isText(*static_cast<const QString *>(held.constData())))
+            if (held.typeId() != QMetaType::QString || !pipeline.plainValueAt(fields[d], plain))
+                return false;
+            const QString &text = *static_cast<const QString *>(held.constData());
+            bool same = false;
+            if (plain.kind == data::PlainValue::Kind::Text)
+                same = data::sameText(*plain.text, text);
+            else if (plain.kind == data::PlainValue::Kind::Null && plain.type == QMetaType::QString)
+                same = text.isEmpty();  // a null text (an item without an attribute), as its QVariant compares
+            if (!same)
                 return false;
         }
         return true;

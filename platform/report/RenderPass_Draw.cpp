@@ -4,57 +4,61 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/RenderPass.h"
 #include "platform/report/TextMeasure.h"
+#include "platform/core/InParts.h"
+
+#include <QThread>
 
 namespace report {
 
 namespace {
 
-// Each column's width: its widest cell in the font it is drawn in.
+// Each column's width: its widest cell in the font it is drawn in, captions
+// and totals bold. The body's lines are measured in parts on a few threads,
+// each with its own meters (a text that repeats is shaped once a part),
+// their widest cells taken together.
 std::vector<Mils> crosstabWidths(const CrosstabGrid &grid, const FontSpec &font, const FontSpec &bold)
 {
     const size_t columns = grid.columns();
-    std::vector<Mils> widths(columns, Mils(80));
-    const WidthMeter plainWidth(font), boldWidth(bold);
-    auto widen = [&](size_t c, const QString &text, bool strong) {
-        if (!text.isEmpty())
-            widths[c] = qMax(widths[c], (strong ? boldWidth : plainWidth).width(text) + 80);
-    };
-    // Each cell is measured in the font it is drawn in: captions and totals
-    // bold. A figure is measured once per font, however many cells show it.
     const size_t lines = grid.lines();
     const size_t captions = size_t(grid.rowHeaderColumns);
-    std::vector<Mils> figurePlain(grid.figureCount(), -1), figureBold(grid.figureCount(), -1);
-    // Row captions are mostly distinct (an item's code and description):
-    // shaped ahead, together.
-    QList<QString> plainCaptions, boldCaptions;
-    for (size_t r = size_t(grid.headerRows); r < lines; ++r)
-        for (size_t c = 0; c < captions; ++c) {
-            const CrosstabCell cell = grid.cell(r, c);
-            if (!cell.text.isEmpty())
-                (cell.total ? boldCaptions : plainCaptions).append(cell.text);
+    const size_t body = lines - size_t(grid.headerRows);
+    const int parts = platform::partsFor(body * captions, 4096, qMax(1, QThread::idealThreadCount()));
+    std::vector<std::vector<Mils>> widest(size_t(parts), std::vector<Mils>(columns, Mils(80)));
+    platform::inParts(parts, [&](int part) {
+        const WidthMeter plainWidth(font), boldWidth(bold);
+        std::vector<Mils> &widths = widest[size_t(part)];
+        const auto widen = [&](size_t c, const QString &text, bool strong) {
+            if (!text.isEmpty())
+                widths[c] = qMax(widths[c], (strong ? boldWidth : plainWidth).width(text) + 80);
+        };
+        if (part == 0)
+            for (size_t r = 0; r < size_t(grid.headerRows); ++r)
+                for (size_t c = 0; c < columns; ++c)
+                    widen(c, grid.headerCell(r, c).text, true);
+        // A figure is measured once per font, however many cells show it.
+        std::vector<Mils> figurePlain(grid.figureCount(), -1), figureBold(grid.figureCount(), -1);
+        const size_t from = size_t(grid.headerRows) + body * size_t(part) / size_t(parts);
+        const size_t to = size_t(grid.headerRows) + body * size_t(part + 1) / size_t(parts);
+        for (size_t r = from; r < to; ++r) {
+            const bool totalLine = grid.totalLine(r);
+            for (size_t c = 0; c < captions; ++c)
+                widen(c, grid.caption(r, c), totalLine);
+            for (size_t c = captions; c < columns; ++c) {
+                const int f = grid.figureAt(r, c);
+                if (f < 0)
+                    continue;
+                const bool strong = totalLine || grid.totalColumn(c);
+                Mils &w = (strong ? figureBold : figurePlain)[size_t(f)];
+                if (w < 0)
+                    w = (strong ? boldWidth : plainWidth).width(grid.figureText(f)) + 80;
+                widths[c] = qMax(widths[c], w);
+            }
         }
-    plainWidth.prepare(plainCaptions);
-    boldWidth.prepare(boldCaptions);
-    for (size_t r = 0; r < lines; ++r) {
-        const bool header = r < size_t(grid.headerRows);
-        for (size_t c = 0; c < (header ? columns : captions); ++c) {
-            const CrosstabCell cell = grid.cell(r, c);
-            widen(c, cell.text, header || cell.total);
-        }
-        if (header)
-            continue;
-        const bool totalLine = grid.totalLine(r);
-        for (size_t c = captions; c < columns; ++c) {
-            const int f = grid.figureAt(r, c);
-            if (f < 0)
-                continue;
-            const bool strong = totalLine || grid.totalColumn(c);
-            Mils &w = (strong ? figureBold : figurePlain)[size_t(f)];
-            if (w < 0)
-                w = (strong ? boldWidth : plainWidth).width(grid.figureText(f)) + 80;
-            widths[c] = qMax(widths[c], w);
-        }
-    }
+    });
+    std::vector<Mils> widths = widest[0];
+    for (size_t p = 1; p < widest.size(); ++p)
+        for (size_t c = 0; c < columns; ++c)
+            widths[c] = qMax(widths[c], widest[p][c]);
     return widths;
 }
 

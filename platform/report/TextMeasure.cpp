@@ -80,30 +80,6 @@ Mils WidthMeter::width(const QString &text) const
     return w;
 }
 
-void WidthMeter::prepare(const QList<QString> &texts) const
-{
-    QList<QString> todo;
-    for (const QString &text : texts)
-        if (!m_widths.contains(text)) {
-            m_widths.insert(text, -1);  // marks it as queued; every mark is replaced below
-            todo.append(text);
-        }
-    const int threads = platform::partsFor(size_t(todo.size()), 4096, qMax(1, QThread::idealThreadCount() / 2));
-    std::vector<Mils> widths(size_t(todo.size()));
-    auto measure = [&](int part, const QFontMetricsF &fm) {
-        for (qsizetype i = part; i < todo.size(); i += threads)
-            widths[size_t(i)] = Mils(std::ceil(fm.horizontalAdvance(todo[i])));
-    };
-    platform::inParts(threads, [&](int part) {
-        if (part == 0)
-            measure(0, *m_metrics);
-        else
-            measure(part, metrics(m_font));
-    });
-    for (qsizetype i = 0; i < todo.size(); ++i)
-        m_widths.insert(todo[i], widths[size_t(i)]);
-}
-
 Mils textHeight(const FontSpec &font, const QString &text, Mils width, bool wrap)
 {
     if (text.isEmpty())

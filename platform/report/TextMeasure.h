@@ -16,16 +16,14 @@ QFont toQFont(const FontSpec &fontSpec);
 Mils lineHeight(const FontSpec &font);
 Mils textWidth(const FontSpec &font, const QString &text);
 
-// Widths of many texts in one font (a crosstab's cells): the font is resolved
-// once, and a text that repeats (a figure, a size) is shaped once.
+// Widths of many texts in one font (a crosstab's cells) on one thread: the
+// font is resolved once, and a text that repeats (a figure, a size) is
+// shaped once.
 class WidthMeter {
 public:
     explicit WidthMeter(const FontSpec &font);
     ~WidthMeter();
     Mils width(const QString &text) const;
-    // Shapes many texts ahead of width(), spread over a few threads when there
-    // are thousands (each thread resolves the font for itself).
-    void prepare(const QList<QString> &texts) const;
 
 private:
     FontSpec m_font;

@@ -261,7 +261,12 @@ public:
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
         m_text = keyedRead(m_plan, m_shape, ctx, true);
         const TableInstance &keyed = m_plan.tables[m_shape.keyed];
-        m_rows.emplace(runOnServer(keyed, m_text, ctx.binds, m_sql), int(keyed.used.size()));
+        QSqlQuery q(openDatabase(keyed, m_sql));
+        q.setForwardOnly(true);
+        // Its server sorts it on the worker: the facts are grouped here meanwhile.
+        m_rows.emplace(std::move(q),
+                       [text = m_text, binds = ctx.binds](QSqlQuery &q) { return execOnServer(q, text, binds); },
+                       int(keyed.used.size()));
     }
     // The rows, when the read started.
     RowsAhead *rows() { return m_rows ? &*m_rows : nullptr; }

@@ -26,6 +26,14 @@ RowsAhead::RowsAhead(QSqlQuery query, int width, size_t valuesAhead, NextStateme
     m_maker = std::thread([this] { make(); });
 }
 
+RowsAhead::RowsAhead(QSqlQuery query, NextStatement start, int width)
+    : m_query(std::move(query)), m_start(std::move(start)), m_width(size_t(std::max(1, width))),
+      m_bytesAhead(BlocksAhead * BlockRows * m_width * sizeof(QVariant))
+{
+    m_worker = std::thread([this] { fetch(); });
+    m_maker = std::thread([this] { make(); });
+}
+
 RowsAhead::~RowsAhead()
 {
     {
@@ -59,6 +67,11 @@ void RowsAhead::fetch()
         m_changed.notify_all();
         return !m_stop;
     };
+    if (m_start && !m_start(m_query)) {
+        m_error = m_query.lastError();  // read by the reader only after m_done
+        hand(true);
+        return;
+    }
     // Each statement `m_more` runs is read anew, from a block of its own.
     // Rows of a modest size are handed over as stored; wide ones (long
     // texts) as values, which hold only what each text is.

@@ -32,6 +32,10 @@ public:
     // rows of each statement `more` runs. The query's connection must not be
     // used elsewhere until this is gone.
     RowsAhead(QSqlQuery query, int width, size_t valuesAhead = 0, NextStatement more = {});
+    // The same with the query run by `start` on the worker first, so that
+    // its server's first work (a sort before the first row) goes on beside
+    // the reader's; a statement it fails leaves its error for error().
+    RowsAhead(QSqlQuery query, NextStatement start, int width);
     ~RowsAhead();
     RowsAhead(const RowsAhead &) = delete;
     RowsAhead &operator=(const RowsAhead &) = delete;
@@ -65,6 +69,7 @@ private:
     void make();
 
     QSqlQuery m_query;
+    NextStatement m_start;
     NextStatement m_more;
     size_t m_width;
     // What the blocks fetched and not yet read may hold: values as

@@ -72,15 +72,20 @@ QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<Q
 {
     QSqlQuery q(openDatabase(t, sql));
     q.setForwardOnly(true);
-    if (!q.prepare(text))
+    if (!execOnServer(q, text, binds))
         failOnServer(q.lastError(), text, sql);
+    return q;
+}
+
+bool execOnServer(QSqlQuery &q, const QString &text, const QList<QVariant> &binds)
+{
+    if (!q.prepare(text))
+        return false;
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     countStatement();
     tellSentRead(q);
-    if (!q.exec())
-        failOnServer(q.lastError(), text, sql);
-    return q;
+    return q.exec();
 }
 
 QString selectUsedColumns(const TableInstance &t)

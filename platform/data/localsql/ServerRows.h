@@ -25,6 +25,9 @@ void throwIfValueRefused(const QSqlError &error, const QString &sql);
 QSqlDatabase openDatabase(const TableInstance &t, const QString &sql);
 // Runs `text` on the table's server with its binds; throws LocalSqlError.
 QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql);
+// Prepares and runs `text` with its binds on `q`, on whichever thread
+// calls it; false when the server refused it (`q`'s error says why).
+bool execOnServer(QSqlQuery &q, const QString &text, const QList<QVariant> &binds);
 
 // "SELECT T.<used columns> FROM <table> T".
 QString selectUsedColumns(const TableInstance &t);

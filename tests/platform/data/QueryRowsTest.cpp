@@ -111,8 +111,8 @@ TEST_F(QueryRowsTest, GivesTheDriversValuesForEveryColumnType)
 }
 
 // Rows read ahead on workers come as the driver gives them, over many
-// blocks and each statement run after the first: rows handed over as
-// stored, and rows too wide for that as values.
+// blocks and each statement run after the first, also when the worker runs
+// the first: rows handed over as stored, and rows too wide for that as values.
 TEST_F(QueryRowsTest, RowsReadAheadAreTheDriversAcrossBlocksAndStatements)
 {
     conn->exec(QStringLiteral("CREATE TABLE W (ID INTEGER, V VARCHAR(20), L VARCHAR(1000), TS TIMESTAMP)"));
@@ -146,7 +146,23 @@ TEST_F(QueryRowsTest, RowsReadAheadAreTheDriversAcrossBlocksAndStatements)
         // A reader that stops early lets the workers go.
         data::localsql::RowsAhead left(select(first), width);
         EXPECT_NE(left.next(), nullptr);
+
+        // A query the worker runs first reads the same rows.
+        QSqlQuery onWorker(conn->database());
+        onWorker.setForwardOnly(true);
+        data::localsql::RowsAhead started(std::move(onWorker), [&](QSqlQuery &q) { return q.exec(first); }, width);
+        size_t at = 0;
+        for (const QVariant *row; (row = started.next()); at += size_t(width))
+            for (int i = 0; i < width; ++i)
+                ASSERT_TRUE(sameValue(row[i], expected[at + size_t(i)])) << "row " << at / size_t(width);
+        EXPECT_EQ(at, size_t(1100 * width));
+        EXPECT_FALSE(started.error().isValid());
     }
+    // One its server refuses ends at once, with the server's error.
+    data::localsql::RowsAhead refused(QSqlQuery(conn->database()),
+                                      [](QSqlQuery &q) { return q.exec(QStringLiteral("SELECT NO_SUCH FROM W")); }, 1);
+    EXPECT_EQ(refused.next(), nullptr);
+    EXPECT_TRUE(refused.error().isValid());
 }
 
 TEST_F(QueryRowsTest, LeavesOtherQueriesToTheDriverAndReadsThemAsBefore)

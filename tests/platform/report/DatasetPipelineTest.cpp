@@ -253,6 +253,40 @@ TEST(DatasetPipeline, ValuesReadInPlacePrintAsTheirVariants)
 // whatever each item shows: a stored figure, date or text and their nulls, a
 // value not stored plainly, another pipeline's record, a running total, a
 // handler's value, the page count.
+// A crosstab reads a dataset's texts in place: null, empty and set texts,
+// changing within an item's run of stores, make the keys its values make.
+TEST(DatasetPipeline, CrosstabOverTheDatasetIsTheOneOverItsValues)
+{
+    data::ResultSet rs;
+    rs.columns = {{"ITEM", QMetaType::QString, 10, 0}, {"COLOR", QMetaType::QString, 10, 0},
+                  {"STORE", QMetaType::QString, 10, 0}, {"QTY", QMetaType::Double, 0, 2}};
+    const QVariant nullText{QMetaType(QMetaType::QString)};
+    for (int i = 0; i < 40; ++i)
+        for (int s = 0; s < 3; ++s) {
+            const QVariant color = i % 4 == 0   ? nullText
+                                   : i % 4 == 1 ? QVariant(QString())
+                                   : i % 4 == 2 ? QVariant(QStringLiteral("RED"))
+                                                : (s == 1 ? nullText : QVariant(QStringLiteral("RED")));
+            rs.rows.append({QStringLiteral("I%1").arg(i / 2), color, QStringLiteral("S%1").arg(s), i + s * 0.25});
+        }
+    data::Dataset rows(rs);
+    DatasetPipeline inPlace(QStringLiteral("p"), &rows);
+    MemoryPipeline values(QStringLiteral("p"), rows.fieldNames());
+    for (rows.first(); !rows.eof(); rows.next()) {
+        QVariantList row;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            row.append(rows.field(f).value());
+        values.addRow(row);
+    }
+    Crosstab ct;
+    ct.rows = {{"ITEM", "Item", "", true}, {"COLOR", "Color", "", false}};
+    ct.columns = {{"STORE", "Store", "", true}};
+    ct.values = {{"QTY", "Qty", "#,0.00"}};
+    const QList<QStringList> expected = report_test::crosstabTexts(buildCrosstab(ct, values));
+    EXPECT_EQ(report_test::crosstabTexts(buildCrosstab(ct, inPlace)), expected);
+    EXPECT_GT(expected.size(), 40);  // an item of two colours has two lines
+}
+
 TEST(DatasetPipeline, PagesWrittenOnDrawingThreadsAreThoseWrittenInTheWalk)
 {
     data::ResultSet rs;

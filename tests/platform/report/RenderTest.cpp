@@ -28,6 +28,26 @@ QList<int> topsOf(const PageList &pages, const QString &text)
     return tops;
 }
 
+// A crosstab of ITEM by STORE summing QTY in the summary, a label below it.
+const char *const kItemsByStore = R"(report r
+  band summary
+    height = 0.3
+    crosstab ct
+      width = 5
+      height = 0.1
+      pipeline = ppDBBal
+      row ITEM
+        caption = "Item"
+      column STORE
+      value QTY
+        caption = "Qty"
+    label below
+      top = 0.2
+      width = 1
+      height = 0.1
+      caption = "criteria"
+)";
+
 }  // namespace
 
 TEST(Render, GroupedReportPrintsGroupsSumsAndPageNofMInOrder)
@@ -192,13 +212,7 @@ TEST(Render, CrosstabSumsWithSubtotalsAndGrandTotals)
                        {{"B", "b1", "S2", 5}, {"A", "a1", "S1", 1}, {"A", "a2", "S2", 2}, {"A", "a1", "S2", 3},
                         {"A", "a1", "S1", 1000}});
     const CrosstabGrid grid = buildCrosstab(ct, bal);
-    QList<QStringList> table;
-    for (size_t r = 0; r < grid.lines(); ++r) {
-        QStringList line;
-        for (size_t c = 0; c < grid.columns(); ++c)
-            line.append(grid.cell(r, c).text);
-        table.append(line);
-    }
+    const QList<QStringList> table = report_test::crosstabTexts(grid);
     const QList<QStringList> expected = {
         {"", "", "S1", "S2", "Grand Total"},
         {"Link", "Item", "Qty", "Qty", "Qty"},
@@ -255,24 +269,7 @@ TEST(Render, CrosstabInSummaryFlowsAcrossPagesAndRepeatsItsHeader)
     for (int i = 0; i < 120; ++i)
         bal.addRow({QStringLiteral("item%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S1"), i});
     Report report;
-    report.setLayout(layoutFrom(R"(report r
-  band summary
-    height = 0.3
-    crosstab ct
-      width = 5
-      height = 0.1
-      pipeline = ppDBBal
-      row ITEM
-        caption = "Item"
-      column STORE
-      value QTY
-        caption = "Qty"
-    label below
-      top = 0.2
-      width = 1
-      height = 0.1
-      caption = "criteria"
-)"));
+    report.setLayout(layoutFrom(kItemsByStore));
     report.registerPipeline(&bal);
     const PageList pages = report.render();
     ASSERT_GE(pages.pages.size(), 2);
@@ -319,19 +316,32 @@ TEST(Render, CrosstabColumnsHoldTheirCaptionsInTheBoldTheyPrintIn)
     EXPECT_EQ(captions, 2);
 }
 
-// A crosstab's many distinct captions are shaped on several threads: each
-// width is the one a single measurement gives.
-TEST(Render, WidthsShapedTogetherAreThoseShapedOneByOne)
+// A crosstab's many distinct captions are measured on several threads: each
+// column is as wide as its widest cell measured alone, bold where it prints bold.
+TEST(Render, CrosstabColumnsMeasuredOnThreadsAreAsWideAsTheirWidestCell)
 {
-    FontSpec bold;
-    bold.bold = true;
-    QList<QString> texts;
+    MemoryPipeline bal(QStringLiteral("ppDBBal"), {"ITEM", "STORE", "QTY"}, {});
     for (int i = 0; i < 12000; ++i)
-        texts << QStringLiteral("Item %1 WAVE fi").arg(qint64(i) * 7919);
-    const WidthMeter meter(bold);
-    meter.prepare(texts);
-    for (const QString &text : std::as_const(texts))
-        ASSERT_EQ(meter.width(text), textWidth(bold, text)) << text.toStdString();
+        bal.addRow({QStringLiteral("Item %1 WAVE fi").arg(qint64(i) * 7919 % 100003), QStringLiteral("S1"), i % 97});
+    Report report;
+    report.setLayout(layoutFrom(kItemsByStore));
+    report.registerPipeline(&bal);
+    const PageList pages = report.render();
+    FontSpec font, bold;
+    int widest = 80;
+    QHash<QString, int> cellWidths;  // each text's cell width
+    for (const Page &page : pages.pages)
+        for (const PageItem &item : page.items)
+            if (const auto *t = std::get_if<TextItem>(&item)) {
+                font = t->font.bold ? font : t->font;
+                cellWidths.insert(t->text, t->rect.width() + 40);
+            }
+    bold = font;
+    bold.bold = true;
+    for (bal.first(); !bal.eof(); bal.next())
+        widest = qMax(widest, textWidth(font, bal.value(QStringLiteral("ITEM")).toString()) + 80);
+    widest = std::max({widest, textWidth(bold, QStringLiteral("Item")) + 80, textWidth(bold, QStringLiteral("Grand Total")) + 80});
+    EXPECT_EQ(cellWidths.value(QStringLiteral("Item 0 WAVE fi")), widest);
 }
 
 TEST(Render, BandHandlerSetsMemoTextAndHeightPerLine)

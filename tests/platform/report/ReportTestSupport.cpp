@@ -43,6 +43,18 @@ QStringList pageTexts(const Page &page)
     return out;
 }
 
+QList<QStringList> crosstabTexts(const CrosstabGrid &grid)
+{
+    QList<QStringList> lines;
+    for (size_t r = 0; r < grid.lines(); ++r) {
+        QStringList line;
+        for (size_t c = 0; c < grid.columns(); ++c)
+            line.append(grid.cell(r, c).text);
+        lines.append(line);
+    }
+    return lines;
+}
+
 QStringList allTexts(const PageList &pages)
 {
     QStringList out;

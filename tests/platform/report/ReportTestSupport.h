@@ -3,6 +3,7 @@
 // Shared fixtures of the report engine tests: a small sales dataset and
 // reading rendered output back as text.
 
+#include "platform/report/CrosstabGrid.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Model.h"
 #include "PdfText.h"
@@ -26,6 +27,8 @@ QStringList pdfLines(const QString &pdfFile);
 QStringList pageTexts(const report::Page &page);
 // The text items of every page, in order, blanks collapsed.
 QStringList allTexts(const report::PageList &pages);
+// A crosstab's cells' texts, line by line.
+QList<QStringList> crosstabTexts(const report::CrosstabGrid &grid);
 
 using testing_support::inOrder;
 
