@@ -17,6 +17,8 @@
 #include <QSqlResult>
 #include <QThread>
 #include <ctime>
+#include <optional>
+#include <utility>
 #include <ibase.h>
 #include <vector>
 
@@ -89,6 +91,9 @@ struct IdleAttachment {
     QString key;
     QString qtName;
     QString physicalId;
+    // Held, not looked up by name: a name reads only on the thread that
+    // added it, and whichever thread lets the attachment go detaches it.
+    QSqlDatabase db;
 };
 QMutex g_idleMutex;
 std::vector<IdleAttachment> g_idle;  // the most recently given back last
@@ -101,59 +106,57 @@ QString attachmentKey(const AliasSettings &s)
         .join(QChar(0x1f));
 }
 
-void closeAttachment(const QString &qtName)
+void closeAttachment(IdleAttachment &a)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(qtName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(qtName);
+    a.db.close();
+    a.db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(a.qtName);
 }
 
-// The Qt name of an idle attachment for `key`, taken out of the pool; empty when there is none.
-QString takeIdle(const QString &key)
+// An idle attachment for `key`, taken out of the pool; nullopt when there is none.
+std::optional<IdleAttachment> takeIdle(const QString &key)
 {
     QMutexLocker lock(&g_idleMutex);
     for (auto it = g_idle.rbegin(); it != g_idle.rend(); ++it) {
         if (it->key != key)
             continue;
-        QString name = it->qtName;
+        IdleAttachment taken = std::move(*it);
         g_idle.erase(std::next(it).base());
-        return name;
+        return taken;
     }
-    return {};
+    return std::nullopt;
 }
 
-void giveBackIdle(const QString &key, const QString &qtName, const QString &physicalId)
+void giveBackIdle(IdleAttachment given)
 {
-    QString oldest;
+    IdleAttachment oldest;
     {
         QMutexLocker lock(&g_idleMutex);
-        g_idle.push_back({key, qtName, physicalId});
+        g_idle.push_back(std::move(given));
         if (g_idle.size() <= kIdleKept)
             return;
-        oldest = g_idle.front().qtName;
+        oldest = std::move(g_idle.front());
         g_idle.erase(g_idle.begin());
     }
     closeAttachment(oldest);
 }
 
-// Closes the idle attachments of the calling thread (to the database `physicalId`, or all).
+// Closes the idle attachments to the database `physicalId` (or all),
+// whichever threads made them.
 void closeIdle(const QString &physicalId = {})
 {
-    const QString thread = QString::number(quintptr(QThread::currentThread())) + QChar(0x1f);
     std::vector<IdleAttachment> closing;
     {
         QMutexLocker lock(&g_idleMutex);
-        std::erase_if(g_idle, [&](const IdleAttachment &a) {
-            if (!a.key.startsWith(thread) || (!physicalId.isEmpty() && a.physicalId != physicalId))
+        std::erase_if(g_idle, [&](IdleAttachment &a) {
+            if (!physicalId.isEmpty() && a.physicalId != physicalId)
                 return false;
-            closing.push_back(a);
+            closing.push_back(std::move(a));
             return true;
         });
     }
-    for (const IdleAttachment &a : closing)
-        closeAttachment(a.qtName);
+    for (IdleAttachment &a : closing)
+        closeAttachment(a);
 }
 
 bool anyIdle()
@@ -221,19 +224,17 @@ void Connection::open()
         return;
     const AliasSettings s = readAlias(m_alias);
     const QString key = attachmentKey(s);
-    for (QString idle = takeIdle(key); !idle.isEmpty(); idle = takeIdle(key)) {
-        QSqlDatabase db = QSqlDatabase::database(idle, false);
-        if (!db.isOpen()) {
-            db = QSqlDatabase();
-            closeAttachment(idle);
+    for (std::optional<IdleAttachment> idle = takeIdle(key); idle; idle = takeIdle(key)) {
+        if (!idle->db.isOpen()) {
+            closeAttachment(*idle);
             continue;
         }
         if (m_db.isValid()) {
             m_db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_qtName);
         }
-        m_db = db;
-        m_qtName = idle;
+        m_db = std::move(idle->db);
+        m_qtName = idle->qtName;
         break;
     }
     m_key = key;
@@ -284,8 +285,7 @@ void Connection::close()
     if (m_db.isValid() && m_db.isOpen()) {
         if (!m_inRead && !m_inWrite && !m_key.isEmpty() && databaseHeldElsewhere()) {
             // The attachment stays for the next connection; this one attaches anew under its own name.
-            m_db = QSqlDatabase();
-            giveBackIdle(m_key, m_qtName, m_physicalId);
+            giveBackIdle({m_key, m_qtName, m_physicalId, std::exchange(m_db, QSqlDatabase())});
             m_qtName = QStringLiteral("data.%1.%2").arg(m_name).arg(++g_counter);
         } else {
             m_db.close();

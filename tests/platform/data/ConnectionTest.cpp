@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <thread>
 
 using data::Connection;
 using data::DatabaseError;
@@ -302,4 +303,52 @@ TEST(Connection, ClosedAttachmentsServeTheNextConnectionWhileTheDatabaseIsHeld)
         EXPECT_EQ(q.value(0).toInt(), 0) << "the unfinished write was rolled back";
     }
     EXPECT_FALSE(Connection::anyOpen()) << "nothing stays attached once the last connection closed";
+}
+
+// An attachment a connection made on another thread, closed here and kept
+// idle, is detached here when the pool lets it go, and when the last
+// connection to its database closes (a name reads only on the thread that
+// made it: the pool holds the handle).
+TEST(Connection, AnAttachmentMadeOnAnotherThreadIsDetachedWhereverItIsLetGo)
+{
+    data_test::ScratchFolder dir;
+    dir.addDatabase("POSSYS", kDdl);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        warnings << text;
+    });
+    for (const bool byThePool : {true, false}) {
+        SCOPED_TRACE(byThePool ? "let go by the pool" : "let go with the last connection");
+        Connection holder("dbHolder", "POSSYS", true, true);
+        const auto attached = [&holder](qint64 id) {
+            QSqlQuery q(holder.database());
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id))
+                        && q.next());
+            return q.value(0).toInt() > 0;
+        };
+        qint64 made = 0;
+        {
+            Connection elsewhere("dbElsewhere", "POSSYS", true);
+            std::thread([&] {
+                elsewhere.open();
+                QSqlQuery q(elsewhere.database());
+                if (q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next())
+                    made = q.value(0).toLongLong();
+            }).join();
+        }
+        ASSERT_NE(made, 0);
+        EXPECT_TRUE(attached(made)) << "kept idle while the database is held";
+        if (byThePool) {
+            // Nine windows open at once, then closed: the pool keeps eight, the oldest goes.
+            std::vector<std::unique_ptr<Connection>> windows;
+            for (int i = 0; i < 9; ++i)
+                windows.push_back(std::make_unique<Connection>(QStringLiteral("dbWindow%1").arg(i), "POSSYS", true, true));
+            windows.clear();
+            EXPECT_FALSE(attached(made));
+        }
+    }
+    EXPECT_FALSE(Connection::anyOpen()) << "nothing stays attached once the last connection closed";
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
