@@ -5,6 +5,9 @@
 #include "platform/data/localsql/HashJoinRun.h"
 #include "platform/data/localsql/ServerRows.h"
 
+#include <thread>
+#include <utility>
+
 namespace data::localsql {
 
 namespace hashjoin {
@@ -58,8 +61,9 @@ bool HashJoin::run(RowSink &sink)
     if (!readDriver(*driver))
         return false;
     driver.reset();
-    // Every row is joined: the held tables go before the result is given out.
-    std::vector<HashedRows>().swap(m_hashed);
+    // Every row is joined: the held tables go while the result is given out,
+    // on a thread of their own (their values' releases).
+    std::jthread freeing([held = std::exchange(m_hashed, {})]() mutable { std::vector<HashedRows>().swap(held); });
     if (m_classStep >= 0)
         orderClasses();
     std::vector<int> ordered;
