@@ -7,8 +7,9 @@
 // replayed in their order, as the program sent them), their ratio, the peak
 // and after-close resident sizes, the bytes of the rows the entry's datasets
 // hold, and whether it keeps the memory rule (bench/support/MemoryRule.h).
-// Each entry runs twice: the first round is a user's first open, from an
-// emptied engine cache, against its statements replayed from one (the
+// The databases' files are read through once first, into the system's file
+// cache. Each entry runs twice: the first round is a user's first open, from
+// an emptied engine cache, against its statements replayed from one (the
 // median of three for a short entry); the second the warm one (BENCH_ROUNDS=1:
 // the first alone); an entry that reads for under half a second runs five
 // warm rounds and five floors, their medians compared; an entry that
@@ -303,6 +304,27 @@ bool takeWriteValues(QList<Sent> &measured, const QList<Sent> &earlier)
     return next == from.size();
 }
 
+// Reads the databases' files through once, so that every first open finds
+// them in the system's file cache, as on a shop's working day: a build run
+// before the bench leaves them partly on disk, and the first entries then
+// read from it where their floors, replayed after them, do not.
+void readIntoFileCache(const QString &folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 bytes = 0;
+    std::vector<char> block(size_t(4) << 20);
+    for (const QFileInfo &f : QDir(folder).entryInfoList({QStringLiteral("*.FDB")}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (qint64 n; (n = file.read(block.data(), qint64(block.size()))) > 0;)
+            bytes += n;
+    }
+    std::printf("The databases' %.0f MiB read into the file cache in %.1f s\n", double(bytes) / (1 << 20),
+                double(clock.nsecsElapsed()) / 1e9);
+}
+
 // Empties the engine's page cache of each large database (2,048 pages of
 // 8 KB a database) by reading more pages than it holds from a table no
 // entry reads whole, so that a first open and its floor both start from
@@ -369,6 +391,7 @@ int run(int argc, char **argv)
         QFile::copy(settings.filePath(f), QDir(dir.path()).filePath(f));
     QFile::link(QStringLiteral(PROJECT_SOURCE_DIR "/templates"), QDir(dir.path()).filePath(QStringLiteral("templates")));
     bench::writeAliases(source, dir.path());
+    readIntoFileCache(source);
     platform::setAppDir(dir.path());
 
     app::TfrmSystem system(dir.path(), {QStringLiteral("-#UADMIN")});
