@@ -329,16 +329,17 @@ void readIntoFileCache(const QString &folder)
 // 8 KB a database) by reading more pages than it holds from a table no
 // entry reads whole, so that a first open and its floor both start from
 // what a user's first open finds: pages in the system's file cache only.
-void evictEngineCaches(const QHash<QString, data::Connection *> &byAlias)
+void evictEngineCaches(const QList<data::Connection *> &connections)
 {
-    static const QList<QPair<QString, QString>> reads{
+    static const QHash<QString, QString> reads{
         {QStringLiteral("POSSTK"), QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 150000 1 AS ONE FROM STK_MOVEMENT_LYR)")},
         {QStringLiteral("POSAPP"), QStringLiteral("SELECT COUNT(*) FROM MAS_STOCK_PRICE")},
     };
     static bool warned = false;
-    for (const auto &[alias, text] : reads) {
-        data::Connection *c = byAlias.value(alias);
-        if (!c)
+    for (data::Connection *c : connections) {
+        const QString &alias = c->alias();
+        const QString text = reads.value(alias);
+        if (text.isEmpty())
             continue;
         QSqlQuery q(c->database());
         q.setForwardOnly(true);
@@ -405,14 +406,12 @@ int run(int argc, char **argv)
     writeLogBooks(dir.path());
     // The floor's attachments, by the database name the program's reads name.
     QHash<QString, data::Connection *> bare;
-    QHash<QString, data::Connection *> bareByAlias;
     for (const char *alias : {"POSSYS", "POSAPP", "POSSTK"}) {
         auto *c = new data::Connection(QStringLiteral("bench") + QLatin1String(alias), QLatin1String(alias), true, true,
                                        &application);
         bare.insert(c->database().databaseName(), c);
-        bareByAlias.insert(QLatin1String(alias), c);
     }
-    const auto coolEngine = [&bareByAlias] { evictEngineCaches(bareByAlias); };
+    const auto coolEngine = [&bare] { evictEngineCaches(bare.values()); };
     QHash<QString, data::Connection *> writers;  // by alias, for replayed writes
 
     // Each round opens the entry once; its figures and the statements it sent.
@@ -640,13 +639,14 @@ int run(int argc, char **argv)
             if (r.total > kMostSeconds)
                 verdict << QStringLiteral("OVER %1 s").arg(kMostSeconds);
             const bool instant = r.timing.previewShown >= 0 && r.total < kInstantSeconds;
-            if (hasFloor && ratio > kMostRatio && !instant)
+            const bool overRatio = hasFloor && ratio > kMostRatio;
+            if (overRatio && !instant)
                 verdict << QStringLiteral("OVER %1x").arg(kMostRatio);
             // The first open also pays the program's first fonts and caches.
             if (&r == &round && !(r.memory.peakOk() && r.memory.afterOk()))
                 verdict << QStringLiteral("MEMORY");
             const bool failedHere = !verdict.isEmpty();
-            if (hasFloor && ratio > kMostRatio && instant)
+            if (overRatio && instant)
                 verdict << QStringLiteral("ok: instant");
             if (hasFloor && ratio < 1)
                 verdict << QStringLiteral("FLAG floor>ours");

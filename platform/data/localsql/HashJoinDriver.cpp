@@ -205,8 +205,7 @@ void HashJoin::startDriver(std::optional<RowsAhead> &driver, int held, size_t va
     const QList<QVariant> binds = writeDriver(bounds);
     auto lists = std::make_shared<KeyLists>(m_driverText, m_driverFiltered, t.columns[keys->column].name, binds,
                                             std::move(keys->values));
-    QSqlQuery q(openDatabase(t, m_sql));
-    q.setForwardOnly(true);
+    QSqlQuery q = serverQuery(t, m_sql);
     if (!lists->next(q) && q.lastError().isValid())
         failOnServer(q.lastError(), lists->statement(), m_sql);
     m_drivenByKeys = true;

@@ -30,8 +30,7 @@ HashedRows HashedReader::readWhole()
 
 void HashedReader::startKeyed(int column, QList<QVariant> keys, bool complete)
 {
-    m_query.emplace(openDatabase(m_t, m_sql));
-    m_query->setForwardOnly(true);
+    m_query.emplace(serverQuery(m_t, m_sql));
     m_lists.emplace(m_text, !m_t.pushed.isEmpty(), m_t.columns[column].name, m_ctx.binds, std::move(keys),
                     complete);
 }

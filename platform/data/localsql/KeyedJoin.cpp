@@ -261,10 +261,8 @@ public:
         WriteContext ctx{&m_plan, &m_params, m_sql, {}};
         m_text = keyedRead(m_plan, m_shape, ctx, true);
         const TableInstance &keyed = m_plan.tables[m_shape.keyed];
-        QSqlQuery q(openDatabase(keyed, m_sql));
-        q.setForwardOnly(true);
         // Its server sorts it on the worker: the facts are grouped here meanwhile.
-        m_rows.emplace(std::move(q),
+        m_rows.emplace(serverQuery(keyed, m_sql),
                        [text = m_text, binds = ctx.binds](QSqlQuery &q) { return execOnServer(q, text, binds); },
                        int(keyed.used.size()));
     }
@@ -330,8 +328,7 @@ std::optional<KeyedRows> readKeyed(const LocalPlan &plan, const Shape &shape, co
         return true;
     };
     if (keys) {
-        QSqlQuery q(openDatabase(keyed, sql));
-        q.setForwardOnly(true);
+        QSqlQuery q = serverQuery(keyed, sql);
         KeyLists lists(keyedText, !keyed.pushed.isEmpty(), keyed.columns[keys->column].name, ctx.binds, keys->values);
         const auto take = [&hold](QVariant *row) { return hold([row](int i) { return row[i]; }); };
         if (!readLists(lists, q, int(width), take, sql))

@@ -19,16 +19,19 @@ constexpr size_t StoredRowBytesAtMost = 2048;
 }  // namespace
 
 RowsAhead::RowsAhead(QSqlQuery query, int width, size_t valuesAhead, NextStatement more)
-    : m_query(std::move(query)), m_more(std::move(more)), m_width(size_t(std::max(1, width))),
-      m_bytesAhead(std::max(BlocksAhead * BlockRows * m_width, valuesAhead) * sizeof(QVariant))
+    : RowsAhead(std::move(query), width, valuesAhead, std::move(more), {})
 {
-    m_worker = std::thread([this] { fetch(); });
-    m_maker = std::thread([this] { make(); });
 }
 
 RowsAhead::RowsAhead(QSqlQuery query, NextStatement start, int width)
-    : m_query(std::move(query)), m_start(std::move(start)), m_width(size_t(std::max(1, width))),
-      m_bytesAhead(BlocksAhead * BlockRows * m_width * sizeof(QVariant))
+    : RowsAhead(std::move(query), width, 0, {}, std::move(start))
+{
+}
+
+RowsAhead::RowsAhead(QSqlQuery query, int width, size_t valuesAhead, NextStatement more, NextStatement start)
+    : m_query(std::move(query)), m_start(std::move(start)), m_more(std::move(more)),
+      m_width(size_t(std::max(1, width))),
+      m_bytesAhead(std::max(BlocksAhead * BlockRows * m_width, valuesAhead) * sizeof(QVariant))
 {
     m_worker = std::thread([this] { fetch(); });
     m_maker = std::thread([this] { make(); });

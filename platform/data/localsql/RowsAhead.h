@@ -68,6 +68,8 @@ private:
     void fetch();
     void make();
 
+    RowsAhead(QSqlQuery query, int width, size_t valuesAhead, NextStatement more, NextStatement start);
+
     QSqlQuery m_query;
     NextStatement m_start;
     NextStatement m_more;

@@ -68,10 +68,16 @@ QSqlDatabase openDatabase(const TableInstance &t, const QString &sql)
     return db;
 }
 
-QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql)
+QSqlQuery serverQuery(const TableInstance &t, const QString &sql)
 {
     QSqlQuery q(openDatabase(t, sql));
     q.setForwardOnly(true);
+    return q;
+}
+
+QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql)
+{
+    QSqlQuery q = serverQuery(t, sql);
     if (!execOnServer(q, text, binds))
         failOnServer(q.lastError(), text, sql);
     return q;

@@ -23,6 +23,8 @@ void throwIfValueRefused(const QSqlError &error, const QString &sql);
 
 // The table's database, opened if it is not; throws LocalSqlError.
 QSqlDatabase openDatabase(const TableInstance &t, const QString &sql);
+// A forward-only query on the table's database, opened if it is not; throws LocalSqlError.
+QSqlQuery serverQuery(const TableInstance &t, const QString &sql);
 // Runs `text` on the table's server with its binds; throws LocalSqlError.
 QSqlQuery runOnServer(const TableInstance &t, const QString &text, const QList<QVariant> &binds, const QString &sql);
 // Prepares and runs `text` with its binds on `q`, on whichever thread
