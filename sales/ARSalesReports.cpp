@@ -146,10 +146,11 @@ TdlgARSalesPLUFilter::TdlgARSalesPLUFilter(QWidget *parent) : TdlgARSalesFilter(
 
 Extraction TdlgARSalesPLUFilter::extractAr(const ArChoices &c)
 {
-    // The sales-order references the rows look up, read once per extraction.
+    // The sales-order references the rows look up, read once per extraction
+    // on workers of their own while the lines are extracted.
     for (data::Dataset *d : {dm().QueryLedgerDD, dm().QueryLedgerD0}) {
         d->close();
-        d->open();
+        d->openAhead();
     }
     return {dm().QuerySalesPLU, arPluSql(c, tablesOf(*this)),
             {{QStringLiteral("Group"), QStringLiteral("Group By : PLU Code")}, {QStringLiteral("Sort"), QStringLiteral("Sort By :-")}}};

@@ -9,10 +9,10 @@
 // hold, and whether it keeps the memory rule (bench/support/MemoryRule.h).
 // The databases' files are read through once first, into the system's file
 // cache. Each entry runs twice: the first round is a user's first open, from
-// an emptied engine cache, against its statements replayed from one (the
-// median of three for a short entry); the second the warm one (BENCH_ROUNDS=1:
-// the first alone); an entry that reads for under half a second runs five
-// warm rounds and five floors, their medians compared; an entry that
+// an emptied engine cache, against its statements replayed from one; the
+// second the warm one (BENCH_ROUNDS=1: the first alone); an entry that reads
+// for under two seconds runs five warm rounds and five floors, and three
+// first opens and three cold floors, their medians compared; an entry that
 // writes, two of each, their means. An entry that ends in a message, takes
 // over 10 s or over twice its floor fails the run, unless its preview showed
 // within 0.1 s (printed "instant"); a ratio under 1 is flagged (the floor
@@ -73,10 +73,10 @@ const char *const HeavyEntries[] = {
     "Stock Ledger Report",     "Stock Card Information Enquiry",
 };
 
-// An entry under this many seconds is measured over this many warm rounds.
-constexpr double kShortEntrySeconds = 0.5;
+// An entry under this many seconds is measured over this many warm rounds,
+constexpr double kShortEntrySeconds = 2.0;
 constexpr int kShortEntryRounds = 5;
-// and its first open against the median of this many cold floors.
+// and over this many first opens against as many cold floors.
 constexpr int kColdFloors = 3;
 
 using testing_support::buttonCaption;
@@ -506,6 +506,7 @@ int run(int argc, char **argv)
         // and its floor twice, their means compared.
         const bool writesTwice = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes > 0 && warm;
         QList<double> totals{round.total};
+        QList<double> firstTotals;  // a short entry's first opens
         if (writesTwice) {
             Round again = runRound(title, *entry, open, false);
             writesKept = writesKept && takeWriteValues(again.sent, round.sent);
@@ -524,6 +525,17 @@ int run(int argc, char **argv)
             for (const Round &r : std::as_const(rest))
                 totals << r.total;
             round = std::move(rest[rest.size() / 2]);
+            // Its first open too: each from an emptied engine cache.
+            QList<Round> firsts;
+            firsts << std::move(first);
+            for (int r = 1; r < kColdFloors; ++r) {
+                coolEngine();
+                firsts << runRound(title, *entry, open, true);
+            }
+            std::sort(firsts.begin(), firsts.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
+            for (const Round &r : std::as_const(firsts))
+                firstTotals << r.total;
+            first = std::move(firsts[firsts.size() / 2]);
         }
 
         // The floor: what the program sent, fetched raw, in the same run.
@@ -658,7 +670,11 @@ int run(int argc, char **argv)
                         qPrintable(r.memory.verdict()), ratio,
                         verdict.isEmpty() ? "ok" : qPrintable(verdict.join(QStringLiteral(", "))), qPrintable(extra));
         };
-        const QString firstOpen = QStringLiteral("a user's first open, from a cold engine cache as its floor");
+        QString firstOpen = QStringLiteral("a user's first open, from a cold engine cache as its floor");
+        if (!firstTotals.isEmpty())
+            firstOpen += QStringLiteral("; medians of %1 (%2 s) and of their floors (%3 s)")
+                             .arg(kColdFloors)
+                             .arg(listed(firstTotals), listed(coldFloors));
         if (warm)
             printRound(first, "first", coldFloor, firstOpen);
         printRound(round, warm ? "warm" : "first", warm ? floor : coldFloor, warm ? note : firstOpen + QStringLiteral("; ") + note);

@@ -3,6 +3,7 @@
 #include "platform/data/QueryRows.h"
 
 #include "platform/data/FirebirdStatus.h"
+#include "platform/data/ValueStore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -162,6 +163,46 @@ void QueryRows::Stored::values(const char *row, std::vector<QVariant> &out) cons
     }
 }
 
+void QueryRows::Stored::appendTo(const char *row, ValueStore &values, const std::vector<bool> &unpad) const
+{
+    int i = 0;
+    for (const Column &c : m_columns) {
+        const int at = i++;
+        if (c.nullable && fromBuffer<ISC_SHORT>(row + c.nullAt)) {
+            values.appendNull(at, c.type);
+            continue;
+        }
+        const char *buf = row + c.at;
+        switch (c.sqltype) {
+        case SQL_VARYING:
+            values.appendUtf8(at, buf + sizeof(ISC_SHORT), fromBuffer<ISC_SHORT>(buf), unpad[size_t(at)]);
+            break;
+        case SQL_TEXT: values.appendUtf8(at, buf, c.sqllen, unpad[size_t(at)]); break;
+        case SQL_INT64: {
+            const qint64 n = fromBuffer<qint64>(buf);
+            c.scaled ? values.appendDouble(at, double(n) * c.scale) : values.appendLongLong(at, n);
+            break;
+        }
+        case SQL_LONG: {
+            const qint32 n = fromBuffer<qint32>(buf);
+            c.scaled ? values.appendDouble(at, double(n) * c.scale) : values.appendInt(at, n);
+            break;
+        }
+        case SQL_SHORT: {
+            const qint16 n = fromBuffer<qint16>(buf);
+            c.scaled ? values.appendDouble(at, double(n) * c.scale) : values.appendInt(at, n);
+            break;
+        }
+        case SQL_FLOAT: values.appendDouble(at, double(fromBuffer<float>(buf))); break;
+        case SQL_DOUBLE: values.appendDouble(at, fromBuffer<double>(buf)); break;
+        case SQL_TYPE_DATE: values.appendDate(at, kDayZero.addDays(fromBuffer<ISC_DATE>(buf))); break;
+        case SQL_TIMESTAMP: values.append(at, QVariant(m_stamps->timestamp(fromBuffer<ISC_TIMESTAMP>(buf)))); break;
+        case SQL_TYPE_TIME: values.append(at, QVariant(QTime(0, 0).addMSecs(int(fromBuffer<ISC_TIME>(buf) / 10)))); break;
+        default: values.appendNull(at, c.type);
+        }
+    }
+}
+
 struct QueryRows::State {
     isc_stmt_handle statement = 0;
     XSQLDA *columns = nullptr;
@@ -252,6 +293,14 @@ bool QueryRows::next(std::vector<QVariant> &out)
     if (!fetch())
         return false;
     m_state->stored->values(m_state->row.data(), out);
+    return true;
+}
+
+bool QueryRows::nextInto(ValueStore &values, const std::vector<bool> &unpad)
+{
+    if (!fetch())
+        return false;
+    m_state->stored->appendTo(m_state->row.data(), values, unpad);
     return true;
 }
 

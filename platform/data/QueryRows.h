@@ -16,6 +16,8 @@ class QSqlRecord;
 
 namespace data {
 
+class ValueStore;
+
 class QueryRows {
 public:
     // Over `query`, executed and not yet read from, whose rows hold `width`
@@ -32,6 +34,11 @@ public:
     // Appends the next row's values to `out`; false after the last row or
     // on a failure, which error() then tells.
     bool next(std::vector<QVariant> &out);
+    // Appends the next row's values to `values` (a column each, a CHAR
+    // value's trailing blanks dropped where `unpad` says), as appending
+    // next()'s values would, without making a QVariant of each; false as
+    // next(). Only when direct().
+    bool nextInto(ValueStore &values, const std::vector<bool> &unpad);
     QSqlError error() const;
 
     // A row fetched on one thread and made into values on another (a
@@ -44,6 +51,8 @@ public:
         size_t rowBytes() const { return m_rowBytes; }
         // Appends the values of the row stored at `row`, as next() gives them.
         void values(const char *row, std::vector<QVariant> &out) const;
+        // Appends them to `values`, as nextInto() does.
+        void appendTo(const char *row, ValueStore &values, const std::vector<bool> &unpad) const;
 
     private:
         friend class QueryRows;

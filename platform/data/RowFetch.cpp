@@ -94,6 +94,19 @@ size_t fetchRows(QSqlQuery &q, const FetchColumns &cols, ValueStore &values, QSq
                  const std::function<void(qint64)> &progress)
 {
     QueryRows read(q, int(cols.columns.size()));
+    if (read.direct()) {
+        // Each value from the fetch's buffer into its column, no QVariant made.
+        size_t rows = values.rowCount();
+        const size_t firstRow = rows;
+        while (read.nextInto(values, cols.isChar)) {
+            ++rows;
+            if (progress && (rows - firstRow) % kReadProgressRows == 0)
+                progress(qint64(rows - firstRow));
+        }
+        values.endSharing();
+        failure = read.error();
+        return rows;
+    }
     std::vector<QVariant> row;
     row.reserve(size_t(cols.columns.size()));
     const size_t rows = appendRows(cols, values, [&]() -> QVariant * {

@@ -29,13 +29,24 @@ alignas(4) const quint32 kEmptyText = 0;
 alignas(4) const quint32 kNullText = 0;
 const char *const kNull = reinterpret_cast<const char *>(&kNullText);
 
-// FNV-1a over the characters: the texts looked up are short codes.
-size_t hashOf(QStringView text)
+// FNV-1a over the characters: the texts looked up are short codes. A
+// Latin-1 text hashes as its UTF-16 twin.
+template <typename Text>
+size_t hashOf(Text text)
 {
     quint64 h = 14695981039346656037ull;
-    for (QChar c : text)
-        h = (h ^ c.unicode()) * 1099511628211ull;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        h = (h ^ text[i].unicode()) * 1099511628211ull;
     return size_t(h ^ (h >> 29));
+}
+
+// Whether a UTF-8 text is all ASCII, so its bytes are its Latin-1 characters.
+bool ascii(const char *text, qsizetype bytes)
+{
+    uchar any = 0;
+    for (qsizetype i = 0; i < bytes; ++i)
+        any |= uchar(text[i]);
+    return any < 0x80;
 }
 
 }  // namespace
@@ -92,6 +103,31 @@ const char *ValueStore::TextBlocks::add(QStringView text)
     return held;
 }
 
+const char *ValueStore::TextBlocks::add(QLatin1StringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return reinterpret_cast<const char *>(&kEmptyText);
+    const size_t need = (sizeof(quint32) + size_t(n) + 3) & ~size_t(3);
+    if (size_t(end - next) < need) {
+        const size_t size = std::max(blockSize, need);
+        char *block = static_cast<char *>(platform::allocateBlock(size));
+        if (!block)
+            throw std::bad_alloc();
+        blocks.emplace_back(block, size);
+        bytes += size;
+        next = block;
+        end = block + size;
+        blockSize = std::min(blockSize * 2, platform::kHugeBlockBytes);
+    }
+    char *held = next;
+    std::memcpy(held + sizeof(quint32), text.data(), size_t(n));
+    next += need;
+    const quint32 header = quint32(n) << 2;
+    std::memcpy(held, &header, sizeof header);
+    return held;
+}
+
 QString ValueStore::TextBlocks::text(const char *held)
 {
     if (!held)
@@ -122,6 +158,16 @@ bool ValueStore::TextBlocks::sameText(const char *held, QStringView text, bool u
     return true;
 }
 
+bool ValueStore::TextBlocks::sameText(const char *held, QLatin1StringView text)
+{
+    const qsizetype n = length(held);
+    if (text.size() != n)
+        return false;
+    if (const QChar *chars = wide(held))
+        return QStringView(chars, n) == text;
+    return std::memcmp(held + sizeof(quint32), text.data(), size_t(n)) == 0;
+}
+
 void ValueStore::TextBlocks::chop(char *held, qsizetype n)
 {
     quint32 header;
@@ -138,7 +184,8 @@ void ValueStore::TextBlocks::markShared(const char *held)
     std::memcpy(const_cast<char *>(held), &header, sizeof header);  // a block's own text
 }
 
-const char *ValueStore::SharedTexts::find(QStringView text, TextBlocks &packed)
+template <typename Text>
+const char *ValueStore::SharedTexts::find(Text text, TextBlocks &packed)
 {
     if (!sharing)
         return nullptr;
@@ -152,7 +199,7 @@ const char *ValueStore::SharedTexts::find(QStringView text, TextBlocks &packed)
         const Entry &e = table[at];
         if (!e.held)
             break;
-        if (e.hash == hash && TextBlocks::length(e.held) == text.size() && TextBlocks::sameText(e.held, text, false))
+        if (e.hash == hash && TextBlocks::length(e.held) == text.size() && TextBlocks::sameText(e.held, text))
             return e.held;
     }
     const char *held = packed.add(text);
@@ -358,6 +405,93 @@ bool ValueStore::appendShared(int column, const QVariant &value, bool unpad)
         return false;
     *static_cast<const char **>(c.values.grow()) = packed;
     return true;
+}
+
+void ValueStore::appendNull(int column, QMetaType type)
+{
+    Column &c = *m_columns[size_t(column)];
+    switch (c.kind) {
+    case Kind::Variant: new (c.values.grow()) QVariant(type); return;
+    case Kind::String: *static_cast<const char **>(c.values.grow()) = kNull; return;
+    case Kind::Int: *static_cast<qint32 *>(c.values.grow()) = 0; break;
+    case Kind::LongLong:
+    case Kind::Date: *static_cast<qint64 *>(c.values.grow()) = 0; break;
+    case Kind::Double: *static_cast<double *>(c.values.grow()) = 0.0; break;
+    }
+    c.nulls.push_back(true);
+}
+
+void ValueStore::appendInt(int column, int value)
+{
+    Column &c = *m_columns[size_t(column)];
+    if (c.kind != Kind::Int)
+        return append(column, QVariant(value));
+    *static_cast<qint32 *>(c.values.grow()) = value;
+    c.nulls.push_back(false);
+}
+
+void ValueStore::appendLongLong(int column, qlonglong value)
+{
+    Column &c = *m_columns[size_t(column)];
+    if (c.kind != Kind::LongLong)
+        return append(column, QVariant(value));
+    *static_cast<qint64 *>(c.values.grow()) = value;
+    c.nulls.push_back(false);
+}
+
+void ValueStore::appendDouble(int column, double value)
+{
+    Column &c = *m_columns[size_t(column)];
+    if (c.kind != Kind::Double)
+        return append(column, QVariant(value));
+    *static_cast<double *>(c.values.grow()) = value;
+    c.nulls.push_back(false);
+}
+
+void ValueStore::appendDate(int column, QDate value)
+{
+    Column &c = *m_columns[size_t(column)];
+    if (c.kind != Kind::Date)
+        return append(column, QVariant(value));
+    *static_cast<qint64 *>(c.values.grow()) = value.toJulianDay();
+    c.nulls.push_back(false);
+}
+
+void ValueStore::appendUtf8(int column, const char *text, qsizetype bytes, bool unpad)
+{
+    // A blank is one byte in UTF-8: trimmed before the text is made.
+    if (unpad)
+        while (bytes > 0 && text[bytes - 1] == ' ')
+            --bytes;
+    Column &c = *m_columns[size_t(column)];
+    if (c.kind != Kind::String)
+        return append(column, QVariant(QString::fromUtf8(text, bytes)));
+    // Most texts are codes and names in ASCII: their bytes are packed as they are.
+    if (ascii(text, bytes))
+        return appendText(c, QLatin1StringView(text, bytes));
+    const QString wide = QString::fromUtf8(text, bytes);
+    appendText(c, QStringView(wide));
+}
+
+template <typename Text>
+void ValueStore::appendText(Column &c, Text text)
+{
+    // As appendShared(): the row before's text when equal, else the column's
+    // shared copy while its texts repeat enough, else a packed text of its own.
+    if (text.size() > 0) {
+        if (c.values.count > 0) {
+            const char *last = *static_cast<const char *const *>(c.values.last());
+            if (last && TextBlocks::length(last) > 0 && TextBlocks::sameText(last, text)) {
+                *static_cast<const char **>(c.values.grow()) = last;
+                return;
+            }
+        }
+        if (const char *packed = c.shared.find(text, c.packed)) {
+            *static_cast<const char **>(c.values.grow()) = packed;
+            return;
+        }
+    }
+    *static_cast<const char **>(c.values.grow()) = c.packed.add(text);
 }
 
 void ValueStore::endSharing()

@@ -46,6 +46,17 @@ public:
     // text with more than blanks, or the column's texts proved too distinct
     // to share: append() it then.
     bool appendShared(int column, const QVariant &value, bool unpad);
+    // Appends a fetch's value as append() keeps the QVariant the driver
+    // would make of it, without making one: a null of the value's `type`, a
+    // whole number, a figure, a day, or a text given as UTF-8 (its trailing
+    // blanks dropped when `unpad`, held once when it repeats, as
+    // appendShared() holds it).
+    void appendNull(int column, QMetaType type);
+    void appendInt(int column, int value);
+    void appendLongLong(int column, qlonglong value);
+    void appendDouble(int column, double value);
+    void appendDate(int column, QDate value);
+    void appendUtf8(int column, const char *text, qsizetype bytes, bool unpad);
     // Frees what the sharing holds (the rows keep their texts); later
     // appends share afresh.
     void endSharing();
@@ -132,6 +143,7 @@ private:
 
         void clear();
         const char *add(QStringView text);
+        const char *add(QLatin1StringView text);
         static QString text(const char *held);
         static void chop(char *held, qsizetype length);
         static qsizetype length(const char *held)
@@ -155,7 +167,8 @@ private:
             return header & 1 ? reinterpret_cast<const QChar *>(held + sizeof header) : nullptr;
         }
         // `text` read as `held`: equal, or when `unpad`, `held` followed by blanks.
-        static bool sameText(const char *held, QStringView text, bool unpad);
+        static bool sameText(const char *held, QStringView text, bool unpad = false);
+        static bool sameText(const char *held, QLatin1StringView text);
     };
 
     // A text column's repeated texts, each packed once: an open-addressed
@@ -174,7 +187,8 @@ private:
 
         // The packed copy of `text`, added to `packed` when new; nullptr
         // once the texts proved too distinct.
-        const char *find(QStringView text, TextBlocks &packed);
+        template <typename Text>  // QStringView or QLatin1StringView
+        const char *find(Text text, TextBlocks &packed);
         void stop();
     };
 
@@ -194,6 +208,9 @@ private:
     static constexpr size_t kFirstChunk = 16;  // elements
 
     static QVariant valueOf(const Column &column, size_t row);
+    // A text column's next text, held once where it repeats.
+    template <typename Text>
+    static void appendText(Column &column, Text text);
     static const QString &readText(TextReads &reads, const char *held);
     static bool plainValue(const Column &column, size_t row, TextReads &reads, PlainValue &out);
     void toVariants(Column &column);  // a value of another type arrived: fall back

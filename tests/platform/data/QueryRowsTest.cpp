@@ -8,8 +8,10 @@
 
 #include "platform/data/QueryRows.h"
 #include "platform/data/Connection.h"
+#include "platform/data/ValueStore.h"
 #include "platform/data/localsql/RowsAhead.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -40,9 +42,11 @@ protected:
         conn->exec(QStringLiteral(
             "INSERT INTO T VALUES (3, '', '', -123456789.0001, 1234567.89, 32767, -999.9, -1, -2.25, -1e300,"
             " '2026-03-04 05:06:07.8910', '2026-12-31', '00:00:00')"));
+        // Texts that repeat, in runs and apart, with blanks kept and dropped.
         conn->exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 4; BEGIN WHILE (I < 40) DO BEGIN"
-                                  " INSERT INTO T (ID, M, TS) VALUES (:I, :I / 3.0, DATEADD(MOD(:I, 5) DAY TO"
-                                  " TIMESTAMP '2025-01-01 10:00:00')); I = I + 1; END END"));
+                                  " INSERT INTO T (ID, M, TS, V, C) VALUES (:I, :I / 3.0, DATEADD(MOD(:I, 5) DAY TO"
+                                  " TIMESTAMP '2025-01-01 10:00:00'), IIF(MOD(:I, 4) = 0, NULL, 'code ' || MOD(:I / 2, 3)),"
+                                  " IIF(MOD(:I, 3) = 0, ' ', IIF(:I < 20, 'X', 'ÿ'))); I = I + 1; END END"));
     }
 
     QSqlQuery select(const QString &sql)
@@ -107,6 +111,56 @@ TEST_F(QueryRowsTest, GivesTheDriversValuesForEveryColumnType)
                 << "row " << i / size_t(width) << " column " << i % size_t(width) << ": "
                 << got[i].toString().toStdString() << " (" << got[i].typeName() << ") against "
                 << expected[i].toString().toStdString() << " (" << expected[i].typeName() << ")";
+    }
+}
+
+// A dataset's store filled straight from the fetch's buffer holds what it
+// holds of the driver's values: CHAR values without their trailing blanks,
+// nulls of each type, repeated texts, in plain columns and in QVariants.
+TEST_F(QueryRowsTest, StoresTheDriversValuesStraightFromTheFetch)
+{
+    const QString sql = QStringLiteral("SELECT * FROM T ORDER BY ID");
+    QSqlQuery viaDriver = select(sql);
+    const QSqlRecord record = viaDriver.record();
+    const int width = record.count();
+    std::vector<QMetaType::Type> types;
+    std::vector<bool> unpad;
+    for (int i = 0; i < width; ++i) {
+        types.push_back(QMetaType::Type(record.field(i).metaType().id()));
+        unpad.push_back(record.field(i).name() == QLatin1String("C"));
+    }
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain columns" : "QVariants");
+        data::ValueStore expected, got;
+        expected.reset(types, plain);
+        got.reset(types, plain);
+        QSqlQuery again = select(sql);
+        while (again.next())
+            for (int i = 0; i < width; ++i) {
+                QVariant v = again.value(i);
+                if (unpad[size_t(i)] && !v.isNull())
+                    v = QVariant(v.toString().remove(QRegularExpression(QStringLiteral(" +$"))));
+                expected.append(i, std::move(v));
+            }
+        QSqlQuery q = select(sql);
+        QueryRows rows(q, width);
+        ASSERT_TRUE(rows.direct());
+        while (rows.nextInto(got, unpad)) {
+        }
+        got.endSharing();
+        EXPECT_FALSE(rows.error().isValid());
+        ASSERT_EQ(got.rowCount(), expected.rowCount());
+        ASSERT_EQ(got.rowCount(), 39u);
+        for (size_t r = 0; r < got.rowCount(); ++r)
+            for (int i = 0; i < width; ++i)
+                EXPECT_TRUE(sameValue(got.value(r, i), expected.value(r, i)))
+                    << "row " << r << " column " << i << ": " << got.value(r, i).toString().toStdString() << " ("
+                    << got.value(r, i).typeName() << ") against " << expected.value(r, i).toString().toStdString()
+                    << " (" << expected.value(r, i).typeName() << ")";
+        // A blank CHAR reads as an empty text, a VARCHAR keeps its blank.
+        EXPECT_EQ(got.value(5, 2), QVariant(QString()));
+        EXPECT_FALSE(got.value(5, 2).toString().isNull());
+        EXPECT_EQ(got.value(4, 1), QVariant(QStringLiteral("code 2")));
     }
 }
 
