@@ -46,9 +46,12 @@ TdmARSalesFilter::TdmARSalesFilter(const ArConnections &n, QObject *parent) : QO
     m_module.connect("Database2", n.app, "POSAPP");
     m_module.connect("Database3", n.stk, "POSSTK", n.stkWritable ? session::DataModule::ReadWrite : session::DataModule::ReadOnly,
                      session::DataModule::OnFirstUse);
-    for (data::Dataset *list : {QueryStore, QueryRegion, QueryStock, QueryBrand, QueryCategory, QueryGroup,
-                                QueryDepartment, QuerySupplier, QueryCustomer})
+    for (data::Dataset *list : {QueryStore, QueryRegion, QueryBrand, QueryCategory, QueryGroup, QueryDepartment,
+                                QuerySupplier, QueryCustomer})
         list->open();
+    // The item range's list is long and asked for later, if at all: read on
+    // a worker while the filter is shown.
+    QueryStock->openAhead();
 }
 
 TdmARSalesFilter::~TdmARSalesFilter() = default;

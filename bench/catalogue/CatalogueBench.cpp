@@ -11,8 +11,8 @@
 // cache. Each entry runs twice: the first round is a user's first open, from
 // an emptied engine cache, against its statements replayed from one; the
 // second the warm one (BENCH_ROUNDS=1: the first alone); an entry that reads
-// for under two seconds runs five warm rounds and five floors, and three
-// first opens and three cold floors, their medians compared; an entry that
+// for under two seconds runs five warm rounds and three first opens, each
+// followed by its floor, the medians compared; an entry that
 // writes, two of each, their means. An entry that ends in a message, takes
 // over 10 s or over twice its floor fails the run, unless its preview showed
 // within 0.1 s (printed "instant"); a ratio under 1 is flagged (the floor
@@ -515,29 +515,6 @@ int run(int argc, char **argv)
             round.timing.filterShown = (round.timing.filterShown + again.timing.filterShown) / 2;
             round.timing.extracted = (round.timing.extracted + again.timing.extracted) / 2;
         }
-        if (isShort) {
-            QList<Round> rest;
-            rest << std::move(round);
-            for (int r = 1; r < kShortEntryRounds; ++r)
-                rest << runRound(title, *entry, open, false);
-            std::sort(rest.begin(), rest.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
-            totals.clear();
-            for (const Round &r : std::as_const(rest))
-                totals << r.total;
-            round = std::move(rest[rest.size() / 2]);
-            // Its first open too: each from an emptied engine cache.
-            QList<Round> firsts;
-            firsts << std::move(first);
-            for (int r = 1; r < kColdFloors; ++r) {
-                coolEngine();
-                firsts << runRound(title, *entry, open, true);
-            }
-            std::sort(firsts.begin(), firsts.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
-            for (const Round &r : std::as_const(firsts))
-                firstTotals << r.total;
-            first = std::move(firsts[firsts.size() / 2]);
-        }
-
         // The floor: what the program sent, fetched raw, in the same run.
         qint64 rows = 0;
         qsizetype reads = 0;
@@ -606,21 +583,50 @@ int run(int argc, char **argv)
             return double(t.nsecsElapsed()) / 1e9;
         };
         QList<double> floors{replayFloor(round.sent, verbose)};
-        for (int r = 1; isShort && r < kShortEntryRounds; ++r)
-            floors << replayFloor(round.sent, false);
-        if (writesTwice)
-            floors << replayFloor(round.sent, false);
-        std::sort(floors.begin(), floors.end());
-        const double floor = writesTwice ? (floors[0] + floors[1]) / 2 : floors[floors.size() / 2];
-        // The first open's floor: what it sent, replayed from the same cold
-        // engine cache it started from (a short entry's, the median of three).
         const qint64 warmRows = rows;
         const qsizetype warmReads = reads;
+        if (writesTwice)
+            floors << replayFloor(round.sent, false);
+        // The first open's floor: what it sent, replayed from the same cold
+        // engine cache it started from.
         QList<double> coldFloors;
-        for (int r = 0; r < (isShort ? kColdFloors : 1); ++r) {
+        const auto coldFloorOf = [&](const Round &r) {
             coolEngine();
-            coldFloors << replayFloor(first.sent, false);
+            coldFloors << replayFloor(r.sent, false);
+        };
+        if (isShort) {
+            // Each further round and its floor one after the other, so that
+            // a few seconds' slowdown of the machine meets both.
+            const QList<Sent> sent = round.sent;
+            QList<Round> rest;
+            rest << std::move(round);
+            for (int r = 1; r < kShortEntryRounds; ++r) {
+                rest << runRound(title, *entry, open, false);
+                floors << replayFloor(sent, false);
+            }
+            std::sort(rest.begin(), rest.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
+            totals.clear();
+            for (const Round &r : std::as_const(rest))
+                totals << r.total;
+            round = std::move(rest[rest.size() / 2]);
+            // Its first opens the same way, each from an emptied engine cache.
+            QList<Round> firsts;
+            firsts << std::move(first);
+            coldFloorOf(firsts.back());
+            for (int r = 1; r < kColdFloors; ++r) {
+                coolEngine();
+                firsts << runRound(title, *entry, open, true);
+                coldFloorOf(firsts.back());
+            }
+            std::sort(firsts.begin(), firsts.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
+            for (const Round &r : std::as_const(firsts))
+                firstTotals << r.total;
+            first = std::move(firsts[firsts.size() / 2]);
+        } else {
+            coldFloorOf(first);
         }
+        std::sort(floors.begin(), floors.end());
+        const double floor = writesTwice ? (floors[0] + floors[1]) / 2 : floors[floors.size() / 2];
         std::sort(coldFloors.begin(), coldFloors.end());
         const double coldFloor = coldFloors[coldFloors.size() / 2];
         rows = warmRows;

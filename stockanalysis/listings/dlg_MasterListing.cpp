@@ -61,7 +61,9 @@ TdlgMasterListingFilter::TdlgMasterListingFilter(MasterListing listing, QWidget 
             "qryStockSearch", appDb,
             {QStringLiteral("Select M_PluLinkID, M_Desc, M_Color, M_Size, M_StockPack From Mas_Stock"),
              QStringLiteral("Order By M_PluLinkID")});
-        search->open();
+        // The packages' items look up their parts there when the report
+        // prints: read on a worker meanwhile.
+        search->openAhead();
         qryStockHM = m_module.dataset("qryStockHM", appDb,
                                       {QStringLiteral("Select * From Mas_Stock_HM Where M_PluLinkID = :M_PLULINKID")});
         session::DataModule::addLookups(qryStockHM, {{"Description", "M_HMPLULINKID", search, "M_PLULINKID", "M_DESC"},
