@@ -10,9 +10,9 @@
 // The databases' files are read through once first, into the system's file
 // cache. Each entry runs twice: the first round is a user's first open, from
 // an emptied engine cache, against its statements replayed from one; the
-// second the warm one (BENCH_ROUNDS=1: the first alone); an entry that reads
-// for under two seconds runs five warm rounds and three first opens, each
-// followed by its floor, the medians compared; an entry that
+// second the warm one (BENCH_ROUNDS=1: the first alone); an entry that only
+// reads runs three first opens and three warm rounds (five when under two
+// seconds), each followed by its floor, the medians compared; an entry that
 // writes, two of each, their means. An entry that ends in a message, takes
 // over 10 s or over twice its floor fails the run, unless its preview showed
 // within 0.1 s (printed "instant"); a ratio under 1 is flagged (the floor
@@ -73,10 +73,12 @@ const char *const HeavyEntries[] = {
     "Stock Ledger Report",     "Stock Card Information Enquiry",
 };
 
-// An entry under this many seconds is measured over this many warm rounds,
+// An entry that only reads is measured over several warm rounds (more for
+// one under kShortEntrySeconds), and over this many first opens against as
+// many cold floors.
 constexpr double kShortEntrySeconds = 2.0;
 constexpr int kShortEntryRounds = 5;
-// and over this many first opens against as many cold floors.
+constexpr int kLongEntryRounds = 3;
 constexpr int kColdFloors = 3;
 
 using testing_support::buttonCaption;
@@ -495,11 +497,11 @@ int run(int argc, char **argv)
             round = first;
         const qsizetype writes = std::count_if(round.sent.cbegin(), round.sent.cend(),
                                                [](const Sent &f) { return f.write.has_value(); });
-        // A short entry that only reads is timed over several warm rounds and
-        // its floor as often, the medians compared: a single round of a few
-        // hundredths swings by half with the machine's other work.
-        const bool isShort = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && warm
-                            && round.total < kShortEntrySeconds;
+        // An entry that only reads is timed over several rounds and its floor
+        // as often, the medians compared: a single round swings by a fifth
+        // with the machine's other work, one of a few hundredths by half.
+        const bool repeated = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes == 0 && warm;
+        const int warmRounds = round.total < kShortEntrySeconds ? kShortEntryRounds : kLongEntryRounds;
         // An entry that writes leaves the old rows' versions for the next
         // reader of its table to collect, so consecutive rounds alternate
         // between collecting one generation and two: it runs twice more
@@ -594,13 +596,13 @@ int run(int argc, char **argv)
             coolEngine();
             coldFloors << replayFloor(r.sent, false);
         };
-        if (isShort) {
+        if (repeated) {
             // Each further round and its floor one after the other, so that
             // a few seconds' slowdown of the machine meets both.
             const QList<Sent> sent = round.sent;
             QList<Round> rest;
             rest << std::move(round);
-            for (int r = 1; r < kShortEntryRounds; ++r) {
+            for (int r = 1; r < warmRounds; ++r) {
                 rest << runRound(title, *entry, open, false);
                 floors << replayFloor(sent, false);
             }
@@ -640,9 +642,9 @@ int run(int argc, char **argv)
         QString note = QStringLiteral("%1 rows, %2 reads").arg(rows).arg(reads);
         if (writes)
             note += QStringLiteral(", %1 write steps").arg(writes);
-        if (isShort)
+        if (repeated)
             note += QStringLiteral("; medians of %1 warm rounds (%2 s) and floors (%3 s)")
-                        .arg(kShortEntryRounds)
+                        .arg(warmRounds)
                         .arg(listed(totals), listed(floors));
         if (writesTwice)
             note += QStringLiteral("; means of 2 warm rounds (%1 s) and floors (%2 s)").arg(listed(totals), listed(floors));

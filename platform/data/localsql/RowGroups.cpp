@@ -447,15 +447,23 @@ std::vector<int> RowGroups::ordered(const QList<QPair<int, bool>> &order, const 
         SortColumn &s = columns[k];
         s.desc = keys[qsizetype(k)].second;
         s.kind = type < 0 ? SortColumn::Other : kindOf(type);
-        if (s.kind == SortColumn::Text)
-            s.texts.resize(size_t(n));
-        else if (s.kind == SortColumn::Real)
-            s.reals.resize(size_t(n));
-        else if (s.kind == SortColumn::Integer)
-            s.integers.resize(size_t(n));
-        else
-            s.others.resize(size_t(n));
     }
+    // The columns' room, fresh memory to fault in and clear: a few columns
+    // of many groups each on a thread.
+    const int roomParts = std::min(int(width), platform::partsFor(size_t(n) * width, size_t(1) << 18, 8));
+    platform::inParts(roomParts, [&](int part) {
+        for (size_t k = size_t(part); k < width; k += size_t(roomParts)) {
+            SortColumn &s = columns[k];
+            if (s.kind == SortColumn::Text)
+                s.texts.resize(size_t(n));
+            else if (s.kind == SortColumn::Real)
+                s.reals.resize(size_t(n));
+            else if (s.kind == SortColumn::Integer)
+                s.integers.resize(size_t(n));
+            else
+                s.others.resize(size_t(n));
+        }
+    });
     std::vector<char> highUnits(width * size_t(parts), 0);  // per range: a text holds a unit ordered apart
     platform::inParts(parts, [&](int part) {
         const auto [from, to] = rangeOf(part);
