@@ -79,7 +79,7 @@ const char *const HeavyEntries[] = {
 constexpr double kShortEntrySeconds = 2.0;
 constexpr int kShortEntryRounds = 5;
 constexpr int kLongEntryRounds = 3;
-constexpr int kColdFloors = 3;
+constexpr int kFirstOpens = 3;
 
 using testing_support::buttonCaption;
 using testing_support::buttonWithCaption;
@@ -424,6 +424,13 @@ int run(int argc, char **argv)
         bench::MemoryRule memory;
         QStringList messages;
     };
+    // The round of the median time; `totals` gets every round's, in order.
+    const auto medianRound = [](QList<Round> &rounds, QList<double> &totals) {
+        std::sort(rounds.begin(), rounds.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
+        for (const Round &r : std::as_const(rounds))
+            totals << r.total;
+        return std::move(rounds[rounds.size() / 2]);
+    };
     const auto runRound = [](const QString &title, const session::CatalogueEntry &entry, const session::CatalogueOpener &open,
                              bool keepWriteValues) {
         Round round;
@@ -508,7 +515,7 @@ int run(int argc, char **argv)
         // and its floor twice, their means compared.
         const bool writesTwice = !qEnvironmentVariableIsSet("BENCH_ROUNDS") && writes > 0 && warm;
         QList<double> totals{round.total};
-        QList<double> firstTotals;  // a short entry's first opens
+        QList<double> firstTotals;  // a repeated entry's first opens
         if (writesTwice) {
             Round again = runRound(title, *entry, open, false);
             writesKept = writesKept && takeWriteValues(again.sent, round.sent);
@@ -606,24 +613,18 @@ int run(int argc, char **argv)
                 rest << runRound(title, *entry, open, false);
                 floors << replayFloor(sent, false);
             }
-            std::sort(rest.begin(), rest.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
             totals.clear();
-            for (const Round &r : std::as_const(rest))
-                totals << r.total;
-            round = std::move(rest[rest.size() / 2]);
+            round = medianRound(rest, totals);
             // Its first opens the same way, each from an emptied engine cache.
             QList<Round> firsts;
             firsts << std::move(first);
             coldFloorOf(firsts.back());
-            for (int r = 1; r < kColdFloors; ++r) {
+            for (int r = 1; r < kFirstOpens; ++r) {
                 coolEngine();
                 firsts << runRound(title, *entry, open, true);
                 coldFloorOf(firsts.back());
             }
-            std::sort(firsts.begin(), firsts.end(), [](const Round &a, const Round &b) { return a.total < b.total; });
-            for (const Round &r : std::as_const(firsts))
-                firstTotals << r.total;
-            first = std::move(firsts[firsts.size() / 2]);
+            first = medianRound(firsts, firstTotals);
         } else {
             coldFloorOf(first);
         }
@@ -681,7 +682,7 @@ int run(int argc, char **argv)
         QString firstOpen = QStringLiteral("a user's first open, from a cold engine cache as its floor");
         if (!firstTotals.isEmpty())
             firstOpen += QStringLiteral("; medians of %1 (%2 s) and of their floors (%3 s)")
-                             .arg(kColdFloors)
+                             .arg(kFirstOpens)
                              .arg(listed(firstTotals), listed(coldFloors));
         if (warm)
             printRound(first, "first", coldFloor, firstOpen);

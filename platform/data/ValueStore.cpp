@@ -63,17 +63,13 @@ void ValueStore::TextBlocks::clear()
     blockSize = kFirstBlock;
 }
 
-const char *ValueStore::TextBlocks::add(QStringView text)
+size_t ValueStore::TextBlocks::room(qsizetype chars, size_t charBytes)
 {
-    const qsizetype n = text.size();
-    if (n == 0)
-        return reinterpret_cast<const char *>(&kEmptyText);
-    // Room for the text as UTF-16; packed one byte a character while the
-    // characters allow, which one pass finds out (most texts are Latin-1).
-    const auto room = [](qsizetype chars, size_t charBytes) {
-        return (sizeof(quint32) + size_t(chars) * charBytes + 3) & ~size_t(3);
-    };
-    const size_t need = room(n, 2);
+    return (sizeof(quint32) + size_t(chars) * charBytes + 3) & ~size_t(3);
+}
+
+char *ValueStore::TextBlocks::reserve(size_t need)
+{
     if (size_t(end - next) < need) {
         // A text longer than a block has one of its own.
         const size_t size = std::max(blockSize, need);
@@ -86,7 +82,18 @@ const char *ValueStore::TextBlocks::add(QStringView text)
         end = block + size;
         blockSize = std::min(blockSize * 2, platform::kHugeBlockBytes);
     }
-    char *held = next;
+    return next;
+}
+
+const char *ValueStore::TextBlocks::add(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return reinterpret_cast<const char *>(&kEmptyText);
+    // Room for the text as UTF-16; packed one byte a character while the
+    // characters allow, which one pass finds out (most texts are Latin-1).
+    const size_t need = room(n, 2);
+    char *held = reserve(need);
     char *chars = held + sizeof(quint32);
     const char16_t *from = text.utf16();
     char16_t wide = 0;
@@ -108,19 +115,8 @@ const char *ValueStore::TextBlocks::add(QLatin1StringView text)
     const qsizetype n = text.size();
     if (n == 0)
         return reinterpret_cast<const char *>(&kEmptyText);
-    const size_t need = (sizeof(quint32) + size_t(n) + 3) & ~size_t(3);
-    if (size_t(end - next) < need) {
-        const size_t size = std::max(blockSize, need);
-        char *block = static_cast<char *>(platform::allocateBlock(size));
-        if (!block)
-            throw std::bad_alloc();
-        blocks.emplace_back(block, size);
-        bytes += size;
-        next = block;
-        end = block + size;
-        blockSize = std::min(blockSize * 2, platform::kHugeBlockBytes);
-    }
-    char *held = next;
+    const size_t need = room(n, 1);
+    char *held = reserve(need);
     std::memcpy(held + sizeof(quint32), text.data(), size_t(n));
     next += need;
     const quint32 header = quint32(n) << 2;
@@ -378,32 +374,16 @@ bool ValueStore::appendShared(int column, const QVariant &value, bool unpad)
     Column &c = *m_columns[size_t(column)];
     if (c.kind != Kind::String || value.typeId() != QMetaType::QString || value.isNull())
         return false;
-    const QString &text = *static_cast<const QString *>(value.constData());
-    // A text equal to the row before's (an item's code on each of its
-    // stores' rows) takes its packed copy, found without the table, also in
-    // a column whose texts are too distinct to share. A NULL's slot and an
-    // empty text have no characters, so no run starts from them.
-    if (c.values.count > 0) {
-        const char *last = *static_cast<const char *const *>(c.values.last());
-        if (last && TextBlocks::length(last) > 0 && TextBlocks::sameText(last, text, unpad)) {
-            *static_cast<const char **>(c.values.grow()) = last;
-            return true;
-        }
-    }
-    if (!c.shared.sharing)
-        return false;
     // Held without its trailing blanks when `unpad`: a shared text has none,
     // so trimming a row's text in place never cuts another's.
+    const QString &text = *static_cast<const QString *>(value.constData());
+    if (text.isNull())
+        return false;  // a null text, not a NULL: append() keeps it so
     qsizetype n = text.size();
     if (unpad)
         while (n > 0 && text[n - 1] == QLatin1Char(' '))
             --n;
-    if (n == 0)
-        return false;  // blanks only: kept as a text of its own, as append() keeps it
-    const char *packed = c.shared.find(QStringView(text).first(n), c.packed);
-    if (!packed)
-        return false;
-    *static_cast<const char **>(c.values.grow()) = packed;
+    appendText(c, QStringView(text).first(n));
     return true;
 }
 
@@ -421,40 +401,28 @@ void ValueStore::appendNull(int column, QMetaType type)
     c.nulls.push_back(true);
 }
 
-void ValueStore::appendInt(int column, int value)
+template <typename Stored, typename Value>
+void ValueStore::appendPlain(int column, Kind kind, Stored stored, const Value &value)
 {
     Column &c = *m_columns[size_t(column)];
-    if (c.kind != Kind::Int)
+    if (c.kind != kind)
         return append(column, QVariant(value));
-    *static_cast<qint32 *>(c.values.grow()) = value;
+    *static_cast<Stored *>(c.values.grow()) = stored;
     c.nulls.push_back(false);
 }
+
+void ValueStore::appendInt(int column, int value) { appendPlain<qint32>(column, Kind::Int, value, value); }
 
 void ValueStore::appendLongLong(int column, qlonglong value)
 {
-    Column &c = *m_columns[size_t(column)];
-    if (c.kind != Kind::LongLong)
-        return append(column, QVariant(value));
-    *static_cast<qint64 *>(c.values.grow()) = value;
-    c.nulls.push_back(false);
+    appendPlain<qint64>(column, Kind::LongLong, value, value);
 }
 
-void ValueStore::appendDouble(int column, double value)
-{
-    Column &c = *m_columns[size_t(column)];
-    if (c.kind != Kind::Double)
-        return append(column, QVariant(value));
-    *static_cast<double *>(c.values.grow()) = value;
-    c.nulls.push_back(false);
-}
+void ValueStore::appendDouble(int column, double value) { appendPlain<double>(column, Kind::Double, value, value); }
 
 void ValueStore::appendDate(int column, QDate value)
 {
-    Column &c = *m_columns[size_t(column)];
-    if (c.kind != Kind::Date)
-        return append(column, QVariant(value));
-    *static_cast<qint64 *>(c.values.grow()) = value.toJulianDay();
-    c.nulls.push_back(false);
+    appendPlain<qint64>(column, Kind::Date, value.toJulianDay(), value);
 }
 
 void ValueStore::appendUtf8(int column, const char *text, qsizetype bytes, bool unpad)

@@ -42,9 +42,10 @@ public:
     void append(int column, QVariant &&value);
     // Appends a text to a text column as the column holds it: its trailing
     // blanks dropped when `unpad`, sharing the buffer of an equal text
-    // appended before (always that of the row before when equal). False, appending nothing, when the value is not a
-    // text with more than blanks, or the column's texts proved too distinct
-    // to share: append() it then.
+    // appended before (always that of the row before when equal, else the
+    // column's shared copy while its texts repeat enough). False, appending
+    // nothing, when the value is not a text (or a null QString) or the
+    // column keeps QVariants: append() it then.
     bool appendShared(int column, const QVariant &value, bool unpad);
     // Appends a fetch's value as append() keeps the QVariant the driver
     // would make of it, without making one: a null of the value's `type`, a
@@ -142,6 +143,10 @@ private:
         size_t blockSize = kFirstBlock;  // of the next block
 
         void clear();
+        // The bytes a text of `chars` characters of `charBytes` takes, and
+        // where it goes: the next block when the last has no room.
+        static size_t room(qsizetype chars, size_t charBytes);
+        char *reserve(size_t need);
         const char *add(QStringView text);
         const char *add(QLatin1StringView text);
         static QString text(const char *held);
@@ -211,6 +216,10 @@ private:
     // A text column's next text, held once where it repeats.
     template <typename Text>
     static void appendText(Column &column, Text text);
+    // A plain column's next value as `kind` keeps it; a column of another
+    // kind takes it as append() takes the QVariant of `value`.
+    template <typename Stored, typename Value>
+    void appendPlain(int column, Kind kind, Stored stored, const Value &value);
     static const QString &readText(TextReads &reads, const char *held);
     static bool plainValue(const Column &column, size_t row, TextReads &reads, PlainValue &out);
     void toVariants(Column &column);  // a value of another type arrived: fall back
