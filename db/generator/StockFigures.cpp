@@ -178,8 +178,9 @@ void writeMonthStatements(FbConnection &stk, const Catalogue &c, Random &random,
             MonthSums s = trail.month(store.code, c.monthStart().addMonths(-back));
             for (double &v : s)
                 v = cents(v);
-            // The statement's cost totals: in at cost, out at cost with own use and damage.
-            costMove.push_back(s[ReceiveCost] + s[TransferInCost] + s[BillingInCost] + s[AdjustCost] -
+            // The statement's cost totals: in at cost (transfers in at their amount),
+            // out at cost with own use and damage.
+            costMove.push_back(s[ReceiveCost] + s[TransferInAmt] + s[BillingInCost] + s[AdjustCost] -
                                s[DeliveryCost] - s[ReturnCost] - s[TransferOutCost] - s[BillingOutCost] -
                                s[SaleCost] - s[OwnUseCost] - s[BrokenCost]);
             qtyMove.push_back(s[Receive] + s[TransferIn] + s[BillingIn] + s[Adjust] - s[Delivery] - s[Return] -

@@ -85,10 +85,9 @@ QList<SpSchemaRow> spSchemaRows(const QList<QPair<QString, double>> &sales, cons
 
     QList<SpSchemaRow> rows;
     rows.reserve(sales.size());
+    // Every promoter the sales statement returns makes a row, the empty one
+    // included, so the grand total holds every sale of the month.
     for (const auto &[code, amount] : sales) {
-        // Sales rung up without a sales person are no one's sales.
-        if (code.trimmed().isEmpty())
-            continue;
         SpSchemaRow row;
         row.code = code;
         const SpPerson person = people.value(code);

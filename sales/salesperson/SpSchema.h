@@ -75,7 +75,7 @@ struct SpSchemaRow {
 
 // Every promoter's row (a promoter missing from the users keeps its code
 // with empty name, group and schema), ordered by group, then code or name.
-// Sales without a promoter make no row.
+// Sales without a promoter make a row with an empty code.
 QList<SpSchemaRow> spSchemaRows(const QList<QPair<QString, double>> &sales, const QHash<QString, SpPerson> &people,
                                 const QHash<QString, QString> &groupNames, const QList<CommissionBracket> &brackets,
                                 SpSort sort);

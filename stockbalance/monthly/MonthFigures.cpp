@@ -9,11 +9,12 @@ namespace stockbalance::monthly {
 MonthTotals monthTotals(const FigureOf &f)
 {
     MonthTotals t;
-    // Transfers in enter the cost total at cost, as the statement prints them.
-    t.costIn = f("S_RECEIVE_COST") + f("S_TRANSFER_IN_COST") + f("S_BILLING_IN_COST") + f("S_ADJUST_COST");
+    // Transfers in enter the cost total at their amount (the grid's
+    // "TransferInTotl" and the statement's line) and the amount total at cost.
+    t.costIn = f("S_RECEIVE_COST") + f("S_TRANSFER_IN_AMT") + f("S_BILLING_IN_COST") + f("S_ADJUST_COST");
     t.costOut = f("S_DELIVERY_COST") + f("S_RETURN_COST") + f("S_TRANSFER_OUT_COST") + f("S_BILLING_OUT_COST") +
                 f("S_SALE_COST") + f("S_OWNUSE_AMT") + f("S_BROKEN_STOCK");
-    t.priceIn = f("S_RECEIVE_AMT") + f("S_TRANSFER_IN_AMT") + f("S_BILLING_IN_AMT") + f("S_PRICE_INCREASED");
+    t.priceIn = f("S_RECEIVE_AMT") + f("S_TRANSFER_IN_COST") + f("S_BILLING_IN_AMT") + f("S_PRICE_INCREASED");
     t.priceOut = f("S_DELIVERY_AMT") + f("S_RETURN_AMT") + f("S_TRANSFER_OUT_AMT") + f("S_BILLING_OUT_AMT") +
                  f("S_SALE_AMT") + f("S_PRICE_DECREASED");
     t.balCost = f("S_OPENBAL_COST") + t.costIn - t.costOut;
@@ -30,7 +31,7 @@ const std::vector<GridColumn> &gridColumns()
         {"S_YEAR", "Year", false},
         {"S_OPENBAL_COST", "OpenBalCost", true},
         {"S_RECEIVE_COST", "ReceiveCost", true},
-        {"S_TRANSFER_IN_COST", "TransferInTotl", true},
+        {"S_TRANSFER_IN_AMT", "TransferInTotl", true},
         {"S_BILLING_IN_COST", "BillingInCost", true},
         {"S_ADJUST_COST", "ChangeCost", true},
         {"S_PRICE_INCREASED", "PriceIncrease", true},
@@ -56,7 +57,7 @@ const std::vector<StatementLine> &statementLines()
     static const std::vector<StatementLine> lines = {
         {"STOCK BRING FORWARD", "S_OPENBAL_COST", LineColumn::Total},
         {"PURCHASE", "S_RECEIVE_COST", LineColumn::Item},
-        {"TRANSFER IN NOTE", "S_TRANSFER_IN_COST", LineColumn::Item},
+        {"TRANSFER IN NOTE", "S_TRANSFER_IN_AMT", LineColumn::Item},
         {"INTER-BRANCH STOCK TRANSFER IN", "S_BILLING_IN_COST", LineColumn::Item},
         {"STOCK ADJUSTMENT", "S_ADJUST_COST", LineColumn::Item},
         {"PRICE INCREASED", "S_PRICE_INCREASED", LineColumn::Side},

@@ -20,7 +20,7 @@ LINES = [
     ("STOCK BRING FORWARD", "S_OPENBAL_COST", "total"),
     ("ADD: STOCK IN", None, None),
     ("PURCHASE", "S_RECEIVE_COST", "item"),
-    ("TRANSFER IN NOTE", "S_TRANSFER_IN_COST", "item"),
+    ("TRANSFER IN NOTE", "S_TRANSFER_IN_AMT", "item"),
     ("INTER-BRANCH STOCK TRANSFER IN", "S_BILLING_IN_COST", "item"),
     ("STOCK ADJUSTMENT", "S_ADJUST_COST", "item"),
     ("PRICE INCREASED", "S_PRICE_INCREASED", "side"),

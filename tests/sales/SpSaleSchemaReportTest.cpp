@@ -29,7 +29,8 @@ namespace {
 
 QString stamp(const QDateTime &at) { return "'" + at.toString("MM/dd/yyyy hh:mm:ss") + "'"; }
 
-// This month's sales of four promoters (one unknown) in two stores, a line of
+// This month's sales of four promoters (one unknown), a line without a sales
+// person and a void line (counted like any other) in two stores, a line of
 // last month and one at the first moment of next month; one schema with
 // overlapping brackets and names holding an apostrophe.
 AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
@@ -61,21 +62,25 @@ AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
             const char *promoter, *store, *supplier;
             QDateTime at;
             double net;
+            const char *status = "NS";
         } lines[] = {
             {"SP1", "S01", "SUP1", first.startOfDay(), 600},  // SP1: 1000 in the month, its last evening included
             {"SP1", "S02", "SUP2", lastEvening, 400},
             {"SP2", "S02", "SUP2", first.startOfDay().addSecs(3600), 2000},
+            {"SP2", "S02", "SUP2", first.startOfDay().addSecs(3600), 100, "VD"},  // SP2: 2100
             {"SP3", "S01", "SUP1", first.startOfDay().addSecs(7200), 50},
             {"GHOST", "S01", "SUP2", first.startOfDay().addSecs(7200), 10},
+            {"", "S01", "SUP1", first.startOfDay().addSecs(7200), 25},
             {"SP1", "S01", "SUP1", first.addDays(-1).startOfDay(), 700},  // last month
             {"SP2", "S01", "SUP1", first.addMonths(1).startOfDay(), 800},  // next month
         };
         int seq = 0;
         for (const auto &l : lines)
             seed.sql("POSSTK", QString("INSERT INTO POS_SALESDTL (SDTL_DTLLINK, SDTL_SEQNO, SDTL_STORE, "
-                                       "SDTL_CLOSEDATE, SDTL_NETPRICE, SDTL_PROMOTERID, SDTL_STK_SUPPLIER) "
-                                       "VALUES ('R1', %1, '%2', %3, %4, '%5', '%6')")
-                                   .arg(++seq).arg(l.store, stamp(l.at)).arg(l.net).arg(l.promoter, l.supplier));
+                                       "SDTL_CLOSEDATE, SDTL_NETPRICE, SDTL_PROMOTERID, SDTL_STK_SUPPLIER, "
+                                       "SDTL_STATUS) VALUES ('R1', %1, '%2', %3, %4, '%5', '%6', '%7')")
+                                   .arg(++seq).arg(l.store, stamp(l.at)).arg(l.net)
+                                   .arg(l.promoter, l.supplier, l.status));
     });
     return b;
 }
@@ -101,15 +106,16 @@ TEST(SpSaleSchemaReport, MonthFiguresGroupedInThePdf)
         });
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const QString month = QDate::currentDate().toString("MMM").toUpper();
-    // Ungrouped GHOST first; SP1's 1000 lies in brackets 1 and 3: the lowest id, 1 %;
-    // SP2's 2000 in 2 and 3: 2.5 %; SP3's schema has no bracket.
+    // Ungrouped first: the sales without a sales person, then GHOST. SP1's 1000
+    // lies in brackets 1 and 3: the lowest id, 1 %; SP2's 2100 in 2: 2.5 %;
+    // SP3's schema has no bracket. Every line of the month is in the totals.
     EXPECT_TRUE(inOrder(text, {"Sales Person Sales Report by Schema", "Store : All Store",
                                "Date Range : " + month + ", " + QString::number(QDate::currentDate().year()),
-                               "Sort Order by : Description", "GHOST", "0.00 %", "10.00", "0.00", "Group Total",
-                               "FLOOR", "Floor's Staff", "SP2", "Al Lim", "S'1", "2.50 %", "2000.00", "50.00",
-                               "SP1", "Pat O'Neil", "S'1", "1.00 %", "1000.00", "10.00", "Group Total", "3000.00",
-                               "60.00", "MGR", "Managers", "SP3", "Cy Ong", "NONE", "0.00 %", "50.00", "0.00",
-                               "Grand Total", "3060.00", "60.00"}))
+                               "Sort Order by : Description", "0.00 %", "25.00", "0.00", "GHOST", "0.00 %",
+                               "10.00", "0.00", "Group Total", "35.00", "0.00", "FLOOR", "Floor's Staff", "SP2",
+                               "Al Lim", "S'1", "2.50 %", "2100.00", "52.50", "SP1", "Pat O'Neil", "S'1", "1.00 %",
+                               "1000.00", "10.00", "Group Total", "3100.00", "62.50", "MGR", "Managers", "SP3",
+                               "Cy Ong", "NONE", "0.00 %", "50.00", "0.00", "Grand Total", "3185.00", "62.50"}))
         << text.toStdString();
 }
 
@@ -130,7 +136,7 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{"GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
+    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{" 25 0 0", "GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
 
     // OK narrows to FLOOR and prints the criteria whatever the setting says.
     f.cbFilter->click();
@@ -159,5 +165,5 @@ TEST(SpSaleSchemaReport, SupplierLoginSeesTheSalesOfItsItemsOnly)
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{"SP1 600 1 6", "SP3 50 0 0"}));
+    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{" 25 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
 }

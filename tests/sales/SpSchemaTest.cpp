@@ -99,22 +99,23 @@ TEST(SpSchemaRows, FiguresOrderAndUnknownPromoters)
     const QList<QPair<QString, double>> sales = {{"SP3", 50}, {"SP1", 1000.004}, {"GHOST", 10}, {"", 2363.33}, {"SP2", 1234.565}};
 
     const QList<SpSchemaRow> byCode = spSchemaRows(sales, people, groups, brackets, SpSort::Code);
-    ASSERT_EQ(byCode.size(), 4) << "sales without a sales person make no row";
+    ASSERT_EQ(byCode.size(), 5) << "sales without a sales person make a row of their own";
     QStringList codes;
     for (const SpSchemaRow &r : byCode)
         codes << r.code;
-    EXPECT_EQ(codes, (QStringList{"GHOST", "SP1", "SP2", "SP3"}));
-    EXPECT_EQ(byCode[0].name, "");
-    EXPECT_EQ(byCode[0].commissionPct, 0);
-    EXPECT_EQ(workTableValues(byCode[1]),
-              (QVariantList{"SP1", "Bea Tan", "FLOOR", "Floor Staff", "S'1", 1000.0, 1.0, 10.0}));
+    EXPECT_EQ(codes, (QStringList{"", "GHOST", "SP1", "SP2", "SP3"}));
+    EXPECT_EQ(workTableValues(byCode[0]), (QVariantList{"", "", "", "", "", 2363.33, 0.0, 0.0}));
+    EXPECT_EQ(byCode[1].name, "");
+    EXPECT_EQ(byCode[1].commissionPct, 0);
     EXPECT_EQ(workTableValues(byCode[2]),
+              (QVariantList{"SP1", "Bea Tan", "FLOOR", "Floor Staff", "S'1", 1000.0, 1.0, 10.0}));
+    EXPECT_EQ(workTableValues(byCode[3]),
               (QVariantList{"SP2", "Al Lim", "FLOOR", "Floor Staff", "S'1", 1234.57, 2.5, 30.86}));
-    EXPECT_EQ(byCode[3].commission, 0);  // no schema
+    EXPECT_EQ(byCode[4].commission, 0);  // no schema
 
     const QList<SpSchemaRow> byName = spSchemaRows(sales, people, groups, brackets, SpSort::Description);
-    EXPECT_EQ(byName[1].code, "SP2");  // Al before Bea within FLOOR
-    EXPECT_EQ(byName[2].code, "SP1");
+    EXPECT_EQ(byName[2].code, "SP2");  // Al before Bea within FLOOR
+    EXPECT_EQ(byName[3].code, "SP1");
     EXPECT_EQ(sortCaption(SpSort::Description), "Sort Order by : Description");
 }
 

@@ -371,7 +371,7 @@ TEST(MonthlyBalanceFixture, CsvBytesOfTheMonth)
     AppEnvironment env(fixture({"BALMTH"}, {"INSERT INTO STK_MOVEMENT_MONTH (S_STORE, S_CTRNO, S_MONTH, S_YEAR, "
                                            "S_OPENBAL_COST, S_RECEIVE_COST, S_TRANSFER_IN_COST, S_TRANSFER_IN_AMT, "
                                            "S_SALE_COST, S_PRICE_INCREASED) VALUES ('S1', 'ALL', 7, 2026, 1000, "
-                                           "262.5, 100, 130, 112.5, 4)"}));
+                                           "262.5, 130, 100, 112.5, 4)"}));
     TdlgStkBal_MTHFilter f;
     showJuly(f);
     const QString file = env.dir.file("month.csv");
@@ -384,6 +384,7 @@ TEST(MonthlyBalanceFixture, CsvBytesOfTheMonth)
     });
     f.cxButton2->click();
     EXPECT_EQ(env.messages.lastText(), "Excel Out Done.");
+    // S1's transfers in: cost 130, amount 100; the grid and the cost total take the amount.
     QFile csv(file);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().toStdString(),
@@ -432,11 +433,12 @@ TEST(MonthlyBalanceFixture, CatalogueEntryPrintsTheStatementPerStore)
     const QStringList lines = testing_support::pdfLines(pdf);
     const QString text = lines.join('|');
     // HQ01 (transfer out only), S1 and S2, each on its own page with its statement.
-    // S1: in 160 + 30 = 190; out 60 + 10 + 20 + 14 + 7 = 111; closing 79.
+    // S1: in 160 + 33 (the transfer in at its amount; cost 30) = 193;
+    // out 60 + 10 + 20 + 14 + 7 = 111; closing 82.
     for (const char *piece : {"Kivo Retail", "Stock Balance Report-MONTHLY", "JULY", "2026", "HQ01", "Head Office",
-                              "S1", "Harbour", "PURCHASE 160.00", "TRANSFER IN NOTE 30.00", "TOTAL STOCK IN 190.00",
+                              "S1", "Harbour", "PURCHASE 160.00", "TRANSFER IN NOTE 33.00", "TOTAL STOCK IN 193.00",
                               "DELIVERY 60.00", "RETURN TO SUPPLIER 10.00", "SHOP-OWN USED 7.00",
-                              "NET SALES - COST 14.00", "TOTAL STOCK OUT 111.00", "STOCK BALANCE C/FORWARD 79.00",
+                              "NET SALES - COST 14.00", "TOTAL STOCK OUT 111.00", "STOCK BALANCE C/FORWARD 82.00",
                               "Hill, East", "STOCK BRING FORWARD 500.00", "PREPARE BY:"})
         EXPECT_TRUE(text.contains(piece)) << piece << "\n" << text.toStdString();
 }

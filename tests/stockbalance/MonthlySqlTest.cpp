@@ -141,10 +141,11 @@ TEST(MonthlySql, RangeMustLieInOneMonthAndYearMustBeAYear)
 
 TEST(MonthlyFigures, ClosingValueAtCostAndTheStatementAddsUp)
 {
-    // Opening 1000; in: receive 500, transfer in at cost 200 (amount 260),
+    // Opening 1000; in: receive 500, transfer in at its amount 260 (cost 200),
     // billing in 100, adjustment -50; out: delivery 30, return 20, transfer
     // out 40, billing out 60, sales cost 300, own use 10, damage 5. Price
     // changes, vouchers and the sales discount are printed beside the totals.
+    // The amount totals take the transfers in at cost.
     const QMap<QString, double> row{
         {"S_OPENBAL_COST", 1000}, {"S_RECEIVE_COST", 500},    {"S_TRANSFER_IN_COST", 200}, {"S_TRANSFER_IN_AMT", 260},
         {"S_BILLING_IN_COST", 100}, {"S_ADJUST_COST", -50},   {"S_DELIVERY_COST", 30},    {"S_RETURN_COST", 20},
@@ -153,10 +154,10 @@ TEST(MonthlyFigures, ClosingValueAtCostAndTheStatementAddsUp)
         {"S_SALE_DISC", 44},       {"S_RECEIVE_AMT", 600},    {"S_SALE_AMT", 450}};
     const FigureOf figure = [&row](const char *c) { return row.value(c); };
     const MonthTotals t = monthTotals(figure);
-    EXPECT_DOUBLE_EQ(t.costIn, 750);
+    EXPECT_DOUBLE_EQ(t.costIn, 810);
     EXPECT_DOUBLE_EQ(t.costOut, 465);
-    EXPECT_DOUBLE_EQ(t.balCost, 1285);
-    EXPECT_DOUBLE_EQ(t.priceIn, 600 + 260 + 77);
+    EXPECT_DOUBLE_EQ(t.balCost, 1345);
+    EXPECT_DOUBLE_EQ(t.priceIn, 600 + 200 + 77);
     EXPECT_DOUBLE_EQ(t.priceOut, 450 + 66);
 
     // The item lines printed between two totals add up to the second one.
