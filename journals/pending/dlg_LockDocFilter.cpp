@@ -103,6 +103,10 @@ JournalDefinition pendingJournal()
     j.reportTypeChoice = false;
     j.statusChoice = false;
     j.modeInCaption = true;
+    // Held and locked documents are looked for across every store first;
+    // the default store only fills the store and region boxes.
+    j.storeBox = fl::standardStoreBox({fl::StoreOption::All, fl::StoreOption::Store, fl::StoreOption::Region},
+                                      fl::StoreOption::All);
     return j;
 }
 

@@ -334,14 +334,14 @@ QString receiveSql(const ReceiveChoices &c)
 {
     static const char *subGroups[] = {"M_BRAND", "M_CATEGORY", "M_GROUP", "M_DEPARTMENT", "S_SUPPLIER"};
     const int g = bounded(int(c.grouping), 5);
-    // Only the supplier grouping splits an item's receivings by supplier, so
-    // the other groupings hold each item (and its balance) once per store.
+    // One row per store, item and supplier in every grouping; the supplier
+    // grouping's range filters on M_SUPPLIER.
     const bool supplier = c.grouping == DetailGrouping::Supplier;
     QStringList lines;
     lines << QStringLiteral("SELECT S_STORE S_GROUPBY,");
     lines << QLatin1String(subGroups[g]) + QStringLiteral(" S_SUBGROUPBY,");
-    lines << QStringLiteral("S_PLUCODE, S_LINKCODE, S_PLULINKID,") +
-                 (supplier ? QStringLiteral(" S_SUPPLIER, S_SUPPLIER M_SUPPLIER,") : QString());
+    lines << QStringLiteral("S_PLUCODE, S_LINKCODE, S_PLULINKID, S_SUPPLIER,") +
+                 (supplier ? QStringLiteral(" S_SUPPLIER M_SUPPLIER,") : QString());
     lines << QStringLiteral("SUM(S_QTY) S_TOTAL_QTY, SUM(S_FOC) S_TOTAL_FOC, SUM(S_COST) S_COST_UNIT, "
                             "SUM(S_COSTDISC) S_COST_DISC,");
     lines << QStringLiteral("SUM(S_COSTTOTAL) S_COST_TOTAL, SUM(S_PRICE) S_UNIT_PRICE, SUM(S_TOTAL) S_TOTAL_PRICE,");
@@ -361,11 +361,12 @@ QString receiveSql(const ReceiveChoices &c)
         terms += QStringLiteral(" AND ") + c.linkTerm;
     if (!terms.isEmpty())
         lines << terms.trimmed();
-    lines << QStringLiteral("GROUP BY S_STORE, S_PLUCODE, S_LINKCODE, S_PLULINKID, ") +
-                 (supplier ? QStringLiteral("S_SUPPLIER, ") : QString()) +
-                 QStringLiteral("M_DESC, M_BARCODE, M_ALU, M_COLOR, M_SIZE, M_GROUP, M_DEPARTMENT, M_CATEGORY, M_BRAND");
+    lines << QStringLiteral("GROUP BY S_STORE, S_PLUCODE, S_LINKCODE, S_PLULINKID, S_SUPPLIER, "
+                            "M_DESC, M_BARCODE, M_ALU, M_COLOR, M_SIZE, M_GROUP, M_DEPARTMENT, M_CATEGORY, M_BRAND");
+    // An item's rows of several suppliers print in supplier order.
     lines << QStringLiteral("ORDER BY S_STORE,") + QLatin1String(subGroups[g]) +
-                 (c.sort == 1 ? QStringLiteral(",M_DESC") : QStringLiteral(",S_PLUCODE"));
+                 (c.sort == 1 ? QStringLiteral(",M_DESC") : QStringLiteral(",S_PLUCODE")) +
+                 (supplier ? QString() : QStringLiteral(",S_SUPPLIER"));
     return lines.join(CrLf);
 }
 

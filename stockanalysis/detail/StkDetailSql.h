@@ -126,8 +126,8 @@ struct ReceiveChoices {
     QString linkTerm;       // on the item master's columns (Mas.)
 };
 
-// One row per store and item (and supplier, for the supplier grouping) of
-// the posted receiving lines, ordered by store, group and sort.
+// One row per store, item and supplier of the posted receiving lines,
+// ordered by store, group and sort.
 QString receiveSql(const ReceiveChoices &choices);
 // The balances in every store of the items `linkIds`, a statement per list
 // of at most 1000 (the server's limit on a list is 1500).

@@ -1,6 +1,6 @@
 // "Daily Sales Receive Report": the posted receivings of a date range summed
-// per store and item (and supplier, for the supplier grouping), each with
-// the store's current balance, looked up by key.
+// per store, item and supplier, each row with the store's current balance
+// of the item, looked up by key.
 
 #include "session/CurrentUser.h"
 #include "framework/filter/FilterControls.h"
@@ -31,15 +31,10 @@ void addReceiveQuery(TdmStkDetail &m)
     session::DataModule::addLookups(rows, {{"S_GROUPNAME", "S_GROUPBY", m.tblStore, "M_CODE", "M_DESC"}});
     rows->addCalculatedField(QStringLiteral("S_SUBGROUPNAME"), QMetaType::QString, 40);
     rows->addCalculatedField(QStringLiteral("S_BALANCE"), QMetaType::Double);
-    rows->addCalculatedField(QStringLiteral("S_BALANCE_STORE"), QMetaType::Double);
     TdmStkDetail *module = &m;
     rows->setOnCalcFields([module](data::Dataset &d) {
-        const QString key = storeItemKey(d);
-        const double balance = module->valueByKey.value(key, 0.0);
-        d.fieldByName(QStringLiteral("S_BALANCE")).setValue(balance);
-        // The store totals count an item's balance once, on its first row.
+        d.fieldByName(QStringLiteral("S_BALANCE")).setValue(module->valueByKey.value(storeItemKey(d), 0.0));
         const QString sub = d.fieldByName(QStringLiteral("S_SUBGROUPBY")).asString();
-        d.fieldByName(QStringLiteral("S_BALANCE_STORE")).setValue(module->firstByKey.value(key) == sub ? balance : 0.0);
         data::Dataset *list = module->groupList(module->grouping);
         d.fieldByName(QStringLiteral("S_SUBGROUPNAME"))
             .setValue(list->locate(QStringLiteral("M_CODE"), sub.trimmed())
@@ -60,7 +55,6 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, 
     data::Dataset *rows = datasetOf(m, "qryStkReceive");
     resetQueries({rows});
     m.valueByKey.clear();
-    m.firstByKey.clear();
     m.keyedValuesRead = false;
     ReceiveChoices c;
     c.grouping = detailGrouping(f);
@@ -118,12 +112,6 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f)
         readBalances(m, *rows);
         rows->setFiltered(filtered);
     }
-    m.firstByKey.clear();
-    for (rows->first(); !rows->eof(); rows->next()) {
-        const QString key = storeItemKey(*rows);
-        if (!m.firstByKey.contains(key))
-            m.firstByKey.insert(key, rows->fieldByName(QStringLiteral("S_SUBGROUPBY")).asString());
-    }
     const ReportInputs in = f.inputs();
     const QString storeCaption = in.stores.caption;
     const QString group = in.caption(QStringLiteral("SubGroup"));
@@ -131,7 +119,7 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f)
     const QString dates = in.caption(QStringLiteral("DateRange"));
     AnalysisReportData data;
     data.dataset = rows;
-    for (const char *qty : {"S_TOTAL_QTY", "S_BALANCE", "S_BALANCE_STORE"})
+    for (const char *qty : {"S_TOTAL_QTY", "S_BALANCE"})
         data.pictures.insert(QLatin1String(qty), framework::Picture::Qty);
     data.calcHandlers = {{QStringLiteral("VarDateCalc"), [dates] { return dates; }},
                          {QStringLiteral("VarStoreCalc"), [storeCaption] { return storeCaption; }},

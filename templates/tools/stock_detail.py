@@ -239,10 +239,11 @@ def receive(letter, word):
     name, pipeline = f"ppR{short}", f"ppDB{short}"
     qty, bal = RECEIVE_COLUMNS[2], RECEIVE_COLUMNS[3]
 
-    def sums(prefix, balance_field, reset):
+    # Both totals sum the rows printed above them, so a store's total is the sum of its sub-group totals.
+    def sums(prefix, reset):
         extra = {"resetGroup": reset} if reset else {}
         return [calc(f"{prefix}Qty", "S_TOTAL_QTY", qty[3], 0.04, qty[4], 0.17, **number("qty", bold=True), **extra),
-                calc(f"{prefix}Bal", balance_field, bal[3], 0.04, bal[4], 0.17, **number("qty", bold=True), **extra)]
+                calc(f"{prefix}Bal", "S_BALANCE", bal[3], 0.04, bal[4], 0.17, **number("qty", bold=True), **extra)]
 
     header = heading(name, f"Daily Stock Receive Report By {word}", NARROW, [
         (None, "VarDate", "VarDateCalc", 0, 0.6), (None, "VarStore", "VarStoreCalc", 0, 0.8),
@@ -255,15 +256,14 @@ def receive(letter, word):
         band("header", 0.24, [label("ppLblStore", "STORE : ", 0, 0.04, 0.7, 0.17, fontSize=8, bold=True),
                               dbtext("ppDBTextStore", "S_GROUPBY", 0.7, 0.04, 0.6, 0.17, fontSize=8, bold=True),
                               dbtext("ppDBTextStoreName", "S_GROUPNAME", 1.35, 0.04, 3.0, 0.17, fontSize=8, bold=True)]),
-        # An item's balance counts once in its store, however many suppliers it was received from.
         band("footer", 0.3, [label("ppLblGrandTotal", "GRAND TOTAL : ", 3.0, 0.04, 1.9, 0.17, fontSize=8, bold=True,
-                                   alignment="right"), *sums("ppDBCalcStore", "S_BALANCE_STORE", "ppGroup1")])])
+                                   alignment="right"), *sums("ppDBCalcStore", "ppGroup1")])])
     sub = group("ppGroup2", pipeline, "S_SUBGROUPBY", [
         band("header", 0.22, [label("ppLblSubGroup", f"{word.upper()} : ", 0.15, 0.03, 1.2, 0.17, fontSize=8, bold=True),
                               dbtext("ppDBTextSub", "S_SUBGROUPBY", 1.35, 0.03, 0.8, 0.17, fontSize=8, bold=True),
                               dbtext("ppDBTextSubName", "S_SUBGROUPNAME", 2.2, 0.03, 3.0, 0.17, fontSize=8, bold=True)]),
         band("footer", 0.26, [label("ppLblSubTotal", f"{word.upper()} TOTAL : ", 3.0, 0.04, 1.9, 0.17, fontSize=8,
-                                    bold=True, alignment="right"), *sums("ppDBCalcSub", "S_BALANCE", "ppGroup2")])],
+                                    bold=True, alignment="right"), *sums("ppDBCalcSub", "ppGroup2")])],
                 keep=True)
     return report(name, pipeline, [header, store, sub, band("detail", 0.18, fields("ppDBTextCol", RECEIVE_COLUMNS)),
                                    criteria_summary(NARROW), page_footer(NARROW)])

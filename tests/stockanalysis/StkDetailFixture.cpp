@@ -39,7 +39,8 @@ AppEnvironment::Builder fixture(int linkType, const QString &supplierLogin)
                    {{"L1", "P1", "Green Tea", "B1", "NM", 0, 1.1, 1.25},
                     {"L2", "P2", "Rice Bag", "B2", "NM", 0, 1.8, 2},
                     {"L3", "P3", "Gift Set", "B1", "SI", 0, 1, 1},
-                    {"L4", "P4", "Tea Matrix", "B1", "CS", -1, 1, 1}});
+                    {"L4", "P4", "Tea Matrix", "B1", "CS", -1, 1, 1},
+                    {"L5", "P5", "Milk Tea", "B1", "NM", 0, 1, 1}});
         seed.rows("POSAPP", "MAS_STOCK_SUPP", {"M_PLULINKID", "M_SUPPLIER"},
                   {{"L1", "SUP1"},
                    {"L1", "SUP2"},
@@ -67,6 +68,7 @@ AppEnvironment::Builder fixture(int linkType, const QString &supplierLogin)
                      "S_DATE", "S_STATUS", "S_SUPPLIER"},
                     {{"H1", 1, "L1", "P1", 10, "S01", "", "R", "2026-03-05", "P", "SUP1"},
                      {"H1", 2, "L2", "P2", 5, "S01", "", "R", "2026-03-05", "P", "SUP2"},
+                     {"H1", 3, "L5", "P5", 2, "S01", "", "R", "2026-03-05", "P", "SUP1"},
                      {"H2", 1, "L1", "P1", -3, "S01", "S02", "O", "2026-03-06", "P", ""},
                      {"H3", 1, "L1", "P1", 7, "S01", "", "R", "2026-03-07", "T", "SUP2"},
                      {"H4", 1, "L2", "P2", 2, "S01", "", "B", "2026-03-08", "P", ""},

@@ -2,7 +2,8 @@
 
 // The stock detail fixture: two stores of one region, two brands, an item of
 // two suppliers, receivings (posted, held, trashed), a transfer, an internal
-// billing, last-purchase records and the stores' balances, all in March 2026.
+// billing, last-purchase records and the stores' balances (none for the
+// received P5), all in March 2026.
 
 #include "AppEnvironment.h"
 

@@ -259,30 +259,41 @@ TEST(StkDetailReports, LatestSupplierStockOfASupplierLoginIsItsOwn)
     session::setUserRestriction({});
 }
 
-TEST(StkDetailReports, DailyReceiveSumsPostedReceivingsWithBalancesCountedOncePerStore)
+TEST(StkDetailReports, DailyReceivePrintsARowPerSupplierAndTotalsThatAddUp)
 {
-    AppEnvironment env(fixture());
-    const QString text = printToPdf(env, "Daily Sales Receive Report", [](TdlgAnalysisFilter &f) {
-        EXPECT_EQ(f.windowTitle(), "Daily Stock Receive Filter Criteria");
-        setDates(f, "Date1", "Date2", March5, March5);
-        f.storeBox()->RadioButton1->setChecked(true);
-        f.groupBy->setCurrentIndex(4);
-    });
-    EXPECT_EQ(env.messages.modalNames(),
-              (QStringList{"dlgStkReceiveFilter", "dlgStkReceiveS", "PreviewWindow", "PrintDialog"}));
-    // S01 on 5 March: Green Tea 10 from SUP1 and 6 from SUP2, Rice Bag 5 from SUP2; the held receipt in S02
-    // stays out. The store's total holds Green Tea's balance 4 once: 4 + 3 = 7.
-    EXPECT_TRUE(inOrder(text, {"Daily Stock Receive Report By Supplier", "Date Range : 05/03/2026 To 05/03/2026",
-                               "Sub Group By : Supplier", "Store : All Store", "Sort : Sku Code", "STORE :", "S01",
-                               "Harbour", "SUPPLIER :", "SUP1", "Leaf Co", "P1", "Green Tea", "10.000", "4.000",
-                               "SUPPLIER TOTAL :", "10.000", "4.000", "SUP2", "Hill Farms", "P1", "6.000", "4.000",
-                               "P2", "Rice Bag", "5.000", "3.000", "SUPPLIER TOTAL :", "11.000", "7.000",
-                               "GRAND TOTAL :", "21.000", "7.000"}))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains("S02"));
+    // S01 on 5 March: Green Tea 10 from SUP1 and 6 from SUP2 (balance 4 on each row), Milk Tea 2 from
+    // SUP1 without a balance record, Rice Bag 5 from SUP2; the held receipt in S02 stays out.
+    const struct {
+        int grouping;
+        const char *dialog;
+        QStringList lines;  // from the store's header to its total
+    } cases[] = {
+        {0, "dlgStkReceiveB",
+         {"STORE : S01 Harbour", "BRAND : B1 Teas", "P1 Green Tea 10.000 4.000", "P1 Green Tea 6.000 4.000",
+          "P5 Milk Tea 2.000 0.000", "BRAND TOTAL : 18.000 8.000", "BRAND : B2 Grains", "P2 Rice Bag 5.000 3.000",
+          "BRAND TOTAL : 5.000 3.000", "GRAND TOTAL : 23.000 11.000"}},
+        {4, "dlgStkReceiveS",
+         {"STORE : S01 Harbour", "SUPPLIER : SUP1 Leaf Co", "P1 Green Tea 10.000 4.000", "P5 Milk Tea 2.000 0.000",
+          "SUPPLIER TOTAL : 12.000 4.000", "SUPPLIER : SUP2 Hill Farms", "P1 Green Tea 6.000 4.000",
+          "P2 Rice Bag 5.000 3.000", "SUPPLIER TOTAL : 11.000 7.000", "GRAND TOTAL : 23.000 11.000"}},
+    };
+    for (const auto &c : cases) {
+        AppEnvironment env(fixture());
+        const QString text = printToPdf(env, "Daily Sales Receive Report", [&c](TdlgAnalysisFilter &f) {
+            EXPECT_EQ(f.windowTitle(), "Daily Stock Receive Filter Criteria");
+            setDates(f, "Date1", "Date2", March5, March5);
+            f.storeBox()->RadioButton1->setChecked(true);
+            f.groupBy->setCurrentIndex(c.grouping);
+        });
+        EXPECT_EQ(env.messages.modalNames().value(1), c.dialog);
+        const QStringList lines = text.split('|');
+        const qsizetype first = lines.indexOf("STORE : S01 Harbour");
+        EXPECT_EQ(lines.mid(first, c.lines.size()).join('\n').toStdString(), c.lines.join('\n').toStdString());
+        EXPECT_FALSE(text.contains("S02"));
+    }
 }
 
-TEST(StkDetailReports, DailyReceiveByBrandHoldsAnItemOnceAndItsRangesAreChecked)
+TEST(StkDetailReports, DailyReceiveChecksItsRangesAndHoldsARowPerStoreItemAndSupplier)
 {
     AppEnvironment env(fixture());
     auto f = createDetailFilter("Daily Sales Receive Report");
@@ -298,10 +309,12 @@ TEST(StkDetailReports, DailyReceiveByBrandHoldsAnItemOnceAndItsRangesAreChecked)
     f->cbFilter->click();
     env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
     f->BitBtn1->click();  // the report dialog reads the balances
-    EXPECT_EQ(rows(*f->extracted(), {"S_GROUPBY", "S_SUBGROUPBY", "S_PLUCODE", "S_TOTAL_QTY", "S_BALANCE",
-                                     "S_SUBGROUPNAME", "S_GROUPNAME"}),
-              (QList<QStringList>{{"S01", "B1", "P1", "16", "4", "Teas", "Harbour"},
-                                  {"S01", "B2", "P2", "5", "3", "Grains", "Harbour"}}));
+    EXPECT_EQ(rows(*f->extracted(), {"S_GROUPBY", "S_SUBGROUPBY", "S_PLUCODE", "S_SUPPLIER", "S_TOTAL_QTY",
+                                     "S_BALANCE", "S_SUBGROUPNAME", "S_GROUPNAME"}),
+              (QList<QStringList>{{"S01", "B1", "P1", "SUP1", "10", "4", "Teas", "Harbour"},
+                                  {"S01", "B1", "P1", "SUP2", "6", "4", "Teas", "Harbour"},
+                                  {"S01", "B1", "P5", "SUP1", "2", "0", "Teas", "Harbour"},
+                                  {"S01", "B2", "P2", "SUP2", "5", "3", "Grains", "Harbour"}}));
 }
 
 TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)

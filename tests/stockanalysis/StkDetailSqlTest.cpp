@@ -182,7 +182,7 @@ TEST(StkDetailSql, LatestSupplierStockRangeAndRestriction)
                   "Mas Where (Mas.M_Brand In ('B1'))))\r\n" + order);
 }
 
-TEST(StkDetailSql, DailyReceiveGroupsWholeAndSplitsSuppliersOnlyWhenGroupedByThem)
+TEST(StkDetailSql, DailyReceiveHoldsARowPerStoreItemAndSupplierInEveryGrouping)
 {
     ReceiveChoices c;
     c.grouping = DetailGrouping::Category;
@@ -190,7 +190,7 @@ TEST(StkDetailSql, DailyReceiveGroupsWholeAndSplitsSuppliersOnlyWhenGroupedByThe
     c.from = c.to = QDate(2026, 3, 5);
     c.store = {StoreScope::Store, "S01", {}};
     EXPECT_EQ(receiveSql(c),
-              "SELECT S_STORE S_GROUPBY,\r\nM_CATEGORY S_SUBGROUPBY,\r\nS_PLUCODE, S_LINKCODE, S_PLULINKID,\r\n"
+              "SELECT S_STORE S_GROUPBY,\r\nM_CATEGORY S_SUBGROUPBY,\r\nS_PLUCODE, S_LINKCODE, S_PLULINKID, S_SUPPLIER,\r\n"
               "SUM(S_QTY) S_TOTAL_QTY, SUM(S_FOC) S_TOTAL_FOC, SUM(S_COST) S_COST_UNIT, SUM(S_COSTDISC) S_COST_DISC,\r\n"
               "SUM(S_COSTTOTAL) S_COST_TOTAL, SUM(S_PRICE) S_UNIT_PRICE, SUM(S_TOTAL) S_TOTAL_PRICE,\r\n"
               "M_DESC, M_BARCODE, M_ALU, M_COLOR, M_SIZE, M_GROUP, M_DEPARTMENT, M_CATEGORY, M_BRAND\r\n"
@@ -199,9 +199,9 @@ TEST(StkDetailSql, DailyReceiveGroupsWholeAndSplitsSuppliersOnlyWhenGroupedByThe
               "AND S_STATUS='P' AND S_DOCUMENT='R' \r\n"
               "AND S_DATE BETWEEN '03/05/2026' AND '03/05/2026'\r\n"
               "AND (S_STORE = 'S01')\r\n"
-              "GROUP BY S_STORE, S_PLUCODE, S_LINKCODE, S_PLULINKID, M_DESC, M_BARCODE, M_ALU, M_COLOR, M_SIZE, "
-              "M_GROUP, M_DEPARTMENT, M_CATEGORY, M_BRAND\r\n"
-              "ORDER BY S_STORE,M_CATEGORY,M_DESC");
+              "GROUP BY S_STORE, S_PLUCODE, S_LINKCODE, S_PLULINKID, S_SUPPLIER, M_DESC, M_BARCODE, M_ALU, M_COLOR, "
+              "M_SIZE, M_GROUP, M_DEPARTMENT, M_CATEGORY, M_BRAND\r\n"
+              "ORDER BY S_STORE,M_CATEGORY,M_DESC,S_SUPPLIER");
     c.grouping = DetailGrouping::Supplier;
     c.sort = 0;
     c.store = {};

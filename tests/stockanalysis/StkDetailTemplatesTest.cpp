@@ -30,7 +30,7 @@ TEST(StkDetailTemplates, EveryDialogsTemplateHoldsItsNames)
         {purcFamily(), {"onCalc = ppVStoreFromCalc", "onCalc = ppVPeriodCalc", "field = Balance\n"}, "ppDBSPurc"},
         {receiveFamily(),
          {"onCalc = VarDateCalc", "onCalc = VarStoreCalc", "onCalc = VarSubGroupbyCalc", "onCalc = VarSortCalc",
-          "field = S_BALANCE_STORE\n", "field = S_SUBGROUPNAME\n"},
+          "field = S_BALANCE\n", "field = S_SUBGROUPNAME\n"},
          {}},
     };
     int count = 0;

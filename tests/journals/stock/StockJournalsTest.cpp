@@ -8,10 +8,12 @@
 #include "CatalogueToPdf.h"
 #include "JournalFixture.h"
 
+#include "framework/LookCboDlg2.h"
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
 #include "journals/JournalCatalogue.h"
+#include "journals/JournalSql.h"
 #include "journals/adjust/dlg_AdjustFilterStkTake.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/dm_StockJournal.h"
@@ -40,8 +42,8 @@ namespace {
 
 // Two purchase orders (one settled), a quantity, a cost and a stock-take
 // adjustment, a production of three lines, a transfer whose lines differ in
-// average cost, a stock take, a held delivery and a locked receipt of
-// another user; price levels 01 and 02. The program's default templates.
+// average cost, a stock take, a held and a locked document in each of the
+// two stores; price levels 01 and 02. The program's default templates.
 class StockEnv : public journal_fixture::JournalEnv {
 public:
     explicit StockEnv(int linkType = 0, bool supplierGroup = false, bool serials = false)
@@ -84,7 +86,9 @@ journal_fixture::JournalFamily StockEnv::family()
                    {"TR1", "S1", "O", "", "0000000081", "03/05/2026", "P", "", "", "ANN", "", "S2", 0, 0, 0, 0, "Restock"},
                    {"TK1", "S2", "T", "", "0000000091", "03/05/2026", "P", "", "", "BOB", "", "", 0, 0, 0, 0, "Count"},
                    {"HD1", "S1", "D", "", "0000000101", "03/05/2026", "H", "", "", "ANN", "ANN", "", 0, 0, 0, 0, "Waiting"},
-                   {"LK1", "S2", "R", "", "0000000102", "03/06/2026", "L", "", "V1", "BOB", "BOB", "", 0, 0, 0, 0, "Checking"}});
+                   {"LK1", "S2", "R", "", "0000000102", "03/06/2026", "L", "", "V1", "BOB", "BOB", "", 0, 0, 0, 0, "Checking"},
+                   {"HD2", "S2", "Q", "", "0000000103", "03/06/2026", "H", "", "", "BOB", "BOB", "", 0, 0, 0, 0, "Parked"},
+                   {"LK2", "S1", "E", "", "0000000104", "03/07/2026", "L", "", "", "ANN", "", "", 0, 0, 0, 0, "Recount"}});
         const char *lines[] = {
             // item, quantity, cost, cost total, average cost, previous and counted quantity
             "('PO1', 1, 'P1', 'L1', 'K1', 10, 20, 200, 0, 0, 0)", "('PO1', 2, 'P2', 'L2', '', 5, 20, 100, 0, 0, 0)",
@@ -282,6 +286,38 @@ TEST(StockJournals, PendingJournalShowsOnlyWhatTheUserMaySee)
     journals::RegisterCatalogueEntries();
     const QString text = journalToPdf(env, "Lock Journal", [](journals::TdlgJournalFilter &) {});
     EXPECT_FALSE(text.contains("0000000102")) << text.toStdString();
+}
+
+TEST(StockJournals, PendingJournalsOpenOnEveryStore)
+{
+    StockEnv env;  // the default store is S1
+    journals::RegisterCatalogueEntries();
+    const struct {
+        const char *title;
+        QStringList listed;  // one document of each store
+        QStringList absent;
+    } cases[] = {
+        {"Hold Journal", {"S1", "0000000101", "S2", "0000000103"}, {"0000000102", "0000000104"}},
+        {"Lock Journal", {"S1", "0000000104", "S2", "0000000102"}, {"0000000101", "0000000103"}},
+    };
+    for (const auto &c : cases) {
+        const QString pdf = env.dir.file(QStringLiteral("%1.pdf").arg(c.title));
+        const bool opened = testing_support::catalogueToPdf(
+            env.messages, c.title, pdf,
+            testing_support::asFilter<journals::TdlgJournalFilter>([&c](journals::TdlgJournalFilter &f) {
+                EXPECT_TRUE(f.RadioButton1->isChecked()) << c.title;
+                EXPECT_FALSE(f.wwDBLookupCombo17->isEnabled()) << c.title;
+                EXPECT_FALSE(f.wwDBLookupCombo18->isEnabled()) << c.title;
+                const QString sql = journals::journalSql(f.baseSql(), f.definition(), f.choices());
+                EXPECT_FALSE(sql.contains("(S_Store_From", Qt::CaseInsensitive)) << c.title << ": " << sql.toStdString();
+                f.cxButton1->click();
+            }));
+        ASSERT_TRUE(opened) << c.title;
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(inOrder(text, QStringList{"All Store"} + c.listed)) << c.title << ": " << text.toStdString();
+        for (const QString &absent : c.absent)
+            EXPECT_FALSE(text.contains(absent)) << c.title << ": " << absent.toStdString();
+    }
 }
 
 TEST(StockJournals, RestrictedUsersFindTheirRangesLocked)
