@@ -296,7 +296,15 @@ void DesignDocument::edit(const QString &text, const std::function<void(Layout &
                           const QString &mergeKey)
 {
     QByteArray before = writeTemplate(*m_layout);
-    fn(*m_layout);
+    try {
+        fn(*m_layout);
+    } catch (...) {
+        // A refused value changes nothing, though it may be refused after a
+        // part of the edit was made (a later component of the selection).
+        if (writeTemplate(*m_layout) != before)
+            restore(before);
+        throw;
+    }
     QByteArray after = writeTemplate(*m_layout);
     if (after == before)
         return;

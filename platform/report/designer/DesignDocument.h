@@ -133,8 +133,9 @@ signals:
 private:
     friend class SnapshotCommand;
     // Runs `edit` on the layout and records it as one undo step named `text`
-    // (nothing is recorded when the layout did not change). A non-zero
-    // mergeId merges with the previous step of the same id and key.
+    // (nothing is recorded when the layout did not change). An edit that
+    // throws is rolled back whole and records nothing. A non-zero mergeId
+    // merges with the previous step of the same id and key.
     void edit(const QString &text, const std::function<void(Layout &)> &edit, int mergeId = -1, const QString &mergeKey = {});
     void restore(const QByteArray &text);
     QString freshName(const QString &base, const QSet<QString> &taken = {}) const;

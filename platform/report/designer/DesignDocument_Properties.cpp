@@ -527,9 +527,10 @@ bool DesignDocument::setKindProperty(Component &c, const QString &key, const QVa
         else if (is("columns"))
             x.columns = toDimensions(value, QStringLiteral("column fields"), fields);
         else if (is("values")) {
-            x.values.clear();
+            std::vector<CrosstabValue> values;
             for (const DimensionLine &d : parseDimensions(value.toStringList(), false, QStringLiteral("values"), fields))
-                x.values.push_back({d.field, d.caption, d.format});
+                values.push_back({d.field, d.caption, d.format});
+            x.values = std::move(values);
         } else if (is("rowGrandTotal"))
             x.rowGrandTotal = value.toBool();
         else if (is("columnGrandTotal"))

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,8 +138,13 @@ QWidget *PropertyEditor::makeEditor(const PropertyRow &row)
         const QFont font = row.value.value<QFont>();
         auto *button = new QPushButton(QStringLiteral("%1, %2").arg(font.family()).arg(font.pointSizeF()));
         connect(button, &QPushButton::clicked, this, [this, key, font] {
-            QFontDialog dialog(font, this);
-            // What the dialog shows may already differ (a family not installed).
+            // Opened on the family the text prints with: a family that is not
+            // installed would open as the application's font, whose styles may
+            // lack the label's; bold could then be neither turned off nor on.
+            QFont opened = font;
+            opened.setFamily(QFontInfo(font).family());
+            QFontDialog dialog(opened, this);
+            // What the dialog shows may still differ from the template's font.
             const QFont shown = dialog.currentFont();
             if (platform::Modal::exec(&dialog) == QDialog::Accepted)
                 set(key, fontAfterDialog(font, shown, dialog.selectedFont()));

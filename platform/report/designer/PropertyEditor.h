@@ -12,10 +12,10 @@
 
 namespace report::designer {
 
-// The font the font dialog leaves: `kept` (the template's) with only what
-// the user changed from `shown` (what the dialog opened with) to `chosen`.
-// A family that is not installed opens as another one, and its styles may
-// differ; neither is a change the user asked for.
+// The font the font dialog leaves: `kept` (the template's) with each
+// property the user changed from `shown` (what the dialog opened with) to
+// `chosen`. A family that is not installed opens as the one it prints with;
+// that is not a change the user asked for.
 QFont fontAfterDialog(const QFont &kept, const QFont &shown, const QFont &chosen);
 
 class PropertyEditor : public QTableWidget {

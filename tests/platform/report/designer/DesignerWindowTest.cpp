@@ -296,28 +296,39 @@ TEST_F(DesignerWindowTest, DraggedOntoAnotherBandTheComponentMovesThereAndUndoBr
 }
 
 // The font dialog changes only what the user changes in it: a family that
-// is not installed opens as another one, and pressing OK must not store that.
-TEST_F(DesignerWindowTest, FontDialogKeepsWhatTheUserDidNotChange)
+// is not installed opens as another one, and pressing OK must not store
+// that; a style the user picks is stored, whether bold is turned off or on.
+TEST_F(DesignerWindowTest, FontDialogStoresOnlyWhatTheUserChanged)
 {
+    // What the user picks in the dialog, on the font it shows (the style
+    // by its weight and slant, not by the name it had).
+    const auto picked = [](std::function<void(QFont &)> change) {
+        return [change](QFontDialog &d) {
+            QFont f = d.currentFont();
+            f.setStyleName(QString());
+            change(f);
+            d.setCurrentFont(f);
+        };
+    };
     const struct {
         const char *name;
+        const char *label;  // Arial, not installed here
         std::function<void(QFontDialog &)> change;
+        bool bold;
         double size;
     } cases[] = {
-        {"OK with nothing changed", [](QFontDialog &) {}, 12},
-        {"only the size changed",
-         [](QFontDialog &d) {
-             QFont f = d.currentFont();
-             f.setPointSize(14);
-             d.setCurrentFont(f);
-         },
-         14},
+        {"OK with nothing changed", "ppLblName", [](QFontDialog &) {}, true, 12},
+        {"only the size changed", "ppLblName", picked([](QFont &f) { f.setPointSize(14); }), true, 14},
+        {"bold turned off", "ppLblName", picked([](QFont &f) { f.setBold(false); }), false, 12},
+        {"bold turned on", "ppLabel1", picked([](QFont &f) { f.setBold(true); }), true, 10},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         dir.write(QStringLiteral("Designed.rtm"), original);
         withDesigner([&](DesignerWindow &w) {
-            w.document().select({QStringLiteral("ppLblName")});  // bold Arial 12
+            const QString label = QString::fromLatin1(c.label);
+            const FontSpec opened = w.document().component(label)->font;
+            w.document().select({label});
             QCoreApplication::processEvents();
             auto *button = qobject_cast<QPushButton *>(w.propertyEditor()->editorOf(QStringLiteral("font")));
             EXPECT_TRUE(button);
@@ -331,12 +342,12 @@ TEST_F(DesignerWindowTest, FontDialogKeepsWhatTheUserDidNotChange)
             });
             if (button)
                 button->click();
-            const FontSpec &font = w.document().component(QStringLiteral("ppLblName"))->font;
+            const FontSpec &font = w.document().component(label)->font;
             EXPECT_EQ(font.family, QStringLiteral("Arial"));
-            EXPECT_TRUE(font.bold);
+            EXPECT_EQ(font.bold, c.bold);
             EXPECT_FALSE(font.italic);
             EXPECT_EQ(font.pointSize, c.size);
-            EXPECT_EQ(w.document().isModified(), c.size != 12);
+            EXPECT_EQ(w.document().isModified(), c.size != opened.pointSize || c.bold != opened.bold);
             recorder.answerNext(false);
             w.reject();
             return 0;

@@ -73,6 +73,12 @@ const std::vector<KindEdit> &kindEdits()
     return edits;
 }
 
+// The layout as its template text, which a failed comparison shows line by line.
+std::string templateText(const DesignDocument &doc)
+{
+    return writeTemplate(doc.layout()).toStdString();
+}
+
 Component *firstOfKind(const Layout &layout, ComponentKind kind)
 {
     for (Component *c : layout.allComponents()) {
@@ -124,7 +130,8 @@ TEST_F(KindPropertiesTest, GroupsTimingsAndLinesOfferTheirChoices)
     EXPECT_EQ(v->calcOn, Timing::GroupEnd);
 }
 
-// Values a setting cannot hold are refused with a message and change nothing.
+// Values a setting cannot hold are refused with a message and change nothing:
+// the crosstab keeps every line it held, and no undo step is added.
 TEST_F(KindPropertiesTest, RefusedCrosstabLinesAndPicturesChangeNothing)
 {
     DesignDocument doc(file, {sales.get()});
@@ -132,12 +139,16 @@ TEST_F(KindPropertiesTest, RefusedCrosstabLinesAndPicturesChangeNothing)
     doc.setProperty("pipeline", "ppDBSales");
     // Field names match the pipeline's in any letter case.
     doc.setProperty("rows", QStringList{"STORE | Store | | subtotal", "", "Item"});
-    auto *x = static_cast<Crosstab *>(doc.component(doc.selection().front()));
+    doc.setProperty("columns", QStringList{"ITEM"});
+    doc.setProperty("values", QStringList{"AMOUNT | Sales | #,0.00"});
+    const QString crosstab = doc.selection().front();
+    auto *x = static_cast<Crosstab *>(doc.component(crosstab));
     ASSERT_EQ(x->rows.size(), 2u);
     EXPECT_TRUE(x->rows[0].subtotal);
     EXPECT_EQ(x->rows[0].caption, "Store");
     EXPECT_FALSE(x->rows[1].subtotal);
-    const QByteArray before = writeTemplate(doc.layout());
+    const std::string before = templateText(doc);
+    const int steps = doc.undoStack().count();
     const struct {
         const char *key;
         QVariant value;
@@ -151,14 +162,27 @@ TEST_F(KindPropertiesTest, RefusedCrosstabLinesAndPicturesChangeNothing)
         {"columns", QStringList{"STORES"}, "\"STORES\" in column fields is not a field"},
     };
     for (const auto &r : refused) {
-        SCOPED_TRACE(r.key);
+        SCOPED_TRACE(r.value.toStringList().join(u'/').toStdString());
         try {
             doc.setProperty(r.key, r.value);
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(r.message)) << e.what();
         }
+        EXPECT_EQ(templateText(doc), before);
+        EXPECT_EQ(doc.undoStack().count(), steps);
     }
+
+    // Refused for one component of the selection, the edit is undone on all.
+    const QString other = doc.addComponent(ComponentKind::Crosstab, kSummary, {0, 500});  // no pipeline: any field
+    const std::string withOther = templateText(doc);
+    doc.select({other, crosstab});
+    EXPECT_THROW(doc.setProperty("values", QStringList{"NoSuchField"}), std::runtime_error);
+    EXPECT_EQ(templateText(doc), withOther);
+    EXPECT_EQ(doc.undoStack().count(), steps + 1);
+    doc.undoStack().undo();
+    EXPECT_EQ(templateText(doc), before);
+
     doc.addComponent(ComponentKind::Image, kSummary, {0, 0});
     const QString text = dir.write("not-a-picture.png", "plain text");
     for (const QVariant &value : {QVariant(text), QVariant(dir.file("missing.png"))}) {
@@ -171,7 +195,7 @@ TEST_F(KindPropertiesTest, RefusedCrosstabLinesAndPicturesChangeNothing)
     doc.undoStack().undo();
     doc.undoStack().undo();
     doc.undoStack().undo();
-    EXPECT_EQ(writeTemplate(doc.layout()), before);
+    EXPECT_EQ(templateText(doc), before);
 }
 
 TEST_F(KindPropertiesTest, SelectionMovesIntoAnotherBandAsOneUndoStep)
