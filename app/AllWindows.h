@@ -5,6 +5,8 @@
 
 namespace app {
 
+// Registers every family's windows; titles the catalogue does not list are
+// named in an error message.
 void RegisterAllWindows();
 
 }  // namespace app

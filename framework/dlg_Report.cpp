@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -115,9 +116,17 @@ void TdlgReport::buildControls()
     cbDesign = named(new QCheckBox(QStringLiteral("Report Designer"), this), "cbDesign");
     BitBtn1->setDefault(true);
 
+    // While a layout is named its name box takes the list's place, the list
+    // keeping its room: the dialog keeps its width and nothing moves under
+    // the mouse.
+    QSizePolicy listRoom = CBoxReport->sizePolicy();
+    listRoom.setRetainSizeWhenHidden(true);
+    CBoxReport->setSizePolicy(listRoom);
+    auto *place = new QGridLayout;
+    place->addWidget(CBoxReport, 0, 0);
+    place->addWidget(edtReport, 0, 0, Qt::AlignVCenter);
     auto *layouts = new QHBoxLayout;
-    layouts->addWidget(CBoxReport, 1);
-    layouts->addWidget(edtReport, 1);
+    layouts->addLayout(place, 1);
     for (QToolButton *b : {SBtnSave, SBtnCancel, SBtnDefault, SBtnRename, SBtnNew})
         layouts->addWidget(b);
     auto *buttons = new QHBoxLayout;

@@ -116,6 +116,12 @@ QHash<QString, CatalogueOpener> &registry()
     return openers;
 }
 
+QStringList &unlistedTitles()
+{
+    static QStringList titles;
+    return titles;
+}
+
 }  // namespace
 
 const QList<CatalogueGroup> &CatalogueTree()
@@ -169,11 +175,17 @@ QStringList VisibleEntries(const QString &folder, const CurrentUser &user,
 
 bool registerCatalogueEntry(const QString &title, CatalogueOpener open)
 {
-    if (!FindCatalogueEntry(title) || !open)
+    if (!FindCatalogueEntry(title)) {
+        unlistedTitles() << title;
+        return false;
+    }
+    if (!open)
         return false;
     registry().insert(title, std::move(open));
     return true;
 }
+
+const QStringList &unlistedRegisteredTitles() { return unlistedTitles(); }
 
 bool registerModalEntry(const QString &title, std::function<QDialog *()> create)
 {

@@ -76,9 +76,12 @@ struct CatalogueContext {
 using CatalogueOpener = std::function<void(const CatalogueContext &)>;
 
 // Registers the window of a title; a later registration replaces an earlier
-// one. Titles that are not in the catalogue are refused (returns false), so a
-// misspelt title shows up in the registering family's tests.
+// one. A title that is not in CatalogueEntries() is refused (returns false)
+// and kept in unlistedRegisteredTitles(): its window would never show.
 bool registerCatalogueEntry(const QString &title, CatalogueOpener open);
+// The titles refused so far for not being in the catalogue, in order; the
+// program names them at start-up.
+const QStringList &unlistedRegisteredTitles();
 // Convenience: a dialog created by `create` (no owner) and shown modally
 // through platform::Modal; the catalogue never deletes it afterwards unless it
 // did not delete itself on close (WA_DeleteOnClose unset).

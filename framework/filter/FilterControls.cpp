@@ -91,9 +91,11 @@ TLookupComboDg *codeLookupCombo(QWidget *parent, const QString &name, data::Data
                         QStringLiteral("M_ODESC\t30\tOther Description")});
     combo->SetDefaultMatch(session::appSettings().DefaultSearchMatch);
     combo->setAutoDropDown(true);  // typing drops the list down
-    // Room for a ten-character code and the drop-down button: a window
-    // narrower than its ranges would squeeze the codes out of sight.
-    combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QString(10, QLatin1Char('0'))) + 28);
+    // Room for the longest code, an item code's 15 characters in capitals,
+    // and the drop-down button: a window narrower than its ranges squeezes
+    // each box to this width, and ten digits' room cut "M100015-WHS" short.
+    constexpr int longestCode = 15;
+    combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QString(longestCode, QLatin1Char('X'))) + 28);
     return combo;
 }
 

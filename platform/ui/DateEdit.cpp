@@ -2,10 +2,15 @@
 
 #include "platform/ui/DateEdit.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QToolTip>
+
+#include <utility>
 
 namespace ui {
 
@@ -50,6 +55,7 @@ void DateEdit::setUp()
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setCalendarPopup(true);
     lineEdit()->installEventFilter(this);
+    connect(this, &QDateTimeEdit::dateChanged, this, [this] { markRefused({}); });
 }
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
@@ -60,6 +66,7 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
     if (!m_typingOver && typable && plain) {
         m_typingOver = true;
         m_typed.clear();
+        markRefused({});
     }
     if (!m_typingOver) {
         QDateEdit::keyPressEvent(event);
@@ -149,22 +156,49 @@ void DateEdit::takeTyped()
     if (!m_typingOver)
         return;
     m_typingOver = false;
-    const QDate date = typedDate(m_typed, this->date());
-    m_typed.clear();
+    const QString typed = std::exchange(m_typed, QString());
+    const QDate date = typedDate(typed, this->date());
     if (date.isValid() && date >= minimumDate() && date <= maximumDate())
         setDate(date);
-    const QSignalBlocker block(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));  // invalid text: the date shown before
-    lineEdit()->selectAll();  // typing again replaces the whole date again
+    else if (!typed.isEmpty())
+        markRefused(typed);
+    showKeptDate();
 }
 
 void DateEdit::cancelTyped()
 {
     m_typed.clear();
     m_typingOver = false;
-    const QSignalBlocker block(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
-    lineEdit()->selectAll();
+    showKeptDate();
+}
+
+void DateEdit::showKeptDate()
+{
+    // The edit's own parser still holds the typed text: a text set here
+    // directly came back with the typed day ("31/02/2026" showed 31/12/2026
+    // over 18/12/2026). Setting the date anew clears it and writes the date
+    // kept; nothing is emitted, the date being the same.
+    setDateTime(dateTime());
+    lineEdit()->selectAll();  // typing again replaces the whole date again
+}
+
+void DateEdit::markRefused(const QString &typed)
+{
+    if (typed.isEmpty()) {
+        if (m_refused.isEmpty())
+            return;
+        m_refused.clear();
+        lineEdit()->setPalette(QPalette());  // the window's colours again
+        setToolTip({});
+        return;
+    }
+    m_refused = typed;
+    QPalette marked = lineEdit()->palette();
+    marked.setColor(QPalette::Base, QColor(0xff, 0xd7, 0xd7));
+    marked.setColor(QPalette::Text, Qt::black);
+    lineEdit()->setPalette(marked);
+    setToolTip(QStringLiteral("'%1' is not a valid date").arg(typed));
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
 }
 
 }  // namespace ui

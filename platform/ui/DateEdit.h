@@ -5,7 +5,8 @@
 // over any selection or at the cursor replace the whole date (Qt's edit would
 // type into one section only and keep parts of the old date). Tab leaves the
 // box rather than stepping through its sections; Up and Down still step the
-// section under the cursor.
+// section under the cursor. Typed text that is no date is refused visibly:
+// the box shows the date it keeps, marked, with the reason as its tool tip.
 
 #include <QDateEdit>
 
@@ -19,6 +20,9 @@ public:
 
     // True while typed text replaces the date and is not yet taken.
     bool isTypingOver() const { return m_typingOver; }
+    // The typed text last refused as no date while the box is marked for it;
+    // empty once the date changes or typing starts again.
+    const QString &refusedText() const { return m_refused; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -34,10 +38,13 @@ private:
     void showTyped();
     void takeTyped();
     void cancelTyped();
+    void showKeptDate();
+    void markRefused(const QString &typed);
 
     bool m_typingOver = false;
     bool m_selectOnRelease = false;  // a click gave the focus: select all once it ends
     QString m_typed;
+    QString m_refused;
 };
 
 // The date that text typed over `shown` stands for: "d[/m[/yy[yy]]]" or

@@ -4,6 +4,7 @@
 
 #include "platform/report/Report.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -372,4 +373,15 @@ TEST(ReportDialogLayouts, FixedSizeWhateverTheLayoutNames)
     longNames.show();
     EXPECT_EQ(longNames.width(), shortNames.width());
     EXPECT_EQ(longNames.minimumSize(), longNames.maximumSize());
+
+    // Naming a layout swaps the list for the name box: nothing moves under
+    // the mouse, Save and Cancel stay where New Report was clicked.
+    const QSize size = shortNames.size();
+    const QPoint save = shortNames.SBtnSave->pos();
+    shortNames.SBtnNew->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(shortNames.edtReport->isHidden());
+    EXPECT_EQ(shortNames.size(), size);
+    EXPECT_EQ(shortNames.SBtnSave->pos(), save);
+    EXPECT_EQ(shortNames.edtReport->width(), shortNames.CBoxReport->width());
 }

@@ -455,7 +455,7 @@ TEST(ExtractFilter, RangeRowsHideAndShowWhole)
 }
 
 // A filter at the foot of the screen that grows (its ranges shown, a long
-// hint) keeps its buttons on the screen and its width.
+// hint) keeps its buttons on the screen, and the hint keeps its width.
 TEST(ExtractFilter, GrowingKeepsTheWindowOnTheScreenAndItsWidth)
 {
     testing_support::MessageRecorder messages;
@@ -464,10 +464,12 @@ TEST(ExtractFilter, GrowingKeepsTheWindowOnTheScreenAndItsWidth)
     QApplication::processEvents();
     const QRect area = f.screen()->availableGeometry();
     f.move(area.left() + 10, area.bottom() - f.frameGeometry().height() + 1);
-    const int width = f.width();
-    f.lblNextStep->setText(QStringList(12, QStringLiteral("Press Extract to read the data.")).join(u' '));
     f.cbFilter->setChecked(true);
     f.cbFilterClick();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    const int width = f.width();  // as wide as its ranges
+    f.lblNextStep->setText(QStringList(12, QStringLiteral("Press Extract to read the data.")).join(u' '));
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
     EXPECT_EQ(f.width(), width) << "the hint wraps";
@@ -637,4 +639,22 @@ TEST(FilterControls, InfoColouredComboKeepsItsHighlightReadable)
     EXPECT_EQ(back.name(), list->palette().color(QPalette::Highlight).name());
     EXPECT_NE(back.name(), "#ffffe1");
     combo.hidePopup();
+}
+
+// A window narrower than its ranges squeezes each code box to its least
+// width: there it still shows the longest code whole, from its first letter.
+TEST(FilterControls, ASqueezedCodeBoxShowsTheLongestCodeWhole)
+{
+    for (const char *code : {"M100015-WHS", "M100015-WHS-BKL"}) {
+        SCOPED_TRACE(code);
+        std::unique_ptr<QWidget> box(rangeControl(nullptr, RangeKind::Code, "LookupComboDg2", true, nullptr));
+        auto *edit = qobject_cast<QLineEdit *>(box.get());
+        ASSERT_TRUE(edit);
+        edit->resize(edit->minimumWidth(), edit->sizeHint().height());
+        edit->show();
+        setRangeControlText(edit, QString::fromLatin1(code));
+        edit->end(false);  // the cursor after the last letter scrolls the text as far as it goes
+        (void)edit->grab();  // the scrolling is worked out as the box is drawn
+        EXPECT_EQ(edit->cursorPositionAt(QPoint(6, edit->height() / 2)), 0) << "the first letters are cut off";
+    }
 }

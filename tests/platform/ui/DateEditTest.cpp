@@ -106,6 +106,8 @@ TEST(DateEdit, TypedInputGivesTheDate)
         {"click then whole date", Start::Click, "01/11/2026", Qt::Key_Tab, QDate(2026, 11, 1), "30/11/2026",
          QDate(2026, 11, 30)},
         {"double-click then whole date", Start::DoubleClick, "24/02/2026", Qt::Key_unknown, QDate(2026, 2, 24)},
+        {"click then a day that does not exist", Start::Click, "31/02/2026", Qt::Key_unknown, shown},
+        {"Tab-in then a day that does not exist", Start::TabIn, "30/02/2026", Qt::Key_unknown, shown},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +157,36 @@ TEST(DateEdit, TypingShowsTheTypedTextUntilTaken)
     QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, QStringLiteral("12/2025"));
     EXPECT_EQ(edit.date(), QDate(2025, 12, 30));
+}
+
+// A date that does not exist keeps the date shown, marks the box and says
+// why, whether taken as typed or on Tab; the next date taken clears the mark.
+TEST(DateEdit, AnImpossibleDateIsRefusedVisibly)
+{
+    const QDate kept(2026, 12, 18);
+    DateRow row(kept);
+    const QLineEdit *edit = row.from->findChild<QLineEdit *>();
+    const QColor plain = edit->palette().color(QPalette::Base);
+    row.enter(Start::Click);
+    QTest::keyClicks(row.from, QStringLiteral("31/02/2026"));
+    EXPECT_EQ(row.from->date(), kept);
+    EXPECT_EQ(row.from->text(), QStringLiteral("18/12/2026"));
+    EXPECT_EQ(row.from->refusedText(), QStringLiteral("31/02/2026"));
+    EXPECT_EQ(row.from->toolTip(), QStringLiteral("'31/02/2026' is not a valid date"));
+    EXPECT_NE(edit->palette().color(QPalette::Base), plain);
+
+    QTest::keyClicks(row.from, QStringLiteral("29/2"));
+    QTest::keyClick(row.from, Qt::Key_Tab);
+    EXPECT_TRUE(row.to->hasFocus());
+    EXPECT_EQ(row.from->text(), QStringLiteral("18/12/2026"));
+    EXPECT_EQ(row.from->refusedText(), QStringLiteral("29/2"));
+
+    row.enter(Start::Click);
+    QTest::keyClicks(row.from, QStringLiteral("01/12/2026"));
+    EXPECT_EQ(row.from->date(), QDate(2026, 12, 1));
+    EXPECT_TRUE(row.from->refusedText().isEmpty());
+    EXPECT_TRUE(row.from->toolTip().isEmpty());
+    EXPECT_EQ(edit->palette().color(QPalette::Base), plain);
 }
 
 TEST(DateEdit, IsTheOnlyDateBoxTheProgramMakes)
