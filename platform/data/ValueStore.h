@@ -102,6 +102,7 @@ public:
 private:
     enum class Kind { Variant, Int, LongLong, Double, Date, String };
 
+    // A column's elements, in chunks that never move (ValueStoreChunks.cpp).
     struct ChunkedArray {
         ChunkedArray() = default;
         ChunkedArray(const ChunkedArray &) = delete;
@@ -130,7 +131,7 @@ private:
     // plus two when the column holds it once for many rows, plus one when
     // its characters are UTF-16) and its characters, 4-byte
     // aligned, in blocks that double up to a huge one. A slot holds the
-    // address of its text; a null QString has none.
+    // address of its text; a null QString has none (ValueStoreTexts.cpp).
     struct TextBlocks {
         TextBlocks() = default;
         TextBlocks(const TextBlocks &) = delete;
@@ -180,7 +181,7 @@ private:
     // table of the packed copies, looked up by their characters, so finding
     // a text costs neither a QString nor a second lookup. It gives up when
     // the texts hardly repeat (codes, descriptions), by the pools' rule
-    // (textsTooDistinct).
+    // (textsTooDistinct; ValueStoreTexts.cpp).
     struct SharedTexts {
         struct Entry {
             const char *held = nullptr;

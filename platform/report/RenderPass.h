@@ -89,7 +89,7 @@ public:
     void run();
 
 private:
-    // --- pages ---------------------------------------------------------
+    // --- pages (RenderPass_Pages.cpp) ------------------------------------
     void openPage();
     void closePage();
     // Whether the pages may be written on drawing threads: no band handler
@@ -103,7 +103,7 @@ private:
     void newPage();
     void ensureRoom(Mils height);
 
-    // --- bodies and groups ---------------------------------------------
+    // --- bodies and groups (Renderer.cpp) -------------------------------
     struct Context {
         Body *body = nullptr;
         Pipeline *pipeline = nullptr;
@@ -171,7 +171,7 @@ private:
                     Mils keepWith = 0);
     void endGroup(Group &g, Context &ctx, Mils x);
 
-    // --- calculations and variables --------------------------------------
+    // --- calculations and variables (RenderPass_Calcs.cpp) ----------------
     // A calculation of the body being walked, with its state and field
     // found once for the walk instead of by address at every record.
     struct CalcSlot {
@@ -203,7 +203,7 @@ private:
     void variableEvent(Timing t, const QString &group, const std::vector<Variable *> *only = nullptr);
     void calculate(Variable &v);
 
-    // --- bands ---------------------------------------------------------
+    // --- bands (RenderPass_Pages.cpp) ------------------------------------
     // Prints a band at the cursor. In the flow (inFlow) it breaks the page
     // when the band does not fit and prints its subreports and crosstabs;
     // the page header and footer are placed where the cursor stands.
@@ -235,7 +235,7 @@ private:
     // an empty page could not hold both.
     void keepWithNext(Mils own, Mils next);
 
-    // --- components ----------------------------------------------------
+    // --- components (RenderPass_Draw.cpp) -------------------------------
     void addText(const Component &c, const QRect &rect, const QString &text);
     // A data text's value, in the style its field reference keeps.
     void addValue(FieldRef &r, const Component &c, const QRect &rect, const QString &format,
@@ -252,7 +252,7 @@ private:
     void draw(Component &c, const QRect &rect, Context &ctx);
     void drawSystem(const SystemVariable &s, const QRect &rect);
 
-    // --- crosstabs -------------------------------------------------------
+    // --- crosstabs (RenderPass_Draw.cpp) ---------------------------------
     void flowCrosstab(Crosstab &ct, Mils x);
     void printCrosstabBlock(const CrosstabGrid &grid, const std::vector<Mils> &widths, size_t start, size_t end,
                             Mils x, Mils rowHeight, const FontSpec &font, const FontSpec &bold);
