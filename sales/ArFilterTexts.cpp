@@ -31,6 +31,18 @@ framework::filter::FilterTexts arFilterTexts(const ArOkInput &in)
     t.criteria = QStringLiteral("Filter Criteria:-\r");
     const CodeRange *ranges[] = {&in.ranges.brand, &in.ranges.category, &in.ranges.group, &in.ranges.department,
                                  &in.ranges.supplier};
+    // The user's level is the grouping (locked), so a summary row holds it in M_GroupBy. The
+    // level's To end is hidden: only what the user sees may reach the filter and the criteria.
+    const framework::filter::OwnRangeText own = framework::filter::ownRangeText(
+        in.restriction, {false, in.ranges.supplier.from,
+                         {in.ranges.brand.from, in.ranges.category.from, in.ranges.group.from, in.ranges.department.from},
+                         QStringLiteral("M_Default_Supplier"), in.summary ? QStringLiteral("M_GroupBy") : QString()});
+    if (own.applies) {
+        t.clientFilter = own.term;
+        t.criteria += own.criteria + QStringLiteral("\r\n");
+        t.errors = own.error;
+        return t;
+    }
     if (in.summary) {
         static const char *labels[] = {"Brand       : ", "Category       : ", "Group       : ",
                                        "Department       : ", "Default Supplier : "};

@@ -266,6 +266,7 @@ FilterTexts TdlgARSalesFilter::filterTexts() const
     in.skuCode = cbPluOnly->isChecked();
     in.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
                  range(SupplierRange)};
+    in.restriction = {levels().user(), levels().allTicked()};
     return arFilterTexts(in);
 }
 

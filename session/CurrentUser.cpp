@@ -67,6 +67,15 @@ QString UserRestriction::sqlTerm(const RestrictionColumns &columns) const
     return u'(' + c + QStringLiteral(" In ") + LinkCodeList + u')';
 }
 
+QString UserRestriction::linkCondition(const QString &column) const
+{
+    QStringList terms;
+    terms.reserve(codes.size());
+    for (const QString &code : codes)
+        terms << u'(' + column + u'=' + data::quotedStr(code) + u')';
+    return terms.join(QStringLiteral(" or "));
+}
+
 UserRestriction BuildUserRestriction(const CurrentUser &user, const QStringList &linkCodes,
                                      const QStringList &supplierItemCodes)
 {
@@ -104,10 +113,7 @@ UserRestriction BuildUserRestriction(const CurrentUser &user, const QStringList 
     const QString kind = QLatin1String(link.kind);
     r.RestrictionMasterSql =
         QStringLiteral("Select * From ") + QLatin1String(link.table) + QStringLiteral(" Where M_Code In (") + list + u')';
-    QStringList conditions;
-    for (const QString &code : quoted)
-        conditions << QStringLiteral("(M_") + kind + u'=' + code + u')';
-    r.RestrictionCondition = conditions.join(QStringLiteral(" or "));
+    r.RestrictionCondition = r.linkCondition(QStringLiteral("M_") + kind);
     r.LinkMasCondition = r.sqlTerm(itemColumns(QStringLiteral("Mas.")));
     r.RestrictionCaption = kind + QStringLiteral(" : ");
     return r;

@@ -70,6 +70,9 @@ struct UserRestriction {
     // "(column In ('c1','c2'))" for a link restriction, "(column = 'S1')" for
     // a supplier login; empty when unrestricted or the column is not given.
     QString sqlTerm(const RestrictionColumns &columns) const;
+    // "(column='c1') or (column='c2')" over a link restriction's codes, as a
+    // dataset filter (RestrictionCondition on the item's own column).
+    QString linkCondition(const QString &column) const;
     // The criteria caption: "Supplier : ", "Brand : " ...
     const QString &caption() const { return RestrictionCaption; }
 };

@@ -323,6 +323,7 @@ ClientFilterTexts clientFilterTexts(Grouping grouping, bool filter, const Balanc
     } else if (own.applies) {
         t.clientFilter = fix + own.term;
         t.criteria += own.criteria;
+        errors += own.error;
     } else if (r.skuCode) {
         t.clientFilter = fix + rangeTerm(QStringLiteral("M_PluCode"), r.plu);
         t.criteria += QStringLiteral("Plu Code   : ") + fromTo(r.plu);

@@ -55,6 +55,7 @@ filter::FilterTexts analysisFilterTexts(const AnalysisFilterInput &in)
     } else if (own.applies) {
         terms = own.term + AndBreak;
         criteria += own.criteria;
+        t.errors = own.error;
     } else if (in.skuCode) {
         terms = rangeTerm("M_PluCode", r.plu);
         criteria += QStringLiteral("Plu Code    : ") + fromTo(r.plu);

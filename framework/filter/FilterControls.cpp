@@ -75,8 +75,9 @@ QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &capti
 void infoColour(QComboBox *combo)
 {
     // A style sheet background would leave the highlight's text colour
-    // (white) on the pale yellow; both colours are named with it.
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: #ffffe1; color: black; "
+    // (white) on the pale yellow; both colours are named with it. Only while
+    // enabled: a locked combo is drawn as every locked control is.
+    combo->setStyleSheet(QStringLiteral("QComboBox:enabled { background: #ffffe1; color: black; "
                                         "selection-background-color: palette(highlight); "
                                         "selection-color: palette(highlighted-text); }"));
 }

@@ -41,7 +41,8 @@ QComboBox *choiceRow(QWidget *parent, const QString &box, const QString &title, 
 // A check box added to `parent`'s layout.
 QCheckBox *choiceTick(QWidget *parent, const QString &name, const QString &caption, bool checked = false);
 // Marks a choice combo that shapes the report (grouping, item code) with the
-// info background, its text and highlighted item kept readable on it.
+// info background, its text and highlighted item kept readable on it; a
+// disabled one is drawn disabled.
 void infoColour(QComboBox *combo);
 
 // A lookup combo on the M_CODE of `list` showing code and descriptions.

@@ -35,14 +35,17 @@ OwnRangeText ownRangeText(const OwnRange &own, const OwnRangeInput &in)
         t.criteria = QStringLiteral("Supplier : ") + in.supplierFrom;
     } else if (!in.supplierGrouping && u.linkRestricted()) {
         t.applies = true;
+        const QString column = in.levelColumn.isEmpty() ? u.column(session::itemColumns()) : in.levelColumn;
         if (own.allTicked) {
             t.all = true;
-            t.term = u'(' + u.RestrictionCondition + u')';
+            t.term = u'(' + u.linkCondition(column) + u')';
             t.criteria = u.caption() + QStringLiteral("All");
         } else {
             const QString &from = in.levelFroms[size_t(u.level)];
-            t.term = equal(u.column(session::itemColumns()), from);
+            t.term = equal(column, from);
             t.criteria = u.caption() + from;
+            if (from.isEmpty())
+                t.error = u.caption() + QStringLiteral("Please choose a code or tick \"All\".\r\n");
         }
     }
     return t;

@@ -49,6 +49,9 @@ struct OwnRangeInput {
     QString supplierFrom;                // the supplier range's From (the login's own code)
     std::array<QString, 4> levelFroms;   // the From of brand .. department
     QString supplierColumn = QStringLiteral("M_Supplier");  // the family's client column
+    // The client column of the user's level where the family's rows name it
+    // otherwise (a grouped row's M_GroupBy); empty: M_Brand .. M_Department.
+    QString levelColumn{};
 };
 
 struct OwnRangeText {
@@ -56,6 +59,10 @@ struct OwnRangeText {
     QString term;          // "(M_Brand = 'B1')", "(<RestrictionCondition>)", "(M_Supplier = 'S1')"
     QString criteria;      // "Brand : B1", "Brand : All", "Supplier : S1"
     bool all = false;      // the term is the whole restriction ("All" ticked)
+    // A link-restricted user's level left without a code and "All" unticked:
+    // the range error line ("Brand : Please choose ...\r\n"); an equality on
+    // nothing would only end in "No Data Found !".
+    QString error;
 };
 
 OwnRangeText ownRangeText(const OwnRange &own, const OwnRangeInput &in);

@@ -296,7 +296,7 @@ FilterTexts TdlgExtractFilter::rangeFilterTexts() const
     }
     FilterTexts t;
     if (filter)
-        t.errors = rangeErrors(pairs, values);
+        t.errors = rangeErrors(pairs, values) + own.error;
     QStringList lines;
     if (filter)
         for (qsizetype i = 0; i < pairs.size(); ++i)

@@ -244,6 +244,7 @@ CrossFilterTexts crossFilterTexts(const CrossFilterInput &in)
         if (!ms && !own.all)
             t.clientFilter += andBreak + csTerm;
         t.criteria += own.criteria;
+        t.errors += own.error;
     } else if (in.skuCode) {
         t.clientFilter = range("M_PluCode", r.plu);
         if (ms) {

@@ -26,6 +26,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace sales;
 using namespace sales_fixture;
 using testing_support::AppEnvironment;
@@ -269,5 +272,63 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
     // so the gift cup of the unlisted brand B9 is left out as well.
     EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.inputs().clientFilter.toStdString();
     EXPECT_TRUE(f.dm().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
+    session::setUserRestriction({});
+}
+
+// A brand-linked user (brands B1, B2) sees its first brand in From, no To
+// and "All" unticked: each AR report prints that brand alone and says so,
+// "All" prints both, and an emptied From asks for a code.
+TEST(SalesRestriction, ABrandLinkedUserPrintsTheBrandItsFilterShows)
+{
+    AppEnvironment env(fixture());
+    session::CurrentUser user = session::currentUser();
+    user.UserLinkType = 1;
+    session::setCurrentUser(user);
+    session::setUserRestriction(session::BuildUserRestriction(user, {"B1", "B2"}, {}));
+    auto extractAndOk = [](TdlgARSalesFilter &f) {
+        f.storeBox()->RadioButton1->setChecked(true);  // all stores: both brands sold
+        f.BitBtn3->click();
+        if (!f.extracted())
+            return false;
+        f.ApplyFilterCriteria();
+        return true;
+    };
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<TdlgARSalesFilter>()> make;
+        QList<QStringList> rows;
+    } cases[] = {
+        {"consolidated", [] { return std::make_unique<TdlgARSalesConsoleFilter>(); }, {{"P1"}}},
+        {"by SKU", [] { return std::make_unique<TdlgARSalesPLUFilter>(); }, {{"P1"}, {"P1"}}},
+        {"summary by SKU", [] { return std::make_unique<TdlgARSalesSumPLUFilter>(); }, {{"P1"}, {"P1"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TdlgARSalesFilter> f = c.make();
+        EXPECT_EQ(framework::filter::rangeControlValue(f->ranges()->from(0)).toString(), "B1");
+        EXPECT_TRUE(f->ranges()->to(0)->isHidden());
+        EXPECT_FALSE(f->CheckBox3->isChecked());
+        ASSERT_TRUE(extractAndOk(*f));
+        EXPECT_EQ(rows(*f->extracted(), {"S_PLUCODE"}), c.rows);
+        EXPECT_EQ(f->inputs().criteria, "Filter Criteria:-\rBrand : B1\r\n");
+    }
+
+    TdlgARSalesSumPLUFilter f;
+    f.rbSummary->click();
+    ASSERT_TRUE(extractAndOk(f));
+    EXPECT_EQ(rows(*f.extracted(), {"M_GROUPBY"}), (QList<QStringList>{{"B1"}}));
+    f.CheckBox3->click();
+    f.ApplyFilterCriteria();
+    EXPECT_EQ(rows(*f.extracted(), {"M_GROUPBY"}), (QList<QStringList>{{"B1"}, {"B2"}}));
+    EXPECT_EQ(f.inputs().criteria, "Filter Criteria:-\rBrand : All\r\n");
+
+    f.CheckBox3->click();
+    framework::filter::setRangeControlText(f.ranges()->from(0), "");
+    env.messages.clear();
+    f.BitBtn1->click();
+    const QString said = env.messages.texts().join("|");
+    EXPECT_TRUE(said.contains("Brand : Please choose a code or tick \"All\".")) << said.toStdString();
+    EXPECT_FALSE(said.contains("No Data Found")) << said.toStdString();
+    EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report";
     session::setUserRestriction({});
 }

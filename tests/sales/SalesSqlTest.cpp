@@ -4,6 +4,9 @@
 #include "sales/ArFilterTexts.h"
 #include "sales/SalesSql.h"
 
+#include "FilterTextsCases.h"
+#include "UserRestrictions.h"
+
 #include <gtest/gtest.h>
 
 using namespace sales;
@@ -192,4 +195,52 @@ TEST(ArFilterTexts, DetailSummaryAndSkuCode)
     t = arFilterTexts(in);
     EXPECT_EQ(t.clientFilter, "(M_GroupBy >= '') and (M_GroupBy <= 'K9')");
     EXPECT_EQ(t.criteria, "Filter Criteria:-\rCategory       :  To K9\r\n");
+}
+
+// A link-restricted user's level replaces the ranges: its From code (the To
+// end is hidden and holds the last code of the user's list), or the user's
+// codes with "All" ticked; on a summary's rows through M_GroupBy. A supplier
+// login keeps the ranges, its default supplier fixed to its own code.
+TEST(ArFilterTexts, ARestrictedUserPrintsWhatTheFilterShows)
+{
+    using Case = FilterTextsCase<ArOkInput>;
+    const QString head = "Filter Criteria:-\r";
+    const Case cases[] = {
+        {"Sku Detail: the brand shown", [](ArOkInput &) {}, "(M_Brand = 'B1')", head + "Brand : B1\r\n", ""},
+        {"Summary: the same brand on the grouped rows", [](ArOkInput &in) { in.summary = true; },
+         "(M_GroupBy = 'B1')", head + "Brand : B1\r\n", ""},
+        {"All: every brand of the user", [](ArOkInput &in) { in.restriction.allTicked = true; },
+         "((M_Brand='B1') or (M_Brand='B''2'))", head + "Brand : All\r\n", ""},
+        {"Summary with All",
+         [](ArOkInput &in) {
+             in.summary = true;
+             in.restriction.allTicked = true;
+         },
+         "((M_GroupBy='B1') or (M_GroupBy='B''2'))", head + "Brand : All\r\n", ""},
+        {"the From box emptied: a code must be chosen", [](ArOkInput &in) { in.ranges.brand.from.clear(); },
+         "", "", "Brand : Please choose a code or tick \"All\".\r\n"},
+        {"a group-linked user's group",
+         [](ArOkInput &in) {
+             in.restriction.user = linkRestriction(3, {"G1"});
+             in.ranges.group.from = "G1";
+         },
+         "(M_Group = 'G1')", head + "Group : G1\r\n", ""},
+        {"a supplier login: the ranges",
+         [](ArOkInput &in) {
+             in.restriction.user = supplierRestriction("S1");
+             in.summary = true;
+             in.grouping = 4;
+         },
+         "(M_GroupBy >= 'S1') and (M_GroupBy <= 'S1')", head + "Default Supplier : S1 To S1\r\n", ""},
+    };
+    const auto brandUser = [] {
+        ArOkInput in;
+        in.filter = true;
+        in.restriction.user = linkRestriction(1, {"B1", "B'2"});
+        in.ranges.brand = {"B1", "B'2"};
+        in.ranges.category = {"", "K9"};
+        in.ranges.supplier = {"S1", "S1"};
+        return in;
+    };
+    expectFilterTexts<ArOkInput>(cases, brandUser, arFilterTexts);
 }

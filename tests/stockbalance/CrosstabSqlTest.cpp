@@ -214,6 +214,10 @@ TEST(CrosstabSql, ClientFilterCriteriaAndErrors)
     t = crossFilterTexts(link);
     EXPECT_EQ(t.clientFilter, "((M_Category='C1'))");
     EXPECT_EQ(t.criteria, "Filter Criteria :-\r\nCategory : All");
+    EXPECT_TRUE(t.errors.isEmpty());
+    link.restriction.allTicked = false;
+    link.ranges.category.from.clear();
+    EXPECT_EQ(crossFilterTexts(link).errors, "Category : Please choose a code or tick \"All\".\r\n");
 
     link.filter = false;
     t = crossFilterTexts(link);

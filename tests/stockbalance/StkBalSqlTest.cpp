@@ -301,6 +301,10 @@ TEST(StkBalClientFilter, UntickedFilterKeepsTheExclusionsOnlyAndErrorsListInOrde
     EXPECT_EQ(clientFilterTexts(Grouping::Supplier, true, r, {}).errors, "Supplier : Error !\r\n");
     const framework::filter::OwnRange login{supplierRestriction("S1")};
     EXPECT_EQ(clientFilterTexts(Grouping::Supplier, true, r, login).errors, "");
+    // A link-restricted user's emptied level is the only error said: its other ranges are not its own.
+    const framework::filter::OwnRange brandUser{linkRestriction(1, {"B1"})};
+    EXPECT_EQ(clientFilterTexts(Grouping::Brand, true, BalanceRanges{}, brandUser).errors,
+              "Brand : Please choose a code or tick \"All\".\r\n");
 }
 
 TEST(StkBalSerials, OneQueryForTheReportByStoreChoice)

@@ -3,6 +3,7 @@
 
 #include "framework/analysis/AnalysisFilterTexts.h"
 
+#include "FilterTextsCases.h"
 #include "UserRestrictions.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,7 @@ AnalysisFilterInput ticked()
     return in;
 }
 
-struct Case {
-    const char *name;
-    std::function<void(AnalysisFilterInput &)> set;
-    QString clientFilter;
-    QString criteria;
-    QString errors;
-};
+using Case = FilterTextsCase<AnalysisFilterInput>;
 
 }  // namespace
 
@@ -94,6 +89,9 @@ TEST(AnalysisFilterTexts, ClientFilterCriteriaAndErrorsByChoice)
              in.restriction = {linkRestriction(1, {"B1", "B2"}), true};
          },
          "((M_Brand='B1') or (M_Brand='B2')) and \r\n" + Always, head + "Brand : All", ""},
+        {"brand-linked user with the From box emptied: a code must be chosen",
+         [](AnalysisFilterInput &in) { in.restriction.user = linkRestriction(1, {"B1", "B2"}); }, "", "",
+         "Brand : Please choose a code or tick \"All\".\r\n"},
         {"quotes in a code are doubled",
          [](AnalysisFilterInput &in) {
              in.skuCode = true;
@@ -121,16 +119,7 @@ TEST(AnalysisFilterTexts, ClientFilterCriteriaAndErrorsByChoice)
          },
          "(M_PluCode >= 'P') and (M_PluCode <= 'p') and \r\n" + Always, head + "Plu Code    : P To p", ""},
     };
-    for (const Case &c : cases) {
-        AnalysisFilterInput in = ticked();
-        c.set(in);
-        const framework::filter::FilterTexts t = analysisFilterTexts(in);
-        EXPECT_EQ(t.errors, c.errors) << c.name;
-        if (!c.errors.isEmpty())
-            continue;
-        EXPECT_EQ(t.clientFilter, c.clientFilter) << c.name;
-        EXPECT_EQ(t.criteria, c.criteria) << c.name;
-    }
+    expectFilterTexts<AnalysisFilterInput>(cases, ticked, analysisFilterTexts);
 }
 
 TEST(AnalysisFilterTexts, NoAlwaysTermsLeavesNoTrailingAnd)

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -618,6 +619,23 @@ TEST(ExtractProgress, ShowsTheStageAndRowsAndItsCancelStopsTheRead)
     box.findChild<QPushButton *>("btnCancel")->click();
     EXPECT_TRUE(box.cancelled());
     EXPECT_FALSE(data::reportReadProgress({"qryMove", "Reading rows", 3000}));
+}
+
+// Locked (a restricted user's grouping, the choices after Extract), an
+// info-coloured combo is drawn as any locked combo is.
+TEST(FilterControls, InfoColouredComboIsDrawnLockedWhenDisabled)
+{
+    auto drawn = [](bool info, bool enabled) {
+        QComboBox combo;
+        combo.addItems({"Group By Brand"});
+        if (info)
+            infoColour(&combo);
+        combo.setEnabled(enabled);
+        combo.resize(160, 24);
+        return combo.grab().toImage();
+    };
+    EXPECT_EQ(drawn(true, false), drawn(false, false));
+    EXPECT_NE(drawn(true, true), drawn(false, true)) << "enabled, it keeps the info background";
 }
 
 // A choice combo on the info background still draws its highlighted item on
