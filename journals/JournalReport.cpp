@@ -128,7 +128,7 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     c.chosenReport = [name = chosen.report] { return name; };
     // The inputs of the OK that opened this dialog, whatever the filter does next.
     const framework::filter::ReportInputs inputs = filter.inputs();
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Sort")); }},
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.captions.sort; }},
                       {QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }}};
     for (const JournalCalcHandler &h : d.calcHandlers)
         c.calcHandlers << framework::TextBinding{h.name, [f, text = h.text] { return text(*f); }};

@@ -305,9 +305,9 @@ void TdlgJournalFilter::BitBtn1Click()
         platform::abortSilently();
     }
     // 4, 5, 7: captions and the region's stores.
-    m_inputs.captions.insert(QStringLiteral("Sort"), c.sort >= 0 && c.sort < m_journal.sorts.size()
+    m_inputs.captions.sort = c.sort >= 0 && c.sort < m_journal.sorts.size()
                                                          ? m_journal.sorts.at(c.sort).caption
-                                                         : QString());
+                                                         : QString();
     m_inputs.stores.choice = {c.scope, c.storeCode, {}};
     m_inputs.stores.caption = m_storeBox->caption(m_inputs.stores.choice);
     if (c.scope == StoreScope::Region) {

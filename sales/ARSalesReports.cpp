@@ -16,6 +16,7 @@ using framework::analysis::AnalysisReportData;
 using framework::analysis::AnalysisReportRow;
 using framework::filter::Extraction;
 using framework::filter::ReportInputs;
+using Captions = framework::filter::ReportCaptions;
 
 namespace {
 
@@ -42,8 +43,8 @@ AnalysisReportRow reportRow(const char *shortName, const char *doc, const char *
 
 // The pictures and the five memos every AR report prints; `sort` and `sort2`
 // name the captions of its two sort memos.
-QDialog *arReport(const ReportInputs &in, const AnalysisReportRow &row, data::Dataset *dataset, const char *sort,
-                  const char *sort2, bool profit)
+QDialog *arReport(const ReportInputs &in, const AnalysisReportRow &row, data::Dataset *dataset, QString Captions::*sort,
+                  QString Captions::*sort2, bool profit)
 {
     AnalysisReportData data;
     data.dataset = dataset;
@@ -54,12 +55,11 @@ QDialog *arReport(const ReportInputs &in, const AnalysisReportRow &row, data::Da
         data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
         data.pictures.insert(QStringLiteral("S_PROFIT_PCT"), Picture::Rat);
     }
-    auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), caption("DateRange")},
-                         {QStringLiteral("ppMemoGroupCalc"), caption("Group")},
-                         {QStringLiteral("ppMemoSortCalc"), caption(sort)},
-                         {QStringLiteral("ppMemoSort2Calc"), caption(sort2)}};
+                         {QStringLiteral("ppMemoDateCalc"), captionOf(in, &Captions::dateRange)},
+                         {QStringLiteral("ppMemoGroupCalc"), captionOf(in, &Captions::group)},
+                         {QStringLiteral("ppMemoSortCalc"), captionOf(in, sort)},
+                         {QStringLiteral("ppMemoSort2Calc"), captionOf(in, sort2)}};
     data.criteria = [in] { return in.criteria; };
     return framework::analysis::createAnalysisReport(row, data);
 }
@@ -125,9 +125,9 @@ TdlgARSalesConsoleFilter::TdlgARSalesConsoleFilter(QWidget *parent) : TdlgARSale
 Extraction TdlgARSalesConsoleFilter::extractAr(const ArChoices &c)
 {
     if (summary())
-        return {dm().QueryRS, arSummarySql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
+        return {module().QueryRS, arSummarySql(c, tablesOf(*this)), {.sort = m_detailSort}};
     m_detailSort = c.sort == 1 ? QStringLiteral("Sort By : Description") : QStringLiteral("Sort By : PLU Code");
-    return {dm().QueryRD, arDetailSql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
+    return {module().QueryRD, arDetailSql(c, tablesOf(*this)), {.sort = m_detailSort}};
 }
 
 QDialog *TdlgARSalesConsoleFilter::createReport()
@@ -137,7 +137,7 @@ QDialog *TdlgARSalesConsoleFilter::createReport()
         isSummary ? reportRow("ARSalesConsoleRS", "AR Consolidate Sales Analysis Report", "AR Consolidate Sales Analysis Report")
                   : reportRow("ARSalesConsoleRD", "AR Consolidate Sales Analysis Report by Sku",
                               "AR Consolidate Sales Analysis Report-PLU");
-    return arReport(inputs(), row, isSummary ? dm().QueryRS : dm().QueryRD, "Sort", "Status", false);
+    return arReport(inputs(), row, isSummary ? module().QueryRS : module().QueryRD, &Captions::sort, &Captions::status, false);
 }
 
 // --- AR Sales Analysis By SKU -------------------------------------------------
@@ -148,18 +148,18 @@ Extraction TdlgARSalesPLUFilter::extractAr(const ArChoices &c)
 {
     // The sales-order references the rows look up, read once per extraction
     // on workers of their own while the lines are extracted.
-    for (data::Dataset *d : {dm().QueryLedgerDD, dm().QueryLedgerD0}) {
+    for (data::Dataset *d : {module().QueryLedgerDD, module().QueryLedgerD0}) {
         d->close();
         d->openAhead();
     }
-    return {dm().QuerySalesPLU, arPluSql(c, tablesOf(*this)),
-            {{QStringLiteral("Group"), QStringLiteral("Group By : PLU Code")}, {QStringLiteral("Sort"), QStringLiteral("Sort By :-")}}};
+    return {module().QuerySalesPLU, arPluSql(c, tablesOf(*this)),
+            {.sort = QStringLiteral("Sort By :-"), .group = QStringLiteral("Group By : PLU Code")}};
 }
 
 QDialog *TdlgARSalesPLUFilter::createReport()
 {
     return arReport(inputs(), reportRow("ARSalesPLU", "AR Sales Analysis Report by Sku", "AR Sales Analysis Report-PLU"),
-                    dm().QuerySalesPLU, "Sort", "Status", false);
+                    module().QuerySalesPLU, &Captions::sort, &Captions::status, false);
 }
 
 // --- AR Sales Analysis Summary By SKU ----------------------------------------
@@ -169,13 +169,12 @@ TdlgARSalesSumPLUFilter::TdlgARSalesSumPLUFilter(QWidget *parent) : TdlgARSalesF
 Extraction TdlgARSalesSumPLUFilter::extractAr(const ArChoices &c)
 {
     if (summary())
-        return {dm().QueryRS, arSummarySql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
+        return {module().QueryRS, arSummarySql(c, tablesOf(*this)), {.sort = m_detailSort}};
     static const char *sorts[] = {"Sort By : Customer", "Sort By : Reference No.", "Sort By : Date"};
     m_detailSort = QLatin1String(sorts[qBound(0, c.sort2, 2)]);
-    return {dm().QueryRD, arDetailSql(c, tablesOf(*this), true),
-            {{QStringLiteral("StockSort"),
-              c.sort == 1 ? QStringLiteral("PLU Sort By : Description") : QStringLiteral("PLU Sort By : PLU Code")},
-             {QStringLiteral("Sort"), m_detailSort}}};
+    return {module().QueryRD, arDetailSql(c, tablesOf(*this), true),
+            {.sort = m_detailSort,
+             .stockSort = c.sort == 1 ? QStringLiteral("PLU Sort By : Description") : QStringLiteral("PLU Sort By : PLU Code")}};
 }
 
 QDialog *TdlgARSalesSumPLUFilter::createReport()
@@ -185,7 +184,7 @@ QDialog *TdlgARSalesSumPLUFilter::createReport()
         isSummary ? reportRow("ARSalesSumPLUDS", "AR Sales Analysis Summary Report", "AR Sales Analysis Summary Report")
                   : reportRow("ARSalesSumPLURD", "AR Sales Analysis Summary Report by Sku",
                               "AR Sales Analysis Summary Report-PLU");
-    return arReport(inputs(), row, isSummary ? dm().QueryRS : dm().QueryRD, "StockSort", "Sort", true);
+    return arReport(inputs(), row, isSummary ? module().QueryRS : module().QueryRD, &Captions::stockSort, &Captions::sort, true);
 }
 
 // --- Sales/Delivery Report By Foc SKU ------------------------------------------
@@ -198,15 +197,14 @@ Extraction TdlgDeliveryFocFilter::extractAr(const ArChoices &c)
                                    "Ledger Sort By : Customer"};
     static const char *stock[] = {"Stock Sort By : PLU Code", "Stock Sort By : Description", "Stock Sort By : ALU Code",
                                   "Stock Sort By : Barcode"};
-    return {dm().QueryFocPLU, focSql(c, tablesOf(*this)),
-            {{QStringLiteral("Sort"), QLatin1String(ledger[qBound(0, c.sort2, 3)])},
-             {QStringLiteral("StockSort"), QLatin1String(stock[qBound(0, c.sort, 3)])}}};
+    return {module().QueryFocPLU, focSql(c, tablesOf(*this)),
+            {.sort = QLatin1String(ledger[qBound(0, c.sort2, 3)]), .stockSort = QLatin1String(stock[qBound(0, c.sort, 3)])}};
 }
 
 QDialog *TdlgDeliveryFocFilter::createReport()
 {
     const AnalysisReportRow row = reportRow("DeliveryFoc", "Delivery By Foc Sku", "Delivery By Foc PLU");
-    return arReport(inputs(), row, dm().QueryFocPLU, "Sort", "StockSort", false);
+    return arReport(inputs(), row, module().QueryFocPLU, &Captions::sort, &Captions::stockSort, false);
 }
 
 }  // namespace sales

@@ -28,19 +28,14 @@ using namespace framework::filter;
 
 namespace {
 
-AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c)
+AnalysisFilterDefinition analysisDefinition(TdmARSalesFilter &m, const ArFilterConfig &c)
 {
     AnalysisFilterDefinition d;
     d.formName = c.formName;
     d.caption = c.caption;
     d.titles = {c.caption};
-    const ArConnections names = c.connections;
-    d.createModule = [names] { return std::make_unique<TdmARSalesFilter>(names); };
-    d.lists = [](QObject &o) {
-        auto &m = static_cast<TdmARSalesFilter &>(o);
-        return AnalysisLists{m.QueryStore, m.QueryRegion, m.qryStore,        m.QueryBrand, m.QueryCategory,
-                             m.QueryGroup, m.QueryDepartment, m.QuerySupplier, m.QueryStock, m.names.app};
-    };
+    d.lists = {m.QueryStore, m.QueryRegion,     m.qryStore,      m.QueryBrand, m.QueryCategory,
+               m.QueryGroup, m.QueryDepartment, m.QuerySupplier, m.QueryStock, m.names.app};
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                    QStringLiteral("Group By Default Supplier")};
@@ -91,7 +86,10 @@ QString TdlgARSalesFilter::storeCaption(const StoreChoice &store, const QString 
 }
 
 TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
-    : TdlgAnalysisFilter(analysisDefinition(config), config.caption, parent), m_config(std::move(config))
+    : ModuleFilter(
+          std::make_unique<TdmARSalesFilter>(config.connections),
+          [&config](TdmARSalesFilter &m) { return analysisDefinition(m, config); }, config.caption, parent),
+      m_config(std::move(config))
 {
     buildArChoices();
     // The shape's grouping and sort boxes.
@@ -180,9 +178,9 @@ void TdlgARSalesFilter::buildArChoices()
         auto *row = new QHBoxLayout(customers);
         CbCustomer = new QCheckBox(QStringLiteral("Customer Filter"), customers);
         CbCustomer->setObjectName(QStringLiteral("CbCustomer"));
-        LookupCboCustomer1 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer1"), dm().QueryCustomer);
-        LookupCboCustomer2 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer2"), dm().QueryCustomer);
-        data::Dataset &list = *dm().QueryCustomer;
+        LookupCboCustomer1 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer1"), module().QueryCustomer);
+        LookupCboCustomer2 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer2"), module().QueryCustomer);
+        data::Dataset &list = *module().QueryCustomer;
         list.last();
         if (!list.isEmpty())
             LookupCboCustomer2->setText(list.fieldByName(QStringLiteral("M_CODE")).asString());
@@ -210,7 +208,6 @@ void TdlgARSalesFilter::CbCustomerClick()
             w->setEnabled(on);
 }
 
-TdmARSalesFilter &TdlgARSalesFilter::dm() const { return static_cast<TdmARSalesFilter &>(module()); }
 
 bool TdlgARSalesFilter::summary() const { return rbSummary && rbSummary->isChecked(); }
 
@@ -235,21 +232,21 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     return c;
 }
 
-Extraction TdlgARSalesFilter::extractAnalysis(const ExtractChoices &base)
+Extraction TdlgARSalesFilter::extract(const ExtractChoices &base)
 {
     const ArChoices c = choices(base);
-    dm().loadGroupNames(c.grouping, m_config.missingGroupName);
+    module().loadGroupNames(c.grouping, m_config.missingGroupName);
     Extraction e = extractAr(c);
     const QString format = QStringLiteral("dd/mm/yyyy");
-    const QMap<QString, QString> shape{
-        {QStringLiteral("DateRange"), QStringLiteral("Date Range : ") +
-                                          platform::formatDateTime(format, c.from.startOfDay()) +
-                                          m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay())},
-        {QStringLiteral("Status"), arStatusCaption(c.status)},
-        {QStringLiteral("Group"), arGroupCaption(c.grouping)}};
-    for (auto i = shape.cbegin(); i != shape.cend(); ++i)
-        if (!e.captions.contains(i.key()))
-            e.captions.insert(i.key(), i.value());
+    // The shape's captions, where the report's own Extract worded none.
+    const auto byDefault = [](QString &caption, const QString &text) {
+        if (caption.isEmpty())
+            caption = text;
+    };
+    byDefault(e.captions.dateRange, QStringLiteral("Date Range : ") + platform::formatDateTime(format, c.from.startOfDay()) +
+                                        m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay()));
+    byDefault(e.captions.status, arStatusCaption(c.status));
+    byDefault(e.captions.group, arGroupCaption(c.grouping));
     if (Memo1)
         Memo1->setPlainText(e.sql);
     return e;

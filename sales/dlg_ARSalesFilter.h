@@ -9,6 +9,7 @@
 // by-SKU, summary-by-SKU and free-of-charge analyses are four of them.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "sales/SalesSql.h"
 #include "sales/dm_ARSalesFilter.h"
 
@@ -46,13 +47,12 @@ struct ArFilterConfig {
     QString dateSeparator = QStringLiteral(" - ");  // in "Date Range : from - to"
 };
 
-class TdlgARSalesFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgARSalesFilter : public framework::filter::ModuleFilter<sales::TdmARSalesFilter, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgARSalesFilter(ArFilterConfig config, QWidget *parent = nullptr);
 
     const ArFilterConfig &config() const { return m_config; }
-    TdmARSalesFilter &dm() const;
     bool summary() const;
     SalesStatus status() const;
     // The choices as the controls hold them, over the base's store choice.
@@ -81,7 +81,7 @@ protected:
 
     // "Store : S1", "Region : NORTH".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     // The AR client filter and criteria.
     framework::filter::FilterTexts filterTexts() const override;
     // The ranges the format, the grouping and "Sku Code" enable.

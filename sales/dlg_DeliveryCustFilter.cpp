@@ -37,32 +37,26 @@ namespace {
 
 enum { CustomerRange, ClassRange, TypeRange };
 
-TdmDeliveryCustFilter &moduleOf(QObject &m) { return static_cast<TdmDeliveryCustFilter &>(m); }
-
 ExtractRange range(const char *label, const char *from, const char *to, const char *column, const char *error,
-                   const char *criteria, data::Dataset *TdmDeliveryCustFilter::*list)
+                   const char *criteria, data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QLatin1String(error), QLatin1String(criteria)},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
-ExtractFilterDefinition custDefinition()
+ExtractFilterDefinition custDefinition(TdmDeliveryCustFilter &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgDeliveryCustFilter");
     d.caption = QLatin1String(DeliveryCustTitle);
-    d.createModule = [] { return std::make_unique<TdmDeliveryCustFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmDeliveryCustFilter &m = moduleOf(o);
-        return ExtractLists{m.tblStore, m.tblRegion, m.qryStore};
-    };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
     d.ranges = {range("Customer", "LookupComboDg1", "LookupComboDg2", "M_Code", "Code : Error !", "Code        : ",
-                      &TdmDeliveryCustFilter::qqryCustomer),
+                      m.qqryCustomer),
                 range("Class", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Class", "Class : Error !", "Class       : ",
-                      &TdmDeliveryCustFilter::tblClass),
+                      m.tblClass),
                 range("Type", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Type", "Type : Error !", "Type        : ",
-                      &TdmDeliveryCustFilter::tblType)};
+                      m.tblType)};
     return d;
 }
 
@@ -136,7 +130,7 @@ void TdlgDeliveryCustFilter::addChoices(QWidget *box)
     infoColour(grouping);
 }
 
-TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFilter(custDefinition(), parent)
+TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : ModuleFilter(std::make_unique<TdmDeliveryCustFilter>(), [](TdmDeliveryCustFilter &m) { return custDefinition(m); }, parent)
 {
     addChoices(choicesBox());
     cbCustOnly = new QCheckBox(QStringLiteral("Customer"), ranges());
@@ -145,16 +139,16 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFil
     cbCustOnlyClick();
     connect(cbCustOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbCustOnlyClick(); }); });
     m_defaults.setPanel(ranges());
-    m_defaults.addList(CustomerRange, [this] { return dm().qqryCustomer; });
-    m_defaults.addList(ClassRange, [this] { return dm().tblClass; });
-    m_defaults.addList(TypeRange, [this] { return dm().tblType; });
+    m_defaults.addList(CustomerRange, [this] { return module().qqryCustomer; });
+    m_defaults.addList(ClassRange, [this] { return module().tblClass; });
+    m_defaults.addList(TypeRange, [this] { return module().tblType; });
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
             if (cbFilter->isChecked())
                 m_defaults.loadOnce();
         });
     });
-    TdmDeliveryCustFilter &m = dm();
+    TdmDeliveryCustFilter &m = module();
     m.rebateRate = [this] { return m_rebateRate; };
     // The lines follow the customers from their first opening on.
     connect(m.tblCustomer, &data::Dataset::opened, this, [&m] {
@@ -163,7 +157,6 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFil
     });
 }
 
-TdmDeliveryCustFilter &TdlgDeliveryCustFilter::dm() const { return moduleOf(module()); }
 
 int TdlgDeliveryCustFilter::groupBy() const { return qBound(0, grouping->currentIndex(), 1); }
 
@@ -182,7 +175,7 @@ QDialog *TdlgDeliveryCustFilter::createReport()
     row.docName = byType ? QStringLiteral("Delivery By Customer - Type") : QStringLiteral("Delivery By Customer - Class");
     row.folder = framework::TemplateFolder::Journal;
     row.documentPrefix = QStringLiteral("Sales/");
-    TdmDeliveryCustFilter &m = dm();
+    TdmDeliveryCustFilter &m = module();
     framework::analysis::AnalysisReportData data;
     data.dataset = m.tblCustomer;
     data.morePipelines = {{byType ? QStringLiteral("ppDBSLedgerT") : QStringLiteral("ppDBSLedgerC"), m.tblSLedger},
@@ -199,9 +192,9 @@ QDialog *TdlgDeliveryCustFilter::createReport()
     // customer's lines is taken once per opening of them.
     auto margin = std::make_shared<std::optional<QString>>();
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-                         {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("DateFrom")); }},
-                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("DateTo")); }},
+                         {QStringLiteral("ppVSortCalc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("ppVariable1Calc"), [in] { return in.captions.dateFrom; }},
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.dateTo; }},
                          {QStringLiteral("ppVariable3Calc"), [lines, margin] {
                               if (!*margin)
                                   *margin = customerMargin(*lines);
@@ -256,7 +249,7 @@ PresenceCheck TdlgDeliveryCustFilter::presenceCheck(const ExtractChoices &choice
         platform::Messages::error(rangeErrorMessage(QStringLiteral("Rebate Rate % : Error !\r\n")));
         platform::abortSilently();
     }
-    return {dm().qryCheckStk, custCheckSql(choices.store)};
+    return {module().qryCheckStk, custCheckSql(choices.store)};
 }
 
 Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
@@ -266,10 +259,11 @@ Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
     const auto date = [](const QDate &d) {
         return platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), d.startOfDay());
     };
-    const QMap<QString, QString> captions{{QStringLiteral("Sort"), cbCustSort->currentText()},
-                                          {QStringLiteral("DateFrom"), date(c.from)},
-                                          {QStringLiteral("DateTo"), date(c.to)}};
-    TdmDeliveryCustFilter &m = dm();
+    ReportCaptions captions;
+    captions.sort = cbCustSort->currentText();
+    captions.dateFrom = date(c.from);
+    captions.dateTo = date(c.to);
+    TdmDeliveryCustFilter &m = module();
     const QString customers = custCustomerSql(c);
     const QString lines = custLineSql(c);
     session::showSqlMessage(customers);

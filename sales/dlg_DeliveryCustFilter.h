@@ -7,7 +7,7 @@
 // prints them grouped by customer class or type.
 
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "sales/SalesSql.h"
 
 #include <memory>
@@ -23,12 +23,10 @@ class TdmDeliveryCustFilter;
 
 inline constexpr const char *DeliveryCustTitle = "Sales/Delivery Report By Customer";
 
-class TdlgDeliveryCustFilter : public framework::filter::TdlgExtractFilter {
+class TdlgDeliveryCustFilter : public framework::filter::ModuleFilter<sales::TdmDeliveryCustFilter> {
     Q_OBJECT
 public:
     explicit TdlgDeliveryCustFilter(QWidget *parent = nullptr);
-
-    TdmDeliveryCustFilter &dm() const;
     int groupBy() const;  // 0 class, 1 type
     CustChoices custChoices(const framework::filter::ExtractChoices &base) const;
 

@@ -64,7 +64,7 @@ QDialog *createStkOrdReport(TdlgStkOrdFilter &f)
         data.pictures.insert(QLatin1String(cost), Picture::Cos);
     const framework::filter::ReportInputs in = f.inputs();
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.sort; }}};
     data.criteria = [in] { return in.criteria; };
     return framework::analysis::createAnalysisReport(row.dialog, data);
 }

@@ -20,20 +20,14 @@ using namespace framework::filter;
 
 namespace {
 
-TdmStkOrdFilter &moduleOf(QObject &m) { return static_cast<TdmStkOrdFilter &>(m); }
 
-AnalysisFilterDefinition stkOrdDefinition()
+AnalysisFilterDefinition stkOrdDefinition(TdmStkOrdFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkOrdFilter");
     d.caption = QStringLiteral("Stock Reorder Filter");
     d.titles = {QLatin1String(ReorderTitle), QLatin1String(AlertTitle)};
-    d.createModule = [] { return std::make_unique<TdmStkOrdFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkOrdFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore, m.tblRegion, m.qryStore,      m.tblBrand,  m.tblCategory,
-                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
-    };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
     d.alwaysTerms = QLatin1String(StkOrdAlwaysTerms);
     return d;
 }
@@ -41,7 +35,7 @@ AnalysisFilterDefinition stkOrdDefinition()
 }  // namespace
 
 TdlgStkOrdFilter::TdlgStkOrdFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(stkOrdDefinition(), title, parent)
+    : ModuleFilter(std::make_unique<TdmStkOrdFilter>(), [](TdmStkOrdFilter &m) { return stkOrdDefinition(m); }, title, parent)
 {
     BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
 }
@@ -55,21 +49,20 @@ StkOrdMode TdlgStkOrdFilter::mode() const
 
 StkOrdGrouping TdlgStkOrdFilter::grouping() const { return StkOrdGrouping(qBound(0, groupingIndex(), 4)); }
 
-TdmStkOrdFilter &TdlgStkOrdFilter::dm() const { return moduleOf(module()); }
 
 data::Dataset *TdlgStkOrdFilter::reportQuery() const
 {
-    return grouping() == StkOrdGrouping::Supplier ? dm().qryIJStockSupp : dm().qryIJStock;
+    return grouping() == StkOrdGrouping::Supplier ? module().qryIJStockSupp : module().qryIJStock;
 }
 
 PresenceCheck TdlgStkOrdFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {dm().qryCheckStk, stkOrdCheckSql(choices.store)};
+    return {module().qryCheckStk, stkOrdCheckSql(choices.store)};
 }
 
-Extraction TdlgStkOrdFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkOrdFilter::extract(const ExtractChoices &choices)
 {
-    for (data::Dataset *q : {dm().qryIJStock, dm().qryIJStockSupp}) {
+    for (data::Dataset *q : {module().qryIJStock, module().qryIJStockSupp}) {
         q->close();
         q->setFiltered(false);
         q->setFilter(QString());

@@ -22,8 +22,6 @@ namespace stockbalance {
 
 using namespace framework::filter;
 
-namespace {
-
 // The filter's own connections and datasets; they end with the filter.
 class AsByStoreModule : public QObject {
 public:
@@ -57,7 +55,8 @@ private:
     session::DataModule m_module;
 };
 
-AsByStoreModule &moduleOf(QObject &m) { return static_cast<AsByStoreModule &>(m); }
+namespace {
+
 
 QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const ReportInputs &inputs)
 {
@@ -71,10 +70,10 @@ QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const Repo
     rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalAS"), balances};
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
-    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
-                      {QStringLiteral("MemoStatusTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Balance")); }},
-                      {QStringLiteral("MemoGroupTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Group")); }},
-                      {QStringLiteral("MemoStoreTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Store")); }}};
+    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [inputs] { return inputs.captions.period; }},
+                      {QStringLiteral("MemoStatusTextCalc"), [inputs] { return inputs.captions.balance; }},
+                      {QStringLiteral("MemoGroupTextCalc"), [inputs] { return inputs.captions.group; }},
+                      {QStringLiteral("MemoStoreTextCalc"), [inputs] { return inputs.captions.store; }}};
     c.headingLabel = QStringLiteral("LblName");
     c.customise = [grouping](report::Report &r) {
         if (auto *heading = r.component<report::Label>(QStringLiteral("ppLabel1")))
@@ -85,15 +84,12 @@ QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const Repo
     return dialog;
 }
 
-ExtractFilterDefinition asDefinition()
+ExtractFilterDefinition asDefinition(AsByStoreModule &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBal2FilterAS");
     d.caption = QLatin1String(AsByStoreTitle);
-    d.createModule = [] { return std::make_unique<AsByStoreModule>(); };
-    d.lists = [](QObject &m) {
-        return ExtractLists{moduleOf(m).QueryStore, moduleOf(m).QueryStoreRegion, moduleOf(m).qryRegionStores};
-    };
+    d.lists = {m.QueryStore, m.QueryStoreRegion, m.qryRegionStores};
     return d;
 }
 
@@ -104,7 +100,7 @@ QString asColumnHeading(AsGrouping grouping, const QString &caption)
     return (grouping == AsGrouping::Size ? QStringLiteral("SIZE ") : QStringLiteral("ATTRIBUTE ")) + caption;
 }
 
-TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : TdlgExtractFilter(asDefinition(), parent)
+TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : ModuleFilter(std::make_unique<AsByStoreModule>(), [](AsByStoreModule &m) { return asDefinition(m); }, parent)
 {
     QWidget *box = choicesBox();
     auto *panel = new QWidget(box);
@@ -132,10 +128,7 @@ Extraction TdlgStkBal2FilterAS::extract(const ExtractChoices &choices)
     c.restrictionTerm = itemRestrictionTerm(choices.restriction, data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
     const AsByStoreCaptions t = asByStoreCaptions(c);
     return {QueryAS(), asByStoreSql(c),
-            {{QStringLiteral("Group"), t.group},
-             {QStringLiteral("Period"), t.period},
-             {QStringLiteral("Balance"), t.status},
-             {QStringLiteral("Store"), t.store}}};
+            {.period = t.period, .balance = t.status, .store = t.store, .group = t.group}};
 }
 
 QString TdlgStkBal2FilterAS::openErrorText(const QString &error, const QString &) const { return error; }
@@ -147,6 +140,6 @@ AsGrouping TdlgStkBal2FilterAS::grouping() const
     return groupBy->currentIndex() == 1 ? AsGrouping::Size : AsGrouping::Attribute;
 }
 
-data::Dataset *TdlgStkBal2FilterAS::QueryAS() const { return moduleOf(module()).QueryAS; }
+data::Dataset *TdlgStkBal2FilterAS::QueryAS() const { return module().QueryAS; }
 
 }  // namespace stockbalance

@@ -4,14 +4,16 @@
 // that sums the matrix items' balances per store and attribute (or size) into
 // QueryAS, and the report dialog dlgStkBal2_AS that prints them.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/StkBal2AsSql.h"
 
 class QComboBox;
 
 namespace stockbalance {
 
-class TdlgStkBal2FilterAS : public framework::filter::TdlgExtractFilter {
+class AsByStoreModule;
+
+class TdlgStkBal2FilterAS : public framework::filter::ModuleFilter<AsByStoreModule> {
     Q_OBJECT
 public:
     // Connects the system database and opens the store and region lists; a

@@ -5,7 +5,7 @@
 // dialog that prints those rows grouped by the chosen classification.
 
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/StkBalSql.h"
 
 class QCheckBox;
@@ -19,12 +19,10 @@ namespace stockbalance {
 
 class TdmStkBalFilter;
 
-class TdlgStkBalFilterStoreTotal : public framework::filter::TdlgExtractFilter {
+class TdlgStkBalFilterStoreTotal : public framework::filter::ModuleFilter<TdmStkBalFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkBalFilterStoreTotal(QWidget *parent = nullptr);
-
-    TdmStkBalFilter &dm() const;
     StoreTotalChoices choices() const;  // the store and restriction unread
 
     // objectNames: ComboBox1 ...

@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         report::Report r(QStringLiteral("ppRStkMoveB"));
         r.loadFromFile(QStringLiteral(PROJECT_TEMPLATES "/analysis/Stock Movement By Brand - Quantity.rtm"));
         report::DatasetPipeline pipeline(QStringLiteral("ppDBStkMoveB"), rows);
-        report::DatasetPipeline promotions(QStringLiteral("ppDBSalesDisc"), filter.dm().tblSalesDisc);
+        report::DatasetPipeline promotions(QStringLiteral("ppDBSalesDisc"), filter.module().tblSalesDisc);
         r.registerPipeline(&pipeline);
         r.registerPipeline(&promotions);
         for (const char *handler : {"ppVStoreFromCalc", "ppVPeriodCalc", "ppVariable1Calc", "ppVariable2Calc",

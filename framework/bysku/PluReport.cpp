@@ -37,9 +37,9 @@ framework::ReportDialogConfig pluReportConfig(TdlgPluFilter &filter)
                           {QStringLiteral("ppDBCalcTotalCostTtl"), Picture::Cos}},
                          {}});
     const framework::filter::ReportInputs in = filter.inputs();
-    c.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.caption(QStringLiteral("Store")); }},
-                      {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("Date")); }},
-                      {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }}};
+    c.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.captions.store; }},
+                      {QStringLiteral("ppMemoDateCalc"), [in] { return in.captions.date; }},
+                      {QStringLiteral("ppMemoStatusCalc"), [in] { return in.captions.status; }}};
     return c;
 }
 

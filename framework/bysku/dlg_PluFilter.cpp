@@ -40,8 +40,6 @@ const QString kApp = QStringLiteral("CoStkLedgerFilterApp");
 const QString kStk = QStringLiteral("CoStkLedgerFilterStk");
 const QString kSys = QStringLiteral("CoStkLedgerFilterSys");
 
-TdmStkLedgerFilter &moduleOf(QObject &m) { return static_cast<TdmStkLedgerFilter &>(m); }
-
 QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new QGroupBox(caption, parent);
@@ -87,30 +85,27 @@ data::Dataset *extraList(TdmStkLedgerFilter &m, const PluJournal &journal)
     return stores;
 }
 
-ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
-                       data::Dataset *TdmStkLedgerFilter::*list)
+ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, data::Dataset *list)
 {
     const QString name = QLatin1String(label);
     return {name, QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), name + QStringLiteral(" : Error !"),
              name + QStringLiteral(" : ")},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
-ExtractFilterDefinition pluDefinition(const PluJournal &journal)
+ExtractFilterDefinition pluDefinition(TdmStkLedgerFilter &m, const PluJournal &journal)
 {
     ExtractFilterDefinition d;
     d.formName = journal.formName;
     d.caption = journal.caption;
-    d.createModule = [] { return std::make_unique<TdmStkLedgerFilter>(); };
-    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    using M = TdmStkLedgerFilter;
-    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "PLUCODE", &M::qqryStock),
-                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "BRANDCODE", &M::tblBrand),
-                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "CATEGORYCODE", &M::tblCategory),
-                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "GROUPCODE", &M::tblGroup),
-                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "DEPARTMENTCODE", &M::tblDepartment),
-                codeRange("Default Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "SUPPLIERCODE", &M::tblSupplier)};
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
+    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "PLUCODE", m.qqryStock),
+                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "BRANDCODE", m.tblBrand),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "CATEGORYCODE", m.tblCategory),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "GROUPCODE", m.tblGroup),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "DEPARTMENTCODE", m.tblDepartment),
+                codeRange("Default Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "SUPPLIERCODE", m.tblSupplier)};
     return d;
 }
 
@@ -145,7 +140,10 @@ private:
 }  // namespace
 
 TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
-    : TdlgExtractFilter(pluDefinition(journal), parent), m_journal(std::move(journal))
+    : ModuleFilter(
+          std::make_unique<TdmStkLedgerFilter>(), [&journal](TdmStkLedgerFilter &m) { return pluDefinition(m, journal); },
+          parent),
+      m_journal(std::move(journal))
 {
     addChoices(choicesBox());
     // The base's store box offers "Store" with the default store already.
@@ -228,7 +226,7 @@ void TdlgPluFilter::addChoices(QWidget *choices)
         tick->setText(range.tick);
         tick->setChecked(range.ticked);
         extraTick = tick;
-        data::Dataset *list = extraList(dm(), journal);
+        data::Dataset *list = extraList(module(), journal);
         const QString &stem = range.stem;
         list->first();
         const QString first = list->isEmpty() ? QString() : list->fieldByName(QStringLiteral("M_CODE")).asString();
@@ -246,8 +244,6 @@ void TdlgPluFilter::addChoices(QWidget *choices)
     if (journal.priceLevel)
         cbPriceLevel = named<QComboBox>(box(choices, "gbPriceLevel", QStringLiteral("Price Level")), "cbPriceLevel");
 }
-
-TdmStkLedgerFilter &TdlgPluFilter::dm() const { return moduleOf(module()); }
 
 // The datasets of the module's connections, the item master read once, the
 // price levels and the ranges' starting ends.
@@ -274,7 +270,7 @@ void TdlgPluFilter::openLists()
     wwTablePdoxtbl = new data::Dataset(m);
     wwTablePdoxtbl->setObjectName(QStringLiteral("wwTablePdoxtbl"));
     wwTablePdoxtbl->setRows({});
-    const TdmStkLedgerFilter &d = dm();
+    const TdmStkLedgerFilter &d = module();
     const struct {
         const char *name, *key;
         data::Dataset *source;
@@ -461,10 +457,10 @@ Extraction TdlgPluFilter::extract(const ExtractChoices &extract)
     const QRadioButton *status = rbInbox->isChecked() ? rbInbox : rbHold->isChecked() ? rbHold
                                                                : rbTrash->isChecked() ? rbTrash : rbPost;
     return {wwTablePdoxtbl, QString(),
-            {{QStringLiteral("Store"), QStringLiteral("Store: ") + store},
-             {QStringLiteral("Date"), QStringLiteral("Date Range: ") + platform::shortDateText(c.from) +
-                                          QStringLiteral(" to ") + platform::shortDateText(c.to)},
-             {QStringLiteral("Status"), QStringLiteral("Status: ") + status->text()}}};
+            {.date = QStringLiteral("Date Range: ") + platform::shortDateText(c.from) + QStringLiteral(" to ") +
+                     platform::shortDateText(c.to),
+             .status = QStringLiteral("Status: ") + status->text(),
+             .store = QStringLiteral("Store: ") + store}};
 }
 
 void TdlgPluFilter::done(int result)
@@ -474,7 +470,7 @@ void TdlgPluFilter::done(int result)
         return;
     }
     wwTablePdoxtbl = wwTableSLedger = wwQueryPluCode = wwQueryTmp = wwQueryPluPrice = nullptr;
-    TdlgExtractFilter::done(result);
+    ModuleFilter::done(result);
 }
 
 void showPluFilter(const PluJournal &journal)

@@ -5,7 +5,7 @@
 // transaction, with progress and "Stop"), "OK" narrows the work table by the
 // code ranges and shows the report dialog of the Group By choice.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "framework/bysku/PluSummary.h"
 
 #include <memory>
@@ -27,7 +27,7 @@ namespace framework::bysku {
 // The ranges of the "Filter" panel, in panel order.
 enum PluRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange };
 
-class TdlgPluFilter : public framework::filter::TdlgExtractFilter {
+class TdlgPluFilter : public framework::filter::ModuleFilter<framework::TdmStkLedgerFilter> {
     Q_OBJECT
 public:
     // Creates the lookup data module, starts reading the item master and
@@ -36,7 +36,6 @@ public:
     ~TdlgPluFilter() override;
 
     const PluJournal &journal() const { return m_journal; }
-    framework::TdmStkLedgerFilter &dm() const;
     PluChoices choices() const;  // as the controls hold them (region stores unread)
     int groupBy() const;
     data::WorkTable &workTable() const { return *m_table; }

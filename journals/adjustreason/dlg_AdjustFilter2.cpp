@@ -172,11 +172,10 @@ framework::ReportDialogConfig adjustReportConfig(TdlgAdjustFilter2 &filter)
                          {},
                          QStringLiteral("ppRAdjustSLPreviewFormCreate")});
     const ReportInputs inputs = filter.inputs();
-    auto caption = [inputs](const char *name) { return [inputs, name] { return inputs.caption(QLatin1String(name)); }; };
     c.calcHandlers = {{QStringLiteral("ppStoreMemoCalc"), [inputs] { return inputs.stores.caption; }},
-                      {QStringLiteral("ppSortMemoCalc"), caption("Sort")},
-                      {QStringLiteral("ppStatusMemoCalc"), caption("Status")},
-                      {QStringLiteral("ppDocMemoCalc"), caption("SubDocument")}};
+                      {QStringLiteral("ppSortMemoCalc"), captionOf(inputs, &ReportCaptions::sort)},
+                      {QStringLiteral("ppStatusMemoCalc"), captionOf(inputs, &ReportCaptions::status)},
+                      {QStringLiteral("ppDocMemoCalc"), captionOf(inputs, &ReportCaptions::subDocument)}};
     c.filterCriteria = [inputs] { return inputs.criteria; };
     return c;
 }

@@ -40,7 +40,7 @@ framework::ReportDialogConfig accuracyReportConfig(const TdlgInternalBillingAccu
     billing.previewHandler = QStringLiteral("ppRBillingMLPreviewFormCreate");
     c.reports = {billing};
     const fl::ReportInputs inputs = filter.inputs();
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.captions.period; }},
                       {QStringLiteral("ppVStoreToCalc"), [inputs] { return inputs.stores.caption; }}};
     return c;
 }
@@ -111,7 +111,7 @@ void TdlgInternalBillingAccuracyFilter::BitBtn1Click()
     const BillingAccuracyChoices c = choices();
     m_inputs = {};
     m_inputs.stores = {{fl::StoreScope::Store, c.storeFrom, {}, true, c.storeTo}, billingStoreCaption(c)};
-    m_inputs.captions.insert(QStringLiteral("Period"), billingPeriodCaption(c));
+    m_inputs.captions.period = billingPeriodCaption(c);
     tblBillingSum->close();
     tblBillingSum->clearSql();
     tblBillingSum->setSql(billingAccuracySql(c));

@@ -353,11 +353,10 @@ framework::ReportDialogConfig receiveGroupReportConfig(TdlgReceiveGroupFilter &f
     c.templateFolder = framework::TemplateFolder::Journal;
     c.reports.push_back({QStringLiteral("ppRReceiveSL"), {{QStringLiteral("ppDBPipeline1"), filter.tblSLedger}}, {}, {}});
     const framework::filter::ReportInputs inputs = filter.inputs();
-    auto caption = [inputs](const char *name) { return [inputs, name] { return inputs.caption(QLatin1String(name)); }; };
     c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }},
-                      {QStringLiteral("ppVPeriodCalc"), caption("Period")},
-                      {QStringLiteral("ppMemoGroupbyCalc"), caption("GroupBy")},
-                      {QStringLiteral("ppMemoStatusCalc"), caption("Status")}};
+                      {QStringLiteral("ppVPeriodCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("ppMemoGroupbyCalc"), captionOf(inputs, &ReportCaptions::groupBy)},
+                      {QStringLiteral("ppMemoStatusCalc"), captionOf(inputs, &ReportCaptions::status)}};
     return c;
 }
 

@@ -5,7 +5,7 @@
 // an item range, and its report dialog grouped by supplier.
 
 #include "framework/dlg_Report.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "journals/dm_StockJournal.h"
 #include "journals/returnsupp/ReturnSuppSql.h"
 
@@ -28,7 +28,7 @@ public:
     data::Dataset *qryReturnSupp = nullptr;  // one row per supplier and item
 };
 
-class TdlgReturnSuppFilter : public framework::filter::TdlgExtractFilter {
+class TdlgReturnSuppFilter : public framework::filter::ModuleFilter<journals::ReturnSuppModule> {
     Q_OBJECT
 public:
     // Supplier range first, then the item range.
@@ -37,7 +37,6 @@ public:
     explicit TdlgReturnSuppFilter(QWidget *parent = nullptr);
 
     ReturnSuppChoices choices() const;  // region stores unread
-    ReturnSuppModule &dm() const { return static_cast<ReturnSuppModule &>(module()); }
     void cbSkuFilterClick();
 
     // --- controls --------------------------------------------------------

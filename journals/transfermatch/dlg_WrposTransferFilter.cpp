@@ -79,7 +79,7 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
         value = m_inputs.stores.caption;
     });
     m_report->registerCalcHandler(QStringLiteral("ppDateCalc"), [this](report::Variable &, QVariant &value) {
-        value = m_inputs.caption(QStringLiteral("Date"));
+        value = m_inputs.captions.date;
     });
     buildControls();
     const QString store = session::appSettings().DefaultStore;
@@ -173,7 +173,7 @@ void TdlgWrposTransferFilter::bitbtn1Click()
     const TransferMatchChoices c = choices();
     m_inputs = {};
     m_inputs.stores = {storeBox->choice(), transferStoreCaption(c)};
-    m_inputs.captions.insert(QStringLiteral("Date"), transferDateCaption(c));
+    m_inputs.captions.date = transferDateCaption(c);
     const QString sql = transferMatchSql(c);
     try {
         tblTRFsend->close();

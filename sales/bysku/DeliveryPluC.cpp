@@ -28,7 +28,7 @@ std::shared_ptr<ConsignLookups> readLookups(const TdlgARSalesFilter &f, int grou
     rates.open();
     for (rates.first(); !rates.eof(); rates.next())
         out->supplierRates.insert(rates.field(0).asString().trimmed(), rates.field(1).asFloat());
-    const data::Dataset &names = *f.dm().groupList(grouping);
+    const data::Dataset &names = *f.module().groupList(grouping);
     const int code = names.fieldByName(QStringLiteral("M_CODE")).index();
     const int desc = names.fieldByName(QStringLiteral("M_DESC")).index();
     for (int i = 0, n = names.recordCount(); i < n; ++i)
@@ -70,7 +70,7 @@ QDialog *consignReport(TdlgARSalesFilter &f, const framework::filter::ReportInpu
     row.folder = framework::TemplateFolder::Journal;
     row.documentPrefix = QStringLiteral("Sales/");
 
-    data::Dataset *sales = f.dm().findChild<data::Dataset *>(SalesName);
+    data::Dataset *sales = f.module().findChild<data::Dataset *>(SalesName);
     auto sums = std::make_shared<const QHash<QString, GroupSums>>(groupSums(*sales));
     GroupSums total;
     for (const GroupSums &s : *sums) {
@@ -92,10 +92,10 @@ QDialog *consignReport(TdlgARSalesFilter &f, const framework::filter::ReportInpu
     data.pictures.insert(QStringLiteral("M_PROFITMARGIN"), Picture::Rat);
     data.calcHandlers = {
         {QStringLiteral("ppStoreMemoCalc"), [in] { return in.stores.caption; }},
-        {QStringLiteral("ppDateMemoCalc"), [in] { return in.caption(QStringLiteral("DateRange")); }},
-        {QStringLiteral("ppSortMemoCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-        {QStringLiteral("ppSortMemo2Calc"), [in] { return in.caption(QStringLiteral("Group")); }},
-        {QStringLiteral("ppStatusMemoCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
+        {QStringLiteral("ppDateMemoCalc"), [in] { return in.captions.dateRange; }},
+        {QStringLiteral("ppSortMemoCalc"), [] { return QString(); }},  // the consignment prints no sort
+        {QStringLiteral("ppSortMemo2Calc"), [in] { return in.captions.group; }},
+        {QStringLiteral("ppStatusMemoCalc"), [in] { return in.captions.status; }},
         {QStringLiteral("ppSubGPCalc"), [current] { const GroupSums s = current(); return pct(percentOf(s.profit, s.cost)); }},
         {QStringLiteral("ppSubMPCalc"), [current] { const GroupSums s = current(); return pct(percentOf(s.profit, s.sales)); }},
         {QStringLiteral("ppGPCalc"), [total] { return pct(percentOf(total.profit, total.cost)); }},
@@ -150,15 +150,13 @@ TdlgDeliveryPLUCFilter::TdlgDeliveryPLUCFilter(QWidget *parent) : TdlgARSalesFil
 
 Extraction TdlgDeliveryPLUCFilter::extractAr(const ArChoices &c)
 {
-    auto *sales = dm().findChild<data::Dataset *>(SalesName);
+    auto *sales = module().findChild<data::Dataset *>(SalesName);
     if (!sales)
-        sales = data::makeDataset(&dm(), SalesName, QString());
+        sales = data::makeDataset(&module(), SalesName, QString());
     sales->close();
     addConsignFields(*sales, readLookups(*this, c.grouping));
     return {sales, consignSql(c, arTables(config().connections.stk, config().connections.app)),
-            {{QStringLiteral("Group"), consignGroupCaption(c.grouping)},
-             {QStringLiteral("Status"), consignStatusCaption(c.status)},
-             {QStringLiteral("Sort"), QString()}}};
+            {.status = consignStatusCaption(c.status), .group = consignGroupCaption(c.grouping)}};
 }
 
 QDialog *TdlgDeliveryPLUCFilter::createReport() { return consignReport(*this, inputs()); }

@@ -16,7 +16,7 @@ public:
     explicit TdlgDeliveryPLUCFilter(QWidget *parent = nullptr);
 
 protected:
-    // The consignment rows, with the captions "Group", "Status" and an empty "Sort".
+    // The consignment rows, with the captions "Group" and "Status" (its report prints no sort).
     framework::filter::Extraction extractAr(const ArChoices &choices) override;
     QDialog *createReport() override;
 };

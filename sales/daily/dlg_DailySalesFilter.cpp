@@ -202,11 +202,7 @@ void TdlgDailySalesFilter::BitBtn1Click()
         return;
     }
     m_inputs.stores = {{StoreScope::Store, c.store, {}}, c.store};
-    m_inputs.captions = {
-        {QStringLiteral("PriceLevel"),
-         QStringLiteral("Price Level : ") + (c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A"))},
-        {QStringLiteral("DateRange"), QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) +
-                                          QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy"))}};
+    m_inputs.captions = {.dateRange = QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy")), .priceLevel = QStringLiteral("Price Level : ") + (c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A"))};
     m_inputs.criteria = dailySalesCriteria(c);
     qryDailySales->close();
     qryDailySales->setSql(dailySalesSql(c));
@@ -222,8 +218,8 @@ void TdlgDailySalesFilter::showReport()
     const ReportInputs in = m_inputs;
     data.criteria = [in] { return in.criteria; };
     data.customise = [in](report::Report &r) {
-        r.setCaption(QStringLiteral("ppLbPriceLevel"), in.caption(QStringLiteral("PriceLevel")));
-        r.setCaption(QStringLiteral("ppLbDateRange"), in.caption(QStringLiteral("DateRange")));
+        r.setCaption(QStringLiteral("ppLbPriceLevel"), in.captions.priceLevel);
+        r.setCaption(QStringLiteral("ppLbDateRange"), in.captions.dateRange);
     };
     const framework::analysis::AnalysisReportRow row{QStringLiteral("DailySalesFilterR"), Title, Title,
                                                      framework::TemplateFolder::Analysis, QStringLiteral("Sales"), {}};

@@ -160,10 +160,7 @@ void TdlgSalesForecastFilter::BitBtn1Click()
     c.store = store.code;
     c.restriction = salesLineRestriction();
     m_inputs.stores = {store, QStringLiteral("Store : ") + (c.allStores ? QStringLiteral("All Store") : c.store)};
-    m_inputs.captions = {{QStringLiteral("Period"), QStringLiteral("Date Range : ") +
-                                                        monthNames().value(c.period.month - 1) + u' ' +
-                                                        QString::number(c.period.year)},
-                         {QStringLiteral("Sort"), QStringLiteral("Sort Order by : Code")}};
+    m_inputs.captions = {.period = QStringLiteral("Date Range : ") + monthNames().value(c.period.month - 1) + u' ' + QString::number(c.period.year), .sort = QStringLiteral("Sort Order by : Code")};
     m_inputs.criteria = forecastCriteria(m_family, c);
     QuerySales->close();
     const QString sql = forecastSql(m_family, c);
@@ -184,8 +181,8 @@ void TdlgSalesForecastFilter::showReport()
     data.dataset = QuerySales;
     const ReportInputs in = m_inputs;
     data.calcHandlers = {{QStringLiteral("MemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("MemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-                         {QStringLiteral("DateRangeCalc"), [in] { return in.caption(QStringLiteral("Period")); }}};
+                         {QStringLiteral("MemoSortCalc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("DateRangeCalc"), [in] { return in.captions.period; }}};
     data.criteria = [in] { return in.criteria; };
     const framework::analysis::AnalysisReportRow row{QLatin1String(m_family.word) + QStringLiteral("SalesForecast"),
                                                      forecastTitle(m_family), forecastTemplateBase(m_family),

@@ -5,7 +5,7 @@
 // refills the user's local work table; OK narrows the rows by group and sales
 // person and prints them grouped by user group.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "sales/salesperson/SpSchema.h"
 
 #include <memory>
@@ -17,14 +17,12 @@ namespace sales::salesperson {
 
 class TdmSpSaleSchema;
 
-class TdlgSpSaleSchemaFilter : public framework::filter::TdlgExtractFilter {
+class TdlgSpSaleSchemaFilter : public framework::filter::ModuleFilter<sales::salesperson::TdmSpSaleSchema> {
     Q_OBJECT
 public:
     // Creates the work table; a database error (or "Cannot create <folder>") propagates.
     explicit TdlgSpSaleSchemaFilter(QWidget *parent = nullptr);
     ~TdlgSpSaleSchemaFilter() override;
-
-    TdmSpSaleSchema &dm() const;
     data::WorkTable &workTable() const { return *m_table; }
     int month() const;  // 1 to 12
     int year() const;

@@ -67,7 +67,7 @@ TdlgWholeSalesPLUFilter::TdlgWholeSalesPLUFilter(QWidget *parent)
         d->addCalculatedField(QStringLiteral("M_GROUPBY_NAME"), QMetaType::QString, 40);
         d->setOnCalcFields([this](data::Dataset &row) {
             row.fieldByName(QStringLiteral("M_GROUPBY_NAME"))
-                .setValue(dm().groupName(row.fieldByName(QStringLiteral("M_GROUPBY")).asString()));
+                .setValue(module().groupName(row.fieldByName(QStringLiteral("M_GROUPBY")).asString()));
         });
     }
     for (data::Dataset *list : {QueryClass, QueryType, QueryTerms})
@@ -165,12 +165,12 @@ Extraction TdlgWholeSalesPLUFilter::extractAr(const ArChoices &c)
     QueryTmpWQP->close();
     QueryTmpWQP->setSql(extractSql(c.from, c.to, c.store));
     QueryTmpWQP->open();
-    const Lookups lookups{customersOf(*dm().QueryCustomer), itemsOf(*dm().QueryStock, linksOf(*QueryTmpWQP)),
+    const Lookups lookups{customersOf(*module().QueryCustomer), itemsOf(*module().QueryStock, linksOf(*QueryTmpWQP)),
                           wwDBLookupCboTerms->text()};
     refillWorkTable(*stock, session::currentUser().UserCode, *QueryTmpWQP, lookups);
     QueryTmpWQP->close();
     return {summary() ? QueryTmpWQPRS : QueryTmpWQPRD, reportTexts(reportInput(false)).sql,
-            {{QStringLiteral("CashCode"), QStringLiteral("Cash Code : ") + wwDBLookupCboTerms->text()}}};
+            {.cashCode = QStringLiteral("Cash Code : ") + wwDBLookupCboTerms->text()}};
 }
 
 QDialog *TdlgWholeSalesPLUFilter::createReport()
@@ -199,9 +199,9 @@ QDialog *TdlgWholeSalesPLUFilter::createReport()
         data.pictures.insert(QLatin1String(amount), framework::Picture::Amt);
     const framework::filter::ReportInputs in = inputs();
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("DateRange")); }},
-                         {QStringLiteral("ppMemoGroupCalc"), [in] { return in.caption(QStringLiteral("Group")); }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("CashCode")); }},
+                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.captions.dateRange; }},
+                         {QStringLiteral("ppMemoGroupCalc"), [in] { return in.captions.group; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.cashCode; }},
                          {QStringLiteral("ppMemoSort2Calc"), [] { return QString(); }}};
     data.criteria = [in] { return in.criteria; };
     return createAnalysisReport(row, data);

@@ -7,6 +7,7 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/analysis/SalesStkSql.h"
 
 class QCheckBox;
@@ -40,12 +41,10 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgSalesStkFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgSalesStkFilter : public framework::filter::ModuleFilter<stockanalysis::analysis::TdmSalesStk, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgSalesStkFilter(QWidget *parent = nullptr);
-
-    TdmSalesStk &dm() const;
     SalesStkPeriod period() const;
     SalesStkGroup subGroup() const;
 
@@ -55,7 +54,7 @@ public:
 protected:
     // The grouped statement, with the captions "Period", "PeriodDates" (the
     // dates the period covers) and "SubGroup".
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     // The supplier range is the item's default supplier's.
     bool defaultSupplierRange() const override { return true; }

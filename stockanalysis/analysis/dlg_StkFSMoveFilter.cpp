@@ -37,7 +37,6 @@ const QString sysDb = QStringLiteral("CoStkFSMoveFilterSys");
 const QString appDb = QStringLiteral("CoStkFSMoveFilterApp");
 const QString stkDb = QStringLiteral("CoStkFSMoveFilterStk");
 
-TdmStkFSMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkFSMoveFilter &>(m); }
 
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 {
@@ -61,17 +60,12 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
     return c;
 }
 
-AnalysisFilterDefinition moveDefinition()
+AnalysisFilterDefinition moveDefinition(TdmStkFSMoveFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkFSMoveFilterN");
     d.caption = QStringLiteral("Stock Fast & Slow Moving Filter criteria");
-    d.createModule = [] { return std::make_unique<TdmStkFSMoveFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkFSMoveFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore,  m.tblRegion,     m.qryStore,    m.tblBrand, m.tblCategory,
-                             m.tblGroup,  m.tblDepartment, m.tblSupplier, nullptr,    QString()};
-    };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, nullptr, QString()};
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
     return d;
@@ -98,7 +92,7 @@ TdmStkFSMoveFilter::TdmStkFSMoveFilter(QObject *parent) : QObject(parent), m_mod
         list->open();
 }
 
-TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : ModuleFilter(std::make_unique<TdmStkFSMoveFilter>(), [](TdmStkFSMoveFilter &m) { return moveDefinition(m); }, QString(), parent)
 {
     auto *b = new QGroupBox(QStringLiteral("Period"), choicesBox());
     b->setObjectName(QStringLiteral("GroupBoxPeriod"));
@@ -233,7 +227,6 @@ bool TdlgStkFSMoveFilterN::eventFilter(QObject *watched, QEvent *event)
     return TdlgAnalysisFilter::eventFilter(watched, event);
 }
 
-TdmStkFSMoveFilter &TdlgStkFSMoveFilterN::dm() const { return moduleOf(module()); }
 SalesStkPeriod TdlgStkFSMoveFilterN::period() const { return SalesStkPeriod(qBound(0, periodChoice->currentIndex(), 2)); }
 SalesStkGroup TdlgStkFSMoveFilterN::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
 QString TdlgStkFSMoveFilterN::operatorText() const
@@ -266,9 +259,9 @@ FsMoveChoices TdlgStkFSMoveFilterN::moveChoices() const
     return c;
 }
 
-Extraction TdlgStkFSMoveFilterN::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkFSMoveFilterN::extract(const ExtractChoices &choices)
 {
-    TdmStkFSMoveFilter &m = dm();
+    TdmStkFSMoveFilter &m = module();
     m.wwQuerySales->close();
     m.wwQuerySales->setFiltered(false);
     m.wwQuerySales->setFilter(QString());
@@ -280,7 +273,7 @@ Extraction TdlgStkFSMoveFilterN::extractAnalysis(const ExtractChoices &choices)
     const QString restriction = itemRestrictionTerm(QStringLiteral("App."),
                                                     QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
     return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction),
-            {{QStringLiteral("Period"), periodChoice->currentText()}}};
+            {.period = periodChoice->currentText()}};
 }
 
 // --- report dialog -----------------------------------------------------------
@@ -292,7 +285,7 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
     const AnalysisReportRow row{QStringLiteral("StkFSMoveR"), document, fsMoveTemplate(group),
                                 framework::TemplateFolder::Analysis, QStringLiteral("StkFSMoveD"), QString()};
     AnalysisReportData data;
-    data.dataset = f.dm().wwQuerySales;
+    data.dataset = f.module().wwQuerySales;
     // The filter waits while its report dialog is open, so the captions are
     // read once here, and the report asks each once per pass.
     const auto fixed = [](const char *name, const QString &text) {
@@ -300,7 +293,7 @@ QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
     };
     data.calcHandlers = {
         fixed("ppVStoreFromCalc", f.inputs().stores.caption),
-        fixed("ppVPeriodCalc", f.inputs().caption(QStringLiteral("Period"))),
+        fixed("ppVPeriodCalc", f.inputs().captions.period),
         fixed("ppVariable2Calc", QStringLiteral("SKU")),
         fixed("ppVariable1Calc",
               f.wwDBComboBox7->currentText() + u' ' + f.operatorText() + u' ' + f.edtCompareAmt->text()),

@@ -9,6 +9,7 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/analysis/StkFSMoveSql.h"
 
 class QCheckBox;
@@ -43,12 +44,10 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgStkFSMoveFilterN : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkFSMoveFilterN : public framework::filter::ModuleFilter<stockanalysis::analysis::TdmStkFSMoveFilter, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkFSMoveFilterN(QWidget *parent = nullptr);
-
-    TdmStkFSMoveFilter &dm() const;
     SalesStkPeriod period() const;
     SalesStkGroup subGroup() const;
     // The report choices and conditions as they stand (the compare amount
@@ -77,7 +76,7 @@ public:
 protected:
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The grouped statement, with the caption "Period".
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     // A compare amount that is not a number stops OK before the rows are touched.
     framework::filter::FilterTexts filterTexts() const override;
     // The four code ranges stay; a restricted user keeps to the level of the restriction.

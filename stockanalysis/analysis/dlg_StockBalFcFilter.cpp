@@ -219,9 +219,7 @@ void TdlgStockBalFcFilter::BitBtn1Click()
     const ForecastChoices c = choices();
     m_groupList = m_groupLists[int(c.group)];
     m_inputs.stores = {storeBox->choice(), forecastStoreCaption(c.store)};
-    m_inputs.captions = {{QStringLiteral("GroupBy"), forecastGroupByCaption(c.group)},
-                         {QStringLiteral("Period"), QStringLiteral("Date Range : ") + ComboBox1->currentText()},
-                         {QStringLiteral("Sort"), forecastSortCaption(c.sortByDescription)}};
+    m_inputs.captions = {.period = QStringLiteral("Date Range : ") + ComboBox1->currentText(), .sort = forecastSortCaption(c.sortByDescription), .groupBy = forecastGroupByCaption(c.group)};
     m_inputs.criteria = forecastCriteria(c);
     QuerySales->close();
     const QString sql = forecastSql(c);
@@ -242,9 +240,9 @@ void TdlgStockBalFcFilter::BitBtn1Click()
         data.pictures.insert(QLatin1String(v), Picture::Cos);
     const ReportInputs in = m_inputs;
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
-                         {QStringLiteral("ppGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.captions.period; }},
+                         {QStringLiteral("ppGroupbyCalc"), [in] { return in.captions.groupBy; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }}};
     data.criteria = [in] { return in.criteria; };
     const framework::analysis::AnalysisReportRow row{QStringLiteral("StockBalFc"),
                                                      QStringLiteral("Stock Balance Forecast Report"),

@@ -8,6 +8,7 @@
 
 #include "framework/analysis/AnalysisReport.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/detail/StkDetailSql.h"
 
 #include <memory>
@@ -15,6 +16,8 @@
 class QComboBox;
 
 namespace stockanalysis::detail {
+
+class TdmStkDetail;
 
 // One family's report dialogs: short name prefix ("StkLedger" + B, C, G, D,
 // S), document prefix, title prefix of the layouts and the groupings it has.
@@ -46,14 +49,14 @@ struct DetailControls {
 };
 
 // "Stock Ledger Report": line sort, document status and a date range.
-class TdlgStkLedgerFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkLedgerFilter : public framework::filter::ModuleFilter<stockanalysis::detail::TdmStkDetail, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkLedgerFilter(const QString &title, QWidget *parent = nullptr);
 
 protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     QDialog *createReport() override;
 
 private:
@@ -61,14 +64,14 @@ private:
 };
 
 // "Stock Area Status Report": one store, a balance status.
-class TdlgStkTracFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkTracFilter : public framework::filter::ModuleFilter<stockanalysis::detail::TdmStkDetail, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkTracFilter(const QString &title, QWidget *parent = nullptr);
 
 protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     QDialog *createReport() override;
 
 private:
@@ -76,14 +79,14 @@ private:
 };
 
 // "Stock Purchase Latest Information": the supplier records' sort; no supplier range.
-class TdlgStkPurcFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkPurcFilter : public framework::filter::ModuleFilter<stockanalysis::detail::TdmStkDetail, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkPurcFilter(const QString &title, QWidget *parent = nullptr);
 
 protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     QDialog *createReport() override;
 
 private:
@@ -91,7 +94,7 @@ private:
 };
 
 // "Daily Sales Receive Report": one store or all, a date range.
-class TdlgStkReceiveFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkReceiveFilter : public framework::filter::ModuleFilter<stockanalysis::detail::TdmStkDetail, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkReceiveFilter(const QString &title, QWidget *parent = nullptr);
@@ -100,7 +103,7 @@ protected:
     // "Store : S1" or "Store : All Store".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The rows, with the captions "SubGroup" and "DateRange".
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     QDialog *createReport() override;
 
 private:

@@ -62,9 +62,8 @@ LedgerChoices ledgerChoices(const TdlgAnalysisFilter &f, const StoreChoice &stor
     return c;
 }
 
-Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
+Extraction extractLedger(TdlgAnalysisFilter &f, TdmStkDetail &m, const ExtractChoices &choices, const DetailControls &w)
 {
-    TdmStkDetail &m = detailModule(f);
     data::Dataset *stock = datasetOf(m, "tblStock");
     data::Dataset *stockSupp = datasetOf(m, "tblStockSupp");
     data::Dataset *headers = datasetOf(m, "tblMLedger");
@@ -86,9 +85,8 @@ Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices, c
     return {master, ledgerItemSql(c)};
 }
 
-QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
+QDialog *createLedgerReport(TdlgAnalysisFilter &f, TdmStkDetail &m, const DetailControls &w)
 {
-    TdmStkDetail &m = detailModule(f);
     data::Dataset *lines = datasetOf(m, "tblSLedger");
     // The dialog shows while the read started by Extract goes on.
     lines->openAhead();
@@ -104,7 +102,7 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
     const QString status = w.second->currentText();
     data.calcHandlers = {
         {QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-        {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+        {QStringLiteral("ppVPeriodCalc"), [in] { return in.captions.sort; }},
         {QStringLiteral("ppVLedgerSortCalc"), [lineSort] { return lineSort; }},
         {QStringLiteral("ppVStatusCalc"), [status] { return status; }},
         {QStringLiteral("ppVariable1Calc"), [from] { return from; }},
@@ -114,17 +112,19 @@ QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
     return createDetailReport(f, ledgerFamily(), data);
 }
 
-AnalysisFilterDefinition ledgerDefinition()
+std::unique_ptr<TdmStkDetail> ledgerModule()
+{
+    auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkLedgerFilter"), QStringLiteral("CoStkLedgerFilter"));
+    addLedgerQueries(*m);
+    return m;
+}
+
+AnalysisFilterDefinition ledgerDefinition(TdmStkDetail &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkLedgerFilter");
     d.caption = QStringLiteral("Stock Ledger Filter");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkLedgerFilter"), QStringLiteral("CoStkLedgerFilter"));
-        addLedgerQueries(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     d.progressStep = QStringLiteral("Reading the stock ledger");
     return d;
@@ -133,7 +133,7 @@ AnalysisFilterDefinition ledgerDefinition()
 }  // namespace
 
 TdlgStkLedgerFilter::TdlgStkLedgerFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(ledgerDefinition(), title, parent)
+    : ModuleFilter(ledgerModule(), [](TdmStkDetail &m) { return ledgerDefinition(m); }, title, parent)
 {
     QStringList sorts;
     for (const char *s : LedgerSorts)
@@ -148,14 +148,14 @@ TdlgStkLedgerFilter::TdlgStkLedgerFilter(const QString &title, QWidget *parent)
 
 PresenceCheck TdlgStkLedgerFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {detailModule(*this).qryCheckStk, ledgerCheckSql(choices.store)};
+    return {module().qryCheckStk, ledgerCheckSql(choices.store)};
 }
 
-Extraction TdlgStkLedgerFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkLedgerFilter::extract(const ExtractChoices &choices)
 {
-    return extractLedger(*this, choices, m_controls);
+    return extractLedger(*this, module(), choices, m_controls);
 }
 
-QDialog *TdlgStkLedgerFilter::createReport() { return createLedgerReport(*this, m_controls); }
+QDialog *TdlgStkLedgerFilter::createReport() { return createLedgerReport(*this, module(), m_controls); }
 
 }  // namespace stockanalysis::detail

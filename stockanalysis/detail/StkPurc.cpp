@@ -41,9 +41,8 @@ PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, c
     return c;
 }
 
-Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
+Extraction extractPurc(TdlgAnalysisFilter &f, TdmStkDetail &m, const ExtractChoices &choices, const DetailControls &w)
 {
-    TdmStkDetail &m = detailModule(f);
     data::Dataset *stock = datasetOf(m, "tblStock");
     data::Dataset *records = datasetOf(m, "tblStkSupp");
     records->close();
@@ -59,9 +58,9 @@ Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, con
     return {stock, purcItemSql(c)};
 }
 
-QDialog *createPurcReport(TdlgAnalysisFilter &f)
+QDialog *createPurcReport(TdlgAnalysisFilter &f, TdmStkDetail &m)
 {
-    data::Dataset *records = datasetOf(detailModule(f), "tblStkSupp");
+    data::Dataset *records = datasetOf(m, "tblStkSupp");
     // The dialog shows while the read started by Extract goes on.
     records->openAhead();
     const ReportInputs in = f.inputs();
@@ -72,21 +71,23 @@ QDialog *createPurcReport(TdlgAnalysisFilter &f)
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
     data.pictures.insert(QStringLiteral("Balance"), framework::Picture::Qty);
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.captions.sort; }}};
     return createDetailReport(f, purcFamily(), data);
 }
 
-AnalysisFilterDefinition purcDefinition()
+std::unique_ptr<TdmStkDetail> purcModule()
+{
+    auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkPurcFilter"), QStringLiteral("CoStkPurcFilter"));
+    addPurcQueries(*m);
+    return m;
+}
+
+AnalysisFilterDefinition purcDefinition(TdmStkDetail &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkPurcFilter");
     d.caption = QStringLiteral("Stock Purchase Latest Information");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkPurcFilter"), QStringLiteral("CoStkPurcFilter"));
-        addPurcQueries(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"), QStringLiteral("Group By Group"),
                    QStringLiteral("Group By Department")};
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
@@ -96,7 +97,7 @@ AnalysisFilterDefinition purcDefinition()
 }  // namespace
 
 TdlgStkPurcFilter::TdlgStkPurcFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(purcDefinition(), title, parent)
+    : ModuleFilter(purcModule(), [](TdmStkDetail &m) { return purcDefinition(m); }, title, parent)
 {
     m_controls.first = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Supplier Information Sort By"),
                                       "ComboBox3", purcRecordSorts());
@@ -105,14 +106,14 @@ TdlgStkPurcFilter::TdlgStkPurcFilter(const QString &title, QWidget *parent)
 
 PresenceCheck TdlgStkPurcFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {detailModule(*this).qryCheckStk, purcCheckSql(purcChoices(*this, choices.store, m_controls))};
+    return {module().qryCheckStk, purcCheckSql(purcChoices(*this, choices.store, m_controls))};
 }
 
-Extraction TdlgStkPurcFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkPurcFilter::extract(const ExtractChoices &choices)
 {
-    return extractPurc(*this, choices, m_controls);
+    return extractPurc(*this, module(), choices, m_controls);
 }
 
-QDialog *TdlgStkPurcFilter::createReport() { return createPurcReport(*this); }
+QDialog *TdlgStkPurcFilter::createReport() { return createPurcReport(*this, module()); }
 
 }  // namespace stockanalysis::detail

@@ -49,9 +49,8 @@ QString receiveDates(const DetailControls &w)
            QStringLiteral(" To ") + dateOf(w.to).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
+Extraction extractReceive(TdlgAnalysisFilter &f, TdmStkDetail &m, const ExtractChoices &choices, const DetailControls &w)
 {
-    TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = datasetOf(m, "qryStkReceive");
     resetQueries({rows});
     m.valueByKey.clear();
@@ -69,9 +68,7 @@ Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, 
     m.grouping = int(c.grouping);
     static const char *words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
     return {rows, receiveSql(c),
-            {{QStringLiteral("SubGroup"),
-              QStringLiteral("Sub Group By : ") + QLatin1String(words[qBound(0, f.groupingIndex(), 4)])},
-             {QStringLiteral("DateRange"), receiveDates(w)}}};
+            {.dateRange = receiveDates(w), .subGroup = QStringLiteral("Sub Group By : ") + QLatin1String(words[qBound(0, f.groupingIndex(), 4)])}};
 }
 
 // The balances of the extracted items, read by their keys.
@@ -101,9 +98,8 @@ void readBalances(TdmStkDetail &m, data::Dataset &rows)
 }
 
 
-QDialog *createReceiveReport(TdlgAnalysisFilter &f)
+QDialog *createReceiveReport(TdlgAnalysisFilter &f, TdmStkDetail &m)
 {
-    TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = f.extracted();
     if (!m.keyedValuesRead) {
         // Every extracted item's balance, whatever the ranges show now.
@@ -114,9 +110,9 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f)
     }
     const ReportInputs in = f.inputs();
     const QString storeCaption = in.stores.caption;
-    const QString group = in.caption(QStringLiteral("SubGroup"));
-    const QString sort = QStringLiteral("Sort : ") + in.caption(QStringLiteral("Sort"));
-    const QString dates = in.caption(QStringLiteral("DateRange"));
+    const QString group = in.captions.subGroup;
+    const QString sort = QStringLiteral("Sort : ") + in.captions.sort;
+    const QString dates = in.captions.dateRange;
     AnalysisReportData data;
     data.dataset = rows;
     for (const char *qty : {"S_TOTAL_QTY", "S_BALANCE"})
@@ -128,17 +124,19 @@ QDialog *createReceiveReport(TdlgAnalysisFilter &f)
     return createDetailReport(f, receiveFamily(), data);
 }
 
-AnalysisFilterDefinition receiveDefinition()
+std::unique_ptr<TdmStkDetail> receiveModule()
+{
+    auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dlgStkReceiveData"), QStringLiteral("coStkReceive"));
+    addReceiveQuery(*m);
+    return m;
+}
+
+AnalysisFilterDefinition receiveDefinition(TdmStkDetail &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkReceiveFilter");
     d.caption = QStringLiteral("Daily Stock Receive Filter Criteria");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dlgStkReceiveData"), QStringLiteral("coStkReceive"));
-        addReceiveQuery(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     d.sorts = {QStringLiteral("Sku Code"), QStringLiteral("Description")};
     // One store or all.
     d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Store});
@@ -148,7 +146,7 @@ AnalysisFilterDefinition receiveDefinition()
 }  // namespace
 
 TdlgStkReceiveFilter::TdlgStkReceiveFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(receiveDefinition(), title, parent)
+    : ModuleFilter(receiveModule(), [](TdmStkDetail &m) { return receiveDefinition(m); }, title, parent)
 {
     const QDate today = platform::today();
     addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today, m_controls);
@@ -159,11 +157,11 @@ QString TdlgStkReceiveFilter::storeCaption(const StoreChoice &store, const QStri
     return QStringLiteral("Store : ") + (store.scope == StoreScope::Store ? store.code : QStringLiteral("All Store"));
 }
 
-Extraction TdlgStkReceiveFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkReceiveFilter::extract(const ExtractChoices &choices)
 {
-    return extractReceive(*this, choices, m_controls);
+    return extractReceive(*this, module(), choices, m_controls);
 }
 
-QDialog *TdlgStkReceiveFilter::createReport() { return createReceiveReport(*this); }
+QDialog *TdlgStkReceiveFilter::createReport() { return createReceiveReport(*this, module()); }
 
 }  // namespace stockanalysis::detail

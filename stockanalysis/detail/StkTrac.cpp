@@ -44,9 +44,8 @@ void addTracQueries(TdmStkDetail &m)
     }
 }
 
-Extraction extractTrac(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
+Extraction extractTrac(TdlgAnalysisFilter &f, TdmStkDetail &m, const ExtractChoices &choices, const DetailControls &w)
 {
-    TdmStkDetail &m = detailModule(f);
     data::Dataset *stock = datasetOf(m, "qryIJStock");
     data::Dataset *stockSupp = datasetOf(m, "qryIJStockSupp");
     resetQueries({stock, stockSupp});
@@ -59,9 +58,8 @@ Extraction extractTrac(TdlgAnalysisFilter &f, const ExtractChoices &choices, con
     return {c.grouping == DetailGrouping::Supplier ? stockSupp : stock, tracSql(c)};
 }
 
-QDialog *createTracReport(TdlgAnalysisFilter &f, const DetailControls &w)
+QDialog *createTracReport(TdlgAnalysisFilter &f, TdmStkDetail &m, const DetailControls &w)
 {
-    TdmStkDetail &m = detailModule(f);
     data::Dataset *rows = f.extracted();
     // The first row of each item among those the filter shows.
     m.firstByKey.clear();
@@ -80,22 +78,24 @@ QDialog *createTracReport(TdlgAnalysisFilter &f, const DetailControls &w)
     for (const char *cost : {"S_LPCost", "S_AvgCost"})
         data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.sort; }},
                          {QStringLiteral("ppVariable1Calc"), [balance] { return balance; }}};
     return createDetailReport(f, tracFamily(), data);
 }
 
-AnalysisFilterDefinition tracDefinition()
+std::unique_ptr<TdmStkDetail> tracModule()
+{
+    auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkTracFilter"), QStringLiteral("CoStkTracFilter"));
+    addTracQueries(*m);
+    return m;
+}
+
+AnalysisFilterDefinition tracDefinition(TdmStkDetail &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkTracFilter");
     d.caption = QStringLiteral("Stock Area Status Report");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkTracFilter"), QStringLiteral("CoStkTracFilter"));
-        addTracQueries(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     // One store only.
     d.storeBox = standardStoreBox({StoreOption::Store});
     d.alwaysTerms = QStringLiteral("(M_Type <> 'SI') and (M_Type <> 'HM') and \r\n(M_CS_Row >= 0) and (M_CS_Col >= 0)");
@@ -105,7 +105,7 @@ AnalysisFilterDefinition tracDefinition()
 }  // namespace
 
 TdlgStkTracFilter::TdlgStkTracFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(tracDefinition(), title, parent)
+    : ModuleFilter(tracModule(), [](TdmStkDetail &m) { return tracDefinition(m); }, title, parent)
 {
     m_controls.first =
         addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Balance Status"), "ComboBox3", tracBalanceItems());
@@ -113,14 +113,14 @@ TdlgStkTracFilter::TdlgStkTracFilter(const QString &title, QWidget *parent)
 
 PresenceCheck TdlgStkTracFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {detailModule(*this).qryCheckStk, tracCheckSql(choices.store.code)};
+    return {module().qryCheckStk, tracCheckSql(choices.store.code)};
 }
 
-Extraction TdlgStkTracFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkTracFilter::extract(const ExtractChoices &choices)
 {
-    return extractTrac(*this, choices, m_controls);
+    return extractTrac(*this, module(), choices, m_controls);
 }
 
-QDialog *TdlgStkTracFilter::createReport() { return createTracReport(*this, m_controls); }
+QDialog *TdlgStkTracFilter::createReport() { return createTracReport(*this, module(), m_controls); }
 
 }  // namespace stockanalysis::detail

@@ -145,7 +145,7 @@ void TdlgSuppHistory::BitBtn1Click()
     }
     if (session::appSettings().ReportWithFilterCriteria == u"T")
         m_inputs.criteria = criteria;
-    m_inputs.captions.insert(QStringLiteral("Sort"), suppHistorySorts().value(c.sort));
+    m_inputs.captions.sort = suppHistorySorts().value(c.sort);
     data::Dataset *records = tblSuppHis();
     records->close();
     // A linked user's read joins the item master of the application database.
@@ -162,7 +162,7 @@ void TdlgSuppHistory::BitBtn1Click()
         data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
     data.pictures.insert(QStringLiteral("S_BALANCE"), framework::Picture::Qty);
     const ReportInputs in = m_inputs;
-    data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+    data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), [in] { return in.captions.sort; }}};
     data.criteria = [in] { return in.criteria; };
     framework::analysis::AnalysisReportRow row{QStringLiteral("SuppHis"), QStringLiteral("Latest Supplier Stock"), {},
                                                framework::TemplateFolder::Analysis, {}, {}};

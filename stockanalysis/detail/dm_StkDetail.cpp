@@ -39,9 +39,4 @@ data::Dataset *TdmStkDetail::groupList(int grouping) const
     return lists[qBound(0, grouping, 4)];
 }
 
-TdmStkDetail &detailModule(const framework::analysis::TdlgAnalysisFilter &filter)
-{
-    return static_cast<TdmStkDetail &>(filter.module());
-}
-
 }  // namespace stockanalysis::detail

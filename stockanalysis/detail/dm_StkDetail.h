@@ -52,7 +52,4 @@ private:
     session::DataModule m_module;
 };
 
-// The module behind an analysis filter.
-TdmStkDetail &detailModule(const framework::analysis::TdlgAnalysisFilter &filter);
-
 }  // namespace stockanalysis::detail

@@ -136,20 +136,19 @@ void TdlgMasterListingFilter::BitBtn1Click()
     const QString sql = statement();
     const bool withCriteria = session::appSettings().ReportWithFilterCriteria == u"T";
     m_inputs = {};
-    m_inputs.captions.insert(QStringLiteral("Sort"), cbSort->currentText());
+    m_inputs.captions.sort = cbSort->currentText();
     if (m_listing == MasterListing::Expire) {
         if (withCriteria)
             m_inputs.criteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), platform::today()});
-        m_inputs.captions.insert(QStringLiteral("Before"), platform::today()
+        m_inputs.captions.before = platform::today()
                                                                .addDays(SpinEdit1->value())
-                                                               .toString(QStringLiteral("dd/MM/yyyy")));
-        m_inputs.captions.insert(QStringLiteral("Included"),
-                                 CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+                                                               .toString(QStringLiteral("dd/MM/yyyy"));
+        m_inputs.captions.included = CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
     }
     if (m_listing == MasterListing::Package) {
         if (withCriteria)
             m_inputs.criteria = packageCriteria(ComboBox1->currentText());
-        m_inputs.captions.insert(QStringLiteral("Type"), ComboBox1->currentText());
+        m_inputs.captions.type = ComboBox1->currentText();
     }
     if (m_listing == MasterListing::Package)
         session::showSqlMessage(sql);
@@ -175,13 +174,13 @@ QDialog *TdlgMasterListingFilter::createReport()
     AnalysisReportData data;
     data.dataset = qryStock;
     const framework::filter::ReportInputs in = m_inputs;
-    const auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
-    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), caption("Sort")};
+    using Captions = framework::filter::ReportCaptions;
+    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), captionOf(in, &Captions::sort)};
     if (m_listing == MasterListing::Expire)
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), caption("Before")}
-                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), caption("Included")};
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::before)}
+                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), captionOf(in, &Captions::included)};
     if (m_listing == MasterListing::Package) {
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), caption("Type")};
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::type)};
         data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), qryStockHM};
         data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
     }

@@ -163,7 +163,7 @@ void TdlgOfferFilter::BitBtn1Click()
                                  : QString();
         level += QStringLiteral(" (") + desc + u')';
     }
-    m_inputs.captions = {{QStringLiteral("Sort"), cbSort->currentText()}, {QStringLiteral("PriceLevel"), level}};
+    m_inputs.captions = {.sort = cbSort->currentText(), .priceLevel = level};
     qryStockPrice->close();
     qryStockPrice->setSql(sql);
     qryStockPrice->open();
@@ -188,8 +188,8 @@ QDialog *TdlgOfferFilter::createReport()
     const framework::filter::ReportInputs in = m_inputs;
     data::Dataset *rows = qryStockPrice;
     data.calcHandlers = {
-        {QStringLiteral("ppVSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-        {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("PriceLevel")); }},
+        {QStringLiteral("ppVSortCalc"), [in] { return in.captions.sort; }},
+        {QStringLiteral("ppVariable1Calc"), [in] { return in.captions.priceLevel; }},
         {QStringLiteral("ppVariable2Calc"),
          [rows] { return rows->isOpen() ? framework::mixMatchText(rows->fieldByName(QStringLiteral("M_MIX_MATCH")).asString()) : QString(); }}};
     data.criteria = [in] { return in.criteria; };

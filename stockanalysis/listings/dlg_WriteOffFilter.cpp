@@ -27,6 +27,8 @@ const QString appDb = QStringLiteral("CoWriteOFilterApp");
 const QString sysDb = QStringLiteral("CoWriteOFilterSys");
 const QString stkDb = QStringLiteral("CoWriteOFilterStk");
 
+}  // namespace
+
 // The connections, code lists and the serial-number query.
 class TdmWriteOffFilter : public QObject {
 public:
@@ -57,15 +59,15 @@ private:
     session::DataModule m_module;
 };
 
-TdmWriteOffFilter &moduleOf(QObject &m) { return static_cast<TdmWriteOffFilter &>(m); }
+namespace {
 
-ExtractFilterDefinition writeOffDefinition()
+
+ExtractFilterDefinition writeOffDefinition(TdmWriteOffFilter &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgWriteOffFilter");
     d.caption = QStringLiteral("Serial Number Write Off Filter");
-    d.createModule = [] { return std::make_unique<TdmWriteOffFilter>(); };
-    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, nullptr}; };
+    d.lists = {m.tblStore, m.tblRegion, nullptr};
     // One store only.
     d.storeBox = standardStoreBox({StoreOption::Store}, StoreOption::Store);
     return d;
@@ -75,7 +77,7 @@ WriteOffGroup groupingOf(const QComboBox *grouping) { return WriteOffGroup(std::
 
 }  // namespace
 
-TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writeOffDefinition(), parent)
+TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : ModuleFilter(std::make_unique<TdmWriteOffFilter>(), [](TdmWriteOffFilter &m) { return writeOffDefinition(m); }, parent)
 {
     QWidget *box = choicesBox();
     grouping = choiceRow(box, QStringLiteral("GroupBox1"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
@@ -92,7 +94,7 @@ TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writ
     box->layout()->addWidget(selection);
 
     // Preset to the first store.
-    data::Dataset *stores = moduleOf(module()).tblStore;
+    data::Dataset *stores = module().tblStore;
     stores->first();
     if (!stores->eof())
         storeBox()->wwDBLookupCombo17->setText(stores->fieldByName("M_CODE").asString().trimmed());
@@ -105,7 +107,7 @@ Extraction TdlgWriteOffFilter::extract(const ExtractChoices &choices)
     const QString restriction =
         itemRestrictionTerm(QStringLiteral("App."), QStringLiteral("\":CoWriteOFilterApp:Mas_Stock_Supp\""));
     return {qryStock(), writeOffSql(groupingOf(grouping), choices.store.code, restriction),
-            {{QStringLiteral("Sort"), sort->currentText()}}};
+            {.sort = sort->currentText()}};
 }
 
 // No code ranges: nothing to filter on and no criteria.
@@ -124,7 +126,7 @@ QDialog *TdlgWriteOffFilter::createReport()
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
     const QString store = inputs().stores.choice.code;
-    const QString sortCaption = inputs().caption(QStringLiteral("Sort"));
+    const QString sortCaption = inputs().captions.sort;
     c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store] { return store; }},
                       {QStringLiteral("ppVariable2Calc"), [sortCaption] { return sortCaption; }}};
     auto *dialog = new framework::TdlgReport(std::move(c));
@@ -132,6 +134,6 @@ QDialog *TdlgWriteOffFilter::createReport()
     return dialog;
 }
 
-data::Dataset *TdlgWriteOffFilter::qryStock() const { return moduleOf(module()).qryStock; }
+data::Dataset *TdlgWriteOffFilter::qryStock() const { return module().qryStock; }
 
 }  // namespace stockanalysis::listings

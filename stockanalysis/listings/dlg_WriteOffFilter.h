@@ -3,13 +3,15 @@
 // "Serial Number Write Off Report": the written-off serial numbers of one
 // store by grouping, on the extract-filter shape without code ranges.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 
 class QComboBox;
 
 namespace stockanalysis::listings {
 
-class TdlgWriteOffFilter : public framework::filter::TdlgExtractFilter {
+class TdmWriteOffFilter;
+
+class TdlgWriteOffFilter : public framework::filter::ModuleFilter<stockanalysis::listings::TdmWriteOffFilter> {
     Q_OBJECT
 public:
     explicit TdlgWriteOffFilter(QWidget *parent = nullptr);

@@ -30,7 +30,6 @@ using namespace framework::filter;
 
 namespace {
 
-TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(m); }
 
 // The positions of the rows of `items` (in their order) whose M_PLULINKID is one of `keys`.
 std::vector<int> listedRows(const data::Dataset &items, const QSet<QString> &keys)
@@ -43,22 +42,14 @@ std::vector<int> listedRows(const data::Dataset &items, const QSet<QString> &key
     return out;
 }
 
-AnalysisFilterDefinition moveDefinition()
+AnalysisFilterDefinition moveDefinition(TdmStkMoveFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkMoveFilter");
     d.caption = QStringLiteral("Stock Movement Filter");
     d.progressStep = QStringLiteral("Reading stock movements");
-    d.createModule = [] { return std::make_unique<TdmStkMoveFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkMoveFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
-                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
-    };
-    d.subLevelLists = [](QObject &o) {
-        TdmStkMoveFilter &m = moduleOf(o);
-        return SubLevelLists{m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
-    };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
+    d.subLevelLists = {m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
     d.groupings << QStringLiteral("Group By Default Supplier");
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     return d;
@@ -66,7 +57,7 @@ AnalysisFilterDefinition moveDefinition()
 
 }  // namespace
 
-TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : ModuleFilter(std::make_unique<TdmStkMoveFilter>(), [](TdmStkMoveFilter &m) { return moveDefinition(m); }, QString(), parent)
 {
     auto combo = [this](const char *group, const QString &caption, const char *name, const QStringList &items) {
         return choiceRow(choicesBox(), QLatin1String(group), caption, QLatin1String(name), items);
@@ -81,13 +72,13 @@ TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveD
     auto *layout = new QHBoxLayout(price);
     CheckBox1 = new QCheckBox(QStringLiteral("With Unit Price"), price);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
+    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), module().tblPriceLevel);
     layout->addWidget(CheckBox1);
     layout->addWidget(priceLevel);
     choicesBox()->layout()->addWidget(price);
     // The default store's price level.
-    if (dm().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
-        priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+    if (module().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
+        priceLevel->setText(module().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
     // One store prints quantities only.
     auto followStore = [this] {
         const bool one = storeBox()->RadioButton2->isChecked();
@@ -101,7 +92,6 @@ TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveD
     ComboBox1Change();  // the default supplier range
 }
 
-TdmStkMoveFilter &TdlgStkMoveFilter::dm() const { return moduleOf(module()); }
 MoveGroup TdlgStkMoveFilter::grouping() const { return MoveGroup(qBound(0, groupingIndex(), 5)); }
 MovePeriod TdlgStkMoveFilter::period() const { return MovePeriod(qBound(0, cbPeriod->currentIndex(), 3)); }
 MoveView TdlgStkMoveFilter::view() const { return MoveView(qBound(0, viewStatus->currentIndex(), 2)); }
@@ -111,10 +101,10 @@ bool TdlgStkMoveFilter::defaultSupplierRange() const { return grouping() == Move
 
 PresenceCheck TdlgStkMoveFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {dm().qryCheckStk, moveCheckSql(period(), choices.store)};
+    return {module().qryCheckStk, moveCheckSql(period(), choices.store)};
 }
 
-Extraction TdlgStkMoveFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkMoveFilter::extract(const ExtractChoices &choices)
 {
     return extractMovement(choices, platform::today());
 }
@@ -123,7 +113,7 @@ QDialog *TdlgStkMoveFilter::createReport() { return createStkMoveReport(*this); 
 
 Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, const QDate &today)
 {
-    TdmStkMoveFilter &m = dm();
+    TdmStkMoveFilter &m = module();
     for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal, m.qryMoveKeys, m.qryMoveItems, m.tblSalesDisc}) {
         d->close();
         d->setFiltered(false);
@@ -133,9 +123,10 @@ Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, con
     QString levelDesc;
     if (m.tblPriceLevel->locate(QStringLiteral("M_CODE"), level))
         levelDesc = m.tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString();
-    const QMap<QString, QString> captions{{QStringLiteral("Period"), cbPeriod->currentText()},
-                                          {QStringLiteral("View"), viewStatus->currentText()},
-                                          {QStringLiteral("PriceLevel"), level + QStringLiteral(" (") + levelDesc + u')'}};
+    ReportCaptions captions;
+    captions.period = cbPeriod->currentText();
+    captions.view = viewStatus->currentText();
+    captions.priceLevel = level + QStringLiteral(" (") + levelDesc + u')';
     m.qryStockPrice->close();
     m.qryStockPrice->setSql(movePriceSql(withUnitPrice(), level));
     m.qryStockPrice->open();
@@ -234,7 +225,7 @@ QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
     dialog.docName = doc.docName;
     dialog.templateBase = doc.templateBase;
     AnalysisReportData data;
-    data.dataset = row.grouping == MoveGroup::Supplier ? f.dm().tblStockSupp : f.dm().tblStock;
+    data.dataset = row.grouping == MoveGroup::Supplier ? f.module().tblStockSupp : f.module().tblStock;
     const char *const quantities[] = {"TotalOpen", "TotalDelivery", "TotalReceive", "TotalAdjust", "TotalReturn",
                                       "TotalTrfIn", "TotalTrfOut", "TotalSales", "TotalHMSales", "TotalProIn",
                                       "TotalProOut", "TotalLost", "TotalBal"};
@@ -250,12 +241,11 @@ QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
     data.pictures.insert(QStringLiteral("UnitPrice"), Picture::Amt);
     data.pictures.insert(QStringLiteral("TotalPrice"), Picture::Amt);
     const ReportInputs in = f.inputs();
-    auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), caption("Period")},
-                         {QStringLiteral("ppVariable2Calc"), caption("Sort")},
-                         {QStringLiteral("ppVariable1Calc"), caption("View")},
-                         {QStringLiteral("ppVariable3Calc"), caption("PriceLevel")}};
+                         {QStringLiteral("ppVPeriodCalc"), captionOf(in, &ReportCaptions::period)},
+                         {QStringLiteral("ppVariable2Calc"), captionOf(in, &ReportCaptions::sort)},
+                         {QStringLiteral("ppVariable1Calc"), captionOf(in, &ReportCaptions::view)},
+                         {QStringLiteral("ppVariable3Calc"), captionOf(in, &ReportCaptions::priceLevel)}};
     data.criteria = [in] { return in.criteria; };
     data.customise = [unitPrice = f.withUnitPrice()](report::Report &r) {
         if (unitPrice)
@@ -270,7 +260,7 @@ QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
     config.layoutBaseName = doc.layoutBase;
     if (row.promotions)
         config.reports.front().pipelines << framework::PipelineBinding{QStringLiteral("ppDBSalesDisc"),
-                                                                       f.dm().tblSalesDisc};
+                                                                       f.module().tblSalesDisc};
     auto *dlg = new framework::TdlgReport(config);
     dlg->setObjectName(row.formName);
     return dlg;

@@ -9,6 +9,7 @@
 // prints the report dialog of the grouping in the chosen view.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/movement/MoveSql.h"
 
 class QCheckBox;
@@ -22,12 +23,10 @@ namespace stockanalysis {
 
 class TdmStkMoveFilter;
 
-class TdlgStkMoveFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkMoveFilter : public framework::filter::ModuleFilter<stockanalysis::TdmStkMoveFilter, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkMoveFilter(QWidget *parent = nullptr);
-
-    TdmStkMoveFilter &dm() const;
     MoveGroup grouping() const;
     MovePeriod period() const;
     MoveView view() const;
@@ -46,7 +45,7 @@ public:
 protected:
     // No movement rows of the period in the chosen stores: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     // The default supplier's range with "Group By Default Supplier".
     bool defaultSupplierRange() const override;
     QDialog *createReport() override;

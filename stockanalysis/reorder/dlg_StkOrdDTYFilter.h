@@ -9,6 +9,7 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
 #include <memory>
@@ -42,12 +43,10 @@ struct ReorderYtdDocument {
 };
 ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping);
 
-class TdlgStkOrdDTYFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkOrdDTYFilter : public framework::filter::ModuleFilter<stockanalysis::StkOrdDTYData, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkOrdDTYFilter(QWidget *parent = nullptr);
-
-    StkOrdDTYData &data() const;
     ReorderGroup grouping() const;
 
     // --- controls ----------------------------------------------------------
@@ -63,7 +62,7 @@ public:
 protected:
     // "Store : S1" for one store; any other choice is all stores.
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;

@@ -26,17 +26,12 @@ const QString sysDb = QStringLiteral("CoStockSysDb");
 const QString appDb = QStringLiteral("CoStockDb");
 const QString stkDb = QStringLiteral("CoStockStkDb");
 
-StkOrdStoreData &dataOf(QObject &m) { return static_cast<StkOrdStoreData &>(m); }
-
-AnalysisFilterDefinition storeDefinition()
+AnalysisFilterDefinition storeDefinition(StkOrdStoreData &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkOrdStoreFilter");
     d.caption = QStringLiteral("Stock Reorder by Store Filter");
-    d.createModule = [] { return std::make_unique<StkOrdStoreData>(); };
-    d.lists = [](QObject &o) {
-        return dataOf(o).lists;
-    };
+    d.lists = m.lists;
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                    QStringLiteral("Group By Default Supplier")};
@@ -79,7 +74,7 @@ void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
     row.fieldByName(QStringLiteral("M_Groupby_Text")).setValue(name);
 }
 
-TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : TdlgAnalysisFilter(storeDefinition(), QString(), parent)
+TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : ModuleFilter(std::make_unique<StkOrdStoreData>(), [](StkOrdStoreData &m) { return storeDefinition(m); }, QString(), parent)
 {
     BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
     ComboBox1Change();  // the default supplier range
@@ -98,13 +93,12 @@ QString TdlgStkOrdStoreFilter::openErrorText(const QString &error, const QString
 
 QDialog *TdlgStkOrdStoreFilter::createReport() { return createStkOrdStoreReport(*this); }
 
-StkOrdStoreData &TdlgStkOrdStoreFilter::data() const { return dataOf(module()); }
 
 ReorderGroup TdlgStkOrdStoreFilter::grouping() const { return ReorderGroup(qBound(0, groupingIndex(), 4)); }
 
-Extraction TdlgStkOrdStoreFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkOrdStoreFilter::extract(const ExtractChoices &choices)
 {
-    StkOrdStoreData &d = data();
+    StkOrdStoreData &d = module();
     StoreList.clear();
     switch (choices.store.scope) {
     case StoreScope::All:
@@ -123,9 +117,7 @@ Extraction TdlgStkOrdStoreFilter::extractAnalysis(const ExtractChoices &choices)
     c.store = choices.store;
     c.restriction = session::userRestriction();
     return {d.qryStockR, reorderStoreSql(c),
-            {{QStringLiteral("Status"), QStringLiteral("Status : All Code")},
-             {QStringLiteral("GroupBy"), reorderStoreGroupByCaption(c.grouping)},
-             {QStringLiteral("Sort"), reorderStoreSortCaption(c.sort)}}};
+            {.sort = reorderStoreSortCaption(c.sort), .status = QStringLiteral("Status : All Code"), .groupBy = reorderStoreGroupByCaption(c.grouping)}};
 }
 
 FilterTexts TdlgStkOrdStoreFilter::filterTexts() const
@@ -193,12 +185,12 @@ QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &f)
     row.docName = QLatin1String(ReorderStoreTitle);
     row.templateBase = QStringLiteral("Stock Reorder Store");
     AnalysisReportData data;
-    data.dataset = f.data().qryStockR;
+    data.dataset = f.module().qryStockR;
     const ReportInputs in = f.inputs();
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
-                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.captions.status; }},
+                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.captions.groupBy; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }}};
     data.criteria = [in] { return in.criteria; };
     QDialog *dialog = createAnalysisReport(row, data);
     dialog->setObjectName(QStringLiteral("dlgStkOrdStoreR"));

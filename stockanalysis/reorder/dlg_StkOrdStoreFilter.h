@@ -9,6 +9,7 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
 class QPushButton;
@@ -33,12 +34,10 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgStkOrdStoreFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkOrdStoreFilter : public framework::filter::ModuleFilter<stockanalysis::StkOrdStoreData, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkOrdStoreFilter(QWidget *parent = nullptr);
-
-    StkOrdStoreData &data() const;
     ReorderGroup grouping() const;
 
     QStringList StoreList;  // the stores of the extraction, for the export
@@ -50,7 +49,7 @@ public:
 protected:
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The query and its captions "Status", "GroupBy" and "Sort" ("Sort Order : Sku Code").
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;

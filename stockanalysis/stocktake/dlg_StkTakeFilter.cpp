@@ -42,21 +42,15 @@ namespace {
 
 const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
 
-TdmStkTakeFilter &moduleOf(QObject &m) { return static_cast<TdmStkTakeFilter &>(m); }
 
 QString reportIni() { return platform::joinPath(session::appSettings().AppDir, QStringLiteral("Report.ini")); }
 
-AnalysisFilterDefinition takeDefinition()
+AnalysisFilterDefinition takeDefinition(TdmStkTakeFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkTakeFilter");
     d.caption = QStringLiteral("Stock Take Variance Filter");
-    d.createModule = [] { return std::make_unique<TdmStkTakeFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkTakeFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
-                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
-    };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
     // One store at a time.
     d.storeBox = standardStoreBox({StoreOption::Store});
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
@@ -65,7 +59,7 @@ AnalysisFilterDefinition takeDefinition()
 
 }  // namespace
 
-TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeDefinition(), QString(), parent)
+TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : ModuleFilter(std::make_unique<TdmStkTakeFilter>(), [](TdmStkTakeFilter &m) { return takeDefinition(m); }, QString(), parent)
 {
     auto combo = [this](const char *group, const QString &caption, const char *name, const QStringList &items) {
         return choiceRow(choicesBox(), QLatin1String(group), caption, QLatin1String(name), items);
@@ -108,7 +102,6 @@ TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeD
     connect(BbtnExcelOut, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ExcelOutClick(); }); });
 }
 
-TdmStkTakeFilter &TdlgStkTakeFilter::dm() const { return moduleOf(module()); }
 TakeGroup TdlgStkTakeFilter::grouping() const { return TakeGroup(qBound(0, groupingIndex(), 4)); }
 TakePeriod TdlgStkTakeFilter::period() const { return TakePeriod(qBound(0, cbPeriod->currentIndex(), 1)); }
 TakeStock TdlgStkTakeFilter::stockStatus() const { return TakeStock(qBound(0, stock->currentIndex(), 2)); }
@@ -120,14 +113,14 @@ TakeVariance TdlgStkTakeFilter::varianceStatus() const
 
 PresenceCheck TdlgStkTakeFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {dm().qryCheckStk, takeCheckSql(period(), choices.store.code)};
+    return {module().qryCheckStk, takeCheckSql(period(), choices.store.code)};
 }
 
 QDialog *TdlgStkTakeFilter::createReport() { return createStkTakeReport(*this); }
 
-Extraction TdlgStkTakeFilter::extractAnalysis(const ExtractChoices &choices)
+Extraction TdlgStkTakeFilter::extract(const ExtractChoices &choices)
 {
-    TdmStkTakeFilter &m = dm();
+    TdmStkTakeFilter &m = module();
     for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal}) {
         d->close();
         d->setFiltered(false);
@@ -140,10 +133,7 @@ Extraction TdlgStkTakeFilter::extractAnalysis(const ExtractChoices &choices)
     return {supplier ? m.tblStockSupp : m.tblStock,
             takeItemsSql(grouping(), sortIndex(), period(), stockStatus(), varianceStatus(), store,
                          restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"))),
-            {{QStringLiteral("Status"), stock->currentText() + QStringLiteral(", ") + variance->currentText()},
-             {QStringLiteral("Period"), period() == TakePeriod::BeforeMonthEnd
-                                            ? QStringLiteral("Before Month End processing")
-                                            : QStringLiteral("After Month End Processing")}}};
+            {.period = period() == TakePeriod::BeforeMonthEnd ? QStringLiteral("Before Month End processing") : QStringLiteral("After Month End Processing"), .status = stock->currentText() + QStringLiteral(", ") + variance->currentText()}};
 }
 
 void TdlgStkTakeFilter::SaveDirClick()
@@ -176,14 +166,14 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
     const TakeGroup group = grouping() == TakeGroup::Supplier ? TakeGroup::Brand : grouping();
     for (const QString &store : stores) {
         try {
-            data::Dataset &check = *dm().qryCheckStk;
+            data::Dataset &check = *module().qryCheckStk;
             check.close();
             check.setSql(takeCheckSql(period(), store));
             check.open();
             const bool found = !check.isEmpty();
             check.close();
             if (!found) {
-                notes << store + QStringLiteral(" : Stock Inventory : No Data Found !");
+                notes << store + QStringLiteral(" : ") + framework::filter::noDataFoundText();
                 memo->AddLine(notes.last());
                 continue;
             }
@@ -195,8 +185,8 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
             sums.setSql(takeFiguresSql(period(), stockStatus(), varianceStatus(), store));
             sums.open();
             QString desc;
-            if (dm().tblStore->locate(QStringLiteral("M_CODE"), store))
-                desc = dm().tblStore->fieldByName(QStringLiteral("M_DESC")).asString();
+            if (module().tblStore->locate(QStringLiteral("M_CODE"), store))
+                desc = module().tblStore->fieldByName(QStringLiteral("M_DESC")).asString();
             QStringList lines = takeExportHeading(store, desc, platform::now());
             memo->AddLine(QStringLiteral("STOCK TAKE VARIANCE REPORT - ") + store);
             for (items.first(); !items.eof(); items.next()) {
@@ -273,7 +263,7 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
     dialog.shortName = row.shortName;
     dialog.docName = row.docName;
     AnalysisReportData data;
-    data::Dataset *rows = row.grouping == TakeGroup::Supplier ? f.dm().tblStockSupp : f.dm().tblStock;
+    data::Dataset *rows = row.grouping == TakeGroup::Supplier ? f.module().tblStockSupp : f.module().tblStock;
     data.dataset = rows;
     for (const char *q : {"TotalPrevBal", "TotalBal", "TotalLost"})
         data.pictures.insert(QLatin1String(q), Picture::Qty);
@@ -311,9 +301,9 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
         return rows->isOpen() ? groupTexts.value(rows->fieldByName(groupField).asString()) : QString();
     };
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
-                         {QStringLiteral("ppVariable4Calc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-                         {QStringLiteral("ppVariable3Calc"), [in] { return in.caption(QStringLiteral("Status")); }},
+                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.captions.period; }},
+                         {QStringLiteral("ppVariable4Calc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("ppVariable3Calc"), [in] { return in.captions.status; }},
                          {QStringLiteral("ppVariable2Calc"), [total] { return total; }},
                          {QStringLiteral("ppVariable1Calc"), groupPercent}};
     data.criteria = [in] { return in.criteria; };

@@ -7,6 +7,7 @@
 // variance CSV file per ticked store into the folder kept in Report.ini.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/stocktake/StkTakeSql.h"
 
 class QComboBox;
@@ -17,12 +18,10 @@ namespace stockanalysis {
 
 class TdmStkTakeFilter;
 
-class TdlgStkTakeFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkTakeFilter : public framework::filter::ModuleFilter<stockanalysis::TdmStkTakeFilter, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkTakeFilter(QWidget *parent = nullptr);
-
-    TdmStkTakeFilter &dm() const;
     TakeGroup grouping() const;
     TakePeriod period() const;
     TakeStock stockStatus() const;
@@ -45,7 +44,7 @@ protected:
     // No stock take of the period in the store: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The items and their figures, with the captions "Period" and "Status".
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
     QDialog *createReport() override;
 };
 

@@ -44,6 +44,8 @@ const QString AppDb = QStringLiteral("NewStkBalApp");
 const QString StkDb = QStringLiteral("NewStkBalStk");
 const QString SysDb = QStringLiteral("NewStkBalSys");
 
+}  // namespace
+
 // The filter's own connections, lists and balance query; they end with the filter.
 class NewBalanceModule : public QObject {
 public:
@@ -97,7 +99,8 @@ private:
     session::DataModule m_module;
 };
 
-NewBalanceModule &moduleOf(QObject &m) { return static_cast<NewBalanceModule &>(m); }
+namespace {
+
 
 template <typename W>
 W *named(W *widget, const char *name)
@@ -107,11 +110,11 @@ W *named(W *widget, const char *name)
 }
 
 ExtractRange newRange(const char *label, const char *from, const char *to, const char *column,
-                      data::Dataset *NewBalanceModule::*list)
+                      data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QString(), QString()},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
 CodeRange codeRange(const QList<RangeValue> &values, int i)
@@ -119,22 +122,18 @@ CodeRange codeRange(const QList<RangeValue> &values, int i)
     return {values.value(i).from.toString(), values.value(i).to.toString()};
 }
 
-ExtractFilterDefinition newDefinition()
+ExtractFilterDefinition newDefinition(NewBalanceModule &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilterN");
     d.caption = QStringLiteral("Stock Balance Filter Criteria");
-    d.createModule = [] { return std::make_unique<NewBalanceModule>(); };
-    d.lists = [](QObject &m) {
-        return ExtractLists{moduleOf(m).wwTableStore, moduleOf(m).wwTableRegion, moduleOf(m).qryRegionStores};
-    };
-    using M = NewBalanceModule;
-    d.ranges = {newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", &M::wwQueryStock),
-                newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", &M::wwTableBrand),
-                newRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", &M::wwTableCategory),
-                newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", &M::wwTableGroup),
-                newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", &M::wwTableDepartment),
-                newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", &M::wwTableSupplier)};
+    d.lists = {m.wwTableStore, m.wwTableRegion, m.qryRegionStores};
+    d.ranges = {newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", m.wwQueryStock),
+                newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", m.wwTableBrand),
+                newRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", m.wwTableCategory),
+                newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", m.wwTableGroup),
+                newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", m.wwTableDepartment),
+                newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", m.wwTableSupplier)};
     return d;
 }
 
@@ -159,10 +158,10 @@ QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, co
     rc.previewHandler = QStringLiteral("ppRStkBalBPreviewFormCreate");
     c.reports.push_back(rc);
     c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }},
-                      {QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
-                      {QStringLiteral("ppVariable2Calc"), [inputs] { return inputs.caption(QStringLiteral("Sort")); }},
-                      {QStringLiteral("ppVariable1Calc"), [inputs] { return inputs.caption(QStringLiteral("Balance")); }},
-                      {QStringLiteral("ppVariable10Calc"), [inputs] { return inputs.caption(QStringLiteral("CostBase")); }}};
+                      {QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.captions.period; }},
+                      {QStringLiteral("ppVariable2Calc"), [inputs] { return inputs.captions.sort; }},
+                      {QStringLiteral("ppVariable1Calc"), [inputs] { return inputs.captions.balance; }},
+                      {QStringLiteral("ppVariable10Calc"), [inputs] { return inputs.captions.costBase; }}};
     c.filterCriteria = [inputs] { return inputs.criteria; };
     auto *dialog = new framework::TdlgReport(std::move(c));
     dialog->setObjectName(QStringLiteral("dlgStkBalN"));
@@ -171,7 +170,7 @@ QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, co
 
 }  // namespace
 
-TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDefinition(), parent)
+TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : ModuleFilter(std::make_unique<NewBalanceModule>(), [](NewBalanceModule &m) { return newDefinition(m); }, parent)
 {
     addChoices();
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
@@ -201,7 +200,7 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDef
                         u"T")
         cbStkOnly->setChecked(true);
     loadCurrencies();
-    data::Connection &stock = *moduleOf(module()).dbStk;
+    data::Connection &stock = *module().dbStk;
     advance->setVisible(mayWrite && itemCopyTableExists(stock));
     if (cbStkOnly->isChecked())
         Label1Click(platform::today().addDays(-1));
@@ -254,7 +253,7 @@ void TdlgStkBalFilterN::addChoices()
     box->layout()->addWidget(log);
 }
 
-data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return moduleOf(module()).wwQueryStkBal; }
+data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return module().wwQueryStkBal; }
 
 NewGrouping TdlgStkBalFilterN::grouping() const { return NewGrouping(qBound(0, cbGroup->currentIndex(), 4)); }
 
@@ -271,7 +270,7 @@ CurrencyRate TdlgStkBalFilterN::currency() const
 void TdlgStkBalFilterN::setRangeDefaults()
 {
     // The from ends start empty, the to ends at the highest code.
-    NewBalanceModule &m = moduleOf(module());
+    NewBalanceModule &m = module();
     const QList<QPair<int, data::Dataset *>> lists = {{BrandRange, m.wwTableBrand},
                                                       {CategoryRange, m.wwTableCategory},
                                                       {GroupRange, m.wwTableGroup},
@@ -294,7 +293,7 @@ void TdlgStkBalFilterN::loadCurrencies()
     cbTotlCalcOn->addItem(QString());
     try {
         data::Dataset rates;
-        rates.setConnection(moduleOf(module()).dbApp);
+        rates.setConnection(module().dbApp);
         rates.setSql(QStringLiteral("SELECT M_CODE FROM MAS_EXCHANGE ORDER BY M_CODE"));
         rates.open();
         for (rates.first(); !rates.eof(); rates.next())
@@ -314,7 +313,7 @@ void TdlgStkBalFilterN::cbTotlCalcOnCloseUp()
         return;
     }
     data::Dataset rate;
-    rate.setConnection(moduleOf(module()).dbApp);
+    rate.setConnection(module().dbApp);
     rate.setSql(QStringLiteral("SELECT M_LOCAL, M_FOREIGN FROM MAS_EXCHANGE WHERE M_CODE=") + data::quotedStr(code));
     rate.open();
     if (rate.isEmpty())
@@ -375,7 +374,7 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
     try {
         // The module's stock connection only reads: the refresh writes through its own.
         data::Connection stock(QStringLiteral("NewStkBalStkWrite"), QStringLiteral("POSSTK"), false, true);
-        const ItemRefreshResult r = refreshItemCopy(*moduleOf(module()).dbApp, stock, since, hooks);
+        const ItemRefreshResult r = refreshItemCopy(*module().dbApp, stock, since, hooks);
         log->appendPlainText(QStringLiteral("%1 changed, %2 written, %3 refused, %4 removed%5")
                                    .arg(r.changed)
                                    .arg(r.written)
@@ -412,10 +411,7 @@ Extraction TdlgStkBalFilterN::extract(const ExtractChoices &extract)
     balance->close();
     balance->setDatabaseName(c.stockOnly ? StkDb : QString());
     return {balance, sql,
-            {{QStringLiteral("Period"), cbPeriod->currentText()},
-             {QStringLiteral("Sort"), cbSort->currentText()},
-             {QStringLiteral("Balance"), balanceStatus->currentText()},
-             {QStringLiteral("CostBase"), cbCostCalc->currentText()}}};
+            {.period = cbPeriod->currentText(), .balance = balanceStatus->currentText(), .sort = cbSort->currentText(), .costBase = cbCostCalc->currentText()}};
 }
 
 QString TdlgStkBalFilterN::storeCaption(const StoreChoice &choice, const QString &) const

@@ -6,7 +6,7 @@
 // with its item-master copy, which the filter refreshes; and the report
 // dialog dlgStkBalN that prints the rows by the chosen grouping.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/balancenew/StkBalNSql.h"
 
 #include <QDate>
@@ -21,7 +21,9 @@ class QWidget;
 
 namespace stockbalance {
 
-class TdlgStkBalFilterN : public framework::filter::TdlgExtractFilter {
+class NewBalanceModule;
+
+class TdlgStkBalFilterN : public framework::filter::ModuleFilter<NewBalanceModule> {
     Q_OBJECT
 public:
     // Connects the three databases and opens the lists; with

@@ -84,9 +84,9 @@ QString calcText(const framework::filter::ReportInputs &inputs, CrossCalc::What 
 {
     switch (what) {
     case CrossCalc::Store: return inputs.stores.caption;
-    case CrossCalc::Period: return inputs.caption(QStringLiteral("Period"));
-    case CrossCalc::Balance: return inputs.caption(QStringLiteral("Balance"));
-    case CrossCalc::PriceLevel: return inputs.caption(QStringLiteral("PriceLevel"));
+    case CrossCalc::Period: return inputs.captions.period;
+    case CrossCalc::Balance: return inputs.captions.balance;
+    case CrossCalc::PriceLevel: return inputs.captions.priceLevel;
     case CrossCalc::CostText: return QStringLiteral("With Unit Cost");
     }
     return {};
@@ -130,7 +130,7 @@ QDialog *createCrosstabReport(TdlgStkBalCrosstabFilter &f)
     c.docName = document.docName;
     c.templateBaseName = document.baseName;
     c.templateFolder = framework::TemplateFolder::Analysis;
-    TdmStkBalFilter &dm = f.dm();
+    TdmStkBalFilter &dm = f.module();
     for (const CrossReportSpec &r : dialog.reports) {
         framework::ReportComponentConfig rc;
         rc.name = r.name;

@@ -9,7 +9,7 @@
 // by the code ranges and opens the crosstab report dialog of the grouping.
 
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/crosstab/CrosstabSql.h"
 
 class QCheckBox;
@@ -29,13 +29,12 @@ namespace stockbalance::crosstab {
 // The ranges of the "Filter" panel, in panel order (CsRange: attribute & size only).
 enum CrossRange { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, CsRange };
 
-class TdlgStkBalCrosstabFilter : public framework::filter::TdlgExtractFilter {
+class TdlgStkBalCrosstabFilter : public framework::filter::ModuleFilter<TdmStkBalFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent = nullptr);
 
     Shape shape() const { return m_shape; }
-    TdmStkBalFilter &dm() const;
     CrossGrouping grouping() const;
     ValueKind kind() const;
     CrossChoices choices() const;  // as the controls hold them (store unread)

@@ -130,11 +130,11 @@ TEST(DeliveryCust, ByTypeCustomerRangeAndMessages)
     EXPECT_TRUE(env.messages.modalNames().isEmpty());
     framework::filter::setRangeControlText(f.ranges()->from(0), "C2");
     f.ApplyFilterCriteria();
-    EXPECT_EQ(rows(*f.dm().tblCustomer, {"M_CODE", "TypeDesc"}), (QList<QStringList>{{"C2", "Cash"}}));
+    EXPECT_EQ(rows(*f.module().tblCustomer, {"M_CODE", "TypeDesc"}), (QList<QStringList>{{"C2", "Cash"}}));
     EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nCode        : C2 To C2");
     // The grand totals cover every posted line of all stores, whatever the customer range.
-    EXPECT_DOUBLE_EQ(f.dm().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 52);
-    EXPECT_EQ(rows(*f.dm().tblSLedger, {"S_PLUCODE", "NetPrice", "ProfitMgn"}),
+    EXPECT_DOUBLE_EQ(f.module().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 52);
+    EXPECT_EQ(rows(*f.module().tblSLedger, {"S_PLUCODE", "NetPrice", "ProfitMgn"}),
               (QList<QStringList>{{"P2", "3.3333", "30"}, {"P3", "0", "0"}}));
 }
 
@@ -255,11 +255,11 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr);
         // Rice Bag (supplied by SUP2) is neither listed nor counted in the grand total.
-        EXPECT_DOUBLE_EQ(f.dm().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 35);
+        EXPECT_DOUBLE_EQ(f.module().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 35);
         f.ApplyFilterCriteria();
-        EXPECT_EQ(rows(*f.dm().tblCustomer, {"M_CODE"}), (QList<QStringList>{{"C9"}, {"C1"}, {"C2"}}));
-        f.dm().tblCustomer->last();
-        EXPECT_EQ(rows(*f.dm().tblSLedger, {"S_PLUCODE"}), (QList<QStringList>{{"P3"}})) << "C2's posted line";
+        EXPECT_EQ(rows(*f.module().tblCustomer, {"M_CODE"}), (QList<QStringList>{{"C9"}, {"C1"}, {"C2"}}));
+        f.module().tblCustomer->last();
+        EXPECT_EQ(rows(*f.module().tblSLedger, {"S_PLUCODE"}), (QList<QStringList>{{"P3"}})) << "C2's posted line";
     }
     TdlgARSalesConsoleFilter f;
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -271,7 +271,7 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
     // The query holds P1 and P3 only; the locked Filter's brand range ends at the last listed brand,
     // so the gift cup of the unlisted brand B9 is left out as well.
     EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.inputs().clientFilter.toStdString();
-    EXPECT_TRUE(f.dm().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
+    EXPECT_TRUE(f.module().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
     session::setUserRestriction({});
 }
 

@@ -136,14 +136,14 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{" 25 0 0", "GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
+    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR), (QStringList{" 25 0 0", "GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
 
     // OK narrows to FLOOR and prints the criteria whatever the setting says.
     f.cbFilter->click();
     framework::filter::setRangeControlText(f.ranges()->from(0), "FLOOR");
     framework::filter::setRangeControlText(f.ranges()->to(0), "FLOOR");
     f.ApplyFilterCriteria();
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{"SP1 600 1 6"}));
+    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR), (QStringList{"SP1 600 1 6"}));
     EXPECT_TRUE(f.inputs().criteria.startsWith("Filter Criteria:-\r\nSp Group From FLOOR to FLOOR\r\n"));
 
     // A year the server cannot read: the error is told, the table emptied, OK off.
@@ -154,7 +154,7 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     ASSERT_EQ(env.messages.texts().size(), 1);
     EXPECT_TRUE(env.messages.texts().first().startsWith("The sales could not be read; the work table is empty."));
     EXPECT_EQ(f.workTable().rowCount(), 0);
-    EXPECT_EQ(f.dm().QueryPdoxtblR->recordCount(), 0);
+    EXPECT_EQ(f.module().QueryPdoxtblR->recordCount(), 0);
     EXPECT_FALSE(f.BitBtn1->isEnabled());
 }
 
@@ -165,5 +165,5 @@ TEST(SpSaleSchemaReport, SupplierLoginSeesTheSalesOfItsItemsOnly)
     f.storeBox()->RadioButton1->setChecked(true);
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{" 25 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
+    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR), (QStringList{" 25 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
 }

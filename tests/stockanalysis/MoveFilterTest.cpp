@@ -89,7 +89,7 @@ TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
     f.CheckBox1->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(f.inputs().caption("PriceLevel"), "RET (Retail)");
+    EXPECT_EQ(f.inputs().captions.priceLevel, "RET (Retail)");
     f.ApplyFilterCriteria();
     data::Dataset &d = *f.extracted();
     ASSERT_TRUE(d.locate("M_PLUCODE", "P1"));

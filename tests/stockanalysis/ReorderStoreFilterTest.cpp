@@ -159,7 +159,7 @@ TEST(ReorderYtdFilter, LevelsOfOneStoreAndActiveItems)
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
-    EXPECT_EQ(f.inputs().caption("Status"), "Status : Active");
+    EXPECT_EQ(f.inputs().captions.status, "Status : Active");
     f.ApplyFilterCriteria();
     // Oolong is inactive; the gift set (SI) has no sales but is listed like any item.
     data::Dataset &d = *f.extracted();

@@ -15,6 +15,7 @@
 #include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/detail/StkDetail.h"
+#include "stockanalysis/detail/StkDetailParts.h"
 #include "stockanalysis/detail/dlg_SuppHistory.h"
 
 #include <QCheckBox>
@@ -87,13 +88,13 @@ TEST(StkDetailReports, LedgerOfAStoreListsItsLinesOfEveryStatusWithDocumentNames
 TEST(StkDetailReports, LedgerOfADestinationStoreAndTheStatusChoice)
 {
     AppEnvironment env(fixture());
-    auto f = createDetailFilter("Stock Ledger Report");
+    auto f = std::make_unique<TdlgStkLedgerFilter>("Stock Ledger Report");
     setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
     f->storeBox()->selectDefaultStore("S02");
     f->BitBtn3->click();
     ASSERT_NE(f->extracted(), nullptr);
     f->ApplyFilterCriteria();
-    data::Dataset *lines = f->module().findChild<data::Dataset *>("tblSLedger");
+    data::Dataset *lines = datasetOf(f->module(), "tblSLedger");
     lines->open();
     // The transfer into S02 and S02's held receipt, by line order "Date".
     ASSERT_EQ(rows(*f->extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P1"}}));
@@ -160,7 +161,7 @@ TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
 {
     AppEnvironment env(fixture(0, "SUP2"));
     session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
-    auto f = createDetailFilter("Stock Purchase Latest Information");
+    auto f = std::make_unique<TdlgStkPurcFilter>("Stock Purchase Latest Information");
     f->storeBox()->selectDefaultStore("S02");
     f->BitBtn3->click();
     EXPECT_EQ(env.messages.texts(), (QStringList{"Stock Inventory : No Data Found !"}))
@@ -169,7 +170,7 @@ TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
     f->BitBtn3->click();
     ASSERT_NE(f->extracted(), nullptr);
     f->ApplyFilterCriteria();
-    data::Dataset *records = f->module().findChild<data::Dataset *>("tblStkSupp");
+    data::Dataset *records = datasetOf(f->module(), "tblStkSupp");
     records->open();
     QList<QStringList> all;
     for (f->extracted()->first(); !f->extracted()->eof(); f->extracted()->next())
@@ -181,8 +182,8 @@ TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
 TEST(StkDetailReports, LatestPurchaseRecordsAreReadWithTheItemsOfTheLastExtraction)
 {
     AppEnvironment env(fixture());
-    auto f = createDetailFilter("Stock Purchase Latest Information");
-    data::Dataset *records = f->module().findChild<data::Dataset *>("tblStkSupp");
+    auto f = std::make_unique<TdlgStkPurcFilter>("Stock Purchase Latest Information");
+    data::Dataset *records = datasetOf(f->module(), "tblStkSupp");
     const auto extract = [&](const char *store) {
         f->BitBtn4->click();  // Reset, once extracted
         (store ? f->storeBox()->RadioButton2 : f->storeBox()->RadioButton1)->setChecked(true);
@@ -321,7 +322,7 @@ TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
 {
     AppEnvironment env(fixture(1));
     session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
-    auto f = createDetailFilter("Stock Ledger Report");
+    auto f = std::make_unique<TdlgStkLedgerFilter>("Stock Ledger Report");
     setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
     f->storeBox()->RadioButton1->setChecked(true);
     f->BitBtn3->click();

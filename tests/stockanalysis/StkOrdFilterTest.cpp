@@ -141,7 +141,7 @@ TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
     f.BitBtn3->click();
     ASSERT_EQ(env.messages.messages().size(), 1);
     EXPECT_EQ(env.messages.messages().first().kind, platform::MessageKind::Plain);
-    EXPECT_TRUE(env.messages.lastText().contains("\r" + f.dm().qryIJStock->sqlText().left(20)))
+    EXPECT_TRUE(env.messages.lastText().contains("\r" + f.module().qryIJStock->sqlText().left(20)))
         << env.messages.lastText().toStdString();
     EXPECT_EQ(f.extracted(), nullptr);
     EXPECT_FALSE(f.BitBtn1->isEnabled());
@@ -186,7 +186,7 @@ TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
     EXPECT_FALSE(f.groupBy->isEnabled());
     f.storeBox()->RadioButton1->setChecked(true);
     extractAndFilter(f);
-    EXPECT_EQ(f.extracted(), f.dm().qryIJStockSupp);
+    EXPECT_EQ(f.extracted(), f.module().qryIJStockSupp);
     EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nSupplier : SUP1");
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();

@@ -131,8 +131,8 @@ TEST(AsByStoreFixture, StatusSizeGroupingEmptyRegionAndAFailedExtract)
     ASSERT_EQ(f.extracted(), f.QueryAS());
     EXPECT_EQ(rows(*f.QueryAS(), {"S_Store", "M_AS_Code", "S_balance", "S_StoreName"}),
               (QList<QStringList>{{"S1", "L", "5", "Harbour"}, {"S1", "M", "12", "Harbour"}}));
-    EXPECT_EQ(f.inputs().caption("Store"), "Region : NORTH");
-    EXPECT_EQ(f.inputs().caption("Group"), "Group by : Size");
+    EXPECT_EQ(f.inputs().captions.store, "Region : NORTH");
+    EXPECT_EQ(f.inputs().captions.group, "Group by : Size");
     EXPECT_EQ(asColumnHeading(f.grouping(), "DESCRIPTION"), "SIZE DESCRIPTION");
 
     // A region without stores reads nothing and says so; OK stays off.

@@ -195,7 +195,7 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
     f.storeBox()->wwDBLookupCombo18->setText("NORTH");
     f.CheckBox6->setChecked(true);  // S1 besides S10, whose code holds "S1"
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalMS);
+    ASSERT_EQ(f.extracted(), f.module().qryBalMS);
     EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
     EXPECT_FALSE(f.groupBy->isEnabled()) << "the choices are locked";
     EXPECT_TRUE(f.codeColumn->isEnabled()) << "the Plu box is not";
@@ -208,7 +208,7 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
     f.balanceStatus->setCurrentIndex(1);
     f.cbConsole->setChecked(true);
     f.BitBtn3->click();
-    EXPECT_EQ(f.inputs().caption("Balance"), "[+] Balance");
+    EXPECT_EQ(f.inputs().captions.balance, "[+] Balance");
     EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),
               (QMap<QString, double>{{"G001/All", 5}, {"R001/All", 9}, {"T00M/All", 3}, {"T00L/All", 6}}));
     EXPECT_FALSE(f.cxButton1->isEnabled()) << "Grid View needs price and cost";
@@ -222,7 +222,7 @@ TEST(CrosstabFixture, OkRefusesOneRowAndNoRowAndARangeErrorLeavesTheGridUsable)
     f.withPrice->setChecked(true);
     f.withCost->setChecked(true);
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalMSCP);
+    ASSERT_EQ(f.extracted(), f.module().qryBalMSCP);
     EXPECT_TRUE(f.cxButton1->isEnabled());
     f.cbFilter->click();
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B2");

@@ -150,7 +150,7 @@ TEST(StockBalanceFixture, SupplierGroupingListsAnItemUnderEachSupplierWithItsFul
     f.groupBy->setCurrentIndex(int(Grouping::Supplier));
     allStoresAverage(f);
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalS);
+    ASSERT_EQ(f.extracted(), f.module().qryBalS);
     f.ApplyFilterCriteria();
     QList<QStringList> seen;
     for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
@@ -170,9 +170,9 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     EXPECT_EQ(f.priceLevel->text(), "P1") << "the default store's price level";
     f.withPrice->setChecked(true);
     f.BitBtn3->click();  // store S1
-    ASSERT_EQ(f.extracted(), f.dm().qryBalP);
+    ASSERT_EQ(f.extracted(), f.module().qryBalP);
     EXPECT_EQ(f.inputs().stores.caption, "S1 (Harbour)");
-    EXPECT_EQ(f.inputs().caption("PriceLevel"), "P1 (Retail)");
+    EXPECT_EQ(f.inputs().captions.priceLevel, "P1 (Retail)");
     // Only Green Tea has a unit price at P1: 10 in S1 at 4, cost 1.5 → mark-down 62.5.
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL", "TOTALPRICEVAL", "MarkDown"}),
               (QMap<QString, QVariantList>{{"P1", {10.0, 40.0, 62.5}}}));
@@ -184,7 +184,7 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     f.balanceStatus->setCurrentIndex(2);  // Show (0) Balance
     f.BitBtn3->click();
     EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
-    EXPECT_EQ(f.inputs().caption("Balance"), "[0] Balance");
+    EXPECT_EQ(f.inputs().captions.balance, "[0] Balance");
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL"}), (QMap<QString, QVariantList>{{"P2", {0.0}}}));
 }
 
@@ -246,7 +246,7 @@ TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
     EXPECT_TRUE(f.cbFilter->isChecked());
     allStoresAverage(f);
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalS);
+    ASSERT_EQ(f.extracted(), f.module().qryBalS);
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "the filter stays on";
     f.ApplyFilterCriteria();
     EXPECT_EQ(f.inputs().clientFilter, QString(FixedExclusions) + " and \r\n(M_Supplier = 'SUP2')");
@@ -313,7 +313,7 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
         EXPECT_EQ(f.ranges()->from(range)->isEnabled(), range == 1) << range;  // 1: the brand range
     EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->from(1)).toString(), "B2");
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalStoreTotal);
+    ASSERT_EQ(f.extracted(), f.module().qryBalStoreTotal);
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "still locked after Extract";
     f.ApplyFilterCriteria();
@@ -339,7 +339,7 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
         EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region";
         f.balanceStatus->setCurrentIndex(1);  // store rows above zero
         f.BitBtn3->click();
-        if (f.extracted() == f.dm().qryBalStoreTotal)
+        if (f.extracted() == f.module().qryBalStoreTotal)
             extracted = rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"});
         f.BitBtn1->click();
     });

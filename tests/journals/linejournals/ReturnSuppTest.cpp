@@ -108,7 +108,7 @@ TEST(ReturnSupp, AStoreRangeExtractsTheReturnsOfItsStores)
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr) << c.from;
         EXPECT_EQ(f.extracted()->recordCount(), c.rows) << c.from << ".." << c.to;
-        EXPECT_EQ(f.inputs().caption("Store"), QStringLiteral("Store From %1 to %2 /  Post").arg(c.from, c.to));
+        EXPECT_EQ(f.inputs().captions.store, QStringLiteral("Store From %1 to %2 /  Post").arg(c.from, c.to));
         f.BitBtn4->click();
     }
 }

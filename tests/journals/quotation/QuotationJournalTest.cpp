@@ -265,7 +265,7 @@ TEST(QuotationJournal, OkRunsTheControlsRangesAndCriteriaOnlyWithTheCriteriaSett
         EXPECT_TRUE(headers.sqlText().contains("(S_RefNo >= '0000000000') and (S_RefNo <= '0000000002')"));
         EXPECT_EQ(headers.recordCount(), 1) << "Q1 only: Q2 is on hold";
         EXPECT_EQ(f.inputs().stores.caption, "S1 (Harbour)");
-        EXPECT_EQ(f.inputs().caption("Sort"), "Store");
+        EXPECT_EQ(f.inputs().captions.sort, "Store");
         if (QLatin1String(setting) == "T")
             EXPECT_TRUE(f.inputs().criteria.startsWith("Filter Criteria :-\r\nDocument Date : 03/01/2026 To 03/06/2026"));
         else
