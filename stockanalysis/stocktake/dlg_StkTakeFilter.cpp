@@ -44,7 +44,7 @@ const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
 
 TdmStkTakeFilter &moduleOf(QObject &m) { return static_cast<TdmStkTakeFilter &>(m); }
 
-QString reportIni() { return platform::joinPath(session::appSettings().AppDir, QStringLiteral("Report.ini")); }
+QString reportIni() { return session::SettingsFilePath(session::appSettings().AppDir, QStringLiteral("Report.ini")); }
 
 AnalysisFilterDefinition takeDefinition()
 {
@@ -101,6 +101,9 @@ TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeD
     layout->addWidget(BtnSaveDir);
     layout->addWidget(BbtnExcelOut);
     choicesBox()->layout()->addWidget(settings);
+    // A damaged Report.ini is named here; what it holds is read as usual and
+    // Save writes nothing into it.
+    session::CheckSettingsFile(reportIni());
     const QString folder =
         platform::IniFile(reportIni()).readString(ExportSection, QStringLiteral("FILE_DIRECTORY"), session::appSettings().AppDir);
     Edit1->setText(folder.trimmed().isEmpty() ? session::appSettings().AppDir : folder);
@@ -148,8 +151,8 @@ Extraction TdlgStkTakeFilter::extractAnalysis(const ExtractChoices &choices)
 
 void TdlgStkTakeFilter::SaveDirClick()
 {
-    platform::IniFile(reportIni()).writeString(ExportSection, QStringLiteral("FILE_DIRECTORY"), Edit1->text().trimmed());
-    platform::Messages::plain(QStringLiteral("Save Done."));
+    if (session::WriteSetting(reportIni(), ExportSection, QStringLiteral("FILE_DIRECTORY"), Edit1->text().trimmed()))
+        platform::Messages::plain(QStringLiteral("Save Done."));
 }
 
 void TdlgStkTakeFilter::ExcelOutClick()
