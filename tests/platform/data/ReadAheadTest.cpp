@@ -37,8 +37,7 @@ public:
     {
         static int made = 0;
         const QString name = QStringLiteral("heldRow%1").arg(++made);
-        platform::DoneFlag held;
-        m_thread = std::thread([this, name, path, update, &held] {
+        m_thread = std::thread([this, name, path, update] {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", name);
                 db.setDatabaseName(path);
@@ -48,7 +47,7 @@ public:
                 } else if (QSqlQuery q(db); !q.exec(update)) {
                     error = q.lastError().text();
                 }
-                held.set();
+                m_held.set();
                 while (!m_letGo.waitFor(1s)) {
                 }
                 std::this_thread::sleep_for(m_after.load());
@@ -58,7 +57,7 @@ public:
             }
             QSqlDatabase::removeDatabase(name);
         });
-        while (!held.waitFor(1s)) {
+        while (!m_held.waitFor(1s)) {
         }
     }
     ~HeldRow()
@@ -79,6 +78,7 @@ public:
     QString error;
 
 private:
+    platform::DoneFlag m_held;  // a member: set() may still be notifying as the waiter goes on
     platform::DoneFlag m_letGo;
     std::atomic<std::chrono::milliseconds> m_after = 0ms;
     std::atomic<bool> m_released = false;
