@@ -29,18 +29,25 @@ void createEmpty(const QString &path)
         throw std::runtime_error(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()).toStdString());
 }
 
-}  // namespace
-
-QString ReportIniReadWrite(const QString &appFolder, const QString &section, const QString &key,
-                           const QString &value, const QString &mode)
+// The registry, created empty when missing. A damaged registry would read as
+// no layouts and the next save would build on that: it raises, naming the
+// file, and is left alone.
+platform::IniFile openReportIni(const QString &appFolder)
 {
     const QString path = reportIniPath(appFolder);
     if (!QFileInfo::exists(path))
         createEmpty(path);
     platform::IniFile ini(path);
-    // A damaged registry would read as no layouts and the next save would
-    // build on that: stop, naming the file, and leave it alone.
     ini.requireReadable();
+    return ini;
+}
+
+}  // namespace
+
+QString ReportIniReadWrite(const QString &appFolder, const QString &section, const QString &key,
+                           const QString &value, const QString &mode)
+{
+    platform::IniFile ini = openReportIni(appFolder);
     if (mode == u"R")
         return ini.readString(section, key, QString());
     if (mode == u"RC")
@@ -84,6 +91,24 @@ bool CopyDefaultReport(const QString &source, const QString &target)
         platform::Messages::error(
             QStringLiteral("Cannot copy %1 to %2: %3").arg(sourceFile, target, file.errorString()));
         return false;
+    }
+    return true;
+}
+
+bool AddSavedLayout(const QString &appFolder, const QString &section, int number, const QString &name,
+                    const QString &source, const QString &target)
+{
+    const bool existed = QFileInfo::exists(platform::findCaseInsensitive(target));
+    if (!CopyDefaultReport(source, target))
+        return false;
+    try {
+        openReportIni(appFolder).writeStrings(
+            section, {{ReportCountKey, QString::number(number)}, {QString::number(number), name}});
+    } catch (...) {
+        // A layout that could not be registered leaves no file of its own behind.
+        if (!existed)
+            QFile::remove(target);
+        throw;
     }
     return true;
 }

@@ -48,4 +48,13 @@ int ReportIniNumber(const QString &text, const QString &section, const QString &
 // Both files are found case-insensitively.
 bool CopyDefaultReport(const QString &source, const QString &target);
 
+// Adds saved layout `number`, named `name`, to `section` of
+// appFolder/Report.ini: its file made available by CopyDefaultReport (false
+// when it is not), then REPORT_COUNT and the name in one write. When that
+// write raises (a damaged or unwritable registry) a file copied for the
+// layout is removed again, so nothing is left behind, and the error
+// propagates.
+bool AddSavedLayout(const QString &appFolder, const QString &section, int number, const QString &name,
+                    const QString &source, const QString &target);
+
 }  // namespace framework

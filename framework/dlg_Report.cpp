@@ -283,10 +283,8 @@ void TdlgReport::SBtnNewClick(QObject *sender)
                                                ReportCountKey, 0, MaxReportCount - 1) +
                                1;
             const QString target = m_layoutPrefix + QString::number(number) + QStringLiteral(".rtm");
-            if (!CopyDefaultReport(m_defaultTemplate, target))
+            if (!AddSavedLayout(platform::AppDir(), m_docName, number, name, m_defaultTemplate, target))
                 return;
-            writeIni(ReportCountKey, QString::number(number));
-            writeIni(QString::number(number), name);
             LoadReportList(QStringLiteral("L"));
         } else if (m_editMode == u"R") {
             const QString index = QString::number(CBoxReport->currentIndex());

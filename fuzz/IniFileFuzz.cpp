@@ -1,4 +1,4 @@
-// Ini files: any content reads, and a write keeps every other line.
+// Ini files: any content reads; a write keeps every other line or, into a damaged file, writes nothing.
 
 #include "FuzzSupport.h"
 #include "platform/core/IniFile.h"
@@ -31,7 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QString &key : ini.readSection(section))
             (void)ini.readString(section, key);
     const QString first = sections.isEmpty() ? QStringLiteral("Fuzz") : sections.first();
-    ini.writeString(first, QStringLiteral("FuzzKey"), QStringLiteral("value"));
+    try {
+        ini.writeString(first, QStringLiteral("FuzzKey"), QStringLiteral("value"));
+    } catch (const platform::IniFileDamaged &) {
+        // A damaged file is refused and left byte for byte.
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != QByteArray(reinterpret_cast<const char *>(data), qint64(size)))
+            std::abort();
+        return 0;
+    }
     if (ini.readString(first, QStringLiteral("FuzzKey")) != QLatin1String("value"))
         std::abort();
     ini.deleteKey(first, QStringLiteral("FuzzKey"));

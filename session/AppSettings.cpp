@@ -125,21 +125,12 @@ bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath)
 
 bool CheckSettingsFile(const QString &path)
 {
-    try {
-        platform::IniFile(path).requireReadable();
-        return true;
-    } catch (const std::runtime_error &e) {
-        platform::Messages::error(QString::fromStdString(e.what()));
-        return false;
-    }
+    return platform::namingDamage([&] { platform::IniFile(path).requireReadable(); });
 }
 
 bool WriteSetting(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    if (!CheckSettingsFile(path))
-        return false;
-    platform::IniFile(path).writeString(section, key, value);
-    return true;
+    return platform::namingDamage([&] { platform::IniFile(path).writeString(section, key, value); });
 }
 
 void LoadSetup(AppSettings &s)

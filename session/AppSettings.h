@@ -100,10 +100,10 @@ bool ReloadMasterSetupIni(const QString &appFolder, const QString &masterPath);
 // A missing file is no error (every key has its default).
 bool CheckSettingsFile(const QString &path);
 
-// Writes one value into a settings file that passes CheckSettingsFile; into a
-// damaged one nothing is written (its message is shown and false returned),
-// so that a save never builds on a file that could not be read. A failed
-// write raises platform::FileWriteError, the file left as it was.
+// Writes one value into a settings file; into a damaged one (which IniFile
+// refuses to write) nothing is written: the file is named in an error message
+// and false returned, so that a save never builds on a file that could not be
+// read. A failed write raises platform::FileWriteError, the file left as it was.
 bool WriteSetting(const QString &path, const QString &section, const QString &key, const QString &value);
 
 // Offers the master Setup.ini

@@ -3,7 +3,6 @@
 #include "stockanalysis/dlg_PdaPalmExport.h"
 
 #include "session/AppSettings.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Paths.h"
 #include "platform/data/Dataset.h"
@@ -240,10 +239,10 @@ void TdlgPdaPalmExport::exportPerStore()
 
 void TdlgPdaPalmExport::BitBtn2Click()
 {
-    if (m_mode == u"1") {
-        platform::IniFile ini(pdaPalmIniPath(session::appSettings().AppDir));
-        ini.writeInteger(QStringLiteral("GENERAL"), QStringLiteral("REORDER_EXTENSION"), ComboBox1->currentIndex());
-    }
+    // A file type that cannot be kept (a damaged PdaPalm.ini, named) still closes.
+    if (m_mode == u"1")
+        session::WriteSetting(pdaPalmIniPath(session::appSettings().AppDir), QStringLiteral("GENERAL"),
+                              QStringLiteral("REORDER_EXTENSION"), QString::number(ComboBox1->currentIndex()));
     accept();
 }
 

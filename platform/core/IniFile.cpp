@@ -3,6 +3,7 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,11 +75,17 @@ bool IniFile::exists() const { return QFileInfo::exists(m_path); }
 
 IniFile::Content IniFile::load(bool forWrite) const
 {
+    const auto damaged = [this](const QString &why) {
+        return IniFileDamaged(QStringLiteral("Cannot read the file \"%1\": %2. It is left as it is; correct or "
+                                             "remove it.")
+                                  .arg(m_path, why)
+                                  .toStdString());
+    };
     Content c;
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (forWrite && f.exists())
-            throw std::runtime_error(("Cannot read " + m_path).toStdString());
+            throw damaged(f.errorString());
         return c;
     }
     QByteArray bytes = f.readAll();
@@ -97,6 +104,14 @@ IniFile::Content IniFile::load(bool forWrite) const
     c.lines = text.split(u'\n');
     if (!c.lines.isEmpty() && c.lines.last().isEmpty())
         c.lines.removeLast();
+    if (forWrite) {
+        QString k, v;
+        for (qsizetype i = 0; i < c.lines.size(); ++i) {
+            const QString t = c.lines[i].trimmed();
+            if (!t.isEmpty() && !t.startsWith(u';') && !isSectionLine(t) && !splitEntry(c.lines[i], &k, &v))
+                throw damaged(QStringLiteral("line %1 is not a setting").arg(i + 1));
+        }
+    }
     return c;
 }
 
@@ -152,22 +167,30 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    writeStrings(section, {{key, value}});
+}
+
+void IniFile::writeStrings(const QString &section, const QList<std::pair<QString, QString>> &entries)
+{
     const auto hasBreak = [](const QString &t) { return t.contains(u'\n') || t.contains(u'\r'); };
-    if (hasBreak(section) || hasBreak(key) || hasBreak(value) || key.contains(u'='))
-        throw std::invalid_argument(QStringLiteral("Cannot write [%1] %2 to %3: a line break or an \"=\" in the name "
-                                                   "or a line break in the value")
-                                        .arg(section, key, m_path)
-                                        .toStdString());
+    for (const auto &[key, value] : entries)
+        if (hasBreak(section) || hasBreak(key) || hasBreak(value) || key.contains(u'='))
+            throw std::invalid_argument(QStringLiteral("Cannot write [%1] %2 to %3: a line break or an \"=\" in the "
+                                                       "name or a line break in the value")
+                                            .arg(section, key, m_path)
+                                            .toStdString());
     Content content = load(true);
     QStringList &lines = content.lines;
-    const QString entry = key + u'=' + value;
-    qsizetype h = findSection(lines, section);
-    if (h < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(entry);
-    } else {
+    for (const auto &[key, value] : entries) {
+        const QString entry = key + u'=' + value;
+        const qsizetype h = findSection(lines, section);
+        if (h < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(u'[' + section + u']');
+            lines.append(entry);
+            continue;
+        }
         const qsizetype k = findKey(lines, h, key, nullptr);
         if (k >= 0) {
             lines[k] = lines[k].left(lines[k].indexOf(u'=')) + u'=' + value;
@@ -194,25 +217,7 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::requireReadable() const
 {
-    const auto fail = [this](const QString &why) {
-        return std::runtime_error(QStringLiteral("Cannot read the file \"%1\": %2. It is left as it is; correct or "
-                                                 "remove it.")
-                                      .arg(m_path, why)
-                                      .toStdString());
-    };
-    QFile f(m_path);
-    if (!f.exists())
-        return;
-    if (!f.open(QIODevice::ReadOnly))
-        throw fail(f.errorString());
-    f.close();
-    const QStringList lines = loadLines();
-    QString k, v;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString t = lines[i].trimmed();
-        if (!t.isEmpty() && !t.startsWith(u';') && !isSectionLine(t) && !splitEntry(lines[i], &k, &v))
-            throw fail(QStringLiteral("line %1 is not a setting").arg(i + 1));
-    }
+    (void)load(true);
 }
 
 bool IniFile::sectionExists(const QString &section) const
@@ -274,6 +279,17 @@ void IniFile::deleteKey(const QString &section, const QString &key)
         return;
     lines.removeAt(k);
     save(content);
+}
+
+bool namingDamage(const std::function<void()> &use)
+{
+    try {
+        use();
+        return true;
+    } catch (const IniFileDamaged &e) {
+        Messages::error(QString::fromStdString(e.what()));
+        return false;
+    }
 }
 
 }  // namespace platform

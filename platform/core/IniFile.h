@@ -4,12 +4,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 
 namespace platform {
 
 // Error raised by IniFile::readIntegerStrict when a value is not a whole number.
 class IniValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Error raised for a file that exists but cannot be read, or holds a line
+// that is neither blank, a comment, a section header nor an entry; the text
+// names the file and the first such line.
+class IniFileDamaged : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -36,17 +46,21 @@ public:
     // Stored as a number; 0 is false, any other number true.
     bool readBool(const QString &section, const QString &key, bool def = false) const;
 
+    // Every write (these, eraseSection and deleteKey) raises IniFileDamaged
+    // and writes nothing into a damaged file: rewriting it would keep the
+    // damage, normalise it and bury what the damaged part held.
     // Raises std::invalid_argument for a line break in any of the three texts
     // or an "=" in the key: either would change other entries of the file.
     // A failed write raises FileWriteError and leaves the file as it was.
     void writeString(const QString &section, const QString &key, const QString &value);
+    // Several keys of one section in one write: all of them or none.
+    void writeStrings(const QString &section, const QList<std::pair<QString, QString>> &entries);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
-    // For a file only this program writes: raises std::runtime_error naming
-    // the file when it exists but cannot be read, or when a line is neither
-    // blank, a comment, a section header nor an entry (the file is damaged,
-    // and reading it would lose what the damaged part held).
+    // Raises IniFileDamaged when the file is damaged (a missing file is not):
+    // for a file only this program writes, whose reading would lose what the
+    // damaged part held.
     void requireReadable() const;
 
     bool sectionExists(const QString &section) const;
@@ -64,13 +78,18 @@ private:
         bool latin1 = false;  // not valid UTF-8: an ANSI file
         bool bom = false;
     };
-    // forWrite: a file that exists but cannot be read raises instead of
-    // reading as empty, so that a write never replaces what it could not read.
+    // forWrite: a damaged file raises IniFileDamaged instead of reading as
+    // well as it can, so that a write never replaces what it could not read.
     Content load(bool forWrite = false) const;
     QStringList loadLines() const { return load().lines; }
     void save(const Content &content);
 
     QString m_path;
 };
+
+// Runs `use`, which reads or writes settings files: true when it returns;
+// false, after an error message naming the file, when a file is damaged
+// (IniFileDamaged). Other errors propagate.
+bool namingDamage(const std::function<void()> &use);
 
 }  // namespace platform

@@ -220,6 +220,7 @@ bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
 
 void Connection::open()
 {
+    waitForWorker();
     if (isOpen())
         return;
     const AliasSettings s = readAlias(m_alias);
@@ -280,6 +281,7 @@ void Connection::rememberAttachment()
 
 void Connection::close()
 {
+    waitForWorker();
     dropPrepared();
     forgetAttachment(this);
     if (m_db.isValid() && m_db.isOpen()) {
@@ -490,6 +492,7 @@ void Connection::beginWrite()
 
 void Connection::commitWrite()
 {
+    waitForWorker();
     if (!m_inWrite)
         return;
     m_inWrite = false;
@@ -504,6 +507,7 @@ void Connection::commitWrite()
 
 void Connection::rollbackWrite()
 {
+    waitForWorker();
     if (!m_inWrite)
         return;
     m_inWrite = false;
@@ -565,6 +569,7 @@ void Connection::beginRead()
 
 void Connection::endRead()
 {
+    waitForWorker();
     if (!m_readOnly || m_readDepth == 0 || --m_readDepth > 0)
         return;
     if (m_inRead) {

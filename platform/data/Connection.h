@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QSqlQuery;
 
@@ -115,6 +116,33 @@ public:
     void rollbackWrite();
     bool inWrite() const { return m_inWrite; }
 
+    // A worker thread's use of connections: a statement run or fetched off
+    // the thread that owns them while a progress box lets that thread handle
+    // events. Until the use ends, that thread waits for it before it uses one
+    // of them itself, and whenNoWorkerUse() holds its actions back.
+    class WorkerUse {
+    public:
+        // Taken on the connections' thread before the worker starts.
+        explicit WorkerUse(const QList<Connection *> &connections);
+        // On the connections' thread: runs the actions held back meanwhile
+        // once no connection is in a worker's use.
+        ~WorkerUse();
+        // The worker is done with them (called by the worker as it ends; once).
+        void end();
+        WorkerUse(const WorkerUse &) = delete;
+        WorkerUse &operator=(const WorkerUse &) = delete;
+
+    private:
+        QList<Connection *> m_connections;
+        bool m_ended = false;
+    };
+    bool inWorkerUse() const;
+    // Runs `action` now when no connection is in a worker's use; else once
+    // none is, queued to `context`'s thread (dropped when `context` is gone):
+    // work an event brings that would read beside the worker (rows read
+    // ahead taken, which opens a dataset and its details).
+    static void whenNoWorkerUse(QObject *context, std::function<void()> action);
+
 private:
     QString m_name;
     QString m_alias;
@@ -137,6 +165,10 @@ private:
     void dropPrepared();
     using Binder = std::function<void(QSqlQuery &query, const QStringList &names)>;
     void run(const QString &sql, bool named, const Binder &bind, const QString &shownAs);
+    // Waits while a worker that this thread lent the connection to uses it.
+    void waitForWorker() const;
+    int m_workerUses = 0;      // guarded by the worker uses' mutex
+    std::thread::id m_lender;  // the thread that lent it, while in use
 };
 
 // Keeps one read transaction of each read-only connection given across

@@ -21,6 +21,12 @@ namespace {
 
 QAtomicInteger<int> g_aheadAttachments;
 
+std::function<void()> &stopObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
 struct AheadStopped {};
 
 }  // namespace
@@ -44,14 +50,21 @@ ReadAhead::ReadAhead(Connection &connection, QString text, Params params, QObjec
 ReadAhead::~ReadAhead()
 {
     m_stop = true;
-    if (const quintptr handle = m_handle; handle != 0 && !finished()) {
-        ISC_STATUS_ARRAY status{};
-        isc_db_handle h = isc_db_handle(handle);
-        fb_cancel_operation(status, &h, fb_cancel_raise);  // a statement still running stops at once
+    {
+        const std::lock_guard<std::mutex> lock(m_handleMutex);
+        if (m_handle != 0) {
+            if (stopObserver())
+                stopObserver()();
+            ISC_STATUS_ARRAY status{};
+            isc_db_handle h = isc_db_handle(m_handle);
+            fb_cancel_operation(status, &h, fb_cancel_raise);  // a statement still running stops at once
+        }
     }
     if (m_thread.joinable())
         m_thread.join();
 }
+
+void ReadAhead::setStopObserver(std::function<void()> observer) { stopObserver() = std::move(observer); }
 
 bool ReadAhead::serves(const QString &text, const std::function<QVariant(const QString &)> &valueOf) const
 {
@@ -79,8 +92,10 @@ void ReadAhead::run(const QString &qtName)
             m_error = errorText(db.lastError());
         } else {
             rememberDatabase(db);
-            if (const QVariant h = db.driver()->handle(); h.canConvert<uint>())
+            if (const QVariant h = db.driver()->handle(); h.canConvert<uint>()) {
+                const std::lock_guard<std::mutex> lock(m_handleMutex);
                 m_handle = quintptr(h.toUInt());
+            }
             try {
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
@@ -114,7 +129,10 @@ void ReadAhead::run(const QString &qtName)
             } catch (const AheadStopped &) {
                 m_error = QStringLiteral("The read was stopped.");
             }
-            m_handle = 0;
+            {
+                const std::lock_guard<std::mutex> lock(m_handleMutex);
+                m_handle = 0;  // before the number can name another attachment
+            }
             db.close();
         }
     }

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace data {
@@ -30,6 +31,9 @@ public:
               std::function<void()> whenDone = {});
     // Stops a read still running and waits for its thread.
     ~ReadAhead();
+    // Told just before a stop is sent to a read's attachment, on the thread
+    // that stops it (tests check what the worker may do meanwhile); empty: none.
+    static void setStopObserver(std::function<void()> observer);
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
@@ -65,7 +69,11 @@ private:
     QString m_error;
     platform::DoneFlag m_done;
     std::atomic<bool> m_stop = false;
-    std::atomic<quintptr> m_handle = 0;  // the worker's attachment while it reads, for a stop
+    // The worker's attachment while it reads, for a stop. The worker clears
+    // it before it detaches and a stop is sent while holding the mutex, so a
+    // stop never reaches an attachment made since under the same number.
+    std::mutex m_handleMutex;
+    quintptr m_handle = 0;
     bool m_taken = false;
     std::thread m_thread;  // last: starts once the rest exists
 };

@@ -3,6 +3,7 @@
 #include "platform/data/ReadProgress.h"
 
 #include "platform/core/DoneFlag.h"
+#include "platform/data/Connection.h"
 
 #include <exception>
 #include <thread>
@@ -36,7 +37,7 @@ bool reportReadProgress(const ReadProgress &progress)
 }
 
 bool runWatched(const std::function<void()> &work, const std::function<ReadProgress()> &progress,
-                std::atomic<bool> *stop)
+                std::atomic<bool> *stop, const QList<Connection *> &uses)
 {
     if (!readProgressWatched()) {
         work();
@@ -44,12 +45,14 @@ bool runWatched(const std::function<void()> &work, const std::function<ReadProgr
     }
     platform::DoneFlag done;
     std::exception_ptr failure;
+    Connection::WorkerUse use(uses);
     std::thread worker([&] {
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
+        use.end();
         done.set();
     });
     bool goOn = true;

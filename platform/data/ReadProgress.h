@@ -6,11 +6,14 @@
 
 #include "platform/data/DatabaseError.h"
 
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <functional>
 
 namespace data {
+
+class Connection;
 
 struct ReadProgress {
     QString dataset;  // the dataset's objectName
@@ -50,8 +53,10 @@ bool readProgressWatched();
 // takes. The caller's objects are left to `work` until it ends. When a hook
 // asks to stop, `stop` is set (for `work` to end early; the Cancel also stops
 // the statement in the engine), `work` is waited for and false is returned.
-// Without hooks `work` runs here.
+// Without hooks `work` runs here. The connections `work` uses are the
+// worker's until it ends (Connection::WorkerUse): a hook that lets events in
+// cannot have this thread use them meanwhile.
 bool runWatched(const std::function<void()> &work, const std::function<ReadProgress()> &progress,
-                std::atomic<bool> *stop = nullptr);
+                std::atomic<bool> *stop = nullptr, const QList<Connection *> &uses = {});
 
 }  // namespace data

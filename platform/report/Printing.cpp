@@ -72,7 +72,8 @@ void rememberPrintFolder(const QString &deviceName, const QString &folder)
     if (s.iniPath.isEmpty() || s.user.isEmpty())
         return;
     try {
-        platform::IniFile(s.iniPath).writeString(s.user, deviceName + kFolderKeySuffix, folder);
+        platform::namingDamage(
+            [&] { platform::IniFile(s.iniPath).writeString(s.user, deviceName + kFolderKeySuffix, folder); });
     } catch (const std::exception &e) {
         // The folder is a convenience: an unwritable file must not stop the printing.
         qWarning().noquote() << "Print folder not remembered:" << e.what();

@@ -43,7 +43,7 @@ namespace {
 const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
 
 
-QString reportIni() { return platform::joinPath(session::appSettings().AppDir, QStringLiteral("Report.ini")); }
+QString reportIni() { return session::SettingsFilePath(session::appSettings().AppDir, QStringLiteral("Report.ini")); }
 
 AnalysisFilterDefinition takeDefinition(TdmStkTakeFilter &m)
 {
@@ -95,6 +95,9 @@ TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : ModuleFilter(std::make_u
     layout->addWidget(BtnSaveDir);
     layout->addWidget(BbtnExcelOut);
     choicesBox()->layout()->addWidget(settings);
+    // A damaged Report.ini is named here; what it holds is read as usual and
+    // Save writes nothing into it.
+    session::CheckSettingsFile(reportIni());
     const QString folder =
         platform::IniFile(reportIni()).readString(ExportSection, QStringLiteral("FILE_DIRECTORY"), session::appSettings().AppDir);
     Edit1->setText(folder.trimmed().isEmpty() ? session::appSettings().AppDir : folder);
@@ -138,8 +141,8 @@ Extraction TdlgStkTakeFilter::extract(const ExtractChoices &choices)
 
 void TdlgStkTakeFilter::SaveDirClick()
 {
-    platform::IniFile(reportIni()).writeString(ExportSection, QStringLiteral("FILE_DIRECTORY"), Edit1->text().trimmed());
-    platform::Messages::plain(QStringLiteral("Save Done."));
+    if (session::WriteSetting(reportIni(), ExportSection, QStringLiteral("FILE_DIRECTORY"), Edit1->text().trimmed()))
+        platform::Messages::plain(QStringLiteral("Save Done."));
 }
 
 void TdlgStkTakeFilter::ExcelOutClick()

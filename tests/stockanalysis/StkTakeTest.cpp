@@ -199,3 +199,36 @@ TEST(StkTakeFilter, ASupplierLoginExportsItsOwnItemsOnly)
             codes << line.section(',', 0, 0);
     EXPECT_EQ(codes, (QStringList{"P1", "P5"}));
 }
+
+// The export folder is kept in Report.ini: Save writes it, and opening the
+// filter over a damaged Report.ini names the file (its folder still read),
+// after which Save writes nothing into it.
+TEST(StkTakeFilter, SavesTheExportFolderAndNamesADamagedReportIni)
+{
+    AppEnvironment env(takeFixture());
+    const QString path = env.dir.file("Report.ini");
+    {
+        TdlgStkTakeFilter f;
+        EXPECT_EQ(f.Edit1->text(), env.dir.path()) << "no Report.ini: the program folder";
+        f.Edit1->setText(" /exports ");
+        f.BtnSaveDir->click();
+        EXPECT_EQ(env.messages.texts(), QStringList{"Save Done."});
+        EXPECT_EQ(env.dir.read("Report.ini"), "[STOCK_TAKE_VARIANCE_REPORT]\r\nFILE_DIRECTORY=/exports\r\n");
+    }
+    QByteArray garbage(2000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 37 + 11) % 256);
+    const QByteArray damaged = "[STOCK_TAKE_VARIANCE_REPORT]\nFILE_DIRECTORY=/exports\n" + garbage;
+    env.dir.write("Report.ini", damaged);
+    env.messages.clear();
+    TdlgStkTakeFilter f;
+    ASSERT_EQ(env.messages.texts().size(), 1);
+    EXPECT_TRUE(env.messages.lastText().startsWith("Cannot read the file \"" + path + "\": line 3 is not a setting"))
+        << env.messages.lastText().toStdString();
+    EXPECT_EQ(f.Edit1->text(), "/exports");
+    f.BtnSaveDir->click();
+    EXPECT_EQ(env.messages.texts().size(), 2);
+    EXPECT_TRUE(env.messages.lastText().startsWith("Cannot read the file \"" + path + "\""));
+    EXPECT_FALSE(env.messages.texts().contains("Save Done."));
+    EXPECT_EQ(env.dir.read("Report.ini"), damaged);
+}

@@ -334,20 +334,24 @@ private:
 
 }  // namespace
 
-bool namesConnections(const QString &sql)
+QStringList connectionNames(const QString &sql)
 {
     QList<Token> tokens;
     try {
         tokens = tokenize(sql);
     } catch (const LocalSqlError &) {
-        return false;  // the server reports the broken text
+        return {};  // the server reports the broken text
     }
+    QStringList names;
     QString conn, table;
     for (const Token &t : tokens)
-        if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table))
-            return true;
-    return false;
+        if ((t.kind == TokenKind::String || t.kind == TokenKind::DoubleQuoted) && splitPrefixedName(t.text, &conn, &table)
+            && !names.contains(conn, Qt::CaseInsensitive))
+            names.append(conn);
+    return names;
 }
+
+bool namesConnections(const QString &sql) { return !connectionNames(sql).isEmpty(); }
 
 void ResultSetSink::row(QVariant *values)
 {

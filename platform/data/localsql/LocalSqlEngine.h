@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -78,6 +79,8 @@ public:
 
 // True when the text names a table as ":" + connection + ":" + table.
 bool namesConnections(const QString &sql);
+// The connections the text names so, each once (as first written).
+QStringList connectionNames(const QString &sql);
 
 // How a text whose tables all live in one database runs.
 struct RunOptions {

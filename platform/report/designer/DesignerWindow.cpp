@@ -283,15 +283,17 @@ void DesignerWindow::loadSettings()
 void DesignerWindow::saveSettings() const
 {
     try {
-        platform::IniFile ini(designerIniPath());
-        const QRect normal = normalGeometry();
-        ini.writeInteger(kSection, QStringLiteral("Width"), normal.width());
-        ini.writeInteger(kSection, QStringLiteral("Height"), normal.height());
-        ini.writeInteger(kSection, QStringLiteral("Zoom"), m_view->zoom());
-        QStringList sizes;
-        for (int size : m_splitter->sizes())
-            sizes.append(QString::number(size));
-        ini.writeString(kSection, QStringLiteral("Splitter"), sizes.join(u','));
+        platform::namingDamage([this] {
+            platform::IniFile ini(designerIniPath());
+            const QRect normal = normalGeometry();
+            ini.writeInteger(kSection, QStringLiteral("Width"), normal.width());
+            ini.writeInteger(kSection, QStringLiteral("Height"), normal.height());
+            ini.writeInteger(kSection, QStringLiteral("Zoom"), m_view->zoom());
+            QStringList sizes;
+            for (int size : m_splitter->sizes())
+                sizes.append(QString::number(size));
+            ini.writeString(kSection, QStringLiteral("Splitter"), sizes.join(u','));
+        });
     } catch (const std::exception &e) {
         // The window settings are a convenience: an unwritable folder must not keep the designer open.
         qWarning().noquote() << "Designer settings not saved:" << e.what();

@@ -1,5 +1,6 @@
 // The report dialog: saved layouts, the design rights and broken Report.ini files.
 
+#include "FileSizeLimit.h"
 #include "ReportDialogFixture.h"
 
 #include "platform/report/Report.h"
@@ -357,6 +358,41 @@ TEST(ReportDialogLayouts, AReportIniThatIsNoSettingsFileIsNamedAndLeftAsItIs)
     EXPECT_TRUE(dlg.created());
     EXPECT_EQ(items(dlg.CBoxReport), (QStringList{"Default Format", "Monthly"}));
     EXPECT_TRUE(env.messages.texts().isEmpty());
+}
+
+// A new layout whose registration fails (a full disk) leaves neither its
+// copied template nor a count without its name behind; a file of that number
+// the user already had stays.
+TEST(ReportDialogLayouts, ANewLayoutThatCannotBeRegisteredLeavesNothingBehind)
+{
+    ReportDialogEnv env;
+    StoreFilter filter;
+    QByteArray others = "[Other Documents]\r\n";
+    for (int i = 1; i <= 300; ++i)
+        others += "Layout " + QByteArray::number(i) + "=A layout kept by another report\r\n";
+    const QByteArray ini = section + "REPORT_COUNT=1\r\n1=Monthly\r\n" + others;
+    ASSERT_GT(ini.size(), 8192);
+    for (const bool hadFile : {false, true}) {
+        SCOPED_TRACE(hadFile ? "the user's own file 2" : "a fresh copy");
+        env.writeReportIni(ini);
+        QFile::remove(env.journalFile("Store Journal 2.rtm"));
+        if (hadFile)
+            env.dir.write("Journal/Store Journal 2.rtm", "mine");
+        TdlgStoreJournalRpt dlg(filter);
+        env.messages.clear();
+        {
+            testing_support::FileSizeLimit full(8192);  // the template fits, Report.ini does not
+            typeNewLayout(dlg, "Weekly");
+        }
+        ASSERT_FALSE(env.messages.texts().isEmpty());
+        EXPECT_TRUE(env.messages.lastText().startsWith("Cannot write the file")) << env.messages.lastText().toStdString();
+        EXPECT_EQ(env.dir.read("Report.ini"), ini);
+        EXPECT_EQ(QFile::exists(env.journalFile("Store Journal 2.rtm")), hadFile);
+        if (hadFile) {
+            EXPECT_EQ(env.dir.read("Journal/Store Journal 2.rtm"), "mine");
+        }
+        EXPECT_EQ(items(dlg.CBoxReport), (QStringList{"Default Format", "Monthly"}));
+    }
 }
 
 // The dialog keeps one size: a long layout name neither widens it nor can

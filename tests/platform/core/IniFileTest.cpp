@@ -3,6 +3,7 @@
 #include "platform/core/IniFile.h"
 #include "TempAppDir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::IniFile;
@@ -94,4 +95,64 @@ TEST(IniFile, RefusesWritesThatWouldAddLines)
     EXPECT_THROW(ini.writeString("Report", "a=b", "x"), std::invalid_argument);
     EXPECT_THROW(ini.writeString("Rep\nort", "2", "x"), std::invalid_argument);
     EXPECT_EQ(dir.read("Report.ini"), before);
+}
+
+// Every write refuses a damaged file and leaves it byte for byte, naming the
+// file and the first line that is no setting; a sound file with comments,
+// blank lines and keys before any section is written as usual.
+TEST(IniFile, EveryWriteRefusesADamagedFile)
+{
+    const struct {
+        const char *name;
+        QByteArray content;
+        int line;  // the first line that is no setting; 0: sound
+    } files[] = {
+        {"a stray line", "[A]\r\nK=1\r\nstray\r\n", 3},
+        {"cut short in a section header", "[A]\r\nK=1\r\n[B", 3},
+        {"binary garbage with lone CRs", QByteArray("\x01\xff\rK\r\0z", 7) + "[A]\nK=1\n", 1},
+        {"an entry without a key", "[A]\r\n=1\r\n", 2},
+        {"sound", "top=1\r\n; comment\r\n\r\n[A]\r\nK=1\r\n", 0},
+    };
+    const std::function<void(IniFile &)> writes[] = {
+        [](IniFile &ini) { ini.writeString("A", "K", "2"); },
+        [](IniFile &ini) { ini.writeStrings("A", {{"K", "2"}, {"L", "3"}}); },
+        [](IniFile &ini) { ini.deleteKey("A", "K"); },
+        [](IniFile &ini) { ini.eraseSection("A"); },
+    };
+    for (const auto &f : files)
+        for (const auto &write : writes) {
+            SCOPED_TRACE(f.name);
+            TempAppDir dir;
+            const QString path = dir.write("Setup.ini", f.content);
+            IniFile ini(path);
+            if (f.line == 0) {
+                EXPECT_NO_THROW(write(ini));
+                EXPECT_NE(dir.read("Setup.ini"), f.content);
+                continue;
+            }
+            try {
+                write(ini);
+                ADD_FAILURE() << "written into a damaged file";
+            } catch (const platform::IniFileDamaged &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                          QStringLiteral("Cannot read the file \"%1\": line %2 is not a setting. It is left as it is; "
+                                         "correct or remove it.")
+                              .arg(path)
+                              .arg(f.line));
+            }
+            EXPECT_EQ(dir.read("Setup.ini"), f.content);
+        }
+}
+
+// Several keys in one write land as single writes would.
+TEST(IniFile, SeveralKeysInOneWrite)
+{
+    TempAppDir dir;
+    IniFile ini(dir.write("Report.ini", "[Doc]\r\nREPORT_COUNT=1\r\n1=One\r\n\r\n[Other]\r\nX=1\r\n"));
+    ini.writeStrings("doc", {{"report_count", "2"}, {"2", "Two"}});
+    ini.writeStrings("New", {{"A", "1"}, {"B", "2"}});
+    EXPECT_EQ(dir.read("Report.ini"),
+              "[Doc]\r\nREPORT_COUNT=2\r\n1=One\r\n2=Two\r\n\r\n[Other]\r\nX=1\r\n\r\n[New]\r\nA=1\r\nB=2\r\n");
+    EXPECT_THROW(ini.writeStrings("Doc", {{"3", "Three"}, {"4", "Four\r\n[X]"}}), std::invalid_argument);
+    EXPECT_FALSE(ini.valueExists("Doc", "3")) << "all or none";
 }

@@ -1,20 +1,89 @@
 // Reads started ahead on a worker's attachment: a dataset opened ahead and a
 // detail's rows of all keys read before its master holds rows give the rows
 // a read in place gives, count one statement, and raise a failed read's
-// error only when the rows are asked for.
+// error only when the rows are asked for. A stop reaches only the read's own
+// attachment; a read run on a worker while a progress box lets events in
+// keeps its connection to itself.
 
 #include "DataFixture.h"
 
+#include "platform/core/DoneFlag.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/ReadAhead.h"
+#include "platform/data/ReadProgress.h"
+#include "platform/data/StatementCount.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <thread>
 
 using data::Connection;
 using data::Dataset;
+using namespace std::chrono_literals;
 
 namespace {
+
+// Another program's transaction holding a row, on a thread of its own: a
+// read that locks the row waits in the engine until the row is let go.
+class HeldRow {
+public:
+    HeldRow(const QString &path, const QString &update)
+    {
+        static int made = 0;
+        const QString name = QStringLiteral("heldRow%1").arg(++made);
+        m_thread = std::thread([this, name, path, update] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", name);
+                db.setDatabaseName(path);
+                db.setUserName("SYSDBA");
+                if (!db.open() || !db.transaction()) {
+                    error = db.lastError().text();
+                } else if (QSqlQuery q(db); !q.exec(update)) {
+                    error = q.lastError().text();
+                }
+                m_held.set();
+                while (!m_letGo.waitFor(1s)) {
+                }
+                std::this_thread::sleep_for(m_after.load());
+                db.rollback();
+                m_released = true;
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        while (!m_held.waitFor(1s)) {
+        }
+    }
+    ~HeldRow()
+    {
+        release();
+        m_thread.join();
+    }
+    // Lets the row go, `after` from now; returns at once.
+    void release(std::chrono::milliseconds after = 0ms)
+    {
+        if (m_letGo.isSet())
+            return;
+        m_after = after;
+        m_letGo.set();
+    }
+    bool released() const { return m_released; }
+
+    QString error;
+
+private:
+    platform::DoneFlag m_held;  // a member: set() may still be notifying as the waiter goes on
+    platform::DoneFlag m_letGo;
+    std::atomic<std::chrono::milliseconds> m_after = 0ms;
+    std::atomic<bool> m_released = false;
+    std::thread m_thread;
+};
 
 const char *kAheadDdl = R"(
 CREATE TABLE DOC (ID INTEGER NOT NULL PRIMARY KEY, CODE CHAR(6), STORE VARCHAR(4));
@@ -254,4 +323,109 @@ TEST_F(ReadAheadTest, ADetailsFailedReadAheadRaisesInsteadOfServingEarlierRows)
     lines->open();
     EXPECT_GT(lines->recordCount(), 0);
     EXPECT_EQ(Connection::statementsSent() - before, 1u);
+}
+
+TEST_F(ReadAheadTest, AStopIsSentOnlyWhileTheReadStillHoldsItsAttachment)
+{
+    // The read waits in the engine for a row held elsewhere until its stop
+    // begins; let go then, the read ends on its own, and its attachment must
+    // not go (its number free to name another's) before the stop is sent.
+    HeldRow held(dir.databasePath("POSSTK"), "update DOC set STORE = STORE where ID = 1");
+    ASSERT_EQ(held.error, "");
+    std::atomic<bool> sent = false;
+    data::setSentReadObserver([&sent](const data::SentRead &) { sent = true; });
+    auto ahead = std::make_unique<data::ReadAhead>(*conn, "select ID from DOC where ID = 1 with lock",
+                                                   data::ReadAhead::Params{});
+    for (int i = 0; i < 1000 && !sent; ++i)
+        std::this_thread::sleep_for(10ms);
+    data::setSentReadObserver(nullptr);
+    ASSERT_TRUE(sent);
+
+    data::ReadAhead *reading = ahead.get();
+    bool stopping = false;
+    bool detachedMeanwhile = false;
+    data::ReadAhead::setStopObserver([&] {
+        stopping = true;
+        held.release();
+        detachedMeanwhile = reading->waitFinished(500ms);
+    });
+    ahead.reset();
+    data::ReadAhead::setStopObserver(nullptr);
+    EXPECT_TRUE(stopping);
+    EXPECT_FALSE(detachedMeanwhile);
+}
+
+TEST_F(ReadAheadTest, AWorkersConnectionIsLeftToItWhileAProgressBoxLetsEventsIn)
+{
+    // A read kept waiting in the engine on its worker for a row held
+    // elsewhere, while a progress box lets events in.
+    HeldRow held(dir.databasePath("POSSTK"), "update DOC set STORE = STORE where ID = 1");
+    ASSERT_EQ(held.error, "");
+    auto waiting = query("select ID from DOC where ID = 1 with lock");
+
+    // Rows read ahead meanwhile are taken (the dataset opens, its details
+    // read) only once the worker is done.
+    auto ahead = query("select ID from DOC where ID = 2");
+    QSignalSpy opened(ahead.get(), &Dataset::opened);
+    bool openedInUse = false;
+    QObject::connect(ahead.get(), &Dataset::opened, [&] { openedInUse = openedInUse || conn->inWorkerUse(); });
+    ahead->openAhead();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        data::ReadProgressScope box([&](const data::ReadProgress &) {
+            QCoreApplication::processEvents();
+            if (!opened.isEmpty() || clock.elapsed() > 1000)  // time enough for the rows ahead to come
+                held.release();
+            return true;
+        });
+        waiting->open();
+    }
+    EXPECT_EQ(waiting->recordCount(), 1);
+    EXPECT_TRUE(!opened.isEmpty() || opened.wait(10000));
+    EXPECT_FALSE(openedInUse);
+    EXPECT_EQ(ahead->fieldByName("ID").asInteger(), 2);
+
+    // A read asked for meanwhile (a list shown on demand) is sent only once
+    // the worker is done.
+    waiting->close();
+    HeldRow again(dir.databasePath("POSSTK"), "update DOC set STORE = STORE where ID = 1");
+    ASSERT_EQ(again.error, "");
+    auto other = query("select count(*) N from LINE");
+    bool asked = false;
+    std::atomic<bool> sentInUse = false;
+    data::setSentReadObserver([&](const data::SentRead &read) {
+        if (read.text.contains("LINE"))
+            sentInUse = conn->inWorkerUse();
+    });
+    {
+        data::ReadProgressScope box([&](const data::ReadProgress &p) {
+            // The engine waits for the row as it fetches.
+            if (!asked && p.stage == "Reading rows" && conn->inWorkerUse()) {
+                asked = true;
+                again.release(100ms);
+                other->open();
+            }
+            return true;
+        });
+        waiting->open();
+    }
+    data::setSentReadObserver(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(sentInUse);
+    EXPECT_EQ(other->fieldByName("N").asInteger(), 90);
+
+    // A text naming its tables' databases, run by the local engine on a
+    // worker, has them in the worker's use the same way.
+    auto named = query("select count(*) N from \":dbStk:LINE\" a, \":dbStk:LINE\" b, \":dbStk:DOC\" c");
+    bool lent = false;
+    {
+        data::ReadProgressScope box([&](const data::ReadProgress &) {
+            lent = lent || conn->inWorkerUse();
+            return true;
+        });
+        named->open();
+    }
+    EXPECT_TRUE(lent);
+    EXPECT_EQ(named->fieldByName("N").asInteger(), 90 * 90 * 60);
 }

@@ -3,14 +3,13 @@
 // A two-page report holding every kind of page item, and helpers that read
 // device output back with programs independent of the devices.
 
+#include "FileSizeLimit.h"
 #include "platform/report/PageList.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace devices_test {
 
@@ -35,29 +34,6 @@ struct ReadCell {
 using ReadSheet = QMap<std::pair<int, int>, ReadCell>;
 ReadSheet readSheet(const QString &fileName, QString *bofLine = nullptr);
 
-// Lowers the limit on the size of files this process writes; a write past it
-// fails with EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
+using testing_support::FileSizeLimit;
 
 }  // namespace devices_test
