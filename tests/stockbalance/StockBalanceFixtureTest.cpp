@@ -163,6 +163,23 @@ TEST(StockBalanceFixture, SupplierGroupingListsAnItemUnderEachSupplierWithItsFul
                                        {"SUP2", "P2", "0", "Hill Farms"}}));
 }
 
+TEST(StockBalanceFixture, TheReportIsMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    f.BitBtn3->click();  // by brand, without prices
+    ASSERT_EQ(f.extracted(), f.module().qryBal);
+    // Controls changed after Extract (locked on screen, set here all the
+    // same) change nothing of the report OK makes.
+    f.groupBy->setCurrentIndex(int(Grouping::Supplier));
+    f.withPrice->setChecked(true);
+    f.cbSNTracking->setChecked(true);
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgStkBalB"});
+    EXPECT_EQ(f.extractedChoices().grouping, Grouping::Brand);
+    EXPECT_FALSE(f.extractedChoices().withPrice);
+}
+
 TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
 {
     AppEnvironment env(fixture());
