@@ -93,12 +93,22 @@ public:
     };
     DocumentTables documentTables(const QString &headerTable, const QString &lineTable);
 
+    // The journal's own tables, chosen once by its filter (documentTables):
+    // the datasets OK opens and its reports read. tblMLedger and tmpPluLinkID
+    // until chosen.
+    void chooseJournalTables(const QString &headerTable, const QString &lineTable);
+    data::Dataset *headers() const { return m_journal.headers; }
+    data::Dataset *lines() const { return m_journal.lines; }
+
     // A journal's own query on the stock database following `master`
     // (:S_ID of its current row), made on the first call for `name` and
     // freed with the module; closed until its user opens it.
     data::Dataset *detailQuery(const QString &name, const QStringList &sql, data::Dataset *master);
+    // The query made under `name`, or nullptr.
+    data::Dataset *detailQuery(const QString &name) const { return m_details.value(name); }
 
 private:
+    DocumentTables m_journal;  // chosen by chooseJournalTables
     QHash<QString, DocumentTables> m_tables;  // the pairs made by documentTables
     QHash<QString, data::Dataset *> m_details;  // the queries made by detailQuery
     session::DataModule m_module;  // owns the connections and datasets above
