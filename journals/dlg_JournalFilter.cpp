@@ -325,6 +325,8 @@ void TdlgJournalFilter::BitBtn1Click()
     // 11, 12: the header SQL.
     const QString sql = journalSql(m_baseSql, m_journal, c);
     data::Dataset &header = *headers();
+    if (m_journal.sumsFromLines)
+        m_dm->takeSumsFromLines();
     header.close();
     header.clearSql();
     header.setSql(sql);
@@ -333,6 +335,8 @@ void TdlgJournalFilter::BitBtn1Click()
         detailQuery(q.name)->open();
     if (m_journal.afterOpen)
         m_journal.afterOpen(*m_dm, c);
+    if (m_journal.sumsFromLines)
+        m_dm->sumLines();
     showReport();
 }
 
