@@ -169,6 +169,12 @@ struct JournalDefinition {
     bool statusInWhere = false;
     // Run once the header query is open (a filter on the line dataset).
     std::function<void(TdmStockJournal &, const JournalChoices &)> afterOpen;
+    // The headers' per-document line count and sums (ItemCount) are made
+    // from the lines, which the journal reads with its headers anyway,
+    // instead of by a statement of their own (TdmStockJournal::sumLines);
+    // for a journal over Stk_MLedger and Stk_SLedger whose line statement
+    // returns every line of each document (a client filter may narrow them).
+    bool sumsFromLines = false;
     // Run first on OK, before the range check (a choice that narrows a
     // lookup of the module and holds even when the check then fails).
     std::function<void(TdmStockJournal &, const JournalChoices &)> beforeCheck;

@@ -303,6 +303,8 @@ void TdlgJournalFilter::BitBtn1Click()
     // 11, 12: the header SQL.
     const QString sql = journalSql(m_baseSql, m_journal, c);
     data::Dataset &header = *m_module->headers();
+    if (m_journal.sumsFromLines)
+        m_module->takeSumsFromLines();
     header.close();
     header.clearSql();
     header.setSql(sql);
@@ -311,6 +313,8 @@ void TdlgJournalFilter::BitBtn1Click()
         m_module->detailQuery(q.name)->open();
     if (m_journal.afterOpen)
         m_journal.afterOpen(*m_module, c);
+    if (m_journal.sumsFromLines)
+        m_module->sumLines();
     showReport(c);
 }
 

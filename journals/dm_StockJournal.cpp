@@ -8,6 +8,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/data/localsql/RowGroups.h"
 
 namespace journals {
 
@@ -322,6 +323,86 @@ data::Dataset *TdmStockJournal::detailQuery(const QString &name, const QStringLi
     query->setMasterSource(master);
     m_details.insert(name, query);
     return query;
+}
+
+namespace {
+
+// The line fields tblLedgerSum sums under their own names, after S_ID and
+// the count of item codes (S_COUNT).
+const char *const summedLineFields[] = {"S_QTY", "S_QTY_PER_BOX", "S_CBM_PER_CARTON", "S_CARTONTOTAL", "S_CBMTOTAL"};
+
+// tblLedgerSum's columns, typed as its statement returns them; the decimals
+// of the sums those of the lines' fields (none before the lines are read).
+QList<data::Column> ledgerSumColumns(const data::Dataset *lines)
+{
+    const auto precision = [lines](const char *name) {
+        const data::Field *f = lines ? lines->findField(QLatin1String(name)) : nullptr;
+        return f ? f->precision() : 0;
+    };
+    QList<data::Column> columns = {{QStringLiteral("S_ID"), QMetaType::QString},
+                                   {QStringLiteral("S_COUNT"), QMetaType::LongLong}};
+    for (const char *name : summedLineFields)
+        columns.append({QLatin1String(name), QMetaType::Double, 0, precision(name)});
+    return columns;
+}
+
+}  // namespace
+
+void TdmStockJournal::takeSumsFromLines()
+{
+    if (m_sumsFromLines)
+        return;
+    m_sumsFromLines = true;
+    tblLedgerSum->close();
+    tblLedgerSum->setMasterSource(nullptr);
+    tblLedgerSum->setRows({ledgerSumColumns(nullptr), {}});
+}
+
+void TdmStockJournal::sumLines()
+{
+    data::Dataset &headers = *tblMLedger;
+    data::Dataset &lines = *tmpPluLinkID;
+    lines.open();
+    const QList<data::Column> columns = ledgerSumColumns(&lines);
+    // Grouped by S_ID: the count of item codes, then the sums.
+    std::vector<int> fields = {lines.fieldByName(QStringLiteral("S_ID")).index(),
+                               lines.fieldByName(QStringLiteral("S_PLUCODE")).index()};
+    QList<int> decimals = {-1};
+    for (const char *name : summedLineFields)
+        fields.push_back(lines.fieldByName(QLatin1String(name)).index());
+    for (qsizetype i = 2; i < columns.size(); ++i)
+        decimals.append(columns.at(i).precision);
+    data::localsql::RowGroups groups(1, decimals);
+    std::vector<QVariant> row(fields.size());
+    // The lines of each header as the report reads them, every one of them:
+    // the sums count the lines a client filter leaves out, as the statement did.
+    const bool filtered = lines.isFiltered();
+    lines.setFiltered(false);
+    const int current = headers.recNo();
+    for (headers.first(); !headers.eof(); headers.next()) {
+        for (int i = 0, n = lines.recordCount(); i < n; ++i) {
+            for (size_t f = 0; f < fields.size(); ++f)
+                row[f] = lines.valueAtRecord(i, fields[f]);
+            row[1] = qlonglong(row[1].isNull() ? 0 : 1);  // Count(S_PluCode): the codes that are not null
+            if (!groups.add(row))
+                data::raiseDatabaseError(QStringLiteral("The sums of the document %1's lines overflow.")
+                                             .arg(row[0].toString()));
+        }
+    }
+    if (current > 0)
+        headers.setRecNo(current);
+    lines.setFiltered(filtered);
+    // One row per document with lines, in the order of S_ID, as grouped by it.
+    tblLedgerSum->setRowsFrom([&](data::localsql::RowSink &sink) {
+        sink.begin(columns);
+        std::vector<QVariant> values(size_t(columns.size()));
+        for (const int g : groups.ordered({})) {
+            values[0] = groups.key(g, 0);
+            for (int i = 1; i < columns.size(); ++i)
+                values[size_t(i)] = groups.sum(g, i - 1);
+            sink.row(values.data());
+        }
+    });
 }
 
 void TdmStockJournal::tmpPluLinkIDCalcFields(data::Dataset &d)

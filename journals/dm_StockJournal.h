@@ -100,6 +100,17 @@ public:
     data::Dataset *headers() const { return m_journal.headers; }
     data::Dataset *lines() const { return m_journal.lines; }
 
+    // For a journal that reads every line of its documents with the headers:
+    // tblLedgerSum's per-document line count and sums (the headers'
+    // ItemCount) are made from those lines in memory instead of read by a
+    // grouped statement of their own. From takeSumsFromLines() on,
+    // tblLedgerSum no longer follows the headers; it must come before the
+    // headers open. sumLines(), once tblMLedger is open, fills it from the
+    // lines tmpPluLinkID gives each header, every line counted whatever its
+    // client filter leaves out, and summed as the server sums.
+    void takeSumsFromLines();
+    void sumLines();
+
     // A journal's own query on the stock database following `master`
     // (:S_ID of its current row), made on the first call for `name` and
     // freed with the module; closed until its user opens it.
@@ -111,6 +122,7 @@ private:
     DocumentTables m_journal;  // chosen by chooseJournalTables
     QHash<QString, DocumentTables> m_tables;  // the pairs made by documentTables
     QHash<QString, data::Dataset *> m_details;  // the queries made by detailQuery
+    bool m_sumsFromLines = false;
     session::DataModule m_module;  // owns the connections and datasets above
 
     void addHeaderFields(data::Dataset *headers, bool withFreightAndItemCount);

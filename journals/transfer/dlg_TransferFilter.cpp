@@ -1,5 +1,5 @@
 // The stock transfer journal as data: its ranges, the average-cost range
-// shown with the item reports, and the line query it sets after the headers.
+// shown with the item reports, and the lines it reads after the headers.
 
 #include "journals/transfer/dlg_TransferFilter.h"
 
@@ -80,18 +80,17 @@ RangeDefinition unchecked(RangeDefinition range)
 
 }  // namespace
 
-QString averageCostTerm(bool filter, double from, double to)
+QString averageCostFilter(bool filter, double from, double to)
 {
     if (!filter)
         return {};
-    return QStringLiteral("AND (S_AvgCost >= ") + cost(from) + QStringLiteral(") and (S_AvgCost <= ") + cost(to) +
+    return QStringLiteral("(S_AvgCost >= ") + cost(from) + QStringLiteral(") and (S_AvgCost <= ") + cost(to) +
            QStringLiteral(")");
 }
 
-QString transferLineSql(bool filter, double from, double to)
+bool listsEveryTransfer(const JournalChoices &choices)
 {
-    return QLatin1String(TransferLineHead) + QStringLiteral("\n\r") + averageCostTerm(filter, from, to) +
-           QStringLiteral("\n\r") + QLatin1String(TransferLineTail);
+    return choices.scope == StoreScope::All && !choices.filter;
 }
 
 JournalDefinition transferJournal()
@@ -115,14 +114,26 @@ JournalDefinition transferJournal()
     j.sorts.insert(3, {"Transfer To", "Transfer To", "ORDER BY S_STORE_TO,S_STORE_FROM,S_DATE"});
     j.reportTypes = documentReportTypes("Stock Transfer Journal", "Transfer", Figures::Cost);
     j.extraControls = {averageCostRange()};
-    j.afterOpen = [](TdmStockJournal &dm, const JournalChoices &c) {
-        const QVariantList range = c.extras.value("avgCost").toList();
+    j.afterOpen = [documentTerm = j.documentTerm](TdmStockJournal &dm, const JournalChoices &c) {
         data::Dataset &lines = *dm.tmpPluLinkID;
         lines.close();
         lines.clearSql();
-        lines.setSql(transferLineSql(c.filter, range.value(0).toDouble(), range.value(1).toDouble()));
+        lines.setSql(QLatin1String(TransferLineSql));
+        // Every transfer listed: their lines are those of the document code,
+        // read in one statement once the documents need more than a list of
+        // keys; otherwise the listed documents' own, joined with the headers'
+        // statement. Read whole either way, the lines give the sums too.
+        const bool every = listsEveryTransfer(c);
+        lines.setDetailCoversMaster(every, documentTerm);
+        lines.setDetailReadWithMaster(!every);
+        const QVariantList range = c.extras.value("avgCost").toList();
+        const QString narrowing = averageCostFilter(c.filter, range.value(0).toDouble(), range.value(1).toDouble());
+        lines.setFiltered(false);
+        lines.setFilter(narrowing);
+        lines.setFiltered(!narrowing.isEmpty());
         lines.open();
     };
+    j.sumsFromLines = true;
     j.statusChoice = false;
     j.personRange = 4;  // prepare by
     return j;

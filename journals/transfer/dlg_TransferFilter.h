@@ -8,14 +8,18 @@
 
 namespace journals {
 
-inline constexpr const char *TransferLineHead = "Select * From Stk_SLedger Where S_ID=:S_ID ";
-inline constexpr const char *TransferLineTail = "Order By S_SeqNo";
+// The lines of a document in their order. Read for every listed document
+// at once, ordered by the document first, the server walks its key in that
+// order instead of sorting the lines.
+inline constexpr const char *TransferLineSql = "Select * From Stk_SLedger Where S_ID=:S_ID Order By S_ID, S_SeqNo";
 
-// "AND (S_AvgCost >= 1.50) and (S_AvgCost <= 99.00)" with "Filter" ticked;
-// empty otherwise.
-QString averageCostTerm(bool filter, double from, double to);
-// The line query: head, "\n\r", the average-cost term, "\n\r", tail.
-QString transferLineSql(bool filter, double from, double to);
+// The lines' client filter: "(S_AvgCost >= 1.50) and (S_AvgCost <= 99.00)"
+// with "Filter" ticked; empty otherwise. The lines are read whole, so that
+// the documents' line counts and sums come from them.
+QString averageCostFilter(bool filter, double from, double to);
+// Whether the choices list every transfer (all stores, no range): the lines
+// of the listed documents are then exactly those of the document code.
+bool listsEveryTransfer(const JournalChoices &choices);
 
 JournalDefinition transferJournal();
 

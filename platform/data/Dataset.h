@@ -86,7 +86,15 @@ public:
     // For a detail whose text returns rows only of keys its master lists
     // (the master was chosen by the same conditions): when the keys need
     // more than one list, one statement reads the rows of all keys instead.
-    void setDetailCoversMaster(bool covers) { m_detailCoversMaster = covers; }
+    // A text that returns rows of other keys too covers its master with
+    // `allKeysCondition`, a condition on its own rows that keeps exactly
+    // those of the master's keys: the statement of all keys has it in place
+    // of its key condition.
+    void setDetailCoversMaster(bool covers, const QString &allKeysCondition = {})
+    {
+        m_detailCoversMaster = covers;
+        m_allKeysCondition = covers ? allKeysCondition : QString();
+    }
     // For a detail walked whole with its master (a report's lines): one
     // statement joined with the master's text reads the rows of all its
     // keys, where key lists would cost the server a walk per list. A grouped
@@ -332,6 +340,7 @@ private:
     std::vector<int> m_subset;
     bool m_hasSubset = false;
     bool m_detailCoversMaster = false;
+    QString m_allKeysCondition;  // see setDetailCoversMaster
     bool m_detailReadWithMaster = false;
     bool m_groupJoinsInMemory = false;
 

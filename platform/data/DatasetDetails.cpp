@@ -140,7 +140,7 @@ void Dataset::readDetailsAhead(const QStringList &masterFields)
     const std::optional<KeyedDetailSql> sql = masterParams.isEmpty() ? std::nullopt : keyedDetailSql(info.text, masterParams);
     if (!c || !sql || sql->grouped())
         return;
-    startAhead(c, sql->allKeysText(), params, {});
+    startAhead(c, sql->allKeysText(m_allKeysCondition), params, {});
 }
 
 void Dataset::readDetailBatch(const std::vector<int> &keyFields)
@@ -183,7 +183,7 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
     // keys to skip).
     // The rows of all keys, read ahead: taken whatever the number of keys.
     const bool ahead = m_detailCoversMaster && !sql.grouped() && !cache.hasColumns() && m_rowCount == 0 && m_ahead
-                       && m_ahead->serves(sql.allKeysText(), [this](const QString &name) { return param(name); });
+                       && m_ahead->serves(sql.allKeysText(m_allKeysCondition), [this](const QString &name) { return param(name); });
     const bool joinable = !ahead && (sql.grouped() || m_detailReadWithMaster) && masterJoinable(c);
     const int keysPerList = sql.grouped() ? kKeysPerGroupedRead : kKeysPerRead;
     const bool wholeRead = sql.grouped() || m_detailCoversMaster;
@@ -236,7 +236,7 @@ void Dataset::readDetailBatch(const std::vector<int> &keyFields)
         return;
     }
     if (!read && allKeys) {
-        columns = readRows(c, sql.allKeysText(), valueOf, !first);
+        columns = readRows(c, sql.allKeysText(m_allKeysCondition), valueOf, !first);
     } else if (!read) {
         listValues();
         std::vector<int> counts;

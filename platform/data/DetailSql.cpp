@@ -190,11 +190,13 @@ QString KeyedDetailSql::text(const std::vector<int> &counts) const
     return out;
 }
 
-QString KeyedDetailSql::allKeysText() const
+QString KeyedDetailSql::allKeysText(const QString &condition) const
 {
     QString out = m_pieces.front();
-    for (int p = 0; p < m_params.size(); ++p)
-        out += QStringLiteral("1 = 1") + m_pieces.at(p + 1);
+    for (int p = 0; p < m_params.size(); ++p) {
+        out += p == 0 && !condition.isEmpty() ? QLatin1Char('(') + condition + QLatin1Char(')') : QStringLiteral("1 = 1");
+        out += m_pieces.at(p + 1);
+    }
     return out;
 }
 

@@ -28,7 +28,9 @@ public:
     // The text with every key condition replaced by "1 = 1": the rows of
     // all keys at once. For a grouped text each key's groups are the same
     // as with its condition, since the key is among the grouping columns.
-    QString allKeysText() const;
+    // A `condition` on the text's own rows stands in place of the first key
+    // condition instead (the rows of the keys a master chose by it).
+    QString allKeysText(const QString &condition = {}) const;
     // True for a text with GROUP BY: the server then walks its index on the
     // key in order, a cost per statement, so such texts read more keys at once.
     bool grouped() const { return m_grouped; }

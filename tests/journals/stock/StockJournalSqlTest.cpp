@@ -1,6 +1,6 @@
 // The WHERE, ORDER BY, criteria and error texts of the purchase order,
 // adjustment, stock-take adjustment, production, transfer, stock take and
-// pending journals over their filter choices; the transfer line query; the
+// pending journals over their filter choices; the transfer lines' filter; the
 // pending journal's user term and printed names.
 
 #include "session/CurrentUser.h"
@@ -168,7 +168,7 @@ TEST(StockJournalSql, StockTakeAdjustmentProductionAndStockTake)
     EXPECT_EQ(takeJournal().sorts.at(2).caption, "Reference No");
 }
 
-TEST(StockJournalSql, TransferRangesAndItsAverageCostLineQuery)
+TEST(StockJournalSql, TransferRangesAndItsAverageCostLineFilter)
 {
     JournalChoices ranges;
     ranges.filter = true;
@@ -197,11 +197,8 @@ TEST(StockJournalSql, TransferRangesAndItsAverageCostLineQuery)
               "Filter Criteria :-\r\nDocument Date : 03/01/2026 To 03/31/2026\r\n"
               "Reference No. : 0000000000 To 9999999999\r\nTransfer To   : S2 To S9\r\nProcess At   : S9 To S1\r\n"
               "Prepare By    :  To ZED\r\nAvg. Cost Range : 1.50 To 99.00");
-    EXPECT_EQ(transferLineSql(false, 0, 99999999.99),
-              "Select * From Stk_SLedger Where S_ID=:S_ID \n\r\n\rOrder By S_SeqNo");
-    EXPECT_EQ(transferLineSql(true, 1.5, 99999999.99),
-              "Select * From Stk_SLedger Where S_ID=:S_ID \n\rAND (S_AvgCost >= 1.50) and (S_AvgCost <= 99999999.99)"
-              "\n\rOrder By S_SeqNo");
+    EXPECT_EQ(averageCostFilter(false, 0, 99999999.99), "");
+    EXPECT_EQ(averageCostFilter(true, 1.5, 99999999.99), "(S_AvgCost >= 1.50) and (S_AvgCost <= 99999999.99)");
 }
 
 TEST(StockJournalSql, PendingWritesItsModeAndTheUsersRestrictionIntoTheSql)

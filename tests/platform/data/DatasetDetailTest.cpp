@@ -1,8 +1,9 @@
 // A detail under a master: its rows are read for many master rows at once
 // and served from memory, with the same rows, order, filters and lookups as
 // a per-row read; a two-pass walk sends a fixed number of statements (one
-// for a detail that covers its master); a report's read scope reaches the
-// connections its datasets read through.
+// for a detail that covers its master, alone or with a condition on its own
+// rows); a report's read scope reaches the connections its datasets read
+// through.
 
 #include "DataFixture.h"
 
@@ -186,23 +187,36 @@ TEST_F(DatasetDetailTest, GroupedDetailOverManyMasterRowsIsReadOnceForAllKeys)
 
 TEST_F(DatasetDetailTest, ADetailThatCoversItsMasterIsReadOnceForAllKeys)
 {
-    fill(600);
-    auto master = query("select * from DOC order by ID desc");
+    fill(2000);  // 3000 lines; 286 documents of code C1, more than one list of keys
+    auto master = query("select * from DOC where CODE = 'C1' order by ID desc");
     auto perRow = query("select * from LINE where (DOC_ID = :ID and 1 = 1) order by SEQ");
     master->open();
     perRow->setMasterSource(master.get());
     perRow->open();
     const QStringList expected = walk(*master, *perRow, "QTY");
     perRow->setMasterSource(nullptr);
-    for (const bool covers : {false, true}) {
+    size_t listedLines = 0;
+    for (const QString &document : expected)
+        listedLines += size_t(document.section(':', 1).split(',', Qt::SkipEmptyParts).size());
+    const struct {
+        bool covers;
+        const char *condition;  // on the lines: those of the master's documents are those of code C1
+        quint64 statements;
+        size_t held;
+    } cases[] = {
+        {false, "", 2, listedLines},  // lists of 250 keys without the promise
+        {true, "", 1, 3000},          // the text's rows of every key
+        {true, "CODE = 'C1'", 1, listedLines},
+    };
+    for (const auto &c : cases) {
         auto lines = query("select * from LINE where DOC_ID = :ID order by SEQ");
-        lines->setDetailCoversMaster(covers);
+        lines->setDetailCoversMaster(c.covers, c.condition);
         const quint64 before = Connection::statementsSent();
         lines->setMasterSource(master.get());
         lines->open();
-        EXPECT_EQ(walk(*master, *lines, "QTY"), expected) << covers;
-        // Lists of 250 keys without the promise; one statement with it.
-        EXPECT_EQ(Connection::statementsSent() - before, covers ? 1u : 3u);
+        EXPECT_EQ(walk(*master, *lines, "QTY"), expected) << c.covers << c.condition;
+        EXPECT_EQ(Connection::statementsSent() - before, c.statements) << c.covers << c.condition;
+        EXPECT_EQ(lines->storedValues().rowCount(), c.held) << c.covers << c.condition;
     }
 }
 

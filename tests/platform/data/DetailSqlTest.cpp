@@ -77,6 +77,12 @@ TEST(DetailSql, AllKeysTextDropsOnlyTheKeyConditions)
         EXPECT_TRUE(keyed->grouped());
         EXPECT_EQ(keyed->allKeysText().toStdString(), c.all);
     }
+    // A condition that keeps the rows of the master's keys takes the first
+    // key condition's place.
+    const auto lines = keyedDetailSql("select * from L where S_ID=:S_ID and Q > 0 order by S_ID, SEQ", {"S_ID"});
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->allKeysText("S_Document = 'O' or S_Document = 'B'"),
+              "select * from L where (S_Document = 'O' or S_Document = 'B') and Q > 0 order by S_ID, SEQ");
 }
 
 TEST(DetailSql, TextJoinsTheMastersTextInPlaceOfItsKeyConditions)
