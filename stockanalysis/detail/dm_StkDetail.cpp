@@ -1,4 +1,4 @@
-// The stock detail data module: connections, code lists and scratch queries.
+// The stock detail data modules' shared part: connections, code lists and scratch queries.
 
 #include "stockanalysis/detail/dm_StkDetail.h"
 
@@ -33,10 +33,10 @@ framework::analysis::AnalysisLists TdmStkDetail::lists() const
     return {tblStore, tblRegion, qryStore, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier, qqryStock, appDb};
 }
 
-data::Dataset *TdmStkDetail::groupList(int grouping) const
+data::Dataset *TdmStkDetail::groupList(DetailGrouping grouping) const
 {
     data::Dataset *const lists[] = {tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier};
-    return lists[qBound(0, grouping, 4)];
+    return lists[qBound(0, int(grouping), 4)];
 }
 
 }  // namespace stockanalysis::detail
