@@ -69,10 +69,7 @@ TdmStkLedger::TdmStkLedger() : TdmStkDetail(QStringLiteral("dmStkLedgerFilter"),
     search->setOpenOnDemand(true);
     tblMLedger = dm.dataset("tblMLedger", stkDb);
     tblSLedger = dm.dataset("tblSLedger", stkDb);
-    session::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
-                                               {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
-                                               {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
-                                               {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"}});
+    addGroupDescriptions(tblStock);
     session::DataModule::addLookups(tblStockSupp, {{"StkDesc", "M_PLULINKID", search, "M_PLULINKID", "M_DESC"},
                                                    {"StkODesc", "M_PLULINKID", search, "M_PLULINKID", "M_ODESC"},
                                                    {"StkAttr", "M_PLULINKID", search, "M_PLULINKID", "M_COLOR"},

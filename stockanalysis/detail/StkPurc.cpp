@@ -50,10 +50,7 @@ TdmStkPurc::TdmStkPurc() : TdmStkDetail(QStringLiteral("dmStkPurcFilter"), QStri
     session::DataModule &dm = module();
     tblStock = dm.dataset("tblStock", QString());
     tblStkSupp = dm.dataset("tblStkSupp", stkDb);
-    session::DataModule::addLookups(tblStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
-                                               {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
-                                               {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
-                                               {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"}});
+    addGroupDescriptions(tblStock);
     session::DataModule::addLookups(tblStkSupp, {{"SuppDesc", "S_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
 }
 

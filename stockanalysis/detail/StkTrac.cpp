@@ -62,10 +62,7 @@ TdmStkTrac::TdmStkTrac() : TdmStkDetail(QStringLiteral("dmStkTracFilter"), QStri
     session::DataModule &dm = module();
     qryIJStock = dm.dataset("qryIJStock", QString());
     qryIJStockSupp = dm.dataset("qryIJStockSupp", QString());
-    session::DataModule::addLookups(qryIJStock, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
-                                                 {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
-                                                 {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
-                                                 {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"}});
+    addGroupDescriptions(qryIJStock);
     session::DataModule::addLookups(qryIJStockSupp, {{"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
     for (data::Dataset *q : {qryIJStock, qryIJStockSupp}) {
         for (const auto &once : OnceFields)

@@ -39,4 +39,12 @@ data::Dataset *TdmStkDetail::groupList(DetailGrouping grouping) const
     return lists[qBound(0, int(grouping), 4)];
 }
 
+void TdmStkDetail::addGroupDescriptions(data::Dataset *items) const
+{
+    session::DataModule::addLookups(items, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+                                            {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
+                                            {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
+                                            {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"}});
+}
+
 }  // namespace stockanalysis::detail

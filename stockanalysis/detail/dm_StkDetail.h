@@ -43,6 +43,8 @@ public:
     framework::analysis::AnalysisLists lists() const;
     // The code list of a grouping (brand .. supplier).
     data::Dataset *groupList(DetailGrouping grouping) const;
+    // An item query's BrandDesc, CatDesc, DeptDesc and GroupDesc, looked up in the code lists.
+    void addGroupDescriptions(data::Dataset *items) const;
 
 private:
     session::DataModule m_module;
