@@ -44,6 +44,37 @@ const ListingShape &shapeOf(MasterListing listing)
 
 const QString kAllPackages = QStringLiteral("3. All Package");
 
+// The listing's report over its rows (and the packages' components), with
+// the captions and criteria OK worded.
+QDialog *createListingReport(MasterListing listing, data::Dataset *rows, data::Dataset *components,
+                             const framework::filter::ReportInputs &in)
+{
+    using namespace framework::analysis;
+    const ListingShape &shape = shapeOf(listing);
+    AnalysisReportRow row{QStringLiteral("Stock"), QLatin1String(shape.docName), QString(),
+                          framework::TemplateFolder::Misc, {}, {}};
+    AnalysisReportData data;
+    data.dataset = rows;
+    using Captions = framework::filter::ReportCaptions;
+    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), captionOf(in, &Captions::sort)};
+    if (listing == MasterListing::Expire)
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::before)}
+                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), captionOf(in, &Captions::included)};
+    if (listing == MasterListing::Package) {
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::type)};
+        data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), components};
+        data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
+    }
+    data.criteria = [in] { return in.criteria; };
+    framework::ReportDialogConfig config = analysisReportConfig(row, data);
+    config.caption = QStringLiteral("Listing");
+    if (listing == MasterListing::Expire)
+        config.layoutBaseName = QStringLiteral("Stock Expire.rtm");  // saved layouts: "Stock Expire.rtm n.rtm"
+    auto *dialog = new framework::TdlgReport(std::move(config));
+    dialog->setObjectName(QLatin1String(shape.reportForm));
+    return dialog;
+}
+
 }  // namespace
 
 TdlgMasterListingFilter::TdlgMasterListingFilter(MasterListing listing, QWidget *parent)
@@ -161,37 +192,8 @@ void TdlgMasterListingFilter::BitBtn1Click()
         qryStockHM->setMasterSource(qryStock);
         qryStockHM->open();
     }
-    std::unique_ptr<QDialog> report(createReport());
+    std::unique_ptr<QDialog> report(createListingReport(m_listing, qryStock, qryStockHM, m_inputs));
     platform::Modal::exec(report.get());
-}
-
-QDialog *TdlgMasterListingFilter::createReport()
-{
-    using namespace framework::analysis;
-    const ListingShape &shape = shapeOf(m_listing);
-    AnalysisReportRow row{QStringLiteral("Stock"), QLatin1String(shape.docName), QString(),
-                          framework::TemplateFolder::Misc, {}, {}};
-    AnalysisReportData data;
-    data.dataset = qryStock;
-    const framework::filter::ReportInputs in = m_inputs;
-    using Captions = framework::filter::ReportCaptions;
-    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), captionOf(in, &Captions::sort)};
-    if (m_listing == MasterListing::Expire)
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::before)}
-                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), captionOf(in, &Captions::included)};
-    if (m_listing == MasterListing::Package) {
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::type)};
-        data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), qryStockHM};
-        data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
-    }
-    data.criteria = [in] { return in.criteria; };
-    framework::ReportDialogConfig config = analysisReportConfig(row, data);
-    config.caption = QStringLiteral("Listing");
-    if (m_listing == MasterListing::Expire)
-        config.layoutBaseName = QStringLiteral("Stock Expire.rtm");  // saved layouts: "Stock Expire.rtm n.rtm"
-    auto *dialog = new framework::TdlgReport(std::move(config));
-    dialog->setObjectName(QLatin1String(shape.reportForm));
-    return dialog;
 }
 
 }  // namespace stockanalysis::listings

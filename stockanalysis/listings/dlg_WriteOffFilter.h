@@ -1,9 +1,11 @@
 #pragma once
 
 // "Serial Number Write Off Report": the written-off serial numbers of one
-// store by grouping, on the extract-filter shape without code ranges.
+// store by grouping, on the extract-filter shape without code ranges; the
+// report is the extracted grouping's.
 
 #include "framework/filter/FamilyFilter.h"
+#include "stockanalysis/listings/WriteOffSql.h"
 
 class QComboBox;
 
@@ -11,19 +13,17 @@ namespace stockanalysis::listings {
 
 class TdmWriteOffFilter;
 
-class TdlgWriteOffFilter : public framework::filter::ModuleFilter<stockanalysis::listings::TdmWriteOffFilter> {
+class TdlgWriteOffFilter : public framework::filter::FamilyFilter<TdmWriteOffFilter, WriteOffChoices> {
     Q_OBJECT
 public:
     explicit TdlgWriteOffFilter(QWidget *parent = nullptr);
 
-    data::Dataset *qryStock() const;
     QComboBox *grouping = nullptr;  // "Group By"
     QComboBox *sort = nullptr;      // "Stock Sort By", always "Sku Code"
 
 protected:
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<WriteOffChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
-    QDialog *createReport() override;
 };
 
 }  // namespace stockanalysis::listings

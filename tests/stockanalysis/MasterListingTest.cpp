@@ -163,4 +163,5 @@ TEST_F(MasterListings, ChoicesAndRestrictionChooseTheRows)
     f.qryStock->setSql(f.statement());
     f.qryStock->open();
     EXPECT_EQ(codes(f.qryStock), QStringList({"IN2"}));
+    session::setUserRestriction({});  // the tests after this one run unrestricted
 }
