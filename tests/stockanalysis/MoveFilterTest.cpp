@@ -26,6 +26,7 @@
 
 using namespace stockanalysis;
 using namespace stkord_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -84,7 +85,7 @@ TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
 {
     AppEnvironment env(moveFixture());
     TdlgStkMoveFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.viewStatus->setCurrentIndex(int(MoveView::QuantityAndAmount));
     f.CheckBox1->setChecked(true);
     f.BitBtn3->click();
@@ -114,7 +115,7 @@ TEST(MoveFilter, FiguresFollowTheListOfEachGroupingExtractedInTurn)
     // figures of each must land in its own fields.
     AppEnvironment env(moveFixture());
     TdlgStkMoveFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     for (MoveGroup g : {MoveGroup::Brand, MoveGroup::Supplier, MoveGroup::Brand}) {
         f.groupBy->setCurrentIndex(int(g));
         f.BitBtn3->click();
@@ -157,8 +158,8 @@ TEST(MoveFilter, ListsTheItemsWithMovementRowsInTheChosenStoreWhateverThePeriod)
     } cases[] = {{MovePeriod::MonthToDate, 15, 1}, {MovePeriod::LastYear, 7, 0}};
     for (const auto &c : cases) {
         TdlgStkMoveFilter f;
-        f.storeBox()->RadioButton2->setChecked(true);
-        f.storeBox()->wwDBLookupCombo17->setText("S02");
+        f.storeBox()->radio(StoreOption::Store)->setChecked(true);
+        f.storeBox()->combo(StoreOption::Store)->setText("S02");
         f.cbPeriod->setCurrentIndex(int(c.period));
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
@@ -203,7 +204,7 @@ TEST(MoveFilter, SecondLevelRangesFollowSetupAndNarrowTheItems)
     f.groupBy->setCurrentIndex(int(MoveGroup::Brand));
     EXPECT_TRUE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
 
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
     f.cbFilter->click();
