@@ -5,6 +5,7 @@
 
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
+#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/ReportCatalogue.h"
@@ -79,6 +80,27 @@ TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
     EXPECT_FALSE(text.contains("PRICE LEVEL :")) << "no unit prices asked for";
     EXPECT_FALSE(text.contains("Gift Set")) << "non-inventory items never show";
     EXPECT_EQ(dmStkMoveFilter(), nullptr);
+}
+
+// The grouping, view and unit prices of the report are the extracted ones,
+// whatever the controls show afterwards (locked on screen, set here all the same).
+TEST(MoveFilter, TheReportIsTheExtractedOne)
+{
+    AppEnvironment env(moveFixture());
+    const QString pdf = env.dir.file("move.pdf");
+    TdlgStkMoveFilter f;
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
+    f.groupBy->setCurrentIndex(int(MoveGroup::Supplier));
+    f.viewStatus->setCurrentIndex(int(MoveView::Amount));
+    f.CheckBox1->setChecked(true);
+    testing_support::queuePreviewToPdf(env.messages, pdf);
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfLines(pdf).join('|');
+    EXPECT_TRUE(inOrder(text, {"Stock Movement Report By Brand", "S01 (Harbour)", "Quantity Only", "B1", "Teas", "P1"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("PRICE LEVEL :")) << "no unit prices were extracted";
 }
 
 TEST(MoveFilter, AllStoresFiguresWithUnitPrices)

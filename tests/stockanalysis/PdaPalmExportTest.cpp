@@ -123,22 +123,9 @@ TEST(PdaPalmExport, OneFileOfTheReorderRowsReadBack)
     EXPECT_EQ(readPdaPalmSettings(env.dir.path()).fileType, 2) << "Close keeps the file type";
 }
 
+// The rows of the extracted grouping, whatever "Group By" shows afterwards
+// (locked on screen, set here all the same).
 TEST(PdaPalmExport, SupplierRowsWriteAnItemOncePerSupplier)
-{
-    AppEnvironment env(fixture());
-    writePdaPalmIni(env.dir, env.dir.path());
-    TdlgStkOrdFilter f("Stock Alert Report");
-    f.groupBy->setCurrentIndex(int(StkOrdGrouping::Supplier));
-    f.storeBox()->radio(StoreOption::All)->setChecked(true);
-    exportFrom(f, env, [](TdlgPdaPalmExport &d) { d.BitBtn1->click(); });
-    EXPECT_EQ(readDbf(env.dir.file("S01-" + pdaDateStamp(QDate::currentDate()) + ".#dt")),
-              (Records{{"P1", "5"}, {"P5", "0"}, {"P1", "5"}, {"P2", "12"}}));
-    EXPECT_EQ(env.messages.texts(), (QStringList{"Pda Palm Export Complete!\n\r\n\rTotal Record : 4"}));
-}
-
-// A grouping chosen after Extract (locked on screen, set here all the same):
-// the export still writes the extracted item and supplier rows.
-TEST(PdaPalmExport, WritesTheRowsOfTheExtractedGrouping)
 {
     AppEnvironment env(fixture());
     writePdaPalmIni(env.dir, env.dir.path());

@@ -2,22 +2,15 @@
 // controls changed after Extract (locked on screen, set here all the same)
 // change nothing of the report OK makes.
 
-#include "CatalogueToPdf.h"
-#include "PdfText.h"
-#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "framework/dlg_Report.h"
-#include "framework/filter/FilterControls.h"
 #include "stockanalysis/analysis/dlg_StkFSMoveFilter.h"
 #include "stockanalysis/dlg_StkOrdFilter.h"
-#include "stockanalysis/movement/dlg_StkMoveFilter.h"
 #include "stockanalysis/reorder/dlg_StkOrdDTYFilter.h"
 #include "stockanalysis/stocktake/dlg_StkTakeFilter.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -91,31 +84,4 @@ TEST(ReportFromExtraction, TheReportIsOfTheExtractedGrouping)
         EXPECT_EQ(c.run(), c.report) << c.family;
         env.messages.clear();
     }
-}
-
-// The movement report's grouping, view and unit prices are the extracted ones.
-TEST(ReportFromExtraction, TheMovementReportPrintsTheExtractedViewWithoutUnitPricesAskedForLater)
-{
-    AppEnvironment::Builder b = fixture();
-    const QDir source(testing_support::sourceDir() + "/templates/analysis");
-    for (const QString &name : source.entryList({"Stock Movement By Brand*.rtm"}, QDir::Files)) {
-        QFile file(source.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        b.file("Analysis/" + name, file.readAll());
-    }
-    AppEnvironment env(b);
-    const QString pdf = env.dir.file("move.pdf");
-    TdlgStkMoveFilter f;
-    f.BitBtn3->click();
-    ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
-    f.groupBy->setCurrentIndex(int(MoveGroup::Supplier));
-    f.viewStatus->setCurrentIndex(int(MoveView::Amount));
-    f.CheckBox1->setChecked(true);
-    testing_support::queuePreviewToPdf(env.messages, pdf);
-    f.BitBtn1->click();
-    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
-    EXPECT_TRUE(inOrder(text, {"Stock Movement Report By Brand", "S01 (Harbour)", "Quantity Only", "B1", "Teas", "P1"}))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains("PRICE LEVEL :")) << "no unit prices were extracted";
 }
