@@ -20,7 +20,6 @@ using namespace framework::filter;
 
 namespace {
 
-
 AnalysisFilterDefinition stkOrdDefinition(TdmStkOrdFilter &m)
 {
     AnalysisFilterDefinition d;
@@ -35,7 +34,7 @@ AnalysisFilterDefinition stkOrdDefinition(TdmStkOrdFilter &m)
 }  // namespace
 
 TdlgStkOrdFilter::TdlgStkOrdFilter(const QString &title, QWidget *parent)
-    : ModuleFilter(std::make_unique<TdmStkOrdFilter>(), [](TdmStkOrdFilter &m) { return stkOrdDefinition(m); }, title, parent)
+    : FamilyFilter(std::make_unique<TdmStkOrdFilter>(), createStkOrdReport, stkOrdDefinition, title, parent)
 {
     BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
 }
@@ -47,20 +46,12 @@ StkOrdMode TdlgStkOrdFilter::mode() const
     return m;
 }
 
-StkOrdGrouping TdlgStkOrdFilter::grouping() const { return StkOrdGrouping(qBound(0, groupingIndex(), 4)); }
-
-
-data::Dataset *TdlgStkOrdFilter::reportQuery() const
-{
-    return grouping() == StkOrdGrouping::Supplier ? module().qryIJStockSupp : module().qryIJStock;
-}
-
 PresenceCheck TdlgStkOrdFilter::presenceCheck(const ExtractChoices &choices)
 {
     return {module().qryCheckStk, stkOrdCheckSql(choices.store)};
 }
 
-Extraction TdlgStkOrdFilter::extract(const ExtractChoices &choices)
+ExtractionOf<StkOrdChoices> TdlgStkOrdFilter::extractChoices(const ExtractChoices &choices)
 {
     for (data::Dataset *q : {module().qryIJStock, module().qryIJStockSupp}) {
         q->close();
@@ -69,26 +60,24 @@ Extraction TdlgStkOrdFilter::extract(const ExtractChoices &choices)
     }
     StkOrdChoices c;
     c.mode = mode();
-    c.grouping = grouping();
+    c.grouping = StkOrdGrouping(qBound(0, groupingIndex(), 4));
     c.sort = sortIndex();
     c.store = choices.store;
     c.restrictionTerm = restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
     const QString sql = stkOrdSql(c);
     if (c.grouping == StkOrdGrouping::Supplier)
         session::showSqlMessage(sql);
-    return {reportQuery(), sql};
+    return {{module().reportQuery(c.grouping), sql}, c};
 }
 
 QString TdlgStkOrdFilter::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
-
-QDialog *TdlgStkOrdFilter::createReport() { return createStkOrdReport(*this); }
 
 void TdlgStkOrdFilter::ExportClick()
 {
     ApplyFilterCriteria();
     TdlgPdaPalmExport dialog;
-    dialog.ShowForStore(session::appSettings().DefaultStore,
-                        grouping() == StkOrdGrouping::Supplier ? QStringLiteral("SUPP") : QStringLiteral("0"),
+    const bool supplier = extractedChoices().grouping == StkOrdGrouping::Supplier;
+    dialog.ShowForStore(session::appSettings().DefaultStore, supplier ? QStringLiteral("SUPP") : QStringLiteral("0"),
                         extracted());
 }
 

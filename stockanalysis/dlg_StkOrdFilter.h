@@ -16,26 +16,25 @@ namespace stockanalysis {
 
 class TdmStkOrdFilter;
 
-class TdlgStkOrdFilter : public framework::filter::ModuleFilter<stockanalysis::TdmStkOrdFilter, framework::analysis::TdlgAnalysisFilter> {
+class TdlgStkOrdFilter
+    : public framework::filter::FamilyFilter<TdmStkOrdFilter, StkOrdChoices, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     // `title` is the catalogue entry's and fixes the mode.
     explicit TdlgStkOrdFilter(const QString &title, QWidget *parent = nullptr);
 
     StkOrdMode mode() const;
-    StkOrdGrouping grouping() const;
-    data::Dataset *reportQuery() const;  // of the grouping
 
     QPushButton *BitBtn5 = nullptr;  // Export To...
 
-    void ExportClick();  // "Export To..."
+    // "Export To...": the rows of the last Extract as OK narrows them.
+    void ExportClick();
 
 protected:
     // No stock rows in the chosen stores: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<StkOrdChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 };
 
 }  // namespace stockanalysis

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     int items = 0, pages = 0;
     for (int round = 0; round < 2; ++round) {
         stockanalysis::TdlgStkMoveFilter filter;  // lists read before the clock starts, as the dialog opens
-        filter.storeBox()->RadioButton1->setChecked(true);
+        filter.storeBox()->radio(framework::filter::StoreOption::All)->setChecked(true);
         const quint64 before = data::Connection::statementsSent();
         QElapsedTimer t;
         t.start();

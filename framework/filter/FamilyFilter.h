@@ -81,6 +81,10 @@ protected:
 
     // The family's Extract; no dataset stops it (the family has said why).
     virtual ExtractionOf<Choices> extractChoices(const ExtractChoices &choices) = 0;
+    // A family whose report has conditions of its own, chosen once extracted
+    // and applied by OK, adds them to the report's copy of the extracted
+    // choices here, as OK makes the report; nothing by default.
+    virtual void completeChoices(Choices &choices) const { (void)choices; }
 
 private:
     Extraction extract(const ExtractChoices &choices) final
@@ -91,7 +95,12 @@ private:
         return e;
     }
 
-    QDialog *createReport() final { return m_report(this->module(), m_choices, this->inputs()); }
+    QDialog *createReport() final
+    {
+        Choices choices = m_choices;
+        completeChoices(choices);
+        return m_report(this->module(), choices, this->inputs());
+    }
 
     Report m_report;
     Choices m_choices = {};

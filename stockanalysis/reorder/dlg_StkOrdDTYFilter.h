@@ -12,8 +12,6 @@
 #include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
-#include <memory>
-
 class QRadioButton;
 class QSpinBox;
 
@@ -43,11 +41,11 @@ struct ReorderYtdDocument {
 };
 ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping);
 
-class TdlgStkOrdDTYFilter : public framework::filter::ModuleFilter<stockanalysis::StkOrdDTYData, framework::analysis::TdlgAnalysisFilter> {
+class TdlgStkOrdDTYFilter
+    : public framework::filter::FamilyFilter<StkOrdDTYData, ReorderYtdChoices, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkOrdDTYFilter(QWidget *parent = nullptr);
-    ReorderGroup grouping() const;
 
     // --- controls ----------------------------------------------------------
     QRadioButton *rgStatusAll = nullptr;     // "All Code"
@@ -55,21 +53,18 @@ public:
     QSpinBox *SpinEdit1 = nullptr;           // Reord. Level Factor
     QSpinBox *SpinEdit2 = nullptr;           // Max. Level Factor
 
-    // Extract's statement for the choices as of `today`, and its captions
-    // "Status", "Sort" and "GroupBy".
-    framework::filter::Extraction extractYtd(const framework::filter::ExtractChoices &choices, const QDate &today);
-
 protected:
     // "Store : S1" for one store; any other choice is all stores.
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // The statement as of today, with the captions "Status", "Sort" and "GroupBy".
+    framework::filter::ExtractionOf<ReorderYtdChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 };
 
-// The report dialog (dlgStkOrdDTY) of the filter's grouping; no owner.
-QDialog *createStkOrdDTYReport(TdlgStkOrdDTYFilter &filter);
+// The report dialog (dlgStkOrdDTY) of the extracted grouping; no owner.
+QDialog *createStkOrdDTYReport(StkOrdDTYData &module, const ReorderYtdChoices &choices,
+                               const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis

@@ -74,7 +74,8 @@ void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
     row.fieldByName(QStringLiteral("M_Groupby_Text")).setValue(name);
 }
 
-TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : ModuleFilter(std::make_unique<StkOrdStoreData>(), [](StkOrdStoreData &m) { return storeDefinition(m); }, QString(), parent)
+TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<StkOrdStoreData>(), createStkOrdStoreReport, storeDefinition, QString(), parent)
 {
     BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
     ComboBox1Change();  // the default supplier range
@@ -91,33 +92,29 @@ QString TdlgStkOrdStoreFilter::openErrorText(const QString &error, const QString
     return error + QStringLiteral("\n\r") + sql;
 }
 
-QDialog *TdlgStkOrdStoreFilter::createReport() { return createStkOrdStoreReport(*this); }
-
-
-ReorderGroup TdlgStkOrdStoreFilter::grouping() const { return ReorderGroup(qBound(0, groupingIndex(), 4)); }
-
-Extraction TdlgStkOrdStoreFilter::extract(const ExtractChoices &choices)
+ExtractionOf<ReorderStoreChoices> TdlgStkOrdStoreFilter::extractChoices(const ExtractChoices &choices)
 {
     StkOrdStoreData &d = module();
-    StoreList.clear();
-    switch (choices.store.scope) {
-    case StoreScope::All:
-        for (d.lists.stores->first(); !d.lists.stores->eof(); d.lists.stores->next())
-            StoreList << d.lists.stores->fieldByName(QStringLiteral("M_CODE")).asString();
-        break;
-    case StoreScope::Store: StoreList << choices.store.code; break;
-    case StoreScope::Region: StoreList = choices.store.regionStores; break;
-    }
-    d.qryTmp->close();
-    d.qryTmp->setSql(reorderStoreGroupListSql(grouping()));
-    d.qryTmp->open();
     ReorderStoreChoices c;
-    c.grouping = grouping();
+    c.grouping = ReorderGroup(qBound(0, groupingIndex(), 4));
     c.sort = sortIndex();
     c.store = choices.store;
     c.restriction = session::userRestriction();
-    return {d.qryStockR, reorderStoreSql(c),
-            {.sort = reorderStoreSortCaption(c.sort), .status = QStringLiteral("Status : All Code"), .groupBy = reorderStoreGroupByCaption(c.grouping)}};
+    switch (choices.store.scope) {
+    case StoreScope::All:
+        for (d.lists.stores->first(); !d.lists.stores->eof(); d.lists.stores->next())
+            c.stores << d.lists.stores->fieldByName(QStringLiteral("M_CODE")).asString();
+        break;
+    case StoreScope::Store: c.stores << choices.store.code; break;
+    case StoreScope::Region: c.stores = choices.store.regionStores; break;
+    }
+    d.qryTmp->close();
+    d.qryTmp->setSql(reorderStoreGroupListSql(c.grouping));
+    d.qryTmp->open();
+    const ReportCaptions captions{.sort = reorderStoreSortCaption(c.sort),
+                                  .status = QStringLiteral("Status : All Code"),
+                                  .groupBy = reorderStoreGroupByCaption(c.grouping)};
+    return {{d.qryStockR, reorderStoreSql(c), captions}, c};
 }
 
 FilterTexts TdlgStkOrdStoreFilter::filterTexts() const
@@ -139,7 +136,7 @@ void TdlgStkOrdStoreFilter::ExportClick()
 {
     ApplyFilterCriteria();
     TdlgPdaPalmExport dialog;
-    dialog.ShowForStores(StoreList, inputs().clientFilter, extracted());
+    dialog.ShowForStores(extractedChoices().stores, inputs().clientFilter, extracted());
 }
 
 FilterTexts reorderRangeTexts(const AnalysisRanges &r, bool filter, bool skuCode, const ReorderRangeStyle &style)
@@ -178,15 +175,14 @@ FilterTexts reorderRangeTexts(const AnalysisRanges &r, bool filter, bool skuCode
     return t;
 }
 
-QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &f)
+QDialog *createStkOrdStoreReport(StkOrdStoreData &module, const ReorderStoreChoices &, const ReportInputs &in)
 {
     AnalysisReportRow row;
     row.shortName = QStringLiteral("StkOrdR");
     row.docName = QLatin1String(ReorderStoreTitle);
     row.templateBase = QStringLiteral("Stock Reorder Store");
     AnalysisReportData data;
-    data.dataset = f.module().qryStockR;
-    const ReportInputs in = f.inputs();
+    data.dataset = module.qryStockR;
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
                          {QStringLiteral("ppMemoStatusCalc"), [in] { return in.captions.status; }},
                          {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.captions.groupBy; }},

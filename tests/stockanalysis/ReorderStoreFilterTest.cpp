@@ -29,6 +29,7 @@
 
 using namespace stockanalysis;
 using namespace stkord_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -81,12 +82,14 @@ TEST(ReorderStoreFilter, AllStoresByDefaultSupplierAndTheExportPerStore)
     QDir().mkpath(target);
     writePdaPalmIni(env.dir, target);
     TdlgStkOrdStoreFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.groupBy->setCurrentIndex(int(ReorderGroup::DefaultSupplier));
     EXPECT_TRUE(f.ranges()->to(framework::analysis::SupplierRange)->isEnabled()) << "the default supplier range";
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
-    EXPECT_EQ(f.StoreList, (QStringList{"S01", "S02", "S03"}));
+    EXPECT_EQ(f.extractedChoices().stores, (QStringList{"S01", "S02", "S03"}));
+    // A store chosen after Extract (locked on screen): the export still covers the extracted stores.
+    f.storeBox()->radio(StoreOption::Store)->setChecked(true);
     f.ApplyFilterCriteria();
     // S02's Rice Bag has no normal order: listed, suggesting nothing; an unknown supplier code prints (n/a).
     EXPECT_EQ(rows(*f.extracted(), {"S_STORE", "M_PLUCODE", "M_GROUPBY", "M_Groupby_Text", "S_Suggest", "S_Store_Text"}),
@@ -112,8 +115,8 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
     {
         AppEnvironment env(reorderFixture());
         TdlgStkOrdStoreFilter f;
-        f.storeBox()->RadioButton3->setChecked(true);
-        f.storeBox()->wwDBLookupCombo18->setText("NOWHERE");
+        f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+        f.storeBox()->combo(StoreOption::Region)->setText("NOWHERE");
         f.BitBtn3->click();
         EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store."}));
         EXPECT_EQ(f.extracted(), nullptr);
@@ -121,7 +124,7 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
     AppEnvironment env(reorderFixture(0, "SUP2"));
     session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
     TdlgStkOrdStoreFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     EXPECT_TRUE(f.cbFilter->isChecked());
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
@@ -137,7 +140,7 @@ TEST(ReorderYtdFilter, AllStoresReportInThePdfWithAFactorOfZero)
     AppEnvironment env(reorderFixture());
     const QString text = printToPdf<TdlgStkOrdDTYFilter>(env, "Stock Reorder Report by YTD Sales", "ytd.pdf",
                                                          [](TdlgStkOrdDTYFilter &f) {
-                                                             f.storeBox()->RadioButton1->setChecked(true);
+                                                             f.storeBox()->radio(StoreOption::All)->setChecked(true);
                                                              f.rgStatusAll->setChecked(true);
                                                              f.SpinEdit1->setValue(0);
                                                          });
@@ -154,7 +157,7 @@ TEST(ReorderYtdFilter, LevelsOfOneStoreAndActiveItems)
 {
     AppEnvironment env(reorderFixture());
     TdlgStkOrdDTYFilter f;
-    EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region choice";
+    EXPECT_EQ(f.storeBox()->radio(StoreOption::Region), nullptr) << "no region choice";
     f.SpinEdit2->setValue(4);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);

@@ -29,6 +29,7 @@ using namespace stockanalysis::analysis;
 using namespace stkord_fixture;
 using framework::filter::StoreChoice;
 using framework::filter::StoreScope;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 TEST(SalesStkSql, StatementByChoices)
@@ -182,14 +183,14 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
     {
         AppEnvironment env(salesFixture());
         TdlgSalesStkFilter f;
-        f.storeBox()->RadioButton3->setChecked(true);
-        f.storeBox()->wwDBLookupCombo18->setText("NOWHERE");
+        f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+        f.storeBox()->combo(StoreOption::Region)->setText("NOWHERE");
         f.BitBtn3->click();
         EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store."}));
         EXPECT_EQ(f.extracted(), nullptr);
         // All stores by store; the department range keeps D2 only.
         env.messages.clear();
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         f.groupByStore->setChecked(true);
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr);
@@ -208,7 +209,7 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
     AppEnvironment env(salesFixture("SUP2"));
     session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
     TdlgSalesStkFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.cbFilter->setChecked(false);

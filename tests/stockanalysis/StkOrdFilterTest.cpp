@@ -26,6 +26,7 @@
 using namespace stockanalysis;
 using namespace stkord_fixture;
 using framework::analysis::BrandRange;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -68,7 +69,7 @@ TEST(StkOrdFilter, AlertBySupplierOfAllStoresInThePdf)
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgStkOrdFilter>(env, "Stock Alert Report", "alert.pdf", [](TdlgStkOrdFilter &f) {
         f.groupBy->setCurrentIndex(int(StkOrdGrouping::Supplier));
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         EXPECT_FALSE(f.sortBy->isEnabled()) << "the supplier grouping sorts by item";
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkOrdFilter", "dlgStkAlertS", "PreviewWindow", "PrintDialog"}));
@@ -85,7 +86,7 @@ TEST(StkOrdFilter, AllStoresSumTheLevelsOfTheStoresAtOrBelowThem)
 {
     AppEnvironment env(fixture());
     TdlgStkOrdFilter f("Stock Reorder Report");
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     extractAndFilter(f);
     EXPECT_EQ(f.inputs().stores.caption, "All Store");
     // Green Tea is over its level in S02: one store counted. Rice Bag in both.
@@ -99,10 +100,10 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
 {
     AppEnvironment env(fixture());
     TdlgStkOrdFilter f("Stock Alert Report");
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NOWHERE");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NOWHERE");
     f.BitBtn3->click();
-    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");  // S03 has no stock rows
+    f.storeBox()->combo(StoreOption::Region)->setText("EMPTY");  // S03 has no stock rows
     f.BitBtn3->click();
     EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store.",
                                                  "Stock Inventory : No Data Found !"}));
@@ -111,7 +112,7 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
     EXPECT_FALSE(f.BitBtn5->isEnabled()) << "nothing to export before an extraction";
     env.messages.clear();
 
-    f.storeBox()->RadioButton2->setChecked(true);
+    f.storeBox()->radio(StoreOption::Store)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_TRUE(f.BitBtn5->isEnabled());
@@ -162,7 +163,7 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     EXPECT_FALSE(f.cbPluOnly->isEnabled());
     EXPECT_TRUE(f.CheckBox3->isVisibleTo(&f));
     EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->from(BrandRange)).toString(), "B2");
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -184,7 +185,7 @@ TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
     TdlgStkOrdFilter f("Stock Alert Report");
     EXPECT_TRUE(f.supplierGrouping());
     EXPECT_FALSE(f.groupBy->isEnabled());
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     extractAndFilter(f);
     EXPECT_EQ(f.extracted(), f.module().qryIJStockSupp);
     EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nSupplier : SUP1");
