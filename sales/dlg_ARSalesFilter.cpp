@@ -85,11 +85,9 @@ QString TdlgARSalesFilter::storeCaption(const StoreChoice &store, const QString 
     return storeCodeCaption(store);
 }
 
-TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
-    : ModuleFilter(
-          std::make_unique<TdmARSalesFilter>(config.connections),
-          [&config](TdmARSalesFilter &m) { return analysisDefinition(m, config); }, config.caption, parent),
-      m_config(std::move(config))
+TdlgARSalesFilter::TdlgARSalesFilter(ArShapeDefinition definition, QWidget *parent)
+    : TdlgAnalysisFilter(analysisDefinition(definition.module, definition.config), definition.config.caption, parent),
+      m_arModule(definition.module), m_config(std::move(definition.config))
 {
     buildArChoices();
     // The shape's grouping and sort boxes.
@@ -178,9 +176,9 @@ void TdlgARSalesFilter::buildArChoices()
         auto *row = new QHBoxLayout(customers);
         CbCustomer = new QCheckBox(QStringLiteral("Customer Filter"), customers);
         CbCustomer->setObjectName(QStringLiteral("CbCustomer"));
-        LookupCboCustomer1 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer1"), module().QueryCustomer);
-        LookupCboCustomer2 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer2"), module().QueryCustomer);
-        data::Dataset &list = *module().QueryCustomer;
+        LookupCboCustomer1 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer1"), m_arModule.QueryCustomer);
+        LookupCboCustomer2 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer2"), m_arModule.QueryCustomer);
+        data::Dataset &list = *m_arModule.QueryCustomer;
         list.last();
         if (!list.isEmpty())
             LookupCboCustomer2->setText(list.fieldByName(QStringLiteral("M_CODE")).asString());
@@ -223,7 +221,8 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     c.grouping = groupingIndex();
     c.sort = qMax(0, sortBy->currentIndex());
     c.sort2 = ComboBoxSort2 ? qMax(0, ComboBoxSort2->currentIndex()) : 0;
-    c.customerRange = CbCustomer && CbCustomer->isChecked() && !summary();
+    c.summary = summary();
+    c.customerRange = CbCustomer && CbCustomer->isChecked() && !c.summary;
     if (c.customerRange) {
         c.customerFrom = LookupCboCustomer1->text();
         c.customerTo = LookupCboCustomer2->text();
@@ -232,13 +231,16 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     return c;
 }
 
-Extraction TdlgARSalesFilter::extract(const ExtractChoices &base)
+ArChoices TdlgARSalesFilter::extractionChoices(const ExtractChoices &base)
 {
     const ArChoices c = choices(base);
-    module().loadGroupNames(c.grouping, m_config.missingGroupName);
-    Extraction e = extractAr(c);
+    m_arModule.loadGroupNames(c.grouping, m_config.missingGroupName);
+    return c;
+}
+
+Extraction TdlgARSalesFilter::withArCaptions(const ArChoices &c, Extraction e) const
+{
     const QString format = QStringLiteral("dd/mm/yyyy");
-    // The shape's captions, where the report's own Extract worded none.
     const auto byDefault = [](QString &caption, const QString &text) {
         if (caption.isEmpty())
             caption = text;
@@ -247,9 +249,16 @@ Extraction TdlgARSalesFilter::extract(const ExtractChoices &base)
                                         m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay()));
     byDefault(e.captions.status, arStatusCaption(c.status));
     byDefault(e.captions.group, arGroupCaption(c.grouping));
+    return e;
+}
+
+ArTables TdlgARSalesFilter::tables() const { return arTables(m_arModule.names.stk, m_arModule.names.app); }
+
+void TdlgARSalesFilter::completeExtraction(Extraction &e)
+{
+    TdlgAnalysisFilter::completeExtraction(e);
     if (Memo1)
         Memo1->setPlainText(e.sql);
-    return e;
 }
 
 FilterTexts TdlgARSalesFilter::filterTexts() const

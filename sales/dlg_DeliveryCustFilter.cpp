@@ -74,6 +74,47 @@ QString customerMargin(const data::Dataset &lines)
     return QString::number(marginOf(profit, sales), 'f', 2);
 }
 
+// The report of the extracted grouping: by class or by type.
+QDialog *custReport(TdmDeliveryCustFilter &m, const CustChoices &c, const ReportInputs &in)
+{
+    using framework::Picture;
+    const bool byType = c.groupBy == 1;
+    framework::analysis::AnalysisReportRow row;
+    row.shortName = byType ? QStringLiteral("DeliveryCustT") : QStringLiteral("DeliveryCustC");
+    row.docName = byType ? QStringLiteral("Delivery By Customer - Type") : QStringLiteral("Delivery By Customer - Class");
+    row.folder = framework::TemplateFolder::Journal;
+    row.documentPrefix = QStringLiteral("Sales/");
+    framework::analysis::AnalysisReportData data;
+    data.dataset = m.tblCustomer;
+    data.morePipelines = {{byType ? QStringLiteral("ppDBSLedgerT") : QStringLiteral("ppDBSLedgerC"), m.tblSLedger},
+                          {QStringLiteral("ppDBPipelineT"), m.tblSLedgerT}};
+    data.pictures.insert(QStringLiteral("S_QTY"), Picture::Qty);
+    for (const char *amt : {"S_PRICE", "S_TOTAL", "Profit", "S_DISCOUNT", "NetPrice"})
+        data.pictures.insert(QLatin1String(amt), Picture::Amt);
+    data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
+    data.pictures.insert(QStringLiteral("S_Sales_Rebate"), Picture::Rat);
+    data.pictures.insert(QStringLiteral("ProfitMgn"), Picture::Rat);
+    const data::Dataset *lines = m.tblSLedger;
+    // The margin's variable is calculated at every line of a customer: the sum over the
+    // customer's lines is taken once per opening of them.
+    auto margin = std::make_shared<std::optional<QString>>();
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVSortCalc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("ppVariable1Calc"), [in] { return in.captions.dateFrom; }},
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.dateTo; }},
+                         {QStringLiteral("ppVariable3Calc"), [lines, margin] {
+                              if (!*margin)
+                                  *margin = customerMargin(*lines);
+                              return **margin;
+                          }}};
+    data.criteria = [in] { return in.criteria; };
+    QDialog *dialog = framework::analysis::createAnalysisReport(row, data);
+    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::rowsChanged,
+                        &data::Dataset::filterChanged})
+        QObject::connect(lines, signal, dialog, [margin] { margin->reset(); });
+    return dialog;
+}
+
 }  // namespace
 
 void TdlgDeliveryCustFilter::addChoices(QWidget *box)
@@ -130,7 +171,8 @@ void TdlgDeliveryCustFilter::addChoices(QWidget *box)
     infoColour(grouping);
 }
 
-TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : ModuleFilter(std::make_unique<TdmDeliveryCustFilter>(), [](TdmDeliveryCustFilter &m) { return custDefinition(m); }, parent)
+TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmDeliveryCustFilter>(), custReport, custDefinition, parent)
 {
     addChoices(choicesBox());
     cbCustOnly = new QCheckBox(QStringLiteral("Customer"), ranges());
@@ -149,7 +191,6 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : ModuleFilter(s
         });
     });
     TdmDeliveryCustFilter &m = module();
-    m.rebateRate = [this] { return m_rebateRate; };
     // The lines follow the customers from their first opening on.
     connect(m.tblCustomer, &data::Dataset::opened, this, [&m] {
         if (!m.tblSLedger->isOpen())
@@ -164,48 +205,6 @@ int TdlgDeliveryCustFilter::groupBy() const { return qBound(0, grouping->current
 QList<int> TdlgDeliveryCustFilter::activeRanges() const
 {
     return cbCustOnly->isChecked() ? QList<int>{CustomerRange} : QList<int>{ClassRange, TypeRange};
-}
-
-QDialog *TdlgDeliveryCustFilter::createReport()
-{
-    using framework::Picture;
-    const bool byType = groupBy() == 1;
-    framework::analysis::AnalysisReportRow row;
-    row.shortName = byType ? QStringLiteral("DeliveryCustT") : QStringLiteral("DeliveryCustC");
-    row.docName = byType ? QStringLiteral("Delivery By Customer - Type") : QStringLiteral("Delivery By Customer - Class");
-    row.folder = framework::TemplateFolder::Journal;
-    row.documentPrefix = QStringLiteral("Sales/");
-    TdmDeliveryCustFilter &m = module();
-    framework::analysis::AnalysisReportData data;
-    data.dataset = m.tblCustomer;
-    data.morePipelines = {{byType ? QStringLiteral("ppDBSLedgerT") : QStringLiteral("ppDBSLedgerC"), m.tblSLedger},
-                          {QStringLiteral("ppDBPipelineT"), m.tblSLedgerT}};
-    data.pictures.insert(QStringLiteral("S_QTY"), Picture::Qty);
-    for (const char *amt : {"S_PRICE", "S_TOTAL", "Profit", "S_DISCOUNT", "NetPrice"})
-        data.pictures.insert(QLatin1String(amt), Picture::Amt);
-    data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
-    data.pictures.insert(QStringLiteral("S_Sales_Rebate"), Picture::Rat);
-    data.pictures.insert(QStringLiteral("ProfitMgn"), Picture::Rat);
-    const ReportInputs in = inputs();
-    const data::Dataset *lines = m.tblSLedger;
-    // The margin's variable is calculated at every line of a customer: the sum over the
-    // customer's lines is taken once per opening of them.
-    auto margin = std::make_shared<std::optional<QString>>();
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVSortCalc"), [in] { return in.captions.sort; }},
-                         {QStringLiteral("ppVariable1Calc"), [in] { return in.captions.dateFrom; }},
-                         {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.dateTo; }},
-                         {QStringLiteral("ppVariable3Calc"), [lines, margin] {
-                              if (!*margin)
-                                  *margin = customerMargin(*lines);
-                              return **margin;
-                          }}};
-    data.criteria = [in] { return in.criteria; };
-    QDialog *dialog = framework::analysis::createAnalysisReport(row, data);
-    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::rowsChanged,
-                        &data::Dataset::filterChanged})
-        QObject::connect(lines, signal, dialog, [margin] { margin->reset(); });
-    return dialog;
 }
 
 void TdlgDeliveryCustFilter::cbCustOnlyClick()
@@ -252,10 +251,11 @@ PresenceCheck TdlgDeliveryCustFilter::presenceCheck(const ExtractChoices &choice
     return {module().qryCheckStk, custCheckSql(choices.store)};
 }
 
-Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
+ExtractionOf<CustChoices> TdlgDeliveryCustFilter::extractChoices(const ExtractChoices &base)
 {
     const CustChoices c = custChoices(base);
-    parseRebateRate(rebate->text(), &m_rebateRate);  // checked by presenceCheck
+    TdmDeliveryCustFilter &m = module();
+    parseRebateRate(rebate->text(), &m.rebateRate);  // checked by presenceCheck
     const auto date = [](const QDate &d) {
         return platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), d.startOfDay());
     };
@@ -263,7 +263,6 @@ Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
     captions.sort = cbCustSort->currentText();
     captions.dateFrom = date(c.from);
     captions.dateTo = date(c.to);
-    TdmDeliveryCustFilter &m = module();
     const QString customers = custCustomerSql(c);
     const QString lines = custLineSql(c);
     session::showSqlMessage(customers);
@@ -277,7 +276,7 @@ Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
     m.tblClass->open();
     m.tblType->close();
     m.tblType->open();
-    return {m.tblCustomer, customers, captions};
+    return {{m.tblCustomer, customers, captions}, c};
 }
 
 }  // namespace sales

@@ -23,7 +23,7 @@ class TdmDeliveryCustFilter;
 
 inline constexpr const char *DeliveryCustTitle = "Sales/Delivery Report By Customer";
 
-class TdlgDeliveryCustFilter : public framework::filter::ModuleFilter<sales::TdmDeliveryCustFilter> {
+class TdlgDeliveryCustFilter : public framework::filter::FamilyFilter<TdmDeliveryCustFilter, CustChoices> {
     Q_OBJECT
 public:
     explicit TdlgDeliveryCustFilter(QWidget *parent = nullptr);
@@ -48,15 +48,13 @@ protected:
     // The dates and the rebate rate are checked before the presence of lines.
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The captions "Sort", "DateFrom" and "DateTo".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<CustChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
-    QDialog *createReport() override;
 
 private:
     void addChoices(QWidget *box);
 
     framework::filter::RangeDefaults m_defaults;
-    double m_rebateRate = 0;  // the rate of the last Extract
 };
 
 }  // namespace sales

@@ -47,6 +47,7 @@ struct ReportInputs {
     ReportCaptions captions;
     QString criteria;                 // "Filter Criteria :-" and its lines; empty when not printed
     QString clientFilter;             // the filter applied to the extracted rows
+    QString reportSql = {};           // where OK's ranges narrow the report's statement instead: that statement
 };
 
 // One caption's text for a report's calculation handler.

@@ -283,6 +283,7 @@ void TdlgExtractFilter::ApplyFilterCriteria()
     }
     m_inputs.criteria =
         m_def.criteriaAlways || session::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
+    m_inputs.reportSql = t.reportSql;
     applyClientFilter(t.clientFilter);
 }
 

@@ -82,6 +82,9 @@ struct FilterTexts {
     QString clientFilter;
     QString criteria;
     QString errors;
+    // A family whose ranges narrow its report's statement rather than the
+    // extracted rows: that statement (ReportInputs::reportSql).
+    QString reportSql = {};
 };
 
 // A family's data, made from its data module; its behaviour is in the hooks.

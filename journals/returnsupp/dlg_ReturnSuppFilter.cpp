@@ -81,10 +81,15 @@ ExtractFilterDefinition returnSuppDefinition(ReturnSuppModule &m)
     return d;
 }
 
+QDialog *returnSuppReport(ReturnSuppModule &m, const ReturnSuppChoices &, const ReportInputs &in)
+{
+    return new TdlgReturnSuppDoc(m, in);
+}
+
 }  // namespace
 
 TdlgReturnSuppFilter::TdlgReturnSuppFilter(QWidget *parent)
-    : ModuleFilter(std::make_unique<ReturnSuppModule>(), returnSuppDefinition, parent)
+    : FamilyFilter(std::make_unique<ReturnSuppModule>(), returnSuppReport, returnSuppDefinition, parent)
 {
     addChoices(choicesBox());
     cbSkuFilter = new QCheckBox(QStringLiteral("Sku Code"), ranges());
@@ -144,13 +149,12 @@ void TdlgReturnSuppFilter::addChoices(QWidget *box)
     box->layout()->addWidget(sorts);
 }
 
-Extraction TdlgReturnSuppFilter::extract(const ExtractChoices &extract)
+ExtractionOf<ReturnSuppChoices> TdlgReturnSuppFilter::extractChoices(const ExtractChoices &extract)
 {
     ReturnSuppChoices c = choices();
     c.store = extract.store;
     const ReturnSuppTexts t = returnSuppTexts(c);
-    return {module().qryReturnSupp, t.sql,
-            {.date = t.dateCaption, .sort = t.sortCaption, .store = t.storeCaption}};
+    return {{module().qryReturnSupp, t.sql, {.date = t.dateCaption, .sort = t.sortCaption, .store = t.storeCaption}}, c};
 }
 
 // "Sku Code" ticked: the item range replaces the supplier range.
@@ -158,8 +162,6 @@ QList<int> TdlgReturnSuppFilter::activeRanges() const
 {
     return cbSkuFilter->isChecked() ? QList<int>{SkuRange} : QList<int>{SupplierRange};
 }
-
-QDialog *TdlgReturnSuppFilter::createReport() { return new TdlgReturnSuppDoc(*this); }
 
 ReturnSuppChoices TdlgReturnSuppFilter::choices() const
 {
@@ -178,15 +180,14 @@ ReturnSuppChoices TdlgReturnSuppFilter::choices() const
 
 namespace {
 
-framework::ReportDialogConfig returnSuppReportConfig(TdlgReturnSuppFilter &filter)
+framework::ReportDialogConfig returnSuppReportConfig(ReturnSuppModule &m, const ReportInputs &in)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
     c.docName = QStringLiteral("Stock Return by Supplier");
     c.templateBaseName = QStringLiteral("Stock Return by Supplier");
     c.templateFolder = framework::TemplateFolder::Journal;
-    c.reports.push_back({QStringLiteral("ppReport1"), {{QStringLiteral("ppDBPipeline1"), filter.module().qryReturnSupp}}, {}, {}});
-    const framework::filter::ReportInputs in = filter.inputs();
+    c.reports.push_back({QStringLiteral("ppReport1"), {{QStringLiteral("ppDBPipeline1"), m.qryReturnSupp}}, {}, {}});
     c.captions = {{QStringLiteral("ppLabelStore"), [in] { return in.captions.store; }},
                   {QStringLiteral("ppLabelDate"), [in] { return in.captions.date; }},
                   {QStringLiteral("ppLabel3"), [] { return QString(); }},
@@ -196,7 +197,8 @@ framework::ReportDialogConfig returnSuppReportConfig(TdlgReturnSuppFilter &filte
 
 }  // namespace
 
-TdlgReturnSuppDoc::TdlgReturnSuppDoc(TdlgReturnSuppFilter &filter) : TdlgReport(returnSuppReportConfig(filter))
+TdlgReturnSuppDoc::TdlgReturnSuppDoc(ReturnSuppModule &module, const ReportInputs &inputs)
+    : TdlgReport(returnSuppReportConfig(module, inputs))
 {
     setObjectName(QStringLiteral("dlgReturnSuppDoc"));
 }

@@ -28,7 +28,7 @@ public:
     data::Dataset *qryReturnSupp = nullptr;  // one row per supplier and item
 };
 
-class TdlgReturnSuppFilter : public framework::filter::ModuleFilter<journals::ReturnSuppModule> {
+class TdlgReturnSuppFilter : public framework::filter::FamilyFilter<ReturnSuppModule, ReturnSuppChoices> {
     Q_OBJECT
 public:
     // Supplier range first, then the item range.
@@ -49,9 +49,8 @@ public:
 
 protected:
     // The query and the captions "Store", "Date" and "Sort".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ReturnSuppChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
-    QDialog *createReport() override;
 
 private:
     void addChoices(QWidget *box);
@@ -60,7 +59,7 @@ private:
 class TdlgReturnSuppDoc : public framework::TdlgReport {
     Q_OBJECT
 public:
-    explicit TdlgReturnSuppDoc(TdlgReturnSuppFilter &filter);  // reads its inputs()
+    TdlgReturnSuppDoc(ReturnSuppModule &module, const framework::filter::ReportInputs &inputs);
 };
 
 }  // namespace journals

@@ -93,9 +93,24 @@ QString lastCode(data::Dataset &list)
     return list.isEmpty() ? QString() : list.fieldByName(QStringLiteral("M_CODE")).asString();
 }
 
+QDialog *spReport(TdmSpSaleSchema &m, const SpSalesChoices &, const ReportInputs &in)
+{
+    const framework::analysis::AnalysisReportRow row{QStringLiteral("SpSaleSchema"), QLatin1String(SpSaleSchemaTitle),
+                                                     QStringLiteral("Sp Sales Schema"),
+                                                     framework::TemplateFolder::Misc, {}, {}};
+    framework::analysis::AnalysisReportData data;
+    data.dataset = m.QueryPdoxtblR;
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppDateRangeCalc"), [in] { return in.captions.period; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }}};
+    data.criteria = [in] { return in.criteria; };
+    return framework::analysis::createAnalysisReport(row, data);
+}
+
 }  // namespace
 
-TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent) : ModuleFilter(std::make_unique<TdmSpSaleSchema>(), [](TdmSpSaleSchema &m) { return spDefinition(m); }, parent)
+TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmSpSaleSchema>(), spReport, spDefinition, parent)
 {
     const PeriodAndSort choices = addPeriodAndSort(choicesBox());
     cbMonth = choices.month;
@@ -127,21 +142,6 @@ FilterTexts TdlgSpSaleSchemaFilter::filterTexts() const
     return spFilterTexts(cbFilter->isChecked(),
                          {v.value(GroupRange).from.toString(), v.value(GroupRange).to.toString(),
                           v.value(PersonRange).from.toString(), v.value(PersonRange).to.toString()});
-}
-
-QDialog *TdlgSpSaleSchemaFilter::createReport()
-{
-    const framework::analysis::AnalysisReportRow row{QStringLiteral("SpSaleSchema"), QLatin1String(SpSaleSchemaTitle),
-                                                     QStringLiteral("Sp Sales Schema"),
-                                                     framework::TemplateFolder::Misc, {}, {}};
-    framework::analysis::AnalysisReportData data;
-    data.dataset = module().QueryPdoxtblR;
-    const ReportInputs in = inputs();
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppDateRangeCalc"), [in] { return in.captions.period; }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }}};
-    data.criteria = [in] { return in.criteria; };
-    return framework::analysis::createAnalysisReport(row, data);
 }
 
 // One query for the sales, one for the brackets; the users and groups are the
@@ -192,7 +192,7 @@ QList<SpSchemaRow> TdlgSpSaleSchemaFilter::readRows(const SpSalesChoices &choice
     return spSchemaRows(sales, people, groupNames, brackets, choices.sortOrder);
 }
 
-Extraction TdlgSpSaleSchemaFilter::extract(const ExtractChoices &c)
+ExtractionOf<SpSalesChoices> TdlgSpSaleSchemaFilter::extractChoices(const ExtractChoices &c)
 {
     SpSalesChoices choices;
     choices.month = month();
@@ -225,7 +225,7 @@ Extraction TdlgSpSaleSchemaFilter::extract(const ExtractChoices &c)
         return {};
     }
     m_table->load(*m.QueryPdoxtblR);
-    return {m.QueryPdoxtblR, QString(), captions};
+    return {{m.QueryPdoxtblR, QString(), captions}, choices};
 }
 
 }  // namespace sales::salesperson

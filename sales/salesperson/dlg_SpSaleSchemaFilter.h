@@ -17,7 +17,7 @@ namespace sales::salesperson {
 
 class TdmSpSaleSchema;
 
-class TdlgSpSaleSchemaFilter : public framework::filter::ModuleFilter<sales::salesperson::TdmSpSaleSchema> {
+class TdlgSpSaleSchemaFilter : public framework::filter::FamilyFilter<TdmSpSaleSchema, SpSalesChoices> {
     Q_OBJECT
 public:
     // Creates the work table; a database error (or "Cannot create <folder>") propagates.
@@ -35,10 +35,9 @@ public:
 
 protected:
     // The captions "Period" and "Sort".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<SpSalesChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     framework::filter::FilterTexts filterTexts() const override;
-    QDialog *createReport() override;
 
 private:
     QList<SpSchemaRow> readRows(const SpSalesChoices &choices);

@@ -11,6 +11,7 @@
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "sales/daily/dlg_DailySalesFilter.h"
+#include "sales/daily/dm_DailySales.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -153,7 +154,7 @@ TEST(DailySalesFilter, RangesPriceLevelAndASupplierLogin)
         f.DateTimePicker1->setDate(QDate(2028, 3, 1));
         f.DateTimePicker2->setDate(QDate(2028, 2, 1));
         f.BitBtn1->click();
-        EXPECT_FALSE(f.qryDailySales->isOpen());
+        EXPECT_FALSE(f.module().qryDailySales->isOpen());
         ASSERT_EQ(env.messages.texts().size(), 1);
         EXPECT_TRUE(env.messages.texts()[0].contains("Date : Error !"));
     }

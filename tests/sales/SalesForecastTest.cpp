@@ -9,6 +9,7 @@
 #include "platform/data/Dataset.h"
 #include "sales/SalesLineRestriction.h"
 #include "sales/forecast/dlg_SalesForecastFilter.h"
+#include "sales/forecast/dm_SalesForecast.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,7 +180,7 @@ TEST(SalesForecastFilter, AllStoresRangeAndCriteria)
     AppEnvironment env(pos_sales_fixture::fixture());
     const QString text = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "all.pdf",
                                                      forecastFebruary([](TdlgSalesForecastFilter &f) {
-        f.storeBox->RadioButton1->setChecked(true);
+        f.storeBox->radio(framework::filter::StoreOption::All)->setChecked(true);
         f.CheckBox1->click();
         framework::filter::setRangeControlText(f.Panel1->from(0), "B1");
         framework::filter::setRangeControlText(f.Panel1->to(0), "B1");
@@ -205,7 +206,7 @@ TEST(SalesForecastFilter, BadPeriodsAndReversedRangesStopBeforeTheQuery)
     framework::filter::setRangeControlText(f.Panel1->from(0), "B2");
     framework::filter::setRangeControlText(f.Panel1->to(0), "B1");
     f.BitBtn1->click();
-    EXPECT_FALSE(f.QuerySales->isOpen());
+    EXPECT_FALSE(f.module().QuerySales->isOpen());
     const QStringList texts = env.messages.texts();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].contains("2028 or 1=1")) << texts[0].toStdString();
@@ -222,5 +223,5 @@ TEST(SalesForecastFilter, ASupplierLoginSeesOnlyItsOwnSales)
     EXPECT_FALSE(text.contains("Teas") || text.contains("B9")) << text.toStdString();
     // Its supplier list holds only itself.
     TdlgSalesForecastFilter supplier(family("Supplier"));
-    EXPECT_EQ(supplier.QueryCodes->recordCount(), 1);
+    EXPECT_EQ(supplier.module().QueryCodes->recordCount(), 1);
 }

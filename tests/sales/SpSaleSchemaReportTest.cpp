@@ -23,6 +23,7 @@
 
 using namespace sales::salesperson;
 using sales_fixture::inOrder;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -101,7 +102,7 @@ TEST(SpSaleSchemaReport, MonthFiguresGroupedInThePdf)
     AppEnvironment env(schemaFixture());
     const QString text = sales_fixture::printToPdf<TdlgSpSaleSchemaFilter>(
         env, SpSaleSchemaTitle, "schema.pdf", [](TdlgSpSaleSchemaFilter &f) {
-            f.storeBox()->RadioButton1->setChecked(true);
+            f.storeBox()->radio(StoreOption::All)->setChecked(true);
             f.rgSort->button(1)->setChecked(true);
         });
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
@@ -131,8 +132,8 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     TdlgSpSaleSchemaFilter f;
     EXPECT_EQ(f.workTable().filePath(), root + "/ANN/PDoxTbl.db");
     EXPECT_TRUE(QFile::exists(root + "/keep.txt"));
-    EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S01");
-    f.storeBox()->RadioButton2->setChecked(true);
+    EXPECT_EQ(f.storeBox()->combo(StoreOption::Store)->text(), "S01");
+    f.storeBox()->radio(StoreOption::Store)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
@@ -162,7 +163,7 @@ TEST(SpSaleSchemaReport, SupplierLoginSeesTheSalesOfItsItemsOnly)
 {
     AppEnvironment env(schemaFixture("SUP1"));
     TdlgSpSaleSchemaFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR), (QStringList{" 25 0 0", "SP1 600 1 6", "SP3 50 0 0"}));

@@ -24,6 +24,7 @@
 
 using namespace sales::wholesales;
 using namespace sales_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -97,7 +98,7 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
                                                              [](TdlgWholeSalesPLUFilter &f) {
         f.rbSummary->click();
         f.wwDBLookupCboTerms->setText("COD");
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
     });
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgWholeSalesPLUS");
     // C2's empty header terms take its COD: DO002 is cash. B9 is not in the brand list.
@@ -107,13 +108,13 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
     env.messages.clear();
 
     TdlgWholeSalesPLUFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.CbCustomerFilter->click();
     EXPECT_EQ(f.LookupCboClass2->text(), "K2") << "the last class";
     f.LookupCboClass1->setText("K1");
     f.LookupCboClass2->setText("K1");
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.QueryTmpWQPRD);
+    ASSERT_EQ(f.extracted(), f.module().QueryTmpWQPRD);
     EXPECT_FALSE(f.choicesBox()->isEnabled()) << "format, dates, customer filter and cash code are fixed";
     f.cbFilter->click();
     framework::filter::setRangeControlText(f.ranges()->from(0), "B9");
@@ -127,7 +128,7 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
     framework::filter::setRangeControlText(f.ranges()->from(0), "B1");
     framework::filter::setRangeControlText(f.ranges()->to(0), "B2");
     f.BitBtn1->click();
-    EXPECT_EQ(rows(*f.QueryTmpWQPRD, {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
+    EXPECT_EQ(rows(*f.module().QueryTmpWQPRD, {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
               (QList<QStringList>{{"B1", "Teas", "P1", "15", "0", "-50"}}));
     EXPECT_TRUE(f.inputs().criteria.startsWith("Customer Filter:-\r\nC/Class     : K1 To K1\r\n"));
 }
@@ -137,11 +138,29 @@ TEST(WholeSales, WithoutARangeTheReportShowsTheRowsTheExtractRead)
     AppEnvironment env(wholesalesFixture());
     TdlgWholeSalesPLUFilter f;
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.QueryTmpWQPRD);
+    ASSERT_EQ(f.extracted(), f.module().QueryTmpWQPRD);
     const quint64 sent = data::statementsSent();
     f.BitBtn1->click();
     EXPECT_EQ(data::statementsSent() - sent, 0u) << "the work table is not read again";
     EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgWholeSalesPLUD"});
+}
+
+// The format and the customer filter changed after Extract (locked on
+// screen, set here all the same) change nothing of the report OK makes.
+TEST(WholeSales, TheReportIsMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(wholesalesFixture());
+    TdlgWholeSalesPLUFilter f;
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.module().QueryTmpWQPRD);
+    f.rbSummary->setChecked(true);
+    f.CbCustomerFilter->setChecked(true);
+    f.LookupCboClass1->setText("K9");
+    f.LookupCboClass2->setText("K9");
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgWholeSalesPLUD"});
+    EXPECT_EQ(f.module().QueryTmpWQPRD->recordCount(), 3) << "no class filter: P1, P2 and the unknown item";
+    EXPECT_TRUE(f.inputs().criteria.isEmpty()) << f.inputs().criteria.toStdString();
 }
 
 TEST(WholeSales, TwoUsersKeepTheirOwnRowsAndAFailedRefillKeepsThePrevious)
@@ -185,14 +204,14 @@ TEST(WholeSales, ASupplierLoginSeesOnlyItsOwnItems)
     session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
     TdlgWholeSalesPLUFilter f;
     f.rbSummary->click();
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.BitBtn1->click();
     // Rice Bag (SUP2) and the item missing from the item master are left out; the locked brand
     // range ends at the last listed brand, so the gift cup of the unlisted B9 is left out too.
-    EXPECT_EQ(rows(*f.QueryTmpWQPRS, {"M_GROUPBY", "M_PRICETOTAL"}), (QList<QStringList>{{"B1", "85"}}));
-    EXPECT_TRUE(f.QueryTmpWQPRS->sqlText().contains("(Mas.M_SUPPLIER = 'SUP1')"));
+    EXPECT_EQ(rows(*f.module().QueryTmpWQPRS, {"M_GROUPBY", "M_PRICETOTAL"}), (QList<QStringList>{{"B1", "85"}}));
+    EXPECT_TRUE(f.module().QueryTmpWQPRS->sqlText().contains("(Mas.M_SUPPLIER = 'SUP1')"));
     session::setUserRestriction({});
 }
 
