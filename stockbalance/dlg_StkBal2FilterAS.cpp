@@ -58,7 +58,7 @@ private:
 namespace {
 
 
-QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const ReportInputs &inputs)
+QDialog *createAsReport(AsByStoreModule &module, const AsByStoreChoices &choices, const ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
@@ -67,15 +67,15 @@ QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const Repo
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalAS");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalAS"), balances};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalAS"), module.QueryAS};
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
-    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [inputs] { return inputs.captions.period; }},
-                      {QStringLiteral("MemoStatusTextCalc"), [inputs] { return inputs.captions.balance; }},
-                      {QStringLiteral("MemoGroupTextCalc"), [inputs] { return inputs.captions.group; }},
-                      {QStringLiteral("MemoStoreTextCalc"), [inputs] { return inputs.captions.store; }}};
+    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("MemoStatusTextCalc"), captionOf(inputs, &ReportCaptions::balance)},
+                      {QStringLiteral("MemoGroupTextCalc"), captionOf(inputs, &ReportCaptions::group)},
+                      {QStringLiteral("MemoStoreTextCalc"), captionOf(inputs, &ReportCaptions::store)}};
     c.headingLabel = QStringLiteral("LblName");
-    c.customise = [grouping](report::Report &r) {
+    c.customise = [grouping = choices.grouping](report::Report &r) {
         if (auto *heading = r.component<report::Label>(QStringLiteral("ppLabel1")))
             heading->caption = asColumnHeading(grouping, heading->caption);
     };
@@ -100,7 +100,8 @@ QString asColumnHeading(AsGrouping grouping, const QString &caption)
     return (grouping == AsGrouping::Size ? QStringLiteral("SIZE ") : QStringLiteral("ATTRIBUTE ")) + caption;
 }
 
-TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : ModuleFilter(std::make_unique<AsByStoreModule>(), [](AsByStoreModule &m) { return asDefinition(m); }, parent)
+TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent)
+    : FamilyFilter(std::make_unique<AsByStoreModule>(), createAsReport, asDefinition, parent)
 {
     QWidget *box = choicesBox();
     auto *panel = new QWidget(box);
@@ -118,27 +119,20 @@ TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : ModuleFilter(std::ma
     cbFilter->parentWidget()->hide();
 }
 
-Extraction TdlgStkBal2FilterAS::extract(const ExtractChoices &choices)
+ExtractionOf<AsByStoreChoices> TdlgStkBal2FilterAS::extractChoices(const ExtractChoices &choices)
 {
     AsByStoreChoices c;
-    c.grouping = grouping();
+    c.grouping = groupBy->currentIndex() == 1 ? AsGrouping::Size : AsGrouping::Attribute;
     c.period = Period(qBound(0, period->currentIndex(), 2));
     c.balanceStatus = qBound(0, balanceStatus->currentIndex(), 6);
     c.store = choices.store;
     c.restrictionTerm = itemRestrictionTerm(choices.restriction, data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
     const AsByStoreCaptions t = asByStoreCaptions(c);
-    return {QueryAS(), asByStoreSql(c),
-            {.period = t.period, .balance = t.status, .store = t.store, .group = t.group}};
+    return {{QueryAS(), asByStoreSql(c), {.period = t.period, .balance = t.status, .store = t.store, .group = t.group}},
+            c};
 }
 
 QString TdlgStkBal2FilterAS::openErrorText(const QString &error, const QString &) const { return error; }
-
-QDialog *TdlgStkBal2FilterAS::createReport() { return createAsReport(QueryAS(), grouping(), inputs()); }
-
-AsGrouping TdlgStkBal2FilterAS::grouping() const
-{
-    return groupBy->currentIndex() == 1 ? AsGrouping::Size : AsGrouping::Attribute;
-}
 
 data::Dataset *TdlgStkBal2FilterAS::QueryAS() const { return module().QueryAS; }
 

@@ -13,14 +13,13 @@ namespace stockbalance {
 
 class AsByStoreModule;
 
-class TdlgStkBal2FilterAS : public framework::filter::ModuleFilter<AsByStoreModule> {
+class TdlgStkBal2FilterAS : public framework::filter::FamilyFilter<AsByStoreModule, AsByStoreChoices> {
     Q_OBJECT
 public:
     // Connects the system database and opens the store and region lists; a
     // database error propagates.
     explicit TdlgStkBal2FilterAS(QWidget *parent = nullptr);
 
-    AsGrouping grouping() const;
     data::Dataset *QueryAS() const;
 
     // objectNames: ComboBoxPeriod, ComboBoxStatus, ComboBox1
@@ -29,12 +28,11 @@ public:
     QComboBox *groupBy = nullptr;
 
 protected:
-    // The statement of the choices; captions "Group", "Period", "Balance"
-    // and "Store" as the report prints them.
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // The statement of the choices; captions group, period, balance and
+    // store as the report prints them.
+    framework::filter::ExtractionOf<AsByStoreChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     // A database error (a table the database lacks) is shown as the server gives it.
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 };
 
 // "ATTRIBUTE DESCRIPTION" or "SIZE DESCRIPTION": the detail heading of the

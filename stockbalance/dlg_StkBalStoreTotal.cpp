@@ -33,7 +33,8 @@ ExtractRange totalRange(const char *label, const char *from, const char *to, con
             list};
 }
 
-QDialog *createTotalReport(data::Dataset *totals, const ReportInputs &inputs)
+// The totals are the extraction's rows: the choices add nothing to the report.
+QDialog *createTotalReport(TdmStkBalFilter &module, const StoreTotalChoices &, const ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
@@ -42,15 +43,15 @@ QDialog *createTotalReport(data::Dataset *totals, const ReportInputs &inputs)
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalStoreTotal");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalStoreTotal"), totals};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalStoreTotal"), module.qryBalStoreTotal};
     rc.formats = {{QStringLiteral("ppDBTextBalance"), framework::Picture::Qty},
                   {QStringLiteral("ppDBCalcGroupBalance"), framework::Picture::Qty},
                   {QStringLiteral("ppDBCalcBalance"), framework::Picture::Qty},
                   {QStringLiteral("ppDBTextCost"), framework::Picture::Cos}};
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.captions.period; }},
-                      {QStringLiteral("ppVariable1Calc"), [inputs] { return inputs.captions.balance; }},
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("ppVariable1Calc"), captionOf(inputs, &ReportCaptions::balance)},
                       {QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }}};
     c.filterCriteria = [inputs] { return inputs.criteria; };
     auto *dialog = new framework::TdlgReport(std::move(c));
@@ -88,7 +89,7 @@ LevelRangeMap totalLevels()
 }  // namespace
 
 TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent)
-    : ModuleFilter(std::make_unique<TdmStkBalFilter>(), [](TdmStkBalFilter &m) { return totalDefinition(m); }, parent), m_levels(totalLevels())
+    : FamilyFilter(std::make_unique<TdmStkBalFilter>(), createTotalReport, totalDefinition, parent), m_levels(totalLevels())
 {
     QWidget *box = choicesBox();
     groupBy = choiceRow(box, QStringLiteral("Period"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
@@ -175,16 +176,15 @@ QList<int> TdlgStkBalFilterStoreTotal::activeRanges() const
     return {BrandTotal, CategoryTotal, GroupTotal, DepartmentTotal};
 }
 
-Extraction TdlgStkBalFilterStoreTotal::extract(const ExtractChoices &extract)
+ExtractionOf<StoreTotalChoices> TdlgStkBalFilterStoreTotal::extractChoices(const ExtractChoices &extract)
 {
     StoreTotalChoices c = choices();
     if (extract.store.scope == StoreScope::Store)
         c.store = extract.store.code;
     c.restrictionTerm = restrictionSqlTerm(Grouping::Brand, extract.restriction);
-    return {module().qryBalStoreTotal, storeTotalSql(c),
-            {.period = periodCaption(c.period), .balance = balanceCaption(c.balanceStatus)}};
+    return {{module().qryBalStoreTotal, storeTotalSql(c),
+             {.period = periodCaption(c.period), .balance = balanceCaption(c.balanceStatus)}},
+            c};
 }
-
-QDialog *TdlgStkBalFilterStoreTotal::createReport() { return createTotalReport(module().qryBalStoreTotal, inputs()); }
 
 }  // namespace stockbalance

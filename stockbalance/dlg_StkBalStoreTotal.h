@@ -19,7 +19,7 @@ namespace stockbalance {
 
 class TdmStkBalFilter;
 
-class TdlgStkBalFilterStoreTotal : public framework::filter::ModuleFilter<TdmStkBalFilter> {
+class TdlgStkBalFilterStoreTotal : public framework::filter::FamilyFilter<TdmStkBalFilter, StoreTotalChoices> {
     Q_OBJECT
 public:
     explicit TdlgStkBalFilterStoreTotal(QWidget *parent = nullptr);
@@ -38,13 +38,12 @@ public:
 
 protected:
     // The totals of the choices; captions "Period" and "Balance".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<StoreTotalChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
     // The chosen store's code, or "All Store".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The ranges narrow the printed rows as in the balance filter.
     QList<int> activeRanges() const override;
     framework::filter::OwnRangeText ownRange() const override;
-    QDialog *createReport() override;
 
 private:
     framework::filter::LevelRanges m_levels;

@@ -139,17 +139,33 @@ ExtractFilterDefinition newDefinition(NewBalanceModule &m)
 
 // --- the report dialog ---------------------------------------------------------
 
-QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, const ReportInputs &inputs)
+// The rows' figures of the extracted cost base and currency.
+void setNewBalanceFigures(data::Dataset &d, CostBase cost, const CurrencyRate &rate)
+{
+    auto value = [&d](const char *name) { return d.fieldByName(QLatin1String(name)).asFloat(); };
+    const NewBalanceRow row{value("S_BALANCE"), value("M_UNITCOST"), value("S_AVGCOST"), value("S_TRANSIT_IN"),
+                            value("S_TRANSIT_OUT")};
+    const NewBalanceFigures f = newBalanceFigures(row, cost, rate);
+    d.fieldByName(QStringLiteral("TotalCostCalc")).setValue(f.totalCost);
+    d.fieldByName(QStringLiteral("PrintCost")).setValue(f.printCost);
+    d.fieldByName(QStringLiteral("S_BALANCE_REAL")).setValue(f.balanceReal);
+    d.fieldByName(QStringLiteral("S_TTLCOST")).setValue(rate.code);
+    d.fieldByName(QStringLiteral("S_TTLCOST_LOCAL")).setValue(rate.local);
+    d.fieldByName(QStringLiteral("S_TTLCOST_FOREIGN")).setValue(rate.foreign);
+    d.fieldByName(QStringLiteral("S_TTLCOST_CALC_ON")).setValue(f.convertedCost);
+}
+
+QDialog *createNewBalanceReport(NewBalanceModule &module, const NewBalanceChoices &choices, const ReportInputs &inputs)
 {
     using framework::Picture;
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
-    c.docName = newBalanceDocName(grouping);
+    c.docName = newBalanceDocName(choices.grouping);
     c.templateBaseName = c.docName;
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalB");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalB"), balance};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalB"), module.wwQueryStkBal};
     for (const char *name : {"ppDBTextCmIn", "ppDBTextCmOut", "ppDBTextQty", "ppDBCalcGroupCmIn", "ppDBCalcGroupCmOut",
                              "ppDBCalcGroupQty", "ppDBCalcCmIn", "ppDBCalcCmOut", "ppDBCalcQty"})
         rc.formats << framework::FormatBinding{QLatin1String(name), Picture::Qty};
@@ -158,10 +174,10 @@ QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, co
     rc.previewHandler = QStringLiteral("ppRStkBalBPreviewFormCreate");
     c.reports.push_back(rc);
     c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }},
-                      {QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.captions.period; }},
-                      {QStringLiteral("ppVariable2Calc"), [inputs] { return inputs.captions.sort; }},
-                      {QStringLiteral("ppVariable1Calc"), [inputs] { return inputs.captions.balance; }},
-                      {QStringLiteral("ppVariable10Calc"), [inputs] { return inputs.captions.costBase; }}};
+                      {QStringLiteral("ppVPeriodCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("ppVariable2Calc"), captionOf(inputs, &ReportCaptions::sort)},
+                      {QStringLiteral("ppVariable1Calc"), captionOf(inputs, &ReportCaptions::balance)},
+                      {QStringLiteral("ppVariable10Calc"), captionOf(inputs, &ReportCaptions::costBase)}};
     c.filterCriteria = [inputs] { return inputs.criteria; };
     auto *dialog = new framework::TdlgReport(std::move(c));
     dialog->setObjectName(QStringLiteral("dlgStkBalN"));
@@ -170,15 +186,15 @@ QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, co
 
 }  // namespace
 
-TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : ModuleFilter(std::make_unique<NewBalanceModule>(), [](NewBalanceModule &m) { return newDefinition(m); }, parent)
+TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent)
+    : FamilyFilter(std::make_unique<NewBalanceModule>(), createNewBalanceReport, newDefinition, parent)
 {
     addChoices();
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbPluOnly, SkuRange, 4);
     // Every store or region is chosen by name: "All Store" is never offered.
-    storeBox()->RadioButton1->setEnabled(false);
-    wwQueryStkBal()->setOnCalcFields([this](data::Dataset &row) { calcFields(row); });
+    storeBox()->radio(StoreOption::All)->setEnabled(false);
 
     setRangeDefaults();
     cbPluOnlyClick();
@@ -254,18 +270,6 @@ void TdlgStkBalFilterN::addChoices()
 }
 
 data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return module().wwQueryStkBal; }
-
-NewGrouping TdlgStkBalFilterN::grouping() const { return NewGrouping(qBound(0, cbGroup->currentIndex(), 4)); }
-
-CostBase TdlgStkBalFilterN::costBase() const
-{
-    return cbCostCalc->currentText().toUpper() == u"UNIT COST" ? CostBase::Unit : CostBase::Average;
-}
-
-CurrencyRate TdlgStkBalFilterN::currency() const
-{
-    return {cbTotlCalcOn->currentText().trimmed(), edtLocal->text().toDouble(), edtForeign->text().toDouble()};
-}
 
 void TdlgStkBalFilterN::setRangeDefaults()
 {
@@ -394,24 +398,31 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
         platform::Messages::error(failure);
 }
 
-Extraction TdlgStkBalFilterN::extract(const ExtractChoices &extract)
+ExtractionOf<NewBalanceChoices> TdlgStkBalFilterN::extractChoices(const ExtractChoices &extract)
 {
     NewBalanceChoices c;
     c.period = Period(qBound(0, cbPeriod->currentIndex(), 2));
     c.stockOnly = cbStkOnly->isChecked();
     c.balanceStatus = qBound(0, balanceStatus->currentIndex(), 6);
     c.sort = qBound(0, cbSort->currentIndex(), 1);
-    c.grouping = grouping();
+    c.grouping = NewGrouping(qBound(0, cbGroup->currentIndex(), 4));
     c.store = extract.store;
     c.restrictionTerm = itemRestrictionTerm(extract.restriction, QStringLiteral("\":NewStkBalApp:MAS_STOCK_SUPP\""));
+    c.cost = cbCostCalc->currentText().toUpper() == u"UNIT COST" ? CostBase::Unit : CostBase::Average;
     cbTotlCalcOnCloseUp();
+    c.currency = {cbTotlCalcOn->currentText().trimmed(), edtLocal->text().toDouble(), edtForeign->text().toDouble()};
     const QString sql = newBalanceSql(c);
     log->setPlainText(sql);
     data::Dataset *balance = wwQueryStkBal();
     balance->close();
     balance->setDatabaseName(c.stockOnly ? StkDb : QString());
-    return {balance, sql,
-            {.period = cbPeriod->currentText(), .balance = balanceStatus->currentText(), .sort = cbSort->currentText(), .costBase = cbCostCalc->currentText()}};
+    balance->setOnCalcFields([cost = c.cost, rate = c.currency](data::Dataset &row) { setNewBalanceFigures(row, cost, rate); });
+    return {{balance, sql,
+             {.period = cbPeriod->currentText(),
+              .balance = balanceStatus->currentText(),
+              .sort = cbSort->currentText(),
+              .costBase = cbCostCalc->currentText()}},
+            c};
 }
 
 QString TdlgStkBalFilterN::storeCaption(const StoreChoice &choice, const QString &) const
@@ -440,25 +451,6 @@ FilterTexts TdlgStkBalFilterN::filterTexts() const
 QString TdlgStkBalFilterN::openErrorText(const QString &error, const QString &sql) const
 {
     return error + QStringLiteral("\n\r") + sql;
-}
-
-QDialog *TdlgStkBalFilterN::createReport() { return createNewBalanceReport(grouping(), wwQueryStkBal(), inputs()); }
-
-
-void TdlgStkBalFilterN::calcFields(data::Dataset &d) const
-{
-    auto value = [&d](const char *name) { return d.fieldByName(QLatin1String(name)).asFloat(); };
-    const NewBalanceRow row{value("S_BALANCE"), value("M_UNITCOST"), value("S_AVGCOST"), value("S_TRANSIT_IN"),
-                            value("S_TRANSIT_OUT")};
-    const CurrencyRate rate = currency();
-    const NewBalanceFigures f = newBalanceFigures(row, costBase(), rate);
-    d.fieldByName(QStringLiteral("TotalCostCalc")).setValue(f.totalCost);
-    d.fieldByName(QStringLiteral("PrintCost")).setValue(f.printCost);
-    d.fieldByName(QStringLiteral("S_BALANCE_REAL")).setValue(f.balanceReal);
-    d.fieldByName(QStringLiteral("S_TTLCOST")).setValue(rate.code);
-    d.fieldByName(QStringLiteral("S_TTLCOST_LOCAL")).setValue(rate.local);
-    d.fieldByName(QStringLiteral("S_TTLCOST_FOREIGN")).setValue(rate.foreign);
-    d.fieldByName(QStringLiteral("S_TTLCOST_CALC_ON")).setValue(f.convertedCost);
 }
 
 }  // namespace stockbalance

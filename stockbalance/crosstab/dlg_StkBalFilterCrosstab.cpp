@@ -78,7 +78,9 @@ LevelRangeMap crossLevels(Shape shape)
 }  // namespace
 
 TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
-    : ModuleFilter(std::make_unique<TdmStkBalFilter>(), [&](TdmStkBalFilter &m) { return crossDefinition(m, shape); }, parent), m_shape(shape), m_levels(crossLevels(shape))
+    : FamilyFilter(std::make_unique<TdmStkBalFilter>(), createCrosstabReport,
+                   [shape](TdmStkBalFilter &m) { return crossDefinition(m, shape); }, parent),
+      m_shape(shape), m_levels(crossLevels(shape))
 {
     const bool ms = shape == Shape::MultiStore;
     addChoices();
@@ -113,7 +115,7 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         Label14 = new QLabel(this);
         Label14->setObjectName(QStringLiteral("Label14"));
         layout()->addWidget(Label14);
-        for (QRadioButton *b : {storeBox->RadioButton1, storeBox->RadioButton3})
+        for (QRadioButton *b : {storeBox->radio(StoreOption::All), storeBox->radio(StoreOption::Region)})
             connect(b, &QRadioButton::toggled, this, [this] { storeChoiceChanged(); });
         storeChoiceChanged();
         cxButton1->installEventFilter(this);
@@ -203,11 +205,10 @@ CrossGrouping TdlgStkBalCrosstabFilter::grouping() const
     return CrossGrouping(qBound(0, groupBy->currentIndex(), m_shape == Shape::MultiStore ? 4 : 5));
 }
 
-ValueKind TdlgStkBalCrosstabFilter::kind() const { return valueKind(withPrice->isChecked(), withCost->isChecked()); }
-
 bool TdlgStkBalCrosstabFilter::gridViewAllowed() const
 {
-    return cbConsole && cbConsole->isChecked() && withPrice->isChecked() && withCost->isChecked();
+    const CrossChoices &c = extractedChoices();
+    return c.consolidate && c.kind == ValueKind::PriceCost;
 }
 
 bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
@@ -221,7 +222,7 @@ bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
 
 void TdlgStkBalCrosstabFilter::storeChoiceChanged()
 {
-    const bool region = storeBox()->RadioButton3->isChecked();
+    const bool region = storeBox()->radio(StoreOption::Region)->isChecked();
     CheckBox6->setEnabled(region);
     if (!region)
         CheckBox6->setChecked(false);
@@ -237,7 +238,7 @@ CrossChoices TdlgStkBalCrosstabFilter::choices() const
     CrossChoices c;
     c.shape = m_shape;
     c.grouping = grouping();
-    c.kind = kind();
+    c.kind = valueKind(withPrice->isChecked(), withCost->isChecked());
     if (codeColumn)
         c.codeColumn = codeColumn->currentText();
     c.period = Period(qBound(0, period->currentIndex(), 2));
@@ -254,7 +255,7 @@ PresenceCheck TdlgStkBalCrosstabFilter::presenceCheck(const ExtractChoices &extr
     return {module().qryCheckStk, presenceCheckSql(choices().period, extract.store)};
 }
 
-Extraction TdlgStkBalCrosstabFilter::extract(const ExtractChoices &extract)
+ExtractionOf<CrossChoices> TdlgStkBalCrosstabFilter::extractChoices(const ExtractChoices &extract)
 {
     TdmStkBalFilter::resetQueries(module().crosstabQueries());
     CrossChoices c = choices();
@@ -265,13 +266,11 @@ Extraction TdlgStkBalCrosstabFilter::extract(const ExtractChoices &extract)
     c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, extract.restriction);
     const QString sql = crossBalanceSql(c);
     session::showSqlMessage(sql);
-    const QString name = crossQueryName(m_shape, c.kind);
-    data::Dataset *query = nullptr;
-    for (data::Dataset *q : module().crosstabQueries())
-        if (q->objectName() == name)
-            query = q;
-    return {query, sql,
-            {.period = periodCaption(c.period), .balance = balanceCaption(c.balanceStatus), .priceLevel = module().priceLevelCaption(c.priceLevel)}};
+    return {{module().balanceQuery(crossQueryName(m_shape, c.kind)), sql,
+             {.period = periodCaption(c.period),
+              .balance = balanceCaption(c.balanceStatus),
+              .priceLevel = module().priceLevelCaption(c.priceLevel)}},
+            c};
 }
 
 FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
@@ -290,22 +289,6 @@ FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
     return {t.clientFilter, t.criteria, t.errors};
 }
 
-QDialog *TdlgStkBalCrosstabFilter::createReport() { return rowsFitReport() ? createCrosstabReport(*this) : nullptr; }
-
-bool TdlgStkBalCrosstabFilter::rowsFitReport() const
-{
-    const int rows = extracted() ? extracted()->recordCount() : 0;
-    if (rows == 0) {
-        platform::Messages::information(noDataFoundText());
-        return false;
-    }
-    if (m_shape == Shape::MultiStore && cbFilter->isChecked() && rows == 1) {
-        platform::Messages::information(QStringLiteral("Report Must Have Two Or More Records To Load"));
-        return false;
-    }
-    return true;
-}
-
 void TdlgStkBalCrosstabFilter::cxButton1Click()
 {
     Label14->setText(QStringLiteral("*** Please Wait ***"));
@@ -318,7 +301,7 @@ void TdlgStkBalCrosstabFilter::cxButton1Click()
     });
     ApplyFilterCriteria();
     TdlgStkBalGridView_Store grid;
-    grid.ShowData(module().qryBalMSCP);
+    grid.ShowData(extracted());
 }
 
 namespace {

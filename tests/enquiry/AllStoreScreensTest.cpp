@@ -289,11 +289,11 @@ TEST(StockAreaTurnOverEnquiry, RatesFootersAndStoreExclusion)
     EXPECT_EQ(shown(w, "edtTotalBalWHS"), "78.000");
 
     // The totals are worked out once per move, however often the header reads them.
-    const int computed = w->dm()->totalsComputed();
+    const int computed = w->module().totalsComputed();
     w->fcImageBtn3->click();
     for (int i = 0; i < 5; ++i)
         w->findChild<FieldEdit *>("edtTotalBal")->refresh();
-    EXPECT_EQ(w->dm()->totalsComputed(), computed + 1);
+    EXPECT_EQ(w->module().totalsComputed(), computed + 1);
     w->fcImageBtn1->click();
 
     // Leaving S2 out: its rows, the footers and the totals at once; kept while browsing.
@@ -378,10 +378,10 @@ TEST(StockAreaSalesEnquiry, ABrandLinkedUserSeesOnlyTheLinkedBrands)
     } restricted;
     QPointer<TfrmAllStoreEnq> w = new TfrmAllStoreEnq(stockSaleScreen());
     w->show();
-    EXPECT_EQ(w->dm()->tblStock->recordCount(), 1);
+    EXPECT_EQ(w->module().tblStock->recordCount(), 1);
     EXPECT_EQ(shown(w, "edtM_PLUCODE"), "P3");
     EXPECT_EQ(shown(w, "edtBrandDesc"), "Grainy");
-    EXPECT_EQ(w->dm()->tblBrand->recordCount(), 1) << "the brand list holds the linked brand only";
+    EXPECT_EQ(w->module().tblBrand->recordCount(), 1) << "the brand list holds the linked brand only";
     closeWindow(w);
 }
 

@@ -240,19 +240,19 @@ TEST(StockMovementEnquiry, SupplierSeesAndSearchesOnlyItsItems)
     QPointer<TfrmStockMoveEnq> w = new TfrmStockMoveEnq;
     w->show();
     EXPECT_EQ(shown(w, "edtM_PLUCODE"), "R5");
-    EXPECT_EQ(w->dm()->tblStock->recordCount(), 1);
+    EXPECT_EQ(w->module().tblStock->recordCount(), 1);
 
     // The search list holds only the supplier's item.
     QStringList listed;
     env.messages.onNextModal([&](QDialog *) {
-        data::Dataset *list = w->dm()->qqryStock;
+        data::Dataset *list = w->module().qqryStock;
         for (list->first(); !list->eof(); list->next())
             listed << list->fieldByName("M_PLUCODE").asString();
         return int(QDialog::Rejected);
     });
     w->fcImageBtn7->click();
     EXPECT_EQ(listed, QStringList{"R5"});
-    EXPECT_EQ(w->dm()->qqryStock->objectName(), "qryStock");
+    EXPECT_EQ(w->module().qqryStock->objectName(), "qryStock");
 
     EXPECT_EQ([&] {
         w->wwDBEditFind->setText("123");
@@ -339,7 +339,7 @@ TEST(EnquiryFrame, EveryWidgetIsGoneBeforeTheModuleFreesTheDatasets)
             children.append(c);
         ASSERT_GT(children.size(), 3) << name;
         int aliveWhenModuleWent = -1;
-        QObject::connect(w->module(), &QObject::destroyed, [&] {
+        QObject::connect(&w->module(), &QObject::destroyed, [&] {
             aliveWhenModuleWent = int(std::count_if(children.begin(), children.end(),
                                                     [](const QPointer<QWidget> &c) { return !c.isNull(); }));
         });

@@ -368,8 +368,8 @@ TEST(StockCardEnquiry, DrillDownShowsPricesSuppliersAndLastDates)
     w->BitBtn4->click();
     EXPECT_EQ(seen, (QStringList{"Price Linkage", "1", "Retail", "2.4692", "9.90", "Supplier Linkage", "SUP1",
                                  "Leaf Co", "Last Information", "1", "0", "20/11/2025"}));
-    EXPECT_FALSE(w->dm()->qryPrice->isOpen()) << "read anew by the next drill-down";
-    EXPECT_FALSE(w->dm()->qryStockSupp->isOpen());
+    EXPECT_FALSE(w->module().qryPrice->isOpen()) << "read anew by the next drill-down";
+    EXPECT_FALSE(w->module().qryStockSupp->isOpen());
     closeWindow(w);
 }
 

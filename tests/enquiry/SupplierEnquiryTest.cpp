@@ -231,7 +231,7 @@ TEST(SupplierReturnHistoryEnquiry, ReturnLinesNarrowedByStoreAndSupplier)
         w->show();
         showNovember(w.data());
         w->ChangeStore();
-        data::Dataset *lines = w->dm()->tblSLedger;
+        data::Dataset *lines = w->module().tblSLedger;
         const struct {
             const char *code, *desc, *shown;
         } classes[] = {{"edtM_BRAND", "edtBrandDesc", "brand one"},

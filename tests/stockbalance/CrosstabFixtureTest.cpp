@@ -7,6 +7,7 @@
 #include "AppEnvironment.h"
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
+#include "ReportDocument.h"
 
 #include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
@@ -35,6 +36,7 @@
 
 using namespace stockbalance;
 using namespace stockbalance::crosstab;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -165,8 +167,8 @@ TEST(CrosstabFixture, MultiStoreCrosstabSumsCellsSubtotalsAndGrandTotalsInThePdf
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("multistore.pdf");
     open("Stock Balance Report - Multi Store", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
-        EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "All Store by default";
-        EXPECT_EQ(f.storeBox()->RadioButton2, nullptr) << "no single store";
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::All)->isChecked()) << "All Store by default";
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::Store), nullptr) << "no single store";
         EXPECT_EQ(f.CheckBox6->text(), "Included S1");
         f.cbFilter->setEnabled(true);
         f.BitBtn3->click();
@@ -191,8 +193,8 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
 {
     AppEnvironment env(fixture());
     TdlgStkBalCrosstabFilter f(Shape::MultiStore);
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.CheckBox6->setChecked(true);  // S1 besides S10, whose code holds "S1"
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.module().qryBalMS);
@@ -242,6 +244,48 @@ TEST(CrosstabFixture, OkRefusesOneRowAndNoRowAndARangeErrorLeavesTheGridUsable)
     EXPECT_TRUE(f.Label14->text().isEmpty());
 }
 
+// Controls changed after Extract (locked on screen, set here all the same)
+// change nothing of what OK and Grid View show: both shapes' report is the
+// dialog and document of the extracted grouping and values.
+TEST(CrosstabFixture, TheReportAndTheGridAreMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(fixture());
+    const struct {
+        Shape shape;
+        QString dialog;
+        QString document;
+    } cases[] = {
+        {Shape::MultiStore, "dlgStkBalBStore", "Stock Balance Multi Store By Brand With Price && Cost - Linear"},
+        {Shape::AttributeSize, "dlgStkBalBAS", "Stock Balance AS By Brand With Price && Cost - Linear"},
+    };
+    for (const auto &c : cases) {
+        env.messages.clear();
+        TdlgStkBalCrosstabFilter f(c.shape);
+        if (f.cbConsole)
+            f.cbConsole->setChecked(true);
+        f.withPrice->setChecked(true);
+        f.withCost->setChecked(true);
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr) << c.dialog.toStdString();
+        f.groupBy->setCurrentIndex(int(CrossGrouping::Category));
+        f.withPrice->setChecked(false);
+        f.withCost->setChecked(false);
+        if (f.cbConsole)
+            f.cbConsole->setChecked(false);
+        const std::shared_ptr<QString> document = nextReportDocument(env.messages);
+        f.BitBtn1->click();
+        EXPECT_EQ(env.messages.modalNames(), QStringList{c.dialog});
+        EXPECT_EQ(*document, c.document);
+        if (c.shape != Shape::MultiStore)
+            continue;
+        f.cxButton1->click();
+        f.cxButton1->click();
+        EXPECT_EQ(env.messages.modalNames(),
+                  (QStringList{c.dialog, "dlgStkBalGridView_Store", "dlgStkBalGridView_Store"}))
+            << "Grid View stays usable after a run";
+    }
+}
+
 TEST(CrosstabFixture, GridViewGroupsTotalsAndExportReadBackByAnotherReader)
 {
     AppEnvironment env(fixture());
@@ -284,8 +328,8 @@ TEST(CrosstabFixture, AttributeSizeCrosstabBySizeAndTheDocumentNames)
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("as.pdf");
     open("Stock Balance Report - Attribute & Size", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
-        EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked()) << "Select By Store by default";
-        f.storeBox()->RadioButton1->setChecked(true);
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::Store)->isChecked()) << "Select By Store by default";
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         f.withPrice->setChecked(true);
         f.withCost->setChecked(true);
     });
@@ -356,7 +400,7 @@ TEST(CrosstabFixture, MultiStoreExtractionSendsAFixedNumberOfStatements)
         EXPECT_NE(f, nullptr);
         if (!f)
             return int(QDialog::Rejected);
-        for (QRadioButton *choice : {f->storeBox()->RadioButton1, f->storeBox()->RadioButton3}) {
+        for (QRadioButton *choice : {f->storeBox()->radio(StoreOption::All), f->storeBox()->radio(StoreOption::Region)}) {
             choice->click();
             const quint64 before = data::Connection::statementsSent();
             f->BitBtn3->click();

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace stockbalance;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -84,7 +85,7 @@ AppEnvironment::Builder fixture(int linkType = 0, const QString &supplierLogin =
 
 void allStoresAverage(TdlgStkBalFilter &f)
 {
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.costBase->setCurrentIndex(1);
 }
 
@@ -196,8 +197,8 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
 
     f.BitBtn4->click();
     f.withPrice->setChecked(false);
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.balanceStatus->setCurrentIndex(2);  // Show (0) Balance
     f.BitBtn3->click();
     EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
@@ -209,12 +210,12 @@ TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
 {
     AppEnvironment env(fixture());
     TdlgStkBalFilter f(BalanceMode::Balance);
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("EMPTY");
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
     f.period->setCurrentIndex(1);  // Last Month: no rows
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
     EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store.",
@@ -282,9 +283,9 @@ TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
     const QString pdf = env.dir.file("take.pdf");
     toPdf(env, "Stock Take Listing", pdf, [](TdlgStkBalFilter &f) {
         // One store at a time: neither all stores nor a region is offered.
-        EXPECT_EQ(f.storeBox()->RadioButton1, nullptr);
-        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr);
-        EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked());
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::All), nullptr);
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::Region), nullptr);
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::Store)->isChecked());
         f.groupBy->setCurrentIndex(int(Grouping::Shelf));
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalH", "PreviewWindow", "PrintDialog"}));
@@ -352,12 +353,15 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
     QMap<QString, QVariantList> extracted;
     const QString pdf = env.dir.file("total.pdf");
     toPdf<TdlgStkBalFilterStoreTotal>(env, StoreTotalTitle, pdf, [&extracted](TdlgStkBalFilterStoreTotal &f) {
-        EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
-        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region";
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::All)->isChecked()) << "all stores by default";
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::Region), nullptr) << "no region";
         f.balanceStatus->setCurrentIndex(1);  // store rows above zero
         f.BitBtn3->click();
         if (f.extracted() == f.module().qryBalStoreTotal)
             extracted = rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"});
+        // Changed after Extract (locked on screen): the report prints the extracted choices.
+        f.period->setCurrentIndex(2);
+        f.balanceStatus->setCurrentIndex(0);
         f.BitBtn1->click();
     });
     EXPECT_EQ(env.messages.modalNames(),
