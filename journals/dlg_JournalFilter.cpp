@@ -144,7 +144,6 @@ void TdlgJournalFilter::buildControls()
     }
 
     m_storeBox = new fl::StoreBox(this, m_module->tblStore, m_module->tblRegion, m_journal.storeBox);
-    RadioButton1 = m_storeBox->RadioButton1;
     layout->addWidget(m_storeBox);
 
     rgStatus = makeRadioGroup(this, QStringLiteral("rgStatus"), QStringLiteral("Status"), statusItems, 4);

@@ -23,7 +23,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QWidget;
 
 namespace framework::filter {
@@ -74,7 +73,6 @@ public:
     QWidget *Panel1 = nullptr;
     QGroupBox *rgSort = nullptr;
     QGroupBox *rgStatus = nullptr;
-    QRadioButton *RadioButton1 = nullptr;  // "All Store" of the standard store box
     QPushButton *cxButton1 = nullptr;  // OK
     QPushButton *cxButton2 = nullptr;  // Close
 

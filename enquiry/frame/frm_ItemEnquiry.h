@@ -9,7 +9,7 @@
 
 #include "enquiry/frame/EnquiryScreen.h"
 #include "enquiry/frame/EnquiryTexts.h"
-#include "framework/filter/FamilyFilter.h"
+#include "framework/ModuleHolder.h"
 
 #include <QDialog>
 #include <QHash>
@@ -134,13 +134,13 @@ private:
 // A screen over its own data module (a TdmItemEnquiry), reached typed: the
 // module is made before the frame's widgets and freed after the last of them.
 template <class Module>
-class ItemEnquiryOf : private framework::filter::ModuleHolder<Module>, public TfrmItemEnquiry {
+class ItemEnquiryOf : private framework::ModuleHolder<Module>, public TfrmItemEnquiry {
 public:
     Module &module() const { return *this->m_module; }
 
 protected:
     ItemEnquiryOf(const EnquiryScreen &screen, std::unique_ptr<Module> module, QWidget *parent)
-        : framework::filter::ModuleHolder<Module>(std::move(module)), TfrmItemEnquiry(screen, *this->m_module, parent)
+        : framework::ModuleHolder<Module>(std::move(module)), TfrmItemEnquiry(screen, *this->m_module, parent)
     {
     }
 };

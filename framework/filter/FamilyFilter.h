@@ -6,6 +6,7 @@
 // report is made from those choices, the module and the report inputs alone,
 // never from the filter's controls as they are when the report runs.
 
+#include "framework/ModuleHolder.h"
 #include "framework/filter/dlg_ExtractFilter.h"
 
 #include <memory>
@@ -13,24 +14,10 @@
 
 namespace framework::filter {
 
-// Holds a filter's module from before its shape is built until after its
-// shape is gone: the controls list the module's datasets as long as they live.
-// The deleter is made with the module, so a header may name the module's
-// class without its definition.
-template <class Module>
-class ModuleHolder {
-protected:
-    explicit ModuleHolder(std::unique_ptr<Module> module)
-        : m_module(module.release(), [](Module *m) { delete m; })
-    {
-    }
-    std::unique_ptr<Module, void (*)(Module *)> m_module;
-};
-
 // A filter shape (TdlgExtractFilter or a shape built on it) over a family's
 // own data module.
 template <class Module, class Shape = TdlgExtractFilter>
-class ModuleFilter : private ModuleHolder<Module>, public Shape {
+class ModuleFilter : private framework::ModuleHolder<Module>, public Shape {
 public:
     Module &module() const { return *this->m_module; }
 
@@ -39,7 +26,7 @@ protected:
     // ranges' lookups); `shapeArgs` follow it into the shape's constructor.
     template <class Define, class... ShapeArgs>
     ModuleFilter(std::unique_ptr<Module> module, Define &&define, ShapeArgs &&...shapeArgs)
-        : ModuleHolder<Module>(std::move(module)),
+        : framework::ModuleHolder<Module>(std::move(module)),
           Shape(std::forward<Define>(define)(*this->m_module), std::forward<ShapeArgs>(shapeArgs)...)
     {
     }

@@ -43,8 +43,7 @@ LevelRangeMap dailyLevels()
 }  // namespace
 
 TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
-    // A plain dialog is built from its parent alone.
-    : ModuleFilter(std::make_unique<TdmDailySales>(), [parent](TdmDailySales &) { return parent; }),
+    : ModuleDialog(std::make_unique<TdmDailySales>(), parent),
       m_levels(dailyLevels())
 {
     setObjectName(QStringLiteral("dlgDailySalesFilter"));

@@ -5,7 +5,7 @@
 // store, grouped by group, category and department. "OK" builds the
 // statement with its ranges, shows the report dialog and closes the query.
 
-#include "framework/filter/FamilyFilter.h"
+#include "framework/ModuleHolder.h"
 #include "framework/filter/LevelRanges.h"
 #include "framework/filter/ReportInputs.h"
 #include "sales/daily/DailySalesSql.h"
@@ -31,7 +31,7 @@ class TdmDailySales;
 // Not on the extract host: one store by code and a date range, OK runs one
 // statement and shows the report made from the module, the choices and the
 // inputs it read; the lines are cut by salesLineRestriction.
-class TdlgDailySalesFilter : public framework::filter::ModuleFilter<TdmDailySales, QDialog> {
+class TdlgDailySalesFilter : public framework::ModuleDialog<TdmDailySales> {
     Q_OBJECT
 public:
     explicit TdlgDailySalesFilter(QWidget *parent = nullptr);

@@ -32,8 +32,7 @@ namespace sales::forecast {
 using namespace framework::filter;
 
 TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, QWidget *parent)
-    // A plain dialog is built from its parent alone.
-    : ModuleFilter(std::make_unique<TdmSalesForecast>(family), [parent](TdmSalesForecast &) { return parent; })
+    : ModuleDialog(std::make_unique<TdmSalesForecast>(family), parent)
 {
     TdmSalesForecast &m = module();
     const QString word = QLatin1String(family.word);

@@ -5,7 +5,7 @@
 // five families; a row of forecastFamilies() names its table, column,
 // connections, captions and report.
 
-#include "framework/filter/FamilyFilter.h"
+#include "framework/ModuleHolder.h"
 #include "framework/filter/ReportInputs.h"
 #include "sales/forecast/SalesForecastSql.h"
 
@@ -29,7 +29,7 @@ class TdmSalesForecast;
 // Extract step; the code list is cut to a restricted user's codes and the
 // lines by salesLineRestriction. OK opens the month's sales and shows the
 // report made from the module, the choices and the inputs it read.
-class TdlgSalesForecastFilter : public framework::filter::ModuleFilter<TdmSalesForecast, QDialog> {
+class TdlgSalesForecastFilter : public framework::ModuleDialog<TdmSalesForecast> {
     Q_OBJECT
 public:
     explicit TdlgSalesForecastFilter(const ForecastFamily &family, QWidget *parent = nullptr);

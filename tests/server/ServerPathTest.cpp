@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "JournalFixture.h"
 #include "db/SchemaScripts.h"
+#include "framework/filter/FilterControls.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
 #include "platform/core/Paths.h"
@@ -196,7 +197,7 @@ TEST_P(ServerPath, QuotationJournalToPdf)
     ASSERT_TRUE(testing_support::catalogueToPdf(env.messages, "Quotation Journal", pdf, [](QDialog *dialog) {
         auto *filter = qobject_cast<journals::TdlgQuotationFilter *>(dialog);
         ASSERT_NE(filter, nullptr);
-        filter->RadioButton1->setChecked(true);  // all stores
+        filter->storeBox().radio(framework::filter::StoreOption::All)->setChecked(true);
         filter->cxButton1->click();
     }));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();

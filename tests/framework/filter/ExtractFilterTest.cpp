@@ -202,7 +202,7 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
     MovementEnv env;
     QStringList sql;
     MovementFamily f({&sql});
-    EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S1");
+    EXPECT_EQ(f.storeBox()->combo(StoreOption::Store)->text(), "S1");
     EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false})) << "choosing";
     f.BitBtn1->click();  // disabled: nothing happens
     EXPECT_EQ(f.extracted(), nullptr);
@@ -248,7 +248,7 @@ TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
 {
     MovementEnv env;
     MovementFamily f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_EQ(f.inputs().stores.caption, "All Store");
     EXPECT_EQ(f.extracted()->recordCount(), 5);
@@ -308,15 +308,15 @@ TEST(ExtractFilter, RegionsExtractTheirStoresAndARegionWithoutStoresSaysSo)
     MovementEnv env;
     QStringList sql;
     MovementFamily f({&sql});
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.BitBtn3->click();
     EXPECT_TRUE(sql.value(0).contains("Where (S_Store In ('S1','S2'))")) << sql.value(0).toStdString();
     EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
     EXPECT_EQ(f.extracted()->recordCount(), 4);
 
     f.BitBtn4->click();
-    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
+    f.storeBox()->combo(StoreOption::Region)->setText("EMPTY");
     f.BitBtn3->click();
     EXPECT_EQ(env.messages.texts(), QStringList{"No Store Specified !\r\nPlease select at least one store."});
     EXPECT_EQ(sql.size(), 1) << "nothing extracted";
@@ -330,7 +330,7 @@ TEST(ExtractFilter, SupplierLoginHasItsRangeFixedAndTheFilterLocked)
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_EQ(edit(f, "edtItemFrom")->text(), "L1");
     EXPECT_FALSE(edit(f, "edtItemTo")->isEnabled());
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "locked once extracted too";
     edit(f, "edtStoreTo")->setText("S9");
@@ -362,7 +362,7 @@ TEST(ExtractFilter, NothingToReportSaysNoDataFoundAndStaysWithTheChoices)
         v.presenceSql = c.presenceSql;
         v.emptyIsNoData = c.emptyIsNoData;
         MovementFamily f(v);
-        f.storeBox()->wwDBLookupCombo17->setText(c.store);
+        f.storeBox()->combo(StoreOption::Store)->setText(c.store);
         f.BitBtn3->click();
         EXPECT_EQ(env.messages.texts(), QStringList{"Stock Inventory : No Data Found !"});
         EXPECT_EQ(sql.size(), c.statements);
@@ -400,7 +400,7 @@ TEST(ExtractFilter, AFamilysOwnFilterTextsReplaceTheRangeTermsAndTheirErrorsStop
     MovementVariation v;
     v.texts = [&errors] { return FilterTexts{"(S_PLULINKID = 'L3')", "Filter Criteria :-\r\nItem : L3", errors}; };
     MovementFamily f(v);
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     f.BitBtn1->click();
     EXPECT_EQ(f.inputs().clientFilter, "(S_PLULINKID = 'L3')");
