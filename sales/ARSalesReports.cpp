@@ -115,10 +115,11 @@ ArFilterConfig focFilter()
 
 QDialog *consoleReport(TdmARSalesFilter &m, const ArChoices &c, const ReportInputs &in)
 {
-    const AnalysisReportRow row =
-        c.summary ? reportRow("ARSalesConsoleRS", "AR Consolidate Sales Analysis Report", "AR Consolidate Sales Analysis Report")
-                  : reportRow("ARSalesConsoleRD", "AR Consolidate Sales Analysis Report by Sku",
-                              "AR Consolidate Sales Analysis Report-PLU");
+    const AnalysisReportRow row = c.summary
+                                      ? reportRow("ARSalesConsoleRS", "AR Consolidate Sales Analysis Report",
+                                                  "AR Consolidate Sales Analysis Report")
+                                      : reportRow("ARSalesConsoleRD", "AR Consolidate Sales Analysis Report by Sku",
+                                                  "AR Consolidate Sales Analysis Report-PLU");
     return arReport(in, row, c.summary ? m.QueryRS : m.QueryRD, &Captions::sort, &Captions::status, false);
 }
 
@@ -148,8 +149,8 @@ QDialog *focReport(TdmARSalesFilter &m, const ArChoices &, const ReportInputs &i
 // --- AR Consolidate Sales Analysis -------------------------------------------
 
 TdlgARSalesConsoleFilter::TdlgARSalesConsoleFilter(QWidget *parent)
-    : FamilyFilter(std::make_unique<TdmARSalesFilter>(arConsoleFilter().connections), consoleReport, arShape<arConsoleFilter>,
-                   parent)
+    : FamilyFilter(std::make_unique<TdmARSalesFilter>(arConsoleFilter().connections), consoleReport,
+                   arShape<arConsoleFilter>, parent)
 {
 }
 
@@ -187,8 +188,8 @@ ExtractionOf<ArChoices> TdlgARSalesPLUFilter::extractChoices(const ExtractChoice
 // --- AR Sales Analysis Summary By SKU ----------------------------------------
 
 TdlgARSalesSumPLUFilter::TdlgARSalesSumPLUFilter(QWidget *parent)
-    : FamilyFilter(std::make_unique<TdmARSalesFilter>(arSumPluFilter().connections), sumPluReport, arShape<arSumPluFilter>,
-                   parent)
+    : FamilyFilter(std::make_unique<TdmARSalesFilter>(arSumPluFilter().connections), sumPluReport,
+                   arShape<arSumPluFilter>, parent)
 {
 }
 

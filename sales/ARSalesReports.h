@@ -18,7 +18,8 @@ public:
     explicit TdlgARSalesConsoleFilter(QWidget *parent = nullptr);
 
 protected:
-    framework::filter::ExtractionOf<ArChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ArChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 
 private:
     QString m_detailSort;  // the sort of the last Sku Detail extraction
@@ -30,7 +31,8 @@ public:
     explicit TdlgARSalesPLUFilter(QWidget *parent = nullptr);
 
 protected:
-    framework::filter::ExtractionOf<ArChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ArChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 class TdlgARSalesSumPLUFilter : public ArFamily {
@@ -39,7 +41,8 @@ public:
     explicit TdlgARSalesSumPLUFilter(QWidget *parent = nullptr);
 
 protected:
-    framework::filter::ExtractionOf<ArChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ArChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 
 private:
     QString m_detailSort;  // the sort of the last Sku Detail extraction
@@ -51,7 +54,8 @@ public:
     explicit TdlgDeliveryFocFilter(QWidget *parent = nullptr);
 
 protected:
-    framework::filter::ExtractionOf<ArChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ArChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 }  // namespace sales

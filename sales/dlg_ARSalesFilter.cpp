@@ -245,8 +245,9 @@ Extraction TdlgARSalesFilter::withArCaptions(const ArChoices &c, Extraction e) c
         if (caption.isEmpty())
             caption = text;
     };
-    byDefault(e.captions.dateRange, QStringLiteral("Date Range : ") + platform::formatDateTime(format, c.from.startOfDay()) +
-                                        m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay()));
+    byDefault(e.captions.dateRange, QStringLiteral("Date Range : ") +
+                                        platform::formatDateTime(format, c.from.startOfDay()) + m_config.dateSeparator +
+                                        platform::formatDateTime(format, c.to.startOfDay()));
     byDefault(e.captions.status, arStatusCaption(c.status));
     byDefault(e.captions.group, arGroupCaption(c.grouping));
     return e;

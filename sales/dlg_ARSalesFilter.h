@@ -86,7 +86,8 @@ protected:
     ArChoices extractionChoices(const framework::filter::ExtractChoices &base);
     // The family's query with the shape's captions "Date Range", "Status"
     // and "Group" where the family worded none.
-    framework::filter::Extraction withArCaptions(const ArChoices &choices, framework::filter::Extraction extraction) const;
+    framework::filter::Extraction withArCaptions(const ArChoices &choices,
+                                                 framework::filter::Extraction extraction) const;
     // The tables of the statements, named by the module's connections.
     ArTables tables() const;
 

@@ -48,7 +48,8 @@ protected:
     // The dates and the rebate rate are checked before the presence of lines.
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The captions "Sort", "DateFrom" and "DateTo".
-    framework::filter::ExtractionOf<CustChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<CustChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
 
 private:

@@ -26,7 +26,8 @@ AnalysisFilterDefinition stkOrdDefinition(TdmStkOrdFilter &m)
     d.formName = QStringLiteral("dlgStkOrdFilter");
     d.caption = QStringLiteral("Stock Reorder Filter");
     d.titles = {QLatin1String(ReorderTitle), QLatin1String(AlertTitle)};
-    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
     d.alwaysTerms = QLatin1String(StkOrdAlwaysTerms);
     return d;
 }

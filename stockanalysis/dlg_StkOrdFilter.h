@@ -33,7 +33,8 @@ public:
 protected:
     // No stock rows in the chosen stores: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::ExtractionOf<StkOrdChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<StkOrdChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QString openErrorText(const QString &error, const QString &sql) const override;
 };
 

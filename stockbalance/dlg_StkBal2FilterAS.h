@@ -30,7 +30,8 @@ public:
 protected:
     // The statement of the choices; captions group, period, balance and
     // store as the report prints them.
-    framework::filter::ExtractionOf<AsByStoreChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<AsByStoreChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // A database error (a table the database lacks) is shown as the server gives it.
     QString openErrorText(const QString &error, const QString &sql) const override;
 };

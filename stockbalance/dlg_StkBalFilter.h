@@ -61,7 +61,8 @@ protected:
     // The stores' rows of the period must exist before the balance query runs.
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The balance query of the grouping and options, with its captions.
-    framework::filter::ExtractionOf<BalanceChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<BalanceChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
 
 private:

@@ -38,7 +38,8 @@ public:
 
 protected:
     // The totals of the choices; captions "Period" and "Balance".
-    framework::filter::ExtractionOf<StoreTotalChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<StoreTotalChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // The chosen store's code, or "All Store".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The ranges narrow the printed rows as in the balance filter.

@@ -90,7 +90,8 @@ void TfrmStockMoveEnq::buildMovementTable()
         grid->addWidget(new QLabel(QStringLiteral("Quantity"), Panel2), 1, 1 + 2 * p, Qt::AlignRight);
         grid->addWidget(new QLabel(QStringLiteral("Amount"), Panel2), 1, 2 + 2 * p, Qt::AlignRight);
     }
-    ::data::Dataset *columns[] = {module().tblMovement, module().tblMovementLMTH, module().tblMovement, module().tblMovementLYR};
+    ::data::Dataset *columns[] = {module().tblMovement, module().tblMovementLMTH, module().tblMovement,
+                                  module().tblMovementLYR};
     int row = 2;
     for (const MovementTableRow &r : movementTableRows) {
         grid->addWidget(new QLabel(QLatin1String(r.caption), Panel2), row, 0);

@@ -198,9 +198,9 @@ void TfrmSuppReturnEnq::ChangeStore()
     d.tblSLedger->setSql(supplier::returnLineSql(from, to));
     d.tblSLedger->open();
     d.tblSLedger->setFiltered(false);
-    d.tblSLedger->setFilter(supplier::returnLineFilter(cbStore->isChecked(), wwDBLookupCboStore->currentData().toString(),
-                                                        cbSupplier->isChecked(),
-                                                        wwDBLookupCboSupplier->currentData().toString()));
+    d.tblSLedger->setFilter(
+        supplier::returnLineFilter(cbStore->isChecked(), wwDBLookupCboStore->currentData().toString(),
+                                   cbSupplier->isChecked(), wwDBLookupCboSupplier->currentData().toString()));
     d.tblSLedger->setFiltered(true);
     SetDisplayFormats();
     refreshFields();

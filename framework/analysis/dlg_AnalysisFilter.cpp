@@ -40,17 +40,18 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
     d.lists = {l.stores, l.regions, l.regionStores};
     d.storeBox = a.storeBox;
     d.progressStep = a.progressStep;
-    d.ranges = {
-        codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !", "Brand       : ", l.brands),
-        codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", "Category : Error !",
-                  "Category    : ", l.categories),
-        codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", "Group : Error !", "Group       : ", l.groups),
-        codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", "Department : Error !",
-                  "Department  : ", l.departments),
-        codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_Supplier", "Supplier : Error !",
-                  "Supplier : ", l.suppliers),
-        codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code    : ",
-                  l.items)};
+    d.ranges = {codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !",
+                          "Brand       : ", l.brands),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", "Category : Error !",
+                          "Category    : ", l.categories),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", "Group : Error !",
+                          "Group       : ", l.groups),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", "Department : Error !",
+                          "Department  : ", l.departments),
+                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_Supplier", "Supplier : Error !",
+                          "Supplier : ", l.suppliers),
+                codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !",
+                          "Plu Code    : ", l.items)};
     if (const std::optional<SubLevelLists> &subs = a.subLevelLists) {
         const struct {
             const char *label, *from, *to, *column;

@@ -14,6 +14,7 @@ namespace framework::bysku {
 class TdmPluFilter;
 
 // Opens the lines and creates the dialog (objectName the journal's report form), without owner.
-QDialog *createPluReport(TdmPluFilter &module, const PluChoices &choices, const framework::filter::ReportInputs &inputs);
+QDialog *createPluReport(TdmPluFilter &module, const PluChoices &choices,
+                         const framework::filter::ReportInputs &inputs);
 
 }  // namespace framework::bysku

@@ -61,7 +61,8 @@ public:
 protected:
     // Sums the period's lines into the work table; the captions "Store",
     // "Date" and "Status" of the report's header.
-    framework::filter::ExtractionOf<PluChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<PluChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
     void done(int result) override;
 

@@ -54,7 +54,8 @@ TdmPluFilter::TdmPluFilter(PluJournal j) : journal(std::move(j)), m_journalData(
             const QString link = lines.fieldByName(QStringLiteral("S_PLULINKID")).asString();
             const double price = prices.value(link, lines.fieldByName(QStringLiteral("S_PRICE")).asFloat());
             lines.fieldByName(QStringLiteral("Price")).setValue(price);
-            lines.fieldByName(QStringLiteral("PriceTotal")).setValue(lines.fieldByName(QStringLiteral("S_QTY")).asFloat() * price);
+            lines.fieldByName(QStringLiteral("PriceTotal"))
+                .setValue(lines.fieldByName(QStringLiteral("S_QTY")).asFloat() * price);
         });
         data::Dataset levels;
         levels.setDatabaseName(kApp);

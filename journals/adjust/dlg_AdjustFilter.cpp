@@ -95,7 +95,9 @@ JournalDefinition adjustJournal()
     j.sorts = stockDocumentSorts();
     const QString title = QStringLiteral("Stock Adjustment Journal");
     j.reportTypes = {
-        {"1. " + title + " Without Sku Details", journalReport(adjustReport(AdjustReport::Headers), "dlgAdjustRpt"), {}},
+        {"1. " + title + " Without Sku Details",
+         journalReport(adjustReport(AdjustReport::Headers), "dlgAdjustRpt"),
+         {}},
         {"2. " + title + " With Sku Details", journalReport(adjustReport(AdjustReport::Lines), "dlgAdjustDRpt"), {}},
         {"3. " + title + " With Serial Number", journalReport(adjustReport(AdjustReport::Serials), "dlgAdjustSRpt"),
          serialNumberTypeAvailable},

@@ -119,11 +119,12 @@ JournalReportDefinition pendingReport()
         return headers.isOpen() && !headers.isEmpty() ? headers.fieldByName(QLatin1String(field)).asString() : QString();
     };
     d.calcHandlers = {
-        {"ppVariable1Calc",
-         [header](const TdmStockJournal &m, const JournalChoices &) { return documentKindName(header(m, "S_DOCUMENT")); }},
-        {"ppVariable2Calc",
-         [header](const TdmStockJournal &m, const JournalChoices &) { return documentStatusName(header(m, "S_STATUS")); }},
-        {"ppVariable3Calc", [](const TdmStockJournal &, const JournalChoices &c) { return pendingModeLine(c.reportMode); }},
+        {"ppVariable1Calc", [header](const TdmStockJournal &m,
+                                     const JournalChoices &) { return documentKindName(header(m, "S_DOCUMENT")); }},
+        {"ppVariable2Calc", [header](const TdmStockJournal &m,
+                                     const JournalChoices &) { return documentStatusName(header(m, "S_STATUS")); }},
+        {"ppVariable3Calc",
+         [](const TdmStockJournal &, const JournalChoices &c) { return pendingModeLine(c.reportMode); }},
     };
     d.captionSuffix = [](const QString &mode) { return QStringLiteral(" - ") + mode; };
     return d;

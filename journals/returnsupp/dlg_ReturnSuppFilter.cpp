@@ -154,7 +154,8 @@ ExtractionOf<ReturnSuppChoices> TdlgReturnSuppFilter::extractChoices(const Extra
     ReturnSuppChoices c = choices();
     c.store = extract.store;
     const ReturnSuppTexts t = returnSuppTexts(c);
-    return {{module().qryReturnSupp, t.sql, {.date = t.dateCaption, .sort = t.sortCaption, .store = t.storeCaption}}, c};
+    return {{module().qryReturnSupp, t.sql, {.date = t.dateCaption, .sort = t.sortCaption, .store = t.storeCaption}},
+            c};
 }
 
 // "Sku Code" ticked: the item range replaces the supplier range.

@@ -49,7 +49,8 @@ public:
 
 protected:
     // The query and the captions "Store", "Date" and "Sort".
-    framework::filter::ExtractionOf<ReturnSuppChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ReturnSuppChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
 
 private:

@@ -166,10 +166,12 @@ void TdlgWrposTransferFilter::bitbtn1Click()
 {
     const TransferMatchChoices c = choices();
     // The captions of this OK, whatever the controls say when the report prints.
-    m_report->registerCalcHandler(QStringLiteral("ppStoreCalc"),
-                                  [text = transferStoreCaption(c)](report::Variable &, QVariant &value) { value = text; });
-    m_report->registerCalcHandler(QStringLiteral("ppDateCalc"),
-                                  [text = transferDateCaption(c)](report::Variable &, QVariant &value) { value = text; });
+    m_report->registerCalcHandler(
+        QStringLiteral("ppStoreCalc"),
+        [text = transferStoreCaption(c)](report::Variable &, QVariant &value) { value = text; });
+    m_report->registerCalcHandler(
+        QStringLiteral("ppDateCalc"),
+        [text = transferDateCaption(c)](report::Variable &, QVariant &value) { value = text; });
     const QString sql = transferMatchSql(c);
     try {
         tblTRFsend->close();

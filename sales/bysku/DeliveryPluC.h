@@ -17,7 +17,8 @@ public:
 
 protected:
     // The consignment rows, with the captions "Group" and "Status" (its report prints no sort).
-    framework::filter::ExtractionOf<ArChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ArChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 // What the calculated fields look up, read with every extraction.

@@ -165,7 +165,10 @@ void TdlgDailySalesFilter::BitBtn1Click()
         return;
     }
     m_inputs.stores = {{StoreScope::Store, c.store, {}}, c.store};
-    m_inputs.captions = {.dateRange = QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy")), .priceLevel = QStringLiteral("Price Level : ") + (c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A"))};
+    m_inputs.captions = {
+        .dateRange = QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) +
+                     QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy")),
+        .priceLevel = QStringLiteral("Price Level : ") + (c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A"))};
     m_inputs.criteria = dailySalesCriteria(c);
     data::Dataset &sales = *module().qryDailySales;
     sales.close();

@@ -28,7 +28,8 @@ TdmDailySales::TdmDailySales() : m_module(this)
     for (int i = 0; i < 4; ++i)
         lists[1 + i] = m_module.codeList(names[i], appDb, codes, tables[i]);
     tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
-    tblStore = m_module.codeList("tblStore", sysDb, QStringLiteral("M_Code, M_Desc, M_ShortDesc, M_Region"), "Mas_Store");
+    tblStore =
+        m_module.codeList("tblStore", sysDb, QStringLiteral("M_Code, M_Desc, M_ShortDesc, M_Region"), "Mas_Store");
     qryDailySales = m_module.dataset("qryDailySales", stkDb);
     session::DataModule::addLookups(qryDailySales, {{"PluCodeDesc", "SDTL_PLUNO", items, "M_CODE", "M_DESC"},
                                                     {"PluCodeODesc", "SDTL_PLUNO", items, "M_CODE", "M_ODESC"},

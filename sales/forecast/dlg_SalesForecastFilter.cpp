@@ -103,7 +103,8 @@ void TdlgSalesForecastFilter::BitBtn1Click()
     c.from = range.from.toString();
     c.to = range.to.toString();
     if (c.filter) {
-        const RangePair pair{RangeKind::Code, {}, {}, QLatin1String(module().family.word) + QStringLiteral(" : Error !"), {}};
+        const RangePair pair{
+            RangeKind::Code, {}, {}, QLatin1String(module().family.word) + QStringLiteral(" : Error !"), {}};
         const QString errors = rangeErrors({pair}, {range});
         if (!errors.isEmpty()) {
             platform::Messages::error(rangeErrorMessage(errors));
@@ -115,7 +116,9 @@ void TdlgSalesForecastFilter::BitBtn1Click()
     c.store = store.code;
     c.restriction = salesLineRestriction();
     m_inputs.stores = {store, QStringLiteral("Store : ") + (c.allStores ? QStringLiteral("All Store") : c.store)};
-    m_inputs.captions = {.period = QStringLiteral("Date Range : ") + monthNames().value(c.period.month - 1) + u' ' + QString::number(c.period.year), .sort = QStringLiteral("Sort Order by : Code")};
+    m_inputs.captions = {.period = QStringLiteral("Date Range : ") + monthNames().value(c.period.month - 1) + u' ' +
+                                   QString::number(c.period.year),
+                         .sort = QStringLiteral("Sort Order by : Code")};
     const ForecastFamily &family = module().family;
     m_inputs.criteria = forecastCriteria(family, c);
     data::Dataset &sales = *module().QuerySales;

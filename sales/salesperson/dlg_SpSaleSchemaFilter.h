@@ -35,7 +35,8 @@ public:
 
 protected:
     // The captions "Period" and "Sort".
-    framework::filter::ExtractionOf<SpSalesChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<SpSalesChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     framework::filter::FilterTexts filterTexts() const override;
 

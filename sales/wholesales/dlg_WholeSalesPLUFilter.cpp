@@ -139,7 +139,8 @@ void TdlgWholeSalesPLUFilter::buildWholeSalesChoices()
         grid->addWidget(toCombo, row, 3);
     };
     TdmWholeSalesPLU &m = module();
-    pair(1, QStringLiteral("Class"), m.QueryClass, "LookupCboClass1", "LookupCboClass2", LookupCboClass1, LookupCboClass2);
+    pair(1, QStringLiteral("Class"), m.QueryClass, "LookupCboClass1", "LookupCboClass2", LookupCboClass1,
+         LookupCboClass2);
     pair(2, QStringLiteral("Type"), m.QueryType, "LookupCboType1", "LookupCboType2", LookupCboType1, LookupCboType2);
     layout->insertWidget(at++, customers);
     connect(CbCustomerFilter, &QCheckBox::clicked, this,

@@ -48,7 +48,8 @@ public:
 
 protected:
     // Refills the work table; the caption "CashCode" ("Cash Code : " + the code as typed).
-    framework::filter::ExtractionOf<WholeSalesChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<WholeSalesChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // The criteria, range errors and the report's statement: the ranges go
     // into the statement, not a client filter.
     framework::filter::FilterTexts filterTexts() const override;

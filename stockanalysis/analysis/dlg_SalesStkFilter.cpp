@@ -38,7 +38,8 @@ AnalysisFilterDefinition salesDefinition(TdmSalesStk &m)
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgSalesStkFilter");
     d.caption = QStringLiteral("Sales versus Stock Report Filter Criteria");
-    d.lists = {m.wwTableStore, m.wwTableRegion, m.qryStore, m.wwTableBrand, m.wwTableCategory, m.wwTableGroup, m.wwTableDepartment, m.wwTableSupplier, m.qqryStock, appDb};
+    d.lists = {m.wwTableStore, m.wwTableRegion,     m.qryStore,        m.wwTableBrand, m.wwTableCategory,
+               m.wwTableGroup, m.wwTableDepartment, m.wwTableSupplier, m.qqryStock,    appDb};
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
     return d;

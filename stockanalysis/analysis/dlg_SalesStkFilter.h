@@ -53,7 +53,8 @@ public:
 protected:
     // The grouped statement, with the captions "Period", "PeriodDates" (the
     // dates the period covers) and "SubGroup".
-    framework::filter::ExtractionOf<SalesStkChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<SalesStkChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     // The supplier range is the item's default supplier's.
     bool defaultSupplierRange() const override { return true; }

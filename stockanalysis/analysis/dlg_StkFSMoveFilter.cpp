@@ -64,7 +64,8 @@ AnalysisFilterDefinition moveDefinition(TdmStkFSMoveFilter &m)
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkFSMoveFilterN");
     d.caption = QStringLiteral("Stock Fast & Slow Moving Filter criteria");
-    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, nullptr, QString()};
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand, m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, nullptr,    QString()};
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
     return d;
@@ -208,7 +209,8 @@ void TdlgStkFSMoveFilterN::addReportChoices()
     outer->insertWidget(outer->count() - 1, m_reportBox);
 
     connect(wwDBComboBox6, &QComboBox::currentIndexChanged, this, [this] {
-        platform::runHandler([this] { lblOperator->setText(moveChoices().slow ? QStringLiteral("<=") : QStringLiteral(">=")); });
+        platform::runHandler(
+            [this] { lblOperator->setText(moveChoices().slow ? QStringLiteral("<=") : QStringLiteral(">=")); });
     });
     // The two last-sale conditions exclude each other.
     connect(cbLsDate, &QCheckBox::toggled, this, [this](bool on) {
@@ -265,7 +267,8 @@ ExtractionOf<FsReportChoices> TdlgStkFSMoveFilterN::extractChoices(const Extract
     c.group = SalesStkGroup(qBound(0, groupingIndex(), 4));
     c.readStkOnly = cbStkOnly->isChecked();
     c.store = choices.store;
-    c.restriction = itemRestrictionTerm(QStringLiteral("App."), QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
+    c.restriction =
+        itemRestrictionTerm(QStringLiteral("App."), QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
     m.wwQuerySales->setDatabaseName(c.readStkOnly ? stkDb : QString());
     // Grouped by twelve item columns and two dates, nearly every movement row
     // its own group: the server would sort a million rows by those texts.

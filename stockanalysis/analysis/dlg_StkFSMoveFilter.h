@@ -43,8 +43,8 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgStkFSMoveFilterN
-    : public framework::filter::FamilyFilter<TdmStkFSMoveFilter, FsReportChoices, framework::analysis::TdlgAnalysisFilter> {
+class TdlgStkFSMoveFilterN : public framework::filter::FamilyFilter<TdmStkFSMoveFilter, FsReportChoices,
+                                                                    framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkFSMoveFilterN(QWidget *parent = nullptr);
@@ -73,7 +73,8 @@ public:
 protected:
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The grouped statement, with the caption "Period".
-    framework::filter::ExtractionOf<FsReportChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<FsReportChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // A compare amount that is not a number stops OK before the rows are touched.
     framework::filter::FilterTexts filterTexts() const override;
     // The conditions OK has just applied, for the report.

@@ -62,7 +62,8 @@ public:
 
 protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::ExtractionOf<LedgerChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<LedgerChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 
 private:
     LedgerChoices choices(const framework::filter::StoreChoice &store) const;
@@ -79,7 +80,8 @@ public:
 
 protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::ExtractionOf<TracChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<TracChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 // "Stock Purchase Latest Information": the supplier records' sort; no supplier range.
@@ -93,7 +95,8 @@ public:
 
 protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::ExtractionOf<PurcChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<PurcChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 
 private:
     PurcChoices choices(const framework::filter::StoreChoice &store) const;
@@ -112,7 +115,8 @@ protected:
     // "Store : S1" or "Store : All Store".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The rows, with the captions "SubGroup" and "DateRange".
-    framework::filter::ExtractionOf<ReceiveChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ReceiveChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 // The filter of a catalogue title among the four; nullptr for another title.

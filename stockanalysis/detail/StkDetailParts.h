@@ -32,7 +32,8 @@ void resetQueries(std::initializer_list<data::Dataset *> queries);
 
 // The report dialog of the family's row for `grouping`, printing the inputs' criteria.
 QDialog *createDetailReport(DetailGrouping grouping, const DetailFamily &family,
-                            const framework::filter::ReportInputs &inputs, framework::analysis::AnalysisReportData data);
+                            const framework::filter::ReportInputs &inputs,
+                            framework::analysis::AnalysisReportData data);
 QString groupingLetter(DetailGrouping grouping);
 
 }  // namespace stockanalysis::detail

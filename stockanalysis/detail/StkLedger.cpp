@@ -96,7 +96,8 @@ TdlgStkLedgerFilter::TdlgStkLedgerFilter(const QString &title, QWidget *parent)
     for (const char *s : LedgerSorts)
         sorts << QLatin1String(s);
     lineSort = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
-    status = addChoiceCombo(choicesBox(), "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
+    status =
+        addChoiceCombo(choicesBox(), "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
     const QDate today = platform::today();
     dates = addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
                          QDate(today.year(), today.month(), 1), today);

@@ -140,8 +140,10 @@ ExtractionOf<ReceiveChoices> TdlgStkReceiveFilter::extractChoices(const ExtractC
         c.linkTerm = user.LinkMasCondition;
     m.grouping = c.grouping;
     static const char *words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
-    return {{m.qryStkReceive, receiveSql(c),
-             {.dateRange = receiveDates(c), .subGroup = QStringLiteral("Sub Group By : ") + QLatin1String(words[int(c.grouping)])}},
+    return {{m.qryStkReceive,
+             receiveSql(c),
+             {.dateRange = receiveDates(c),
+              .subGroup = QStringLiteral("Sub Group By : ") + QLatin1String(words[int(c.grouping)])}},
             c};
 }
 

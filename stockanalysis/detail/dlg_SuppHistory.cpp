@@ -53,15 +53,16 @@ TdmSuppHistory::TdmSuppHistory() : TdmStkDetail(QStringLiteral("dmSuppHistory"),
     // Every line of the report looks its item up: read while the user chooses.
     tblStock->openAhead();
     tblSuppHis = module().dataset("tblSuppHis", stkDb);
-    session::DataModule::addLookups(tblSuppHis, {{"StockDesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_DESC"},
-                                                 {"StockAttr", "S_PLULINKID", tblStock, "M_PLULINKID", "M_COLOR"},
-                                                 {"StockSize", "S_PLULINKID", tblStock, "M_PLULINKID", "M_SIZE"},
-                                                 {"StockUnitCost", "S_PLULINKID", tblStock, "M_PLULINKID", "M_UNITCOST"},
-                                                 {"StockOrderCost", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ORDERCOST"},
-                                                 {"StockBarcode", "S_PLULINKID", tblStock, "M_PLULINKID", "M_BARCODE"},
-                                                 {"StockAlu", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ALU"},
-                                                 {"StockODesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ODESC"},
-                                                 {"SuppDesc", "S_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(tblSuppHis,
+                                    {{"StockDesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_DESC"},
+                                     {"StockAttr", "S_PLULINKID", tblStock, "M_PLULINKID", "M_COLOR"},
+                                     {"StockSize", "S_PLULINKID", tblStock, "M_PLULINKID", "M_SIZE"},
+                                     {"StockUnitCost", "S_PLULINKID", tblStock, "M_PLULINKID", "M_UNITCOST"},
+                                     {"StockOrderCost", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ORDERCOST"},
+                                     {"StockBarcode", "S_PLULINKID", tblStock, "M_PLULINKID", "M_BARCODE"},
+                                     {"StockAlu", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ALU"},
+                                     {"StockODesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ODESC"},
+                                     {"SuppDesc", "S_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
 }
 
 // Not on the Extract host: one supplier range and no Extract step; it shares the range defaults and locks.

@@ -59,7 +59,8 @@ QDialog *createListingReport(MasterListing listing, data::Dataset *rows, data::D
     data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), captionOf(in, &Captions::sort)};
     if (listing == MasterListing::Expire)
         data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::before)}
-                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), captionOf(in, &Captions::included)};
+                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"),
+                                                    captionOf(in, &Captions::included)};
     if (listing == MasterListing::Package) {
         data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::type)};
         data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), components};

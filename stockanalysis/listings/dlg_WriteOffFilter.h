@@ -22,7 +22,8 @@ public:
     QComboBox *sort = nullptr;      // "Stock Sort By", always "Sku Code"
 
 protected:
-    framework::filter::ExtractionOf<WriteOffChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<WriteOffChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
 };
 

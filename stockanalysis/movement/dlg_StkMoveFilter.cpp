@@ -47,7 +47,8 @@ AnalysisFilterDefinition moveDefinition(TdmStkMoveFilter &m)
     d.formName = QStringLiteral("dlgStkMoveFilter");
     d.caption = QStringLiteral("Stock Movement Filter");
     d.progressStep = QStringLiteral("Reading stock movements");
-    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
     d.subLevelLists = {m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
     d.groupings << QStringLiteral("Group By Default Supplier");
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");

@@ -42,7 +42,8 @@ protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // Every read of the report as of today (the promotion dates), with the
     // captions "Period", "View" and "PriceLevel" ("RET (Retail)").
-    framework::filter::ExtractionOf<MoveChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<MoveChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // The default supplier's range with "Group By Default Supplier".
     bool defaultSupplierRange() const override;
 };

@@ -41,8 +41,8 @@ struct ReorderYtdDocument {
 };
 ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping);
 
-class TdlgStkOrdDTYFilter
-    : public framework::filter::FamilyFilter<StkOrdDTYData, ReorderYtdChoices, framework::analysis::TdlgAnalysisFilter> {
+class TdlgStkOrdDTYFilter : public framework::filter::FamilyFilter<StkOrdDTYData, ReorderYtdChoices,
+                                                                   framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkOrdDTYFilter(QWidget *parent = nullptr);
@@ -57,7 +57,8 @@ protected:
     // "Store : S1" for one store; any other choice is all stores.
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The statement as of today, with the captions "Status", "Sort" and "GroupBy".
-    framework::filter::ExtractionOf<ReorderYtdChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ReorderYtdChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;

@@ -34,8 +34,8 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgStkOrdStoreFilter
-    : public framework::filter::FamilyFilter<StkOrdStoreData, ReorderStoreChoices, framework::analysis::TdlgAnalysisFilter> {
+class TdlgStkOrdStoreFilter : public framework::filter::FamilyFilter<StkOrdStoreData, ReorderStoreChoices,
+                                                                     framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkOrdStoreFilter(QWidget *parent = nullptr);
@@ -48,7 +48,8 @@ public:
 protected:
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The query and its captions "Status", "GroupBy" and "Sort" ("Sort Order : Sku Code").
-    framework::filter::ExtractionOf<ReorderStoreChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ReorderStoreChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;

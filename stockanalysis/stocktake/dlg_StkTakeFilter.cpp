@@ -49,7 +49,8 @@ AnalysisFilterDefinition takeDefinition(TdmStkTakeFilter &m)
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkTakeFilter");
     d.caption = QStringLiteral("Stock Take Variance Filter");
-    d.lists = {m.tblStore, m.tblRegion, m.qryStore, m.tblBrand, m.tblCategory, m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
     // One store at a time.
     d.storeBox = standardStoreBox({StoreOption::Store});
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
@@ -112,7 +113,8 @@ TakeChoices TdlgStkTakeFilter::choices() const
     c.sort = sortIndex();
     c.period = TakePeriod(qBound(0, cbPeriod->currentIndex(), 1));
     c.stock = TakeStock(qBound(0, stock->currentIndex(), 2));
-    c.variance = c.stock == TakeStock::NotKeyed ? TakeVariance::All : TakeVariance(qBound(0, variance->currentIndex(), 4));
+    c.variance =
+        c.stock == TakeStock::NotKeyed ? TakeVariance::All : TakeVariance(qBound(0, variance->currentIndex(), 4));
     return c;
 }
 

@@ -44,7 +44,8 @@ protected:
     // No stock take of the period in the store: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The items and their figures, with the captions "Period" and "Status".
-    framework::filter::ExtractionOf<TakeChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<TakeChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 struct TakeReportRow {

@@ -128,12 +128,13 @@ ExtractFilterDefinition newDefinition(NewBalanceModule &m)
     d.formName = QStringLiteral("dlgStkBalFilterN");
     d.caption = QStringLiteral("Stock Balance Filter Criteria");
     d.lists = {m.wwTableStore, m.wwTableRegion, m.qryRegionStores};
-    d.ranges = {newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", m.wwQueryStock),
-                newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", m.wwTableBrand),
-                newRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", m.wwTableCategory),
-                newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", m.wwTableGroup),
-                newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", m.wwTableDepartment),
-                newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", m.wwTableSupplier)};
+    d.ranges = {
+        newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", m.wwQueryStock),
+        newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", m.wwTableBrand),
+        newRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", m.wwTableCategory),
+        newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", m.wwTableGroup),
+        newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", m.wwTableDepartment),
+        newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", m.wwTableSupplier)};
     return d;
 }
 
@@ -416,7 +417,8 @@ ExtractionOf<NewBalanceChoices> TdlgStkBalFilterN::extractChoices(const ExtractC
     data::Dataset *balance = wwQueryStkBal();
     balance->close();
     balance->setDatabaseName(c.stockOnly ? StkDb : QString());
-    balance->setOnCalcFields([cost = c.cost, rate = c.currency](data::Dataset &row) { setNewBalanceFigures(row, cost, rate); });
+    balance->setOnCalcFields(
+        [cost = c.cost, rate = c.currency](data::Dataset &row) { setNewBalanceFigures(row, cost, rate); });
     return {{balance, sql,
              {.period = cbPeriod->currentText(),
               .balance = balanceStatus->currentText(),

@@ -59,7 +59,8 @@ public:
 protected:
     // The balance statement of the choices and the figures of its rows;
     // captions period, sort, balance and cost base as their combos show them.
-    framework::filter::ExtractionOf<NewBalanceChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<NewBalanceChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // The store's code, or "Region [<code>]".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     framework::filter::FilterTexts filterTexts() const override;

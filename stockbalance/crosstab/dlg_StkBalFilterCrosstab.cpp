@@ -139,7 +139,8 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
     }
     if (session::appSettings().AttributeSize != u"T")
         for (const char *name : {"M_COLOR", "M_SIZE"})
-            if (data::Field *f = module().qqryStock->isOpen() ? module().qqryStock->findField(QLatin1String(name)) : nullptr)
+            if (data::Field *f =
+                    module().qqryStock->isOpen() ? module().qqryStock->findField(QLatin1String(name)) : nullptr)
                 f->setVisible(false);
 
     m_levels.bind({ranges(), groupBy, cbPluOnly, nullptr, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
@@ -155,8 +156,9 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         defaults.addList(range, [this, list = list] { return module().*list; });
 
     ComboBox1Change();
-    m_levels.applyUserRestriction({{module().tblBrand, module().tblCategory, module().tblGroup, module().tblDepartment}, module().tblSupplier},
-                                  [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
+    m_levels.applyUserRestriction(
+        {{module().tblBrand, module().tblCategory, module().tblGroup, module().tblDepartment}, module().tblSupplier},
+        [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
     connect(groupBy, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));

@@ -68,7 +68,8 @@ protected:
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The crosstab query of the shape and values; captions period, balance
     // and price level.
-    framework::filter::ExtractionOf<CrossChoices> extractChoices(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<CrossChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

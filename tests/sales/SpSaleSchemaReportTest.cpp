@@ -137,7 +137,8 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
-    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR), (QStringList{" 25 0 0", "GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
+    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR),
+              (QStringList{" 25 0 0", "GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
 
     // OK narrows to FLOOR and prints the criteria whatever the setting says.
     f.cbFilter->click();

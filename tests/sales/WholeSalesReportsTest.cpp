@@ -128,7 +128,8 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
     framework::filter::setRangeControlText(f.ranges()->from(0), "B1");
     framework::filter::setRangeControlText(f.ranges()->to(0), "B2");
     f.BitBtn1->click();
-    EXPECT_EQ(rows(*f.module().QueryTmpWQPRD, {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
+    EXPECT_EQ(rows(*f.module().QueryTmpWQPRD,
+                   {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
               (QList<QStringList>{{"B1", "Teas", "P1", "15", "0", "-50"}}));
     EXPECT_TRUE(f.inputs().criteria.startsWith("Customer Filter:-\r\nC/Class     : K1 To K1\r\n"));
 }

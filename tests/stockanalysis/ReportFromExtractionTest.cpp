@@ -74,9 +74,10 @@ TEST(ReportFromExtraction, TheReportIsOfTheExtractedGrouping)
          "dlgStkTakeB / Stock Take Variance By Brand"},
         {"fast and slow moving",
          [&env] {
-             return reportAfterChange<stockanalysis::analysis::TdlgStkFSMoveFilterN>(env, [](stockanalysis::analysis::TdlgStkFSMoveFilterN &f) {
-                 f.groupBy->setCurrentIndex(int(stockanalysis::analysis::SalesStkGroup::Brand));
-             });
+             return reportAfterChange<stockanalysis::analysis::TdlgStkFSMoveFilterN>(
+                 env, [](stockanalysis::analysis::TdlgStkFSMoveFilterN &f) {
+                     f.groupBy->setCurrentIndex(int(stockanalysis::analysis::SalesStkGroup::Brand));
+                 });
          },
          "dlgStkFSMoveR / Stock FS Moving By Department"},
     };

@@ -400,7 +400,8 @@ TEST(CrosstabFixture, MultiStoreExtractionSendsAFixedNumberOfStatements)
         EXPECT_NE(f, nullptr);
         if (!f)
             return int(QDialog::Rejected);
-        for (QRadioButton *choice : {f->storeBox()->radio(StoreOption::All), f->storeBox()->radio(StoreOption::Region)}) {
+        for (QRadioButton *choice :
+             {f->storeBox()->radio(StoreOption::All), f->storeBox()->radio(StoreOption::Region)}) {
             choice->click();
             const quint64 before = data::Connection::statementsSent();
             f->BitBtn3->click();

@@ -44,9 +44,10 @@ public:
     explicit MovementModule(bool inMemory)
     {
         if (inMemory) {
-            tblStore = new data::Dataset(data::ResultSet{{{"M_CODE"}, {"M_DESC"}, {"M_REGION"}},
-                                                         {{"S1", "Harbour", "NORTH"}, {"S2", "Hill", "NORTH"}, {"S3", "Bay", ""}}},
-                                         this);
+            tblStore = new data::Dataset(
+                data::ResultSet{{{"M_CODE"}, {"M_DESC"}, {"M_REGION"}},
+                                {{"S1", "Harbour", "NORTH"}, {"S2", "Hill", "NORTH"}, {"S3", "Bay", ""}}},
+                this);
             tblRegion = new data::Dataset(
                 data::ResultSet{{{"M_CODE"}, {"M_DESC"}}, {{"EMPTY", "No Stores"}, {"NORTH", "Northern"}}}, this);
             qryStore = new data::Dataset(this);

@@ -241,7 +241,8 @@ TEST(DocumentJournals, ReportDialogNamesAndSavedLayoutPrefixes)
     auto filter = std::make_unique<journals::TdlgJournalFilter>(journals::salesOrderJournal());
     journals::JournalChoices choices;
     {
-        journals::TdlgJournalReport rpt(journals::salesOrderReport(), filter->module(), choices, {}, "dlgSalesOrderRpt");
+        journals::TdlgJournalReport rpt(journals::salesOrderReport(), filter->module(), choices, {},
+                                        "dlgSalesOrderRpt");
         EXPECT_EQ(rpt.DocName(), "Sales Order Journal Without Sku Details");
         EXPECT_TRUE(rpt.DefaultTemplate().endsWith("/Sales Order Journal Without PLU Details.rtm"));
         EXPECT_TRUE(rpt.LayoutPrefix().endsWith("/Sales ORder Journal Without PLU Details "))
@@ -249,7 +250,8 @@ TEST(DocumentJournals, ReportDialogNamesAndSavedLayoutPrefixes)
     }
     choices.reportMode = "OUT_PARTIAL";
     {
-        journals::TdlgJournalReport rpt(journals::salesOrderReport(), filter->module(), choices, {}, "dlgSalesOrderRpt");
+        journals::TdlgJournalReport rpt(journals::salesOrderReport(), filter->module(), choices, {},
+                                        "dlgSalesOrderRpt");
         EXPECT_EQ(rpt.windowTitle(), "Partial Outstanding Journal");
         EXPECT_TRUE(rpt.LayoutPrefix().endsWith("/Partial OS Sales Order Journal Without PLU Details "));
     }

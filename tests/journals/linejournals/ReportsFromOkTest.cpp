@@ -85,6 +85,7 @@ TEST(LineJournalReports, PrintWhatOkChose)
         env.messages.clear();
         const QString text = journal_fixture::previewAfterChange(env, c.title, c.choose, c.change);
         EXPECT_TRUE(line_test::inOrder(text, c.pieces)) << c.title << ": " << text.toStdString();
-        EXPECT_TRUE(env.messages.texts().isEmpty()) << c.title << ": " << env.messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(env.messages.texts().isEmpty())
+            << c.title << ": " << env.messages.texts().join(" | ").toStdString();
     }
 }

@@ -141,7 +141,8 @@ TEST(JournalHooks, CalculationHandlersAndTheLayoutBaseNameOfAReport)
     journal_fixture::QuotationEnv env;
     TdlgQuotationFilter f;
     JournalReportDefinition d = quotationReport();
-    d.calcHandlers = {{"ppVariable1Calc", [](const TdmStockJournal &, const JournalChoices &c) { return c.reportMode + "!"; }}};
+    d.calcHandlers = {
+        {"ppVariable1Calc", [](const TdmStockJournal &, const JournalChoices &c) { return c.reportMode + "!"; }}};
     JournalChoices choices;
     // Only the journal's own mode keeps its saved layouts under another name.
     d.layoutBase = [](const QString &mode, const QString &templateBase) {

@@ -296,7 +296,8 @@ TEST(QuotationJournal, TheReportIsMadeFromWhatOkChose)
             f.ComboBox2->setCurrentIndex(0);
             f.ComboBox1->setCurrentIndex(1);
         });
-    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgQuotationFilter", "dlgQuotationRpt", "PreviewWindow", "PrintDialog"}));
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgQuotationFilter", "dlgQuotationRpt", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(inOrder(text, {"OUTSTANDING QUOTATION JOURNAL", "All Store", "Reference No", "0000000003", "120.00"}))
         << text.toStdString();
     EXPECT_FALSE(text.contains("0000000001")) << "the partial documents only";

@@ -102,7 +102,11 @@ TEST(TransferLines, LinesAndSumsAreThoseOfTheFormerStatements)
 {
     journal_fixture::JournalEnv env(transfers(), 0, false, false);
     const Choice choices[] = {
-        {"every transfer", [](auto &f) { f.storeBox().radio(framework::filter::StoreOption::All)->setChecked(true); }, {}, 265, 2},
+        {"every transfer",
+         [](auto &f) { f.storeBox().radio(framework::filter::StoreOption::All)->setChecked(true); },
+         {},
+         265,
+         2},
         // The default store; the lines joined with the headers' statement,
         // whose keys are checked first.
         {"one store", [](auto &) {}, {}, 2, 3},
