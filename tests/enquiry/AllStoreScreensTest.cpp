@@ -4,6 +4,7 @@
 // closing the window while it runs).
 
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 
 #include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
@@ -28,6 +29,7 @@
 
 using namespace enquiry;
 using testing_support::AppEnvironment;
+using testing_support::closeWindow;
 
 namespace {
 
@@ -133,12 +135,6 @@ void saveAs(AppEnvironment &env, const QString &path, QString *proposed, std::fu
         dialog->selectFile(path);
         return int(QDialog::Accepted);
     });
-}
-
-void closeWindow(QDialog *w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -370,12 +366,8 @@ TEST(StockAreaSalesEnquiry, ABrandLinkedUserSeesOnlyTheLinkedBrands)
         seed.codes("MAS_BRAND", {{"B2", "Grainy"}});
         seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_BRAND = 'B2' WHERE M_PLULINKID = 'L3'");
     });
-    b.user("BUY", "Bo Uy", "BUYER", [](session::CurrentUser &u) { u.UserLinkType = 1; });
+    b.user("BUY", "Bo Uy", "BUYER").linkedTo(1, {"B2"});
     AppEnvironment env(b);
-    struct Restricted {
-        Restricted() { session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {})); }
-        ~Restricted() { session::setUserRestriction({}); }
-    } restricted;
     QPointer<TfrmAllStoreEnq> w = new TfrmAllStoreEnq(stockSaleScreen());
     w->show();
     EXPECT_EQ(w->module().tblStock->recordCount(), 1);

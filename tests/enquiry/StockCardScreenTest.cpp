@@ -5,6 +5,7 @@
 // from both stores, the portal lines and the drill-down dialog.
 
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 
 #include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
@@ -33,6 +34,7 @@
 
 using namespace enquiry;
 using testing_support::AppEnvironment;
+using testing_support::closeWindow;
 
 namespace {
 
@@ -143,12 +145,6 @@ QStringList exportTo(AppEnvironment &env, TfrmStockCardEnq *w, const QString &pa
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split("\r\n");
-}
-
-void closeWindow(QDialog *w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

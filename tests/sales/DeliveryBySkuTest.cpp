@@ -100,14 +100,12 @@ TEST(Consignment, AllStoresByBrandToPdf)
 
 TEST(Consignment, ASupplierLoginSeesOnlyItsItems)
 {
-    AppEnvironment env(fixture("SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P2"}));
+    AppEnvironment env(fixture("SUP2").supplierItems({"P2"}));
     TdlgDeliveryPLUCFilter f;
     f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(f.extracted()->recordCount(), 0) << "SUP2 supplies no consignment item";
-    session::setUserRestriction({});
 }
 
 TEST(DeliveryBySku, StoreLinesByBrandToPdfWithTheItemsAlu)
@@ -168,5 +166,4 @@ TEST(DeliveryBySku, CustomerRangeAndRestrictedUsers)
     session::setCurrentUser(user);
     session::setUserRestriction(session::BuildUserRestriction(user, {}, {"P1", "P3"}));
     EXPECT_EQ(extractCodes([](TdlgPluFilter &) {}), QStringList({"P1", "P3"})) << "SUP1's items only";
-    session::setUserRestriction({});
 }

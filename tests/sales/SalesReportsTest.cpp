@@ -309,8 +309,7 @@ TEST(DeliveryFoc, FreeLinesOfAllStoresWithTheMissingGroupName)
 
 TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
 {
-    AppEnvironment env(fixture("SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
+    AppEnvironment env(fixture("SUP1").supplierItems({"P1", "P3"}));
     {
         TdlgDeliveryCustFilter f;
         f.storeBox()->radio(StoreOption::All)->setChecked(true);
@@ -334,7 +333,6 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
     // so the gift cup of the unlisted brand B9 is left out as well.
     EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.inputs().clientFilter.toStdString();
     EXPECT_TRUE(f.module().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
-    session::setUserRestriction({});
 }
 
 // A brand-linked user (brands B1, B2) sees its first brand in From, no To
@@ -342,11 +340,7 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
 // "All" prints both, and an emptied From asks for a code.
 TEST(SalesRestriction, ABrandLinkedUserPrintsTheBrandItsFilterShows)
 {
-    AppEnvironment env(fixture());
-    session::CurrentUser user = session::currentUser();
-    user.UserLinkType = 1;
-    session::setCurrentUser(user);
-    session::setUserRestriction(session::BuildUserRestriction(user, {"B1", "B2"}, {}));
+    AppEnvironment env(fixture().linkedTo(1, {"B1", "B2"}));
     auto extractAndOk = [](TdlgARSalesFilter &f) {
         f.storeBox()->radio(StoreOption::All)->setChecked(true);  // all stores: both brands sold
         f.BitBtn3->click();
@@ -392,5 +386,4 @@ TEST(SalesRestriction, ABrandLinkedUserPrintsTheBrandItsFilterShows)
     EXPECT_TRUE(said.contains("Brand : Please choose a code or tick \"All\".")) << said.toStdString();
     EXPECT_FALSE(said.contains("No Data Found")) << said.toStdString();
     EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report";
-    session::setUserRestriction({});
 }

@@ -37,9 +37,7 @@ QString stamp(const QDateTime &at) { return "'" + at.toString("MM/dd/yyyy hh:mm:
 AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
 {
     AppEnvironment::Builder b = sales_fixture::fixture(supplierLogin);
-    QFile file(testing_support::sourceDir() + "/templates/misc/Sp Sales Schema.rtm");
-    file.open(QIODevice::ReadOnly);
-    b.file("Misc/Sp Sales Schema.rtm", file.readAll());
+    sales_fixture::addTemplates(b, "misc", "Misc", {"Sp Sales Schema.rtm"});
     b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.MiscFolder = dir.file("Misc");
         s.CompanyName = "Kivo Retail";
@@ -47,6 +45,9 @@ AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
         s.ReportWithFilterCriteria = "F";  // the criteria print all the same
     });
     b.seed([](testing_support::Seed &seed) {
+        // These lines alone: the fixture's point-of-sale lines lie in a fixed
+        // month, which would be this month on some run.
+        seed.sql("POSSTK", "DELETE FROM POS_SALESDTL");
         seed.userGroups({"M_CODE", "M_DESC"}, {{"FLOOR", "Floor's Staff"}});
         seed.rows("POSAPP", "MAS_USER", {"M_CODE", "M_DESC", "M_USERGROUP", "M_SCHEMA_CODE"},
                   {{"SP1", "Pat O'Neil", "FLOOR", "S'1"},

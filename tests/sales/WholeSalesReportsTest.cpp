@@ -16,8 +16,6 @@
 #include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -38,14 +36,11 @@ using testing_support::rows;
 AppEnvironment::Builder wholesalesFixture(const QString &supplierLogin = {})
 {
     AppEnvironment::Builder b = fixture(supplierLogin);
-    const QDir source(testing_support::sourceDir() + "/templates/journal");
-    for (const QString &name : source.entryList({"Wholesales *.rtm"}, QDir::Files)) {
-        QFile file(source.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        b.file("Journal/" + name, file.readAll());
-    }
+    addTemplates(b, "journal", "Journal", {"Wholesales *.rtm"});
     b.seed([](testing_support::Seed &seed) {
         seed.codes("MAS_TERMS", {{"COD", "Cash On Delivery"}, {"NET30", "Thirty Days"}});
+        // Rice Bag's supplier is missing from the supplier list, as the gift cup's brand is from the brand list.
+        seed.sql("POSAPP", "DELETE FROM MAS_SUPPLIER WHERE M_CODE='SUP2'");
         seed.sql("POSAPP", "UPDATE MAS_CUSTOMER SET M_TERMS='COD' WHERE M_CODE='C2'");
         seed.sql("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='NET30' WHERE S_ID='D1'");
         seed.sql("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='COD  ' WHERE S_ID='D3'");
@@ -201,8 +196,7 @@ TEST(WholeSales, TwoUsersKeepTheirOwnRowsAndAFailedRefillKeepsThePrevious)
 
 TEST(WholeSales, ASupplierLoginSeesOnlyItsOwnItems)
 {
-    AppEnvironment env(wholesalesFixture("SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
+    AppEnvironment env(wholesalesFixture("SUP1").supplierItems({"P1", "P3"}));
     TdlgWholeSalesPLUFilter f;
     f.rbSummary->click();
     f.storeBox()->radio(StoreOption::All)->setChecked(true);
@@ -213,7 +207,6 @@ TEST(WholeSales, ASupplierLoginSeesOnlyItsOwnItems)
     // range ends at the last listed brand, so the gift cup of the unlisted B9 is left out too.
     EXPECT_EQ(rows(*f.module().QueryTmpWQPRS, {"M_GROUPBY", "M_PRICETOTAL"}), (QList<QStringList>{{"B1", "85"}}));
     EXPECT_TRUE(f.module().QueryTmpWQPRS->sqlText().contains("(Mas.M_SUPPLIER = 'SUP1')"));
-    session::setUserRestriction({});
 }
 
 TEST(WholeSales, AWorkTableWithoutTheUserColumnStopsExtractWithItsName)

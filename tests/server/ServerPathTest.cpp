@@ -201,7 +201,7 @@ TEST_P(ServerPath, QuotationJournalToPdf)
         filter->cxButton1->click();
     }));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = journal_fixture::pdfText(pdf);
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(journal_fixture::inOrder(text, {"QUOTATION JOURNAL", "All Store", "0000000001", "Acme Trading",
                                                "270.00", "0000000003", "Best Foods", "120.00", "TOTAL :",
                                                "390.00"}))

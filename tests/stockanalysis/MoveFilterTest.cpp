@@ -72,7 +72,7 @@ TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
         })));
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveFilter", "dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Movement Report By Brand", "S01 (Harbour)", "Month To Date", "Sku Code",
                                "Quantity Only", "B1", "Teas", "P1", "Green Tea", "10.000", "2.000", "4.000",
                                "SUB TOTAL :", "TOTAL :", "PROMOTION TOTALS", "S01", "PD", "-1.50"}))
@@ -97,7 +97,7 @@ TEST(MoveFilter, TheReportIsTheExtractedOne)
     testing_support::queuePreviewToPdf(env.messages, pdf);
     f.BitBtn1->click();
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Movement Report By Brand", "S01 (Harbour)", "Quantity Only", "B1", "Teas", "P1"}))
         << text.toStdString();
     EXPECT_FALSE(text.contains("PRICE LEVEL :")) << "no unit prices were extracted";

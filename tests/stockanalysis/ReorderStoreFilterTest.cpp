@@ -121,8 +121,7 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
         EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store."}));
         EXPECT_EQ(f.extracted(), nullptr);
     }
-    AppEnvironment env(reorderFixture(0, "SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(reorderFixture(0, "SUP2").supplierItems({"P1", "P2"}));
     TdlgStkOrdStoreFilter f;
     f.storeBox()->radio(StoreOption::All)->setChecked(true);
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -132,7 +131,6 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
     f.ApplyFilterCriteria();
     // SUP2 supplies Green Tea and Rice Bag; Leaf Co's items never show.
     EXPECT_EQ(rows(*f.extracted(), {"S_STORE", "M_PLUCODE"}), (QList<QStringList>{{"S01", "P1"}, {"S02", "P2"}}));
-    session::setUserRestriction({});
 }
 
 TEST(ReorderYtdFilter, AllStoresReportInThePdfWithAFactorOfZero)

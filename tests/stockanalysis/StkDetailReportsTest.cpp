@@ -59,7 +59,7 @@ QString printToPdf(AppEnvironment &env, const QString &title, FilterStep choose,
             afterExtract(*f);
         f->BitBtn1->click();
     }));
-    return testing_support::pdfLines(pdf).join('|');
+    return testing_support::pdfText(pdf);
 }
 
 }  // namespace
@@ -222,8 +222,7 @@ TEST(StkDetailReports, LatestPurchaseListsEachItemsRecordsWithTheStoresBalance)
 
 TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
 {
-    AppEnvironment env(fixture(0, "SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(fixture(0, "SUP2").supplierItems({"P1", "P2"}));
     auto f = std::make_unique<TdlgStkPurcFilter>("Stock Purchase Latest Information");
     f->storeBox()->selectDefaultStore("S02");
     f->BitBtn3->click();
@@ -239,7 +238,6 @@ TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
     for (f->extracted()->first(); !f->extracted()->eof(); f->extracted()->next())
         all << rows(*records, {"S_PLUCODE", "S_SUPPLIER", "S_STORE"});
     EXPECT_EQ(all, (QList<QStringList>{{"P1", "SUP2", "S01"}, {"P2", "SUP2", "S01"}}));
-    session::setUserRestriction({});
 }
 
 TEST(StkDetailReports, LatestPurchaseRecordsAreReadWithTheItemsOfTheLastExtraction)
@@ -297,7 +295,7 @@ TEST(StkDetailReports, LatestSupplierStockBySupplierAndItsRangeError)
     EXPECT_EQ(env.messages.texts().value(0),
               "Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\nSupplier : Error !\r\n");
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgSuppHistory", "dlgSuppHis", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // By store within each supplier; L3's record has no movement row in S02 and stays out.
     EXPECT_TRUE(inOrder(text, {"Latest Supplier Stock Report", "Store", "SUP1", "Leaf Co", "P1", "Green Tea", "1.10",
                                "1.25", "05/03/2026", "1.20", "S01", "R001", "4.000", "P1", "S02", "R000", "15.000",
@@ -309,8 +307,7 @@ TEST(StkDetailReports, LatestSupplierStockBySupplierAndItsRangeError)
 
 TEST(StkDetailReports, LatestSupplierStockOfASupplierLoginIsItsOwn)
 {
-    AppEnvironment env(fixture(0, "SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
+    AppEnvironment env(fixture(0, "SUP1").supplierItems({"P1", "P3"}));
     TdlgSuppHistory f;
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
@@ -320,7 +317,6 @@ TEST(StkDetailReports, LatestSupplierStockOfASupplierLoginIsItsOwn)
     records->setSql(suppHistorySql(c));
     records->open();
     EXPECT_EQ(rows(*records, {"S_SUPPLIER", "S_STORE"}), (QList<QStringList>{{"SUP1", "S01"}, {"SUP1", "S02"}}));
-    session::setUserRestriction({});
 }
 
 TEST(StkDetailReports, DailyReceivePrintsARowPerSupplierAndTotalsThatAddUp)
@@ -383,8 +379,7 @@ TEST(StkDetailReports, DailyReceiveChecksItsRangesAndHoldsARowPerStoreItemAndSup
 
 TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
 {
-    AppEnvironment env(fixture(1));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2"}));
     auto f = std::make_unique<TdlgStkLedgerFilter>("Stock Ledger Report");
     setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
     f->storeBox()->radio(StoreOption::All)->setChecked(true);
@@ -404,5 +399,4 @@ TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
     records->setSql(suppHistorySql(c));
     records->open();
     EXPECT_EQ(rows(*records, {"S_PLUCODE", "S_SUPPLIER"}), (QList<QStringList>{{"P2", "SUP2"}}));
-    session::setUserRestriction({});
 }

@@ -193,7 +193,7 @@ TEST(StkFSMoveFilter, FastMovingByDepartmentInThePdf)
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkFSMoveFilterN", "dlgStkFSMoveR", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Only Green Tea reaches 10 in S01: 3 + 5 + 2 for 6 + 10 + 4; balance 4 at 2.
     EXPECT_TRUE(inOrder(text, {"Stock FS Moving By Department", "S01", "By Quantity >= 10", "Month to date",
                                "Total Sales", "SKU", "D1", "Drinks", "P1", "Green Tea", "3.00", "6.00", "5.00", "10.00",

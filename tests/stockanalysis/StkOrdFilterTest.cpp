@@ -5,6 +5,7 @@
 #include "DatasetRows.h"
 #include "PdfText.h"
 #include "StkOrdFixture.h"
+#include "UserRestrictions.h"
 
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
@@ -134,10 +135,9 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
 
 TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
 {
-    AppEnvironment env(fixture(1));
-    session::UserRestriction broken = session::BuildUserRestriction(session::currentUser(), {"B1"}, {});
+    session::UserRestriction broken = linkRestriction(1, {"B1"}, "ANN");
     broken.LinkCodeList = "('B1'";  // a statement the server refuses
-    session::setUserRestriction(broken);
+    AppEnvironment env(fixture(1).restriction(broken));
     TdlgStkOrdFilter f("Stock Reorder Report");
     f.BitBtn3->click();
     ASSERT_EQ(env.messages.messages().size(), 1);
@@ -148,13 +148,11 @@ TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
     EXPECT_FALSE(f.BitBtn1->isEnabled());
     EXPECT_FALSE(f.BitBtn5->isEnabled());
     EXPECT_TRUE(f.BitBtn3->isEnabled()) << "the choices stay for another try";
-    session::setUserRestriction({});
 }
 
 TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
 {
-    AppEnvironment env(fixture(1));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2"}));
     TdlgStkOrdFilter f("Stock Reorder Report");
     EXPECT_EQ(f.groupBy->currentIndex(), 0);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -175,13 +173,11 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE", "M_BRAND"}), (QList<QStringList>{{"P2", "B2"}}));
-    session::setUserRestriction({});
 }
 
 TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
 {
-    AppEnvironment env(fixture(0, "SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P5"}));
+    AppEnvironment env(fixture(0, "SUP1").supplierItems({"P1", "P5"}));
     TdlgStkOrdFilter f("Stock Alert Report");
     EXPECT_TRUE(f.supplierGrouping());
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -193,5 +189,4 @@ TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_SUPPLIER", "M_PLUCODE", "SuppDesc"}),
               (QList<QStringList>{{"SUP1", "P1", "Leaf Co"}, {"SUP1", "P5", "Leaf Co"}}));
-    session::setUserRestriction({});
 }

@@ -124,7 +124,7 @@ TEST(StockBalFcFilter, AllStoresInThePdfWithTheMultipleKept)
               (QStringList{"dlgStockBalFcFilter", "dlgStockBalFc", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(platform::IniFile(env.dir.file("Setup.ini")).readString("REPORTING", "USER_DEFINE_MULTIPLE"), "1.5");
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Green Tea: 20 sold over both stores × 1.5 − 19 held = 11, at 2.5 = 27.50. Rice Bag: 4 × 1.5 − 4 = 2 at 2.
     EXPECT_TRUE(inOrder(text, {"Stock Balance Forecast Report", "Store : All Store", "Date Range : Month To Date",
                                "Group by : Brand", "Sort Order : Plu Code", "B1", "Teas", "P1", "Green Tea", "20.000",
@@ -152,7 +152,7 @@ TEST(StockBalFcFilter, TheReportPrintsWhatOkRead)
     testing_support::queuePrintToPdf(env.messages, pdf);
     f.BitBtn1->click();
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStockBalFc", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Group by : Brand", "Sort Order : Plu Code", "B1", "Teas", "P1", "Green Tea", "20.000",
                                "1.50", "19.000", "11.000", "27.50"}))
         << text.toStdString();
@@ -175,25 +175,19 @@ TEST(StockBalFcFilter, WeightedCostABadMultipleAndASupplierLogin)
         ASSERT_TRUE(f.module().QuerySales->locate("M_PLUCODE", "P1"));
         EXPECT_NEAR(f.module().QuerySales->fieldByName("S_AvgCost").asFloat(), 68.0 / 19, 1e-9);
     }
-    AppEnvironment env(forecastFixture("SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(forecastFixture("SUP2").supplierItems({"P1", "P2"}));
     TdlgStockBalFcFilter f;
     f.storeBox->radio(StoreOption::All)->setChecked(true);
     f.module().QuerySales->setSql(forecastSql(f.choices()));
     f.module().QuerySales->open();
     EXPECT_EQ(rows(*f.module().QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P1"}, {"P2"}}));
-    session::setUserRestriction({});
 }
 
 // A brand-linked user: the brand grouping, the brand list cut to the user's
 // brand, "Filter" ticked and locked, only the own brand's range open.
 TEST(StockBalFcFilter, ABrandLinkedUserIsFixedToItsBrand)
 {
-    AppEnvironment env(forecastFixture());
-    session::CurrentUser user = session::currentUser();
-    user.UserLinkType = 1;
-    session::setCurrentUser(user);
-    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
+    AppEnvironment env(forecastFixture().linkedTo(1, {"B2"}));
     TdlgStockBalFcFilter f;
     EXPECT_EQ(f.choices().group, ForecastGroup::Brand);
     EXPECT_FALSE(f.ComboBox2->isEnabled());
@@ -211,5 +205,4 @@ TEST(StockBalFcFilter, ABrandLinkedUserIsFixedToItsBrand)
     f.module().QuerySales->setSql(forecastSql(f.choices()));
     f.module().QuerySales->open();
     EXPECT_EQ(rows(*f.module().QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P2"}}));
-    session::setUserRestriction({});
 }

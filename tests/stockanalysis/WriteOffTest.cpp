@@ -96,7 +96,7 @@ TEST_F(WriteOff, PrintsThroughTheExtractedGroupingsTemplate)
         f->grouping->setCurrentIndex(int(WriteOffGroup::Category));
         f->BitBtn1->click();
     }));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Serial Number Write Off Report By Brand")) << text.toStdString();
     EXPECT_TRUE(text.contains("B1 Brand One|I2 Item I2|SERIAL NO. REMARK DATE|SNX Lost SNX 01/03/2026|"))
         << text.toStdString();

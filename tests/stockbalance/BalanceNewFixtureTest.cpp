@@ -120,7 +120,7 @@ TEST(AsByStoreFixture, SumsMatrixItemsPerStoreAndAttributeIntoTheReport)
         [](TdlgStkBal2FilterAS &f) { f.groupBy->setCurrentIndex(1); });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBal2FilterAS", "dlgStkBal2_AS", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // S1: blue 2 at 4 (8), red 10 + 5 (55 + 30); S2: red −3 (−16.50). Tea and gift set are outside the matrix.
     EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Attribute & Size Balance Report", "Group by : Attribute",
                                "ATTRIBUTE DESCRIPTION", "S1", "Harbour", "BLUE", "2", "8.00", "RED", "15", "85.00", "17",
@@ -178,7 +178,7 @@ TEST(BalanceNewFixture, DepartmentReportInDollarsFromTheCatalogue)
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterN", "dlgStkBalN", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Balance Report (New) By Department", "S1", "Month To Date", "Unit Cost",
                                "D1", "Drinks", "P4", "Green Tea", "SUBTOTAL :", "D2", "Dry Goods", "P1", "Shirt",
                                "55.00", "P2", "P3", "TOTAL :"}))
@@ -358,8 +358,7 @@ TEST(BalanceNewFixture, OpeningWithTheStockOnlySettingRefreshesSinceYesterday)
 
 TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
 {
-    AppEnvironment env(fixture(true, 4));  // linked by department
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"D1"}, {}));
+    AppEnvironment env(fixture(true, 4).linkedTo(4, {"D1"}));  // linked by department
     {
         TdlgStkBalFilterN f;
         EXPECT_FALSE(f.advance->isVisibleTo(&f)) << "no stock-only way and no refresh for a restricted user";
@@ -373,5 +372,4 @@ TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
         ASSERT_NE(f.extracted(), nullptr);
         EXPECT_TRUE(f.QueryAS()->isEmpty()) << "the matrix items lie in D2";
     }
-    session::setUserRestriction({});
 }

@@ -179,7 +179,7 @@ TEST(CrosstabFixture, MultiStoreCrosstabSumsCellsSubtotalsAndGrandTotalsInThePdf
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkBalFilterStore", "dlgStkBalBStore", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Green Tea 5, -3, 0 (2); Rice Bag 2, 6, 1 (9); stores 7, 3, 1; all 11.
     EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Balance Report - Multi Store By Brand", "All Store", "Month To Date",
                                "All Balance", "S1", "S10", "S2", "Grand Total", "B1", "G001", "Green Tea", "5", "-3", "0", "2",
@@ -334,7 +334,7 @@ TEST(CrosstabFixture, AttributeSizeCrosstabBySizeAndTheDocumentNames)
         f.withCost->setChecked(true);
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterAS", "dlgStkBalBAS", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Only the matrix items: RED in M (3) and L (2 + 4).
     EXPECT_TRUE(inOrder(text, {"Stock Balance Report - Attribute & Size By Brand", "PRICE LEVEL :", "P1 (Retail)",
                                "VALUE :", "With Unit Cost", "L", "M", "B3", "Shirt", "RED", "6", "3", "9"}))
@@ -368,11 +368,7 @@ TEST(CrosstabFixture, SupplierLoginKeepsItsRestrictionAfterResetAndExtract)
 // brand fixed; the attribute & size range stays usable beside it.
 TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
 {
-    AppEnvironment env(fixture());
-    session::CurrentUser user = session::currentUser();
-    user.UserLinkType = 1;
-    session::setCurrentUser(user);
-    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
+    AppEnvironment env(fixture().linkedTo(1, {"B2"}));
     TdlgStkBalCrosstabFilter f(Shape::AttributeSize);
     EXPECT_EQ(f.grouping(), CrossGrouping::Brand);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -386,7 +382,6 @@ TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
         if (f.ranges()->from(i)->isEnabledTo(f.ranges()))
             open << i;
     EXPECT_EQ(open, (QList<int>{BrandRange, CsRange}));
-    session::setUserRestriction({});
 }
 
 // An extraction sends the same few statements whatever the number of items

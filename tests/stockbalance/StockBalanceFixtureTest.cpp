@@ -132,7 +132,7 @@ TEST(StockBalanceFixture, BrandBalanceAtAverageCostInThePdf)
     toPdf(env, "Stock Balance Report", pdf, allStoresAverage);
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Green Tea 15 at an average of 3 (45); Rice Bag's balances sum to 0: no per-unit cost, value 0.
     EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Balance Report By Brand", "All Store", "Average Cost",
                                "B1", "Teas", "P1", "Green Tea", "3.00", "15.000", "45.00", "SUBTOTAL :",
@@ -236,8 +236,7 @@ TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
 
 TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestriction)
 {
-    AppEnvironment env(fixture(1));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2"}));
     TdlgStkBalFilter f(BalanceMode::Balance);
     EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -251,13 +250,11 @@ TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestrict
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
-    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
 {
-    AppEnvironment env(fixture(0, "SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(fixture(0, "SUP2").supplierItems({"P1", "P2"}));
     TdlgStkBalFilter f(BalanceMode::Balance);
     EXPECT_EQ(f.grouping(), Grouping::Supplier);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -273,7 +270,6 @@ TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
     for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
         suppliers << f.extracted()->fieldByName("M_SUPPLIER").asString().trimmed();
     EXPECT_EQ(suppliers, (QStringList{"SUP2", "SUP2"}));
-    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
@@ -289,7 +285,7 @@ TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
         f.groupBy->setCurrentIndex(int(Grouping::Shelf));
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalH", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Take Listing By Shelf", "S1 (Harbour)", "PREV QTY", "P1", "Green Tea", "9.000"}))
         << text.toStdString();
     EXPECT_FALSE(text.contains("Rice Bag"));
@@ -305,7 +301,7 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
     const QString pdf = env.dir.file("serials.pdf");
     toPdf(env, "Stock Balance Report", pdf, [](TdlgStkBalFilter &f) { f.cbSNTracking->setChecked(true); });  // store S1
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgStkBalB");
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Available serials of the chosen store only; SN03 is not available, SN04 lies in S2.
     EXPECT_TRUE(inOrder(text, {"With Serial Number", "Green Tea", "10.000", "SN01 SN02", "Rice Bag"})) << text.toStdString();
     EXPECT_FALSE(text.contains("SN03"));
@@ -314,9 +310,8 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
 
 TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
 {
-    AppEnvironment env(fixture(1));
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2", "B3"}));
     env.dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B3', 'Oils')");
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2", "B3"}, {}));
     TdlgStkBalFilterStoreTotal f;
     EXPECT_EQ(f.priceLevel->text(), "P1") << "the default store's price level";
     // Fixed from creation, as in the other balance filters: the brand grouping,
@@ -343,7 +338,6 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
     // Whatever the ranges hold, the extraction read only the user's brands.
     f.extracted()->setFiltered(false);
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
-    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
@@ -369,7 +363,7 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
     // Green Tea 10 + 5; Rice Bag only its +4; the gift set counts too; L9 has no master row.
     EXPECT_EQ(extracted, (QMap<QString, QVariantList>{
                              {"L1", {15.0, "P1"}}, {"L2", {4.0, "P2"}}, {"L3", {7.0, "P3"}}, {"L9", {6.0, QString()}}}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Balance - All Store (Total)", "All Store", "Month To Date", "[+] Balance",
                                "B1", "P1", "Green Tea", "15.000", "P3", "Gift Set", "7.000", "B2", "P2", "Rice Bag", "4.000",
                                "TOTAL :", "32.000"}))

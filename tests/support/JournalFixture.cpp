@@ -160,7 +160,7 @@ QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
             f.cxButton1->click();
         }));
     EXPECT_TRUE(opened) << title.toStdString();
-    return pdfText(pdf);
+    return testing_support::pdfText(pdf);
 }
 
 QString previewAfterChange(testing_support::AppEnvironment &env, const QString &title,
@@ -186,17 +186,12 @@ QString previewAfterChange(testing_support::AppEnvironment &env, const QString &
     });
     testing_support::queuePrintToPdf(env.messages, pdf);
     open({title, QLatin1String(entry->mode)});
-    return pdfText(pdf);
+    return testing_support::pdfText(pdf);
 }
 
 void allStores(journals::TdlgJournalFilter &f)
 {
     f.storeBox().radio(framework::filter::StoreOption::All)->setChecked(true);
-}
-
-QString pdfText(const QString &file)
-{
-    return testing_support::pdfLines(file).join(u'|');
 }
 
 }  // namespace journal_fixture

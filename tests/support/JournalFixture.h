@@ -68,8 +68,7 @@ void allStores(journals::TdlgJournalFilter &f);
 QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
                      std::function<void(journals::TdlgJournalFilter &)> choose);
 
-// The text of a PDF: non-empty lines, blanks collapsed, joined by "|".
-QString pdfText(const QString &file);
 using testing_support::inOrder;
+using testing_support::pdfText;
 
 }  // namespace journal_fixture

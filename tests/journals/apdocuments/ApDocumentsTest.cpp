@@ -31,7 +31,7 @@
 
 using framework::filter::StoreOption;
 using journal_fixture::inOrder;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 

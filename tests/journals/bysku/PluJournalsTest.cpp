@@ -30,7 +30,7 @@
 using namespace framework::bysku;
 using namespace journals::bysku;
 using journal_fixture::inOrder;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 

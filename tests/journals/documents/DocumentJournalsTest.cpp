@@ -31,7 +31,7 @@
 
 using journal_fixture::inOrder;
 using journal_fixture::journalToPdf;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 

@@ -38,7 +38,7 @@
 using framework::filter::StoreOption;
 using journal_fixture::inOrder;
 using journal_fixture::journalToPdf;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 
