@@ -21,11 +21,13 @@ class QWidget;
 namespace data {
 class Dataset;
 }
+namespace framework::filter {
+struct ReportInputs;
+}
 
 namespace journals {
 
 class TdmStockJournal;
-class TdlgJournalFilter;
 struct JournalDefinition;
 
 using RangeKind = framework::filter::RangeKind;
@@ -59,15 +61,6 @@ struct SortDefinition {
     QString item;     // radio item "Reference No."
     QString caption;  // the report's "Sort" caption: "Reference No"
     QString orderBy;  // "ORDER BY S_REFNO,S_STORE_FROM,S_DATE"
-};
-
-// A report type of the "Report Type" list; its first character chooses it.
-struct ReportTypeDefinition {
-    QString text;
-    std::function<QDialog *(TdlgJournalFilter &filter)> create;  // the report dialog (no owner)
-    // Whether the type is listed (the serial-number type only with the
-    // serial-number setting); unset: always.
-    std::function<bool()> available;
 };
 
 // A date range from the first of the month (to today, or `toDaysAhead`
@@ -116,6 +109,21 @@ struct JournalChoices {
     QStringList regionStores;       // Region: the stores of the region
     QString reportMode = QStringLiteral("NORM");
     QVariantMap extras;             // values of the extra controls, by key
+};
+
+// A report type's dialog (no owner), made from the journal's module, whose
+// header query OK has opened, the choices OK built that query from (the mode
+// among them) and OK's report inputs: nothing of the filter.
+using JournalReportFactory = std::function<QDialog *(TdmStockJournal &module, const JournalChoices &choices,
+                                                     const framework::filter::ReportInputs &inputs)>;
+
+// A report type of the "Report Type" list; its first character chooses it.
+struct ReportTypeDefinition {
+    QString text;
+    JournalReportFactory create;
+    // Whether the type is listed (the serial-number type only with the
+    // serial-number setting); unset: always.
+    std::function<bool()> available;
 };
 
 // A term of the WHERE text; an empty result adds nothing.

@@ -1,4 +1,4 @@
-// The journal report dialogs configured from a JournalReportDefinition and the filter's mode.
+// The journal report dialogs configured from a JournalReportDefinition and the mode OK chose.
 
 #include "journals/JournalReport.h"
 
@@ -6,7 +6,6 @@
 #include "journals/JournalSql.h"
 #include "journals/OutstandingModes.h"
 #include "journals/SerialNumbers.h"
-#include "journals/dlg_JournalFilter.h"
 #include "journals/dm_StockJournal.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/Model.h"
@@ -25,15 +24,15 @@ ModeNames modeNames(const QString &reportMode)
 
 namespace {
 
-framework::ReportComponentConfig reportConfig(const JournalReportVariant &variant, const TdlgJournalFilter &filter)
+framework::ReportComponentConfig reportConfig(const JournalReportVariant &variant, const TdmStockJournal &module)
 {
     framework::ReportComponentConfig rc;
     rc.name = variant.report;
     for (const JournalPipeline &p : variant.pipelines)
-        rc.pipelines << framework::PipelineBinding{p.name, p.data == JournalData::Headers ? filter.headers()
-                                                           : p.data == JournalData::Lines ? filter.lines()
-                                                           : p.data == JournalData::Query ? filter.detailQuery(p.query)
-                                                                                          : filter.dm().dsSumTotal};
+        rc.pipelines << framework::PipelineBinding{p.name, p.data == JournalData::Headers ? module.headers()
+                                                           : p.data == JournalData::Lines ? module.lines()
+                                                           : p.data == JournalData::Query ? module.detailQuery(p.query)
+                                                                                          : module.dsSumTotal};
     rc.previewHandler = variant.report + QStringLiteral("PreviewFormCreate");
     return rc;
 }
@@ -96,11 +95,7 @@ QList<ReportTypeDefinition> documentReportTypes(const QString &title, const QStr
 {
     auto type = [&](const QString &text, ItemDetails details, const QString &form,
                     std::function<bool()> available) -> ReportTypeDefinition {
-        return {text,
-                [title, name, details, figures, form](TdlgJournalFilter &f) -> QDialog * {
-                    return new TdlgJournalReport(documentJournalReport(title, name, details, figures), f, form);
-                },
-                std::move(available)};
+        return {text, journalReport(documentJournalReport(title, name, details, figures), form), std::move(available)};
     };
     return {type("1. " + title + " Without Sku Details", ItemDetails::None, "dlg" + name + "Rpt", {}),
             type("2. " + title + " With Sku Details", ItemDetails::Lines, "dlg" + name + "DRpt", {}),
@@ -108,9 +103,19 @@ QList<ReportTypeDefinition> documentReportTypes(const QString &title, const QStr
                  serialNumberTypeAvailable)};
 }
 
-framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition &d, const TdlgJournalFilter &filter)
+JournalReportFactory journalReport(JournalReportDefinition definition, const QString &formName)
 {
-    const QString mode = filter.ReportMode;
+    return [definition = std::move(definition), formName](TdmStockJournal &module, const JournalChoices &choices,
+                                                          const framework::filter::ReportInputs &inputs) -> QDialog * {
+        return new TdlgJournalReport(definition, module, choices, inputs, formName);
+    };
+}
+
+framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition &d, TdmStockJournal &module,
+                                                  const JournalChoices &choices,
+                                                  const framework::filter::ReportInputs &inputs)
+{
+    const QString mode = choices.reportMode;
     const ModeNames names = modeNames(mode);
     framework::ReportDialogConfig c;
     c.caption = names.captionPrefix + QStringLiteral("Journal");
@@ -119,64 +124,64 @@ framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition 
     if (d.layoutBase)
         c.layoutBaseName = d.layoutBase(mode, c.templateBaseName);
     c.templateFolder = framework::TemplateFolder::Journal;
-    c.reports = {reportConfig(d.journal, filter)};
+    c.reports = {reportConfig(d.journal, module)};
     if (!d.outstanding.report.isEmpty())
-        c.reports.push_back(reportConfig(d.outstanding, filter));
-    const TdlgJournalFilter *f = &filter;
+        c.reports.push_back(reportConfig(d.outstanding, module));
+    TdmStockJournal *m = &module;
     const bool outstanding = isOutstandingMode(mode);
     const JournalReportVariant &chosen = outstanding && !d.outstanding.report.isEmpty() ? d.outstanding : d.journal;
     c.chosenReport = [name = chosen.report] { return name; };
-    // The inputs of the OK that opened this dialog, whatever the filter does next.
-    const framework::filter::ReportInputs inputs = filter.inputs();
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Sort")); }},
-                      {QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }}};
+    // Copies of the OK that opened this dialog, whatever the filter does next.
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), captionOf(inputs, &framework::filter::ReportCaptions::sort)},
+                      {QStringLiteral("ppVStoreFromCalc"), [store = inputs.stores.caption] { return store; }}};
     for (const JournalCalcHandler &h : d.calcHandlers)
-        c.calcHandlers << framework::TextBinding{h.name, [f, text = h.text] { return text(*f); }};
-    c.filterCriteria = [inputs] { return inputs.criteria; };
+        c.calcHandlers << framework::TextBinding{h.name, [m, choices, text = h.text] { return text(*m, choices); }};
+    c.filterCriteria = [criteria = inputs.criteria] { return criteria; };
     // The serial lookups of one preview or print start afresh.
     auto serials = d.serialNumbers ? std::make_shared<DocumentSerials>() : nullptr;
-    c.customise = [d, quantities = chosen.quantityFields, used = chosen.amountHandlers, f, serials](report::Report &r) {
+    c.customise = [d, quantities = chosen.quantityFields, used = chosen.amountHandlers, m, serials](report::Report &r) {
         applyPictures(r, d, quantities);
         for (const JournalAmountHandler &h : d.amountHandlers) {
             if (!used.contains(h.name))
                 continue;
             auto once = h.wholeReport ? std::make_shared<std::optional<QVariant>>() : nullptr;
-            r.registerCalcHandler(h.name, [f, value = h.value, once](report::Variable &, QVariant &v) {
+            r.registerCalcHandler(h.name, [m, value = h.value, once](report::Variable &, QVariant &v) {
                 if (!once)
-                    v = value(*f);
+                    v = value(*m);
                 else
-                    v = once->has_value() ? **once : once->emplace(value(*f));
+                    v = once->has_value() ? **once : once->emplace(value(*m));
             });
         }
         if (serials) {
             serials->clear();
-            installSerialMemo(r, f->dm(), *serials);
+            installSerialMemo(r, *m, *serials);
         }
         report::Report *report = &r;
         for (const JournalBandHandler &h : d.bandHandlers) {
             const bool withSerials = serials && h.name == u"ppDetailBand2BeforePrint";
-            r.registerBandHandler(h.name, [report, f, run = h.run, serials, withSerials] {
-                run(*report, *f);
+            r.registerBandHandler(h.name, [report, m, run = h.run, serials, withSerials] {
+                run(*report, *m);
                 if (withSerials)
-                    fillSerialMemo(*report, f->dm(), *serials);
+                    fillSerialMemo(*report, *m, *serials);
             });
         }
     };
     return c;
 }
 
-TdlgJournalReport::TdlgJournalReport(const JournalReportDefinition &definition, const TdlgJournalFilter &filter,
+TdlgJournalReport::TdlgJournalReport(const JournalReportDefinition &definition, TdmStockJournal &module,
+                                     const JournalChoices &choices, const framework::filter::ReportInputs &inputs,
                                      const QString &formName)
-    : TdlgReport(journalReportConfig(definition, filter)),
-      m_captionSuffix(definition.captionSuffix ? definition.captionSuffix(filter) : QString())
+    : TdlgReport(journalReportConfig(definition, module, choices, inputs)),
+      m_captionSuffix(definition.captionSuffix ? definition.captionSuffix(choices.reportMode) : QString())
 {
     setObjectName(formName);
     // The lines are read only by the reports with item details: they follow
     // the current header from here on.
     for (const JournalReportVariant *v : {&definition.journal, &definition.outstanding})
         for (const JournalPipeline &p : v->pipelines)
-            if (p.data == JournalData::Lines && !filter.lines()->isOpen())
-                filter.lines()->open();
+            if (p.data == JournalData::Lines && !module.lines()->isOpen())
+                module.lines()->open();
 }
 
 void TdlgJournalReport::showEvent(QShowEvent *event)

@@ -2,17 +2,19 @@
 
 // The journal report dialogs as data over the report-dialog base: each
 // dialog holds the journal and the outstanding journal and chooses between
-// them, their document names and templates by the filter's ReportMode.
+// them, their document names and templates by the mode OK chose. A dialog is
+// made from the journal's module, the choices of that OK and its report
+// inputs; its handlers read the module's rows and those choices, never the
+// filter.
 
 #include "framework/dlg_Report.h"
+#include "framework/filter/ReportInputs.h"
 #include "journals/JournalDefinition.h"
 
 #include <QStringList>
 #include <functional>
 
 namespace journals {
-
-class TdlgJournalFilter;
 
 // dsMLedger, dsSLedger, dsSumTotal, or a detail query of the journal's definition.
 enum class JournalData { Headers, Lines, Sums, Query };
@@ -31,17 +33,17 @@ struct JournalReportVariant {
 };
 
 // A report variable's OnCalc handler of one journal, with its text taken
-// from the filter when the report prints.
+// from the module's current rows and the choices of OK when the report prints.
 struct JournalCalcHandler {
     QString name;  // "ppVariable1Calc"
-    std::function<QString(const TdlgJournalFilter &filter)> text;
+    std::function<QString(const TdmStockJournal &module, const JournalChoices &choices)> text;
 };
 
 // A report variable's OnCalc handler whose value is an amount (shown in the
-// amount picture), computed from the filter's data when the report prints.
+// amount picture), computed from the module's rows when the report prints.
 struct JournalAmountHandler {
     QString name;  // "ppVBalanceCalc"
-    std::function<QVariant(const TdlgJournalFilter &filter)> value;
+    std::function<QVariant(const TdmStockJournal &module)> value;
     // One value for the whole report (a grand total over every document):
     // computed once per run, not again for each band that prints it.
     bool wholeReport = false;
@@ -51,7 +53,7 @@ struct JournalAmountHandler {
 // current document), run before any serial memo of the same band.
 struct JournalBandHandler {
     QString name;  // "ppDetailBand2BeforePrint"
-    std::function<void(report::Report &report, const TdlgJournalFilter &filter)> run;
+    std::function<void(report::Report &report, const TdmStockJournal &module)> run;
 };
 
 struct JournalReportDefinition {
@@ -71,8 +73,9 @@ struct JournalReportDefinition {
     // not that base; unset: the template base.
     std::function<QString(const QString &reportMode, const QString &templateBase)> layoutBase;
     QList<JournalBandHandler> bandHandlers;
-    // Put after the dialog's caption once it is shown (" - HOLD"); unset: nothing.
-    std::function<QString(const TdlgJournalFilter &filter)> captionSuffix;
+    // Put after the dialog's caption once it is shown (" - HOLD"), by the
+    // mode; unset: nothing.
+    std::function<QString(const QString &reportMode)> captionSuffix;
 };
 
 // The caption prefix and the prefix of the document and template names of
@@ -97,14 +100,18 @@ JournalReportDefinition documentJournalReport(const QString &title, const QStrin
 // Serial Number"; their dialogs are dlg<name>Rpt, dlg<name>DRpt, dlg<name>SRpt.
 QList<ReportTypeDefinition> documentReportTypes(const QString &title, const QString &name, Figures figures);
 
-framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition &definition,
-                                                  const TdlgJournalFilter &filter);
+// A report type's factory: a TdlgJournalReport over `definition` named `formName`.
+JournalReportFactory journalReport(JournalReportDefinition definition, const QString &formName);
+
+framework::ReportDialogConfig journalReportConfig(const JournalReportDefinition &definition, TdmStockJournal &module,
+                                                  const JournalChoices &choices,
+                                                  const framework::filter::ReportInputs &inputs);
 
 class TdlgJournalReport : public framework::TdlgReport {
     Q_OBJECT
 public:
-    TdlgJournalReport(const JournalReportDefinition &definition, const TdlgJournalFilter &filter,
-                      const QString &formName);
+    TdlgJournalReport(const JournalReportDefinition &definition, TdmStockJournal &module, const JournalChoices &choices,
+                      const framework::filter::ReportInputs &inputs, const QString &formName);
 
 protected:
     void showEvent(QShowEvent *event) override;

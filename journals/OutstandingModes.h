@@ -12,7 +12,7 @@ namespace journals {
 
 struct OutstandingMode {
     QString item;           // "Partial": the item of "Outstanding Document"
-    QString code;           // "OUT_PARTIAL": the filter's ReportMode
+    QString code;           // "OUT_PARTIAL": the mode OK chose (JournalChoices::reportMode)
     QString settleTerm;     // "(S_Settle = 'K')"
     QString captionPrefix;  // "Partial Outstanding ": before the report dialog's caption
     QString namePrefix;     // "Partial OS ": before the document and template names

@@ -75,7 +75,10 @@ TdlgJournalFilter::TdlgJournalFilter(JournalDefinition journal, QWidget *parent)
 {
     setObjectName(m_journal.formName);
     setWindowTitle(m_journal.caption);
-    m_dm = std::make_unique<TdmStockJournal>();  // C1
+    m_module = std::make_unique<TdmStockJournal>();  // C1
+    m_module->chooseJournalTables(m_journal.headerTable, m_journal.lineTable);
+    for (const JournalDefinition::DetailQuery &q : m_journal.detailQueries)
+        m_module->detailQuery(q.name, q.sql, m_module->headers());
     buildControls();
     FormCreate();
 }
@@ -117,7 +120,7 @@ void TdlgJournalFilter::buildControls()
     m_ranges = new fl::RangePanel(filterBox);
     Panel1 = m_ranges;
     for (const RangeDefinition &r : m_journal.ranges)
-        m_ranges->addRange(r.label, r.kind, r.fromControl, r.toControl, r.lookup ? r.lookup(*m_dm) : nullptr);
+        m_ranges->addRange(r.label, r.kind, r.fromControl, r.toControl, r.lookup ? r.lookup(*m_module) : nullptr);
     Panel1->hide();
     filterLayout->addWidget(Panel1);
     layout->addWidget(filterBox);
@@ -133,19 +136,14 @@ void TdlgJournalFilter::buildControls()
     if (!m_journal.extraControls.isEmpty()) {
         auto *extras = new QVBoxLayout;
         for (const ExtraControl &extra : m_journal.extraControls) {
-            m_extras << extra.create(this, *m_dm);
+            m_extras << extra.create(this, *m_module);
             extras->addWidget(m_extras.last());
         }
         layout->addLayout(extras);
         connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { showExtrasOfReportType(); });
     }
 
-    m_storeBox = new fl::StoreBox(this, m_dm->tblStore, m_dm->tblRegion, m_journal.storeBox);
-    RadioButton1 = m_storeBox->RadioButton1;
-    RadioButton2 = m_storeBox->RadioButton2;
-    RadioButton3 = m_storeBox->RadioButton3;
-    wwDBLookupCombo17 = m_storeBox->wwDBLookupCombo17;
-    wwDBLookupCombo18 = m_storeBox->wwDBLookupCombo18;
+    m_storeBox = new fl::StoreBox(this, m_module->tblStore, m_module->tblRegion, m_journal.storeBox);
     layout->addWidget(m_storeBox);
 
     rgStatus = makeRadioGroup(this, QStringLiteral("rgStatus"), QStringLiteral("Status"), statusItems, 4);
@@ -187,7 +185,7 @@ void TdlgJournalFilter::FormCreate()
     }
     // C4, C5, C6.
     const QStringList design = m_journal.headerColumns.isEmpty()
-                                   ? headers()->sql()
+                                   ? m_module->headers()->sql()
                                    : QStringList{QStringLiteral("Select "), m_journal.headerColumns,
                                                  QStringLiteral("From ") + (m_journal.headerTable.isEmpty()
                                                                                 ? QStringLiteral("Stk_MLedger")
@@ -199,7 +197,7 @@ void TdlgJournalFilter::FormCreate()
     for (int i = 0; i < m_journal.ranges.size(); ++i) {
         const RangeDefinition &r = m_journal.ranges.at(i);
         if (r.toDefaultsToLastCode && r.lookup)
-            m_defaults.addList(i, [this, lookup = r.lookup] { return lookup(*m_dm); }, r.fromDefaultsToFirstCode);
+            m_defaults.addList(i, [this, lookup = r.lookup] { return lookup(*m_module); }, r.fromDefaultsToFirstCode);
     }
     // A restricted user's ranges fixed to the user's code, "Filter" locked on.
     fl::applyRangeLocks(*m_ranges, cbFilter, fl::restrictionLocks(m_journal.restrictedRanges()), [this] { cbFilterClick(); },
@@ -213,30 +211,12 @@ void TdlgJournalFilter::showExtrasOfReportType()
             m_extras.at(i)->setVisible(m_journal.extraControls.at(i).shownFor(ComboBox1->currentIndex()));
 }
 
-data::Dataset *TdlgJournalFilter::headers() const
-{
-    return m_dm->documentTables(m_journal.headerTable, m_journal.lineTable).headers;
-}
-
-data::Dataset *TdlgJournalFilter::lines() const
-{
-    return m_dm->documentTables(m_journal.headerTable, m_journal.lineTable).lines;
-}
-
-data::Dataset *TdlgJournalFilter::detailQuery(const QString &name) const
-{
-    for (const JournalDefinition::DetailQuery &q : m_journal.detailQueries)
-        if (q.name == name)
-            return m_dm->detailQuery(q.name, q.sql, headers());
-    return nullptr;
-}
-
 QWidget *TdlgJournalFilter::rangeFrom(int i) const { return m_ranges->from(i); }
 QWidget *TdlgJournalFilter::rangeTo(int i) const { return m_ranges->to(i); }
 
 int TdlgJournalFilter::ShowFilter(const QString &mode)
 {
-    ReportMode = mode;
+    m_mode = mode;
     if (m_journal.modeInCaption)
         setWindowTitle(m_journal.caption + QStringLiteral(" - ") + mode);
     const OutstandingMode *outstanding = mode == u"OUT" ? findOutstandingMode(mode) : nullptr;
@@ -281,7 +261,8 @@ JournalChoices TdlgJournalFilter::choices() const
     const fl::StoreChoice store = m_storeBox->choice();
     c.scope = store.scope;
     c.storeCode = store.code;
-    c.reportMode = ReportMode;
+    // The outstanding variant of the mode (step 1 of OK).
+    c.reportMode = outstandingMode(ComboBox2->currentIndex(), m_mode);
     for (int i = 0; i < m_journal.extraControls.size(); ++i) {
         const ExtraControl &extra = m_journal.extraControls.at(i);
         c.extras.insert(extra.key, extra.value(m_extras.at(i)));
@@ -291,13 +272,9 @@ JournalChoices TdlgJournalFilter::choices() const
 
 void TdlgJournalFilter::BitBtn1Click()
 {
-    // 1. The outstanding variant.
-    if (ComboBox2->currentIndex() >= 0)
-        ReportMode = outstandingMode(ComboBox2->currentIndex(), ReportMode);
     JournalChoices c = choices();
-    c.reportMode = ReportMode;
     if (m_journal.beforeCheck)
-        m_journal.beforeCheck(*m_dm, c);
+        m_journal.beforeCheck(*m_module, c);
     // 2. Every failing range in one message; nothing runs.
     const QString errors = rangeErrors(m_journal, c);
     if (!errors.isEmpty()) {
@@ -305,13 +282,13 @@ void TdlgJournalFilter::BitBtn1Click()
         platform::abortSilently();
     }
     // 4, 5, 7: captions and the region's stores.
-    m_inputs.captions.insert(QStringLiteral("Sort"), c.sort >= 0 && c.sort < m_journal.sorts.size()
+    m_inputs.captions.sort = c.sort >= 0 && c.sort < m_journal.sorts.size()
                                                          ? m_journal.sorts.at(c.sort).caption
-                                                         : QString());
+                                                         : QString();
     m_inputs.stores.choice = {c.scope, c.storeCode, {}};
     m_inputs.stores.caption = m_storeBox->caption(m_inputs.stores.choice);
     if (c.scope == StoreScope::Region) {
-        c.regionStores = fl::readRegionStores(*m_dm->qryStore, c.storeCode);
+        c.regionStores = fl::readRegionStores(*m_module->qryStore, c.storeCode);
         m_inputs.stores.choice.regionStores = c.regionStores;
         const QString noStore = fl::storeChoiceError(m_inputs.stores.choice);
         if (!noStore.isEmpty()) {
@@ -324,30 +301,30 @@ void TdlgJournalFilter::BitBtn1Click()
         session::appSettings().ReportWithFilterCriteria == u"T" ? filterCriteria(m_journal, c) : QString();
     // 11, 12: the header SQL.
     const QString sql = journalSql(m_baseSql, m_journal, c);
-    data::Dataset &header = *headers();
+    data::Dataset &header = *m_module->headers();
     if (m_journal.sumsFromLines)
-        m_dm->takeSumsFromLines();
+        m_module->takeSumsFromLines();
     header.close();
     header.clearSql();
     header.setSql(sql);
     header.open();
     for (const JournalDefinition::DetailQuery &q : m_journal.detailQueries)
-        detailQuery(q.name)->open();
+        m_module->detailQuery(q.name)->open();
     if (m_journal.afterOpen)
-        m_journal.afterOpen(*m_dm, c);
+        m_journal.afterOpen(*m_module, c);
     if (m_journal.sumsFromLines)
-        m_dm->sumLines();
-    showReport();
+        m_module->sumLines();
+    showReport(c);
 }
 
-void TdlgJournalFilter::showReport()
+void TdlgJournalFilter::showReport(const JournalChoices &choices)
 {
     // 13. By the first character of the report type.
     const QString type = ComboBox1->currentText();
     for (const ReportTypeDefinition &t : m_journal.reportTypes) {
         if (type.isEmpty() || t.text.isEmpty() || t.text.at(0) != type.at(0) || !t.create)
             continue;
-        std::unique_ptr<QDialog> report(t.create(*this));
+        std::unique_ptr<QDialog> report(t.create(*m_module, choices, m_inputs));
         platform::Modal::exec(report.get());
         return;
     }
@@ -370,7 +347,7 @@ void TdlgJournalFilter::FormClose()
         return;
     m_closed = true;
     // The data module ends with the filter that created it.
-    m_dm.reset();
+    m_module.reset();
 }
 
 }  // namespace journals

@@ -4,8 +4,9 @@
 // the "Outstanding Document" choice, the ranges, sorts, stores and status of
 // its JournalDefinition, creates the journal data module, and on OK checks
 // the ranges, replaces and opens the header SQL and shows the report dialog
-// of the chosen type. The range, store and restriction parts are the
-// shared filter parts (framework/filter). Every handler runs through
+// of the chosen type, made from the module, the choices that built the SQL
+// and the report inputs of that OK. The range, store and restriction parts
+// are the shared filter parts (framework/filter). Every handler runs through
 // platform::runHandler.
 
 #include "framework/filter/LevelRanges.h"
@@ -22,15 +23,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QWidget;
 
-namespace data {
-class Dataset;
-}
-namespace framework {
-class TLookupComboDg;
-}
 namespace framework::filter {
 class RangePanel;
 class StoreBox;
@@ -50,25 +44,21 @@ public:
     // Sets the mode and shows the dialog modally.
     int ShowFilter(const QString &mode);
 
-    // --- state read by the report dialogs --------------------------------
-    QString ReportMode = QStringLiteral("NORM");
-    // The stores, the "Sort" caption and the criteria of the last OK.
+    // What the last OK handed its report: the stores, the "Sort" caption and
+    // the criteria.
     const framework::filter::ReportInputs &inputs() const { return m_inputs; }
     bool rangeDefaultsLoaded() const { return m_defaults.loaded(); }
     // The header statement OK adds the WHERE text and the order to.
     const QString &baseSql() const { return m_baseSql; }
 
     const JournalDefinition &definition() const { return m_journal; }
-    TdmStockJournal &dm() const { return *m_dm; }
-    // The header and line datasets of the journal's tables (the module's
-    // tblMLedger and tmpPluLinkID unless the definition names others).
-    data::Dataset *headers() const;
-    data::Dataset *lines() const;
-    // The definition's detail query of that name, following the headers;
-    // nullptr for a name the definition does not hold.
-    data::Dataset *detailQuery(const QString &name) const;
-    // The choices as the controls hold them (the region's stores unread).
+    // The journal's data module: made before the controls, which list its
+    // datasets, and ended with the filter.
+    TdmStockJournal &module() const { return *m_module; }
+    // The choices as the controls hold them (the region's stores unread), the
+    // mode of ShowFilter with the outstanding variant chosen among them.
     JournalChoices choices() const;
+    framework::filter::StoreBox &storeBox() const { return *m_storeBox; }
 
     // --- handlers --------------------------------------------------------
     void BitBtn1Click();  // OK
@@ -83,11 +73,6 @@ public:
     QWidget *Panel1 = nullptr;
     QGroupBox *rgSort = nullptr;
     QGroupBox *rgStatus = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    framework::TLookupComboDg *wwDBLookupCombo17 = nullptr;  // store
-    framework::TLookupComboDg *wwDBLookupCombo18 = nullptr;  // region
     QPushButton *cxButton1 = nullptr;  // OK
     QPushButton *cxButton2 = nullptr;  // Close
 
@@ -103,11 +88,12 @@ private:
     void FormCreate();
     void FormClose();
     int checkedIndex(QGroupBox *group) const;
-    void showReport();
+    void showReport(const JournalChoices &choices);
     void showExtrasOfReportType();
 
     JournalDefinition m_journal;
-    std::unique_ptr<TdmStockJournal> m_dm;
+    std::unique_ptr<TdmStockJournal> m_module;
+    QString m_mode = QStringLiteral("NORM");  // ShowFilter's
     framework::filter::RangePanel *m_ranges = nullptr;
     framework::filter::StoreBox *m_storeBox = nullptr;
     framework::filter::RangeDefaults m_defaults;

@@ -90,6 +90,8 @@ TdmStockJournal::TdmStockJournal(QObject *parent) : QObject(parent), m_module(th
         detail->setMasterSource(detail == tblSupplierReturnDtl ? tblSupplierReturn : tblMLedger);
     }
 
+    m_journal = {tblMLedger, tmpPluLinkID};
+
     dsRegion = tblRegion;
     dsStore = tblStore;
     dsUser = tblUser;
@@ -304,6 +306,11 @@ TdmStockJournal::DocumentTables TdmStockJournal::documentTables(const QString &h
     });
     m_tables.insert(key, made);
     return made;
+}
+
+void TdmStockJournal::chooseJournalTables(const QString &headerTable, const QString &lineTable)
+{
+    m_journal = documentTables(headerTable, lineTable);
 }
 
 data::Dataset *TdmStockJournal::detailQuery(const QString &name, const QStringList &sql, data::Dataset *master)

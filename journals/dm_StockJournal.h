@@ -93,6 +93,13 @@ public:
     };
     DocumentTables documentTables(const QString &headerTable, const QString &lineTable);
 
+    // The journal's own tables, chosen once by its filter (documentTables):
+    // the datasets OK opens and its reports read. tblMLedger and tmpPluLinkID
+    // until chosen.
+    void chooseJournalTables(const QString &headerTable, const QString &lineTable);
+    data::Dataset *headers() const { return m_journal.headers; }
+    data::Dataset *lines() const { return m_journal.lines; }
+
     // For a journal that reads every line of its documents with the headers:
     // tblLedgerSum's per-document line count and sums (the headers'
     // ItemCount) are made from those lines in memory instead of read by a
@@ -108,8 +115,11 @@ public:
     // (:S_ID of its current row), made on the first call for `name` and
     // freed with the module; closed until its user opens it.
     data::Dataset *detailQuery(const QString &name, const QStringList &sql, data::Dataset *master);
+    // The query made under `name`, or nullptr.
+    data::Dataset *detailQuery(const QString &name) const { return m_details.value(name); }
 
 private:
+    DocumentTables m_journal;  // chosen by chooseJournalTables
     QHash<QString, DocumentTables> m_tables;  // the pairs made by documentTables
     QHash<QString, data::Dataset *> m_details;  // the queries made by detailQuery
     bool m_sumsFromLines = false;

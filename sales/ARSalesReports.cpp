@@ -14,19 +14,17 @@ using framework::Picture;
 using framework::TemplateFolder;
 using framework::analysis::AnalysisReportData;
 using framework::analysis::AnalysisReportRow;
+using framework::filter::ExtractChoices;
 using framework::filter::Extraction;
+using framework::filter::ExtractionOf;
 using framework::filter::ReportInputs;
+using Captions = framework::filter::ReportCaptions;
 
 namespace {
 
 ArConnections connections(const QString &prefix, const char *app = "App")
 {
     return {prefix + QStringLiteral("Sys"), prefix + QLatin1String(app), prefix + QStringLiteral("Stk")};
-}
-
-ArTables tablesOf(const TdlgARSalesFilter &f)
-{
-    return arTables(f.config().connections.stk, f.config().connections.app);
 }
 
 AnalysisReportRow reportRow(const char *shortName, const char *doc, const char *base)
@@ -42,8 +40,8 @@ AnalysisReportRow reportRow(const char *shortName, const char *doc, const char *
 
 // The pictures and the five memos every AR report prints; `sort` and `sort2`
 // name the captions of its two sort memos.
-QDialog *arReport(const ReportInputs &in, const AnalysisReportRow &row, data::Dataset *dataset, const char *sort,
-                  const char *sort2, bool profit)
+QDialog *arReport(const ReportInputs &in, const AnalysisReportRow &row, data::Dataset *dataset, QString Captions::*sort,
+                  QString Captions::*sort2, bool profit)
 {
     AnalysisReportData data;
     data.dataset = dataset;
@@ -54,12 +52,11 @@ QDialog *arReport(const ReportInputs &in, const AnalysisReportRow &row, data::Da
         data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
         data.pictures.insert(QStringLiteral("S_PROFIT_PCT"), Picture::Rat);
     }
-    auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), caption("DateRange")},
-                         {QStringLiteral("ppMemoGroupCalc"), caption("Group")},
-                         {QStringLiteral("ppMemoSortCalc"), caption(sort)},
-                         {QStringLiteral("ppMemoSort2Calc"), caption(sort2)}};
+                         {QStringLiteral("ppMemoDateCalc"), captionOf(in, &Captions::dateRange)},
+                         {QStringLiteral("ppMemoGroupCalc"), captionOf(in, &Captions::group)},
+                         {QStringLiteral("ppMemoSortCalc"), captionOf(in, sort)},
+                         {QStringLiteral("ppMemoSort2Calc"), captionOf(in, sort2)}};
     data.criteria = [in] { return in.criteria; };
     return framework::analysis::createAnalysisReport(row, data);
 }
@@ -116,97 +113,119 @@ ArFilterConfig focFilter()
     return c;
 }
 
+QDialog *consoleReport(TdmARSalesFilter &m, const ArChoices &c, const ReportInputs &in)
+{
+    const AnalysisReportRow row = c.summary
+                                      ? reportRow("ARSalesConsoleRS", "AR Consolidate Sales Analysis Report",
+                                                  "AR Consolidate Sales Analysis Report")
+                                      : reportRow("ARSalesConsoleRD", "AR Consolidate Sales Analysis Report by Sku",
+                                                  "AR Consolidate Sales Analysis Report-PLU");
+    return arReport(in, row, c.summary ? m.QueryRS : m.QueryRD, &Captions::sort, &Captions::status, false);
+}
+
+QDialog *pluReport(TdmARSalesFilter &m, const ArChoices &, const ReportInputs &in)
+{
+    return arReport(in, reportRow("ARSalesPLU", "AR Sales Analysis Report by Sku", "AR Sales Analysis Report-PLU"),
+                    m.QuerySalesPLU, &Captions::sort, &Captions::status, false);
+}
+
+QDialog *sumPluReport(TdmARSalesFilter &m, const ArChoices &c, const ReportInputs &in)
+{
+    const AnalysisReportRow row =
+        c.summary ? reportRow("ARSalesSumPLUDS", "AR Sales Analysis Summary Report", "AR Sales Analysis Summary Report")
+                  : reportRow("ARSalesSumPLURD", "AR Sales Analysis Summary Report by Sku",
+                              "AR Sales Analysis Summary Report-PLU");
+    return arReport(in, row, c.summary ? m.QueryRS : m.QueryRD, &Captions::stockSort, &Captions::sort, true);
+}
+
+QDialog *focReport(TdmARSalesFilter &m, const ArChoices &, const ReportInputs &in)
+{
+    const AnalysisReportRow row = reportRow("DeliveryFoc", "Delivery By Foc Sku", "Delivery By Foc PLU");
+    return arReport(in, row, m.QueryFocPLU, &Captions::sort, &Captions::stockSort, false);
+}
+
 }  // namespace
 
 // --- AR Consolidate Sales Analysis -------------------------------------------
 
-TdlgARSalesConsoleFilter::TdlgARSalesConsoleFilter(QWidget *parent) : TdlgARSalesFilter(arConsoleFilter(), parent) {}
-
-Extraction TdlgARSalesConsoleFilter::extractAr(const ArChoices &c)
+TdlgARSalesConsoleFilter::TdlgARSalesConsoleFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmARSalesFilter>(arConsoleFilter().connections), consoleReport,
+                   arShape<arConsoleFilter>, parent)
 {
-    if (summary())
-        return {dm().QueryRS, arSummarySql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
-    m_detailSort = c.sort == 1 ? QStringLiteral("Sort By : Description") : QStringLiteral("Sort By : PLU Code");
-    return {dm().QueryRD, arDetailSql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
 }
 
-QDialog *TdlgARSalesConsoleFilter::createReport()
+ExtractionOf<ArChoices> TdlgARSalesConsoleFilter::extractChoices(const ExtractChoices &base)
 {
-    const bool isSummary = summary();
-    const AnalysisReportRow row =
-        isSummary ? reportRow("ARSalesConsoleRS", "AR Consolidate Sales Analysis Report", "AR Consolidate Sales Analysis Report")
-                  : reportRow("ARSalesConsoleRD", "AR Consolidate Sales Analysis Report by Sku",
-                              "AR Consolidate Sales Analysis Report-PLU");
-    return arReport(inputs(), row, isSummary ? dm().QueryRS : dm().QueryRD, "Sort", "Status", false);
+    const ArChoices c = extractionChoices(base);
+    if (c.summary)
+        return {withArCaptions(c, {module().QueryRS, arSummarySql(c, tables()), {.sort = m_detailSort}}), c};
+    m_detailSort = c.sort == 1 ? QStringLiteral("Sort By : Description") : QStringLiteral("Sort By : PLU Code");
+    return {withArCaptions(c, {module().QueryRD, arDetailSql(c, tables()), {.sort = m_detailSort}}), c};
 }
 
 // --- AR Sales Analysis By SKU -------------------------------------------------
 
-TdlgARSalesPLUFilter::TdlgARSalesPLUFilter(QWidget *parent) : TdlgARSalesFilter(arPluFilter(), parent) {}
-
-Extraction TdlgARSalesPLUFilter::extractAr(const ArChoices &c)
+TdlgARSalesPLUFilter::TdlgARSalesPLUFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmARSalesFilter>(arPluFilter().connections), pluReport, arShape<arPluFilter>,
+                   parent)
 {
+}
+
+ExtractionOf<ArChoices> TdlgARSalesPLUFilter::extractChoices(const ExtractChoices &base)
+{
+    const ArChoices c = extractionChoices(base);
     // The sales-order references the rows look up, read once per extraction
     // on workers of their own while the lines are extracted.
-    for (data::Dataset *d : {dm().QueryLedgerDD, dm().QueryLedgerD0}) {
+    for (data::Dataset *d : {module().QueryLedgerDD, module().QueryLedgerD0}) {
         d->close();
         d->openAhead();
     }
-    return {dm().QuerySalesPLU, arPluSql(c, tablesOf(*this)),
-            {{QStringLiteral("Group"), QStringLiteral("Group By : PLU Code")}, {QStringLiteral("Sort"), QStringLiteral("Sort By :-")}}};
-}
-
-QDialog *TdlgARSalesPLUFilter::createReport()
-{
-    return arReport(inputs(), reportRow("ARSalesPLU", "AR Sales Analysis Report by Sku", "AR Sales Analysis Report-PLU"),
-                    dm().QuerySalesPLU, "Sort", "Status", false);
+    return {withArCaptions(c, {module().QuerySalesPLU, arPluSql(c, tables()),
+                               {.sort = QStringLiteral("Sort By :-"), .group = QStringLiteral("Group By : PLU Code")}}),
+            c};
 }
 
 // --- AR Sales Analysis Summary By SKU ----------------------------------------
 
-TdlgARSalesSumPLUFilter::TdlgARSalesSumPLUFilter(QWidget *parent) : TdlgARSalesFilter(arSumPluFilter(), parent) {}
-
-Extraction TdlgARSalesSumPLUFilter::extractAr(const ArChoices &c)
+TdlgARSalesSumPLUFilter::TdlgARSalesSumPLUFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmARSalesFilter>(arSumPluFilter().connections), sumPluReport,
+                   arShape<arSumPluFilter>, parent)
 {
-    if (summary())
-        return {dm().QueryRS, arSummarySql(c, tablesOf(*this)), {{QStringLiteral("Sort"), m_detailSort}}};
-    static const char *sorts[] = {"Sort By : Customer", "Sort By : Reference No.", "Sort By : Date"};
-    m_detailSort = QLatin1String(sorts[qBound(0, c.sort2, 2)]);
-    return {dm().QueryRD, arDetailSql(c, tablesOf(*this), true),
-            {{QStringLiteral("StockSort"),
-              c.sort == 1 ? QStringLiteral("PLU Sort By : Description") : QStringLiteral("PLU Sort By : PLU Code")},
-             {QStringLiteral("Sort"), m_detailSort}}};
 }
 
-QDialog *TdlgARSalesSumPLUFilter::createReport()
+ExtractionOf<ArChoices> TdlgARSalesSumPLUFilter::extractChoices(const ExtractChoices &base)
 {
-    const bool isSummary = summary();
-    const AnalysisReportRow row =
-        isSummary ? reportRow("ARSalesSumPLUDS", "AR Sales Analysis Summary Report", "AR Sales Analysis Summary Report")
-                  : reportRow("ARSalesSumPLURD", "AR Sales Analysis Summary Report by Sku",
-                              "AR Sales Analysis Summary Report-PLU");
-    return arReport(inputs(), row, isSummary ? dm().QueryRS : dm().QueryRD, "StockSort", "Sort", true);
+    const ArChoices c = extractionChoices(base);
+    if (c.summary)
+        return {withArCaptions(c, {module().QueryRS, arSummarySql(c, tables()), {.sort = m_detailSort}}), c};
+    static const char *sorts[] = {"Sort By : Customer", "Sort By : Reference No.", "Sort By : Date"};
+    m_detailSort = QLatin1String(sorts[qBound(0, c.sort2, 2)]);
+    return {withArCaptions(c, {module().QueryRD, arDetailSql(c, tables(), true),
+                               {.sort = m_detailSort,
+                                .stockSort = c.sort == 1 ? QStringLiteral("PLU Sort By : Description")
+                                                         : QStringLiteral("PLU Sort By : PLU Code")}}),
+            c};
 }
 
 // --- Sales/Delivery Report By Foc SKU ------------------------------------------
 
-TdlgDeliveryFocFilter::TdlgDeliveryFocFilter(QWidget *parent) : TdlgARSalesFilter(focFilter(), parent) {}
-
-Extraction TdlgDeliveryFocFilter::extractAr(const ArChoices &c)
+TdlgDeliveryFocFilter::TdlgDeliveryFocFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmARSalesFilter>(focFilter().connections), focReport, arShape<focFilter>,
+                   parent)
 {
+}
+
+ExtractionOf<ArChoices> TdlgDeliveryFocFilter::extractChoices(const ExtractChoices &base)
+{
+    const ArChoices c = extractionChoices(base);
     static const char *ledger[] = {"Ledger Sort By : Reference No.", "Ledger Sort By : Date", "Ledger Sort By : Store",
                                    "Ledger Sort By : Customer"};
     static const char *stock[] = {"Stock Sort By : PLU Code", "Stock Sort By : Description", "Stock Sort By : ALU Code",
                                   "Stock Sort By : Barcode"};
-    return {dm().QueryFocPLU, focSql(c, tablesOf(*this)),
-            {{QStringLiteral("Sort"), QLatin1String(ledger[qBound(0, c.sort2, 3)])},
-             {QStringLiteral("StockSort"), QLatin1String(stock[qBound(0, c.sort, 3)])}}};
-}
-
-QDialog *TdlgDeliveryFocFilter::createReport()
-{
-    const AnalysisReportRow row = reportRow("DeliveryFoc", "Delivery By Foc Sku", "Delivery By Foc PLU");
-    return arReport(inputs(), row, dm().QueryFocPLU, "Sort", "StockSort", false);
+    return {withArCaptions(c, {module().QueryFocPLU, focSql(c, tables()),
+                               {.sort = QLatin1String(ledger[qBound(0, c.sort2, 3)]),
+                                .stockSort = QLatin1String(stock[qBound(0, c.sort, 3)])}}),
+            c};
 }
 
 }  // namespace sales

@@ -74,6 +74,7 @@ ArTables arTables(const QString &stkConnection, const QString &appConnection);
 
 struct ArChoices {
     QDate from, to;
+    bool summary = false;  // " Report Format " Summary: the rows per group, not per item
     SalesStatus status = SalesStatus::Post;
     framework::filter::StoreChoice store;  // region stores read
     int grouping = 0;  // Brand, Category, Group, Department, Default Supplier

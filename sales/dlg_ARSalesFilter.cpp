@@ -28,19 +28,14 @@ using namespace framework::filter;
 
 namespace {
 
-AnalysisFilterDefinition analysisDefinition(const ArFilterConfig &c)
+AnalysisFilterDefinition analysisDefinition(TdmARSalesFilter &m, const ArFilterConfig &c)
 {
     AnalysisFilterDefinition d;
     d.formName = c.formName;
     d.caption = c.caption;
     d.titles = {c.caption};
-    const ArConnections names = c.connections;
-    d.createModule = [names] { return std::make_unique<TdmARSalesFilter>(names); };
-    d.lists = [](QObject &o) {
-        auto &m = static_cast<TdmARSalesFilter &>(o);
-        return AnalysisLists{m.QueryStore, m.QueryRegion, m.qryStore,        m.QueryBrand, m.QueryCategory,
-                             m.QueryGroup, m.QueryDepartment, m.QuerySupplier, m.QueryStock, m.names.app};
-    };
+    d.lists = {m.QueryStore, m.QueryRegion,     m.qryStore,      m.QueryBrand, m.QueryCategory,
+               m.QueryGroup, m.QueryDepartment, m.QuerySupplier, m.QueryStock, m.names.app};
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                    QStringLiteral("Group By Default Supplier")};
@@ -90,8 +85,9 @@ QString TdlgARSalesFilter::storeCaption(const StoreChoice &store, const QString 
     return storeCodeCaption(store);
 }
 
-TdlgARSalesFilter::TdlgARSalesFilter(ArFilterConfig config, QWidget *parent)
-    : TdlgAnalysisFilter(analysisDefinition(config), config.caption, parent), m_config(std::move(config))
+TdlgARSalesFilter::TdlgARSalesFilter(ArShapeDefinition definition, QWidget *parent)
+    : TdlgAnalysisFilter(analysisDefinition(definition.module, definition.config), definition.config.caption, parent),
+      m_arModule(definition.module), m_config(std::move(definition.config))
 {
     buildArChoices();
     // The shape's grouping and sort boxes.
@@ -180,9 +176,9 @@ void TdlgARSalesFilter::buildArChoices()
         auto *row = new QHBoxLayout(customers);
         CbCustomer = new QCheckBox(QStringLiteral("Customer Filter"), customers);
         CbCustomer->setObjectName(QStringLiteral("CbCustomer"));
-        LookupCboCustomer1 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer1"), dm().QueryCustomer);
-        LookupCboCustomer2 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer2"), dm().QueryCustomer);
-        data::Dataset &list = *dm().QueryCustomer;
+        LookupCboCustomer1 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer1"), m_arModule.QueryCustomer);
+        LookupCboCustomer2 = codeLookupCombo(customers, QStringLiteral("LookupCboCustomer2"), m_arModule.QueryCustomer);
+        data::Dataset &list = *m_arModule.QueryCustomer;
         list.last();
         if (!list.isEmpty())
             LookupCboCustomer2->setText(list.fieldByName(QStringLiteral("M_CODE")).asString());
@@ -210,7 +206,6 @@ void TdlgARSalesFilter::CbCustomerClick()
             w->setEnabled(on);
 }
 
-TdmARSalesFilter &TdlgARSalesFilter::dm() const { return static_cast<TdmARSalesFilter &>(module()); }
 
 bool TdlgARSalesFilter::summary() const { return rbSummary && rbSummary->isChecked(); }
 
@@ -226,7 +221,8 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     c.grouping = groupingIndex();
     c.sort = qMax(0, sortBy->currentIndex());
     c.sort2 = ComboBoxSort2 ? qMax(0, ComboBoxSort2->currentIndex()) : 0;
-    c.customerRange = CbCustomer && CbCustomer->isChecked() && !summary();
+    c.summary = summary();
+    c.customerRange = CbCustomer && CbCustomer->isChecked() && !c.summary;
     if (c.customerRange) {
         c.customerFrom = LookupCboCustomer1->text();
         c.customerTo = LookupCboCustomer2->text();
@@ -235,24 +231,35 @@ ArChoices TdlgARSalesFilter::choices(const ExtractChoices &base) const
     return c;
 }
 
-Extraction TdlgARSalesFilter::extractAnalysis(const ExtractChoices &base)
+ArChoices TdlgARSalesFilter::extractionChoices(const ExtractChoices &base)
 {
     const ArChoices c = choices(base);
-    dm().loadGroupNames(c.grouping, m_config.missingGroupName);
-    Extraction e = extractAr(c);
+    m_arModule.loadGroupNames(c.grouping, m_config.missingGroupName);
+    return c;
+}
+
+Extraction TdlgARSalesFilter::withArCaptions(const ArChoices &c, Extraction e) const
+{
     const QString format = QStringLiteral("dd/mm/yyyy");
-    const QMap<QString, QString> shape{
-        {QStringLiteral("DateRange"), QStringLiteral("Date Range : ") +
-                                          platform::formatDateTime(format, c.from.startOfDay()) +
-                                          m_config.dateSeparator + platform::formatDateTime(format, c.to.startOfDay())},
-        {QStringLiteral("Status"), arStatusCaption(c.status)},
-        {QStringLiteral("Group"), arGroupCaption(c.grouping)}};
-    for (auto i = shape.cbegin(); i != shape.cend(); ++i)
-        if (!e.captions.contains(i.key()))
-            e.captions.insert(i.key(), i.value());
+    const auto byDefault = [](QString &caption, const QString &text) {
+        if (caption.isEmpty())
+            caption = text;
+    };
+    byDefault(e.captions.dateRange, QStringLiteral("Date Range : ") +
+                                        platform::formatDateTime(format, c.from.startOfDay()) + m_config.dateSeparator +
+                                        platform::formatDateTime(format, c.to.startOfDay()));
+    byDefault(e.captions.status, arStatusCaption(c.status));
+    byDefault(e.captions.group, arGroupCaption(c.grouping));
+    return e;
+}
+
+ArTables TdlgARSalesFilter::tables() const { return arTables(m_arModule.names.stk, m_arModule.names.app); }
+
+void TdlgARSalesFilter::completeExtraction(Extraction &e)
+{
+    TdlgAnalysisFilter::completeExtraction(e);
     if (Memo1)
         Memo1->setPlainText(e.sql);
-    return e;
 }
 
 FilterTexts TdlgARSalesFilter::filterTexts() const

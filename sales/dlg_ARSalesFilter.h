@@ -4,11 +4,14 @@
 // (Sku Detail or Summary), " Status ", the period, the grouping with
 // "Group By Default Supplier", the item sorts, an optional second sort and
 // customer range, the store choice and the code ranges. A report family is
-// a subclass: an ArFilterConfig (its connections and controls), its query
-// (extractAr) and its report dialog (createReport); the consolidated,
-// by-SKU, summary-by-SKU and free-of-charge analyses are four of them.
+// a FamilyFilter<TdmARSalesFilter, ItsChoices, TdlgARSalesFilter>: it makes
+// the data module, hands the shape an ArShapeDefinition (its settings and
+// that module), and its extractChoices starts from extractionChoices() and
+// ends with withArCaptions(); the consolidated, by-SKU, summary-by-SKU and
+// free-of-charge analyses are four of them.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "sales/SalesSql.h"
 #include "sales/dm_ARSalesFilter.h"
 
@@ -46,13 +49,18 @@ struct ArFilterConfig {
     QString dateSeparator = QStringLiteral(" - ");  // in "Date Range : from - to"
 };
 
+// What the shape is built from: the family's settings and its data module,
+// which the family made first and owns.
+struct ArShapeDefinition {
+    TdmARSalesFilter &module;
+    ArFilterConfig config;
+};
+
 class TdlgARSalesFilter : public framework::analysis::TdlgAnalysisFilter {
     Q_OBJECT
 public:
-    explicit TdlgARSalesFilter(ArFilterConfig config, QWidget *parent = nullptr);
+    explicit TdlgARSalesFilter(ArShapeDefinition definition, QWidget *parent = nullptr);
 
-    const ArFilterConfig &config() const { return m_config; }
-    TdmARSalesFilter &dm() const;
     bool summary() const;
     SalesStatus status() const;
     // The choices as the controls hold them, over the base's store choice.
@@ -73,15 +81,20 @@ public:
     void CbCustomerClick();
 
 protected:
-    // --- the family's hooks ----------------------------------------------
-    // The query and its text from the choices, with the captions the
-    // family words itself; the shape's "DateRange", "Status" and "Group"
-    // stand unless the family gives its own.
-    virtual framework::filter::Extraction extractAr(const ArChoices &choices) = 0;
+    // --- what a family's Extract calls ------------------------------------
+    // The choices of this Extract; the grouping's names are loaded for the rows.
+    ArChoices extractionChoices(const framework::filter::ExtractChoices &base);
+    // The family's query with the shape's captions "Date Range", "Status"
+    // and "Group" where the family worded none.
+    framework::filter::Extraction withArCaptions(const ArChoices &choices,
+                                                 framework::filter::Extraction extraction) const;
+    // The tables of the statements, named by the module's connections.
+    ArTables tables() const;
 
     // "Store : S1", "Region : NORTH".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    // The analysis shape's captions, and the statement shown in the memo.
+    void completeExtraction(framework::filter::Extraction &extraction) override;
     // The AR client filter and criteria.
     framework::filter::FilterTexts filterTexts() const override;
     // The ranges the format, the grouping and "Sku Code" enable.
@@ -90,7 +103,19 @@ protected:
 private:
     void buildArChoices();
 
+    TdmARSalesFilter &m_arModule;
     ArFilterConfig m_config;
 };
+
+// The shape's definition of a family whose settings `Config` gives, made from
+// the family's module: the definition function of its FamilyFilter.
+template <ArFilterConfig (*Config)()>
+ArShapeDefinition arShape(TdmARSalesFilter &module)
+{
+    return {module, Config()};
+}
+
+// A family of the shape whose report needs no more than the shape's choices.
+using ArFamily = framework::filter::FamilyFilter<TdmARSalesFilter, ArChoices, TdlgARSalesFilter>;
 
 }  // namespace sales

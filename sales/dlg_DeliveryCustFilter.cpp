@@ -37,32 +37,26 @@ namespace {
 
 enum { CustomerRange, ClassRange, TypeRange };
 
-TdmDeliveryCustFilter &moduleOf(QObject &m) { return static_cast<TdmDeliveryCustFilter &>(m); }
-
 ExtractRange range(const char *label, const char *from, const char *to, const char *column, const char *error,
-                   const char *criteria, data::Dataset *TdmDeliveryCustFilter::*list)
+                   const char *criteria, data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QLatin1String(error), QLatin1String(criteria)},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
-ExtractFilterDefinition custDefinition()
+ExtractFilterDefinition custDefinition(TdmDeliveryCustFilter &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgDeliveryCustFilter");
     d.caption = QLatin1String(DeliveryCustTitle);
-    d.createModule = [] { return std::make_unique<TdmDeliveryCustFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmDeliveryCustFilter &m = moduleOf(o);
-        return ExtractLists{m.tblStore, m.tblRegion, m.qryStore};
-    };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
     d.ranges = {range("Customer", "LookupComboDg1", "LookupComboDg2", "M_Code", "Code : Error !", "Code        : ",
-                      &TdmDeliveryCustFilter::qqryCustomer),
+                      m.qqryCustomer),
                 range("Class", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Class", "Class : Error !", "Class       : ",
-                      &TdmDeliveryCustFilter::tblClass),
+                      m.tblClass),
                 range("Type", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Type", "Type : Error !", "Type        : ",
-                      &TdmDeliveryCustFilter::tblType)};
+                      m.tblType)};
     return d;
 }
 
@@ -78,6 +72,47 @@ QString customerMargin(const data::Dataset &lines)
         sales += t;
     }
     return QString::number(marginOf(profit, sales), 'f', 2);
+}
+
+// The report of the extracted grouping: by class or by type.
+QDialog *custReport(TdmDeliveryCustFilter &m, const CustChoices &c, const ReportInputs &in)
+{
+    using framework::Picture;
+    const bool byType = c.groupBy == 1;
+    framework::analysis::AnalysisReportRow row;
+    row.shortName = byType ? QStringLiteral("DeliveryCustT") : QStringLiteral("DeliveryCustC");
+    row.docName = byType ? QStringLiteral("Delivery By Customer - Type") : QStringLiteral("Delivery By Customer - Class");
+    row.folder = framework::TemplateFolder::Journal;
+    row.documentPrefix = QStringLiteral("Sales/");
+    framework::analysis::AnalysisReportData data;
+    data.dataset = m.tblCustomer;
+    data.morePipelines = {{byType ? QStringLiteral("ppDBSLedgerT") : QStringLiteral("ppDBSLedgerC"), m.tblSLedger},
+                          {QStringLiteral("ppDBPipelineT"), m.tblSLedgerT}};
+    data.pictures.insert(QStringLiteral("S_QTY"), Picture::Qty);
+    for (const char *amt : {"S_PRICE", "S_TOTAL", "Profit", "S_DISCOUNT", "NetPrice"})
+        data.pictures.insert(QLatin1String(amt), Picture::Amt);
+    data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
+    data.pictures.insert(QStringLiteral("S_Sales_Rebate"), Picture::Rat);
+    data.pictures.insert(QStringLiteral("ProfitMgn"), Picture::Rat);
+    const data::Dataset *lines = m.tblSLedger;
+    // The margin's variable is calculated at every line of a customer: the sum over the
+    // customer's lines is taken once per opening of them.
+    auto margin = std::make_shared<std::optional<QString>>();
+    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppVSortCalc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("ppVariable1Calc"), [in] { return in.captions.dateFrom; }},
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.dateTo; }},
+                         {QStringLiteral("ppVariable3Calc"), [lines, margin] {
+                              if (!*margin)
+                                  *margin = customerMargin(*lines);
+                              return **margin;
+                          }}};
+    data.criteria = [in] { return in.criteria; };
+    QDialog *dialog = framework::analysis::createAnalysisReport(row, data);
+    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::rowsChanged,
+                        &data::Dataset::filterChanged})
+        QObject::connect(lines, signal, dialog, [margin] { margin->reset(); });
+    return dialog;
 }
 
 }  // namespace
@@ -136,7 +171,8 @@ void TdlgDeliveryCustFilter::addChoices(QWidget *box)
     infoColour(grouping);
 }
 
-TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFilter(custDefinition(), parent)
+TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmDeliveryCustFilter>(), custReport, custDefinition, parent)
 {
     addChoices(choicesBox());
     cbCustOnly = new QCheckBox(QStringLiteral("Customer"), ranges());
@@ -145,17 +181,16 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFil
     cbCustOnlyClick();
     connect(cbCustOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbCustOnlyClick(); }); });
     m_defaults.setPanel(ranges());
-    m_defaults.addList(CustomerRange, [this] { return dm().qqryCustomer; });
-    m_defaults.addList(ClassRange, [this] { return dm().tblClass; });
-    m_defaults.addList(TypeRange, [this] { return dm().tblType; });
+    m_defaults.addList(CustomerRange, [this] { return module().qqryCustomer; });
+    m_defaults.addList(ClassRange, [this] { return module().tblClass; });
+    m_defaults.addList(TypeRange, [this] { return module().tblType; });
     connect(cbFilter, &QCheckBox::clicked, this, [this] {
         platform::runHandler([this] {
             if (cbFilter->isChecked())
                 m_defaults.loadOnce();
         });
     });
-    TdmDeliveryCustFilter &m = dm();
-    m.rebateRate = [this] { return m_rebateRate; };
+    TdmDeliveryCustFilter &m = module();
     // The lines follow the customers from their first opening on.
     connect(m.tblCustomer, &data::Dataset::opened, this, [&m] {
         if (!m.tblSLedger->isOpen())
@@ -163,7 +198,6 @@ TdlgDeliveryCustFilter::TdlgDeliveryCustFilter(QWidget *parent) : TdlgExtractFil
     });
 }
 
-TdmDeliveryCustFilter &TdlgDeliveryCustFilter::dm() const { return moduleOf(module()); }
 
 int TdlgDeliveryCustFilter::groupBy() const { return qBound(0, grouping->currentIndex(), 1); }
 
@@ -171,48 +205,6 @@ int TdlgDeliveryCustFilter::groupBy() const { return qBound(0, grouping->current
 QList<int> TdlgDeliveryCustFilter::activeRanges() const
 {
     return cbCustOnly->isChecked() ? QList<int>{CustomerRange} : QList<int>{ClassRange, TypeRange};
-}
-
-QDialog *TdlgDeliveryCustFilter::createReport()
-{
-    using framework::Picture;
-    const bool byType = groupBy() == 1;
-    framework::analysis::AnalysisReportRow row;
-    row.shortName = byType ? QStringLiteral("DeliveryCustT") : QStringLiteral("DeliveryCustC");
-    row.docName = byType ? QStringLiteral("Delivery By Customer - Type") : QStringLiteral("Delivery By Customer - Class");
-    row.folder = framework::TemplateFolder::Journal;
-    row.documentPrefix = QStringLiteral("Sales/");
-    TdmDeliveryCustFilter &m = dm();
-    framework::analysis::AnalysisReportData data;
-    data.dataset = m.tblCustomer;
-    data.morePipelines = {{byType ? QStringLiteral("ppDBSLedgerT") : QStringLiteral("ppDBSLedgerC"), m.tblSLedger},
-                          {QStringLiteral("ppDBPipelineT"), m.tblSLedgerT}};
-    data.pictures.insert(QStringLiteral("S_QTY"), Picture::Qty);
-    for (const char *amt : {"S_PRICE", "S_TOTAL", "Profit", "S_DISCOUNT", "NetPrice"})
-        data.pictures.insert(QLatin1String(amt), Picture::Amt);
-    data.pictures.insert(QStringLiteral("S_COSTTOTAL"), Picture::Cos);
-    data.pictures.insert(QStringLiteral("S_Sales_Rebate"), Picture::Rat);
-    data.pictures.insert(QStringLiteral("ProfitMgn"), Picture::Rat);
-    const ReportInputs in = inputs();
-    const data::Dataset *lines = m.tblSLedger;
-    // The margin's variable is calculated at every line of a customer: the sum over the
-    // customer's lines is taken once per opening of them.
-    auto margin = std::make_shared<std::optional<QString>>();
-    data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-                         {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("DateFrom")); }},
-                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("DateTo")); }},
-                         {QStringLiteral("ppVariable3Calc"), [lines, margin] {
-                              if (!*margin)
-                                  *margin = customerMargin(*lines);
-                              return **margin;
-                          }}};
-    data.criteria = [in] { return in.criteria; };
-    QDialog *dialog = framework::analysis::createAnalysisReport(row, data);
-    for (auto signal : {&data::Dataset::opened, &data::Dataset::closed, &data::Dataset::rowsChanged,
-                        &data::Dataset::filterChanged})
-        QObject::connect(lines, signal, dialog, [margin] { margin->reset(); });
-    return dialog;
 }
 
 void TdlgDeliveryCustFilter::cbCustOnlyClick()
@@ -256,20 +248,21 @@ PresenceCheck TdlgDeliveryCustFilter::presenceCheck(const ExtractChoices &choice
         platform::Messages::error(rangeErrorMessage(QStringLiteral("Rebate Rate % : Error !\r\n")));
         platform::abortSilently();
     }
-    return {dm().qryCheckStk, custCheckSql(choices.store)};
+    return {module().qryCheckStk, custCheckSql(choices.store)};
 }
 
-Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
+ExtractionOf<CustChoices> TdlgDeliveryCustFilter::extractChoices(const ExtractChoices &base)
 {
     const CustChoices c = custChoices(base);
-    parseRebateRate(rebate->text(), &m_rebateRate);  // checked by presenceCheck
+    TdmDeliveryCustFilter &m = module();
+    parseRebateRate(rebate->text(), &m.rebateRate);  // checked by presenceCheck
     const auto date = [](const QDate &d) {
         return platform::formatDateTime(QStringLiteral("dd/mm/yyyy"), d.startOfDay());
     };
-    const QMap<QString, QString> captions{{QStringLiteral("Sort"), cbCustSort->currentText()},
-                                          {QStringLiteral("DateFrom"), date(c.from)},
-                                          {QStringLiteral("DateTo"), date(c.to)}};
-    TdmDeliveryCustFilter &m = dm();
+    ReportCaptions captions;
+    captions.sort = cbCustSort->currentText();
+    captions.dateFrom = date(c.from);
+    captions.dateTo = date(c.to);
     const QString customers = custCustomerSql(c);
     const QString lines = custLineSql(c);
     session::showSqlMessage(customers);
@@ -283,7 +276,7 @@ Extraction TdlgDeliveryCustFilter::extract(const ExtractChoices &base)
     m.tblClass->open();
     m.tblType->close();
     m.tblType->open();
-    return {m.tblCustomer, customers, captions};
+    return {{m.tblCustomer, customers, captions}, c};
 }
 
 }  // namespace sales

@@ -7,7 +7,7 @@
 // prints them grouped by customer class or type.
 
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "sales/SalesSql.h"
 
 #include <memory>
@@ -23,12 +23,10 @@ class TdmDeliveryCustFilter;
 
 inline constexpr const char *DeliveryCustTitle = "Sales/Delivery Report By Customer";
 
-class TdlgDeliveryCustFilter : public framework::filter::TdlgExtractFilter {
+class TdlgDeliveryCustFilter : public framework::filter::FamilyFilter<TdmDeliveryCustFilter, CustChoices> {
     Q_OBJECT
 public:
     explicit TdlgDeliveryCustFilter(QWidget *parent = nullptr);
-
-    TdmDeliveryCustFilter &dm() const;
     int groupBy() const;  // 0 class, 1 type
     CustChoices custChoices(const framework::filter::ExtractChoices &base) const;
 
@@ -50,15 +48,14 @@ protected:
     // The dates and the rebate rate are checked before the presence of lines.
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The captions "Sort", "DateFrom" and "DateTo".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<CustChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
-    QDialog *createReport() override;
 
 private:
     void addChoices(QWidget *box);
 
     framework::filter::RangeDefaults m_defaults;
-    double m_rebateRate = 0;  // the rate of the last Extract
 };
 
 }  // namespace sales

@@ -38,6 +38,7 @@ TdmARSalesFilter::TdmARSalesFilter(const ArConnections &n, QObject *parent) : QO
         "QueryLedgerD0", n.stk,
         {"SELECT S_REFNO, S_STORE_KEY, S_DATE, S_ID FROM STK_MLEDGER WHERE S_DOCUMENT='S' AND S_STATUS='P'"});
     QuerySalesPLU = m_module.dataset("QuerySalesPLU", QString());
+    qrySales = m_module.dataset("qrySales", QString());
     session::DataModule::addLookups(QuerySalesPLU, {{"S_CUSTOMER_NAME", "S_CUSTOMER", QueryCustomer, "M_CODE", "M_DESC"},
                                                 {"S_REFNO_CALL", "S_ID", QueryLedgerDD, "S_ID", "S_REFNO_CALL"},
                                                 {"S_SO_DATE", "S_REFNO_CALL", QueryLedgerD0, "S_REFNO", "S_DATE"}});

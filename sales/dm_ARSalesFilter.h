@@ -48,6 +48,7 @@ public:
     data::Dataset *QueryFocPLU = nullptr;    // the free-of-charge lines
     data::Dataset *QueryRS = nullptr;        // Summary
     data::Dataset *QuerySalesPLU = nullptr;  // rows per document, item, customer and date
+    data::Dataset *qrySales = nullptr;       // the consignment rows, with the figures their family adds
     data::Dataset *QueryLedgerDD = nullptr;  // the sales-order reference of each delivery
     data::Dataset *QueryLedgerD0 = nullptr;  // the posted sales orders
 

@@ -61,7 +61,7 @@ void TdmDeliveryCustFilter::tblSLedgerCalcFields(data::Dataset &d) const
 {
     auto value = [&d](const char *name) { return d.fieldByName(QLatin1String(name)).asFloat(); };
     const CustFigures f = custFigures(value("S_QTY"), value("S_TOTAL"), value("S_COSTTOTAL"), value("S_DISCOUNT"),
-                                      rebateRate ? rebateRate() : 0.0);
+                                      rebateRate);
     d.fieldByName(QStringLiteral("Profit")).setValue(f.profit);
     d.fieldByName(QStringLiteral("S_Sales_Rebate")).setValue(f.rebate);
     d.fieldByName(QStringLiteral("NetPrice")).setValue(f.netPrice);

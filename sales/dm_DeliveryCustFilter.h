@@ -8,7 +8,6 @@
 #include "session/DataModule.h"
 
 #include <QObject>
-#include <functional>
 
 namespace data {
 class Connection;
@@ -40,8 +39,8 @@ public:
     data::Dataset *tblSLedger = nullptr;   // detail: S_Customer=:M_Code
     data::Dataset *tblSLedgerT = nullptr;  // the sums of every line
 
-    // The rebate rate the figures use, read at every calculation.
-    std::function<double()> rebateRate;
+    // The rebate rate of the last Extract, which the figures use.
+    double rebateRate = 0;
 
     void tblSLedgerCalcFields(data::Dataset &dataset) const;
 

@@ -27,6 +27,9 @@ struct ItemFigureLists {
     data::Dataset *tblStkSearch = nullptr;  // item columns of the supplier rows
     data::Dataset *tblStock = nullptr;      // dsStock: one row per item
     data::Dataset *tblStockSupp = nullptr;  // dsStockSupp: one row per item and supplier
+
+    // The rows a grouping reads: the item and supplier rows for the supplier's.
+    data::Dataset *itemRows(bool supplierGrouping) const { return supplierGrouping ? tblStockSupp : tblStock; }
 };
 
 // Makes the lists on `module`: stores and regions read `sysDb`, the rest

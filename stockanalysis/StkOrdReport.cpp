@@ -2,7 +2,7 @@
 
 #include "stockanalysis/StkOrdReport.h"
 
-#include "stockanalysis/dlg_StkOrdFilter.h"
+#include "stockanalysis/dm_StkOrdFilter.h"
 
 namespace stockanalysis {
 
@@ -52,19 +52,19 @@ const StkOrdReportRow &stkOrdReportOf(StkOrdMode mode, StkOrdGrouping grouping)
     return stkOrdReports().at((mode == StkOrdMode::Alert ? 5 : 0) + qBound(0, int(grouping), 4));
 }
 
-QDialog *createStkOrdReport(TdlgStkOrdFilter &f)
+QDialog *createStkOrdReport(TdmStkOrdFilter &module, const StkOrdChoices &choices,
+                            const framework::filter::ReportInputs &in)
 {
     using framework::Picture;
-    const StkOrdReportRow &row = stkOrdReportOf(f.mode(), f.grouping());
+    const StkOrdReportRow &row = stkOrdReportOf(choices.mode, choices.grouping);
     framework::analysis::AnalysisReportData data;
-    data.dataset = f.reportQuery();
+    data.dataset = module.reportQuery(choices.grouping);
     for (const char *qty : {"TotalBal", "TotalCmIn", "TotalCmOut", "SuggOrd", "M_NormLevel", "TotalOrdQty", "TotalMinLevel"})
         data.pictures.insert(QLatin1String(qty), Picture::Qty);
     for (const char *cost : {"TotalBalVal", "SuggOrdVal"})
         data.pictures.insert(QLatin1String(cost), Picture::Cos);
-    const framework::filter::ReportInputs in = f.inputs();
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                         {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.sort; }}};
     data.criteria = [in] { return in.criteria; };
     return framework::analysis::createAnalysisReport(row.dialog, data);
 }

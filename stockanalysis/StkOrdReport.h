@@ -6,13 +6,14 @@
 // detail prints (the reorder level or the minimum level).
 
 #include "framework/analysis/AnalysisReport.h"
+#include "framework/filter/ReportInputs.h"
 #include "stockanalysis/StkOrdSql.h"
 
 #include <QList>
 
 namespace stockanalysis {
 
-class TdlgStkOrdFilter;
+class TdmStkOrdFilter;
 
 struct StkOrdReportRow {
     StkOrdMode mode;
@@ -27,8 +28,9 @@ struct StkOrdReportRow {
 const QList<StkOrdReportRow> &stkOrdReports();
 const StkOrdReportRow &stkOrdReportOf(StkOrdMode mode, StkOrdGrouping grouping);
 
-// The report dialog of the filter's mode and grouping over its extracted
-// query, with its captions and criteria; no owner.
-QDialog *createStkOrdReport(TdlgStkOrdFilter &filter);
+// The report dialog of the extracted mode and grouping over the module's
+// query of that grouping, with the captions and criteria; no owner.
+QDialog *createStkOrdReport(TdmStkOrdFilter &module, const StkOrdChoices &choices,
+                            const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis

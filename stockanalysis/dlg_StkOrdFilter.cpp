@@ -20,20 +20,14 @@ using namespace framework::filter;
 
 namespace {
 
-TdmStkOrdFilter &moduleOf(QObject &m) { return static_cast<TdmStkOrdFilter &>(m); }
-
-AnalysisFilterDefinition stkOrdDefinition()
+AnalysisFilterDefinition stkOrdDefinition(TdmStkOrdFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkOrdFilter");
     d.caption = QStringLiteral("Stock Reorder Filter");
     d.titles = {QLatin1String(ReorderTitle), QLatin1String(AlertTitle)};
-    d.createModule = [] { return std::make_unique<TdmStkOrdFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkOrdFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore, m.tblRegion, m.qryStore,      m.tblBrand,  m.tblCategory,
-                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
-    };
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkOrdFilterApp")};
     d.alwaysTerms = QLatin1String(StkOrdAlwaysTerms);
     return d;
 }
@@ -41,7 +35,7 @@ AnalysisFilterDefinition stkOrdDefinition()
 }  // namespace
 
 TdlgStkOrdFilter::TdlgStkOrdFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(stkOrdDefinition(), title, parent)
+    : FamilyFilter(std::make_unique<TdmStkOrdFilter>(), createStkOrdReport, stkOrdDefinition, title, parent)
 {
     BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
 }
@@ -53,49 +47,38 @@ StkOrdMode TdlgStkOrdFilter::mode() const
     return m;
 }
 
-StkOrdGrouping TdlgStkOrdFilter::grouping() const { return StkOrdGrouping(qBound(0, groupingIndex(), 4)); }
-
-TdmStkOrdFilter &TdlgStkOrdFilter::dm() const { return moduleOf(module()); }
-
-data::Dataset *TdlgStkOrdFilter::reportQuery() const
-{
-    return grouping() == StkOrdGrouping::Supplier ? dm().qryIJStockSupp : dm().qryIJStock;
-}
-
 PresenceCheck TdlgStkOrdFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {dm().qryCheckStk, stkOrdCheckSql(choices.store)};
+    return {module().qryCheckStk, stkOrdCheckSql(choices.store)};
 }
 
-Extraction TdlgStkOrdFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<StkOrdChoices> TdlgStkOrdFilter::extractChoices(const ExtractChoices &choices)
 {
-    for (data::Dataset *q : {dm().qryIJStock, dm().qryIJStockSupp}) {
+    for (data::Dataset *q : {module().qryIJStock, module().qryIJStockSupp}) {
         q->close();
         q->setFiltered(false);
         q->setFilter(QString());
     }
     StkOrdChoices c;
     c.mode = mode();
-    c.grouping = grouping();
+    c.grouping = StkOrdGrouping(qBound(0, groupingIndex(), 4));
     c.sort = sortIndex();
     c.store = choices.store;
     c.restrictionTerm = restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
     const QString sql = stkOrdSql(c);
     if (c.grouping == StkOrdGrouping::Supplier)
         session::showSqlMessage(sql);
-    return {reportQuery(), sql};
+    return {{module().reportQuery(c.grouping), sql}, c};
 }
 
 QString TdlgStkOrdFilter::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
-
-QDialog *TdlgStkOrdFilter::createReport() { return createStkOrdReport(*this); }
 
 void TdlgStkOrdFilter::ExportClick()
 {
     ApplyFilterCriteria();
     TdlgPdaPalmExport dialog;
-    dialog.ShowForStore(session::appSettings().DefaultStore,
-                        grouping() == StkOrdGrouping::Supplier ? QStringLiteral("SUPP") : QStringLiteral("0"),
+    const bool supplier = extractedChoices().grouping == StkOrdGrouping::Supplier;
+    dialog.ShowForStore(session::appSettings().DefaultStore, supplier ? QStringLiteral("SUPP") : QStringLiteral("0"),
                         extracted());
 }
 

@@ -7,6 +7,7 @@
 // grouping; "Export To..." writes the listed items to a handheld file.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/StkOrdSql.h"
 
 class QPushButton;
@@ -15,27 +16,26 @@ namespace stockanalysis {
 
 class TdmStkOrdFilter;
 
-class TdlgStkOrdFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkOrdFilter
+    : public framework::filter::FamilyFilter<TdmStkOrdFilter, StkOrdChoices, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     // `title` is the catalogue entry's and fixes the mode.
     explicit TdlgStkOrdFilter(const QString &title, QWidget *parent = nullptr);
 
     StkOrdMode mode() const;
-    StkOrdGrouping grouping() const;
-    TdmStkOrdFilter &dm() const;
-    data::Dataset *reportQuery() const;  // of the grouping
 
     QPushButton *BitBtn5 = nullptr;  // Export To...
 
-    void ExportClick();  // "Export To..."
+    // "Export To...": the rows of the last Extract as OK narrows them.
+    void ExportClick();
 
 protected:
     // No stock rows in the chosen stores: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<StkOrdChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 };
 
 }  // namespace stockanalysis

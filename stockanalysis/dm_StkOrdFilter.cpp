@@ -55,6 +55,11 @@ TdmStkOrdFilter::~TdmStkOrdFilter()
     platform::CurrentInstance<TdmStkOrdFilter>::release(this);
 }
 
+data::Dataset *TdmStkOrdFilter::reportQuery(StkOrdGrouping grouping) const
+{
+    return grouping == StkOrdGrouping::Supplier ? qryIJStockSupp : qryIJStock;
+}
+
 void TdmStkOrdFilter::qryIJStockCalcFields(data::Dataset &d)
 {
     auto value = [&d](const char *name) { return d.fieldByName(QLatin1String(name)).asFloat(); };

@@ -6,6 +6,7 @@
 // suggested order (calculated fields). It builds no SQL of its own.
 
 #include "session/DataModule.h"
+#include "stockanalysis/StkOrdSql.h"
 
 #include <QObject>
 
@@ -44,6 +45,7 @@ public:
     // Report queries; a dataset is its own data source (dsIJStock is qryIJStock).
     data::Dataset *qryIJStock = nullptr;      // one row per item
     data::Dataset *qryIJStockSupp = nullptr;  // one row per item and supplier
+    data::Dataset *reportQuery(StkOrdGrouping grouping) const;  // the one the grouping reads
 
     // SuggOrd and SuggOrdVal of the current row.
     static void qryIJStockCalcFields(data::Dataset &dataset);

@@ -130,12 +130,12 @@ QString calcText(const framework::filter::ReportInputs &inputs, BalanceCalc::Wha
 {
     switch (what) {
     case BalanceCalc::Store: return inputs.stores.caption;
-    case BalanceCalc::Period: return inputs.caption(QStringLiteral("Period"));
-    case BalanceCalc::Balance: return inputs.caption(QStringLiteral("Balance"));
-    case BalanceCalc::Sort: return inputs.caption(QStringLiteral("Sort"));
-    case BalanceCalc::PriceLevel: return inputs.caption(QStringLiteral("PriceLevel"));
-    case BalanceCalc::StkTakeStatus: return inputs.caption(QStringLiteral("StkTakeStatus"));
-    case BalanceCalc::CostBase: return inputs.caption(QStringLiteral("CostBase"));
+    case BalanceCalc::Period: return inputs.captions.period;
+    case BalanceCalc::Balance: return inputs.captions.balance;
+    case BalanceCalc::Sort: return inputs.captions.sort;
+    case BalanceCalc::PriceLevel: return inputs.captions.priceLevel;
+    case BalanceCalc::StkTakeStatus: return inputs.captions.stkTakeStatus;
+    case BalanceCalc::CostBase: return inputs.captions.costBase;
     }
     return {};
 }
@@ -219,13 +219,14 @@ const BalanceReportSpec *chooseReport(const BalanceDialogSpec &dialog, BalanceMo
     return nullptr;
 }
 
-QDialog *createBalanceReport(TdlgStkBalFilter &f)
+QDialog *createBalanceReport(TdmStkBalFilter &dm, const BalanceChoices &choices,
+                             const framework::filter::ReportInputs &inputs)
 {
-    const BalanceDialogSpec &dialog = balanceDialogOf(f.grouping(), f.mode());
-    const bool price = f.mode() == BalanceMode::Balance && f.withPrice->isChecked();
-    const bool serials = f.mode() == BalanceMode::Balance && f.cbSNTracking->isChecked();
-    const BalanceDocument *document = chooseDocument(dialog, f.mode(), price, serials);
-    const BalanceReportSpec *chosen = chooseReport(dialog, f.mode(), price);
+    const BalanceDialogSpec &dialog = balanceDialogOf(choices.grouping, choices.mode);
+    const bool price = choices.mode == BalanceMode::Balance && choices.withPrice;
+    const bool serials = choices.mode == BalanceMode::Balance && choices.serials;
+    const BalanceDocument *document = chooseDocument(dialog, choices.mode, price, serials);
+    const BalanceReportSpec *chosen = chooseReport(dialog, choices.mode, price);
     if (!document || !chosen) {
         // The default supplier has no serial-number document.
         platform::Messages::information(QStringLiteral("No report is available for the chosen options."));
@@ -236,7 +237,6 @@ QDialog *createBalanceReport(TdlgStkBalFilter &f)
     c.docName = document->docName;
     c.templateBaseName = document->baseName;
     c.templateFolder = framework::TemplateFolder::Analysis;
-    TdmStkBalFilter &dm = f.dm();
     for (const BalanceReportSpec &r : dialog.reports) {
         framework::ReportComponentConfig rc;
         rc.name = r.name;
@@ -245,7 +245,6 @@ QDialog *createBalanceReport(TdlgStkBalFilter &f)
         c.reports.push_back(rc);
     }
     c.chosenReport = [name = chosen->name] { return name; };
-    const framework::filter::ReportInputs inputs = f.inputs();
     // Only the handlers the chosen report's variables use: the base registers them on every report.
     QStringList registered;
     for (const BalanceCalc &calc : dialog.calcs)
@@ -259,7 +258,7 @@ QDialog *createBalanceReport(TdlgStkBalFilter &f)
     c.userLabel = chosen->userLabel;
     c.criteriaMemo = chosen->criteriaMemo;
     const BalanceReportSpec entry = *chosen;
-    const bool quantityBalance = f.quantityBalance->isChecked();
+    const bool quantityBalance = choices.quantityBalance;
     data::Dataset *serialQuery = dm.qrySLedSN;
     c.customise = [entry, serials, quantityBalance, serialQuery, store = inputs.stores.choice](report::Report &r) {
         applyPictures(r);

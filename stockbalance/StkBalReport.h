@@ -6,6 +6,7 @@
 // the header captions its variables show.
 
 #include "framework/ReportDialogConfig.h"
+#include "framework/filter/ReportInputs.h"
 #include "stockbalance/StkBalSql.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@
 
 namespace stockbalance {
 
-class TdlgStkBalFilter;
+class TdmStkBalFilter;
 
 enum class BalanceReportKind { Plain, Price, StockTake };
 
@@ -66,7 +67,9 @@ const BalanceDocument *chooseDocument(const BalanceDialogSpec &dialog, BalanceMo
 // The report Preview prints; nullptr when the dialog prints nothing in the mode.
 const BalanceReportSpec *chooseReport(const BalanceDialogSpec &dialog, BalanceMode mode, bool price);
 
-// The report dialog of the filter's grouping, configured from its state; no owner.
-QDialog *createBalanceReport(TdlgStkBalFilter &filter);
+// The report dialog of the extracted grouping and options over the module's
+// balance queries; no owner.
+QDialog *createBalanceReport(TdmStkBalFilter &module, const BalanceChoices &choices,
+                             const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockbalance

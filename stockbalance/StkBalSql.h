@@ -56,6 +56,10 @@ struct BalanceChoices {
     // The user's restriction on the extracted rows (restrictionSqlTerm);
     // it follows the other conditions.
     QString restrictionTerm;
+    // What the report prints besides the rows: the serial numbers of each
+    // item ("SN Tracking") and, for the stock take, the quantity balance.
+    bool serials = false;
+    bool quantityBalance = true;
 };
 
 // The dataset of the data module the statement is for.

@@ -22,8 +22,6 @@ namespace stockbalance {
 
 using namespace framework::filter;
 
-namespace {
-
 // The filter's own connections and datasets; they end with the filter.
 class AsByStoreModule : public QObject {
 public:
@@ -57,9 +55,10 @@ private:
     session::DataModule m_module;
 };
 
-AsByStoreModule &moduleOf(QObject &m) { return static_cast<AsByStoreModule &>(m); }
+namespace {
 
-QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const ReportInputs &inputs)
+
+QDialog *createAsReport(AsByStoreModule &module, const AsByStoreChoices &choices, const ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
@@ -68,15 +67,15 @@ QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const Repo
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalAS");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalAS"), balances};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalAS"), module.QueryAS};
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
-    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
-                      {QStringLiteral("MemoStatusTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Balance")); }},
-                      {QStringLiteral("MemoGroupTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Group")); }},
-                      {QStringLiteral("MemoStoreTextCalc"), [inputs] { return inputs.caption(QStringLiteral("Store")); }}};
+    c.calcHandlers = {{QStringLiteral("MemoPeriodTextCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("MemoStatusTextCalc"), captionOf(inputs, &ReportCaptions::balance)},
+                      {QStringLiteral("MemoGroupTextCalc"), captionOf(inputs, &ReportCaptions::group)},
+                      {QStringLiteral("MemoStoreTextCalc"), captionOf(inputs, &ReportCaptions::store)}};
     c.headingLabel = QStringLiteral("LblName");
-    c.customise = [grouping](report::Report &r) {
+    c.customise = [grouping = choices.grouping](report::Report &r) {
         if (auto *heading = r.component<report::Label>(QStringLiteral("ppLabel1")))
             heading->caption = asColumnHeading(grouping, heading->caption);
     };
@@ -85,15 +84,12 @@ QDialog *createAsReport(data::Dataset *balances, AsGrouping grouping, const Repo
     return dialog;
 }
 
-ExtractFilterDefinition asDefinition()
+ExtractFilterDefinition asDefinition(AsByStoreModule &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBal2FilterAS");
     d.caption = QLatin1String(AsByStoreTitle);
-    d.createModule = [] { return std::make_unique<AsByStoreModule>(); };
-    d.lists = [](QObject &m) {
-        return ExtractLists{moduleOf(m).QueryStore, moduleOf(m).QueryStoreRegion, moduleOf(m).qryRegionStores};
-    };
+    d.lists = {m.QueryStore, m.QueryStoreRegion, m.qryRegionStores};
     return d;
 }
 
@@ -104,7 +100,8 @@ QString asColumnHeading(AsGrouping grouping, const QString &caption)
     return (grouping == AsGrouping::Size ? QStringLiteral("SIZE ") : QStringLiteral("ATTRIBUTE ")) + caption;
 }
 
-TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : TdlgExtractFilter(asDefinition(), parent)
+TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent)
+    : FamilyFilter(std::make_unique<AsByStoreModule>(), createAsReport, asDefinition, parent)
 {
     QWidget *box = choicesBox();
     auto *panel = new QWidget(box);
@@ -122,31 +119,21 @@ TdlgStkBal2FilterAS::TdlgStkBal2FilterAS(QWidget *parent) : TdlgExtractFilter(as
     cbFilter->parentWidget()->hide();
 }
 
-Extraction TdlgStkBal2FilterAS::extract(const ExtractChoices &choices)
+ExtractionOf<AsByStoreChoices> TdlgStkBal2FilterAS::extractChoices(const ExtractChoices &choices)
 {
     AsByStoreChoices c;
-    c.grouping = grouping();
+    c.grouping = groupBy->currentIndex() == 1 ? AsGrouping::Size : AsGrouping::Attribute;
     c.period = Period(qBound(0, period->currentIndex(), 2));
     c.balanceStatus = qBound(0, balanceStatus->currentIndex(), 6);
     c.store = choices.store;
     c.restrictionTerm = itemRestrictionTerm(choices.restriction, data::quotedStr(QStringLiteral(":DbStkbal2App:Mas_Stock_Supp")));
     const AsByStoreCaptions t = asByStoreCaptions(c);
-    return {QueryAS(), asByStoreSql(c),
-            {{QStringLiteral("Group"), t.group},
-             {QStringLiteral("Period"), t.period},
-             {QStringLiteral("Balance"), t.status},
-             {QStringLiteral("Store"), t.store}}};
+    return {{QueryAS(), asByStoreSql(c), {.period = t.period, .balance = t.status, .store = t.store, .group = t.group}},
+            c};
 }
 
 QString TdlgStkBal2FilterAS::openErrorText(const QString &error, const QString &) const { return error; }
 
-QDialog *TdlgStkBal2FilterAS::createReport() { return createAsReport(QueryAS(), grouping(), inputs()); }
-
-AsGrouping TdlgStkBal2FilterAS::grouping() const
-{
-    return groupBy->currentIndex() == 1 ? AsGrouping::Size : AsGrouping::Attribute;
-}
-
-data::Dataset *TdlgStkBal2FilterAS::QueryAS() const { return moduleOf(module()).QueryAS; }
+data::Dataset *TdlgStkBal2FilterAS::QueryAS() const { return module().QueryAS; }
 
 }  // namespace stockbalance

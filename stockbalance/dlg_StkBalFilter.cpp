@@ -24,39 +24,35 @@ using namespace framework::filter;
 
 namespace {
 
-TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m); }
-
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
-                       const char *criteria, data::Dataset *TdmStkBalFilter::*list)
+                       const char *criteria, data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QLatin1String(error), QLatin1String(criteria)},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
-ExtractFilterDefinition balanceDefinition(BalanceMode mode)
+ExtractFilterDefinition balanceDefinition(TdmStkBalFilter &m, BalanceMode mode)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilter");
     d.caption = mode == BalanceMode::Balance ? QStringLiteral("Stock Balance Filter") : QStringLiteral("Stock Take Listing Filter");
     d.progressStep = QStringLiteral("Reading stock balances");
-    d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
-    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
     // The stock take counts one store at a time.
     if (mode == BalanceMode::StockTake)
         d.storeBox = standardStoreBox({StoreOption::Store});
-    using M = TdmStkBalFilter;
-    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code   : ", &M::qqryStock),
-                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !", "Brand      : ", &M::tblBrand),
-                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", "Category : Error !", "Category   : ", &M::tblCategory),
-                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", "Group : Error !", "Group      : ", &M::tblGroup),
-                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", "Department : Error !", "Department : ", &M::tblDepartment),
-                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_Supplier", "Supplier : Error !", "Supplier   : ", &M::tblSupplier),
-                codeRange("Shelf", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Shelf", "Shelf : Error !", "Shelf      : ", &M::tblShelf),
-                codeRange("Sub Brand", "wwDBLookupCombo14", "wwDBLookupCombo15", "M_Sub_Brand", "", "Sub Brand  : ", &M::tblSubBrand),
-                codeRange("Sub Category", "wwDBLookupCombo16", "wwDBLookupCombo19", "M_Sub_Category", "", "Sub Catg   : ", &M::tblSubCategory),
-                codeRange("Sub Group", "wwDBLookupCombo20", "wwDBLookupCombo21", "M_Sub_Group", "", "Sub Group  : ", &M::tblSubGroup),
-                codeRange("Sub Dept", "wwDBLookupCombo22", "wwDBLookupCombo23", "M_Sub_Department", "", "Sub Dept   : ", &M::tblSubDepartment)};
+    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code   : ", m.qqryStock),
+                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !", "Brand      : ", m.tblBrand),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", "Category : Error !", "Category   : ", m.tblCategory),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", "Group : Error !", "Group      : ", m.tblGroup),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", "Department : Error !", "Department : ", m.tblDepartment),
+                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_Supplier", "Supplier : Error !", "Supplier   : ", m.tblSupplier),
+                codeRange("Shelf", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Shelf", "Shelf : Error !", "Shelf      : ", m.tblShelf),
+                codeRange("Sub Brand", "wwDBLookupCombo14", "wwDBLookupCombo15", "M_Sub_Brand", "", "Sub Brand  : ", m.tblSubBrand),
+                codeRange("Sub Category", "wwDBLookupCombo16", "wwDBLookupCombo19", "M_Sub_Category", "", "Sub Catg   : ", m.tblSubCategory),
+                codeRange("Sub Group", "wwDBLookupCombo20", "wwDBLookupCombo21", "M_Sub_Group", "", "Sub Group  : ", m.tblSubGroup),
+                codeRange("Sub Dept", "wwDBLookupCombo22", "wwDBLookupCombo23", "M_Sub_Department", "", "Sub Dept   : ", m.tblSubDepartment)};
     d.restricted.supplierRange = SupplierRange;  // a supplier login's own code, locked
     d.lockFilterWhenRestricted = true;
     return d;
@@ -76,10 +72,12 @@ LevelRangeMap balanceLevels()
 }  // namespace
 
 TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
-    : TdlgExtractFilter(balanceDefinition(mode), parent), m_mode(mode), m_levels(balanceLevels())
+    : FamilyFilter(std::make_unique<TdmStkBalFilter>(), createBalanceReport,
+                   [mode](TdmStkBalFilter &m) { return balanceDefinition(m, mode); }, parent),
+      m_mode(mode), m_levels(balanceLevels())
 {
     addChoices();
-    priceLevel->setLookupTable(dm().tblPriceLevel);
+    priceLevel->setLookupTable(module().tblPriceLevel);
 
     const auto boxes = m_levels.addSkuAndAll(ranges());
     cbPluOnly = boxes.pluOnly;
@@ -96,14 +94,14 @@ TdlgStkBalFilter::TdlgStkBalFilter(BalanceMode mode, QWidget *parent)
                  {&TdmStkBalFilter::tblSubBrand, SubBrandRange},   {&TdmStkBalFilter::tblSubCategory, SubCategoryRange},
                  {&TdmStkBalFilter::tblSubGroup, SubGroupRange},   {&TdmStkBalFilter::tblSubDepartment, SubDepartmentRange}};
     for (const auto &l : lists)
-        defaults.addList(l.range, [this, list = l.list] { return dm().*list; });
+        defaults.addList(l.range, [this, list = l.list] { return module().*list; });
 
-    if (dm().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
-        priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+    if (module().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
+        priceLevel->setText(module().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
     ranges()->showSubLevelRanges({SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange});
     applyMode();
-    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
+    m_levels.applyUserRestriction({{module().tblBrand, module().tblCategory, module().tblGroup, module().tblDepartment}, module().tblSupplier},
                                   [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
     ComboBox1Change();
 
@@ -144,8 +142,6 @@ void TdlgStkBalFilter::addChoices()
                            QStringLiteral("ComboBox6"), {"Unit Cost", latest ? "Latest Cost" : "Average Cost"});
 }
 
-TdmStkBalFilter &TdlgStkBalFilter::dm() const { return moduleOf(TdlgExtractFilter::module()); }
-
 Grouping TdlgStkBalFilter::grouping() const { return Grouping(qBound(0, groupBy->currentIndex(), 6)); }
 
 void TdlgStkBalFilter::applyMode()
@@ -179,29 +175,32 @@ BalanceChoices TdlgStkBalFilter::choices() const
     c.sort = c.grouping == Grouping::Supplier ? 0 : sort->currentIndex();
     c.cost = costBase->currentIndex() == 1 ? CostBase::Average : CostBase::Unit;
     c.priceLevel = priceLevel->text();
+    c.serials = balance && cbSNTracking->isChecked();
+    c.quantityBalance = quantityBalance->isChecked();
     return c;
 }
 
 PresenceCheck TdlgStkBalFilter::presenceCheck(const ExtractChoices &extract)
 {
-    return {dm().qryCheckStk, presenceCheckSql(choices().period, extract.store)};
+    return {module().qryCheckStk, presenceCheckSql(choices().period, extract.store)};
 }
 
-Extraction TdlgStkBalFilter::extract(const ExtractChoices &extract)
+ExtractionOf<BalanceChoices> TdlgStkBalFilter::extractChoices(const ExtractChoices &extract)
 {
-    TdmStkBalFilter::resetQueries(dm().balanceQueries());
+    TdmStkBalFilter::resetQueries(module().balanceQueries());
     BalanceChoices c = choices();
     c.store = extract.store;
     c.restrictionTerm = restrictionSqlTerm(c.grouping, extract.restriction);
     const QString sql = balanceSql(c);
     session::showSqlMessage(sql);
-    return {dm().balanceQuery(balanceQueryName(c)), sql,
-            {{QStringLiteral("Period"), periodCaption(c.period)},
-             {QStringLiteral("Balance"), balanceCaption(c.balanceStatus)},
-             {QStringLiteral("Sort"), sortCaption(c.sort)},
-             {QStringLiteral("PriceLevel"), dm().priceLevelCaption(c.priceLevel)},
-             {QStringLiteral("StkTakeStatus"), keyedItem->text()},
-             {QStringLiteral("CostBase"), costBase->currentText()}}};
+    ReportCaptions captions;
+    captions.period = periodCaption(c.period);
+    captions.balance = balanceCaption(c.balanceStatus);
+    captions.sort = sortCaption(c.sort);
+    captions.priceLevel = module().priceLevelCaption(c.priceLevel);
+    captions.stkTakeStatus = keyedItem->text();
+    captions.costBase = costBase->currentText();
+    return {{module().balanceQuery(balanceQueryName(c)), sql, captions}, c};
 }
 
 FilterTexts TdlgStkBalFilter::filterTexts() const
@@ -233,6 +232,5 @@ FilterTexts TdlgStkBalFilter::filterTexts() const
     return {t.clientFilter, t.criteria, t.errors};
 }
 
-QDialog *TdlgStkBalFilter::createReport() { return createBalanceReport(*this); }
 
 }  // namespace stockbalance

@@ -7,7 +7,7 @@
 // dialog of the grouping.
 
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/StkBalSql.h"
 
 class QCheckBox;
@@ -28,14 +28,13 @@ enum BalanceRange {
     SubBrandRange, SubCategoryRange, SubGroupRange, SubDepartmentRange
 };
 
-class TdlgStkBalFilter : public framework::filter::TdlgExtractFilter {
+class TdlgStkBalFilter : public framework::filter::FamilyFilter<TdmStkBalFilter, BalanceChoices> {
     Q_OBJECT
 public:
     // `mode` is the catalogue entry's: "Stock Balance Report" or "Stock Take Listing".
     explicit TdlgStkBalFilter(BalanceMode mode, QWidget *parent = nullptr);
 
     BalanceMode mode() const { return m_mode; }
-    TdmStkBalFilter &dm() const;
     Grouping grouping() const;
     BalanceChoices choices() const;  // as the controls hold them (store unread)
 
@@ -61,11 +60,10 @@ public:
 protected:
     // The stores' rows of the period must exist before the balance query runs.
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    // The balance query of the grouping and options; captions "Period",
-    // "Balance", "Sort", "PriceLevel", "StkTakeStatus", "CostBase".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // The balance query of the grouping and options, with its captions.
+    framework::filter::ExtractionOf<BalanceChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
-    QDialog *createReport() override;
 
 private:
     void addChoices();

@@ -24,17 +24,17 @@ namespace {
 
 enum TotalRange { PluTotal, BrandTotal, CategoryTotal, GroupTotal, DepartmentTotal, SupplierTotal };
 
-TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m); }
 
 ExtractRange totalRange(const char *label, const char *from, const char *to, const char *column, const char *error,
-                        const char *criteria, data::Dataset *TdmStkBalFilter::*list)
+                        const char *criteria, data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QLatin1String(error), QLatin1String(criteria)},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
-QDialog *createTotalReport(data::Dataset *totals, const ReportInputs &inputs)
+// The totals are the extraction's rows: the choices add nothing to the report.
+QDialog *createTotalReport(TdmStkBalFilter &module, const StoreTotalChoices &, const ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
@@ -43,15 +43,15 @@ QDialog *createTotalReport(data::Dataset *totals, const ReportInputs &inputs)
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalStoreTotal");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalStoreTotal"), totals};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalStoreTotal"), module.qryBalStoreTotal};
     rc.formats = {{QStringLiteral("ppDBTextBalance"), framework::Picture::Qty},
                   {QStringLiteral("ppDBCalcGroupBalance"), framework::Picture::Qty},
                   {QStringLiteral("ppDBCalcBalance"), framework::Picture::Qty},
                   {QStringLiteral("ppDBTextCost"), framework::Picture::Cos}};
     rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
     c.reports.push_back(rc);
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
-                      {QStringLiteral("ppVariable1Calc"), [inputs] { return inputs.caption(QStringLiteral("Balance")); }},
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("ppVariable1Calc"), captionOf(inputs, &ReportCaptions::balance)},
                       {QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }}};
     c.filterCriteria = [inputs] { return inputs.criteria; };
     auto *dialog = new framework::TdlgReport(std::move(c));
@@ -59,21 +59,19 @@ QDialog *createTotalReport(data::Dataset *totals, const ReportInputs &inputs)
     return dialog;
 }
 
-ExtractFilterDefinition totalDefinition()
+ExtractFilterDefinition totalDefinition(TdmStkBalFilter &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilter_StoreTotal");
     d.caption = QStringLiteral("Stock Balance Filter - All Store (Total)");
-    d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
-    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
     d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Store}, StoreOption::All);
-    using M = TdmStkBalFilter;
-    d.ranges = {totalRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PLUCODE", "Plu Code : Error !", "Plu Code   : ", &M::qqryStock),
-                totalRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", "Brand : Error !", "Brand      : ", &M::tblBrand),
-                totalRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", "Category : Error !", "Category   : ", &M::tblCategory),
-                totalRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", "Group : Error !", "Group      : ", &M::tblGroup),
-                totalRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", "Department : Error !", "Department : ", &M::tblDepartment),
-                totalRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", "Supplier : Error !", "Supplier   : ", &M::tblSupplier)};
+    d.ranges = {totalRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PLUCODE", "Plu Code : Error !", "Plu Code   : ", m.qqryStock),
+                totalRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", "Brand : Error !", "Brand      : ", m.tblBrand),
+                totalRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", "Category : Error !", "Category   : ", m.tblCategory),
+                totalRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", "Group : Error !", "Group      : ", m.tblGroup),
+                totalRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", "Department : Error !", "Department : ", m.tblDepartment),
+                totalRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", "Supplier : Error !", "Supplier   : ", m.tblSupplier)};
     d.restricted.supplierRange = SupplierTotal;
     d.lockFilterWhenRestricted = true;
     return d;
@@ -91,21 +89,21 @@ LevelRangeMap totalLevels()
 }  // namespace
 
 TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent)
-    : TdlgExtractFilter(totalDefinition(), parent), m_levels(totalLevels())
+    : FamilyFilter(std::make_unique<TdmStkBalFilter>(), createTotalReport, totalDefinition, parent), m_levels(totalLevels())
 {
     QWidget *box = choicesBox();
     groupBy = choiceRow(box, QStringLiteral("Period"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
                         {"Group By Brand", "Group By Category", "Group By Group", "Group By Department", "Group By Supplier"});
     QGroupBox *price = choiceBox(box, QStringLiteral("GroupBox3"), QStringLiteral("Price Level"));
-    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
+    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), module().tblPriceLevel);
     price->layout()->addWidget(priceLevel);
     period = choiceRow(box, QStringLiteral("GroupBox4"), QStringLiteral("Period"), QStringLiteral("ComboBox2"),
                        {"Month To Date", "Last Month", "Last Year"});
     balanceStatus = choiceRow(box, QStringLiteral("GroupBox5"), QStringLiteral("Balance Status"), QStringLiteral("ComboBox3"),
                               storeTotalBalanceItems());
     cbSort = choiceTick(box, QStringLiteral("cbSort"), QStringLiteral("Sort By Size"), true);
-    if (dm().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
-        priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+    if (module().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
+        priceLevel->setText(module().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
 
     const auto boxes = m_levels.addSkuAndAll(ranges());
     cbPluOnly = boxes.pluOnly;
@@ -122,9 +120,9 @@ TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent)
                  {&TdmStkBalFilter::tblDepartment, DepartmentTotal},
                  {&TdmStkBalFilter::tblSupplier, SupplierTotal}};
     for (const auto &l : lists)
-        defaults.addList(l.range, [this, list = l.list] { return dm().*list; });
+        defaults.addList(l.range, [this, list = l.list] { return module().*list; });
 
-    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
+    m_levels.applyUserRestriction({{module().tblBrand, module().tblCategory, module().tblGroup, module().tblDepartment}, module().tblSupplier},
                                   [this] { cbPluOnlyClick(); }, [this] { cbFilterClick(); });
     cbPluOnlyClick();
     connect(cbPluOnly, &QCheckBox::clicked, this, [this] { platform::runHandler([this] { cbPluOnlyClick(); }); });
@@ -138,7 +136,6 @@ TdlgStkBalFilterStoreTotal::TdlgStkBalFilterStoreTotal(QWidget *parent)
     });
 }
 
-TdmStkBalFilter &TdlgStkBalFilterStoreTotal::dm() const { return moduleOf(TdlgExtractFilter::module()); }
 
 void TdlgStkBalFilterStoreTotal::cbPluOnlyClick()
 {
@@ -179,16 +176,15 @@ QList<int> TdlgStkBalFilterStoreTotal::activeRanges() const
     return {BrandTotal, CategoryTotal, GroupTotal, DepartmentTotal};
 }
 
-Extraction TdlgStkBalFilterStoreTotal::extract(const ExtractChoices &extract)
+ExtractionOf<StoreTotalChoices> TdlgStkBalFilterStoreTotal::extractChoices(const ExtractChoices &extract)
 {
     StoreTotalChoices c = choices();
     if (extract.store.scope == StoreScope::Store)
         c.store = extract.store.code;
     c.restrictionTerm = restrictionSqlTerm(Grouping::Brand, extract.restriction);
-    return {dm().qryBalStoreTotal, storeTotalSql(c),
-            {{QStringLiteral("Period"), periodCaption(c.period)}, {QStringLiteral("Balance"), balanceCaption(c.balanceStatus)}}};
+    return {{module().qryBalStoreTotal, storeTotalSql(c),
+             {.period = periodCaption(c.period), .balance = balanceCaption(c.balanceStatus)}},
+            c};
 }
-
-QDialog *TdlgStkBalFilterStoreTotal::createReport() { return createTotalReport(dm().qryBalStoreTotal, inputs()); }
 
 }  // namespace stockbalance

@@ -5,7 +5,7 @@
 // dialog that prints those rows grouped by the chosen classification.
 
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/StkBalSql.h"
 
 class QCheckBox;
@@ -19,12 +19,10 @@ namespace stockbalance {
 
 class TdmStkBalFilter;
 
-class TdlgStkBalFilterStoreTotal : public framework::filter::TdlgExtractFilter {
+class TdlgStkBalFilterStoreTotal : public framework::filter::FamilyFilter<TdmStkBalFilter, StoreTotalChoices> {
     Q_OBJECT
 public:
     explicit TdlgStkBalFilterStoreTotal(QWidget *parent = nullptr);
-
-    TdmStkBalFilter &dm() const;
     StoreTotalChoices choices() const;  // the store and restriction unread
 
     // objectNames: ComboBox1 ...
@@ -40,13 +38,13 @@ public:
 
 protected:
     // The totals of the choices; captions "Period" and "Balance".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<StoreTotalChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // The chosen store's code, or "All Store".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The ranges narrow the printed rows as in the balance filter.
     QList<int> activeRanges() const override;
     framework::filter::OwnRangeText ownRange() const override;
-    QDialog *createReport() override;
 
 private:
     framework::filter::LevelRanges m_levels;

@@ -109,7 +109,7 @@ TdmStkBalFilter::~TdmStkBalFilter()
 
 data::Dataset *TdmStkBalFilter::balanceQuery(const QString &name) const
 {
-    for (data::Dataset *q : balanceQueries())
+    for (data::Dataset *q : balanceQueries() + crosstabQueries())
         if (q->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return q;
     return nullptr;

@@ -78,7 +78,7 @@ public:
     data::Dataset *tblSReceving = nullptr;
     QList<data::Dataset *> crosstabQueries() const;
 
-    // The balance query of a name ("qryBalP"), or nullptr.
+    // The balance or crosstab query of a name ("qryBalP", "qryBalMS"), or nullptr.
     data::Dataset *balanceQuery(const QString &name) const;
     QList<data::Dataset *> balanceQueries() const;
 

@@ -46,7 +46,7 @@ void run(const enquiry::AllStoreScreen &screen, data::Connection &stk)
     QApplication::processEvents();
     const double open = ms(t);
 
-    data::Dataset *items = window->dm()->tblStock;
+    data::Dataset *items = window->module().tblStock;
     const quint64 before = data::Connection::statementsSent();
     std::vector<double> moves;
     long after100 = 0;
@@ -57,7 +57,7 @@ void run(const enquiry::AllStoreScreen &screen, data::Connection &stk)
         window->fcImageBtn3->click();
         moves.push_back(ms(t));
         visited << items->fieldByName(QStringLiteral("M_PLULINKID")).asString();
-        rows += window->dm()->periods.first()->recordCount();
+        rows += window->module().periods.first()->recordCount();
         if (i == 99)
             after100 = bench::statusKiB("VmRSS:");
     }

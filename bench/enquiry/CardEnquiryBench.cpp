@@ -192,8 +192,8 @@ int main(int argc, char **argv)
         window->DateTimePicker2->setDate(QDate::currentDate());
         window->BitBtn1->click();
         QApplication::processEvents();
-        data::Dataset *items = window->dm()->tblStock;
-        data::Dataset *card = window->dm()->tblSLedger;
+        data::Dataset *items = window->module().tblStock;
+        data::Dataset *card = window->module().tblSLedger;
 
         // Switching: from the neighbour to the item, until the grid has painted.
         std::vector<double> switches;

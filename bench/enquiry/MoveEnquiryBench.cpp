@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     const double open = ms(t);
     const long openKiB = bench::statusKiB("VmHWM:");
 
-    data::Dataset *itemTable = window->dm()->tblStock;
+    data::Dataset *itemTable = window->module().tblStock;
     const quint64 before = data::Connection::statementsSent();
     std::vector<double> moves;
     long after100 = 0;

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     int items = 0, pages = 0;
     for (int round = 0; round < 2; ++round) {
         stockanalysis::TdlgStkMoveFilter filter;  // lists read before the clock starts, as the dialog opens
-        filter.storeBox()->RadioButton1->setChecked(true);
+        filter.storeBox()->radio(framework::filter::StoreOption::All)->setChecked(true);
         const quint64 before = data::Connection::statementsSent();
         QElapsedTimer t;
         t.start();
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         report::Report r(QStringLiteral("ppRStkMoveB"));
         r.loadFromFile(QStringLiteral(PROJECT_TEMPLATES "/analysis/Stock Movement By Brand - Quantity.rtm"));
         report::DatasetPipeline pipeline(QStringLiteral("ppDBStkMoveB"), rows);
-        report::DatasetPipeline promotions(QStringLiteral("ppDBSalesDisc"), filter.dm().tblSalesDisc);
+        report::DatasetPipeline promotions(QStringLiteral("ppDBSalesDisc"), filter.module().tblSalesDisc);
         r.registerPipeline(&pipeline);
         r.registerPipeline(&promotions);
         for (const char *handler : {"ppVStoreFromCalc", "ppVPeriodCalc", "ppVariable1Calc", "ppVariable2Calc",

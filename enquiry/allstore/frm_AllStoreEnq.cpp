@@ -69,7 +69,7 @@ QTableWidget *footerUnder(ui::StripedGrid *grid, int columns, const QString &nam
 }  // namespace
 
 TfrmAllStoreEnq::TfrmAllStoreEnq(const AllStoreScreen &screen, QWidget *parent)
-    : TfrmItemEnquiry(screen.frame, std::make_unique<TdmAllStoreEnq>(screen), parent), m_screen(screen)
+    : ItemEnquiryOf(screen.frame, std::make_unique<TdmAllStoreEnq>(screen), parent), m_screen(screen)
 {
     buildHeader();
     buildBody();
@@ -82,14 +82,12 @@ TfrmAllStoreEnq::TfrmAllStoreEnq(const AllStoreScreen &screen, QWidget *parent)
     FormCreate();
 }
 
-TdmAllStoreEnq *TfrmAllStoreEnq::dm() const { return static_cast<TdmAllStoreEnq *>(module()); }
-
-void TfrmAllStoreEnq::ChangeStore() { dm()->openItemData(); }
+void TfrmAllStoreEnq::ChangeStore() { module().openItemData(); }
 
 void TfrmAllStoreEnq::buildHeader()
 {
-    ::data::Dataset *item = dm()->tblStock;
-    ::data::Dataset *totals = dm()->qrySumBal;
+    ::data::Dataset *item = module().tblStock;
+    ::data::Dataset *totals = module().qrySumBal;
     const auto source = [&](const QString &field) { return totals->findField(field) ? totals : item; };
     int n = 0;
     for (const HeaderField &h : std::as_const(m_screen.header)) {
@@ -144,7 +142,7 @@ void TfrmAllStoreEnq::buildBody()
             titles << columnTitle(m_screen, c.field, latest);
         }
         const QByteArray name = "wwDBGrid" + QByteArray::number(p + 1);
-        ::data::Dataset *rows = dm()->periods[p];
+        ::data::Dataset *rows = module().periods[p];
         ui::StripedGrid *grid = addGrid(parent, rows, fields, titles, name.constData());
         // The screen's definition gives the widths; the footer row repeats them.
         grid->setFitColumns(false);
@@ -200,7 +198,7 @@ void TfrmAllStoreEnq::buildBody()
     }
     if (m_screen.exclusion)
         PageControl1->addTab(buildExclusionTab(), QStringLiteral("Filter Criteria"));
-    connect(dm(), &TdmAllStoreEnq::sumsChanged, this, [this](int period) {
+    connect(&module(), &TdmAllStoreEnq::sumsChanged, this, [this](int period) {
         if (period < footers.size())
             showFooter(period);
     });
@@ -216,14 +214,14 @@ void TfrmAllStoreEnq::buildMeasurementPanel(QWidget *parent)
     layout->addWidget(new QLabel(QStringLiteral("Measurement Link Details"), Panel3));
     auto *type = new QGridLayout;
     type->addWidget(new QLabel(QStringLiteral("Stock Type"), Panel3), 0, 0);
-    addField(type, 0, 1, dm()->tblStock, QStringLiteral("TypeName"));
+    addField(type, 0, 1, module().tblStock, QStringLiteral("TypeName"));
     layout->addLayout(type);
     const QString blanks18(18, QLatin1Char(' '));
     const QStringList fields{"M_QTY", "TotalQty", "M_QTYCODE", "TotalCmIn", "TotalCmOut"};
-    wwDBGrid3 = addGrid(Panel3, dm()->qryStkMea, fields,
+    wwDBGrid3 = addGrid(Panel3, module().qryStkMea, fields,
                         {blanks18 + "Per", "       Store Balance", "UOM", "        Commit In", "      Commit Out"},
                         "wwDBGrid3");
-    wwDBGrid2 = addGrid(Panel3, dm()->qryAppMea, fields,
+    wwDBGrid2 = addGrid(Panel3, module().qryAppMea, fields,
                         {blanks18 + "Per", "  All Store Balance", "Code", "        Commit In", "      Commit Out"},
                         "wwDBGrid2");
     // These two grids stripe in the light 3-D colour instead of white.
@@ -247,7 +245,7 @@ QWidget *TfrmAllStoreEnq::buildExclusionTab()
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setHeaderLabels({QStringLiteral("Store"), QStringLiteral("Description")});
     ListView1->setRootIsDecorated(false);
-    ::data::Dataset *stores = dm()->tblStore;
+    ::data::Dataset *stores = module().tblStore;
     for (int pos = 0; pos < stores->recordCount(); ++pos) {
         auto *item = new QTreeWidgetItem(ListView1);
         item->setText(0, ::data::variantToString(stores->valueAtRecord(pos, stores->fieldByName("M_CODE").index())));
@@ -278,7 +276,7 @@ void TfrmAllStoreEnq::showFooter(int period)
     QTableWidget *footer = footers.value(period);
     if (!footer)
         return;
-    const QHash<QString, QString> texts = turnoverFooter(dm()->periodSums(period));
+    const QHash<QString, QString> texts = turnoverFooter(module().periodSums(period));
     for (int c = 0; c < m_screen.grid.size(); ++c)
         footer->item(0, c)->setText(texts.value(m_screen.grid[c].field));
 }
@@ -289,7 +287,7 @@ void TfrmAllStoreEnq::DataRefreshClick()
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         if (ListView1->topLevelItem(i)->checkState(0) == Qt::Checked)
             excluded << ListView1->topLevelItem(i)->text(0);
-    dm()->excludeStores(excluded);
+    module().excludeStores(excluded);
     refreshFields();
 }
 
@@ -309,13 +307,13 @@ QString TfrmAllStoreEnq::AskExportFileName(const QString &proposed)
 
 void TfrmAllStoreEnq::fcImageBtn11Click()
 {
-    ::data::Dataset *items = dm()->tblStock;
+    ::data::Dataset *items = module().tblStock;
     if (items->isEmpty())
         return;
     const int period = PageControl1 ? PageControl1->currentIndex() : 0;
-    if (period < 0 || period >= dm()->periods.size())
+    if (period < 0 || period >= module().periods.size())
         return;  // the exclusion tab
-    ::data::Dataset *rows = dm()->periods[period];
+    ::data::Dataset *rows = module().periods[period];
     if (rows->isEmpty())
         return;
     const PeriodTab &tab = m_screen.periods[period];
@@ -355,7 +353,7 @@ void TfrmAllStoreEnq::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    TfrmItemEnquiry::closeEvent(event);
+    ItemEnquiryOf::closeEvent(event);
 }
 
 }  // namespace enquiry

@@ -23,12 +23,11 @@ namespace enquiry {
 
 class TdmAllStoreEnq;
 
-class TfrmAllStoreEnq : public TfrmItemEnquiry {
+class TfrmAllStoreEnq : public ItemEnquiryOf<TdmAllStoreEnq> {
     Q_OBJECT
 public:
     TfrmAllStoreEnq(const AllStoreScreen &screen, QWidget *parent = nullptr);
 
-    TdmAllStoreEnq *dm() const;
     // No store to choose: opens the item's store rows once at creation.
     void ChangeStore() override;
 

@@ -61,8 +61,8 @@ void showPicture(QLabel *label, const QImage &image)
 
 }  // namespace
 
-TfrmItemEnquiry::TfrmItemEnquiry(const EnquiryScreen &screen, std::unique_ptr<TdmItemEnquiry> module, QWidget *parent)
-    : QDialog(parent), m_screen(screen), m_module(std::move(module))
+TfrmItemEnquiry::TfrmItemEnquiry(const EnquiryScreen &screen, TdmItemEnquiry &module, QWidget *parent)
+    : QDialog(parent), m_screen(screen), m_data(module)
 {
     setObjectName(QStringLiteral("frm") + screen.name);
     setWindowTitle(screen.caption);
@@ -79,25 +79,15 @@ TfrmItemEnquiry::TfrmItemEnquiry(const EnquiryScreen &screen, std::unique_ptr<Td
 
     LookupDialog1 = new framework::TLookupDialog(this);
     LookupDialog1->setObjectName(QStringLiteral("LookupDialog1"));
-    LookupDialog1->setLookupTable(m_module->qqryStock);
+    LookupDialog1->setLookupTable(m_data.qqryStock);
     LookupDialog1->setSelected({"M_PLUCODE\t15\tSku Code", "M_BARCODE\t15\tBarcode", "M_ALU\t15\tALU",
                                 "M_DESC\t40\tDescription", "M_COLOR\t10\tAttribute", "M_SIZE\t10\tSize"});
     wwDBLookupComboDlg11 = new framework::TLookupDialog(this);
     wwDBLookupComboDlg11->setObjectName(QStringLiteral("wwDBLookupComboDlg11"));
     wwDBLookupComboDlg11->setCaption(QStringLiteral("Select Store"));
-    wwDBLookupComboDlg11->setLookupTable(m_module->tblStore);
+    wwDBLookupComboDlg11->setLookupTable(m_data.tblStore);
     wwDBLookupComboDlg11->setSelected(
         {"M_CODE\t8\tCode", "M_DESC\t40\tDescription", "M_ODESC\t40\tOther Description"});
-}
-
-TfrmItemEnquiry::~TfrmItemEnquiry()
-{
-    // The grids and edits let go of the datasets before the module frees them.
-    // One child at a time from a fresh look-up: deleting a widget changes the
-    // child list (and may take siblings with it).
-    while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        delete child;
-    m_module.reset();
 }
 
 void TfrmItemEnquiry::buildNavigationBar(QVBoxLayout *layout)
@@ -110,7 +100,7 @@ void TfrmItemEnquiry::buildNavigationBar(QVBoxLayout *layout)
         this, bar, row,
         {{"fcImageBtn1", "fcImageBtn2", "fcImageBtn3", "fcImageBtn4", "fcImageBtn5", "fcImageBtn6", "fcImageBtn7",
           "fcImageBtn8"},
-         [this] { return m_module->tblStock; },
+         [this] { return m_data.tblStock; },
          &SavedBookmark,
          [this] { fcImageBtn7Click(); }});
     fcImageBtn1 = nav[0], fcImageBtn2 = nav[1], fcImageBtn3 = nav[2], fcImageBtn4 = nav[3];
@@ -131,7 +121,7 @@ void TfrmItemEnquiry::buildNavigationBar(QVBoxLayout *layout)
     find->addWidget(wwDBEditFind);
     find->addWidget(fcImageBtn9);
     if (m_screen.storeChoice) {
-        storeDescription = new FieldEdit(m_module->tblStore, QStringLiteral("M_DESC"), search);
+        storeDescription = new FieldEdit(m_data.tblStore, QStringLiteral("M_DESC"), search);
         storeDescription->setObjectName(QStringLiteral("wwDBEdit22"));
         storeDescription->setMinimumWidth(160);
         fcImageBtn10 = navButton(search, "fcImageBtn10", QStringLiteral("Store"), QStyle::SP_DirHomeIcon);
@@ -141,7 +131,7 @@ void TfrmItemEnquiry::buildNavigationBar(QVBoxLayout *layout)
                 if (wwDBLookupComboDlg11->Execute())
                     chooseStore(wwDBLookupComboDlg11->FieldValue(QStringLiteral("M_CODE")).toString());
                 else
-                    m_module->tblStore->locate(QStringLiteral("M_Code"), CurrentStore);
+                    m_data.tblStore->locate(QStringLiteral("M_Code"), CurrentStore);
             });
         });
         find->addWidget(storeDescription);
@@ -245,7 +235,7 @@ void TfrmItemEnquiry::refreshFields()
 void TfrmItemEnquiry::FormCreate()
 {
     const session::AppSettings &settings = session::appSettings();
-    ::data::Dataset *stores = m_module->tblStore;
+    ::data::Dataset *stores = m_data.tblStore;
     if (m_screen.storeChoice) {
         if (!stores->locate(QStringLiteral("M_Code"), settings.DefaultStore))
             stores->first();
@@ -259,12 +249,12 @@ void TfrmItemEnquiry::FormCreate()
     readPhotoSettings();
     // The filter is in place before the items are read, so a hidden item is never current.
     const AccessFilter access = accessFilter(session::userRestriction());
-    m_module->restrictCodeTable(access.codeTableLevel, access.codeTableSql);
-    m_module->openItems(access.itemFilter);
+    m_data.restrictCodeTable(access.codeTableLevel, access.codeTableSql);
+    m_data.openItems(access.itemFilter);
     ChangeStore();
     if (PanelEnt)
         PanelEnt->show();
-    connect(m_module->tblStock, &::data::Dataset::currentChanged, this, [this] {
+    connect(m_data.tblStock, &::data::Dataset::currentChanged, this, [this] {
         if (m_shown)
             platform::runHandler([this] { afterScroll(); });
     });
@@ -309,7 +299,7 @@ void TfrmItemEnquiry::afterScroll()
     loadPathPhoto();
     if (Panel9->isVisibleTo(this)) {
         QImage image;
-        image.loadFromData(m_module->currentPhoto());
+        image.loadFromData(m_data.currentPhoto());
         showPicture(DBImage1, image);
     }
     itemMoved();
@@ -318,7 +308,7 @@ void TfrmItemEnquiry::afterScroll()
 
 void TfrmItemEnquiry::loadPathPhoto()
 {
-    ::data::Dataset *items = m_module->tblStock;
+    ::data::Dataset *items = m_data.tblStock;
     const QString name = items->isEmpty() ? QString() : items->fieldByName(QStringLiteral("M_PHOTO_NAME")).asString();
     const QString path = photoFilePath(PhotoFolder, name);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -336,7 +326,7 @@ void TfrmItemEnquiry::loadPathPhoto()
 
 void TfrmItemEnquiry::locateItem(const QVariant &linkId, const QString &shownOnFailure, bool *found)
 {
-    *found = m_module->tblStock->locate(QStringLiteral("M_PLULINKID"), linkId);
+    *found = m_data.tblStock->locate(QStringLiteral("M_PLULINKID"), linkId);
     if (!*found)
         platform::Messages::error(QStringLiteral("Item Search Not Found !\r") + shownOnFailure);
 }
@@ -359,7 +349,7 @@ void TfrmItemEnquiry::fcImageBtn9Click()
     // index would refuse it.
     bool couldMatch = false;
     for (const char *column : {"M_PLUCODE", "M_BARCODE", "M_ALU"}) {
-        const ::data::Field *f = m_module->tblStock->findField(QLatin1String(column));
+        const ::data::Field *f = m_data.tblStock->findField(QLatin1String(column));
         couldMatch = couldMatch || !f || f->couldHold(typed);
     }
     if (!couldMatch) {
@@ -369,7 +359,7 @@ void TfrmItemEnquiry::fcImageBtn9Click()
         return;
     }
     ::data::Dataset query;
-    query.setDatabaseName(m_module->appDatabase());
+    query.setDatabaseName(m_data.appDatabase());
     query.setSql(barcodeFindSql(typed));
     query.open();
     if (query.isEmpty()) {
@@ -394,7 +384,7 @@ void TfrmItemEnquiry::chooseStore(const QString &storeCode)
         CurrentStore = storeCode;
         ChangeStore();
     }
-    m_module->tblStore->locate(QStringLiteral("M_Code"), CurrentStore);
+    m_data.tblStore->locate(QStringLiteral("M_Code"), CurrentStore);
     if (m_mainGrid)
         m_mainGrid->setFocus();
     refreshFields();

@@ -4,10 +4,12 @@
 // the item table, the find box, the search dialog, the store choice and date
 // range where the screen has them, the item header with its photo and
 // transit panels, and the settings that hide attribute and size and relabel
-// the cost. A screen adds its header fields, its body and its ChangeStore.
+// the cost. A screen is an ItemEnquiryOf its own data module and adds its
+// header fields, its body and its ChangeStore.
 
 #include "enquiry/frame/EnquiryScreen.h"
 #include "enquiry/frame/EnquiryTexts.h"
+#include "framework/ModuleHolder.h"
 
 #include <QDialog>
 #include <QHash>
@@ -41,9 +43,7 @@ class TdmItemEnquiry;
 class TfrmItemEnquiry : public QDialog {
     Q_OBJECT
 public:
-    ~TfrmItemEnquiry() override;
-
-    TdmItemEnquiry *module() const { return m_module.get(); }
+    TdmItemEnquiry &module() const { return m_data; }
 
     // State kept by the frame.
     QString CurrentStore;
@@ -73,7 +73,8 @@ public:
     virtual void ChangeStore() = 0;
 
 protected:
-    TfrmItemEnquiry(const EnquiryScreen &screen, std::unique_ptr<TdmItemEnquiry> module, QWidget *parent);
+    // `module` outlives the window and every widget of it (ItemEnquiryOf holds it).
+    TfrmItemEnquiry(const EnquiryScreen &screen, TdmItemEnquiry &module, QWidget *parent);
 
     // Creation steps after the screen built its header and body; run last by
     // the screen's constructor.
@@ -118,7 +119,7 @@ private:
     void readPhotoSettings();
 
     EnquiryScreen m_screen;
-    std::unique_ptr<TdmItemEnquiry> m_module;
+    TdmItemEnquiry &m_data;
     QGridLayout *m_header = nullptr;
     QGridLayout *m_transit = nullptr;
     QVBoxLayout *m_body = nullptr;
@@ -128,6 +129,20 @@ private:
     QList<FieldEdit *> m_fields;
     QHash<const FieldEdit *, QLabel *> m_labels;  // of the header fields
     bool m_shown = false;
+};
+
+// A screen over its own data module (a TdmItemEnquiry), reached typed: the
+// module is made before the frame's widgets and freed after the last of them.
+template <class Module>
+class ItemEnquiryOf : private framework::ModuleHolder<Module>, public TfrmItemEnquiry {
+public:
+    Module &module() const { return *this->m_module; }
+
+protected:
+    ItemEnquiryOf(const EnquiryScreen &screen, std::unique_ptr<Module> module, QWidget *parent)
+        : framework::ModuleHolder<Module>(std::move(module)), TfrmItemEnquiry(screen, *this->m_module, parent)
+    {
+    }
 };
 
 }  // namespace enquiry

@@ -32,7 +32,7 @@ const MovementTableRow movementTableRows[15] = {
 };
 
 TfrmStockMoveEnq::TfrmStockMoveEnq(QWidget *parent)
-    : TfrmItemEnquiry(stockMoveScreen(), std::make_unique<TdmStockMoveEnq>(), parent)
+    : ItemEnquiryOf(stockMoveScreen(), std::make_unique<TdmStockMoveEnq>(), parent)
 {
     buildHeader();
     buildMovementTable();
@@ -44,12 +44,10 @@ TfrmStockMoveEnq::TfrmStockMoveEnq(QWidget *parent)
     FormCreate();
 }
 
-TdmStockMoveEnq *TfrmStockMoveEnq::dm() const { return static_cast<TdmStockMoveEnq *>(module()); }
-
 void TfrmStockMoveEnq::buildHeader()
 {
-    ::data::Dataset *item = dm()->tblStock;
-    ::data::Dataset *m = dm()->tblMovement;
+    ::data::Dataset *item = module().tblStock;
+    ::data::Dataset *m = module().tblMovement;
     addHeaderField(0, 0, QStringLiteral("Sku Code"), item, "M_PLUCODE");
     addHeaderField(0, 1, QStringLiteral("Description"), item, "M_DESC");
     addHeaderField(1, 0, QStringLiteral("Attribute"), item, "M_COLOR", "Label17");
@@ -92,7 +90,8 @@ void TfrmStockMoveEnq::buildMovementTable()
         grid->addWidget(new QLabel(QStringLiteral("Quantity"), Panel2), 1, 1 + 2 * p, Qt::AlignRight);
         grid->addWidget(new QLabel(QStringLiteral("Amount"), Panel2), 1, 2 + 2 * p, Qt::AlignRight);
     }
-    ::data::Dataset *columns[] = {dm()->tblMovement, dm()->tblMovementLMTH, dm()->tblMovement, dm()->tblMovementLYR};
+    ::data::Dataset *columns[] = {module().tblMovement, module().tblMovementLMTH, module().tblMovement,
+                                  module().tblMovementLYR};
     int row = 2;
     for (const MovementTableRow &r : movementTableRows) {
         grid->addWidget(new QLabel(QLatin1String(r.caption), Panel2), row, 0);
@@ -109,7 +108,7 @@ void TfrmStockMoveEnq::buildMovementTable()
     bodyLayout()->addWidget(Panel2);
 }
 
-void TfrmStockMoveEnq::ChangeStore() { dm()->ChangeStore(CurrentStore); }
+void TfrmStockMoveEnq::ChangeStore() { module().ChangeStore(CurrentStore); }
 
 void TfrmStockMoveEnq::CheckBoxCostClick()
 {

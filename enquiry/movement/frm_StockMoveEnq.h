@@ -11,12 +11,11 @@ namespace enquiry {
 
 class TdmStockMoveEnq;
 
-class TfrmStockMoveEnq : public TfrmItemEnquiry {
+class TfrmStockMoveEnq : public ItemEnquiryOf<TdmStockMoveEnq> {
     Q_OBJECT
 public:
     explicit TfrmStockMoveEnq(QWidget *parent = nullptr);
 
-    TdmStockMoveEnq *dm() const;
     void ChangeStore() override;
 
     QWidget *Panel2 = nullptr;          // the movement table

@@ -18,7 +18,7 @@
 namespace enquiry {
 
 TfrmStockPurcEnq::TfrmStockPurcEnq(QWidget *parent)
-    : TfrmItemEnquiry(stockPurcScreen(), std::make_unique<TdmStockPurcEnq>(), parent)
+    : ItemEnquiryOf(stockPurcScreen(), std::make_unique<TdmStockPurcEnq>(), parent)
 {
     buildHeader();
     buildGrid();
@@ -33,12 +33,10 @@ TfrmStockPurcEnq::TfrmStockPurcEnq(QWidget *parent)
     FormCreate();
 }
 
-TdmStockPurcEnq *TfrmStockPurcEnq::dm() const { return static_cast<TdmStockPurcEnq *>(module()); }
-
 void TfrmStockPurcEnq::buildHeader()
 {
-    ::data::Dataset *item = dm()->tblStock;
-    ::data::Dataset *m = dm()->tblMovement;
+    ::data::Dataset *item = module().tblStock;
+    ::data::Dataset *m = module().tblMovement;
     const struct {
         const char *caption;
         bool item;
@@ -83,7 +81,7 @@ void TfrmStockPurcEnq::buildGrid()
     palette.setColor(QPalette::Base, QColor(240, 250, 255));
     palette.setColor(QPalette::ToolTipBase, Qt::white);
     wwDBGrid1->setPalette(palette);
-    m_lines = new ::data::DatasetModel(dm()->tblSLedger, wwDBGrid1);
+    m_lines = new ::data::DatasetModel(module().tblSLedger, wwDBGrid1);
     m_lines->setColumns({"S_DATE", "ProcessAt", "RefNo", "Status", "Supplier", "S_QTY", "S_FOC", "StockPack", "S_COST",
                          "S_COSTDISC", "S_COSTTOTAL", "S_GST_CODE_I", "S_GST_TAX_I", "S_GST_COST"},
                         {"Date", "Proc.At", "Ref.No.", "Status", "Supplier", "      Quantity", "FOC", "UOM",
@@ -95,7 +93,7 @@ void TfrmStockPurcEnq::buildGrid()
 
 void TfrmStockPurcEnq::ChangeStore()
 {
-    dm()->ChangeStore(CurrentStore, DateTimePicker1->date(), DateTimePicker2->date());
+    module().ChangeStore(CurrentStore, DateTimePicker1->date(), DateTimePicker2->date());
     refreshFields();
 }
 

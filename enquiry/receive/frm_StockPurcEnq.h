@@ -15,12 +15,11 @@ namespace enquiry {
 
 class TdmStockPurcEnq;
 
-class TfrmStockPurcEnq : public TfrmItemEnquiry {
+class TfrmStockPurcEnq : public ItemEnquiryOf<TdmStockPurcEnq> {
     Q_OBJECT
 public:
     explicit TfrmStockPurcEnq(QWidget *parent = nullptr);
 
-    TdmStockPurcEnq *dm() const;
     void ChangeStore() override;
 
     ui::StripedGrid *wwDBGrid1 = nullptr;  // the receiving lines

@@ -63,7 +63,7 @@ QLabel *detailRow(QGridLayout *grid, int row, const QString &caption, ::data::Da
 }  // namespace
 
 TfrmStockCardEnq::TfrmStockCardEnq(QWidget *parent)
-    : TfrmItemEnquiry(stockCardScreen(), std::make_unique<TdmStockCardEnq>(), parent)
+    : ItemEnquiryOf(stockCardScreen(), std::make_unique<TdmStockCardEnq>(), parent)
 {
     storeDescription->setObjectName(QStringLiteral("wwDBEdit27"));
     buildHeader();
@@ -75,9 +75,9 @@ TfrmStockCardEnq::TfrmStockCardEnq(QWidget *parent)
     // A link-restricted user's code list of that level holds only the linked codes.
     const AccessFilter access = accessFilter(session::userRestriction());
     if (access.codeTableLevel > 0)
-        dm()->restrictCodeList(access.codeTableLevel, access.codeTableSql);
+        module().restrictCodeList(access.codeTableLevel, access.codeTableSql);
     FormCreate();
-    connect(dm()->tblSLedger, &::data::Dataset::currentChanged, this,
+    connect(module().tblSLedger, &::data::Dataset::currentChanged, this,
             [this] { platform::runHandler([this] { tblSLedgerAfterScroll(); }); });
     tblSLedgerAfterScroll();
 }
@@ -85,15 +85,13 @@ TfrmStockCardEnq::TfrmStockCardEnq(QWidget *parent)
 TfrmStockCardEnq::~TfrmStockCardEnq()
 {
     // The module's teardown moves the lines once more; the panels are gone by then.
-    disconnect(dm()->tblSLedger, nullptr, this, nullptr);
+    disconnect(module().tblSLedger, nullptr, this, nullptr);
 }
-
-TdmStockCardEnq *TfrmStockCardEnq::dm() const { return static_cast<TdmStockCardEnq *>(module()); }
 
 void TfrmStockCardEnq::buildHeader()
 {
-    ::data::Dataset *item = dm()->tblStock;
-    ::data::Dataset *m = dm()->tblMovement;
+    ::data::Dataset *item = module().tblStock;
+    ::data::Dataset *m = module().tblMovement;
     const struct {
         const char *caption;
         bool item;
@@ -145,7 +143,7 @@ void TfrmStockCardEnq::buildButtons()
     cbSortDate = checkBox(dates, "cbSortDate", QStringLiteral("Sort by Date"));
     CheckBox1 = checkBox(dates, "CheckBox1", QStringLiteral("Ledger Details"));
     CheckBox2 = checkBox(dates, "CheckBox2", QStringLiteral("ERP_portal"));
-    DBEdit1 = new FieldEdit(dm()->tblStore, QStringLiteral("M_DESC"), dates);
+    DBEdit1 = new FieldEdit(module().tblStore, QStringLiteral("M_DESC"), dates);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     QFont bold = DBEdit1->font();
     bold.setBold(true);
@@ -192,7 +190,7 @@ void TfrmStockCardEnq::buildPages()
     palette.setColor(QPalette::Base, QColor(240, 250, 255));
     palette.setColor(QPalette::ToolTipBase, Qt::white);
     wwDBGrid1->setPalette(palette);
-    m_lines = new ::data::DatasetModel(dm()->tblSLedger, wwDBGrid1);
+    m_lines = new ::data::DatasetModel(module().tblSLedger, wwDBGrid1);
     m_lines->setColumns({"S_DATE", "S_STORE", "S_REFNO", "DocumentName", "BillMarking", "StatusName", "S_TRANSIT",
                          "S_QTY", "S_FOC", "S_STORE_TO", "Supplier", "Customer", "S_INVOICENO"},
                         {"Date", "Store", "Ref.No.", "Document", "Billing", "Status", "T/S", "     Quantity", "FOC",
@@ -201,8 +199,8 @@ void TfrmStockCardEnq::buildPages()
     // The details panel follows the line the user is on.
     connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid() && dm()->tblSLedger->recNo() != current.row() + 1)
-                    platform::runHandler([&] { dm()->tblSLedger->setRecNo(current.row() + 1); });
+                if (current.isValid() && module().tblSLedger->recNo() != current.row() + 1)
+                    platform::runHandler([&] { module().tblSLedger->setRecNo(current.row() + 1); });
             });
     cardRow->addWidget(wwDBGrid1, 1);
     Panel5 = buildDetailsPanel();
@@ -237,7 +235,7 @@ void TfrmStockCardEnq::buildPages()
 
 QWidget *TfrmStockCardEnq::buildDetailsPanel()
 {
-    ::data::Dataset *lines = dm()->tblSLedger;
+    ::data::Dataset *lines = module().tblSLedger;
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel5"));
     panel->setMinimumWidth(320);
@@ -289,7 +287,7 @@ QWidget *TfrmStockCardEnq::buildDetailsPanel()
 
 void TfrmStockCardEnq::tblSLedgerAfterScroll()
 {
-    ::data::Dataset *lines = dm()->tblSLedger;
+    ::data::Dataset *lines = module().tblSLedger;
     const bool onLine = lines->isOpen() && !lines->isEmpty();
     const LineDetails details =
         onLine ? lineDetails(lines->fieldByName(QStringLiteral("S_DOCUMENT")).asString(),
@@ -322,7 +320,7 @@ void TfrmStockCardEnq::clearFigures()
 void TfrmStockCardEnq::ChangeStore()
 {
     clearFigures();
-    dm()->ChangeStore(CurrentStore, DateTimePicker1->date(), DateTimePicker2->date(), cbSortDate->isChecked(),
+    module().ChangeStore(CurrentStore, DateTimePicker1->date(), DateTimePicker2->date(), cbSortDate->isChecked(),
                       CheckBox2->isChecked());
     refreshFields();
 }
@@ -330,7 +328,7 @@ void TfrmStockCardEnq::ChangeStore()
 void TfrmStockCardEnq::itemMoved()
 {
     clearFigures();
-    ::data::Dataset *lines = dm()->tblSLedger;
+    ::data::Dataset *lines = module().tblSLedger;
     if (lines->isOpen())
         lines->first();
 }
@@ -339,7 +337,7 @@ void TfrmStockCardEnq::CheckBox1Click() { Panel5->setVisible(CheckBox1->isChecke
 
 void TfrmStockCardEnq::BitBtn2Click(const QString &mode)
 {
-    TdlgStkCardPrice dialog(dm(), this);
+    TdlgStkCardPrice dialog(&module(), this);
     dialog.StartShow(mode);
     platform::Modal::exec(&dialog);
 }
@@ -348,7 +346,7 @@ void TfrmStockCardEnq::BitBtnFilterClick()
 {
     if (!CheckBoxFilter->isChecked())
         return;
-    ::data::Dataset *lines = dm()->tblSLedger;
+    ::data::Dataset *lines = module().tblSLedger;
     clearFigures();
     lines->setFiltered(false);
     lines->setFilter(documentFilterText(ComboBox1->currentIndex()));
@@ -362,25 +360,25 @@ void TfrmStockCardEnq::CheckBoxFilterClick()
         return;
     }
     clearFigures();
-    dm()->tblSLedger->setFiltered(false);
+    module().tblSLedger->setFiltered(false);
 }
 
 void TfrmStockCardEnq::BitBtnSumClick()
 {
-    const double sum = postedSum(dm()->shownLines());
-    const CardItem item = dm()->currentItem();
+    const double sum = postedSum(module().shownLines());
+    const CardItem item = module().currentItem();
     LabelSum->setText(item.pluCode + QStringLiteral(" | ") + item.desc + QStringLiteral("\n -> ") +
                       platform::formatFloat(session::appSettings().Pictures.QtyPicture, sum));
 }
 
-void TfrmStockCardEnq::ButtonBFClick() { showBroughtForward(dm()->shownLines()); }
+void TfrmStockCardEnq::ButtonBFClick() { showBroughtForward(module().shownLines()); }
 
 BroughtForward TfrmStockCardEnq::showBroughtForward(const std::vector<CardLine> &lines)
 {
-    const BroughtForward bf = broughtForward(lines, dm()->storeBalance(), CurrentStore, DateTimePicker2->date());
+    const BroughtForward bf = broughtForward(lines, module().storeBalance(), CurrentStore, DateTimePicker2->date());
     ListViewBF->clear();
     auto *line = new QTreeWidgetItem(ListViewBF);
-    line->setText(0, dm()->currentItem().pluCode);
+    line->setText(0, module().currentItem().pluCode);
     line->setText(1, platform::shortDateText(bf.date));
     line->setText(2, QStringLiteral("BALANCE B/F"));
     line->setText(3, platform::formatFloat(QStringLiteral("#0"), bf.qty));
@@ -389,11 +387,11 @@ BroughtForward TfrmStockCardEnq::showBroughtForward(const std::vector<CardLine> 
 
 void TfrmStockCardEnq::cxButton2Click()
 {
-    const std::vector<CardLine> lines = dm()->shownLines();
+    const std::vector<CardLine> lines = module().shownLines();
     const BroughtForward bf = showBroughtForward(lines);
     if (lines.empty())
         return;
-    const CardItem item = dm()->currentItem();
+    const CardItem item = module().currentItem();
     QFileDialog save(this, QStringLiteral("Export To..."));
     save.setObjectName(QStringLiteral("SaveDialog1"));
     save.setOption(QFileDialog::DontUseNativeDialog);
@@ -406,7 +404,7 @@ void TfrmStockCardEnq::cxButton2Click()
     const QString path = save.selectedFiles().constFirst();
     // Written whole or not at all: a failure leaves the earlier file as it was.
     const QString csv =
-        stockCardCsv(item, lines, bf, dm()->storeBalance(), CurrentStore, platform::now());
+        stockCardCsv(item, lines, bf, module().storeBalance(), CurrentStore, platform::now());
     platform::writeFileAtomically(path, csv.toUtf8());
     platform::Messages::plain(QStringLiteral("Export to Done.\r\n") + path);
 }
@@ -414,7 +412,7 @@ void TfrmStockCardEnq::cxButton2Click()
 void TfrmStockCardEnq::cbSortDateClick()
 {
     try {
-        dm()->reopenLines(DateTimePicker1->date(), DateTimePicker2->date(), cbSortDate->isChecked());
+        module().reopenLines(DateTimePicker1->date(), DateTimePicker2->date(), cbSortDate->isChecked());
     } catch (const ::data::DatabaseError &e) {
         platform::Messages::error(QString::fromUtf8(e.what()));
     }

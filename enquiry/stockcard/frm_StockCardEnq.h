@@ -21,13 +21,11 @@ namespace enquiry {
 
 class TdmStockCardEnq;
 
-class TfrmStockCardEnq : public TfrmItemEnquiry {
+class TfrmStockCardEnq : public ItemEnquiryOf<TdmStockCardEnq> {
     Q_OBJECT
 public:
     explicit TfrmStockCardEnq(QWidget *parent = nullptr);
     ~TfrmStockCardEnq() override;
-
-    TdmStockCardEnq *dm() const;
 
     QPushButton *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr;  // Pricing, Supplier, L.Date Details
     QPushButton *ButtonBF = nullptr, *cxButton2 = nullptr;                   // Balance B/F, Export To...

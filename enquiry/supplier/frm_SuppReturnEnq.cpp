@@ -79,7 +79,7 @@ TdmSuppReturnEnq::TdmSuppReturnEnq(QObject *parent) : TdmItemEnquiry(suppReturnS
 }
 
 TfrmSuppReturnEnq::TfrmSuppReturnEnq(QWidget *parent)
-    : TfrmItemEnquiry(suppReturnScreen(), std::make_unique<TdmSuppReturnEnq>(), parent)
+    : ItemEnquiryOf(suppReturnScreen(), std::make_unique<TdmSuppReturnEnq>(), parent)
 {
     m_defaultStore = session::appSettings().DefaultStore;
     buildHeader();
@@ -88,12 +88,10 @@ TfrmSuppReturnEnq::TfrmSuppReturnEnq(QWidget *parent)
     DateTimePicker2->setFocus();
 }
 
-TdmSuppReturnEnq *TfrmSuppReturnEnq::dm() const { return static_cast<TdmSuppReturnEnq *>(module()); }
-
 void TfrmSuppReturnEnq::buildHeader()
 {
-    ::data::Dataset *item = dm()->tblStock;
-    ::data::Dataset *m = dm()->tblMovement;
+    ::data::Dataset *item = module().tblStock;
+    ::data::Dataset *m = module().tblMovement;
     constexpr int columns = 3;
     const struct {
         const char *caption;
@@ -149,8 +147,8 @@ void TfrmSuppReturnEnq::buildBody()
                            code);
         }
     };
-    fill(wwDBLookupCboStore, dm()->tblStore);
-    fill(wwDBLookupCboSupplier, dm()->qrySupplier);
+    fill(wwDBLookupCboStore, module().tblStore);
+    fill(wwDBLookupCboSupplier, module().qrySupplier);
     // A supplier login sees the returns to its own supplier only.
     const session::CurrentUser &user = session::currentUser();
     if (user.isSupplierLogin()) {
@@ -170,7 +168,7 @@ void TfrmSuppReturnEnq::buildBody()
 
     wwDBGrid1 = new ui::StripedGrid(this);
     wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
-    m_lines = new ::data::DatasetModel(dm()->tblSLedger, wwDBGrid1);
+    m_lines = new ::data::DatasetModel(module().tblSLedger, wwDBGrid1);
     m_lines->setColumns({"S_DATE", "ProcessAt", "S_STORE", "RefNo", "Document", "Supplier", "SuppDesc", "Status",
                          "S_QTY", "S_FOC", "S_COST", "S_COSTDISC", "S_COSTTOTAL", "S_GST_CODE_I", "S_GST_TAX_I",
                          "S_GST_COST"},
@@ -184,26 +182,26 @@ void TfrmSuppReturnEnq::buildBody()
 
 void TfrmSuppReturnEnq::ChangeStore()
 {
-    TdmSuppReturnEnq *d = dm();
+    TdmSuppReturnEnq &d = module();
     const QDate from = DateTimePicker1->date();
     const QDate to = DateTimePicker2->date();
-    d->tblMovement->close();
-    d->tblMovement->setSql(QStringLiteral("Select S_Store, S_Balance, S_Commit_In, S_Commit_Out, S_AvgCost, S_LPDate, "
+    d.tblMovement->close();
+    d.tblMovement->setSql(QStringLiteral("Select S_Store, S_Balance, S_Commit_In, S_Commit_Out, S_AvgCost, S_LPDate, "
                                           "S_LCDate, S_LSDate From Stk_Movement where (S_PluLinkID=:M_PluLinkID)"
                                           " and (S_Store = ") +
                            data::quotedStr(m_defaultStore) + u')');
-    d->tblMovement->open();
-    d->tblMLedger->close();
-    d->tblMLedger->setSql(supplier::returnHeaderSql(from, to));
-    d->tblMLedger->open();
-    d->tblSLedger->close();
-    d->tblSLedger->setSql(supplier::returnLineSql(from, to));
-    d->tblSLedger->open();
-    d->tblSLedger->setFiltered(false);
-    d->tblSLedger->setFilter(supplier::returnLineFilter(cbStore->isChecked(), wwDBLookupCboStore->currentData().toString(),
-                                                        cbSupplier->isChecked(),
-                                                        wwDBLookupCboSupplier->currentData().toString()));
-    d->tblSLedger->setFiltered(true);
+    d.tblMovement->open();
+    d.tblMLedger->close();
+    d.tblMLedger->setSql(supplier::returnHeaderSql(from, to));
+    d.tblMLedger->open();
+    d.tblSLedger->close();
+    d.tblSLedger->setSql(supplier::returnLineSql(from, to));
+    d.tblSLedger->open();
+    d.tblSLedger->setFiltered(false);
+    d.tblSLedger->setFilter(
+        supplier::returnLineFilter(cbStore->isChecked(), wwDBLookupCboStore->currentData().toString(),
+                                   cbSupplier->isChecked(), wwDBLookupCboSupplier->currentData().toString()));
+    d.tblSLedger->setFiltered(true);
     SetDisplayFormats();
     refreshFields();
 }
@@ -211,21 +209,21 @@ void TfrmSuppReturnEnq::ChangeStore()
 void TfrmSuppReturnEnq::SetDisplayFormats()
 {
     const session::NumberPictures &p = session::appSettings().Pictures;
-    TdmSuppReturnEnq *d = dm();
+    TdmSuppReturnEnq &d = module();
     const auto picture = [](::data::Dataset *ds, std::initializer_list<const char *> fields, const QString &format) {
         for (const char *f : fields)
             if (::data::Field *field = ds->findField(QLatin1String(f)))
                 field->setDisplayFormat(format);
     };
-    picture(d->tblSLedger, {"S_QTY"}, p.QtyPicture);
-    picture(d->tblSLedger, {"S_COST", "S_COSTDISC", "S_COSTTOTAL", "S_AVGCOST", "S_GST_TAX_I", "S_GST_COST"},
+    picture(d.tblSLedger, {"S_QTY"}, p.QtyPicture);
+    picture(d.tblSLedger, {"S_COST", "S_COSTDISC", "S_COSTTOTAL", "S_AVGCOST", "S_GST_TAX_I", "S_GST_COST"},
             p.CosPicture);
-    picture(d->tblSLedger, {"S_PRICE", "S_DISCOUNT", "S_TOTAL"}, p.AmtPicture);
-    picture(d->tblSLedger, {"S_DATE"}, QStringLiteral("dd/MM/yyyy"));
-    picture(d->tblMovement, {"S_BALANCE", "S_COMMIT_IN", "S_COMMIT_OUT", "SuggOrd"}, p.QtyPicture);
-    picture(d->tblMovement, {"S_AVGCOST"}, p.CosPicture);
-    picture(d->tblStock, {"M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"}, p.QtyPicture);
-    picture(d->tblStock, {"M_UNITCOST", "M_ORDERCOST"}, p.CosPicture);
+    picture(d.tblSLedger, {"S_PRICE", "S_DISCOUNT", "S_TOTAL"}, p.AmtPicture);
+    picture(d.tblSLedger, {"S_DATE"}, QStringLiteral("dd/MM/yyyy"));
+    picture(d.tblMovement, {"S_BALANCE", "S_COMMIT_IN", "S_COMMIT_OUT", "SuggOrd"}, p.QtyPicture);
+    picture(d.tblMovement, {"S_AVGCOST"}, p.CosPicture);
+    picture(d.tblStock, {"M_ORDQTY", "M_NORMLEVEL", "M_MINLEVEL", "M_MAXLEVEL"}, p.QtyPicture);
+    picture(d.tblStock, {"M_UNITCOST", "M_ORDERCOST"}, p.CosPicture);
 }
 
 }  // namespace enquiry

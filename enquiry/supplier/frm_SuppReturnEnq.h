@@ -29,12 +29,11 @@ public:
     data::Dataset *tblSLedger = nullptr;   // the item's lines, filtered to returns
 };
 
-class TfrmSuppReturnEnq : public TfrmItemEnquiry {
+class TfrmSuppReturnEnq : public ItemEnquiryOf<TdmSuppReturnEnq> {
     Q_OBJECT
 public:
     explicit TfrmSuppReturnEnq(QWidget *parent = nullptr);
 
-    TdmSuppReturnEnq *dm() const;
     // The "Search" button: rebuilds the store figures and the lines.
     void ChangeStore() override;
 

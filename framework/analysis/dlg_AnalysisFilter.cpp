@@ -24,12 +24,11 @@ using namespace framework::filter;
 namespace {
 
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, const char *error,
-                       const char *criteria, std::function<data::Dataset *(const AnalysisLists &)> list,
-                       std::function<AnalysisLists(QObject &)> lists)
+                       const char *criteria, data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QLatin1String(error), QLatin1String(criteria)},
-            [list, lists](QObject &m) { return list(lists(m)); }};
+            list};
 }
 
 ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
@@ -37,29 +36,23 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
     ExtractFilterDefinition d;
     d.formName = a.formName;
     d.caption = a.caption;
-    d.createModule = a.createModule;
-    const auto lists = a.lists;
-    d.lists = [lists](QObject &m) {
-        const AnalysisLists l = lists(m);
-        return ExtractLists{l.stores, l.regions, l.regionStores};
-    };
+    const AnalysisLists &l = a.lists;
+    d.lists = {l.stores, l.regions, l.regionStores};
     d.storeBox = a.storeBox;
     d.progressStep = a.progressStep;
-    using L = AnalysisLists;
-    d.ranges = {
-        codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !", "Brand       : ",
-                  [](const L &l) { return l.brands; }, lists),
-        codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", "Category : Error !",
-                  "Category    : ", [](const L &l) { return l.categories; }, lists),
-        codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", "Group : Error !", "Group       : ",
-                  [](const L &l) { return l.groups; }, lists),
-        codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", "Department : Error !",
-                  "Department  : ", [](const L &l) { return l.departments; }, lists),
-        codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_Supplier", "Supplier : Error !",
-                  "Supplier : ", [](const L &l) { return l.suppliers; }, lists),
-        codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !", "Plu Code    : ",
-                  [](const L &l) { return l.items; }, lists)};
-    if (const auto subs = a.subLevelLists) {
+    d.ranges = {codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", "Brand : Error !",
+                          "Brand       : ", l.brands),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", "Category : Error !",
+                          "Category    : ", l.categories),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", "Group : Error !",
+                          "Group       : ", l.groups),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", "Department : Error !",
+                          "Department  : ", l.departments),
+                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_Supplier", "Supplier : Error !",
+                          "Supplier : ", l.suppliers),
+                codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", "Plu Code : Error !",
+                          "Plu Code    : ", l.items)};
+    if (const std::optional<SubLevelLists> &subs = a.subLevelLists) {
         const struct {
             const char *label, *from, *to, *column;
         } levels[] = {{"Sub Brand", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_Sub_Brand"},
@@ -72,7 +65,7 @@ ExtractFilterDefinition extractDefinition(const AnalysisFilterDefinition &a)
                                      QLatin1String(levels[i].to),
                                      {RangeKind::Code, QLatin1String(levels[i].column), QLatin1String(levels[i].column),
                                       QString(), QString()},
-                                     [subs, i](QObject &m) { return subs(m)[i]; }};
+                                     (*subs)[i]};
     }
     d.criteriaAlways = a.criteriaAlways;
     d.lockFilterWhenRestricted = true;
@@ -104,7 +97,7 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
     : TdlgExtractFilter(extractDefinition(definition), parent), m_analysis(std::move(definition)),
       m_levels(analysisLevels(bool(m_analysis.subLevelLists)))
 {
-    m_lists = m_analysis.lists(module());
+    m_lists = m_analysis.lists;
     if (m_analysis.titles.contains(title))
         setWindowTitle(title);
     groupBy = choiceCombo(choiceBox(choicesBox(), QStringLiteral("GroupBox3"), QStringLiteral("Group By")),
@@ -129,7 +122,7 @@ TdlgAnalysisFilter::TdlgAnalysisFilter(AnalysisFilterDefinition definition, cons
         defaults.addList(range, [list = list] { return list; });
     if (m_analysis.subLevelLists)
         for (int i = 0; i < 4; ++i)
-            defaults.addList(SubBrandRange + i, [this, i] { return m_analysis.subLevelLists(module())[size_t(i)]; });
+            defaults.addList(SubBrandRange + i, [list = (*m_analysis.subLevelLists)[size_t(i)]] { return list; });
     ComboBox1Change();
     m_levels.applyUserRestriction({{l.brands, l.categories, l.groups, l.departments}, l.suppliers},
                                   [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
@@ -189,16 +182,14 @@ void TdlgAnalysisFilter::enableRanges()
 
 bool TdlgAnalysisFilter::defaultSupplierRange() const { return false; }
 
-Extraction TdlgAnalysisFilter::extract(const ExtractChoices &choices)
+void TdlgAnalysisFilter::completeExtraction(Extraction &e)
 {
-    Extraction e = extractAnalysis(choices);
-    if (!e.captions.contains(QStringLiteral("Sort")))
-        e.captions.insert(QStringLiteral("Sort"), sortBy->currentText());
-    if (e.dataset && restricted()) {
+    if (e.captions.sort.isEmpty())
+        e.captions.sort = sortBy->currentText();
+    if (restricted()) {
         cbFilter->setChecked(true);
         cbFilterClick();
     }
-    return e;
 }
 
 FilterTexts TdlgAnalysisFilter::filterTexts() const { return analysisFilterTexts(); }

@@ -15,6 +15,7 @@
 #include "framework/filter/dlg_ExtractFilter.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -60,8 +61,7 @@ struct AnalysisFilterDefinition {
     QString formName;        // "dlgStkOrdFilter"
     QString caption;         // the design caption
     QStringList titles;      // catalogue titles that become the caption (the mode)
-    std::function<std::unique_ptr<QObject>()> createModule;
-    std::function<AnalysisLists(QObject &module)> lists;
+    AnalysisLists lists;
     QStringList groupings{QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
                           QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                           QStringLiteral("Group By Supplier")};
@@ -74,7 +74,7 @@ struct AnalysisFilterDefinition {
     bool criteriaAlways = false;  // its criteria print whatever REPORT_WITH_FILTER_CRITERIA says
     // A family with the second-level ranges (after the others, shown as
     // Setup.ini allows, following the four code ranges): their code lists.
-    std::function<SubLevelLists(QObject &module)> subLevelLists;
+    std::optional<SubLevelLists> subLevelLists;
 };
 
 class TdlgAnalysisFilter : public filter::TdlgExtractFilter {
@@ -122,16 +122,12 @@ public:
     filter::FilterTexts analysisFilterTexts() const;
 
 protected:
-    // The shape's Extract: the family's query, the "Sort" caption (the sort
-    // combo's text unless the family words it) and a restricted user's
-    // "Filter" ticked.
-    filter::Extraction extract(const filter::ExtractChoices &choices) final;
+    // Added to the family's extraction: the "Sort" caption (the sort combo's text unless the family worded
+    // one) and a restricted user's "Filter" ticked.
+    void completeExtraction(filter::Extraction &extraction) override;
     filter::FilterTexts filterTexts() const override;
 
     // --- the family's hooks ----------------------------------------------
-    // The query Extract opens, its text and the captions its reports print;
-    // no dataset stops Extract (the family has said why).
-    virtual filter::Extraction extractAnalysis(const filter::ExtractChoices &choices) = 0;
     // The hooks below decide which ranges are usable. The shape applies them
     // while it is built, before the family exists: a family that overrides
     // one calls ComboBox1Change() once its own controls are made.

@@ -2,32 +2,29 @@
 
 #include "framework/bysku/PluReport.h"
 
+#include "framework/bysku/dm_PluFilter.h"
 #include "framework/dlg_Report.h"
-#include "framework/bysku/dlg_PluFilter.h"
-#include "framework/filter/ReportInputs.h"
 #include "platform/data/Dataset.h"
-
-#include <QComboBox>
 
 namespace framework::bysku {
 
-QString pluDocName(const TdlgPluFilter &filter)
-{
-    return filter.journal().docPrefix + groupByItems().at(filter.groupBy());
-}
+namespace {
 
-framework::ReportDialogConfig pluReportConfig(TdlgPluFilter &filter)
+framework::ReportDialogConfig pluReportConfig(TdmPluFilter &m, const PluChoices &choices,
+                                              const framework::filter::ReportInputs &in)
 {
     using framework::Picture;
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
-    c.docName = pluDocName(filter);
-    const PluJournal &j = filter.journal();
-    c.templateBaseName = j.templatePrefix.isEmpty() ? c.docName : j.templatePrefix + groupByItems().at(filter.groupBy());
+    const PluJournal &j = m.journal;
+    // The journal's prefix and the Group By text name the document and, unless it has its own prefix, the template.
+    const QString group = groupByItems().at(choices.groupBy);
+    c.docName = j.docPrefix + group;
+    c.templateBaseName = j.templatePrefix.isEmpty() ? c.docName : j.templatePrefix + group;
     c.templateFolder = framework::TemplateFolder::Journal;
     c.reports.push_back({QStringLiteral("ppReportSales"),
-                         {{QStringLiteral("ppDBPipelineSales"), filter.wwTablePdoxtbl},
-                          {QStringLiteral("ppDBPipelineLedger"), filter.wwTableSLedger}},
+                         {{QStringLiteral("ppDBPipelineSales"), m.wwTablePdoxtbl},
+                          {QStringLiteral("ppDBPipelineLedger"), m.wwTableSLedger}},
                          {{QStringLiteral("ppDBTextQty"), Picture::Qty},
                           {QStringLiteral("ppDBCalcQty"), Picture::Qty},
                           {QStringLiteral("ppDBCalcQtyTtl"), Picture::Qty},
@@ -36,19 +33,20 @@ framework::ReportDialogConfig pluReportConfig(TdlgPluFilter &filter)
                           {QStringLiteral("ppDBCalcTotalCost"), Picture::Cos},
                           {QStringLiteral("ppDBCalcTotalCostTtl"), Picture::Cos}},
                          {}});
-    const framework::filter::ReportInputs in = filter.inputs();
-    c.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.caption(QStringLiteral("Store")); }},
-                      {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("Date")); }},
-                      {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }}};
+    c.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.captions.store; }},
+                      {QStringLiteral("ppMemoDateCalc"), [in] { return in.captions.date; }},
+                      {QStringLiteral("ppMemoStatusCalc"), [in] { return in.captions.status; }}};
     return c;
 }
 
-QDialog *createPluReport(TdlgPluFilter &filter)
+}  // namespace
+
+QDialog *createPluReport(TdmPluFilter &m, const PluChoices &choices, const framework::filter::ReportInputs &in)
 {
-    filter.wwTableSLedger->close();
-    filter.wwTableSLedger->open();
-    auto *dialog = new framework::TdlgReport(pluReportConfig(filter));
-    dialog->setObjectName(filter.journal().reportForm);
+    m.wwTableSLedger->close();
+    m.wwTableSLedger->open();
+    auto *dialog = new framework::TdlgReport(pluReportConfig(m, choices, in));
+    dialog->setObjectName(m.journal.reportForm);
     return dialog;
 }
 

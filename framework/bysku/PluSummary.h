@@ -70,6 +70,7 @@ struct PluChoices {
     bool extraRange = false;
     QString extraFrom, extraTo;
     QString supplierLogin;  // a supplier login's own code: only its lines
+    int groupBy = 0;        // the Group By item the work table is ordered and the report grouped by
 };
 
 // " S_DOCUMENT='R' AND S_DATE>='mm/dd/yyyy' AND ...": every value quoted;

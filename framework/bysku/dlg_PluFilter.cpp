@@ -6,7 +6,7 @@
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
-#include "framework/dm_StkLedgerFilter.h"
+#include "framework/bysku/dm_PluFilter.h"
 #include "framework/filter/FilterControls.h"
 #include "framework/bysku/PluReport.h"
 #include "platform/core/Messages.h"
@@ -32,15 +32,8 @@
 namespace framework::bysku {
 
 using namespace framework::filter;
-using framework::TdmStkLedgerFilter;
 
 namespace {
-
-const QString kApp = QStringLiteral("CoStkLedgerFilterApp");
-const QString kStk = QStringLiteral("CoStkLedgerFilterStk");
-const QString kSys = QStringLiteral("CoStkLedgerFilterSys");
-
-TdmStkLedgerFilter &moduleOf(QObject &m) { return static_cast<TdmStkLedgerFilter &>(m); }
 
 QGroupBox *box(QWidget *parent, const char *name, const QString &caption)
 {
@@ -67,50 +60,27 @@ QRadioButton *radio(QWidget *parent, const char *name, const QString &text)
     return r;
 }
 
-// The extra range's list: suppliers, customers, or the stores other than the default store.
-data::Dataset *extraList(TdmStkLedgerFilter &m, const PluJournal &journal)
-{
-    if (journal.extra == ExtraRange::Supplier)
-        return m.tblSupplier;
-    if (journal.extra == ExtraRange::Customer) {
-        auto *customers = data::makeDataset(&m, QStringLiteral("wwTableCustTo"), kApp,
-                                            {QStringLiteral("Select M_CODE, M_DESC, M_SHORTDESC From MAS_CUSTOMER"),
-                                             QStringLiteral("Order By M_CODE")});
-        customers->open();
-        return customers;
-    }
-    auto *stores = data::makeDataset(&m, QStringLiteral("tblStoreTo"), kSys,
-                                     {QStringLiteral("Select M_CODE, M_DESC, M_SHORTDESC From MAS_STORE"),
-                                      QStringLiteral("Where M_CODE <> ") + data::quotedStr(session::appSettings().DefaultStore),
-                                      QStringLiteral("Order By M_CODE")});
-    stores->open();
-    return stores;
-}
-
-ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
-                       data::Dataset *TdmStkLedgerFilter::*list)
+ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column, data::Dataset *list)
 {
     const QString name = QLatin1String(label);
     return {name, QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), name + QStringLiteral(" : Error !"),
              name + QStringLiteral(" : ")},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
-ExtractFilterDefinition pluDefinition(const PluJournal &journal)
+ExtractFilterDefinition pluDefinition(TdmPluFilter &m)
 {
     ExtractFilterDefinition d;
-    d.formName = journal.formName;
-    d.caption = journal.caption;
-    d.createModule = [] { return std::make_unique<TdmStkLedgerFilter>(); };
-    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
-    using M = TdmStkLedgerFilter;
-    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "PLUCODE", &M::qqryStock),
-                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "BRANDCODE", &M::tblBrand),
-                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "CATEGORYCODE", &M::tblCategory),
-                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "GROUPCODE", &M::tblGroup),
-                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "DEPARTMENTCODE", &M::tblDepartment),
-                codeRange("Default Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "SUPPLIERCODE", &M::tblSupplier)};
+    d.formName = m.journal.formName;
+    d.caption = m.journal.caption;
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
+    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "PLUCODE", m.qqryStock),
+                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "BRANDCODE", m.tblBrand),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "CATEGORYCODE", m.tblCategory),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "GROUPCODE", m.tblGroup),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "DEPARTMENTCODE", m.tblDepartment),
+                codeRange("Default Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "SUPPLIERCODE", m.tblSupplier)};
     return d;
 }
 
@@ -145,7 +115,7 @@ private:
 }  // namespace
 
 TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
-    : TdlgExtractFilter(pluDefinition(journal), parent), m_journal(std::move(journal))
+    : FamilyFilter(std::make_unique<TdmPluFilter>(std::move(journal)), createPluReport, pluDefinition, parent)
 {
     addChoices(choicesBox());
     // The base's store box offers "Store" with the default store already.
@@ -183,7 +153,7 @@ TdlgPluFilter::TdlgPluFilter(PluJournal journal, QWidget *parent)
     CheckBox1Click();
     CheckBox3Click();
     m_table = std::make_unique<data::WorkTable>(pluWorkFolder(session::appSettings().AppDir, session::currentUser().UserCode),
-                                                m_journal.tableFile, pluSummaryLayout());
+                                                module().journal.tableFile, pluSummaryLayout());
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
     if (extraTick)
@@ -196,7 +166,7 @@ TdlgPluFilter::~TdlgPluFilter() = default;
 
 void TdlgPluFilter::addChoices(QWidget *choices)
 {
-    const PluJournal &journal = m_journal;
+    const PluJournal &journal = module().journal;
     QGroupBox *dates = box(choices, "gbDateRange", QStringLiteral("Date Range"));
     auto *from = named<QDateEdit>(dates, "wwDBDateTimePicker1");
     dates->layout()->addWidget(new QLabel(QStringLiteral("To"), dates));
@@ -228,7 +198,7 @@ void TdlgPluFilter::addChoices(QWidget *choices)
         tick->setText(range.tick);
         tick->setChecked(range.ticked);
         extraTick = tick;
-        data::Dataset *list = extraList(dm(), journal);
+        data::Dataset *list = module().extraList;
         const QString &stem = range.stem;
         list->first();
         const QString first = list->isEmpty() ? QString() : list->fieldByName(QStringLiteral("M_CODE")).asString();
@@ -243,66 +213,20 @@ void TdlgPluFilter::addChoices(QWidget *choices)
             (end == 1 ? extraFrom : extraTo) = combo;
         }
     }
-    if (journal.priceLevel)
+    if (journal.priceLevel) {
         cbPriceLevel = named<QComboBox>(box(choices, "gbPriceLevel", QStringLiteral("Price Level")), "cbPriceLevel");
+        cbPriceLevel->addItems(module().priceLevels);
+    }
 }
 
-TdmStkLedgerFilter &TdlgPluFilter::dm() const { return moduleOf(module()); }
-
-// The datasets of the module's connections, the item master read once, the
-// price levels and the ranges' starting ends.
+// The item master read while the user chooses (the SKU range's last code
+// shows when it is in, and an extraction waits for it) and the ranges'
+// starting ends.
 void TdlgPluFilter::openLists()
 {
-    QObject *m = &module();
-    QStringList items{QStringLiteral("Select M_PluCode, M_Desc, M_ODesc, M_Color, M_Size, M_Barcode, M_Alu,"),
-                      QStringLiteral("M_Brand, M_Category, M_Group, M_Department, M_Default_Supplier, "
-                                     "M_PluLinkId From Mas_Stock Mas")};
-    if (m_journal.itemRestriction) {
-        const QString term = pluItemRestriction(session::userRestriction());
-        m_restrictedItems = !term.isEmpty();
-        if (m_restrictedItems)
-            items << QStringLiteral("Where ") + term;
-    }
-    wwQueryPluCode = data::makeDataset(m, QStringLiteral("wwQueryPluCode"), kApp, items);
-    // The item master is read while the user chooses; the SKU range's last
-    // code shows when it is in, and an extraction waits for it.
-    connect(wwQueryPluCode, &data::Dataset::opened, this, [this] { showLastSku(); });
-    wwQueryPluCode->openAhead();
-    wwQueryTmp = data::makeDataset(m, QStringLiteral("wwQueryTmp"), kStk);
-    wwQueryPluPrice = data::makeDataset(m, QStringLiteral("wwQueryPluPrice"), kApp);
-
-    wwTablePdoxtbl = new data::Dataset(m);
-    wwTablePdoxtbl->setObjectName(QStringLiteral("wwTablePdoxtbl"));
-    wwTablePdoxtbl->setRows({});
-    const TdmStkLedgerFilter &d = dm();
-    const struct {
-        const char *name, *key;
-        data::Dataset *source;
-    } lookups[] = {{"BrandDesc", "BRANDCODE", d.tblBrand},           {"CategoryDesc", "CATEGORYCODE", d.tblCategory},
-                   {"GroupDesc", "GROUPCODE", d.tblGroup},           {"DepartmentDesc", "DEPARTMENTCODE", d.tblDepartment},
-                   {"SupplierDesc", "SUPPLIERCODE", d.tblSupplier}};
-    for (const auto &l : lookups)
-        wwTablePdoxtbl->addLookupField(QLatin1String(l.name), QLatin1String(l.key), l.source, QStringLiteral("M_CODE"),
-                                       QStringLiteral("M_DESC"));
-    wwTableSLedger = data::makeDataset(m, QStringLiteral("wwTableSLedger"), kStk);
-    wwTableSLedger->setMasterSource(wwTablePdoxtbl);
-    if (m_journal.priceLevel) {
-        wwTableSLedger->addCalculatedField(QStringLiteral("Price"), QMetaType::Double);
-        wwTableSLedger->addCalculatedField(QStringLiteral("PriceTotal"), QMetaType::Double);
-        wwTableSLedger->setOnCalcFields([this](data::Dataset &lines) {
-            const QString link = lines.fieldByName(QStringLiteral("S_PLULINKID")).asString();
-            const double price = m_prices.value(link, lines.fieldByName(QStringLiteral("S_PRICE")).asFloat());
-            lines.fieldByName(QStringLiteral("Price")).setValue(price);
-            lines.fieldByName(QStringLiteral("PriceTotal")).setValue(lines.fieldByName(QStringLiteral("S_QTY")).asFloat() * price);
-        });
-        data::Dataset levels;
-        levels.setDatabaseName(kApp);
-        levels.setSql(QStringLiteral("SELECT M_CODE FROM MAS_PRICELEVEL ORDER BY M_CODE"));
-        levels.open();
-        for (levels.first(); !levels.eof(); levels.next())
-            cbPriceLevel->addItem(levels.field(0).asString());
-    }
-
+    const TdmPluFilter &d = module();
+    connect(d.wwQueryPluCode, &data::Dataset::opened, this, [this] { showLastSku(); });
+    d.wwQueryPluCode->openAhead();
     const struct {
         data::Dataset *list;
         PluRange range;
@@ -318,15 +242,16 @@ void TdlgPluFilter::openLists()
 
 void TdlgPluFilter::showLastSku()
 {
-    wwQueryPluCode->last();
-    if (!wwQueryPluCode->isEmpty())
-        setRangeControlText(ranges()->to(SkuRange), wwQueryPluCode->fieldByName(QStringLiteral("M_PLUCODE")).asString());
+    data::Dataset &items = *module().wwQueryPluCode;
+    items.last();
+    if (!items.isEmpty())
+        setRangeControlText(ranges()->to(SkuRange), items.fieldByName(QStringLiteral("M_PLUCODE")).asString());
 }
 
 const PluItems &TdlgPluFilter::items()
 {
     if (!m_itemsIndexed) {
-        m_items = PluItems(*wwQueryPluCode);  // waits for the item master's read
+        m_items = PluItems(*module().wwQueryPluCode);  // waits for the item master's read
         m_itemsIndexed = true;
     }
     return m_items;
@@ -336,7 +261,7 @@ const PluItems &TdlgPluFilter::items()
 void TdlgPluFilter::applySupplierLogin()
 {
     const session::CurrentUser &user = session::currentUser();
-    if (m_journal.extra != ExtraRange::Supplier || !user.isSupplierLogin())
+    if (module().journal.extra != ExtraRange::Supplier || !user.isSupplierLogin())
         return;
     extraTick->setChecked(true);
     extraTick->setEnabled(false);
@@ -357,14 +282,12 @@ void TdlgPluFilter::CheckBox1Click()
 void TdlgPluFilter::CheckBox3Click()
 {
     const bool sku = skuOnly->isChecked();
-    if (sku && wwQueryPluCode)
-        wwQueryPluCode->recordCount();  // the range's last code is in once the item master is
+    if (sku)
+        module().wwQueryPluCode->recordCount();  // the range's last code is in once the item master is
     ranges()->setRangeEnabled(SkuRange, sku);
     for (int r : {BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange})
         ranges()->setRangeEnabled(r, !sku);
 }
-
-int TdlgPluFilter::groupBy() const { return qBound(0, grouping->currentIndex(), 4); }
 
 // "Sku Code" ticked: the SKU range alone; else the five code ranges.
 QList<int> TdlgPluFilter::activeRanges() const
@@ -372,8 +295,6 @@ QList<int> TdlgPluFilter::activeRanges() const
     return skuOnly->isChecked() ? QList<int>{SkuRange}
                                 : QList<int>{BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange};
 }
-
-QDialog *TdlgPluFilter::createReport() { return createPluReport(*this); }
 
 PluChoices TdlgPluFilter::choices() const
 {
@@ -389,45 +310,48 @@ PluChoices TdlgPluFilter::choices() const
     }
     if (session::currentUser().isSupplierLogin())
         c.supplierLogin = session::currentUser().UserCode;
+    c.groupBy = qBound(0, grouping->currentIndex(), 4);
     return c;
 }
 
-Extraction TdlgPluFilter::extract(const ExtractChoices &extract)
+ExtractionOf<PluChoices> TdlgPluFilter::extractChoices(const ExtractChoices &extract)
 {
+    TdmPluFilter &m = module();
+    const PluJournal &journal = m.journal;
     // Whatever happens below, no rows of an earlier extraction stay behind.
     m_table->clear();
-    m_table->load(*wwTablePdoxtbl);
-    wwTableSLedger->close();
+    m_table->load(*m.wwTablePdoxtbl);
+    m.wwTableSLedger->close();
     Edit1->setText(QStringLiteral("0"));
     Edit2->setText(QStringLiteral("0"));
 
     PluChoices c = choices();
     c.store = extract.store;
-    m_prices.clear();
-    if (m_journal.priceLevel && cbPriceLevel->currentIndex() >= 0) {
-        wwQueryPluPrice->close();
-        wwQueryPluPrice->setSql(QStringLiteral("Select M_PLULINKID, M_PRICE From MAS_STOCK_PRICE Where M_LEVEL = ") +
-                                data::quotedStr(cbPriceLevel->currentText()) +
-                                QStringLiteral(" Order By M_PLULINKID, M_QTY, M_OFQTY"));
-        wwQueryPluPrice->open();
-        m_prices = readPluPrices(*wwQueryPluPrice);
+    m.prices.clear();
+    if (journal.priceLevel && cbPriceLevel->currentIndex() >= 0) {
+        m.wwQueryPluPrice->close();
+        m.wwQueryPluPrice->setSql(QStringLiteral("Select M_PLULINKID, M_PRICE From MAS_STOCK_PRICE Where M_LEVEL = ") +
+                                  data::quotedStr(cbPriceLevel->currentText()) +
+                                  QStringLiteral(" Order By M_PLULINKID, M_QTY, M_OFQTY"));
+        m.wwQueryPluPrice->open();
+        m.prices = readPluPrices(*m.wwQueryPluPrice);
     }
     // The lines' conditions are the summary's: without a restriction on the
     // items, one statement reads the lines of every listed item instead of
     // one per list of keys.
-    wwTableSLedger->setSql(pluLinesSql(m_journal, c));
-    wwTableSLedger->setDetailCoversMaster(!m_restrictedItems && c.supplierLogin.isEmpty());
-    const QString sql = pluAggregateSql(m_journal, c);
+    m.wwTableSLedger->setSql(pluLinesSql(journal, c));
+    m.wwTableSLedger->setDetailCoversMaster(!m.restrictedItems && c.supplierLogin.isEmpty());
+    const QString sql = pluAggregateSql(journal, c);
     session::showSqlMessage(sql);
-    wwQueryTmp->close();
-    wwQueryTmp->setSql(sql);
-    wwQueryTmp->open();
+    m.wwQueryTmp->close();
+    m.wwQueryTmp->setSql(sql);
+    m.wwQueryTmp->open();
     // That statement runs while the items are indexed and the sums copied:
     // not beside the sums' read, which scans the same table, nor beside the
     // item master's, which the copy waits for.
-    wwQueryPluCode->recordCount();
-    wwTableSLedger->readDetailsAhead();
-    Edit2->setText(QString::number(wwQueryTmp->recordCount()));
+    m.wwQueryPluCode->recordCount();
+    m.wwTableSLedger->readDetailsAhead();
+    Edit2->setText(QString::number(m.wwQueryTmp->recordCount()));
 
     bool finished = false;
     {
@@ -435,7 +359,7 @@ Extraction TdlgPluFilter::extract(const ExtractChoices &extract)
         m_stop = false;
         QElapsedTimer sinceEvents;
         sinceEvents.start();
-        finished = copyPluSummary(*m_table, *wwQueryTmp, items(), m_journal.priceLevel ? &m_prices : nullptr,
+        finished = copyPluSummary(*m_table, *m.wwQueryTmp, items(), journal.priceLevel ? &m.prices : nullptr,
                                   [this, &sinceEvents](int copied) {
                                       // Repaint and take clicks a few times a second, not per row.
                                       if (sinceEvents.elapsed() >= 50) {
@@ -445,26 +369,27 @@ Extraction TdlgPluFilter::extract(const ExtractChoices &extract)
                                       }
                                       return !m_stop;
                                   },
-                                  m_restrictedItems);
+                                  m.restrictedItems);
     }
-    wwQueryTmp->close();
+    m.wwQueryTmp->close();
     if (!finished) {
         Edit1->setText(QStringLiteral("0"));
         platform::Messages::information(QStringLiteral("Extraction stopped: the work table is empty."));
         return {};
     }
     Edit1->setText(Edit2->text());
-    m_table->load(*wwTablePdoxtbl, groupIndex(groupBy()));
+    m_table->load(*m.wwTablePdoxtbl, groupIndex(c.groupBy));
     const QString store = c.store.scope == StoreScope::All     ? QStringLiteral("All Store")
                           : c.store.scope == StoreScope::Store ? c.store.code
                                                                : inputs().stores.caption;
     const QRadioButton *status = rbInbox->isChecked() ? rbInbox : rbHold->isChecked() ? rbHold
                                                                : rbTrash->isChecked() ? rbTrash : rbPost;
-    return {wwTablePdoxtbl, QString(),
-            {{QStringLiteral("Store"), QStringLiteral("Store: ") + store},
-             {QStringLiteral("Date"), QStringLiteral("Date Range: ") + platform::shortDateText(c.from) +
-                                          QStringLiteral(" to ") + platform::shortDateText(c.to)},
-             {QStringLiteral("Status"), QStringLiteral("Status: ") + status->text()}}};
+    return {{m.wwTablePdoxtbl, QString(),
+             {.date = QStringLiteral("Date Range: ") + platform::shortDateText(c.from) + QStringLiteral(" to ") +
+                      platform::shortDateText(c.to),
+              .status = QStringLiteral("Status: ") + status->text(),
+              .store = QStringLiteral("Store: ") + store}},
+            c};
 }
 
 void TdlgPluFilter::done(int result)
@@ -473,8 +398,7 @@ void TdlgPluFilter::done(int result)
         m_stop = true;
         return;
     }
-    wwTablePdoxtbl = wwTableSLedger = wwQueryPluCode = wwQueryTmp = wwQueryPluPrice = nullptr;
-    TdlgExtractFilter::done(result);
+    FamilyFilter::done(result);
 }
 
 void showPluFilter(const PluJournal &journal)

@@ -5,7 +5,7 @@
 // transaction, with progress and "Stop"), "OK" narrows the work table by the
 // code ranges and shows the report dialog of the Group By choice.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "framework/bysku/PluSummary.h"
 
 #include <memory>
@@ -18,16 +18,17 @@ class QPushButton;
 class QRadioButton;
 
 namespace framework {
-class TdmStkLedgerFilter;
 class TLookupComboDg;
 }  // namespace framework
 
 namespace framework::bysku {
 
+class TdmPluFilter;
+
 // The ranges of the "Filter" panel, in panel order.
 enum PluRange { SkuRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, DefaultSupplierRange };
 
-class TdlgPluFilter : public framework::filter::TdlgExtractFilter {
+class TdlgPluFilter : public framework::filter::FamilyFilter<TdmPluFilter, PluChoices> {
     Q_OBJECT
 public:
     // Creates the lookup data module, starts reading the item master and
@@ -35,18 +36,8 @@ public:
     explicit TdlgPluFilter(PluJournal journal, QWidget *parent = nullptr);
     ~TdlgPluFilter() override;
 
-    const PluJournal &journal() const { return m_journal; }
-    framework::TdmStkLedgerFilter &dm() const;
     PluChoices choices() const;  // as the controls hold them (region stores unread)
-    int groupBy() const;
     data::WorkTable &workTable() const { return *m_table; }
-
-    // --- datasets ------------------------------------------------------------
-    data::Dataset *wwTablePdoxtbl = nullptr;  // the work table with its description lookups
-    data::Dataset *wwTableSLedger = nullptr;  // the lines of its current item
-    data::Dataset *wwQueryPluCode = nullptr;
-    data::Dataset *wwQueryTmp = nullptr;      // the sums per item
-    data::Dataset *wwQueryPluPrice = nullptr;  // adjustment: the chosen level's prices
 
     // --- controls ------------------------------------------------------------
     QDateEdit *dateFrom = nullptr;  // "wwDBDateTimePicker1"
@@ -70,9 +61,9 @@ public:
 protected:
     // Sums the period's lines into the work table; the captions "Store",
     // "Date" and "Status" of the report's header.
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<PluChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
-    QDialog *createReport() override;
     void done(int result) override;
 
 private:
@@ -82,13 +73,9 @@ private:
     void showLastSku();
     const PluItems &items();  // the item master indexed once it is read
 
-    PluJournal m_journal;
     std::unique_ptr<data::WorkTable> m_table;
     PluItems m_items;
     bool m_itemsIndexed = false;
-    QHash<QString, double> m_prices;
-    data::Dataset *m_storeTo = nullptr;
-    bool m_restrictedItems = false;  // the item list holds only the user's items
     bool m_copying = false;
     bool m_stop = false;
 };

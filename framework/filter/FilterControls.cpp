@@ -247,11 +247,6 @@ StoreBox::StoreBox(QWidget *parent, data::Dataset *stores, data::Dataset *region
                 enableCombosOf(m_items.at(row));
         });
     }
-    RadioButton1 = findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
-    RadioButton2 = findChild<QRadioButton *>(QStringLiteral("RadioButton2"));
-    RadioButton3 = findChild<QRadioButton *>(QStringLiteral("RadioButton3"));
-    wwDBLookupCombo17 = findChild<TLookupComboDg *>(QStringLiteral("wwDBLookupCombo17"));
-    wwDBLookupCombo18 = findChild<TLookupComboDg *>(QStringLiteral("wwDBLookupCombo18"));
     for (const Item &i : std::as_const(m_items))
         if (i.option == layout.ticked) {
             i.radio->setChecked(true);

@@ -94,11 +94,11 @@ private:
     QList<QWidget *> m_from, m_to;
 };
 
-// "Store": by default RadioButton1 "All Store", RadioButton2 "Select By
-// Store" (ticked), RadioButton3 "Select By Region", with the store combo
-// wwDBLookupCombo17 and the region combo wwDBLookupCombo18; a family may
-// name other choices (a store range) in a StoreBoxLayout. Only the ticked
-// choice's combos are enabled.
+// "Store": by default "All Store", "Select By Store" (ticked) with the store
+// combo and "Select By Region" with the region combo (standardStoreBox names
+// their widgets); a family may name other choices (a store range) in a
+// StoreBoxLayout. A choice is reached by its meaning (radio, combo), whatever
+// its widget's name in that layout. Only the ticked choice's combos are enabled.
 class StoreBox : public QGroupBox {
     Q_OBJECT
 public:
@@ -114,13 +114,6 @@ public:
     // The radio and combos of a choice; nullptr when the box does not offer it.
     QRadioButton *radio(StoreOption option) const;
     TLookupComboDg *combo(StoreOption option, bool to = false) const;
-
-    // The widgets of those names, or nullptr when the layout has none.
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    TLookupComboDg *wwDBLookupCombo17 = nullptr;  // store
-    TLookupComboDg *wwDBLookupCombo18 = nullptr;  // region
 
 private:
     struct Item {

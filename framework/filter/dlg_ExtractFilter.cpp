@@ -33,12 +33,17 @@ QString clientFilterText(const QString &fixedFilter, const QList<RangePair> &pai
     return terms.text();
 }
 
+QString noDataFoundText()
+{
+    return QStringLiteral("Stock Inventory : No Data Found !");
+}
+
 namespace {
 
 // Nothing to report: said, and Extract stops with the choices open.
 [[noreturn]] void sayNoDataFound()
 {
-    platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+    platform::Messages::information(noDataFoundText());
     platform::abortSilently();
 }
 
@@ -49,8 +54,7 @@ TdlgExtractFilter::TdlgExtractFilter(ExtractFilterDefinition definition, QWidget
 {
     setObjectName(m_def.formName);
     setWindowTitle(m_def.caption);
-    m_module = m_def.createModule();
-    m_lists = m_def.lists(*m_module);
+    m_lists = m_def.lists;
     buildControls();
     m_storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     setPhase(ExtractPhase::Choosing);
@@ -84,7 +88,7 @@ void TdlgExtractFilter::buildControls()
     m_ranges = new RangePanel(filterBox);
     for (const ExtractRange &r : m_def.ranges)
         m_ranges->addRange(r.label, r.pair.kind, r.fromControl, r.toControl,
-                           r.lookup ? r.lookup(*m_module) : nullptr);
+                           r.lookup);
     m_ranges->hide();
     filterLayout->addWidget(m_ranges);
     layout->addWidget(filterBox);
@@ -138,6 +142,8 @@ bool TdlgExtractFilter::filterLocked() const
 }
 
 PresenceCheck TdlgExtractFilter::presenceCheck(const ExtractChoices &) { return {}; }
+
+void TdlgExtractFilter::completeExtraction(Extraction &) {}
 
 QString TdlgExtractFilter::storeCaption(const StoreChoice &, const QString &shown) const { return shown; }
 
@@ -229,7 +235,9 @@ void TdlgExtractFilter::extractWith()
             sayNoDataFound();
         }
     }
-    const Extraction extraction = extract(choices);
+    Extraction extraction = extract(choices);
+    if (extraction.dataset)
+        completeExtraction(extraction);
     if (!extraction.dataset)
         platform::abortSilently();  // the family has said why
     m_inputs.captions = extraction.captions;
@@ -275,6 +283,7 @@ void TdlgExtractFilter::ApplyFilterCriteria()
     }
     m_inputs.criteria =
         m_def.criteriaAlways || session::appSettings().ReportWithFilterCriteria == u"T" ? t.criteria : QString();
+    m_inputs.reportSql = t.reportSql;
     applyClientFilter(t.clientFilter);
 }
 
@@ -329,7 +338,7 @@ void TdlgExtractFilter::BitBtn1Click()
     // Ranges that select nothing are said, as an empty extraction is, rather
     // than printed as an empty report; the user may set them again.
     if (cbFilter->isChecked() && m_extracted->isEmpty()) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
+        platform::Messages::information(noDataFoundText());
         return;
     }
     std::unique_ptr<QDialog> report(createReport());
@@ -354,9 +363,7 @@ void TdlgExtractFilter::ResetClick()
 
 void TdlgExtractFilter::done(int result)
 {
-    // The data module ends with the filter that created it.
     m_extracted = nullptr;
-    m_module.reset();
     QDialog::done(result);
 }
 

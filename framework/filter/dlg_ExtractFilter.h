@@ -5,10 +5,11 @@
 // the choices, the store scope and the user's restriction and opens its
 // query; "OK" checks the code ranges, applies them as a client-side filter
 // and shows the report dialog; "Reset" goes back to the choices. A family is
-// a subclass: its data (ranges, store box, lists ...) in an
-// ExtractFilterDefinition, its own choice rows added to choicesBox() in its
-// constructor, and its behaviour in the virtual hooks (extract, createReport
-// ...). Every handler runs through platform::runHandler.
+// a FamilyFilter over this base or a shape built on it (FamilyFilter.h): its
+// data (ranges, store box, the lists of its module ...) in an
+// ExtractFilterDefinition made from its module, its own choice rows added to
+// choicesBox() in its constructor, and its behaviour in the virtual hooks.
+// Every handler runs through platform::runHandler.
 
 #include "session/CurrentUser.h"
 #include "framework/filter/ExtractState.h"
@@ -50,7 +51,7 @@ struct ExtractRange {
     QString fromControl;  // objectNames
     QString toControl;
     RangePair pair;       // Code ranges: columns of the rows, error and criteria texts
-    std::function<data::Dataset *(QObject &module)> lookup;
+    data::Dataset *lookup = nullptr;  // the list its combos look up (of the family's data module)
 };
 
 // What the extraction reads besides the family's own controls.
@@ -60,11 +61,11 @@ struct ExtractChoices {
 };
 
 // The query the extraction opens, its text, and the captions the family's
-// reports print for the choices it was made from ("Period", "Balance" ...).
+// reports print for the choices it was made from (period, balance ...).
 struct Extraction {
     data::Dataset *dataset = nullptr;
     QString sql;
-    QMap<QString, QString> captions = {};
+    ReportCaptions captions = {};
 };
 
 // A cheap statement whose emptiness means there is nothing to report: Extract
@@ -81,14 +82,16 @@ struct FilterTexts {
     QString clientFilter;
     QString criteria;
     QString errors;
+    // A family whose ranges narrow its report's statement rather than the
+    // extracted rows: that statement (ReportInputs::reportSql).
+    QString reportSql = {};
 };
 
-// A family's data; its behaviour is in the hooks of its TdlgExtractFilter subclass.
+// A family's data, made from its data module; its behaviour is in the hooks.
 struct ExtractFilterDefinition {
     QString formName;
     QString caption;
-    std::function<std::unique_ptr<QObject>()> createModule;  // the family's data module
-    std::function<ExtractLists(QObject &module)> lists;
+    ExtractLists lists;
     // The store box's choices, and the one ticked at first.
     StoreBoxLayout storeBox;
     QList<ExtractRange> ranges;
@@ -110,7 +113,7 @@ struct ExtractFilterDefinition {
 class TdlgExtractFilter : public QDialog {
     Q_OBJECT
 public:
-    // Creates the family's data module; a database error propagates.
+    // The family's module exists already (FamilyFilter makes it first).
     explicit TdlgExtractFilter(ExtractFilterDefinition definition, QWidget *parent = nullptr);
     ~TdlgExtractFilter() override;
 
@@ -119,7 +122,6 @@ public:
     const ReportInputs &inputs() const { return m_inputs; }
 
     const ExtractFilterDefinition &definition() const { return m_def; }
-    QObject &module() const { return *m_module; }
     ExtractPhase phase() const { return m_phase; }
     data::Dataset *extracted() const { return m_extracted; }  // nullptr until Extract
     // Where a family adds its own choice rows (above the store box); they
@@ -153,6 +155,9 @@ protected:
     virtual Extraction extract(const ExtractChoices &choices) = 0;
     // Run before extract(); none by default.
     virtual PresenceCheck presenceCheck(const ExtractChoices &choices);
+    // What a filter shape adds to every family's extraction (a caption of
+    // its own controls), once the family made one; nothing by default.
+    virtual void completeExtraction(Extraction &extraction);
     // The caption the reports print for the chosen stores; by default the
     // box's own (`shown`, "S1 (Harbour)").
     virtual QString storeCaption(const StoreChoice &choice, const QString &shown) const;
@@ -190,7 +195,6 @@ private:
     bool filterLocked() const;
 
     ExtractFilterDefinition m_def;
-    std::unique_ptr<QObject> m_module;
     ExtractLists m_lists;
     QWidget *m_choices = nullptr;
     QWidget *m_familyChoices = nullptr;
@@ -202,6 +206,10 @@ private:
     QList<QPushButton *> m_extraButtons;
     ExtractPhase m_phase = ExtractPhase::Choosing;
 };
+
+// "Stock Inventory : No Data Found !": what a filter says when there is
+// nothing to report (no rows extracted, or none in the ranges).
+QString noDataFoundText();
 
 // The client filter of OK: the fixed part, then (with "Filter" ticked) each
 // range's client term, joined by " and " + "\r\n".

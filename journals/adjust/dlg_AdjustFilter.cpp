@@ -20,24 +20,24 @@ void setVisible(report::Report &r, std::initializer_list<const char *> names, bo
             c->visible = visible;
 }
 
-AdjustColumns currentColumns(const TdlgJournalFilter &f)
+AdjustColumns currentColumns(const TdmStockJournal &m)
 {
-    const data::Dataset &headers = *f.dm().tblMLedger;
+    const data::Dataset &headers = *m.tblMLedger;
     return adjustColumns(headers.isOpen() && !headers.isEmpty()
                              ? headers.fieldByName(QStringLiteral("S_SUB_DOCUMENT")).asString()
                              : QString());
 }
 
-void switchHeads(report::Report &r, const TdlgJournalFilter &f)
+void switchHeads(report::Report &r, const TdmStockJournal &m)
 {
-    const AdjustColumns shown = currentColumns(f);
+    const AdjustColumns shown = currentColumns(m);
     setVisible(r, {"ppLabel30", "ppLabel31"}, shown.quantity);
     setVisible(r, {"ppLabel6", "ppLabel7"}, shown.cost);
 }
 
-void switchColumns(report::Report &r, const TdlgJournalFilter &f)
+void switchColumns(report::Report &r, const TdmStockJournal &m)
 {
-    const AdjustColumns shown = currentColumns(f);
+    const AdjustColumns shown = currentColumns(m);
     setVisible(r, {"ppDBText16", "ppDBText21"}, shown.quantity);
     setVisible(r, {"ppDBText2", "ppDBText5"}, shown.cost);
 }
@@ -96,13 +96,10 @@ JournalDefinition adjustJournal()
     const QString title = QStringLiteral("Stock Adjustment Journal");
     j.reportTypes = {
         {"1. " + title + " Without Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(adjustReport(AdjustReport::Headers), f, "dlgAdjustRpt"); },
+         journalReport(adjustReport(AdjustReport::Headers), "dlgAdjustRpt"),
          {}},
-        {"2. " + title + " With Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(adjustReport(AdjustReport::Lines), f, "dlgAdjustDRpt"); },
-         {}},
-        {"3. " + title + " With Serial Number",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(adjustReport(AdjustReport::Serials), f, "dlgAdjustSRpt"); },
+        {"2. " + title + " With Sku Details", journalReport(adjustReport(AdjustReport::Lines), "dlgAdjustDRpt"), {}},
+        {"3. " + title + " With Serial Number", journalReport(adjustReport(AdjustReport::Serials), "dlgAdjustSRpt"),
          serialNumberTypeAvailable},
     };
     j.extraControls = {radioChoice("subDocument", "rgSubDoc", "Sub Document", {"All", "Quantity", "Avg Cost"})};

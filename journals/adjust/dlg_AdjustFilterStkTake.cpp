@@ -75,9 +75,7 @@ JournalDefinition adjustStockTakeJournal()
     j.sorts = stockDocumentSorts();
     const QString title = QStringLiteral("Stock Adjustment Journal - Stock Take");
     auto type = [](AdjustReport kind, const char *form) {
-        return [kind, form](TdlgJournalFilter &f) -> QDialog * {
-            return new TdlgJournalReport(adjustStockTakeReport(kind), f, QLatin1String(form));
-        };
+        return journalReport(adjustStockTakeReport(kind), QLatin1String(form));
     };
     j.reportTypes = {
         {"1. " + title + " Without Sku Details", type(AdjustReport::Headers, "dlgAdjustStkTakeRpt"), {}},

@@ -41,13 +41,12 @@ AdjustReasonTexts adjustReasonTexts(const AdjustReasonChoices &c)
     }
     static const char *const statuses[] = {"Inbox", "Hold", "Post", "Trash"};
     const int status = qBound(0, c.status, 3);
-    t.inputs.captions.insert(QStringLiteral("Status"), QStringLiteral("Status : ") + QLatin1String(statuses[status]));
+    t.inputs.captions.status = QStringLiteral("Status : ") + QLatin1String(statuses[status]);
     if (status > 0)
         where += QStringLiteral("And S.S_Status=") + quotedStr(QString(QLatin1Char("HPT"[status - 1]))) + lineEnd;
     static const char *const subCaptions[] = {"All", "Quantity", "Avg. Cost"};
     const int sub = qBound(0, c.subDocument, 2);
-    t.inputs.captions.insert(QStringLiteral("SubDocument"),
-                             QStringLiteral("Sub-Document : ") + QLatin1String(subCaptions[sub]));
+    t.inputs.captions.subDocument = QStringLiteral("Sub-Document : ") + QLatin1String(subCaptions[sub]);
     if (sub > 0)
         where += QStringLiteral("And M.S_Sub_Document=") + quotedStr(sub == 1 ? QStringLiteral("AQ") : QStringLiteral("AC")) +
                  lineEnd;
@@ -62,7 +61,7 @@ AdjustReasonTexts adjustReasonTexts(const AdjustReasonChoices &c)
                  {"Order by S.S_Date, S.S_Store, S.S_RefNo", "Sort Order by : Date"},
                  {"Order by S.S_RefNo, S.S_Store, S.S_Date", "Sort Order by : Reference No."}};
     const auto &sort = sorts[qBound(0, c.sort, 2)];
-    t.inputs.captions.insert(QStringLiteral("Sort"), QLatin1String(sort.caption));
+    t.inputs.captions.sort = QLatin1String(sort.caption);
     t.sql = QStringLiteral("Select S.S_id, S.S_PLuLinkId, S.S_Qty, S.S_Cost, S.S_Price, S.S_Discount, S.S_CostDisc,"
                            "S.S_Total, S.S_CostTotal, S.S_Store, S.S_Date, S.S_Reason, S.S_AvgCost, S.S_Status, "
                            "S.S_RefNo , M.S_Sub_Document From Stk_SLedger S Left Join Stk_MLedger M on (M.S_Id=S.S_id)") +

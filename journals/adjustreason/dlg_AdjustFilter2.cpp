@@ -144,7 +144,6 @@ void TdlgAdjustFilter2::BitBtn1Click()
     if (c.store.scope == StoreScope::Region && m_module->tblRegion->locate(QStringLiteral("M_CODE"), c.store.code))
         c.storeDescription = m_module->tblRegion->fieldByName(QStringLiteral("M_DESC")).asString();
     const AdjustReasonTexts texts = adjustReasonTexts(c);
-    m_inputs = texts.inputs;
     session::showSqlMessage(texts.sql);
     qrySalesR->close();
     qrySalesR->setSql(texts.sql);
@@ -154,13 +153,13 @@ void TdlgAdjustFilter2::BitBtn1Click()
         platform::Messages::plain(QString::fromStdString(e.what()));
         return;
     }
-    TdlgAdjustDRpt2 report(*this);
+    TdlgAdjustDRpt2 report(*qrySalesR, texts.inputs);
     platform::Modal::exec(&report);
 }
 
 namespace {
 
-framework::ReportDialogConfig adjustReportConfig(TdlgAdjustFilter2 &filter)
+framework::ReportDialogConfig adjustReportConfig(data::Dataset &lines, const ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
@@ -168,22 +167,21 @@ framework::ReportDialogConfig adjustReportConfig(TdlgAdjustFilter2 &filter)
     c.templateBaseName = QStringLiteral("Stock Adjustment Journal by Reason2");
     c.templateFolder = framework::TemplateFolder::Journal;
     c.reports.push_back({QStringLiteral("ppRAdjustSL"),
-                         {{QStringLiteral("ppDBAdjustML"), filter.qrySalesR}},
+                         {{QStringLiteral("ppDBAdjustML"), &lines}},
                          {},
                          QStringLiteral("ppRAdjustSLPreviewFormCreate")});
-    const ReportInputs inputs = filter.inputs();
-    auto caption = [inputs](const char *name) { return [inputs, name] { return inputs.caption(QLatin1String(name)); }; };
-    c.calcHandlers = {{QStringLiteral("ppStoreMemoCalc"), [inputs] { return inputs.stores.caption; }},
-                      {QStringLiteral("ppSortMemoCalc"), caption("Sort")},
-                      {QStringLiteral("ppStatusMemoCalc"), caption("Status")},
-                      {QStringLiteral("ppDocMemoCalc"), caption("SubDocument")}};
-    c.filterCriteria = [inputs] { return inputs.criteria; };
+    c.calcHandlers = {{QStringLiteral("ppStoreMemoCalc"), [store = inputs.stores.caption] { return store; }},
+                      {QStringLiteral("ppSortMemoCalc"), captionOf(inputs, &ReportCaptions::sort)},
+                      {QStringLiteral("ppStatusMemoCalc"), captionOf(inputs, &ReportCaptions::status)},
+                      {QStringLiteral("ppDocMemoCalc"), captionOf(inputs, &ReportCaptions::subDocument)}};
+    c.filterCriteria = [criteria = inputs.criteria] { return criteria; };
     return c;
 }
 
 }  // namespace
 
-TdlgAdjustDRpt2::TdlgAdjustDRpt2(TdlgAdjustFilter2 &filter) : TdlgReport(adjustReportConfig(filter))
+TdlgAdjustDRpt2::TdlgAdjustDRpt2(data::Dataset &lines, const ReportInputs &inputs)
+    : TdlgReport(adjustReportConfig(lines, inputs))
 {
     setObjectName(QStringLiteral("dlgAdjustDRpt2"));
 }

@@ -44,8 +44,6 @@ public:
 
     // The choices as the controls hold them (region stores unread).
     AdjustReasonChoices choices() const;
-    // The stores, captions and criteria of the last OK, read by the report dialog.
-    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
 
     QCheckBox *cbFilter = nullptr;
     QDateEdit *wwDBDateTimePicker1 = nullptr;
@@ -69,14 +67,14 @@ private:
     void buildControls();
 
     std::unique_ptr<TdmStockJournal> m_module;
-    framework::filter::ReportInputs m_inputs;
 };
 
-// The report dialog over the filter's lines and texts.
+// The report dialog over the lines OK opened and the stores, captions and
+// criteria of that OK.
 class TdlgAdjustDRpt2 : public framework::TdlgReport {
     Q_OBJECT
 public:
-    explicit TdlgAdjustDRpt2(TdlgAdjustFilter2 &filter);
+    TdlgAdjustDRpt2(data::Dataset &lines, const framework::filter::ReportInputs &inputs);
 };
 
 }  // namespace journals

@@ -4,6 +4,7 @@
 
 #include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"
+#include "framework/filter/ReportInputs.h"
 #include "journals/LineJournals.h"
 #include "platform/core/Messages.h"
 #include "platform/data/Connection.h"
@@ -27,7 +28,9 @@ namespace {
 const QString storeDb = QStringLiteral("CoDbStore");
 const QString billDb = QStringLiteral("CoDbBill");
 
-framework::ReportDialogConfig accuracyReportConfig(const TdlgInternalBillingAccuracyFilter &filter)
+// The report over the sums OK opened, with the billed stores (a range) and
+// the "Period" caption of that OK.
+framework::ReportDialogConfig accuracyReportConfig(data::Dataset &sums, const fl::ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Journal");
@@ -36,12 +39,11 @@ framework::ReportDialogConfig accuracyReportConfig(const TdlgInternalBillingAccu
     c.templateFolder = framework::TemplateFolder::Journal;
     framework::ReportComponentConfig billing;
     billing.name = QStringLiteral("ppRBillingML");
-    billing.pipelines << framework::PipelineBinding{QStringLiteral("ppDBBillingML"), filter.tblBillingSum};
+    billing.pipelines << framework::PipelineBinding{QStringLiteral("ppDBBillingML"), &sums};
     billing.previewHandler = QStringLiteral("ppRBillingMLPreviewFormCreate");
     c.reports = {billing};
-    const fl::ReportInputs inputs = filter.inputs();
-    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
-                      {QStringLiteral("ppVStoreToCalc"), [inputs] { return inputs.stores.caption; }}};
+    c.calcHandlers = {{QStringLiteral("ppVPeriodCalc"), fl::captionOf(inputs, &fl::ReportCaptions::period)},
+                      {QStringLiteral("ppVStoreToCalc"), [store = inputs.stores.caption] { return store; }}};
     return c;
 }
 
@@ -109,14 +111,14 @@ BillingAccuracyChoices TdlgInternalBillingAccuracyFilter::choices() const
 void TdlgInternalBillingAccuracyFilter::BitBtn1Click()
 {
     const BillingAccuracyChoices c = choices();
-    m_inputs = {};
-    m_inputs.stores = {{fl::StoreScope::Store, c.storeFrom, {}, true, c.storeTo}, billingStoreCaption(c)};
-    m_inputs.captions.insert(QStringLiteral("Period"), billingPeriodCaption(c));
+    fl::ReportInputs inputs;
+    inputs.stores = {{fl::StoreScope::Store, c.storeFrom, {}, true, c.storeTo}, billingStoreCaption(c)};
+    inputs.captions.period = billingPeriodCaption(c);
     tblBillingSum->close();
     tblBillingSum->clearSql();
     tblBillingSum->setSql(billingAccuracySql(c));
     tblBillingSum->open();
-    framework::TdlgReport report(accuracyReportConfig(*this));
+    framework::TdlgReport report(accuracyReportConfig(*tblBillingSum, inputs));
     report.setObjectName(QStringLiteral("dlgInternalBillingAccuracyDoc"));
     platform::Modal::exec(&report);
 }

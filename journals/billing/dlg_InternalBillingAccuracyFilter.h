@@ -6,7 +6,6 @@
 // shows the report dialog dlgInternalBillingAccuracyDoc.
 
 #include "session/DataModule.h"
-#include "framework/filter/ReportInputs.h"
 #include "journals/billing/BillingAccuracy.h"
 
 #include <QDialog>
@@ -31,10 +30,6 @@ public:
     explicit TdlgInternalBillingAccuracyFilter(QWidget *parent = nullptr);
     ~TdlgInternalBillingAccuracyFilter() override;
 
-    // Read by the report dialog: the billed stores of the last OK (a range)
-    // with their caption, and the "Period" caption.
-    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
-
     BillingAccuracyChoices choices() const;
 
     void BitBtn1Click();  // OK
@@ -51,7 +46,6 @@ public:
 
 private:
     session::DataModule m_module;
-    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace journals

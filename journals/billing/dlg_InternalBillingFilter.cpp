@@ -29,17 +29,13 @@ ExtraControl invoicedOnly()
 ReportTypeDefinition billingReport(const QString &text, ItemDetails details, const QString &docName,
                                    const QString &templateBase, const QString &form)
 {
-    return {text, [=](TdlgJournalFilter &f) -> QDialog * {
-                JournalReportDefinition d =
-                    documentJournalReport("Internal Billing Journal", "Billing", details, Figures::Price);
-                // Each document's default-price sums beside its header.
-                d.journal.pipelines << JournalPipeline{QStringLiteral("ppDBBillingMLSum"), JournalData::Query,
-                                                       QStringLiteral("qrySum")};
-                d.docName = docName;
-                d.templateBase = templateBase;
-                return new TdlgJournalReport(d, f, form);
-            },
-            {}};
+    JournalReportDefinition d = documentJournalReport("Internal Billing Journal", "Billing", details, Figures::Price);
+    // Each document's default-price sums beside its header.
+    d.journal.pipelines << JournalPipeline{QStringLiteral("ppDBBillingMLSum"), JournalData::Query,
+                                           QStringLiteral("qrySum")};
+    d.docName = docName;
+    d.templateBase = templateBase;
+    return {text, journalReport(std::move(d), form), {}};
 }
 
 }  // namespace

@@ -11,10 +11,7 @@ namespace {
 
 ReportTypeDefinition portalReport(const QString &text, JournalReportDefinition definition, const QString &form)
 {
-    return {text, [definition, form](TdlgJournalFilter &f) -> QDialog * {
-                return new TdlgJournalReport(definition, f, form);
-            },
-            {}};
+    return {text, journalReport(std::move(definition), form), {}};
 }
 
 JournalReportDefinition named(JournalReportDefinition d, const QString &docName, const QString &templateBase)

@@ -97,9 +97,7 @@ JournalDefinition pendingJournal()
         // The user's restriction is written into the SQL; no range is locked.
         [](const JournalDefinition &, const JournalChoices &) { return pendingUserTerm(session::userRestriction()); },
     };
-    j.reportTypes = {{"1. Pending Journal",
-                      [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(pendingReport(), f, "dlgPendingRpt"); },
-                      {}}};
+    j.reportTypes = {{"1. Pending Journal", journalReport(pendingReport(), "dlgPendingRpt"), {}}};
     j.reportTypeChoice = false;
     j.statusChoice = false;
     j.modeInCaption = true;
@@ -116,16 +114,19 @@ JournalReportDefinition pendingReport()
     d.docName = QStringLiteral("Pending Journal");
     d.templateBase = QStringLiteral("Pending Journal");
     d.journal = {"ppRPendingML", {{"ppDBPendingML", JournalData::Headers}}, {}, {}};
-    auto header = [](const TdlgJournalFilter &f, const char *field) {
-        const data::Dataset &headers = *f.dm().tblMLedger;
+    auto header = [](const TdmStockJournal &m, const char *field) {
+        const data::Dataset &headers = *m.tblMLedger;
         return headers.isOpen() && !headers.isEmpty() ? headers.fieldByName(QLatin1String(field)).asString() : QString();
     };
     d.calcHandlers = {
-        {"ppVariable1Calc", [header](const TdlgJournalFilter &f) { return documentKindName(header(f, "S_DOCUMENT")); }},
-        {"ppVariable2Calc", [header](const TdlgJournalFilter &f) { return documentStatusName(header(f, "S_STATUS")); }},
-        {"ppVariable3Calc", [](const TdlgJournalFilter &f) { return pendingModeLine(f.ReportMode); }},
+        {"ppVariable1Calc", [header](const TdmStockJournal &m,
+                                     const JournalChoices &) { return documentKindName(header(m, "S_DOCUMENT")); }},
+        {"ppVariable2Calc", [header](const TdmStockJournal &m,
+                                     const JournalChoices &) { return documentStatusName(header(m, "S_STATUS")); }},
+        {"ppVariable3Calc",
+         [](const TdmStockJournal &, const JournalChoices &c) { return pendingModeLine(c.reportMode); }},
     };
-    d.captionSuffix = [](const TdlgJournalFilter &f) { return QStringLiteral(" - ") + f.ReportMode; };
+    d.captionSuffix = [](const QString &mode) { return QStringLiteral(" - ") + mode; };
     return d;
 }
 

@@ -33,10 +33,8 @@ JournalDefinition purchaseJournal()
     j.sorts = orderJournalSorts(true, {"Supplier", "Supplier", "S_SUPPLIER"},
                                 {"Order By", "Order By", "S_SALESPERSON"});
     j.reportTypes = {
-        {"1. Purchase Order Journal Without Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(purchaseReport(), f, "dlgPurchaseRpt"); }, {}},
-        {"2. Purchase Order Journal With Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(purchaseDetailsReport(), f, "dlgPurchaseDRpt"); }, {}},
+        {"1. Purchase Order Journal Without Sku Details", journalReport(purchaseReport(), "dlgPurchaseRpt"), {}},
+        {"2. Purchase Order Journal With Sku Details", journalReport(purchaseDetailsReport(), "dlgPurchaseDRpt"), {}},
     };
     j.hasOutstanding = true;
     j.personRange = 5;    // order by

@@ -22,9 +22,15 @@ JournalDefinition quotationJournal()
                                 {"Sales Person", "Salesperson", "S_SALESPERSON"});
     j.reportTypes = {
         {"1. Quotation Journal Without Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationRpt(f); }, {}},
+         [](TdmStockJournal &m, const JournalChoices &c, const framework::filter::ReportInputs &i) -> QDialog * {
+             return new TdlgQuotationRpt(m, c, i);
+         },
+         {}},
         {"2. Quotation Journal With Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgQuotationDRpt(f); }, {}},
+         [](TdmStockJournal &m, const JournalChoices &c, const framework::filter::ReportInputs &i) -> QDialog * {
+             return new TdlgQuotationDRpt(m, c, i);
+         },
+         {}},
     };
     j.hasOutstanding = true;
     j.personRange = 4;  // sales person
@@ -60,13 +66,15 @@ JournalReportDefinition quotationDetailsReport()
 
 TdlgQuotationFilter::TdlgQuotationFilter(QWidget *parent) : TdlgJournalFilter(quotationJournal(), parent) {}
 
-TdlgQuotationRpt::TdlgQuotationRpt(const TdlgJournalFilter &filter)
-    : TdlgJournalReport(quotationReport(), filter, QStringLiteral("dlgQuotationRpt"))
+TdlgQuotationRpt::TdlgQuotationRpt(TdmStockJournal &module, const JournalChoices &choices,
+                                   const framework::filter::ReportInputs &inputs)
+    : TdlgJournalReport(quotationReport(), module, choices, inputs, QStringLiteral("dlgQuotationRpt"))
 {
 }
 
-TdlgQuotationDRpt::TdlgQuotationDRpt(const TdlgJournalFilter &filter)
-    : TdlgJournalReport(quotationDetailsReport(), filter, QStringLiteral("dlgQuotationDRpt"))
+TdlgQuotationDRpt::TdlgQuotationDRpt(TdmStockJournal &module, const JournalChoices &choices,
+                                     const framework::filter::ReportInputs &inputs)
+    : TdlgJournalReport(quotationDetailsReport(), module, choices, inputs, QStringLiteral("dlgQuotationDRpt"))
 {
 }
 

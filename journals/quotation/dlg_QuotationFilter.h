@@ -21,13 +21,15 @@ public:
 class TdlgQuotationRpt : public TdlgJournalReport {
     Q_OBJECT
 public:
-    explicit TdlgQuotationRpt(const TdlgJournalFilter &filter);
+    TdlgQuotationRpt(TdmStockJournal &module, const JournalChoices &choices,
+                     const framework::filter::ReportInputs &inputs);
 };
 
 class TdlgQuotationDRpt : public TdlgJournalReport {
     Q_OBJECT
 public:
-    explicit TdlgQuotationDRpt(const TdlgJournalFilter &filter);
+    TdlgQuotationDRpt(TdmStockJournal &module, const JournalChoices &choices,
+                      const framework::filter::ReportInputs &inputs);
 };
 
 }  // namespace journals

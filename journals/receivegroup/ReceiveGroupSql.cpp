@@ -128,12 +128,12 @@ framework::filter::ReportInputs receiveGroupInputs(const ReceiveGroupChoices &c)
     case StoreScope::Store: t.stores.caption = c.store.code.trimmed(); break;
     case StoreScope::Region: t.stores.caption = QStringLiteral("All Store In ") + c.store.code.trimmed(); break;
     }
-    t.captions.insert(QStringLiteral("Period"), c.dateFrom.toString(QStringLiteral("dd/MM/yyyy")) +
+    t.captions.period = c.dateFrom.toString(QStringLiteral("dd/MM/yyyy")) +
                                                     QStringLiteral(" to ") +
-                                                    c.dateTo.toString(QStringLiteral("dd/MM/yyyy")));
-    t.captions.insert(QStringLiteral("GroupBy"), receiveGroupItems().value(c.grouping).toUpper());
+                                                    c.dateTo.toString(QStringLiteral("dd/MM/yyyy"));
+    t.captions.groupBy = receiveGroupItems().value(c.grouping).toUpper();
     static const char *const statuses[] = {"INBOX", "HOLD", "POST", "TRASH"};
-    t.captions.insert(QStringLiteral("Status"), QLatin1String(statuses[qBound(0, c.status, 3)]));
+    t.captions.status = QLatin1String(statuses[qBound(0, c.status, 3)]);
     return t;
 }
 

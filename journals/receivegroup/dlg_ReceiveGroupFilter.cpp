@@ -287,7 +287,6 @@ void TdlgReceiveGroupFilter::bbtnOKClick()
     const QString rows = receiveGroupReportSql(c);
     session::showSqlMessage(rows);
     m_grouping = c.grouping;
-    m_inputs = receiveGroupInputs(c);
     tblSLedger->close();
     tblSLedgerTtl->close();
     tblSLedgerTtl->setSql(totals);
@@ -306,7 +305,7 @@ void TdlgReceiveGroupFilter::bbtnOKClick()
         platform::Messages::error(QStringLiteral("Error End."));
         return;
     }
-    TdlgReceiveGroupR report(*this);
+    TdlgReceiveGroupR report(*tblSLedger, receiveGroupInputs(c));
     platform::Modal::exec(&report);
 }
 
@@ -344,26 +343,25 @@ void TdlgReceiveGroupFilter::tblSLedgerCalcFields(data::Dataset &d)
 
 namespace {
 
-framework::ReportDialogConfig receiveGroupReportConfig(TdlgReceiveGroupFilter &filter)
+framework::ReportDialogConfig receiveGroupReportConfig(data::Dataset &rows, const ReportInputs &inputs)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
     c.docName = QStringLiteral("Stock Receiving Report by Group");
     c.templateBaseName = QStringLiteral("Stock Receiving Report by Group");
     c.templateFolder = framework::TemplateFolder::Journal;
-    c.reports.push_back({QStringLiteral("ppRReceiveSL"), {{QStringLiteral("ppDBPipeline1"), filter.tblSLedger}}, {}, {}});
-    const framework::filter::ReportInputs inputs = filter.inputs();
-    auto caption = [inputs](const char *name) { return [inputs, name] { return inputs.caption(QLatin1String(name)); }; };
-    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }},
-                      {QStringLiteral("ppVPeriodCalc"), caption("Period")},
-                      {QStringLiteral("ppMemoGroupbyCalc"), caption("GroupBy")},
-                      {QStringLiteral("ppMemoStatusCalc"), caption("Status")}};
+    c.reports.push_back({QStringLiteral("ppRReceiveSL"), {{QStringLiteral("ppDBPipeline1"), &rows}}, {}, {}});
+    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store = inputs.stores.caption] { return store; }},
+                      {QStringLiteral("ppVPeriodCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("ppMemoGroupbyCalc"), captionOf(inputs, &ReportCaptions::groupBy)},
+                      {QStringLiteral("ppMemoStatusCalc"), captionOf(inputs, &ReportCaptions::status)}};
     return c;
 }
 
 }  // namespace
 
-TdlgReceiveGroupR::TdlgReceiveGroupR(TdlgReceiveGroupFilter &filter) : TdlgReport(receiveGroupReportConfig(filter))
+TdlgReceiveGroupR::TdlgReceiveGroupR(data::Dataset &rows, const ReportInputs &inputs)
+    : TdlgReport(receiveGroupReportConfig(rows, inputs))
 {
     setObjectName(QStringLiteral("dlgReceiveGroupR"));
 }

@@ -50,8 +50,6 @@ public:
     void tblSLedgerCalcFields(data::Dataset &d);
 
     ReceiveGroupChoices choices() const;  // region stores unread
-    // The stores and captions of the last OK, read by the report dialog.
-    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
     framework::filter::ExtractPhase phase() const { return m_phase; }
 
     QGroupBox *rgStatus = nullptr;
@@ -80,7 +78,6 @@ private:
     data::Dataset *groupList(int grouping) const;
 
     std::unique_ptr<TdmStockJournal> m_module;
-    framework::filter::ReportInputs m_inputs;
     int m_grouping = 0;  // of the opened report rows
     framework::filter::ExtractPhase m_phase = framework::filter::ExtractPhase::Choosing;
     QWidget *m_choices = nullptr;
@@ -88,10 +85,11 @@ private:
     framework::filter::LevelRanges m_levels;
 };
 
+// The report dialog over the rows OK opened and the stores and captions of that OK.
 class TdlgReceiveGroupR : public framework::TdlgReport {
     Q_OBJECT
 public:
-    explicit TdlgReceiveGroupR(TdlgReceiveGroupFilter &filter);
+    TdlgReceiveGroupR(data::Dataset &rows, const framework::filter::ReportInputs &inputs);
 };
 
 }  // namespace journals

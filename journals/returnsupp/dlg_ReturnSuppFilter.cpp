@@ -57,16 +57,12 @@ ReturnSuppModule::~ReturnSuppModule()
 
 namespace {
 
-ExtractFilterDefinition returnSuppDefinition()
+ExtractFilterDefinition returnSuppDefinition(ReturnSuppModule &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgReturnSuppFilter");
     d.caption = QStringLiteral("Stock Return by Supplier Filter");
-    d.createModule = [] { return std::make_unique<ReturnSuppModule>(); };
-    d.lists = [](QObject &m) {
-        auto &dm = static_cast<ReturnSuppModule &>(m);
-        return ExtractLists{dm.tblStore, dm.tblRegion, dm.qryStore};
-    };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
     d.storeBox = {QStringLiteral("GroupBox3"),
                   {{StoreOption::Store, QStringLiteral("RadioButton1"), QStringLiteral("Select by Store"),
                     QStringLiteral("wwDBLookupComboStore")},
@@ -76,18 +72,24 @@ ExtractFilterDefinition returnSuppDefinition()
     d.ranges = {{QStringLiteral("Supplier"), QStringLiteral("wwDBLookupCombo3"), QStringLiteral("wwDBLookupCombo4"),
                  {RangeKind::Code, QStringLiteral("S_SUPPLIER"), QStringLiteral("S_SUPPLIER"),
                   QStringLiteral("Supplier : Error !"), QStringLiteral("Supplier : ")},
-                 [](QObject &m) { return static_cast<ReturnSuppModule &>(m).tblSupplier; }},
+                 m.tblSupplier},
                 {QStringLiteral("Sku Code"), QStringLiteral("LookupComboDg1"), QStringLiteral("LookupComboDg2"),
                  {RangeKind::Code, QStringLiteral("S_PLUCODE"), QStringLiteral("S_PLUCODE"),
                   QStringLiteral("Sku Code : Error !"), QStringLiteral("Sku Code : ")},
-                 [](QObject &m) { return static_cast<ReturnSuppModule &>(m).tblStockR; }}};
+                 m.tblStockR}};
     d.restricted.supplierRange = TdlgReturnSuppFilter::SupplierRange;
     return d;
 }
 
+QDialog *returnSuppReport(ReturnSuppModule &m, const ReturnSuppChoices &, const ReportInputs &in)
+{
+    return new TdlgReturnSuppDoc(m, in);
+}
+
 }  // namespace
 
-TdlgReturnSuppFilter::TdlgReturnSuppFilter(QWidget *parent) : TdlgExtractFilter(returnSuppDefinition(), parent)
+TdlgReturnSuppFilter::TdlgReturnSuppFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<ReturnSuppModule>(), returnSuppReport, returnSuppDefinition, parent)
 {
     addChoices(choicesBox());
     cbSkuFilter = new QCheckBox(QStringLiteral("Sku Code"), ranges());
@@ -147,14 +149,13 @@ void TdlgReturnSuppFilter::addChoices(QWidget *box)
     box->layout()->addWidget(sorts);
 }
 
-Extraction TdlgReturnSuppFilter::extract(const ExtractChoices &extract)
+ExtractionOf<ReturnSuppChoices> TdlgReturnSuppFilter::extractChoices(const ExtractChoices &extract)
 {
     ReturnSuppChoices c = choices();
     c.store = extract.store;
     const ReturnSuppTexts t = returnSuppTexts(c);
-    return {dm().qryReturnSupp, t.sql,
-            {{QStringLiteral("Store"), t.storeCaption}, {QStringLiteral("Date"), t.dateCaption},
-             {QStringLiteral("Sort"), t.sortCaption}}};
+    return {{module().qryReturnSupp, t.sql, {.date = t.dateCaption, .sort = t.sortCaption, .store = t.storeCaption}},
+            c};
 }
 
 // "Sku Code" ticked: the item range replaces the supplier range.
@@ -162,8 +163,6 @@ QList<int> TdlgReturnSuppFilter::activeRanges() const
 {
     return cbSkuFilter->isChecked() ? QList<int>{SkuRange} : QList<int>{SupplierRange};
 }
-
-QDialog *TdlgReturnSuppFilter::createReport() { return new TdlgReturnSuppDoc(*this); }
 
 ReturnSuppChoices TdlgReturnSuppFilter::choices() const
 {
@@ -182,25 +181,25 @@ ReturnSuppChoices TdlgReturnSuppFilter::choices() const
 
 namespace {
 
-framework::ReportDialogConfig returnSuppReportConfig(TdlgReturnSuppFilter &filter)
+framework::ReportDialogConfig returnSuppReportConfig(ReturnSuppModule &m, const ReportInputs &in)
 {
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
     c.docName = QStringLiteral("Stock Return by Supplier");
     c.templateBaseName = QStringLiteral("Stock Return by Supplier");
     c.templateFolder = framework::TemplateFolder::Journal;
-    c.reports.push_back({QStringLiteral("ppReport1"), {{QStringLiteral("ppDBPipeline1"), filter.dm().qryReturnSupp}}, {}, {}});
-    const framework::filter::ReportInputs in = filter.inputs();
-    c.captions = {{QStringLiteral("ppLabelStore"), [in] { return in.caption(QStringLiteral("Store")); }},
-                  {QStringLiteral("ppLabelDate"), [in] { return in.caption(QStringLiteral("Date")); }},
+    c.reports.push_back({QStringLiteral("ppReport1"), {{QStringLiteral("ppDBPipeline1"), m.qryReturnSupp}}, {}, {}});
+    c.captions = {{QStringLiteral("ppLabelStore"), [in] { return in.captions.store; }},
+                  {QStringLiteral("ppLabelDate"), [in] { return in.captions.date; }},
                   {QStringLiteral("ppLabel3"), [] { return QString(); }},
-                  {QStringLiteral("ppLabel4"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                  {QStringLiteral("ppLabel4"), [in] { return in.captions.sort; }}};
     return c;
 }
 
 }  // namespace
 
-TdlgReturnSuppDoc::TdlgReturnSuppDoc(TdlgReturnSuppFilter &filter) : TdlgReport(returnSuppReportConfig(filter))
+TdlgReturnSuppDoc::TdlgReturnSuppDoc(ReturnSuppModule &module, const ReportInputs &inputs)
+    : TdlgReport(returnSuppReportConfig(module, inputs))
 {
     setObjectName(QStringLiteral("dlgReturnSuppDoc"));
 }

@@ -5,7 +5,7 @@
 // an item range, and its report dialog grouped by supplier.
 
 #include "framework/dlg_Report.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "journals/dm_StockJournal.h"
 #include "journals/returnsupp/ReturnSuppSql.h"
 
@@ -28,7 +28,7 @@ public:
     data::Dataset *qryReturnSupp = nullptr;  // one row per supplier and item
 };
 
-class TdlgReturnSuppFilter : public framework::filter::TdlgExtractFilter {
+class TdlgReturnSuppFilter : public framework::filter::FamilyFilter<ReturnSuppModule, ReturnSuppChoices> {
     Q_OBJECT
 public:
     // Supplier range first, then the item range.
@@ -37,7 +37,6 @@ public:
     explicit TdlgReturnSuppFilter(QWidget *parent = nullptr);
 
     ReturnSuppChoices choices() const;  // region stores unread
-    ReturnSuppModule &dm() const { return static_cast<ReturnSuppModule &>(module()); }
     void cbSkuFilterClick();
 
     // --- controls --------------------------------------------------------
@@ -50,9 +49,9 @@ public:
 
 protected:
     // The query and the captions "Store", "Date" and "Sort".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ReturnSuppChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QList<int> activeRanges() const override;
-    QDialog *createReport() override;
 
 private:
     void addChoices(QWidget *box);
@@ -61,7 +60,7 @@ private:
 class TdlgReturnSuppDoc : public framework::TdlgReport {
     Q_OBJECT
 public:
-    explicit TdlgReturnSuppDoc(TdlgReturnSuppFilter &filter);  // reads its inputs()
+    TdlgReturnSuppDoc(ReturnSuppModule &module, const framework::filter::ReportInputs &inputs);
 };
 
 }  // namespace journals

@@ -26,8 +26,8 @@ QVariant fromCurrency(qint64 value)
 
 QList<JournalAmountHandler> balanceHandlers()
 {
-    auto document = [](const TdlgJournalFilter &f) { return documentBalance(*f.dm().tblMLedger); };
-    auto grand = [](const TdlgJournalFilter &f) { return grandBalance(*f.dm().tblMLedger); };
+    auto document = [](const TdmStockJournal &m) { return documentBalance(*m.tblMLedger); };
+    auto grand = [](const TdmStockJournal &m) { return grandBalance(*m.tblMLedger); };
     return {{QStringLiteral("ppVBalanceCalc"), document},
             {QStringLiteral("ppVariable4Calc"), document},
             {QStringLiteral("ppVariable1Calc"), grand, true},
@@ -70,10 +70,8 @@ JournalDefinition salesOrderJournal()
     j.sorts = orderJournalSorts(true, {"Customer", "Customer", "S_CUSTOMER"},
                                 {"Sales Person", "Salesperson", "S_SALESPERSON"});
     j.reportTypes = {
-        {"1. Sales Order Journal Without Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(salesOrderReport(), f, "dlgSalesOrderRpt"); }, {}},
-        {"2. Sales Order Journal With Sku Details",
-         [](TdlgJournalFilter &f) -> QDialog * { return new TdlgJournalReport(salesOrderDetailsReport(), f, "dlgSalesOrderDRpt"); }, {}},
+        {"1. Sales Order Journal Without Sku Details", journalReport(salesOrderReport(), "dlgSalesOrderRpt"), {}},
+        {"2. Sales Order Journal With Sku Details", journalReport(salesOrderDetailsReport(), "dlgSalesOrderDRpt"), {}},
     };
     j.hasOutstanding = true;
     j.personRange = 5;  // sales person

@@ -14,14 +14,10 @@ namespace {
 ReportTypeDefinition noteReport(const QString &text, ItemDetails details, const QString &docName,
                                 const QString &templateBase, const QString &form)
 {
-    return {text, [=](TdlgJournalFilter &f) -> QDialog * {
-                JournalReportDefinition d = documentJournalReport("Supplier Return Note Journal", "Return", details,
-                                                                  Figures::Cost);
-                d.docName = docName;
-                d.templateBase = templateBase;
-                return new TdlgJournalReport(d, f, form);
-            },
-            {}};
+    JournalReportDefinition d = documentJournalReport("Supplier Return Note Journal", "Return", details, Figures::Cost);
+    d.docName = docName;
+    d.templateBase = templateBase;
+    return {text, journalReport(std::move(d), form), {}};
 }
 
 }  // namespace

@@ -75,12 +75,6 @@ TdlgWrposTransferFilter::TdlgWrposTransferFilter(QWidget *parent) : QDialog(pare
     m_report = std::make_unique<report::Report>(QStringLiteral("ppReport1"));
     m_report->setDocumentName(windowTitle());
     m_report->registerPipeline(m_pipeline.get());
-    m_report->registerCalcHandler(QStringLiteral("ppStoreCalc"), [this](report::Variable &, QVariant &value) {
-        value = m_inputs.stores.caption;
-    });
-    m_report->registerCalcHandler(QStringLiteral("ppDateCalc"), [this](report::Variable &, QVariant &value) {
-        value = m_inputs.caption(QStringLiteral("Date"));
-    });
     buildControls();
     const QString store = session::appSettings().DefaultStore;
     if (m_module->tblStore->locate(QStringLiteral("M_CODE"), store))
@@ -171,9 +165,13 @@ void TdlgWrposTransferFilter::tblTRFsendCalcFields(data::Dataset &d)
 void TdlgWrposTransferFilter::bitbtn1Click()
 {
     const TransferMatchChoices c = choices();
-    m_inputs = {};
-    m_inputs.stores = {storeBox->choice(), transferStoreCaption(c)};
-    m_inputs.captions.insert(QStringLiteral("Date"), transferDateCaption(c));
+    // The captions of this OK, whatever the controls say when the report prints.
+    m_report->registerCalcHandler(
+        QStringLiteral("ppStoreCalc"),
+        [text = transferStoreCaption(c)](report::Variable &, QVariant &value) { value = text; });
+    m_report->registerCalcHandler(
+        QStringLiteral("ppDateCalc"),
+        [text = transferDateCaption(c)](report::Variable &, QVariant &value) { value = text; });
     const QString sql = transferMatchSql(c);
     try {
         tblTRFsend->close();

@@ -4,7 +4,6 @@
 // and the report printed from its one fixed template (no saved layouts).
 // Not on a filter host: one OK prints a fixed template straight away, with no Extract step, report dialog, report types, sorts or code ranges.
 
-#include "framework/filter/ReportInputs.h"
 #include "journals/transfermatch/TransferMatchSql.h"
 
 #include <QDialog>
@@ -41,13 +40,10 @@ public:
     void tblTRFsendCalcFields(data::Dataset &d);
 
     TransferMatchChoices choices() const;
-    // The stores ("Store : S1 to S2") and the "Date" caption of the last OK.
-    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
     // The template of the report: <journal folder>/WRPOS Stock Transfer Journal - Matching.rtm
     QString templateFile() const;
 
-    // "All Store" (RadioButton1), or the sending stores from
-    // wwDBLookupCombo17 to wwDBLookupCombo18 (RadioButton2, ticked at first).
+    // "All Store", or the range of sending stores (ticked at first).
     framework::filter::StoreBox *storeBox = nullptr;
     QDateEdit *wwDBDateTimePicker1 = nullptr;
     QDateEdit *wwDBDateTimePicker2 = nullptr;
@@ -66,7 +62,6 @@ private:
     std::unique_ptr<TdmStockJournal> m_module;
     std::unique_ptr<report::DatasetPipeline> m_pipeline;
     std::unique_ptr<report::Report> m_report;
-    framework::filter::ReportInputs m_inputs;
 };
 
 }  // namespace journals

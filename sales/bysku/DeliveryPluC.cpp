@@ -12,23 +12,22 @@
 namespace sales::bysku {
 
 using framework::Picture;
-using framework::filter::Extraction;
+using framework::filter::ExtractChoices;
+using framework::filter::ExtractionOf;
 
 namespace {
 
-const QString SalesName = QStringLiteral("qrySales");
-
 // The supplier rates and the grouping's names, read again with every extraction.
-std::shared_ptr<ConsignLookups> readLookups(const TdlgARSalesFilter &f, int grouping)
+std::shared_ptr<ConsignLookups> readLookups(const TdmARSalesFilter &m, int grouping)
 {
     auto out = std::make_shared<ConsignLookups>();
     data::Dataset rates;
-    rates.setDatabaseName(f.config().connections.app);
+    rates.setDatabaseName(m.names.app);
     rates.setSql(QStringLiteral("Select M_Code, M_Cons_Rate From Mas_Supplier"));
     rates.open();
     for (rates.first(); !rates.eof(); rates.next())
         out->supplierRates.insert(rates.field(0).asString().trimmed(), rates.field(1).asFloat());
-    const data::Dataset &names = *f.dm().groupList(grouping);
+    const data::Dataset &names = *m.groupList(grouping);
     const int code = names.fieldByName(QStringLiteral("M_CODE")).index();
     const int desc = names.fieldByName(QStringLiteral("M_DESC")).index();
     for (int i = 0, n = names.recordCount(); i < n; ++i)
@@ -59,10 +58,10 @@ QHash<QString, GroupSums> groupSums(const data::Dataset &d)
 
 QString pct(double v) { return QString::number(v, 'f', 2); }
 
-QDialog *consignReport(TdlgARSalesFilter &f, const framework::filter::ReportInputs &in)
+QDialog *consignReport(TdmARSalesFilter &m, const ArChoices &c, const framework::filter::ReportInputs &in)
 {
     static const char *groups[] = {"Brand", "Category", "Group", "Department", "Supplier"};
-    const QString group = QLatin1String(groups[f.groupingIndex()]);
+    const QString group = QLatin1String(groups[qBound(0, c.grouping, 4)]);
     framework::analysis::AnalysisReportRow row;
     row.shortName = QStringLiteral("DeliveryPLUConsign");
     row.docName = QStringLiteral("Delivery By Sku Consignment - ") + group;
@@ -70,7 +69,7 @@ QDialog *consignReport(TdlgARSalesFilter &f, const framework::filter::ReportInpu
     row.folder = framework::TemplateFolder::Journal;
     row.documentPrefix = QStringLiteral("Sales/");
 
-    data::Dataset *sales = f.dm().findChild<data::Dataset *>(SalesName);
+    data::Dataset *sales = m.qrySales;
     auto sums = std::make_shared<const QHash<QString, GroupSums>>(groupSums(*sales));
     GroupSums total;
     for (const GroupSums &s : *sums) {
@@ -92,10 +91,10 @@ QDialog *consignReport(TdlgARSalesFilter &f, const framework::filter::ReportInpu
     data.pictures.insert(QStringLiteral("M_PROFITMARGIN"), Picture::Rat);
     data.calcHandlers = {
         {QStringLiteral("ppStoreMemoCalc"), [in] { return in.stores.caption; }},
-        {QStringLiteral("ppDateMemoCalc"), [in] { return in.caption(QStringLiteral("DateRange")); }},
-        {QStringLiteral("ppSortMemoCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-        {QStringLiteral("ppSortMemo2Calc"), [in] { return in.caption(QStringLiteral("Group")); }},
-        {QStringLiteral("ppStatusMemoCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
+        {QStringLiteral("ppDateMemoCalc"), [in] { return in.captions.dateRange; }},
+        {QStringLiteral("ppSortMemoCalc"), [] { return QString(); }},  // the consignment prints no sort
+        {QStringLiteral("ppSortMemo2Calc"), [in] { return in.captions.group; }},
+        {QStringLiteral("ppStatusMemoCalc"), [in] { return in.captions.status; }},
         {QStringLiteral("ppSubGPCalc"), [current] { const GroupSums s = current(); return pct(percentOf(s.profit, s.cost)); }},
         {QStringLiteral("ppSubMPCalc"), [current] { const GroupSums s = current(); return pct(percentOf(s.profit, s.sales)); }},
         {QStringLiteral("ppGPCalc"), [total] { return pct(percentOf(total.profit, total.cost)); }},
@@ -146,21 +145,21 @@ ArFilterConfig deliveryPluCFilter()
 
 }  // namespace
 
-TdlgDeliveryPLUCFilter::TdlgDeliveryPLUCFilter(QWidget *parent) : TdlgARSalesFilter(deliveryPluCFilter(), parent) {}
-
-Extraction TdlgDeliveryPLUCFilter::extractAr(const ArChoices &c)
+TdlgDeliveryPLUCFilter::TdlgDeliveryPLUCFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmARSalesFilter>(deliveryPluCFilter().connections), consignReport,
+                   arShape<deliveryPluCFilter>, parent)
 {
-    auto *sales = dm().findChild<data::Dataset *>(SalesName);
-    if (!sales)
-        sales = data::makeDataset(&dm(), SalesName, QString());
-    sales->close();
-    addConsignFields(*sales, readLookups(*this, c.grouping));
-    return {sales, consignSql(c, arTables(config().connections.stk, config().connections.app)),
-            {{QStringLiteral("Group"), consignGroupCaption(c.grouping)},
-             {QStringLiteral("Status"), consignStatusCaption(c.status)},
-             {QStringLiteral("Sort"), QString()}}};
 }
 
-QDialog *TdlgDeliveryPLUCFilter::createReport() { return consignReport(*this, inputs()); }
+ExtractionOf<ArChoices> TdlgDeliveryPLUCFilter::extractChoices(const ExtractChoices &base)
+{
+    const ArChoices c = extractionChoices(base);
+    data::Dataset *sales = module().qrySales;
+    sales->close();
+    addConsignFields(*sales, readLookups(module(), c.grouping));
+    return {withArCaptions(c, {sales, consignSql(c, tables()),
+                               {.status = consignStatusCaption(c.status), .group = consignGroupCaption(c.grouping)}}),
+            c};
+}
 
 }  // namespace sales::bysku

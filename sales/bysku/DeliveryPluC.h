@@ -10,15 +10,15 @@ namespace sales::bysku {
 
 inline constexpr const char *DeliveryPluCTitle = "Sales/Delivery Report By SKU Consignment";
 
-class TdlgDeliveryPLUCFilter : public TdlgARSalesFilter {
+class TdlgDeliveryPLUCFilter : public ArFamily {
     Q_OBJECT
 public:
     explicit TdlgDeliveryPLUCFilter(QWidget *parent = nullptr);
 
 protected:
-    // The consignment rows, with the captions "Group", "Status" and an empty "Sort".
-    framework::filter::Extraction extractAr(const ArChoices &choices) override;
-    QDialog *createReport() override;
+    // The consignment rows, with the captions "Group" and "Status" (its report prints no sort).
+    framework::filter::ExtractionOf<ArChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 // What the calculated fields look up, read with every extraction.

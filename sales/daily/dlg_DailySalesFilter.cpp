@@ -11,6 +11,7 @@
 #include "platform/data/Field.h"
 #include "platform/report/Report.h"
 #include "sales/SalesLineRestriction.h"
+#include "sales/daily/dm_DailySales.h"
 #include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
@@ -27,9 +28,6 @@ using namespace framework::filter;
 
 namespace {
 
-const QString appDb = QStringLiteral("CoSalesFilterApp");
-const QString stkDb = QStringLiteral("CoSalesFilterStk");
-const QString sysDb = QStringLiteral("CoSalesFilterSys");
 const QString Title = QStringLiteral("Daily Sales And Stock Balance Report");
 
 enum Range { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange };
@@ -45,48 +43,13 @@ LevelRangeMap dailyLevels()
 }  // namespace
 
 TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
-    : QDialog(parent), m_module(this), m_levels(dailyLevels())
+    : ModuleDialog(std::make_unique<TdmDailySales>(), parent),
+      m_levels(dailyLevels())
 {
     setObjectName(QStringLiteral("dlgDailySalesFilter"));
     setWindowTitle(Title);
-    const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    m_lists[PluRange] = m_module.dataset(
-        "tblPluCode", appDb,
-        {"Select M_PluCode M_CODE, M_Desc, M_ODesc, M_Alu, M_Barcode, M_PluLinkId, M_ShortDesc From Mas_Stock "
-         "Order By M_PluCode"});
-    const char *names[] = {"tblBrand", "tblCategory", "tblGroup", "tblDepartment"};
-    const char *tables[] = {"Mas_Brand", "Mas_Category", "Mas_Group", "Mas_Department"};
-    for (int i = 0; i < 4; ++i)
-        m_lists[BrandRange + i] = m_module.codeList(names[i], appDb, codes, tables[i]);
-    data::Dataset *levels = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
-    data::Dataset *stores =
-        m_module.codeList("tblStore", sysDb, QStringLiteral("M_Code, M_Desc, M_ShortDesc, M_Region"), "Mas_Store");
-    qryDailySales = m_module.dataset("qryDailySales", stkDb);
-    session::DataModule::addLookups(qryDailySales, {{"PluCodeDesc", "SDTL_PLUNO", m_lists[PluRange], "M_CODE", "M_DESC"},
-                                                {"PluCodeODesc", "SDTL_PLUNO", m_lists[PluRange], "M_CODE", "M_ODESC"},
-                                                {"PluCodeSDesc", "SDTL_PLUNO", m_lists[PluRange], "M_CODE", "M_SHORTDESC"},
-                                                {"StoreDesc", "SDTL_STORE", stores, "M_CODE", "M_DESC"},
-                                                {"StoreSDesc", "SDTL_STORE", stores, "M_CODE", "M_SHORTDESC"},
-                                                {"GroupDesc", "SDTL_STK_GROUP", m_lists[GroupRange], "M_CODE", "M_DESC"},
-                                                {"CategoryDesc", "SDTL_STK_CATEGORY", m_lists[CategoryRange], "M_CODE", "M_DESC"},
-                                                {"DeptDesc", "SDTL_STK_DEPARTMENT", m_lists[DepartmentRange], "M_CODE", "M_DESC"},
-                                                {"BrandDesc", "SDTL_STK_BRAND", m_lists[BrandRange], "M_CODE", "M_DESC"}});
-    qryDailySales->addCalculatedField(QStringLiteral("SDTL_GROSSSALES"), QMetaType::Double);
-    qryDailySales->setOnCalcFields([](data::Dataset &row) {
-        // The sales before line and subtotal discounts.
-        row.fieldByName(QStringLiteral("SDTL_GROSSSALES"))
-            .setValue(row.fieldByName(QStringLiteral("SDTL_NETPRICE")).asFloat() +
-                      row.fieldByName(QStringLiteral("SDTL_DISCAMT")).asFloat());
-    });
-    m_module.connect("dbApp", appDb, "POSAPP");
-    m_module.connect("dbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
-    m_module.connect("dbSys", sysDb, "POSSYS");
-    m_lists[PluRange]->setOpenOnDemand(true);
-    for (data::Dataset *list : m_lists)
-        list->open();
-    levels->open();
-    stores->open();
-
+    TdmDailySales &m = module();
+    data::Dataset *stores = m.tblStore;
     auto *layout = new QVBoxLayout(this);
     auto *storeBox = new QGroupBox(QStringLiteral("Store"), this);
     auto *storeRow = new QHBoxLayout(storeBox);
@@ -101,7 +64,7 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
     auto *levelRow = new QHBoxLayout(levelBox);
     cbPriceLevel = new QCheckBox(QStringLiteral("Filter By Price Level"), levelBox);
     cbPriceLevel->setObjectName(QStringLiteral("cbPriceLevel"));
-    cboPriceLevel = codeLookupCombo(levelBox, QStringLiteral("cboPriceLevel"), levels);
+    cboPriceLevel = codeLookupCombo(levelBox, QStringLiteral("cboPriceLevel"), m.tblPriceLevel);
     cboPriceLevel->setEnabled(false);
     levelRow->addWidget(cbPriceLevel);
     levelRow->addWidget(cboPriceLevel);
@@ -122,18 +85,18 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
     Panel1 = new RangePanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->addRange(QStringLiteral("Sku Code"), RangeKind::Code, QStringLiteral("LookupComboDg1"),
-                     QStringLiteral("LookupComboDg2"), m_lists[PluRange]);
+                     QStringLiteral("LookupComboDg2"), m.lists[PluRange]);
     const char *labels[] = {"Brand", "Category", "Group", "Department"};
     for (int i = 0; i < 4; ++i)
         Panel1->addRange(QLatin1String(labels[i]), RangeKind::Code, QStringLiteral("From%1").arg(labels[i]),
-                         QStringLiteral("To%1").arg(labels[i]), m_lists[BrandRange + i]);
+                         QStringLiteral("To%1").arg(labels[i]), m.lists[BrandRange + i]);
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), Panel1);
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     cbPluOnly->setChecked(true);
     Panel1->layout()->addWidget(cbPluOnly);
     m_levels.bind({Panel1, nullptr, cbPluOnly, nullptr, cbFilter, {}});
     for (int i = PluRange; i <= DepartmentRange; ++i)
-        m_levels.defaults().addList(i, [list = m_lists[i]] { return list; });
+        m_levels.defaults().addList(i, [list = m.lists[i]] { return list; });
     cbPluOnlyClick();
     Panel1->hide();
     layout->addWidget(Panel1);
@@ -149,8 +112,8 @@ TdlgDailySalesFilter::TdlgDailySalesFilter(QWidget *parent)
     // A link-restricted user: the lists cut to the user's codes, "Filter"
     // ticked and locked, only its level's range open. A supplier login has
     // no range of its own here: its lines are cut by the restriction alone.
-    m_levels.applyUserRestriction({{m_lists[BrandRange], m_lists[CategoryRange], m_lists[GroupRange],
-                                    m_lists[DepartmentRange]},
+    m_levels.applyUserRestriction({{m.lists[BrandRange], m.lists[CategoryRange], m.lists[GroupRange],
+                                    m.lists[DepartmentRange]},
                                    nullptr},
                                   nullptr, [this] { cbFilterClick(); });
 }
@@ -203,33 +166,33 @@ void TdlgDailySalesFilter::BitBtn1Click()
     }
     m_inputs.stores = {{StoreScope::Store, c.store, {}}, c.store};
     m_inputs.captions = {
-        {QStringLiteral("PriceLevel"),
-         QStringLiteral("Price Level : ") + (c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A"))},
-        {QStringLiteral("DateRange"), QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) +
-                                          QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy"))}};
+        .dateRange = QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) +
+                     QStringLiteral(" To ") + c.to.toString(QStringLiteral("dd/MM/yyyy")),
+        .priceLevel = QStringLiteral("Price Level : ") + (c.byPriceLevel ? c.priceLevel : QStringLiteral("N/A"))};
     m_inputs.criteria = dailySalesCriteria(c);
-    qryDailySales->close();
-    qryDailySales->setSql(dailySalesSql(c));
-    qryDailySales->open();
-    showReport();
-    qryDailySales->close();
+    data::Dataset &sales = *module().qryDailySales;
+    sales.close();
+    sales.setSql(dailySalesSql(c));
+    sales.open();
+    std::unique_ptr<QDialog> report(createDailySalesReport(module(), c, m_inputs));
+    platform::Modal::exec(report.get());
+    sales.close();
 }
 
-void TdlgDailySalesFilter::showReport()
+QDialog *createDailySalesReport(TdmDailySales &m, const DailySalesChoices &, const ReportInputs &in)
 {
     framework::analysis::AnalysisReportData data;
-    data.dataset = qryDailySales;
-    const ReportInputs in = m_inputs;
+    data.dataset = m.qryDailySales;
     data.criteria = [in] { return in.criteria; };
     data.customise = [in](report::Report &r) {
-        r.setCaption(QStringLiteral("ppLbPriceLevel"), in.caption(QStringLiteral("PriceLevel")));
-        r.setCaption(QStringLiteral("ppLbDateRange"), in.caption(QStringLiteral("DateRange")));
+        r.setCaption(QStringLiteral("ppLbPriceLevel"), in.captions.priceLevel);
+        r.setCaption(QStringLiteral("ppLbDateRange"), in.captions.dateRange);
     };
     const framework::analysis::AnalysisReportRow row{QStringLiteral("DailySalesFilterR"), Title, Title,
                                                      framework::TemplateFolder::Analysis, QStringLiteral("Sales"), {}};
-    std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
+    QDialog *report = framework::analysis::createAnalysisReport(row, data);
     report->setWindowTitle(Title);
-    platform::Modal::exec(report.get());
+    return report;
 }
 
 }  // namespace sales::daily

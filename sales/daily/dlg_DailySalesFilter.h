@@ -5,7 +5,7 @@
 // store, grouped by group, category and department. "OK" builds the
 // statement with its ranges, shows the report dialog and closes the query.
 
-#include "session/DataModule.h"
+#include "framework/ModuleHolder.h"
 #include "framework/filter/LevelRanges.h"
 #include "framework/filter/ReportInputs.h"
 #include "sales/daily/DailySalesSql.h"
@@ -26,8 +26,12 @@ class RangePanel;
 
 namespace sales::daily {
 
-// Not on the extract host: one store by code and a date range, OK runs one statement; the lines are cut by salesLineRestriction.
-class TdlgDailySalesFilter : public QDialog {
+class TdmDailySales;
+
+// Not on the extract host: one store by code and a date range, OK runs one
+// statement and shows the report made from the module, the choices and the
+// inputs it read; the lines are cut by salesLineRestriction.
+class TdlgDailySalesFilter : public framework::ModuleDialog<TdmDailySales> {
     Q_OBJECT
 public:
     explicit TdlgDailySalesFilter(QWidget *parent = nullptr);
@@ -47,21 +51,19 @@ public:
     QPushButton *BitBtn1 = nullptr;  // OK
     QPushButton *BitBtn2 = nullptr;  // Close
 
-    data::Dataset *qryDailySales = nullptr;
-
     DailySalesChoices choices() const;
     void cbFilterClick();
     void cbPluOnlyClick();
     void BitBtn1Click();
 
 private:
-    void showReport();
-
-    session::DataModule m_module;
-    data::Dataset *m_lists[5] = {};  // items, brands, categories, groups, departments
     // The ranges "Sku Code" enables, a restricted user's lists and locks, the To ends.
     framework::filter::LevelRanges m_levels;
     framework::filter::ReportInputs m_inputs;
 };
+
+// The report dialog of the sales the module holds, without owner.
+QDialog *createDailySalesReport(TdmDailySales &module, const DailySalesChoices &choices,
+                                const framework::filter::ReportInputs &inputs);
 
 }  // namespace sales::daily

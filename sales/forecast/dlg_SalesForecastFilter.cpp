@@ -14,6 +14,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/SqlText.h"
 #include "sales/SalesLineRestriction.h"
+#include "sales/forecast/dm_SalesForecast.h"
 #include "platform/core/DateFormat.h"
 
 #include <QCheckBox>
@@ -31,39 +32,12 @@ namespace sales::forecast {
 using namespace framework::filter;
 
 TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, QWidget *parent)
-    : QDialog(parent), m_family(family), m_module(this)
+    : ModuleDialog(std::make_unique<TdmSalesForecast>(family), parent)
 {
+    TdmSalesForecast &m = module();
     const QString word = QLatin1String(family.word);
     setObjectName(QStringLiteral("dlg") + word + QStringLiteral("SalesForecastFilter"));
     setWindowTitle(forecastCaption(family));
-    const QString appDb = forecastConnection(family, "App");
-    const QString stkDb = forecastConnection(family, "Stk");
-    const QString sysDb = forecastConnection(family, "Sys");
-    const session::UserRestriction &user = session::userRestriction();
-    const QString restricted = salesLineRestrictedColumn(user);
-    const QString codes = user.supplierLogin() ? u'(' + data::quotedStr(user.userCode) + u')' : user.LinkCodeList;
-    const QByteArray listName = (QStringLiteral("Query") + word).toLatin1();
-    QueryCodes = m_module.dataset(listName.constData(), appDb, {forecastListSql(family, restricted, codes)});
-    data::Dataset *stores = m_module.dataset("QueryStore", sysDb,
-                                             {"Select M_Code, M_desc, M_Odesc, M_Region From Mas_Store Order By M_Code"});
-    QuerySales = m_module.dataset("QuerySales", stkDb);
-    const QString column = QLatin1String(family.column);
-    QuerySales->addLookupField(QStringLiteral("SDTL_DESC"), column, QueryCodes, QStringLiteral("M_CODE"),
-                               QStringLiteral("M_DESC"));
-    QuerySales->addLookupField(QStringLiteral("SDTL_DESC2"), column, QueryCodes, QStringLiteral("M_CODE"),
-                               QStringLiteral("M_ODESC"));
-    QuerySales->addCalculatedField(QStringLiteral("M_REMARK"), QMetaType::QString, 10);
-    // The forecast is calculated rather than looked up so that a code missing
-    // from its table prints a forecast of 0, not an empty cell.
-    for (const char *f : {"M_FORECAST", "M_VARIANCE", "SDTL_PRICE_UNIT", "SDTL_COST_UNIT", "SDTL_PROFIT", "SDTL_PROFIT_PCT",
-                          "SDTL_PROFIT_MARGIN"})
-        QuerySales->addCalculatedField(QLatin1String(f), QMetaType::Double);
-    QuerySales->setOnCalcFields([this](data::Dataset &row) { QuerySalesCalcFields(row); });
-    m_module.connect("DbApp", appDb, "POSAPP");
-    m_module.connect("DbStk", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
-    m_module.connect("DbSys", sysDb, "POSSYS");
-    QueryCodes->open();
-    stores->open();
 
     auto *layout = new QVBoxLayout(this);
     auto *periodBox = new QGroupBox(QStringLiteral("Sales Period"), this);
@@ -91,7 +65,7 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
     layout->addWidget(sortBox);
     StoreBoxLayout storeChoices = standardStoreBox({StoreOption::All, StoreOption::Store});
     storeChoices.items[1].caption = QStringLiteral("Select Store");
-    storeBox = new StoreBox(this, stores, nullptr, storeChoices);
+    storeBox = new StoreBox(this, m.QueryStore, nullptr, storeChoices);
     storeBox->setTitle(QStringLiteral("Store Option"));
     storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     layout->addWidget(storeBox);
@@ -101,10 +75,10 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
     Panel1 = new RangePanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->addRange(word, RangeKind::Code, QStringLiteral("wwDBLookupCombo2"), QStringLiteral("wwDBLookupCombo3"),
-                     QueryCodes);
-    QueryCodes->last();
-    if (!QueryCodes->isEmpty())
-        setRangeControlText(Panel1->to(0), QueryCodes->fieldByName(QStringLiteral("M_CODE")).asString());
+                     m.QueryCodes);
+    m.QueryCodes->last();
+    if (!m.QueryCodes->isEmpty())
+        setRangeControlText(Panel1->to(0), m.QueryCodes->fieldByName(QStringLiteral("M_CODE")).asString());
     Panel1->hide();
     layout->addWidget(Panel1);
     layout->addLayout(framework::filter::okCloseRow(this, BitBtn1, BitBtn2));
@@ -114,25 +88,6 @@ TdlgSalesForecastFilter::TdlgSalesForecastFilter(const ForecastFamily &family, Q
 }
 
 void TdlgSalesForecastFilter::CheckBox1Click() { Panel1->setVisible(CheckBox1->isChecked()); }
-
-void TdlgSalesForecastFilter::QuerySalesCalcFields(data::Dataset &row) const
-{
-    auto value = [&row](const char *name) { return row.fieldByName(QLatin1String(name)).asFloat(); };
-    const QString code = row.fieldByName(QLatin1String(m_family.column)).asString();
-    const double forecast = QueryCodes->locate(QStringLiteral("M_CODE"), code)
-        ? QueryCodes->fieldByName(QStringLiteral("M_FORECAST")).asFloat()
-        : 0.0;
-    const ForecastFigures f =
-        forecastFigures(value("SDTL_QTY"), value("SDTL_PRICE_TOTAL"), value("SDTL_COST_TOTAL"), forecast);
-    row.fieldByName(QStringLiteral("M_FORECAST")).setValue(forecast);
-    row.fieldByName(QStringLiteral("M_VARIANCE")).setValue(f.variance);
-    row.fieldByName(QStringLiteral("M_REMARK")).setValue(f.remark);
-    row.fieldByName(QStringLiteral("SDTL_PRICE_UNIT")).setValue(f.priceUnit);
-    row.fieldByName(QStringLiteral("SDTL_COST_UNIT")).setValue(f.costUnit);
-    row.fieldByName(QStringLiteral("SDTL_PROFIT")).setValue(f.profit);
-    row.fieldByName(QStringLiteral("SDTL_PROFIT_PCT")).setValue(f.profitPct);
-    row.fieldByName(QStringLiteral("SDTL_PROFIT_MARGIN")).setValue(f.profitMargin);
-}
 
 void TdlgSalesForecastFilter::BitBtn1Click()
 {
@@ -148,7 +103,8 @@ void TdlgSalesForecastFilter::BitBtn1Click()
     c.from = range.from.toString();
     c.to = range.to.toString();
     if (c.filter) {
-        const RangePair pair{RangeKind::Code, {}, {}, QLatin1String(m_family.word) + QStringLiteral(" : Error !"), {}};
+        const RangePair pair{
+            RangeKind::Code, {}, {}, QLatin1String(module().family.word) + QStringLiteral(" : Error !"), {}};
         const QString errors = rangeErrors({pair}, {range});
         if (!errors.isEmpty()) {
             platform::Messages::error(rangeErrorMessage(errors));
@@ -160,38 +116,38 @@ void TdlgSalesForecastFilter::BitBtn1Click()
     c.store = store.code;
     c.restriction = salesLineRestriction();
     m_inputs.stores = {store, QStringLiteral("Store : ") + (c.allStores ? QStringLiteral("All Store") : c.store)};
-    m_inputs.captions = {{QStringLiteral("Period"), QStringLiteral("Date Range : ") +
-                                                        monthNames().value(c.period.month - 1) + u' ' +
-                                                        QString::number(c.period.year)},
-                         {QStringLiteral("Sort"), QStringLiteral("Sort Order by : Code")}};
-    m_inputs.criteria = forecastCriteria(m_family, c);
-    QuerySales->close();
-    const QString sql = forecastSql(m_family, c);
-    QuerySales->setSql(sql);
+    m_inputs.captions = {.period = QStringLiteral("Date Range : ") + monthNames().value(c.period.month - 1) + u' ' +
+                                   QString::number(c.period.year),
+                         .sort = QStringLiteral("Sort Order by : Code")};
+    const ForecastFamily &family = module().family;
+    m_inputs.criteria = forecastCriteria(family, c);
+    data::Dataset &sales = *module().QuerySales;
+    sales.close();
+    const QString sql = forecastSql(family, c);
+    sales.setSql(sql);
     try {
-        QuerySales->open();
+        sales.open();
     } catch (const data::DatabaseError &e) {
-        QuerySales->close();
+        sales.close();
         platform::Messages::plain(data::errorWithStatement(e, QStringLiteral("\n\r"), sql));
         return;
     }
-    showReport();
+    std::unique_ptr<QDialog> report(createForecastReport(module(), c, m_inputs));
+    platform::Modal::exec(report.get());
 }
 
-void TdlgSalesForecastFilter::showReport()
+QDialog *createForecastReport(TdmSalesForecast &m, const ForecastChoices &, const ReportInputs &in)
 {
     framework::analysis::AnalysisReportData data;
-    data.dataset = QuerySales;
-    const ReportInputs in = m_inputs;
+    data.dataset = m.QuerySales;
     data.calcHandlers = {{QStringLiteral("MemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("MemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-                         {QStringLiteral("DateRangeCalc"), [in] { return in.caption(QStringLiteral("Period")); }}};
+                         {QStringLiteral("MemoSortCalc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("DateRangeCalc"), [in] { return in.captions.period; }}};
     data.criteria = [in] { return in.criteria; };
-    const framework::analysis::AnalysisReportRow row{QLatin1String(m_family.word) + QStringLiteral("SalesForecast"),
-                                                     forecastTitle(m_family), forecastTemplateBase(m_family),
+    const framework::analysis::AnalysisReportRow row{QLatin1String(m.family.word) + QStringLiteral("SalesForecast"),
+                                                     forecastTitle(m.family), forecastTemplateBase(m.family),
                                                      framework::TemplateFolder::Misc, {}, {}};
-    std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
-    platform::Modal::exec(report.get());
+    return framework::analysis::createAnalysisReport(row, data);
 }
 
 }  // namespace sales::forecast

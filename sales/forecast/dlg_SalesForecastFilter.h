@@ -5,7 +5,7 @@
 // five families; a row of forecastFamilies() names its table, column,
 // connections, captions and report.
 
-#include "session/DataModule.h"
+#include "framework/ModuleHolder.h"
 #include "framework/filter/ReportInputs.h"
 #include "sales/forecast/SalesForecastSql.h"
 
@@ -23,8 +23,13 @@ class StoreBox;
 
 namespace sales::forecast {
 
-// Not on the extract host: one code range of one level and one month, no Extract step; the code list is cut to a restricted user's codes and the lines by salesLineRestriction.
-class TdlgSalesForecastFilter : public QDialog {
+class TdmSalesForecast;
+
+// Not on the extract host: one code range of one level and one month, no
+// Extract step; the code list is cut to a restricted user's codes and the
+// lines by salesLineRestriction. OK opens the month's sales and shows the
+// report made from the module, the choices and the inputs it read.
+class TdlgSalesForecastFilter : public framework::ModuleDialog<TdmSalesForecast> {
     Q_OBJECT
 public:
     explicit TdlgSalesForecastFilter(const ForecastFamily &family, QWidget *parent = nullptr);
@@ -36,26 +41,21 @@ public:
     QComboBox *cbMonth = nullptr;
     QComboBox *cbYear = nullptr;
     QRadioButton *rbSortCode = nullptr;
-    framework::filter::StoreBox *storeBox = nullptr;  // RadioButton1 "All Store", RadioButton2 "Select Store"
+    framework::filter::StoreBox *storeBox = nullptr;  // "All Store", "Select Store"
     QCheckBox *CheckBox1 = nullptr;                   // Filter Criteria
     framework::filter::RangePanel *Panel1 = nullptr;  // wwDBLookupCombo2 (From), wwDBLookupCombo3 (To)
     QPushButton *BitBtn1 = nullptr;                   // OK
     QPushButton *BitBtn2 = nullptr;                   // Close
 
-    data::Dataset *QueryCodes = nullptr;  // "QueryBrand" ...
-    data::Dataset *QuerySales = nullptr;
-
-    const ForecastFamily &family() const { return m_family; }
     void CheckBox1Click();
     void BitBtn1Click();
 
 private:
-    void QuerySalesCalcFields(data::Dataset &row) const;
-    void showReport();
-
-    ForecastFamily m_family;
-    session::DataModule m_module;
     framework::filter::ReportInputs m_inputs;
 };
+
+// The report dialog of the sales the module holds, without owner.
+QDialog *createForecastReport(TdmSalesForecast &module, const ForecastChoices &choices,
+                              const framework::filter::ReportInputs &inputs);
 
 }  // namespace sales::forecast

@@ -27,7 +27,6 @@ namespace {
 
 enum { GroupRange, PersonRange };
 
-TdmSpSaleSchema &moduleOf(QObject &m) { return static_cast<TdmSpSaleSchema &>(m); }
 
 struct PeriodAndSort {
     QComboBox *month = nullptr, *year = nullptr;
@@ -70,24 +69,20 @@ PeriodAndSort addPeriodAndSort(QWidget *box)
     return {month, year, group};
 }
 
-ExtractFilterDefinition spDefinition()
+ExtractFilterDefinition spDefinition(TdmSpSaleSchema &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgSpSaleSchemaFilter");
     d.caption = QLatin1String(SpSaleSchemaTitle) + QStringLiteral(" Filter");
-    d.createModule = [] { return std::make_unique<TdmSpSaleSchema>(); };
-    d.lists = [](QObject &o) {
-        TdmSpSaleSchema &m = moduleOf(o);
-        return ExtractLists{m.QueryStore, m.tblRegion, m.qryRegionStores};
-    };
+    d.lists = {m.QueryStore, m.tblRegion, m.qryRegionStores};
     const auto range = [](const char *label, const char *from, const char *to, const char *column,
-                          data::Dataset *TdmSpSaleSchema::*list) {
+                          data::Dataset *list) {
         return ExtractRange{QLatin1String(label), QLatin1String(from), QLatin1String(to),
                             {RangeKind::Code, QLatin1String(column), QLatin1String(column), {}, {}},
-                            [list](QObject &m) { return moduleOf(m).*list; }};
+                            list};
     };
-    d.ranges = {range("Sp Group", "cbGroupFrom", "cbGroupTo", "S_SP_GROUP", &TdmSpSaleSchema::QueryUserGroup),
-                range("Sales Person", "cbPersonFrom", "cbPersonTo", "S_SP_CODE", &TdmSpSaleSchema::QueryUser)};
+    d.ranges = {range("Sp Group", "cbGroupFrom", "cbGroupTo", "S_SP_GROUP", m.QueryUserGroup),
+                range("Sales Person", "cbPersonFrom", "cbPersonTo", "S_SP_CODE", m.QueryUser)};
     d.criteriaAlways = true;
     return d;
 }
@@ -98,16 +93,31 @@ QString lastCode(data::Dataset &list)
     return list.isEmpty() ? QString() : list.fieldByName(QStringLiteral("M_CODE")).asString();
 }
 
+QDialog *spReport(TdmSpSaleSchema &m, const SpSalesChoices &, const ReportInputs &in)
+{
+    const framework::analysis::AnalysisReportRow row{QStringLiteral("SpSaleSchema"), QLatin1String(SpSaleSchemaTitle),
+                                                     QStringLiteral("Sp Sales Schema"),
+                                                     framework::TemplateFolder::Misc, {}, {}};
+    framework::analysis::AnalysisReportData data;
+    data.dataset = m.QueryPdoxtblR;
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppDateRangeCalc"), [in] { return in.captions.period; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }}};
+    data.criteria = [in] { return in.criteria; };
+    return framework::analysis::createAnalysisReport(row, data);
+}
+
 }  // namespace
 
-TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent) : TdlgExtractFilter(spDefinition(), parent)
+TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmSpSaleSchema>(), spReport, spDefinition, parent)
 {
     const PeriodAndSort choices = addPeriodAndSort(choicesBox());
     cbMonth = choices.month;
     cbYear = choices.year;
     rgSort = choices.sort;
-    setRangeControlText(ranges()->to(GroupRange), lastCode(*dm().QueryUserGroup));
-    setRangeControlText(ranges()->to(PersonRange), lastCode(*dm().QueryUser));
+    setRangeControlText(ranges()->to(GroupRange), lastCode(*module().QueryUserGroup));
+    setRangeControlText(ranges()->to(PersonRange), lastCode(*module().QueryUser));
     m_table = std::make_unique<data::WorkTable>(
         spSchemaWorkFolder(session::appSettings().AppDir, session::currentUser().UserCode),
         QLatin1String(SpSchemaTableFile), spSchemaLayout());
@@ -115,7 +125,6 @@ TdlgSpSaleSchemaFilter::TdlgSpSaleSchemaFilter(QWidget *parent) : TdlgExtractFil
 
 TdlgSpSaleSchemaFilter::~TdlgSpSaleSchemaFilter() = default;
 
-TdmSpSaleSchema &TdlgSpSaleSchemaFilter::dm() const { return moduleOf(module()); }
 
 int TdlgSpSaleSchemaFilter::month() const { return cbMonth->currentIndex() + 1; }
 int TdlgSpSaleSchemaFilter::year() const { return cbYear->currentText().toInt(); }
@@ -135,26 +144,11 @@ FilterTexts TdlgSpSaleSchemaFilter::filterTexts() const
                           v.value(PersonRange).from.toString(), v.value(PersonRange).to.toString()});
 }
 
-QDialog *TdlgSpSaleSchemaFilter::createReport()
-{
-    const framework::analysis::AnalysisReportRow row{QStringLiteral("SpSaleSchema"), QLatin1String(SpSaleSchemaTitle),
-                                                     QStringLiteral("Sp Sales Schema"),
-                                                     framework::TemplateFolder::Misc, {}, {}};
-    framework::analysis::AnalysisReportData data;
-    data.dataset = dm().QueryPdoxtblR;
-    const ReportInputs in = inputs();
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppDateRangeCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
-    data.criteria = [in] { return in.criteria; };
-    return framework::analysis::createAnalysisReport(row, data);
-}
-
 // One query for the sales, one for the brackets; the users and groups are the
 // lists read at creation. The rows go to the work table in one transaction.
 QList<SpSchemaRow> TdlgSpSaleSchemaFilter::readRows(const SpSalesChoices &choices)
 {
-    TdmSpSaleSchema &m = dm();
+    TdmSpSaleSchema &m = module();
     m.QuerySales->close();
     m.QuerySales->setSql(spSalesSql(choices));
     m.QuerySales->open();
@@ -198,7 +192,7 @@ QList<SpSchemaRow> TdlgSpSaleSchemaFilter::readRows(const SpSalesChoices &choice
     return spSchemaRows(sales, people, groupNames, brackets, choices.sortOrder);
 }
 
-Extraction TdlgSpSaleSchemaFilter::extract(const ExtractChoices &c)
+ExtractionOf<SpSalesChoices> TdlgSpSaleSchemaFilter::extractChoices(const ExtractChoices &c)
 {
     SpSalesChoices choices;
     choices.month = month();
@@ -206,10 +200,11 @@ Extraction TdlgSpSaleSchemaFilter::extract(const ExtractChoices &c)
     choices.store = c.store;
     choices.user = c.restriction;
     choices.sortOrder = sort();
-    const QMap<QString, QString> captions{{QStringLiteral("Period"), dateRangeCaption(choices.month, choices.year)},
-                                          {QStringLiteral("Sort"), sortCaption(choices.sortOrder)}};
+    ReportCaptions captions;
+    captions.period = dateRangeCaption(choices.month, choices.year);
+    captions.sort = sortCaption(choices.sortOrder);
 
-    TdmSpSaleSchema &m = dm();
+    TdmSpSaleSchema &m = module();
     // Rows of an earlier extraction never outlive a failed one.
     m_table->clear();
     m_table->load(*m.QueryPdoxtblR);
@@ -230,7 +225,7 @@ Extraction TdlgSpSaleSchemaFilter::extract(const ExtractChoices &c)
         return {};
     }
     m_table->load(*m.QueryPdoxtblR);
-    return {m.QueryPdoxtblR, QString(), captions};
+    return {{m.QueryPdoxtblR, QString(), captions}, choices};
 }
 
 }  // namespace sales::salesperson

@@ -5,7 +5,7 @@
 // refills the user's local work table; OK narrows the rows by group and sales
 // person and prints them grouped by user group.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "sales/salesperson/SpSchema.h"
 
 #include <memory>
@@ -17,14 +17,12 @@ namespace sales::salesperson {
 
 class TdmSpSaleSchema;
 
-class TdlgSpSaleSchemaFilter : public framework::filter::TdlgExtractFilter {
+class TdlgSpSaleSchemaFilter : public framework::filter::FamilyFilter<TdmSpSaleSchema, SpSalesChoices> {
     Q_OBJECT
 public:
     // Creates the work table; a database error (or "Cannot create <folder>") propagates.
     explicit TdlgSpSaleSchemaFilter(QWidget *parent = nullptr);
     ~TdlgSpSaleSchemaFilter() override;
-
-    TdmSpSaleSchema &dm() const;
     data::WorkTable &workTable() const { return *m_table; }
     int month() const;  // 1 to 12
     int year() const;
@@ -37,10 +35,10 @@ public:
 
 protected:
     // The captions "Period" and "Sort".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<SpSalesChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     framework::filter::FilterTexts filterTexts() const override;
-    QDialog *createReport() override;
 
 private:
     QList<SpSchemaRow> readRows(const SpSalesChoices &choices);

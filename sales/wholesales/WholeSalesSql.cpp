@@ -74,7 +74,7 @@ QString groupColumn(int grouping)
     return QLatin1String(columns[qBound(0, grouping, 4)]);
 }
 
-ReportTexts reportTexts(const ReportInput &in)
+ReportTexts reportTexts(const WholeSalesChoices &in)
 {
     ReportTexts t;
     const QString group = groupColumn(in.grouping);

@@ -44,7 +44,9 @@ struct Classified {
 // cash sale into a credit sale.
 Classified classify(const Line &line, const Customer *customer, const QString &cashCode);
 
-struct ReportInput {
+// What the report's statement is built from: the choices Extract read (format,
+// grouping, user, customer filter) and the ranges OK reads.
+struct WholeSalesChoices {
     bool summary = false;
     int grouping = 0;  // 0 brand, 1 category, 2 group, 3 department, 4 default supplier
     QString user;      // the work-table rows of this user only
@@ -63,6 +65,6 @@ struct ReportTexts {
 };
 
 QString groupColumn(int grouping);  // "M_BRAND" .. "M_SUPPLIER"
-ReportTexts reportTexts(const ReportInput &input);
+ReportTexts reportTexts(const WholeSalesChoices &choices);
 
 }  // namespace sales::wholesales

@@ -25,8 +25,10 @@
 namespace sales::wholesales {
 
 using namespace framework::analysis;
-using framework::filter::Extraction;
+using framework::filter::ExtractChoices;
+using framework::filter::ExtractionOf;
 using framework::filter::FilterTexts;
+using framework::filter::ReportInputs;
 
 namespace {
 
@@ -50,38 +52,66 @@ CodeRange rangeOf(const framework::TLookupComboDg *from, const framework::TLooku
     return {from->text(), to->text()};
 }
 
+QDialog *wholeSalesReport(TdmWholeSalesPLU &m, const WholeSalesChoices &c, const ReportInputs &in)
+{
+    data::Dataset *d = c.summary ? m.QueryTmpWQPRS : m.QueryTmpWQPRD;
+    // Without a range the statement is the Extract's, whose rows are open already.
+    if (!d->isOpen() || d->sqlText() != in.reportSql) {
+        d->close();
+        d->setSql(in.reportSql);
+        d->open();
+    }
+
+    AnalysisReportRow row;
+    row.shortName = c.summary ? QStringLiteral("WholeSalesPLUS") : QStringLiteral("WholeSalesPLUD");
+    row.reportShortName = QStringLiteral("DeliveryPLUB");
+    row.docName = c.summary ? QStringLiteral("Wholesales Analysis Summary")
+                            : QStringLiteral("Wholesales Analysis Summary by Sku");
+    row.templateBase = c.summary ? QStringLiteral("Wholesales Analysis Summary Report")
+                                 : QStringLiteral("Wholesales Analysis Summary Report-PLU");
+    row.folder = framework::TemplateFolder::Journal;
+    AnalysisReportData data;
+    data.dataset = d;
+    for (const char *amount : {"M_CC_AMT", "M_CA_AMT", "M_CN_AMT", "M_DN_AMT", "M_PRICETOTAL"})
+        data.pictures.insert(QLatin1String(amount), framework::Picture::Amt);
+    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.captions.dateRange; }},
+                         {QStringLiteral("ppMemoGroupCalc"), [in] { return in.captions.group; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.cashCode; }},
+                         {QStringLiteral("ppMemoSort2Calc"), [] { return QString(); }}};
+    data.criteria = [in] { return in.criteria; };
+    return createAnalysisReport(row, data);
+}
+
 }  // namespace
 
-TdlgWholeSalesPLUFilter::TdlgWholeSalesPLUFilter(QWidget *parent)
-    : TdlgARSalesFilter(wholeSalesConfig(), parent), m_lists(std::make_unique<session::DataModule>(this))
+TdmWholeSalesPLU::TdmWholeSalesPLU(const ArConnections &n) : TdmARSalesFilter(n), m_lists(this)
 {
-    const ArConnections &n = config().connections;
     const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
-    QueryClass = m_lists->codeList("QueryClass", n.app, codes, "Mas_Class");
-    QueryType = m_lists->codeList("QueryType", n.app, codes, "Mas_Type");
-    QueryTerms = m_lists->codeList("QueryTerms", n.app, codes, "Mas_Terms");
-    QueryTmpWQP = m_lists->dataset("QueryTmpWQP", n.stk);
-    QueryTmpWQPRS = m_lists->dataset("QueryTmpWQPRS", n.stk);
-    QueryTmpWQPRD = m_lists->dataset("QueryTmpWQPRD", n.stk);
+    QueryClass = m_lists.codeList("QueryClass", n.app, codes, "Mas_Class");
+    QueryType = m_lists.codeList("QueryType", n.app, codes, "Mas_Type");
+    QueryTerms = m_lists.codeList("QueryTerms", n.app, codes, "Mas_Terms");
+    QueryTmpWQP = m_lists.dataset("QueryTmpWQP", n.stk);
+    QueryTmpWQPRS = m_lists.dataset("QueryTmpWQPRS", n.stk);
+    QueryTmpWQPRD = m_lists.dataset("QueryTmpWQPRD", n.stk);
     for (data::Dataset *d : {QueryTmpWQPRS, QueryTmpWQPRD}) {
         d->addCalculatedField(QStringLiteral("M_GROUPBY_NAME"), QMetaType::QString, 40);
         d->setOnCalcFields([this](data::Dataset &row) {
             row.fieldByName(QStringLiteral("M_GROUPBY_NAME"))
-                .setValue(dm().groupName(row.fieldByName(QStringLiteral("M_GROUPBY")).asString()));
+                .setValue(groupName(row.fieldByName(QStringLiteral("M_GROUPBY")).asString()));
         });
     }
     for (data::Dataset *list : {QueryClass, QueryType, QueryTerms})
         list->open();
-    buildWholeSalesChoices();
 }
 
-TdlgWholeSalesPLUFilter::~TdlgWholeSalesPLUFilter() = default;
+TdmWholeSalesPLU::~TdmWholeSalesPLU() = default;
 
-void TdlgWholeSalesPLUFilter::done(int result)
+TdlgWholeSalesPLUFilter::TdlgWholeSalesPLUFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmWholeSalesPLU>(wholeSalesConfig().connections), wholeSalesReport,
+                   arShape<wholeSalesConfig>, parent)
 {
-    // Our datasets go before the connections the base frees.
-    m_lists->release();
-    TdlgARSalesFilter::done(result);
+    buildWholeSalesChoices();
 }
 
 void TdlgWholeSalesPLUFilter::buildWholeSalesChoices()
@@ -108,8 +138,10 @@ void TdlgWholeSalesPLUFilter::buildWholeSalesChoices()
         grid->addWidget(new QLabel(QStringLiteral("To"), customers), row, 2);
         grid->addWidget(toCombo, row, 3);
     };
-    pair(1, QStringLiteral("Class"), QueryClass, "LookupCboClass1", "LookupCboClass2", LookupCboClass1, LookupCboClass2);
-    pair(2, QStringLiteral("Type"), QueryType, "LookupCboType1", "LookupCboType2", LookupCboType1, LookupCboType2);
+    TdmWholeSalesPLU &m = module();
+    pair(1, QStringLiteral("Class"), m.QueryClass, "LookupCboClass1", "LookupCboClass2", LookupCboClass1,
+         LookupCboClass2);
+    pair(2, QStringLiteral("Type"), m.QueryType, "LookupCboType1", "LookupCboType2", LookupCboType1, LookupCboType2);
     layout->insertWidget(at++, customers);
     connect(CbCustomerFilter, &QCheckBox::clicked, this,
             [this] { platform::runHandler([this] { CbCustomerFilterClick(); }); });
@@ -119,7 +151,7 @@ void TdlgWholeSalesPLUFilter::buildWholeSalesChoices()
     terms->setObjectName(QStringLiteral("GroupBoxTerms"));
     auto *row = new QHBoxLayout(terms);
     row->addWidget(new QLabel(QStringLiteral("Cash Code"), terms));
-    wwDBLookupCboTerms = codeLookupCombo(terms, QStringLiteral("wwDBLookupCboTerms"), QueryTerms);
+    wwDBLookupCboTerms = codeLookupCombo(terms, QStringLiteral("wwDBLookupCboTerms"), m.QueryTerms);
     row->addWidget(wwDBLookupCboTerms);
     layout->insertWidget(at, terms);
 }
@@ -131,80 +163,47 @@ void TdlgWholeSalesPLUFilter::CbCustomerFilterClick()
         w->setEnabled(on);
 }
 
-ReportInput TdlgWholeSalesPLUFilter::reportInput(bool withRanges) const
-{
-    ReportInput in;
-    in.summary = summary();
-    in.grouping = groupingIndex();
-    in.user = session::currentUser().UserCode;
-    in.restrictionTerm = restrictionSqlTerm(QStringLiteral("Mas.M_SUPPLIER"));
-    if (!withRanges)
-        return in;
-    in.customerFilter = CbCustomerFilter->isChecked();
-    in.customerClass = rangeOf(LookupCboClass1, LookupCboClass2);
-    in.customerType = rangeOf(LookupCboType1, LookupCboType2);
-    in.filter = cbFilter->isChecked();
-    in.skuCode = cbPluOnly->isChecked();
-    const QList<framework::filter::RangeValue> v = ranges()->values();
-    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
-    in.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
-                 range(SupplierRange)};
-    return in;
-}
-
 FilterTexts TdlgWholeSalesPLUFilter::filterTexts() const
 {
-    const ReportTexts t = reportTexts(reportInput(true));
-    return FilterTexts{QString(), t.criteria, t.errors};
+    WholeSalesChoices c = extractedChoices();
+    c.filter = cbFilter->isChecked();
+    c.skuCode = cbPluOnly->isChecked();
+    const QList<framework::filter::RangeValue> v = ranges()->values();
+    auto range = [&v](int i) { return CodeRange{v.value(i).from.toString(), v.value(i).to.toString()}; };
+    c.ranges = {range(PluRange), range(BrandRange), range(CategoryRange), range(GroupRange), range(DepartmentRange),
+                range(SupplierRange)};
+    const ReportTexts t = reportTexts(c);
+    return {QString(), t.criteria, t.errors, t.sql};
 }
 
-Extraction TdlgWholeSalesPLUFilter::extractAr(const ArChoices &c)
+ExtractionOf<WholeSalesChoices> TdlgWholeSalesPLUFilter::extractChoices(const ExtractChoices &base)
 {
-    data::Connection *stock = data::Connection::find(config().connections.stk);
+    const ArChoices ar = extractionChoices(base);
+    WholeSalesChoices c;
+    c.summary = ar.summary;
+    c.grouping = ar.grouping;
+    c.user = session::currentUser().UserCode;
+    c.restrictionTerm = restrictionSqlTerm(QStringLiteral("Mas.M_SUPPLIER"));
+    c.customerFilter = CbCustomerFilter->isChecked();
+    c.customerClass = rangeOf(LookupCboClass1, LookupCboClass2);
+    c.customerType = rangeOf(LookupCboType1, LookupCboType2);
+
+    TdmWholeSalesPLU &m = module();
+    data::Connection *stock = data::Connection::find(m.names.stk);
     checkWorkTable(*stock);
-    QueryTmpWQP->close();
-    QueryTmpWQP->setSql(extractSql(c.from, c.to, c.store));
-    QueryTmpWQP->open();
-    const Lookups lookups{customersOf(*dm().QueryCustomer), itemsOf(*dm().QueryStock, linksOf(*QueryTmpWQP)),
+    m.QueryTmpWQP->close();
+    m.QueryTmpWQP->setSql(extractSql(ar.from, ar.to, ar.store));
+    m.QueryTmpWQP->open();
+    const Lookups lookups{customersOf(*m.QueryCustomer), itemsOf(*m.QueryStock, linksOf(*m.QueryTmpWQP)),
                           wwDBLookupCboTerms->text()};
-    refillWorkTable(*stock, session::currentUser().UserCode, *QueryTmpWQP, lookups);
-    QueryTmpWQP->close();
-    return {summary() ? QueryTmpWQPRS : QueryTmpWQPRD, reportTexts(reportInput(false)).sql,
-            {{QStringLiteral("CashCode"), QStringLiteral("Cash Code : ") + wwDBLookupCboTerms->text()}}};
-}
-
-QDialog *TdlgWholeSalesPLUFilter::createReport()
-{
-    const bool isSummary = summary();
-    data::Dataset *d = isSummary ? QueryTmpWQPRS : QueryTmpWQPRD;
-    // Without a range the statement is the Extract's, whose rows are open already.
-    const QString sql = reportTexts(reportInput(true)).sql;
-    if (!d->isOpen() || d->sqlText() != sql) {
-        d->close();
-        d->setSql(sql);
-        d->open();
-    }
-
-    AnalysisReportRow row;
-    row.shortName = isSummary ? QStringLiteral("WholeSalesPLUS") : QStringLiteral("WholeSalesPLUD");
-    row.reportShortName = QStringLiteral("DeliveryPLUB");
-    row.docName = isSummary ? QStringLiteral("Wholesales Analysis Summary")
-                            : QStringLiteral("Wholesales Analysis Summary by Sku");
-    row.templateBase = isSummary ? QStringLiteral("Wholesales Analysis Summary Report")
-                                 : QStringLiteral("Wholesales Analysis Summary Report-PLU");
-    row.folder = framework::TemplateFolder::Journal;
-    AnalysisReportData data;
-    data.dataset = d;
-    for (const char *amount : {"M_CC_AMT", "M_CA_AMT", "M_CN_AMT", "M_DN_AMT", "M_PRICETOTAL"})
-        data.pictures.insert(QLatin1String(amount), framework::Picture::Amt);
-    const framework::filter::ReportInputs in = inputs();
-    data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("DateRange")); }},
-                         {QStringLiteral("ppMemoGroupCalc"), [in] { return in.caption(QStringLiteral("Group")); }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("CashCode")); }},
-                         {QStringLiteral("ppMemoSort2Calc"), [] { return QString(); }}};
-    data.criteria = [in] { return in.criteria; };
-    return createAnalysisReport(row, data);
+    refillWorkTable(*stock, c.user, *m.QueryTmpWQP, lookups);
+    m.QueryTmpWQP->close();
+    // The user's rows alone: the customer filter and the ranges narrow them at OK.
+    WholeSalesChoices rows = c;
+    rows.customerFilter = false;
+    return {withArCaptions(ar, {c.summary ? m.QueryTmpWQPRS : m.QueryTmpWQPRD, reportTexts(rows).sql,
+                                {.cashCode = QStringLiteral("Cash Code : ") + wwDBLookupCboTerms->text()}}),
+            c};
 }
 
 }  // namespace sales::wholesales

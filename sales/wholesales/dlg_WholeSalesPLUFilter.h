@@ -9,26 +9,16 @@
 #include "sales/dlg_ARSalesFilter.h"
 #include "sales/wholesales/WholeSalesSql.h"
 
-namespace session {
-class DataModule;
-}
-
 namespace sales::wholesales {
 
 inline constexpr const char *WholeSalesTitle = "Whole Sales Analysis By SKU";
 
-class TdlgWholeSalesPLUFilter : public TdlgARSalesFilter {
-    Q_OBJECT
+// The AR module with the customer class, type and terms lists and the
+// queries over the work table.
+class TdmWholeSalesPLU : public TdmARSalesFilter {
 public:
-    explicit TdlgWholeSalesPLUFilter(QWidget *parent = nullptr);
-    ~TdlgWholeSalesPLUFilter() override;
-
-    QCheckBox *CbCustomerFilter = nullptr;  // "Customer Filter"
-    framework::TLookupComboDg *LookupCboClass1 = nullptr;
-    framework::TLookupComboDg *LookupCboClass2 = nullptr;
-    framework::TLookupComboDg *LookupCboType1 = nullptr;
-    framework::TLookupComboDg *LookupCboType2 = nullptr;
-    framework::TLookupComboDg *wwDBLookupCboTerms = nullptr;  // "Cash Code"
+    explicit TdmWholeSalesPLU(const ArConnections &names);
+    ~TdmWholeSalesPLU() override;
 
     data::Dataset *QueryClass = nullptr;
     data::Dataset *QueryType = nullptr;
@@ -37,22 +27,35 @@ public:
     data::Dataset *QueryTmpWQPRS = nullptr;  // summary over the work table
     data::Dataset *QueryTmpWQPRD = nullptr;  // detail over the work table
 
+private:
+    session::DataModule m_lists;  // freed before the connections of the AR module
+};
+
+class TdlgWholeSalesPLUFilter
+    : public framework::filter::FamilyFilter<TdmWholeSalesPLU, WholeSalesChoices, TdlgARSalesFilter> {
+    Q_OBJECT
+public:
+    explicit TdlgWholeSalesPLUFilter(QWidget *parent = nullptr);
+
+    QCheckBox *CbCustomerFilter = nullptr;  // "Customer Filter"
+    framework::TLookupComboDg *LookupCboClass1 = nullptr;
+    framework::TLookupComboDg *LookupCboClass2 = nullptr;
+    framework::TLookupComboDg *LookupCboType1 = nullptr;
+    framework::TLookupComboDg *LookupCboType2 = nullptr;
+    framework::TLookupComboDg *wwDBLookupCboTerms = nullptr;  // "Cash Code"
+
     void CbCustomerFilterClick();
-    // The report query's input from the controls; `withRanges` false: the user's rows only.
-    ReportInput reportInput(bool withRanges) const;
 
 protected:
     // Refills the work table; the caption "CashCode" ("Cash Code : " + the code as typed).
-    framework::filter::Extraction extractAr(const ArChoices &choices) override;
-    // The criteria and range errors; the ranges go into the report's SQL, not a client filter.
+    framework::filter::ExtractionOf<WholeSalesChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
+    // The criteria, range errors and the report's statement: the ranges go
+    // into the statement, not a client filter.
     framework::filter::FilterTexts filterTexts() const override;
-    QDialog *createReport() override;
-    void done(int result) override;
 
 private:
     void buildWholeSalesChoices();
-
-    std::unique_ptr<session::DataModule> m_lists;
 };
 
 }  // namespace sales::wholesales

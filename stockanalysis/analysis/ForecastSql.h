@@ -25,6 +25,7 @@ struct ForecastChoices {
     bool skuCode = false;
     framework::analysis::AnalysisRanges ranges;
     QString restriction;  // a term on the item master "M" keeping a restricted user inside the restriction
+    double multiple = 1;  // "Multiple Key Value": the suggestions cover the sales this many times
 };
 
 QString forecastGroupColumn(ForecastGroup group);       // "M.M_Brand" ...

@@ -19,6 +19,15 @@ enum class SalesStkPeriod { MonthToDate, LastMonth, LastYear };
 // The "SubGroup" combo.
 enum class SalesStkGroup { Brand, Category, Department, Group, DefaultSupplier };
 
+// What a sales versus stock extraction was built from.
+struct SalesStkChoices {
+    SalesStkPeriod period = SalesStkPeriod::MonthToDate;
+    SalesStkGroup group = SalesStkGroup::Brand;
+    bool byStore = false;  // "Group by Store"
+    framework::filter::StoreChoice store;
+    QString restriction;  // a term on the item master "Mas"
+};
+
 QString salesStkGroupColumn(SalesStkGroup group);  // "M_BRAND" ...
 QString salesStkPeriodTable(SalesStkPeriod period);
 // The dates the period covers on `today`, printed beside its name:

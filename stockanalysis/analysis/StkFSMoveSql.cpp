@@ -97,6 +97,19 @@ QString fsMeasureColumn(FsMeasure measure, bool byAmount)
     return QLatin1String(columns[qBound(0, int(measure), 3)]) + (byAmount ? QStringLiteral("Amt") : QString());
 }
 
+QString fsMeasureText(FsMeasure measure)
+{
+    static const char *const texts[] = {"Total Sales", "Delivery Out", "Direct Sales", "Package Sales"};
+    return QLatin1String(texts[qBound(0, int(measure), 3)]);
+}
+
+QString fsMoveByText(bool byAmount) { return byAmount ? QStringLiteral("By Amount") : QStringLiteral("By Quantity"); }
+
+QString fsSelectValueCaption(const FsMoveChoices &c)
+{
+    return fsMoveByText(c.byAmount) + (c.slow ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + c.compareText;
+}
+
 QString fsMoveClientFilter(const FsMoveChoices &c)
 {
     QStringList terms;

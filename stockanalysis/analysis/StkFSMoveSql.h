@@ -33,6 +33,7 @@ struct FsMoveChoices {
     bool byAmount = false;  // "By Amount": the amount twin of the measure
     FsMeasure measure = FsMeasure::TotalSales;
     double compareAmount = 0;
+    QString compareText = {};  // the compare amount as typed, as the report prints it
     bool lsRange = false;  // "Ls Date": last sale between lsFrom and lsTo, both days included
     QDate lsFrom, lsTo;
     bool lsUpTo = false;  // "Ls Date<=": never sold, or last sale on or before lsUpToDate
@@ -44,12 +45,27 @@ struct FsMoveChoices {
     FsBalance balance = FsBalance::All;
 };
 
+// What a report is made from: the choices its extraction was built from and
+// the conditions OK applied to the extracted rows.
+struct FsReportChoices {
+    SalesStkPeriod period = SalesStkPeriod::MonthToDate;
+    SalesStkGroup group = SalesStkGroup::Brand;
+    bool readStkOnly = true;
+    framework::filter::StoreChoice store;
+    QString restriction;
+    FsMoveChoices conditions;
+};
+
 // The compare amount as a number; empty message when it is one, otherwise
 // the text OK shows before anything runs.
 QString fsCompareAmountError(const QString &text);
 double fsCompareAmount(const QString &text);  // 0 for a text that is not a number
 
 QString fsMeasureColumn(FsMeasure measure, bool byAmount);  // "TotalDeliSalePkgSale" ...
+QString fsMeasureText(FsMeasure measure);  // "Total Sales", "Delivery Out" ...
+QString fsMoveByText(bool byAmount);       // "By Quantity", "By Amount"
+// The report's "SELECT VALUE :": "By Quantity >= 10".
+QString fsSelectValueCaption(const FsMoveChoices &choices);
 // The chosen terms joined with " and ", the threshold term last.
 QString fsMoveClientFilter(const FsMoveChoices &choices);
 

@@ -33,20 +33,13 @@ const QString stkDb = QStringLiteral("CoSalesStock");
 
 const char *const Figures[] = {"ProfitPct", "ProfitMargin", "TurnOverUnitCost", "TurnOverAvgCost"};
 
-TdmSalesStk &moduleOf(QObject &m) { return static_cast<TdmSalesStk &>(m); }
-
-AnalysisFilterDefinition salesDefinition()
+AnalysisFilterDefinition salesDefinition(TdmSalesStk &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgSalesStkFilter");
     d.caption = QStringLiteral("Sales versus Stock Report Filter Criteria");
-    d.createModule = [] { return std::make_unique<TdmSalesStk>(); };
-    d.lists = [](QObject &o) {
-        TdmSalesStk &m = moduleOf(o);
-        return AnalysisLists{m.wwTableStore, m.wwTableRegion,     m.qryStore,        m.wwTableBrand,
-                             m.wwTableCategory, m.wwTableGroup, m.wwTableDepartment, m.wwTableSupplier,
-                             m.qqryStock,    appDb};
-    };
+    d.lists = {m.wwTableStore, m.wwTableRegion,     m.qryStore,        m.wwTableBrand, m.wwTableCategory,
+               m.wwTableGroup, m.wwTableDepartment, m.wwTableSupplier, m.qqryStock,    appDb};
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
     return d;
@@ -98,7 +91,8 @@ void TdmSalesStk::calcFields(data::Dataset &row) const
         row.fieldByName(QLatin1String(Figures[i])).setValue(values[i]);
 }
 
-TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent) : TdlgAnalysisFilter(salesDefinition(), QString(), parent)
+TdlgSalesStkFilter::TdlgSalesStkFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmSalesStk>(), createSalesStkReport, salesDefinition, QString(), parent)
 {
     auto *b = new QGroupBox(QStringLiteral("Period"), choicesBox());
     b->setObjectName(QStringLiteral("GroupBoxPeriod"));
@@ -129,36 +123,34 @@ FilterTexts TdlgSalesStkFilter::filterTexts() const
 
 QString TdlgSalesStkFilter::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
 
-QDialog *TdlgSalesStkFilter::createReport() { return createSalesStkReport(*this); }
-
-TdmSalesStk &TdlgSalesStkFilter::dm() const { return moduleOf(module()); }
-SalesStkPeriod TdlgSalesStkFilter::period() const { return SalesStkPeriod(qBound(0, periodChoice->currentIndex(), 2)); }
-SalesStkGroup TdlgSalesStkFilter::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
-
-Extraction TdlgSalesStkFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<SalesStkChoices> TdlgSalesStkFilter::extractChoices(const ExtractChoices &choices)
 {
-    TdmSalesStk &m = dm();
+    TdmSalesStk &m = module();
     m.wwQuerySales->close();
     m.wwQuerySales->setFiltered(false);
     m.wwQuerySales->setFilter(QString());
-    m.groupList = m.listOf(subGroup());
-    return {m.wwQuerySales,
-            salesStkSql(period(), subGroup(), groupByStore->isChecked(), choices.store,
-                        itemRestrictionTerm(QStringLiteral("Mas."), QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\""))),
-            {{QStringLiteral("Period"), periodChoice->currentText()},
-             {QStringLiteral("PeriodDates"), salesStkPeriodDates(period(), platform::today())},
-             {QStringLiteral("SubGroup"), groupBy->currentText()}}};
+    SalesStkChoices c;
+    c.period = SalesStkPeriod(qBound(0, periodChoice->currentIndex(), 2));
+    c.group = SalesStkGroup(qBound(0, groupingIndex(), 4));
+    c.byStore = groupByStore->isChecked();
+    c.store = choices.store;
+    c.restriction = itemRestrictionTerm(QStringLiteral("Mas."), QStringLiteral("\":CoSalesData:MAS_STOCK_SUPP\""));
+    m.groupList = m.listOf(c.group);
+    const ReportCaptions captions{.period = periodChoice->currentText(),
+                                  .periodDates = salesStkPeriodDates(c.period, platform::today()),
+                                  .subGroup = groupBy->currentText()};
+    return {{m.wwQuerySales, salesStkSql(c.period, c.group, c.byStore, c.store, c.restriction), captions}, c};
 }
 
 // --- report dialog -----------------------------------------------------------
 
-QDialog *createSalesStkReport(TdlgSalesStkFilter &f)
+QDialog *createSalesStkReport(TdmSalesStk &module, const SalesStkChoices &, const ReportInputs &in)
 {
     AnalysisReportRow dialog;
     dialog.shortName = QStringLiteral("StkAlertC");
     dialog.docName = QStringLiteral("Sales versus stock Report");
     AnalysisReportData data;
-    data::Dataset *rows = f.dm().wwQuerySales;
+    data::Dataset *rows = module.wwQuerySales;
     data.dataset = rows;
     // The turnover and margin of each group and of the report, from the sums of
     // the rows OK has just filtered; 0 for a zero denominator.
@@ -188,12 +180,11 @@ QDialog *createSalesStkReport(TdlgSalesStkFilter &f)
             return text(turnOver ? salesStkPercent(s.amt, s.unitCost) : salesStkPercent(s.profit, s.amt));
         };
     };
-    const ReportInputs in = f.inputs();
     data.calcHandlers = {
         {QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-        {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("Period")); }},
-        {QStringLiteral("ppVPeriodDatesCalc"), [in] { return in.caption(QStringLiteral("PeriodDates")); }},
-        {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("SubGroup")); }},
+        {QStringLiteral("ppVariable1Calc"), [in] { return in.captions.period; }},
+        {QStringLiteral("ppVPeriodDatesCalc"), [in] { return in.captions.periodDates; }},
+        {QStringLiteral("ppVariable2Calc"), [in] { return in.captions.subGroup; }},
         {QStringLiteral("ppTurnOverCalc"), groupFigure(true)},
         {QStringLiteral("ppProfitMarginCalc"), groupFigure(false)},
         {QStringLiteral("ppVariable3Calc"), [text, all] { return text(salesStkPercent(all.amt, all.unitCost)); }},

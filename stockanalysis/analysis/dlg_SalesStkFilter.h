@@ -7,6 +7,7 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/analysis/SalesStkSql.h"
 
 class QCheckBox;
@@ -40,14 +41,11 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgSalesStkFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgSalesStkFilter
+    : public framework::filter::FamilyFilter<TdmSalesStk, SalesStkChoices, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgSalesStkFilter(QWidget *parent = nullptr);
-
-    TdmSalesStk &dm() const;
-    SalesStkPeriod period() const;
-    SalesStkGroup subGroup() const;
 
     QComboBox *periodChoice = nullptr;  // Period (wwDBComboBox1)
     QCheckBox *groupByStore = nullptr;  // Group by Store (CheckBox2)
@@ -55,14 +53,16 @@ public:
 protected:
     // The grouped statement, with the captions "Period", "PeriodDates" (the
     // dates the period covers) and "SubGroup".
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<SalesStkChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     // The supplier range is the item's default supplier's.
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 };
 
-QDialog *createSalesStkReport(TdlgSalesStkFilter &filter);
+// The report dialog over the module's extracted rows; no owner.
+QDialog *createSalesStkReport(TdmSalesStk &module, const SalesStkChoices &choices,
+                              const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis::analysis

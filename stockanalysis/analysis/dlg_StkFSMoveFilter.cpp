@@ -37,8 +37,6 @@ const QString sysDb = QStringLiteral("CoStkFSMoveFilterSys");
 const QString appDb = QStringLiteral("CoStkFSMoveFilterApp");
 const QString stkDb = QStringLiteral("CoStkFSMoveFilterStk");
 
-TdmStkFSMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkFSMoveFilter &>(m); }
-
 QComboBox *combo(QWidget *parent, const char *name, const QStringList &items)
 {
     auto *c = new QComboBox(parent);
@@ -61,17 +59,13 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
     return c;
 }
 
-AnalysisFilterDefinition moveDefinition()
+AnalysisFilterDefinition moveDefinition(TdmStkFSMoveFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkFSMoveFilterN");
     d.caption = QStringLiteral("Stock Fast & Slow Moving Filter criteria");
-    d.createModule = [] { return std::make_unique<TdmStkFSMoveFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkFSMoveFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore,  m.tblRegion,     m.qryStore,    m.tblBrand, m.tblCategory,
-                             m.tblGroup,  m.tblDepartment, m.tblSupplier, nullptr,    QString()};
-    };
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand, m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, nullptr,    QString()};
     d.groupings = {QStringLiteral("Brand"), QStringLiteral("Category"), QStringLiteral("Department"),
                    QStringLiteral("Group"), QStringLiteral("Default Supplier")};
     return d;
@@ -98,7 +92,8 @@ TdmStkFSMoveFilter::TdmStkFSMoveFilter(QObject *parent) : QObject(parent), m_mod
         list->open();
 }
 
-TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+TdlgStkFSMoveFilterN::TdlgStkFSMoveFilterN(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmStkFSMoveFilter>(), createStkFSMoveReport, moveDefinition, QString(), parent)
 {
     auto *b = new QGroupBox(QStringLiteral("Period"), choicesBox());
     b->setObjectName(QStringLiteral("GroupBoxPeriod"));
@@ -156,9 +151,9 @@ FilterTexts TdlgStkFSMoveFilterN::filterTexts() const
     return t;
 }
 
-QString TdlgStkFSMoveFilterN::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
+void TdlgStkFSMoveFilterN::completeChoices(FsReportChoices &choices) const { choices.conditions = moveChoices(); }
 
-QDialog *TdlgStkFSMoveFilterN::createReport() { return createStkFSMoveReport(*this); }
+QString TdlgStkFSMoveFilterN::openErrorText(const QString &error, const QString &sql) const { return error + u'\r' + sql; }
 
 // The report choices and the conditions, usable once extracted (like OK).
 void TdlgStkFSMoveFilterN::addReportChoices()
@@ -168,10 +163,10 @@ void TdlgStkFSMoveFilterN::addReportChoices()
     auto *grid = new QGridLayout(m_reportBox);
     wwDBComboBox6 = combo(m_reportBox, "wwDBComboBox6",
                           {QStringLiteral("Stock Fast Moving Report"), QStringLiteral("Stock Slow Moving Report")});
-    wwDBComboBox7 = combo(m_reportBox, "wwDBComboBox7", {QStringLiteral("By Quantity"), QStringLiteral("By Amount")});
+    wwDBComboBox7 = combo(m_reportBox, "wwDBComboBox7", {fsMoveByText(false), fsMoveByText(true)});
     wwDBComboBox8 = combo(m_reportBox, "wwDBComboBox8",
-                          {QStringLiteral("Total Sales"), QStringLiteral("Delivery Out"), QStringLiteral("Direct Sales"),
-                           QStringLiteral("Package Sales")});
+                          {fsMeasureText(FsMeasure::TotalSales), fsMeasureText(FsMeasure::DeliveryOut),
+                           fsMeasureText(FsMeasure::DirectSales), fsMeasureText(FsMeasure::PackageSales)});
     lblOperator = new QLabel(QStringLiteral(">="), m_reportBox);
     lblOperator->setObjectName(QStringLiteral("lblOperator"));
     edtCompareAmt = new QLineEdit(QStringLiteral("0.00"), m_reportBox);
@@ -213,8 +208,10 @@ void TdlgStkFSMoveFilterN::addReportChoices()
     auto *outer = static_cast<QVBoxLayout *>(layout());
     outer->insertWidget(outer->count() - 1, m_reportBox);
 
-    connect(wwDBComboBox6, &QComboBox::currentIndexChanged, this,
-            [this] { platform::runHandler([this] { lblOperator->setText(operatorText()); }); });
+    connect(wwDBComboBox6, &QComboBox::currentIndexChanged, this, [this] {
+        platform::runHandler(
+            [this] { lblOperator->setText(moveChoices().slow ? QStringLiteral("<=") : QStringLiteral(">=")); });
+    });
     // The two last-sale conditions exclude each other.
     connect(cbLsDate, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
@@ -233,14 +230,6 @@ bool TdlgStkFSMoveFilterN::eventFilter(QObject *watched, QEvent *event)
     return TdlgAnalysisFilter::eventFilter(watched, event);
 }
 
-TdmStkFSMoveFilter &TdlgStkFSMoveFilterN::dm() const { return moduleOf(module()); }
-SalesStkPeriod TdlgStkFSMoveFilterN::period() const { return SalesStkPeriod(qBound(0, periodChoice->currentIndex(), 2)); }
-SalesStkGroup TdlgStkFSMoveFilterN::subGroup() const { return SalesStkGroup(qBound(0, groupingIndex(), 4)); }
-QString TdlgStkFSMoveFilterN::operatorText() const
-{
-    return wwDBComboBox6->currentIndex() == 1 ? QStringLiteral("<=") : QStringLiteral(">=");
-}
-
 FsMoveChoices TdlgStkFSMoveFilterN::moveChoices() const
 {
     FsMoveChoices c;
@@ -248,6 +237,7 @@ FsMoveChoices TdlgStkFSMoveFilterN::moveChoices() const
     c.byAmount = wwDBComboBox7->currentIndex() == 1;
     c.measure = FsMeasure(qBound(0, wwDBComboBox8->currentIndex(), 3));
     c.compareAmount = fsCompareAmount(edtCompareAmt->text());
+    c.compareText = edtCompareAmt->text();
     c.lsRange = cbLsDate->isChecked();
     c.lsFrom = dtLsFrom->date();
     c.lsTo = dtLsTo->date();
@@ -266,46 +256,48 @@ FsMoveChoices TdlgStkFSMoveFilterN::moveChoices() const
     return c;
 }
 
-Extraction TdlgStkFSMoveFilterN::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<FsReportChoices> TdlgStkFSMoveFilterN::extractChoices(const ExtractChoices &choices)
 {
-    TdmStkFSMoveFilter &m = dm();
+    TdmStkFSMoveFilter &m = module();
     m.wwQuerySales->close();
     m.wwQuerySales->setFiltered(false);
     m.wwQuerySales->setFilter(QString());
-    const bool stkOnly = cbStkOnly->isChecked();
-    m.wwQuerySales->setDatabaseName(stkOnly ? stkDb : QString());
+    FsReportChoices c;
+    c.period = SalesStkPeriod(qBound(0, periodChoice->currentIndex(), 2));
+    c.group = SalesStkGroup(qBound(0, groupingIndex(), 4));
+    c.readStkOnly = cbStkOnly->isChecked();
+    c.store = choices.store;
+    c.restriction =
+        itemRestrictionTerm(QStringLiteral("App."), QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
+    m.wwQuerySales->setDatabaseName(c.readStkOnly ? stkDb : QString());
     // Grouped by twelve item columns and two dates, nearly every movement row
     // its own group: the server would sort a million rows by those texts.
     m.wwQuerySales->setGroupJoinsInMemory(true);
-    const QString restriction = itemRestrictionTerm(QStringLiteral("App."),
-                                                    QStringLiteral("\":CoStkFSMoveFilterApp:MAS_STOCK_SUPP\""));
-    return {m.wwQuerySales, fsMoveSql(period(), subGroup(), stkOnly, choices.store, restriction),
-            {{QStringLiteral("Period"), periodChoice->currentText()}}};
+    return {{m.wwQuerySales, fsMoveSql(c.period, c.group, c.readStkOnly, c.store, c.restriction),
+             {.period = periodChoice->currentText()}},
+            c};
 }
 
 // --- report dialog -----------------------------------------------------------
 
-QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &f)
+QDialog *createStkFSMoveReport(TdmStkFSMoveFilter &module, const FsReportChoices &choices, const ReportInputs &inputs)
 {
-    const SalesStkGroup group = f.subGroup();
+    const SalesStkGroup group = choices.group;
     const QString document = fsMoveDocument(group);
     const AnalysisReportRow row{QStringLiteral("StkFSMoveR"), document, fsMoveTemplate(group),
                                 framework::TemplateFolder::Analysis, QStringLiteral("StkFSMoveD"), QString()};
     AnalysisReportData data;
-    data.dataset = f.dm().wwQuerySales;
-    // The filter waits while its report dialog is open, so the captions are
-    // read once here, and the report asks each once per pass.
+    data.dataset = module.wwQuerySales;
+    // The captions are fixed: the report asks each once per pass.
     const auto fixed = [](const char *name, const QString &text) {
         return framework::TextBinding{QLatin1String(name), [text] { return text; }, true};
     };
-    data.calcHandlers = {
-        fixed("ppVStoreFromCalc", f.inputs().stores.caption),
-        fixed("ppVPeriodCalc", f.inputs().caption(QStringLiteral("Period"))),
-        fixed("ppVariable2Calc", QStringLiteral("SKU")),
-        fixed("ppVariable1Calc",
-              f.wwDBComboBox7->currentText() + u' ' + f.operatorText() + u' ' + f.edtCompareAmt->text()),
-        fixed("ppVariable8Calc", f.wwDBComboBox8->currentText()),
-        fixed("ppVariable10Calc", QString())};
+    data.calcHandlers = {fixed("ppVStoreFromCalc", inputs.stores.caption),
+                         fixed("ppVPeriodCalc", inputs.captions.period),
+                         fixed("ppVariable2Calc", QStringLiteral("SKU")),
+                         fixed("ppVariable1Calc", fsSelectValueCaption(choices.conditions)),
+                         fixed("ppVariable8Calc", fsMeasureText(choices.conditions.measure)),
+                         fixed("ppVariable10Calc", QString())};
     data.criteria = [] { return QString(); };
     // The title is the document's, whichever layout prints.
     data.customise = [document](report::Report &r) {

@@ -9,6 +9,7 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/analysis/StkFSMoveSql.h"
 
 class QCheckBox;
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 
 namespace stockanalysis::analysis {
-
 
 // Connections CoStkFSMoveFilterSys, CoStkFSMoveFilterApp and
 // CoStkFSMoveFilterStk; the code lists and the report rows (wwQuerySales)
@@ -43,18 +43,14 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgStkFSMoveFilterN : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkFSMoveFilterN : public framework::filter::FamilyFilter<TdmStkFSMoveFilter, FsReportChoices,
+                                                                    framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkFSMoveFilterN(QWidget *parent = nullptr);
-
-    TdmStkFSMoveFilter &dm() const;
-    SalesStkPeriod period() const;
-    SalesStkGroup subGroup() const;
     // The report choices and conditions as they stand (the compare amount
     // read as a number; fsCompareAmountError says whether it is one).
     FsMoveChoices moveChoices() const;
-    QString operatorText() const;  // ">=" fast, "<=" slow
 
     // --- controls --------------------------------------------------------
     QComboBox *periodChoice = nullptr;  // Period (wwDBComboBox1)
@@ -77,13 +73,15 @@ public:
 protected:
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The grouped statement, with the caption "Period".
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<FsReportChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // A compare amount that is not a number stops OK before the rows are touched.
     framework::filter::FilterTexts filterTexts() const override;
+    // The conditions OK has just applied, for the report.
+    void completeChoices(FsReportChoices &choices) const override;
     // The four code ranges stay; a restricted user keeps to the level of the restriction.
     void enableRanges() override;
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -92,6 +90,9 @@ private:
     QGroupBox *m_reportBox = nullptr;
 };
 
-QDialog *createStkFSMoveReport(TdlgStkFSMoveFilterN &filter);
+// The report dialog of the extracted grouping, captioned with the conditions
+// OK applied; no owner.
+QDialog *createStkFSMoveReport(TdmStkFSMoveFilter &module, const FsReportChoices &choices,
+                               const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis::analysis

@@ -53,18 +53,15 @@ LevelRangeMap forecastLevels()
 
 }  // namespace
 
-TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
-    : QDialog(parent), m_module(this), m_levels(forecastLevels())
+TdmStockBalFc::TdmStockBalFc(QObject *parent) : QObject(parent), m_module(this)
 {
-    setObjectName(QStringLiteral("dlgStockBalFcFilter"));
-    setWindowTitle(QStringLiteral("Stock Balance Forecast Filter"));
-    data::Dataset *stores = nullptr;
+    setObjectName(QStringLiteral("dmStockBalFc"));
     data::Dataset *regions = nullptr;  // not offered here
-    std::tie(stores, regions, m_groupLists[0], m_groupLists[1], m_groupLists[2], m_groupLists[3], m_groupLists[4]) =
+    std::tie(stores, regions, groupLists[0], groupLists[1], groupLists[2], groupLists[3], groupLists[4]) =
         m_module.analysisCodeLists("Query", sysDb, appDb);
-    data::Dataset *plu = m_module.dataset("QueryPLU", appDb,
-                                          {"Select M_PluCode M_CODE, M_desc, M_Odesc, M_Barcode, M_Color, M_Size",
-                                           "From Mas_Stock Where M_Cs_Col>=0 and M_Cs_Row>=0 Order By M_PluCode"});
+    items = m_module.dataset("QueryPLU", appDb,
+                             {"Select M_PluCode M_CODE, M_desc, M_Odesc, M_Barcode, M_Color, M_Size",
+                              "From Mas_Stock Where M_Cs_Col>=0 and M_Cs_Row>=0 Order By M_PluCode"});
     QuerySales = m_module.dataset("QuerySales", QString());
     QuerySales->addCalculatedField(QStringLiteral("M_groupBy_Text"), QMetaType::QString, 40);
     for (const char *f : {"S_Suggest_Ord", "S_Suggest_Unit_Cost", "S_Suggest_Avg_Cost", "S_Key_Value"})
@@ -73,12 +70,47 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
     m_module.connect("Database1", appDb, "POSAPP");
     m_module.connect("Database2", stkDb, "POSSTK", session::DataModule::ReadOnly, session::DataModule::OnFirstUse);
     m_module.connect("Database3", sysDb, "POSSYS");
-    for (data::Dataset *list : m_groupLists)
+    for (data::Dataset *list : groupLists)
         list->open();
     stores->open();
-    plu->setOpenOnDemand(true);
-    plu->open();
+    items->setOpenOnDemand(true);
+    items->open();
+}
 
+void TdmStockBalFc::openSales(const ForecastChoices &c)
+{
+    m_groupList = groupLists[size_t(qBound(0, int(c.group), 4))];
+    m_multiple = c.multiple;
+    QuerySales->close();
+    QuerySales->setSql(forecastSql(c));
+    try {
+        QuerySales->open();
+    } catch (const data::DatabaseError &) {
+        QuerySales->close();
+        throw;
+    }
+}
+
+void TdmStockBalFc::calcFields(data::Dataset &row) const
+{
+    auto value = [&row](const char *name) { return row.fieldByName(QLatin1String(name)).asFloat(); };
+    const double order = suggestedOrder(value("S_Sales"), m_multiple, value("S_Balance"));
+    row.fieldByName(QStringLiteral("S_Suggest_Ord")).setValue(order);
+    row.fieldByName(QStringLiteral("S_Suggest_Unit_Cost")).setValue(value("M_UnitCost") * order);
+    row.fieldByName(QStringLiteral("S_Suggest_Avg_Cost")).setValue(value("S_AvgCost") * order);
+    row.fieldByName(QStringLiteral("S_Key_Value")).setValue(m_multiple);
+    QString text;
+    const QString code = row.fieldByName(QStringLiteral("M_groupBy")).asString();
+    if (m_groupList && m_groupList->locate(QStringLiteral("M_CODE"), code))
+        text = m_groupList->fieldByName(QStringLiteral("M_DESC")).asString();
+    row.fieldByName(QStringLiteral("M_groupBy_Text")).setValue(text);
+}
+
+TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent) : QDialog(parent), m_levels(forecastLevels())
+{
+    setObjectName(QStringLiteral("dlgStockBalFcFilter"));
+    setWindowTitle(QStringLiteral("Stock Balance Forecast Filter"));
+    TdmStockBalFc &m = m_module;
     auto *layout = new QVBoxLayout(this);
     auto box = [this, layout](const QString &caption) {
         auto *b = new QGroupBox(caption, this);
@@ -104,7 +136,7 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
     Edit1->setText(platform::IniFile(setupIni()).readString(Section, MultipleKey, QStringLiteral("1")));
     user->addWidget(Edit1);
     user->addWidget(new QLabel(QStringLiteral("Suggest Ord = (Sales x Value) - Balance"), this));
-    storeBox = new StoreBox(this, stores, nullptr, standardStoreBox({StoreOption::All, StoreOption::Store}));
+    storeBox = new StoreBox(this, m.stores, nullptr, standardStoreBox({StoreOption::All, StoreOption::Store}));
     storeBox->setTitle(QStringLiteral("Store Option"));
     storeBox->selectDefaultStore(session::appSettings().DefaultStore);
     layout->addWidget(storeBox);
@@ -123,9 +155,9 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
     const char *labels[] = {"Brand", "Category", "Group", "Department", "Supplier"};
     for (int i = 0; i < 5; ++i)
         Panel1->addRange(QLatin1String(labels[i]), RangeKind::Code, QStringLiteral("From%1").arg(i),
-                         QStringLiteral("To%1").arg(i), m_groupLists[i]);
+                         QStringLiteral("To%1").arg(i), m.groupLists[size_t(i)]);
     Panel1->addRange(QStringLiteral("Sku Code"), RangeKind::Code, QStringLiteral("LookupComboDg1"),
-                     QStringLiteral("LookupComboDg2"), plu);
+                     QStringLiteral("LookupComboDg2"), m.items);
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), Panel1);
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     Panel1->layout()->addWidget(cbPluOnly);
@@ -142,14 +174,14 @@ TdlgStockBalFcFilter::TdlgStockBalFcFilter(QWidget *parent)
 
     m_levels.bind({Panel1, ComboBox2, cbPluOnly, nullptr, CheckBox1, {}});
     for (int i = 0; i < 5; ++i)
-        m_levels.defaults().addList(i, [list = m_groupLists[i]] { return list; });
+        m_levels.defaults().addList(i, [list = m.groupLists[size_t(i)]] { return list; });
     cbPluOnlyClick();
     // A restricted user: the grouping of the link, the lists cut to the
     // user's codes, "Filter" ticked and locked. The default-supplier range is
     // not a supplier login's restriction (its items come through the supplied
     // items): it stays closed with all codes, not fixed to the login's code.
     m_levels.applyUserRestriction(
-        {{m_groupLists[0], m_groupLists[1], m_groupLists[2], m_groupLists[3]}, nullptr}, nullptr,
+        {{m.groupLists[0], m.groupLists[1], m.groupLists[2], m.groupLists[3]}, nullptr}, nullptr,
         [this] { CheckBox1Click(); });
 }
 
@@ -192,66 +224,51 @@ ForecastChoices TdlgStockBalFcFilter::choices() const
     return c;
 }
 
-void TdlgStockBalFcFilter::calcFields(data::Dataset &row) const
-{
-    auto value = [&row](const char *name) { return row.fieldByName(QLatin1String(name)).asFloat(); };
-    const double order = suggestedOrder(value("S_Sales"), m_multiple, value("S_Balance"));
-    row.fieldByName(QStringLiteral("S_Suggest_Ord")).setValue(order);
-    row.fieldByName(QStringLiteral("S_Suggest_Unit_Cost")).setValue(value("M_UnitCost") * order);
-    row.fieldByName(QStringLiteral("S_Suggest_Avg_Cost")).setValue(value("S_AvgCost") * order);
-    row.fieldByName(QStringLiteral("S_Key_Value")).setValue(m_multiple);
-    QString text;
-    const QString code = row.fieldByName(QStringLiteral("M_groupBy")).asString();
-    if (m_groupList && m_groupList->locate(QStringLiteral("M_CODE"), code))
-        text = m_groupList->fieldByName(QStringLiteral("M_DESC")).asString();
-    row.fieldByName(QStringLiteral("M_groupBy_Text")).setValue(text);
-}
-
 void TdlgStockBalFcFilter::BitBtn1Click()
 {
+    ForecastChoices c = choices();
     // A multiple that is not a number stops here, before anything is saved or read.
-    if (!parseMultiple(Edit1->text(), &m_multiple)) {
+    if (!parseMultiple(Edit1->text(), &c.multiple)) {
         platform::Messages::error(QStringLiteral("Multiple Key Value \"") + Edit1->text() +
                                   QStringLiteral("\" is not a number !"));
         return;
     }
     session::WriteSetting(setupIni(), Section, MultipleKey, Edit1->text().trimmed());
-    const ForecastChoices c = choices();
-    m_groupList = m_groupLists[int(c.group)];
-    m_inputs.stores = {storeBox->choice(), forecastStoreCaption(c.store)};
-    m_inputs.captions = {{QStringLiteral("GroupBy"), forecastGroupByCaption(c.group)},
-                         {QStringLiteral("Period"), QStringLiteral("Date Range : ") + ComboBox1->currentText()},
-                         {QStringLiteral("Sort"), forecastSortCaption(c.sortByDescription)}};
-    m_inputs.criteria = forecastCriteria(c);
-    QuerySales->close();
-    const QString sql = forecastSql(c);
-    QuerySales->setSql(sql);
+    ReportInputs inputs;
+    inputs.stores = {storeBox->choice(), forecastStoreCaption(c.store)};
+    inputs.captions = {.period = QStringLiteral("Date Range : ") + ComboBox1->currentText(),
+                       .sort = forecastSortCaption(c.sortByDescription),
+                       .groupBy = forecastGroupByCaption(c.group)};
+    inputs.criteria = forecastCriteria(c);
     try {
-        QuerySales->open();
+        m_module.openSales(c);
     } catch (const data::DatabaseError &e) {
-        QuerySales->close();
-        platform::Messages::plain(data::errorWithStatement(e, QStringLiteral("\n\r"), sql));
+        platform::Messages::plain(data::errorWithStatement(e, QStringLiteral("\n\r"), m_module.QuerySales->sqlText()));
         return;
     }
+    std::unique_ptr<QDialog> report(createForecastReport(m_module, c, inputs));
+    platform::Modal::exec(report.get());
+}
+
+QDialog *createForecastReport(TdmStockBalFc &module, const ForecastChoices &, const ReportInputs &in)
+{
     using framework::Picture;
     framework::analysis::AnalysisReportData data;
-    data.dataset = QuerySales;
+    data.dataset = module.QuerySales;
     for (const char *q : {"S_Sales", "S_Balance", "S_Suggest_Ord"})
         data.pictures.insert(QLatin1String(q), Picture::Qty);
     for (const char *v : {"S_Key_Value", "S_Suggest_Unit_Cost"})
         data.pictures.insert(QLatin1String(v), Picture::Cos);
-    const ReportInputs in = m_inputs;
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
-                         {QStringLiteral("ppGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                         {QStringLiteral("ppMemoDateCalc"), [in] { return in.captions.period; }},
+                         {QStringLiteral("ppGroupbyCalc"), [in] { return in.captions.groupBy; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }}};
     data.criteria = [in] { return in.criteria; };
     const framework::analysis::AnalysisReportRow row{QStringLiteral("StockBalFc"),
                                                      QStringLiteral("Stock Balance Forecast Report"),
                                                      QStringLiteral("Stock Balance Forecast"),
                                                      framework::TemplateFolder::Misc, {}, {}};
-    std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
-    platform::Modal::exec(report.get());
+    return framework::analysis::createAnalysisReport(row, data);
 }
 
 }  // namespace stockanalysis::analysis

@@ -13,6 +13,7 @@
 #include "stockanalysis/analysis/ForecastSql.h"
 
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -27,14 +28,39 @@ class StoreBox;
 
 namespace stockanalysis::analysis {
 
+// Connections DbStockFcApp, DbStockFcStk (opened on first use) and
+// DbStockFcSys; the code lists and the report rows (QuerySales) with their
+// suggested orders.
+class TdmStockBalFc : public QObject {
+    Q_OBJECT
+public:
+    explicit TdmStockBalFc(QObject *parent = nullptr);
+
+    data::Dataset *stores = nullptr;
+    // Brand, category, group, department and supplier, in "Report Group" order.
+    std::array<data::Dataset *, 5> groupLists = {};
+    data::Dataset *items = nullptr;  // QueryPLU: the Sku range's list
+    data::Dataset *QuerySales = nullptr;
+
+    // Opens QuerySales on the rows of `choices`, each suggesting an order at
+    // their multiple and named by the group list of their grouping; a
+    // database error propagates with the query closed.
+    void openSales(const ForecastChoices &choices);
+
+private:
+    void calcFields(data::Dataset &row) const;
+
+    session::DataModule m_module;
+    data::Dataset *m_groupList = nullptr;
+    double m_multiple = 1;
+};
+
 class TdlgStockBalFcFilter : public QDialog {
     Q_OBJECT
 public:
     explicit TdlgStockBalFcFilter(QWidget *parent = nullptr);
 
-    // What the last OK handed its report: the store and its caption, the
-    // captions "GroupBy", "Period" and "Sort", and the criteria.
-    const framework::filter::ReportInputs &inputs() const { return m_inputs; }
+    TdmStockBalFc &module() { return m_module; }
 
     QComboBox *ComboBox1 = nullptr;  // Select Period
     QRadioButton *rbSortCode = nullptr;
@@ -48,23 +74,21 @@ public:
     QPushButton *BitBtn1 = nullptr;  // OK
     QPushButton *BitBtn2 = nullptr;  // Close
 
-    data::Dataset *QuerySales = nullptr;
-
+    // The choices as the controls hold them, but the multiple, which OK reads.
     ForecastChoices choices() const;
     void CheckBox1Click();
     void cbPluOnlyClick();
+    // Keeps the multiple, reads the rows and shows the report made from them.
     void BitBtn1Click();
 
 private:
-    void calcFields(data::Dataset &row) const;
-
-    session::DataModule m_module;
-    framework::filter::ReportInputs m_inputs;
-    data::Dataset *m_groupLists[5] = {};
-    data::Dataset *m_groupList = nullptr;
-    double m_multiple = 1;
+    TdmStockBalFc m_module;
     // The ranges "Sku Code" enables, a restricted user's lists and locks, the To ends.
     framework::filter::LevelRanges m_levels;
 };
+
+// The report dialog over the module's rows read for `choices`; no owner.
+QDialog *createForecastReport(TdmStockBalFc &module, const ForecastChoices &choices,
+                              const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis::analysis

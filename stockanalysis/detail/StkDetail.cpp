@@ -27,7 +27,7 @@ const char *const Words[] = {"Brand", "Category", "Group", "Department", "Suppli
 
 }  // namespace
 
-QString groupingLetter(int grouping) { return QLatin1String(Letters[qBound(0, grouping, 4)]); }
+QString groupingLetter(DetailGrouping grouping) { return QLatin1String(Letters[qBound(0, int(grouping), 4)]); }
 
 const DetailFamily &ledgerFamily()
 {
@@ -77,8 +77,8 @@ QComboBox *addChoiceCombo(QWidget *choices, const char *box, const QString &capt
     return framework::filter::choiceRow(choices, QLatin1String(box), caption, QLatin1String(name), items);
 }
 
-void addDateRange(QWidget *choices, const char *box, const QString &caption, const char *fromName,
-                  const char *toName, const QDate &from, const QDate &to, DetailControls &controls)
+DateRangeControls addDateRange(QWidget *choices, const char *box, const QString &caption, const char *fromName,
+                               const char *toName, const QDate &from, const QDate &to)
 {
     using framework::filter::RangeKind;
     auto *b = new QGroupBox(caption, choices);
@@ -88,6 +88,7 @@ void addDateRange(QWidget *choices, const char *box, const QString &caption, con
         const char *label, *name;
         QDate date;
     } ends[] = {{"From", fromName, from}, {"To", toName, to}};
+    DateRangeControls controls;
     for (const auto &end : ends) {
         layout->addWidget(new QLabel(QLatin1String(end.label), b));
         auto *edit = framework::filter::rangeControl(b, RangeKind::Date, QLatin1String(end.name), false, nullptr);
@@ -96,16 +97,12 @@ void addDateRange(QWidget *choices, const char *box, const QString &caption, con
         (end.name == fromName ? controls.from : controls.to) = edit;
     }
     choices->layout()->addWidget(b);
+    return controls;
 }
 
 QDate dateOf(const QWidget *picker)
 {
     return picker ? framework::filter::rangeControlValue(picker).toDate() : QDate();
-}
-
-data::Dataset *datasetOf(const TdmStkDetail &module, const char *name)
-{
-    return module.findChild<data::Dataset *>(QLatin1String(name));
 }
 
 void resetQueries(std::initializer_list<data::Dataset *> queries)
@@ -117,12 +114,12 @@ void resetQueries(std::initializer_list<data::Dataset *> queries)
     }
 }
 
-QDialog *createDetailReport(const TdlgAnalysisFilter &filter, const DetailFamily &family, AnalysisReportData data)
+QDialog *createDetailReport(DetailGrouping grouping, const DetailFamily &family,
+                            const framework::filter::ReportInputs &inputs, AnalysisReportData data)
 {
     const QList<DetailReportRow> rows = detailReportRows(family);
-    const DetailReportRow &row = rows.at(qBound(0, filter.groupingIndex(), int(rows.size()) - 1));
-    if (!data.criteria)
-        data.criteria = [criteria = filter.inputs().criteria] { return criteria; };
+    const DetailReportRow &row = rows.at(qBound(0, int(grouping), int(rows.size()) - 1));
+    data.criteria = [criteria = inputs.criteria] { return criteria; };
     return createAnalysisReport(row.dialog, data);
 }
 

@@ -19,112 +19,38 @@ namespace {
 
 const char *const LedgerSorts[] = {"Date", "Store", "Document"};
 
-void addLedgerQueries(TdmStkDetail &m)
+// The report reads only the extracted choices: the controls may say otherwise by now.
+QDialog *createLedgerReport(TdmStkLedger &m, const LedgerChoices &c, const ReportInputs &in)
 {
-    session::DataModule &dm = m.module();
-    data::Dataset *stock = dm.dataset("tblStock", QString());
-    data::Dataset *stockSupp = dm.dataset("tblStockSupp", QString());
-    data::Dataset *search = dm.dataset("tblStkSearch", m.appDb,
-                                       {"Select M_PluLinkID, M_Barcode, M_Alu, M_Desc, M_ODesc, M_Color, M_Size, "
-                                        "M_StockPack From Mas_Stock Order By M_PluLinkID"});
-    search->setOpenOnDemand(true);
-    data::Dataset *headers = dm.dataset("tblMLedger", m.stkDb);
-    data::Dataset *lines = dm.dataset("tblSLedger", m.stkDb);
-    session::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
-                                        {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
-                                        {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
-                                        {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
-    session::DataModule::addLookups(stockSupp, {{"StkDesc", "M_PLULINKID", search, "M_PLULINKID", "M_DESC"},
-                                            {"StkODesc", "M_PLULINKID", search, "M_PLULINKID", "M_ODESC"},
-                                            {"StkAttr", "M_PLULINKID", search, "M_PLULINKID", "M_COLOR"},
-                                            {"StkSize", "M_PLULINKID", search, "M_PLULINKID", "M_SIZE"},
-                                            {"StkPack", "M_PLULINKID", search, "M_PLULINKID", "M_STOCKPACK"},
-                                            {"StkBar", "M_PLULINKID", search, "M_PLULINKID", "M_BARCODE"},
-                                            {"StkAlu", "M_PLULINKID", search, "M_PLULINKID", "M_ALU"},
-                                            {"SuppDesc", "M_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
-    session::DataModule::addLookups(lines, {{"MRefNo", "S_ID", headers, "S_ID", "S_REFNO"},
-                                        {"MSupplier", "S_ID", headers, "S_ID", "S_SUPPLIER"},
-                                        {"MCustomer", "S_ID", headers, "S_ID", "S_CUSTOMER"}});
-    search->open();
-}
-
-LedgerChoices ledgerChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, const DetailControls &w)
-{
-    LedgerChoices c;
-    c.grouping = detailGrouping(f);
-    c.sort = f.sortIndex();
-    c.lineSort = w.first->currentIndex();
-    c.status = w.second->currentIndex();
-    c.from = dateOf(w.from);
-    c.to = dateOf(w.to);
-    c.store = store;
-    c.restrictionTerm = TdlgAnalysisFilter::restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"));
-    return c;
-}
-
-Extraction extractLedger(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
-{
-    TdmStkDetail &m = detailModule(f);
-    data::Dataset *stock = datasetOf(m, "tblStock");
-    data::Dataset *stockSupp = datasetOf(m, "tblStockSupp");
-    data::Dataset *headers = datasetOf(m, "tblMLedger");
-    data::Dataset *lines = datasetOf(m, "tblSLedger");
-    lines->close();
-    headers->close();
-    resetQueries({stock, stockSupp});
-    const LedgerChoices c = ledgerChoices(f, choices.store, w);
-    data::Dataset *master = c.grouping == DetailGrouping::Supplier ? stockSupp : stock;
-    headers->setSql(ledgerHeaderSql(c));
-    headers->open();
-    lines->setMasterSource(master);
-    // The items are those with lines under the same conditions: unless a
-    // restriction narrows them, every line read belongs to a listed item.
-    lines->setDetailCoversMaster(c.restrictionTerm.isEmpty());
-    lines->setSql(ledgerLineSql(c));
-    // That statement runs beside the items' and the user's next steps.
-    lines->readDetailsAhead({QStringLiteral("M_PluLinkID")});
-    return {master, ledgerItemSql(c)};
-}
-
-QDialog *createLedgerReport(TdlgAnalysisFilter &f, const DetailControls &w)
-{
-    TdmStkDetail &m = detailModule(f);
-    data::Dataset *lines = datasetOf(m, "tblSLedger");
+    data::Dataset *lines = m.tblSLedger;
     // The dialog shows while the read started by Extract goes on.
     lines->openAhead();
-    const ReportInputs in = f.inputs();
-    const QString letter = groupingLetter(f.groupingIndex());
     AnalysisReportData data;
-    data.dataset = f.extracted();
-    data.morePipelines = {{QStringLiteral("ppDBSLedger") + letter, lines}};
+    data.dataset = m.items(c.grouping);
+    data.morePipelines = {{QStringLiteral("ppDBSLedger") + groupingLetter(c.grouping), lines}};
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
-    const QString from = dateOf(w.from).toString(QStringLiteral("dd/MM/yyyy"));
-    const QString to = dateOf(w.to).toString(QStringLiteral("dd/MM/yyyy"));
-    const QString lineSort = w.first->currentText();
-    const QString status = w.second->currentText();
+    const QString from = c.from.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString to = c.to.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString lineSort = QLatin1String(LedgerSorts[qBound(0, c.lineSort, 2)]);
+    const QString status = ledgerStatusItems().value(c.status);
     data.calcHandlers = {
         {QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-        {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+        {QStringLiteral("ppVPeriodCalc"), captionOf(in, &ReportCaptions::sort)},
         {QStringLiteral("ppVLedgerSortCalc"), [lineSort] { return lineSort; }},
         {QStringLiteral("ppVStatusCalc"), [status] { return status; }},
         {QStringLiteral("ppVariable1Calc"), [from] { return from; }},
         {QStringLiteral("ppVariable2Calc"), [to] { return to; }},
         {QStringLiteral("ppVDocCalc"),
          [lines] { return ledgerDocumentName(lines->fieldByName(QStringLiteral("S_DOCUMENT")).asString()); }}};
-    return createDetailReport(f, ledgerFamily(), data);
+    return createDetailReport(c.grouping, ledgerFamily(), in, data);
 }
 
-AnalysisFilterDefinition ledgerDefinition()
+AnalysisFilterDefinition ledgerDefinition(TdmStkLedger &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkLedgerFilter");
     d.caption = QStringLiteral("Stock Ledger Filter");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkLedgerFilter"), QStringLiteral("CoStkLedgerFilter"));
-        addLedgerQueries(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     d.progressStep = QStringLiteral("Reading the stock ledger");
     return d;
@@ -132,30 +58,88 @@ AnalysisFilterDefinition ledgerDefinition()
 
 }  // namespace
 
+TdmStkLedger::TdmStkLedger() : TdmStkDetail(QStringLiteral("dmStkLedgerFilter"), QStringLiteral("CoStkLedgerFilter"))
+{
+    session::DataModule &dm = module();
+    tblStock = dm.dataset("tblStock", QString());
+    tblStockSupp = dm.dataset("tblStockSupp", QString());
+    data::Dataset *search = dm.dataset("tblStkSearch", appDb,
+                                       {"Select M_PluLinkID, M_Barcode, M_Alu, M_Desc, M_ODesc, M_Color, M_Size, "
+                                        "M_StockPack From Mas_Stock Order By M_PluLinkID"});
+    search->setOpenOnDemand(true);
+    tblMLedger = dm.dataset("tblMLedger", stkDb);
+    tblSLedger = dm.dataset("tblSLedger", stkDb);
+    addGroupDescriptions(tblStock);
+    session::DataModule::addLookups(tblStockSupp, {{"StkDesc", "M_PLULINKID", search, "M_PLULINKID", "M_DESC"},
+                                                   {"StkODesc", "M_PLULINKID", search, "M_PLULINKID", "M_ODESC"},
+                                                   {"StkAttr", "M_PLULINKID", search, "M_PLULINKID", "M_COLOR"},
+                                                   {"StkSize", "M_PLULINKID", search, "M_PLULINKID", "M_SIZE"},
+                                                   {"StkPack", "M_PLULINKID", search, "M_PLULINKID", "M_STOCKPACK"},
+                                                   {"StkBar", "M_PLULINKID", search, "M_PLULINKID", "M_BARCODE"},
+                                                   {"StkAlu", "M_PLULINKID", search, "M_PLULINKID", "M_ALU"},
+                                                   {"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    session::DataModule::addLookups(tblSLedger, {{"MRefNo", "S_ID", tblMLedger, "S_ID", "S_REFNO"},
+                                                 {"MSupplier", "S_ID", tblMLedger, "S_ID", "S_SUPPLIER"},
+                                                 {"MCustomer", "S_ID", tblMLedger, "S_ID", "S_CUSTOMER"}});
+    search->open();
+}
+
+data::Dataset *TdmStkLedger::items(DetailGrouping grouping) const
+{
+    return grouping == DetailGrouping::Supplier ? tblStockSupp : tblStock;
+}
+
 TdlgStkLedgerFilter::TdlgStkLedgerFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(ledgerDefinition(), title, parent)
+    : FamilyFilter(std::make_unique<TdmStkLedger>(), createLedgerReport, ledgerDefinition, title, parent)
 {
     QStringList sorts;
     for (const char *s : LedgerSorts)
         sorts << QLatin1String(s);
-    m_controls.first = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
-    m_controls.second =
+    lineSort = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Ledger Sort By"), "ComboBox3", sorts);
+    status =
         addChoiceCombo(choicesBox(), "Panel4", QStringLiteral("Document Status"), "ComboBox4", ledgerStatusItems());
     const QDate today = platform::today();
-    addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
-                 QDate(today.year(), today.month(), 1), today, m_controls);
+    dates = addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date From"), "DateTimePicker1", "DateTimePicker2",
+                         QDate(today.year(), today.month(), 1), today);
+}
+
+LedgerChoices TdlgStkLedgerFilter::choices(const StoreChoice &store) const
+{
+    LedgerChoices c;
+    c.grouping = detailGrouping(*this);
+    c.sort = sortIndex();
+    c.lineSort = lineSort->currentIndex();
+    c.status = status->currentIndex();
+    c.from = dateOf(dates.from);
+    c.to = dateOf(dates.to);
+    c.store = store;
+    c.restrictionTerm = restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"));
+    return c;
 }
 
 PresenceCheck TdlgStkLedgerFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {detailModule(*this).qryCheckStk, ledgerCheckSql(choices.store)};
+    return {module().qryCheckStk, ledgerCheckSql(choices.store)};
 }
 
-Extraction TdlgStkLedgerFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<LedgerChoices> TdlgStkLedgerFilter::extractChoices(const ExtractChoices &extract)
 {
-    return extractLedger(*this, choices, m_controls);
+    TdmStkLedger &m = module();
+    m.tblSLedger->close();
+    m.tblMLedger->close();
+    resetQueries({m.tblStock, m.tblStockSupp});
+    const LedgerChoices c = choices(extract.store);
+    data::Dataset *items = m.items(c.grouping);
+    m.tblMLedger->setSql(ledgerHeaderSql(c));
+    m.tblMLedger->open();
+    m.tblSLedger->setMasterSource(items);
+    // The items are those with lines under the same conditions: unless a
+    // restriction narrows them, every line read belongs to a listed item.
+    m.tblSLedger->setDetailCoversMaster(c.restrictionTerm.isEmpty());
+    m.tblSLedger->setSql(ledgerLineSql(c));
+    // That statement runs beside the items' and the user's next steps.
+    m.tblSLedger->readDetailsAhead({QStringLiteral("M_PluLinkID")});
+    return {{items, ledgerItemSql(c)}, c};
 }
-
-QDialog *TdlgStkLedgerFilter::createReport() { return createLedgerReport(*this, m_controls); }
 
 }  // namespace stockanalysis::detail

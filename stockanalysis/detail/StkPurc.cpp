@@ -15,78 +15,28 @@ using namespace framework::filter;
 
 namespace {
 
-void addPurcQueries(TdmStkDetail &m)
+// The report reads only the extracted choices: the controls may say otherwise by now.
+QDialog *createPurcReport(TdmStkPurc &m, const PurcChoices &c, const ReportInputs &in)
 {
-    session::DataModule &dm = m.module();
-    data::Dataset *stock = dm.dataset("tblStock", QString());
-    data::Dataset *records = dm.dataset("tblStkSupp", m.stkDb);
-    session::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
-                                        {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
-                                        {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
-                                        {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
-    session::DataModule::addLookups(records, {{"SuppDesc", "S_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
-}
-
-PurcChoices purcChoices(const TdlgAnalysisFilter &f, const StoreChoice &store, const DetailControls &w)
-{
-    PurcChoices c;
-    c.grouping = detailGrouping(f);
-    c.sort = f.sortIndex();
-    c.recordSort = w.first->currentIndex();
-    c.store = store;
-    if (const session::UserRestriction &user = session::userRestriction(); user.supplierLogin())
-        c.supplierLogin = user.userCode;
-    else
-        c.linkTerm = user.LinkMasCondition;
-    return c;
-}
-
-Extraction extractPurc(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
-{
-    TdmStkDetail &m = detailModule(f);
-    data::Dataset *stock = datasetOf(m, "tblStock");
-    data::Dataset *records = datasetOf(m, "tblStkSupp");
-    records->close();
-    resetQueries({stock});
-    const PurcChoices c = purcChoices(f, choices.store, w);
-    records->setMasterSource(stock);
-    records->setSql(purcRecordSql(c));
-    // The items are those with records under the same terms, so for an
-    // unrestricted user one statement reads every item's records.
-    records->setDetailCoversMaster(c.supplierLogin.isEmpty() && c.linkTerm.isEmpty());
-    // That statement runs beside the items' and the user's next steps.
-    records->readDetailsAhead({QStringLiteral("M_PluLinkID")});
-    return {stock, purcItemSql(c)};
-}
-
-QDialog *createPurcReport(TdlgAnalysisFilter &f)
-{
-    data::Dataset *records = datasetOf(detailModule(f), "tblStkSupp");
     // The dialog shows while the read started by Extract goes on.
-    records->openAhead();
-    const ReportInputs in = f.inputs();
+    m.tblStkSupp->openAhead();
     AnalysisReportData data;
-    data.dataset = f.extracted();
-    data.morePipelines = {{QStringLiteral("ppDBSPurc") + groupingLetter(f.groupingIndex()), records}};
+    data.dataset = m.tblStock;
+    data.morePipelines = {{QStringLiteral("ppDBSPurc") + groupingLetter(c.grouping), m.tblStkSupp}};
     data.pictures.insert(QStringLiteral("S_LPCOST"), framework::Picture::Cos);
     data.pictures.insert(QStringLiteral("S_QTY"), framework::Picture::Qty);
     data.pictures.insert(QStringLiteral("Balance"), framework::Picture::Qty);
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
-    return createDetailReport(f, purcFamily(), data);
+                         {QStringLiteral("ppVPeriodCalc"), captionOf(in, &ReportCaptions::sort)}};
+    return createDetailReport(c.grouping, purcFamily(), in, data);
 }
 
-AnalysisFilterDefinition purcDefinition()
+AnalysisFilterDefinition purcDefinition(TdmStkPurc &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkPurcFilter");
     d.caption = QStringLiteral("Stock Purchase Latest Information");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkPurcFilter"), QStringLiteral("CoStkPurcFilter"));
-        addPurcQueries(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"), QStringLiteral("Group By Group"),
                    QStringLiteral("Group By Department")};
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
@@ -95,24 +45,56 @@ AnalysisFilterDefinition purcDefinition()
 
 }  // namespace
 
-TdlgStkPurcFilter::TdlgStkPurcFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(purcDefinition(), title, parent)
+TdmStkPurc::TdmStkPurc() : TdmStkDetail(QStringLiteral("dmStkPurcFilter"), QStringLiteral("CoStkPurcFilter"))
 {
-    m_controls.first = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Supplier Information Sort By"),
-                                      "ComboBox3", purcRecordSorts());
+    session::DataModule &dm = module();
+    tblStock = dm.dataset("tblStock", QString());
+    tblStkSupp = dm.dataset("tblStkSupp", stkDb);
+    addGroupDescriptions(tblStock);
+    session::DataModule::addLookups(tblStkSupp, {{"SuppDesc", "S_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+}
+
+TdlgStkPurcFilter::TdlgStkPurcFilter(const QString &title, QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmStkPurc>(), createPurcReport, purcDefinition, title, parent)
+{
+    recordSort = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Supplier Information Sort By"), "ComboBox3",
+                                purcRecordSorts());
     ranges()->setRangeVisible(SupplierRange, false);
 }
 
-PresenceCheck TdlgStkPurcFilter::presenceCheck(const ExtractChoices &choices)
+PurcChoices TdlgStkPurcFilter::choices(const StoreChoice &store) const
 {
-    return {detailModule(*this).qryCheckStk, purcCheckSql(purcChoices(*this, choices.store, m_controls))};
+    PurcChoices c;
+    c.grouping = detailGrouping(*this);
+    c.sort = sortIndex();
+    c.recordSort = recordSort->currentIndex();
+    c.store = store;
+    if (const session::UserRestriction &user = session::userRestriction(); user.supplierLogin())
+        c.supplierLogin = user.userCode;
+    else
+        c.linkTerm = user.LinkMasCondition;
+    return c;
 }
 
-Extraction TdlgStkPurcFilter::extractAnalysis(const ExtractChoices &choices)
+PresenceCheck TdlgStkPurcFilter::presenceCheck(const ExtractChoices &extract)
 {
-    return extractPurc(*this, choices, m_controls);
+    return {module().qryCheckStk, purcCheckSql(choices(extract.store))};
 }
 
-QDialog *TdlgStkPurcFilter::createReport() { return createPurcReport(*this); }
+ExtractionOf<PurcChoices> TdlgStkPurcFilter::extractChoices(const ExtractChoices &extract)
+{
+    TdmStkPurc &m = module();
+    m.tblStkSupp->close();
+    resetQueries({m.tblStock});
+    const PurcChoices c = choices(extract.store);
+    m.tblStkSupp->setMasterSource(m.tblStock);
+    m.tblStkSupp->setSql(purcRecordSql(c));
+    // The items are those with records under the same terms, so for an
+    // unrestricted user one statement reads every item's records.
+    m.tblStkSupp->setDetailCoversMaster(c.supplierLogin.isEmpty() && c.linkTerm.isEmpty());
+    // That statement runs beside the items' and the user's next steps.
+    m.tblStkSupp->readDetailsAhead({QStringLiteral("M_PluLinkID")});
+    return {{m.tblStock, purcItemSql(c)}, c};
+}
 
 }  // namespace stockanalysis::detail

@@ -19,63 +19,16 @@ using namespace framework::filter;
 
 namespace {
 
-QString storeItemKey(const data::Dataset &d)
-{
-    return d.fieldByName(QStringLiteral("S_GROUPBY")).asString().trimmed() + u'\x1f' +
-           d.fieldByName(QStringLiteral("S_PLULINKID")).asString();
-}
+QString storeItemKey(const QString &store, const QString &item) { return store.trimmed() + u'\x1f' + item; }
 
-void addReceiveQuery(TdmStkDetail &m)
+QString receiveDates(const ReceiveChoices &c)
 {
-    data::Dataset *rows = m.module().dataset("qryStkReceive", QString());
-    session::DataModule::addLookups(rows, {{"S_GROUPNAME", "S_GROUPBY", m.tblStore, "M_CODE", "M_DESC"}});
-    rows->addCalculatedField(QStringLiteral("S_SUBGROUPNAME"), QMetaType::QString, 40);
-    rows->addCalculatedField(QStringLiteral("S_BALANCE"), QMetaType::Double);
-    TdmStkDetail *module = &m;
-    rows->setOnCalcFields([module](data::Dataset &d) {
-        d.fieldByName(QStringLiteral("S_BALANCE")).setValue(module->valueByKey.value(storeItemKey(d), 0.0));
-        const QString sub = d.fieldByName(QStringLiteral("S_SUBGROUPBY")).asString();
-        data::Dataset *list = module->groupList(module->grouping);
-        d.fieldByName(QStringLiteral("S_SUBGROUPNAME"))
-            .setValue(list->locate(QStringLiteral("M_CODE"), sub.trimmed())
-                          ? list->fieldByName(QStringLiteral("M_DESC")).asString()
-                          : QString());
-    });
-}
-
-QString receiveDates(const DetailControls &w)
-{
-    return QStringLiteral("Date Range : ") + dateOf(w.from).toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" To ") + dateOf(w.to).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-Extraction extractReceive(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
-{
-    TdmStkDetail &m = detailModule(f);
-    data::Dataset *rows = datasetOf(m, "qryStkReceive");
-    resetQueries({rows});
-    m.valueByKey.clear();
-    m.keyedValuesRead = false;
-    ReceiveChoices c;
-    c.grouping = detailGrouping(f);
-    c.sort = f.sortIndex();
-    c.from = dateOf(w.from);
-    c.to = dateOf(w.to);
-    c.store = choices.store;
-    if (const session::UserRestriction &user = session::userRestriction(); user.supplierLogin())
-        c.supplierLogin = user.userCode;
-    else
-        c.linkTerm = user.LinkMasCondition;
-    m.grouping = int(c.grouping);
-    static const char *words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
-    return {rows, receiveSql(c),
-            {{QStringLiteral("SubGroup"),
-              QStringLiteral("Sub Group By : ") + QLatin1String(words[qBound(0, f.groupingIndex(), 4)])},
-             {QStringLiteral("DateRange"), receiveDates(w)}}};
+    return QStringLiteral("Date Range : ") + c.from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" To ") +
+           c.to.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 // The balances of the extracted items, read by their keys.
-void readBalances(TdmStkDetail &m, data::Dataset &rows)
+void readBalances(TdmStkReceive &m, data::Dataset &rows)
 {
     QStringList items;
     QSet<QString> seen;
@@ -93,52 +46,42 @@ void readBalances(TdmStkDetail &m, data::Dataset &rows)
         balances.setSql(sql);
         balances.open();
         for (balances.first(); !balances.eof(); balances.next())
-            m.valueByKey.insert(balances.fieldByName(QStringLiteral("S_STORE")).asString().trimmed() + u'\x1f' +
-                                    balances.fieldByName(QStringLiteral("S_PLULINKID")).asString(),
-                                balances.fieldByName(QStringLiteral("S_BALANCE")).asFloat());
+            m.balanceByStoreItem.insert(storeItemKey(balances.fieldByName(QStringLiteral("S_STORE")).asString(),
+                                                     balances.fieldByName(QStringLiteral("S_PLULINKID")).asString()),
+                                        balances.fieldByName(QStringLiteral("S_BALANCE")).asFloat());
     }
-    m.keyedValuesRead = true;
+    m.balancesRead = true;
 }
 
-
-QDialog *createReceiveReport(TdlgAnalysisFilter &f)
+// The report reads only the extracted choices: the controls may say otherwise by now.
+QDialog *createReceiveReport(TdmStkReceive &m, const ReceiveChoices &c, const ReportInputs &in)
 {
-    TdmStkDetail &m = detailModule(f);
-    data::Dataset *rows = f.extracted();
-    if (!m.keyedValuesRead) {
+    data::Dataset *rows = m.qryStkReceive;
+    if (!m.balancesRead) {
         // Every extracted item's balance, whatever the ranges show now.
         const bool filtered = rows->isFiltered();
         rows->setFiltered(false);
         readBalances(m, *rows);
         rows->setFiltered(filtered);
     }
-    const ReportInputs in = f.inputs();
-    const QString storeCaption = in.stores.caption;
-    const QString group = in.caption(QStringLiteral("SubGroup"));
-    const QString sort = QStringLiteral("Sort : ") + in.caption(QStringLiteral("Sort"));
-    const QString dates = in.caption(QStringLiteral("DateRange"));
+    const QString sort = QStringLiteral("Sort : ") + in.captions.sort;
     AnalysisReportData data;
     data.dataset = rows;
     for (const char *qty : {"S_TOTAL_QTY", "S_BALANCE"})
         data.pictures.insert(QLatin1String(qty), framework::Picture::Qty);
-    data.calcHandlers = {{QStringLiteral("VarDateCalc"), [dates] { return dates; }},
-                         {QStringLiteral("VarStoreCalc"), [storeCaption] { return storeCaption; }},
-                         {QStringLiteral("VarSubGroupbyCalc"), [group] { return group; }},
+    data.calcHandlers = {{QStringLiteral("VarDateCalc"), captionOf(in, &ReportCaptions::dateRange)},
+                         {QStringLiteral("VarStoreCalc"), [in] { return in.stores.caption; }},
+                         {QStringLiteral("VarSubGroupbyCalc"), captionOf(in, &ReportCaptions::subGroup)},
                          {QStringLiteral("VarSortCalc"), [sort] { return sort; }}};
-    return createDetailReport(f, receiveFamily(), data);
+    return createDetailReport(c.grouping, receiveFamily(), in, data);
 }
 
-AnalysisFilterDefinition receiveDefinition()
+AnalysisFilterDefinition receiveDefinition(TdmStkReceive &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkReceiveFilter");
     d.caption = QStringLiteral("Daily Stock Receive Filter Criteria");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dlgStkReceiveData"), QStringLiteral("coStkReceive"));
-        addReceiveQuery(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     d.sorts = {QStringLiteral("Sku Code"), QStringLiteral("Description")};
     // One store or all.
     d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Store});
@@ -147,11 +90,31 @@ AnalysisFilterDefinition receiveDefinition()
 
 }  // namespace
 
+TdmStkReceive::TdmStkReceive() : TdmStkDetail(QStringLiteral("dlgStkReceiveData"), QStringLiteral("coStkReceive"))
+{
+    qryStkReceive = module().dataset("qryStkReceive", QString());
+    session::DataModule::addLookups(qryStkReceive, {{"S_GROUPNAME", "S_GROUPBY", tblStore, "M_CODE", "M_DESC"}});
+    qryStkReceive->addCalculatedField(QStringLiteral("S_SUBGROUPNAME"), QMetaType::QString, 40);
+    qryStkReceive->addCalculatedField(QStringLiteral("S_BALANCE"), QMetaType::Double);
+    qryStkReceive->setOnCalcFields([this](data::Dataset &d) {
+        d.fieldByName(QStringLiteral("S_BALANCE"))
+            .setValue(balanceByStoreItem.value(storeItemKey(d.fieldByName(QStringLiteral("S_GROUPBY")).asString(),
+                                                            d.fieldByName(QStringLiteral("S_PLULINKID")).asString()),
+                                               0.0));
+        const QString sub = d.fieldByName(QStringLiteral("S_SUBGROUPBY")).asString();
+        data::Dataset *list = groupList(grouping);
+        d.fieldByName(QStringLiteral("S_SUBGROUPNAME"))
+            .setValue(list->locate(QStringLiteral("M_CODE"), sub.trimmed())
+                          ? list->fieldByName(QStringLiteral("M_DESC")).asString()
+                          : QString());
+    });
+}
+
 TdlgStkReceiveFilter::TdlgStkReceiveFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(receiveDefinition(), title, parent)
+    : FamilyFilter(std::make_unique<TdmStkReceive>(), createReceiveReport, receiveDefinition, title, parent)
 {
     const QDate today = platform::today();
-    addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today, m_controls);
+    dates = addDateRange(choicesBox(), "GroupBox4", QStringLiteral("Date Range"), "Date1", "Date2", today, today);
 }
 
 QString TdlgStkReceiveFilter::storeCaption(const StoreChoice &store, const QString &) const
@@ -159,11 +122,29 @@ QString TdlgStkReceiveFilter::storeCaption(const StoreChoice &store, const QStri
     return QStringLiteral("Store : ") + (store.scope == StoreScope::Store ? store.code : QStringLiteral("All Store"));
 }
 
-Extraction TdlgStkReceiveFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<ReceiveChoices> TdlgStkReceiveFilter::extractChoices(const ExtractChoices &extract)
 {
-    return extractReceive(*this, choices, m_controls);
+    TdmStkReceive &m = module();
+    resetQueries({m.qryStkReceive});
+    m.balanceByStoreItem.clear();
+    m.balancesRead = false;
+    ReceiveChoices c;
+    c.grouping = detailGrouping(*this);
+    c.sort = sortIndex();
+    c.from = dateOf(dates.from);
+    c.to = dateOf(dates.to);
+    c.store = extract.store;
+    if (const session::UserRestriction &user = session::userRestriction(); user.supplierLogin())
+        c.supplierLogin = user.userCode;
+    else
+        c.linkTerm = user.LinkMasCondition;
+    m.grouping = c.grouping;
+    static const char *words[] = {"Brand", "Category", "Group", "Department", "Supplier"};
+    return {{m.qryStkReceive,
+             receiveSql(c),
+             {.dateRange = receiveDates(c),
+              .subGroup = QStringLiteral("Sub Group By : ") + QLatin1String(words[int(c.grouping)])}},
+            c};
 }
-
-QDialog *TdlgStkReceiveFilter::createReport() { return createReceiveReport(*this); }
 
 }  // namespace stockanalysis::detail

@@ -18,61 +18,19 @@ namespace {
 // row adds its quantities to "...Once" only when it is the item's first row.
 const char *const OnceFields[][2] = {{"S_BALANCE", "BalOnce"}, {"S_COMMIT_IN", "CmInOnce"}, {"S_COMMIT_OUT", "CmOutOnce"}};
 
-void addTracQueries(TdmStkDetail &m)
+// The report reads only the extracted choices: the controls may say otherwise by now.
+QDialog *createTracReport(TdmStkTrac &m, const TracChoices &c, const ReportInputs &in)
 {
-    session::DataModule &dm = m.module();
-    data::Dataset *stock = dm.dataset("qryIJStock", QString());
-    data::Dataset *stockSupp = dm.dataset("qryIJStockSupp", QString());
-    session::DataModule::addLookups(stock, {{"BrandDesc", "M_BRAND", m.tblBrand, "M_CODE", "M_DESC"},
-                                        {"CatDesc", "M_CATEGORY", m.tblCategory, "M_CODE", "M_DESC"},
-                                        {"DeptDesc", "M_DEPARTMENT", m.tblDepartment, "M_CODE", "M_DESC"},
-                                        {"GroupDesc", "M_GROUP", m.tblGroup, "M_CODE", "M_DESC"}});
-    session::DataModule::addLookups(stockSupp, {{"SuppDesc", "M_SUPPLIER", m.tblSupplier, "M_CODE", "M_DESC"}});
-    TdmStkDetail *module = &m;
-    for (data::Dataset *q : {stock, stockSupp}) {
-        for (const auto &once : OnceFields)
-            q->addCalculatedField(QLatin1String(once[1]), QMetaType::Double);
-        q->setOnCalcFields([module](data::Dataset &d) {
-            bool first = true;
-            if (const data::Field *supplier = d.findField(QStringLiteral("M_SUPPLIER")))
-                first = module->firstByKey.value(d.fieldByName(QStringLiteral("M_PLULINKID")).asString()) ==
-                        supplier->asString();
-            for (const auto &once : OnceFields)
-                d.fieldByName(QLatin1String(once[1]))
-                    .setValue(first ? d.fieldByName(QLatin1String(once[0])).asFloat() : 0.0);
-        });
-    }
-}
-
-Extraction extractTrac(TdlgAnalysisFilter &f, const ExtractChoices &choices, const DetailControls &w)
-{
-    TdmStkDetail &m = detailModule(f);
-    data::Dataset *stock = datasetOf(m, "qryIJStock");
-    data::Dataset *stockSupp = datasetOf(m, "qryIJStockSupp");
-    resetQueries({stock, stockSupp});
-    TracChoices c;
-    c.grouping = detailGrouping(f);
-    c.sort = f.sortIndex();
-    c.balance = w.first->currentIndex();
-    c.store = choices.store.code;
-    c.restrictionTerm = TdlgAnalysisFilter::restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
-    return {c.grouping == DetailGrouping::Supplier ? stockSupp : stock, tracSql(c)};
-}
-
-QDialog *createTracReport(TdlgAnalysisFilter &f, const DetailControls &w)
-{
-    TdmStkDetail &m = detailModule(f);
-    data::Dataset *rows = f.extracted();
+    data::Dataset *rows = m.items(c.grouping);
     // The first row of each item among those the filter shows.
-    m.firstByKey.clear();
+    m.firstSupplierOfItem.clear();
     if (rows->findField(QStringLiteral("M_SUPPLIER")))
         for (rows->first(); !rows->eof(); rows->next()) {
             const QString item = rows->fieldByName(QStringLiteral("M_PLULINKID")).asString();
-            if (!m.firstByKey.contains(item))
-                m.firstByKey.insert(item, rows->fieldByName(QStringLiteral("M_SUPPLIER")).asString());
+            if (!m.firstSupplierOfItem.contains(item))
+                m.firstSupplierOfItem.insert(item, rows->fieldByName(QStringLiteral("M_SUPPLIER")).asString());
         }
-    const ReportInputs in = f.inputs();
-    const QString balance = tracBalanceCaption(w.first->currentIndex());
+    const QString balance = tracBalanceCaption(c.balance);
     AnalysisReportData data;
     data.dataset = rows;
     for (const char *qty : {"S_Balance", "S_Commit_In", "S_Commit_Out", "BalOnce", "CmInOnce", "CmOutOnce"})
@@ -80,22 +38,17 @@ QDialog *createTracReport(TdlgAnalysisFilter &f, const DetailControls &w)
     for (const char *cost : {"S_LPCost", "S_AvgCost"})
         data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }},
+                         {QStringLiteral("ppVariable2Calc"), captionOf(in, &ReportCaptions::sort)},
                          {QStringLiteral("ppVariable1Calc"), [balance] { return balance; }}};
-    return createDetailReport(f, tracFamily(), data);
+    return createDetailReport(c.grouping, tracFamily(), in, data);
 }
 
-AnalysisFilterDefinition tracDefinition()
+AnalysisFilterDefinition tracDefinition(TdmStkTrac &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkTracFilter");
     d.caption = QStringLiteral("Stock Area Status Report");
-    d.createModule = [] {
-        auto m = std::make_unique<TdmStkDetail>(QStringLiteral("dmStkTracFilter"), QStringLiteral("CoStkTracFilter"));
-        addTracQueries(*m);
-        return std::unique_ptr<QObject>(std::move(m));
-    };
-    d.lists = [](QObject &o) { return static_cast<TdmStkDetail &>(o).lists(); };
+    d.lists = m.lists();
     // One store only.
     d.storeBox = standardStoreBox({StoreOption::Store});
     d.alwaysTerms = QStringLiteral("(M_Type <> 'SI') and (M_Type <> 'HM') and \r\n(M_CS_Row >= 0) and (M_CS_Col >= 0)");
@@ -104,23 +57,55 @@ AnalysisFilterDefinition tracDefinition()
 
 }  // namespace
 
-TdlgStkTracFilter::TdlgStkTracFilter(const QString &title, QWidget *parent)
-    : TdlgAnalysisFilter(tracDefinition(), title, parent)
+TdmStkTrac::TdmStkTrac() : TdmStkDetail(QStringLiteral("dmStkTracFilter"), QStringLiteral("CoStkTracFilter"))
 {
-    m_controls.first =
-        addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Balance Status"), "ComboBox3", tracBalanceItems());
+    session::DataModule &dm = module();
+    qryIJStock = dm.dataset("qryIJStock", QString());
+    qryIJStockSupp = dm.dataset("qryIJStockSupp", QString());
+    addGroupDescriptions(qryIJStock);
+    session::DataModule::addLookups(qryIJStockSupp, {{"SuppDesc", "M_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+    for (data::Dataset *q : {qryIJStock, qryIJStockSupp}) {
+        for (const auto &once : OnceFields)
+            q->addCalculatedField(QLatin1String(once[1]), QMetaType::Double);
+        q->setOnCalcFields([this](data::Dataset &d) {
+            bool first = true;
+            if (const data::Field *supplier = d.findField(QStringLiteral("M_SUPPLIER")))
+                first = firstSupplierOfItem.value(d.fieldByName(QStringLiteral("M_PLULINKID")).asString()) ==
+                        supplier->asString();
+            for (const auto &once : OnceFields)
+                d.fieldByName(QLatin1String(once[1]))
+                    .setValue(first ? d.fieldByName(QLatin1String(once[0])).asFloat() : 0.0);
+        });
+    }
+}
+
+data::Dataset *TdmStkTrac::items(DetailGrouping grouping) const
+{
+    return grouping == DetailGrouping::Supplier ? qryIJStockSupp : qryIJStock;
+}
+
+TdlgStkTracFilter::TdlgStkTracFilter(const QString &title, QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmStkTrac>(), createTracReport, tracDefinition, title, parent)
+{
+    balance = addChoiceCombo(choicesBox(), "Panel3", QStringLiteral("Balance Status"), "ComboBox3", tracBalanceItems());
 }
 
 PresenceCheck TdlgStkTracFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {detailModule(*this).qryCheckStk, tracCheckSql(choices.store.code)};
+    return {module().qryCheckStk, tracCheckSql(choices.store.code)};
 }
 
-Extraction TdlgStkTracFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<TracChoices> TdlgStkTracFilter::extractChoices(const ExtractChoices &extract)
 {
-    return extractTrac(*this, choices, m_controls);
+    TdmStkTrac &m = module();
+    resetQueries({m.qryIJStock, m.qryIJStockSupp});
+    TracChoices c;
+    c.grouping = detailGrouping(*this);
+    c.sort = sortIndex();
+    c.balance = balance->currentIndex();
+    c.store = extract.store.code;
+    c.restrictionTerm = restrictionSqlTerm(QStringLiteral("MasSupp.M_Supplier"));
+    return {{m.items(c.grouping), tracSql(c)}, c};
 }
-
-QDialog *TdlgStkTracFilter::createReport() { return createTracReport(*this, m_controls); }
 
 }  // namespace stockanalysis::detail

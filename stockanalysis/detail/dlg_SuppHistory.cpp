@@ -28,33 +28,49 @@ namespace {
 const RangePair SupplierPair{RangeKind::Code, QStringLiteral("S_Supplier"), QStringLiteral("S_Supplier"),
                              QStringLiteral("Supplier : Error !"), QStringLiteral("Supplier : ")};
 
+// The report of the records OK opened, with the captions and criteria OK worded.
+QDialog *createSuppHistoryReport(TdmSuppHistory &m, const ReportInputs &in)
+{
+    framework::analysis::AnalysisReportData data;
+    data.dataset = m.tblSuppHis;
+    for (const char *cost : {"StockUnitCost", "StockOrderCost", "S_LPCOST"})
+        data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
+    data.pictures.insert(QStringLiteral("S_BALANCE"), framework::Picture::Qty);
+    data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), captionOf(in, &ReportCaptions::sort)}};
+    data.criteria = [in] { return in.criteria; };
+    const framework::analysis::AnalysisReportRow row{QStringLiteral("SuppHis"), QStringLiteral("Latest Supplier Stock"),
+                                                     {}, framework::TemplateFolder::Analysis, {}, {}};
+    return framework::analysis::createAnalysisReport(row, data);
+}
+
 }  // namespace
 
+TdmSuppHistory::TdmSuppHistory() : TdmStkDetail(QStringLiteral("dmSuppHistory"), QStringLiteral("CoSuppHisFilter"))
+{
+    tblStock = module().dataset("tblStock", appDb,
+                                {"Select M_Plucode, M_LinkCode, M_Barcode, M_Alu, M_PluLinkID, M_Desc, M_ODesc,",
+                                 "M_Color, M_Size, M_Type, M_OrderCost, M_UnitCost From Mas_Stock"});
+    // Every line of the report looks its item up: read while the user chooses.
+    tblStock->openAhead();
+    tblSuppHis = module().dataset("tblSuppHis", stkDb);
+    session::DataModule::addLookups(tblSuppHis,
+                                    {{"StockDesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_DESC"},
+                                     {"StockAttr", "S_PLULINKID", tblStock, "M_PLULINKID", "M_COLOR"},
+                                     {"StockSize", "S_PLULINKID", tblStock, "M_PLULINKID", "M_SIZE"},
+                                     {"StockUnitCost", "S_PLULINKID", tblStock, "M_PLULINKID", "M_UNITCOST"},
+                                     {"StockOrderCost", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ORDERCOST"},
+                                     {"StockBarcode", "S_PLULINKID", tblStock, "M_PLULINKID", "M_BARCODE"},
+                                     {"StockAlu", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ALU"},
+                                     {"StockODesc", "S_PLULINKID", tblStock, "M_PLULINKID", "M_ODESC"},
+                                     {"SuppDesc", "S_SUPPLIER", tblSupplier, "M_CODE", "M_DESC"}});
+}
+
 // Not on the Extract host: one supplier range and no Extract step; it shares the range defaults and locks.
-TdlgSuppHistory::TdlgSuppHistory(QWidget *parent)
-    : QDialog(parent),
-      m_module(std::make_unique<TdmStkDetail>(QStringLiteral("dmSuppHistory"), QStringLiteral("CoSuppHisFilter")))
+TdlgSuppHistory::TdlgSuppHistory(QWidget *parent) : QDialog(parent), m_module(std::make_unique<TdmSuppHistory>())
 {
     setObjectName(QStringLiteral("dlgSuppHistory"));
     setWindowTitle(QStringLiteral("Latest Supplier Stock Filter"));
     setMinimumWidth(360);
-    session::DataModule &dm = m_module->module();
-    data::Dataset *stock = dm.dataset("tblStock", m_module->appDb,
-                                      {"Select M_Plucode, M_LinkCode, M_Barcode, M_Alu, M_PluLinkID, M_Desc, M_ODesc,",
-                                       "M_Color, M_Size, M_Type, M_OrderCost, M_UnitCost From Mas_Stock"});
-    // Every line of the report looks its item up: read while the user chooses.
-    stock->openAhead();
-    m_records = dm.dataset("tblSuppHis", m_module->stkDb);
-    data::Dataset *records = m_records;
-    session::DataModule::addLookups(records, {{"StockDesc", "S_PLULINKID", stock, "M_PLULINKID", "M_DESC"},
-                                          {"StockAttr", "S_PLULINKID", stock, "M_PLULINKID", "M_COLOR"},
-                                          {"StockSize", "S_PLULINKID", stock, "M_PLULINKID", "M_SIZE"},
-                                          {"StockUnitCost", "S_PLULINKID", stock, "M_PLULINKID", "M_UNITCOST"},
-                                          {"StockOrderCost", "S_PLULINKID", stock, "M_PLULINKID", "M_ORDERCOST"},
-                                          {"StockBarcode", "S_PLULINKID", stock, "M_PLULINKID", "M_BARCODE"},
-                                          {"StockAlu", "S_PLULINKID", stock, "M_PLULINKID", "M_ALU"},
-                                          {"StockODesc", "S_PLULINKID", stock, "M_PLULINKID", "M_ODESC"},
-                                          {"SuppDesc", "S_SUPPLIER", m_module->tblSupplier, "M_CODE", "M_DESC"}});
 
     auto *layout = new QVBoxLayout(this);
     rgSort = new QGroupBox(QStringLiteral("Stock Sort By"), this);
@@ -145,8 +161,8 @@ void TdlgSuppHistory::BitBtn1Click()
     }
     if (session::appSettings().ReportWithFilterCriteria == u"T")
         m_inputs.criteria = criteria;
-    m_inputs.captions.insert(QStringLiteral("Sort"), suppHistorySorts().value(c.sort));
-    data::Dataset *records = tblSuppHis();
+    m_inputs.captions.sort = suppHistorySorts().value(c.sort);
+    data::Dataset *records = m_module->tblSuppHis;
     records->close();
     // A linked user's read joins the item master of the application database.
     records->setDatabaseName(c.linkTerm.isEmpty() ? m_module->stkDb : QString());
@@ -156,17 +172,7 @@ void TdlgSuppHistory::BitBtn1Click()
         data::Dataset *records;
         ~Close() { records->close(); }
     } closeAfter{records};
-    framework::analysis::AnalysisReportData data;
-    data.dataset = records;
-    for (const char *cost : {"StockUnitCost", "StockOrderCost", "S_LPCOST"})
-        data.pictures.insert(QLatin1String(cost), framework::Picture::Cos);
-    data.pictures.insert(QStringLiteral("S_BALANCE"), framework::Picture::Qty);
-    const ReportInputs in = m_inputs;
-    data.calcHandlers = {{QStringLiteral("ppVariable2Calc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
-    data.criteria = [in] { return in.criteria; };
-    framework::analysis::AnalysisReportRow row{QStringLiteral("SuppHis"), QStringLiteral("Latest Supplier Stock"), {},
-                                               framework::TemplateFolder::Analysis, {}, {}};
-    std::unique_ptr<QDialog> report(framework::analysis::createAnalysisReport(row, data));
+    std::unique_ptr<QDialog> report(createSuppHistoryReport(*m_module, m_inputs));
     platform::Modal::exec(report.get());
 }
 

@@ -28,7 +28,7 @@ class RangePanel;
 
 namespace stockanalysis::detail {
 
-class TdmStkDetail;
+class TdmSuppHistory;
 
 class TdlgSuppHistory : public QDialog {
     Q_OBJECT
@@ -48,8 +48,7 @@ public:
     QPushButton *BitBtn2 = nullptr;                   // Cancel
 
     int sortIndex() const;
-    TdmStkDetail &dm() const { return *m_module; }
-    data::Dataset *tblSuppHis() const { return m_records; }
+    TdmSuppHistory &module() const { return *m_module; }
 
     void cbFilterClick();
     void BitBtn1Click();
@@ -57,8 +56,7 @@ public:
     SuppHistoryChoices choices() const;
 
 private:
-    std::unique_ptr<TdmStkDetail> m_module;
-    data::Dataset *m_records = nullptr;  // the module's tblSuppHis
+    std::unique_ptr<TdmSuppHistory> m_module;
     framework::filter::RangeDefaults m_defaults;
     framework::filter::ReportInputs m_inputs;
 };

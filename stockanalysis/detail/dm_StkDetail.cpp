@@ -1,4 +1,4 @@
-// The stock detail data module: connections, code lists and scratch queries.
+// The stock detail data modules' shared part: connections, code lists and scratch queries.
 
 #include "stockanalysis/detail/dm_StkDetail.h"
 
@@ -33,15 +33,18 @@ framework::analysis::AnalysisLists TdmStkDetail::lists() const
     return {tblStore, tblRegion, qryStore, tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier, qqryStock, appDb};
 }
 
-data::Dataset *TdmStkDetail::groupList(int grouping) const
+data::Dataset *TdmStkDetail::groupList(DetailGrouping grouping) const
 {
     data::Dataset *const lists[] = {tblBrand, tblCategory, tblGroup, tblDepartment, tblSupplier};
-    return lists[qBound(0, grouping, 4)];
+    return lists[qBound(0, int(grouping), 4)];
 }
 
-TdmStkDetail &detailModule(const framework::analysis::TdlgAnalysisFilter &filter)
+void TdmStkDetail::addGroupDescriptions(data::Dataset *items) const
 {
-    return static_cast<TdmStkDetail &>(filter.module());
+    session::DataModule::addLookups(items, {{"BrandDesc", "M_BRAND", tblBrand, "M_CODE", "M_DESC"},
+                                            {"CatDesc", "M_CATEGORY", tblCategory, "M_CODE", "M_DESC"},
+                                            {"DeptDesc", "M_DEPARTMENT", tblDepartment, "M_CODE", "M_DESC"},
+                                            {"GroupDesc", "M_GROUP", tblGroup, "M_CODE", "M_DESC"}});
 }
 
 }  // namespace stockanalysis::detail

@@ -1,13 +1,14 @@
 #pragma once
 
-// The data module of the stock detail filters: three read-only connections
-// named after the family ("CoStkLedgerFilter" + Sys/App/Stk), the code lists
-// of the combos and the scratch queries; each family adds its report
-// queries through module(). The keyed values are what a family's calculated
-// fields read (balances, the first row of an item), filled after extraction.
+// The data modules of the stock detail filters: the base holds three
+// read-only connections named after the family ("CoStkLedgerFilter" +
+// Sys/App/Stk), the code lists of the combos and the scratch queries; each
+// family's module adds its report queries (made in the family's source) and
+// the keyed values its calculated fields read, filled after extraction.
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "stockanalysis/detail/StkDetailSql.h"
 
 #include <QHash>
 #include <QObject>
@@ -41,18 +42,69 @@ public:
     session::DataModule &module() { return m_module; }
     framework::analysis::AnalysisLists lists() const;
     // The code list of a grouping (brand .. supplier).
-    data::Dataset *groupList(int grouping) const;
-
-    QHash<QString, double> valueByKey;
-    QHash<QString, QString> firstByKey;
-    bool keyedValuesRead = false;  // valueByKey holds the last extraction's values
-    int grouping = 0;              // the grouping of the last extraction
+    data::Dataset *groupList(DetailGrouping grouping) const;
+    // An item query's BrandDesc, CatDesc, DeptDesc and GroupDesc, looked up in the code lists.
+    void addGroupDescriptions(data::Dataset *items) const;
 
 private:
     session::DataModule m_module;
 };
 
-// The module behind an analysis filter.
-TdmStkDetail &detailModule(const framework::analysis::TdlgAnalysisFilter &filter);
+// "Stock Ledger Report": the items with their lines read by key and the
+// lines' headers.
+class TdmStkLedger : public TdmStkDetail {
+public:
+    TdmStkLedger();
+    // The item query of a grouping: by supplier an item comes once per supplier.
+    data::Dataset *items(DetailGrouping grouping) const;
+
+    data::Dataset *tblStock = nullptr;
+    data::Dataset *tblStockSupp = nullptr;
+    data::Dataset *tblMLedger = nullptr;  // the headers of the range and stores
+    data::Dataset *tblSLedger = nullptr;  // an item's lines
+};
+
+// "Stock Area Status Report": a store's figures per item, or item and supplier.
+class TdmStkTrac : public TdmStkDetail {
+public:
+    TdmStkTrac();
+    data::Dataset *items(DetailGrouping grouping) const;
+
+    data::Dataset *qryIJStock = nullptr;
+    data::Dataset *qryIJStockSupp = nullptr;
+    // The supplier of each item's first row the report shows (its totals
+    // count an item once).
+    QHash<QString, QString> firstSupplierOfItem;
+};
+
+// "Stock Purchase Latest Information": the items and their last-purchase records.
+class TdmStkPurc : public TdmStkDetail {
+public:
+    TdmStkPurc();
+
+    data::Dataset *tblStock = nullptr;
+    data::Dataset *tblStkSupp = nullptr;
+};
+
+// "Daily Sales Receive Report": the received rows and each store's balance
+// of their items.
+class TdmStkReceive : public TdmStkDetail {
+public:
+    TdmStkReceive();
+
+    data::Dataset *qryStkReceive = nullptr;
+    QHash<QString, double> balanceByStoreItem;
+    bool balancesRead = false;  // balanceByStoreItem holds the last extraction's balances
+    DetailGrouping grouping = DetailGrouping::Brand;  // of the last extraction
+};
+
+// "Latest Supplier Stock Report": the records and their items.
+class TdmSuppHistory : public TdmStkDetail {
+public:
+    TdmSuppHistory();
+
+    data::Dataset *tblStock = nullptr;
+    data::Dataset *tblSuppHis = nullptr;
+};
 
 }  // namespace stockanalysis::detail

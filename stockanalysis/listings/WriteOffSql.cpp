@@ -10,7 +10,7 @@ const char *const GroupColumns[] = {"App.M_Brand", "App.M_Category", "App.M_Grou
 const char *const GroupWords[] = {"Brand", "Category", "Group", "Department"};
 }  // namespace
 
-QString writeOffSql(WriteOffGroup grouping, const QString &store, const QString &restriction)
+QString writeOffSql(const WriteOffChoices &c)
 {
     QString sql = QStringLiteral(
         "Select App.M_PluCode, App.M_Desc, App.M_ODesc, App.M_Barcode, App.M_Group, App.M_Department, "
@@ -18,10 +18,10 @@ QString writeOffSql(WriteOffGroup grouping, const QString &store, const QString 
         "From \":CoWriteOFilterApp:Mas_Stock\" App Inner Join \":CoWriteOFilterStk:Stk_Movement_Sn\" Msn "
         "on (App.M_PluLinkID=Msn.S_PluLinkID) \n\r"
         "Where Msn.S_Status='L' And Msn.S_Store=") +
-                  data::quotedStr(store);
-    if (!restriction.isEmpty())
-        sql += QStringLiteral(" And ") + restriction;
-    return sql + QStringLiteral("\n\rOrder By ") + QLatin1String(GroupColumns[int(grouping)]) +
+                  data::quotedStr(c.store);
+    if (!c.restrictionTerm.isEmpty())
+        sql += QStringLiteral(" And ") + c.restrictionTerm;
+    return sql + QStringLiteral("\n\rOrder By ") + QLatin1String(GroupColumns[int(c.grouping)]) +
            QStringLiteral(", App.M_Plucode, Msn.S_Sn ");
 }
 

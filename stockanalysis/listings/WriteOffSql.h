@@ -9,11 +9,16 @@ namespace stockanalysis::listings {
 // "Group By Brand" .. "Group By Department" (the index of "Group By").
 enum class WriteOffGroup { Brand, Category, Group, Department };
 
-// The written-off serial numbers (status 'L') of `store`, ordered by the
+struct WriteOffChoices {
+    WriteOffGroup grouping = WriteOffGroup::Brand;
+    QString store;
+    QString restrictionTerm;  // a restricted user's item term on the App alias; empty for another user
+};
+
+// The written-off serial numbers (status 'L') of the store, ordered by the
 // grouping column, the item code and the serial number, so that every group
-// and item prints whole. `restriction` is the restricted user's item term
-// on the App alias, empty for an unrestricted user.
-QString writeOffSql(WriteOffGroup grouping, const QString &store, const QString &restriction);
+// and item prints whole.
+QString writeOffSql(const WriteOffChoices &choices);
 
 // The document and template name of a grouping: "Write Off Report By Brand" ...
 QString writeOffDocument(WriteOffGroup grouping);

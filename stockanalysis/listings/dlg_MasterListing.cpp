@@ -44,6 +44,38 @@ const ListingShape &shapeOf(MasterListing listing)
 
 const QString kAllPackages = QStringLiteral("3. All Package");
 
+// The listing's report over its rows (and the packages' components), with
+// the captions and criteria OK worded.
+QDialog *createListingReport(MasterListing listing, data::Dataset *rows, data::Dataset *components,
+                             const framework::filter::ReportInputs &in)
+{
+    using namespace framework::analysis;
+    const ListingShape &shape = shapeOf(listing);
+    AnalysisReportRow row{QStringLiteral("Stock"), QLatin1String(shape.docName), QString(),
+                          framework::TemplateFolder::Misc, {}, {}};
+    AnalysisReportData data;
+    data.dataset = rows;
+    using Captions = framework::filter::ReportCaptions;
+    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), captionOf(in, &Captions::sort)};
+    if (listing == MasterListing::Expire)
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::before)}
+                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"),
+                                                    captionOf(in, &Captions::included)};
+    if (listing == MasterListing::Package) {
+        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), captionOf(in, &Captions::type)};
+        data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), components};
+        data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
+    }
+    data.criteria = [in] { return in.criteria; };
+    framework::ReportDialogConfig config = analysisReportConfig(row, data);
+    config.caption = QStringLiteral("Listing");
+    if (listing == MasterListing::Expire)
+        config.layoutBaseName = QStringLiteral("Stock Expire.rtm");  // saved layouts: "Stock Expire.rtm n.rtm"
+    auto *dialog = new framework::TdlgReport(std::move(config));
+    dialog->setObjectName(QLatin1String(shape.reportForm));
+    return dialog;
+}
+
 }  // namespace
 
 TdlgMasterListingFilter::TdlgMasterListingFilter(MasterListing listing, QWidget *parent)
@@ -136,20 +168,19 @@ void TdlgMasterListingFilter::BitBtn1Click()
     const QString sql = statement();
     const bool withCriteria = session::appSettings().ReportWithFilterCriteria == u"T";
     m_inputs = {};
-    m_inputs.captions.insert(QStringLiteral("Sort"), cbSort->currentText());
+    m_inputs.captions.sort = cbSort->currentText();
     if (m_listing == MasterListing::Expire) {
         if (withCriteria)
             m_inputs.criteria = expireCriteria({SpinEdit1->value(), CheckBox1->isChecked(), sort(), platform::today()});
-        m_inputs.captions.insert(QStringLiteral("Before"), platform::today()
+        m_inputs.captions.before = platform::today()
                                                                .addDays(SpinEdit1->value())
-                                                               .toString(QStringLiteral("dd/MM/yyyy")));
-        m_inputs.captions.insert(QStringLiteral("Included"),
-                                 CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+                                                               .toString(QStringLiteral("dd/MM/yyyy"));
+        m_inputs.captions.included = CheckBox1->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");
     }
     if (m_listing == MasterListing::Package) {
         if (withCriteria)
             m_inputs.criteria = packageCriteria(ComboBox1->currentText());
-        m_inputs.captions.insert(QStringLiteral("Type"), ComboBox1->currentText());
+        m_inputs.captions.type = ComboBox1->currentText();
     }
     if (m_listing == MasterListing::Package)
         session::showSqlMessage(sql);
@@ -162,37 +193,8 @@ void TdlgMasterListingFilter::BitBtn1Click()
         qryStockHM->setMasterSource(qryStock);
         qryStockHM->open();
     }
-    std::unique_ptr<QDialog> report(createReport());
+    std::unique_ptr<QDialog> report(createListingReport(m_listing, qryStock, qryStockHM, m_inputs));
     platform::Modal::exec(report.get());
-}
-
-QDialog *TdlgMasterListingFilter::createReport()
-{
-    using namespace framework::analysis;
-    const ListingShape &shape = shapeOf(m_listing);
-    AnalysisReportRow row{QStringLiteral("Stock"), QLatin1String(shape.docName), QString(),
-                          framework::TemplateFolder::Misc, {}, {}};
-    AnalysisReportData data;
-    data.dataset = qryStock;
-    const framework::filter::ReportInputs in = m_inputs;
-    const auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
-    data.calcHandlers << framework::TextBinding{QStringLiteral("ppVSortCalc"), caption("Sort")};
-    if (m_listing == MasterListing::Expire)
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), caption("Before")}
-                          << framework::TextBinding{QStringLiteral("ppVariable2Calc"), caption("Included")};
-    if (m_listing == MasterListing::Package) {
-        data.calcHandlers << framework::TextBinding{QStringLiteral("ppVariable1Calc"), caption("Type")};
-        data.morePipelines << framework::PipelineBinding{QStringLiteral("ppDBStockHM"), qryStockHM};
-        data.pictures.insert(QStringLiteral("M_QTY"), framework::Picture::Qty);
-    }
-    data.criteria = [in] { return in.criteria; };
-    framework::ReportDialogConfig config = analysisReportConfig(row, data);
-    config.caption = QStringLiteral("Listing");
-    if (m_listing == MasterListing::Expire)
-        config.layoutBaseName = QStringLiteral("Stock Expire.rtm");  // saved layouts: "Stock Expire.rtm n.rtm"
-    auto *dialog = new framework::TdlgReport(std::move(config));
-    dialog->setObjectName(QLatin1String(shape.reportForm));
-    return dialog;
 }
 
 }  // namespace stockanalysis::listings

@@ -54,7 +54,6 @@ protected:
 
 private:
     ListingSort sort() const;
-    QDialog *createReport();
 
     MasterListing m_listing;
     session::DataModule m_module;

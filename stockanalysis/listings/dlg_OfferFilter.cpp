@@ -36,6 +36,34 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
 
 QString comboText(const QWidget *combo) { return framework::filter::rangeControlValue(combo).toString(); }
 
+// The listing's report over the price rows, with the captions and criteria OK worded.
+QDialog *createOfferReport(data::Dataset *rows, const framework::filter::ReportInputs &in)
+{
+    using namespace framework::analysis;
+    const AnalysisReportRow row{QStringLiteral("Stock"), QStringLiteral("Stock On Offer"), QString(),
+                                framework::TemplateFolder::Misc, {}, {}};
+    AnalysisReportData data;
+    data.dataset = rows;
+    using framework::Picture;
+    for (const char *f : {"M_QTY", "M_OFQTY"})
+        data.pictures.insert(QLatin1String(f), Picture::Qty);
+    for (const char *f : {"M_PRICE", "M_DISCPRICE", "M_DISCAMT", "Offer Profit"})
+        data.pictures.insert(QLatin1String(f), Picture::Amt);
+    data.pictures.insert(QStringLiteral("M_DISCPERC"), Picture::Rat);
+    data.pictures.insert(QStringLiteral("QtyOfQtyCost"), Picture::Cos);
+    data.calcHandlers = {
+        {QStringLiteral("ppVSortCalc"), captionOf(in, &framework::filter::ReportCaptions::sort)},
+        {QStringLiteral("ppVariable1Calc"), captionOf(in, &framework::filter::ReportCaptions::priceLevel)},
+        {QStringLiteral("ppVariable2Calc"),
+         [rows] { return rows->isOpen() ? framework::mixMatchText(rows->fieldByName(QStringLiteral("M_MIX_MATCH")).asString()) : QString(); }}};
+    data.criteria = [in] { return in.criteria; };
+    framework::ReportDialogConfig config = analysisReportConfig(row, data);
+    config.caption = QStringLiteral("Listing");
+    auto *dialog = new framework::TdlgReport(std::move(config));
+    dialog->setObjectName(QStringLiteral("dlgOfferDoc"));
+    return dialog;
+}
+
 }  // namespace
 
 TdlgOfferFilter::TdlgOfferFilter(QWidget *parent) : QDialog(parent), m_module(this)
@@ -163,41 +191,12 @@ void TdlgOfferFilter::BitBtn1Click()
                                  : QString();
         level += QStringLiteral(" (") + desc + u')';
     }
-    m_inputs.captions = {{QStringLiteral("Sort"), cbSort->currentText()}, {QStringLiteral("PriceLevel"), level}};
+    m_inputs.captions = {.sort = cbSort->currentText(), .priceLevel = level};
     qryStockPrice->close();
     qryStockPrice->setSql(sql);
     qryStockPrice->open();
-    std::unique_ptr<QDialog> report(createReport());
+    std::unique_ptr<QDialog> report(createOfferReport(qryStockPrice, m_inputs));
     platform::Modal::exec(report.get());
-}
-
-QDialog *TdlgOfferFilter::createReport()
-{
-    using namespace framework::analysis;
-    const AnalysisReportRow row{QStringLiteral("Stock"), QStringLiteral("Stock On Offer"), QString(),
-                                framework::TemplateFolder::Misc, {}, {}};
-    AnalysisReportData data;
-    data.dataset = qryStockPrice;
-    using framework::Picture;
-    for (const char *f : {"M_QTY", "M_OFQTY"})
-        data.pictures.insert(QLatin1String(f), Picture::Qty);
-    for (const char *f : {"M_PRICE", "M_DISCPRICE", "M_DISCAMT", "Offer Profit"})
-        data.pictures.insert(QLatin1String(f), Picture::Amt);
-    data.pictures.insert(QStringLiteral("M_DISCPERC"), Picture::Rat);
-    data.pictures.insert(QStringLiteral("QtyOfQtyCost"), Picture::Cos);
-    const framework::filter::ReportInputs in = m_inputs;
-    data::Dataset *rows = qryStockPrice;
-    data.calcHandlers = {
-        {QStringLiteral("ppVSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-        {QStringLiteral("ppVariable1Calc"), [in] { return in.caption(QStringLiteral("PriceLevel")); }},
-        {QStringLiteral("ppVariable2Calc"),
-         [rows] { return rows->isOpen() ? framework::mixMatchText(rows->fieldByName(QStringLiteral("M_MIX_MATCH")).asString()) : QString(); }}};
-    data.criteria = [in] { return in.criteria; };
-    framework::ReportDialogConfig config = analysisReportConfig(row, data);
-    config.caption = QStringLiteral("Listing");
-    auto *dialog = new framework::TdlgReport(std::move(config));
-    dialog->setObjectName(QStringLiteral("dlgOfferDoc"));
-    return dialog;
 }
 
 }  // namespace stockanalysis::listings

@@ -61,7 +61,6 @@ public:
 private:
     void calcFields(data::Dataset &row) const;
     void presetChoices();
-    QDialog *createReport();
 
     session::DataModule m_module;
     framework::filter::ReportInputs m_inputs;

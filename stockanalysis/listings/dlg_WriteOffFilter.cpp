@@ -27,6 +27,8 @@ const QString appDb = QStringLiteral("CoWriteOFilterApp");
 const QString sysDb = QStringLiteral("CoWriteOFilterSys");
 const QString stkDb = QStringLiteral("CoWriteOFilterStk");
 
+}  // namespace
+
 // The connections, code lists and the serial-number query.
 class TdmWriteOffFilter : public QObject {
 public:
@@ -57,25 +59,45 @@ private:
     session::DataModule m_module;
 };
 
-TdmWriteOffFilter &moduleOf(QObject &m) { return static_cast<TdmWriteOffFilter &>(m); }
+namespace {
 
-ExtractFilterDefinition writeOffDefinition()
+
+ExtractFilterDefinition writeOffDefinition(TdmWriteOffFilter &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgWriteOffFilter");
     d.caption = QStringLiteral("Serial Number Write Off Filter");
-    d.createModule = [] { return std::make_unique<TdmWriteOffFilter>(); };
-    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, nullptr}; };
+    d.lists = {m.tblStore, m.tblRegion, nullptr};
     // One store only.
     d.storeBox = standardStoreBox({StoreOption::Store}, StoreOption::Store);
     return d;
 }
 
-WriteOffGroup groupingOf(const QComboBox *grouping) { return WriteOffGroup(std::max(0, grouping->currentIndex())); }
+// The report reads only the extracted choices: the controls may say otherwise by now.
+QDialog *createWriteOffReport(TdmWriteOffFilter &m, const WriteOffChoices &choices, const ReportInputs &in)
+{
+    framework::ReportDialogConfig c;
+    c.caption = QStringLiteral("Journal");
+    c.docName = writeOffDocument(choices.grouping);
+    c.templateBaseName = c.docName;
+    c.templateFolder = framework::TemplateFolder::Analysis;
+    framework::ReportComponentConfig rc;
+    rc.name = QStringLiteral("ppRStkWriteOff");
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkWriteOff"), m.qryStock};
+    rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
+    c.reports.push_back(rc);
+    const QString store = choices.store;
+    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store] { return store; }},
+                      {QStringLiteral("ppVariable2Calc"), captionOf(in, &ReportCaptions::sort)}};
+    auto *dialog = new framework::TdlgReport(std::move(c));
+    dialog->setObjectName(QStringLiteral("dlgWriteOffFilterG"));
+    return dialog;
+}
 
 }  // namespace
 
-TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writeOffDefinition(), parent)
+TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmWriteOffFilter>(), createWriteOffReport, writeOffDefinition, parent)
 {
     QWidget *box = choicesBox();
     grouping = choiceRow(box, QStringLiteral("GroupBox1"), QStringLiteral("Group By"), QStringLiteral("ComboBox1"),
@@ -92,46 +114,25 @@ TdlgWriteOffFilter::TdlgWriteOffFilter(QWidget *parent) : TdlgExtractFilter(writ
     box->layout()->addWidget(selection);
 
     // Preset to the first store.
-    data::Dataset *stores = moduleOf(module()).tblStore;
+    data::Dataset *stores = module().tblStore;
     stores->first();
     if (!stores->eof())
-        storeBox()->wwDBLookupCombo17->setText(stores->fieldByName("M_CODE").asString().trimmed());
+        storeBox()->combo(StoreOption::Store)->setText(stores->fieldByName("M_CODE").asString().trimmed());
     cbFilter->hide();
     ranges()->hide();
 }
 
-Extraction TdlgWriteOffFilter::extract(const ExtractChoices &choices)
+ExtractionOf<WriteOffChoices> TdlgWriteOffFilter::extractChoices(const ExtractChoices &extract)
 {
-    const QString restriction =
+    WriteOffChoices c;
+    c.grouping = WriteOffGroup(std::max(0, grouping->currentIndex()));
+    c.store = extract.store.code;
+    c.restrictionTerm =
         itemRestrictionTerm(QStringLiteral("App."), QStringLiteral("\":CoWriteOFilterApp:Mas_Stock_Supp\""));
-    return {qryStock(), writeOffSql(groupingOf(grouping), choices.store.code, restriction),
-            {{QStringLiteral("Sort"), sort->currentText()}}};
+    return {{module().qryStock, writeOffSql(c), {.sort = sort->currentText()}}, c};
 }
 
 // No code ranges: nothing to filter on and no criteria.
 FilterTexts TdlgWriteOffFilter::filterTexts() const { return {}; }
-
-QDialog *TdlgWriteOffFilter::createReport()
-{
-    framework::ReportDialogConfig c;
-    c.caption = QStringLiteral("Journal");
-    c.docName = writeOffDocument(groupingOf(grouping));
-    c.templateBaseName = c.docName;
-    c.templateFolder = framework::TemplateFolder::Analysis;
-    framework::ReportComponentConfig rc;
-    rc.name = QStringLiteral("ppRStkWriteOff");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkWriteOff"), qryStock()};
-    rc.previewHandler = rc.name + QStringLiteral("PreviewFormCreate");
-    c.reports.push_back(rc);
-    const QString store = inputs().stores.choice.code;
-    const QString sortCaption = inputs().caption(QStringLiteral("Sort"));
-    c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [store] { return store; }},
-                      {QStringLiteral("ppVariable2Calc"), [sortCaption] { return sortCaption; }}};
-    auto *dialog = new framework::TdlgReport(std::move(c));
-    dialog->setObjectName(QStringLiteral("dlgWriteOffFilterG"));
-    return dialog;
-}
-
-data::Dataset *TdlgWriteOffFilter::qryStock() const { return moduleOf(module()).qryStock; }
 
 }  // namespace stockanalysis::listings

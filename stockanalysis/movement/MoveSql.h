@@ -21,6 +21,18 @@ enum class MoveGroup { Brand, Category, Group, Department, Supplier, DefaultSupp
 // The "View Status" combo.
 enum class MoveView { Quantity, Amount, QuantityAndAmount };
 
+// What a movement report is made from: the extraction's choices and the
+// report's view of them.
+struct MoveChoices {
+    MoveGroup grouping = MoveGroup::Brand;
+    int sort = 0;  // Sku Code, Description, Alu, Barcode
+    MovePeriod period = MovePeriod::MonthToDate;
+    MoveView view = MoveView::Quantity;
+    bool withUnitPrice = false;
+    QString priceLevel;
+    framework::filter::StoreChoice store;
+};
+
 QString movePeriodText(MovePeriod period);  // "Month To Date" ...
 QString moveFiguresTable(MovePeriod period);  // Stk_Movement, Stk_Movement_LMth, Stk_Movement_LYr
 

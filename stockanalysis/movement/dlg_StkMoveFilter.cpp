@@ -30,8 +30,6 @@ using namespace framework::filter;
 
 namespace {
 
-TdmStkMoveFilter &moduleOf(QObject &m) { return static_cast<TdmStkMoveFilter &>(m); }
-
 // The positions of the rows of `items` (in their order) whose M_PLULINKID is one of `keys`.
 std::vector<int> listedRows(const data::Dataset &items, const QSet<QString> &keys)
 {
@@ -43,22 +41,15 @@ std::vector<int> listedRows(const data::Dataset &items, const QSet<QString> &key
     return out;
 }
 
-AnalysisFilterDefinition moveDefinition()
+AnalysisFilterDefinition moveDefinition(TdmStkMoveFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkMoveFilter");
     d.caption = QStringLiteral("Stock Movement Filter");
     d.progressStep = QStringLiteral("Reading stock movements");
-    d.createModule = [] { return std::make_unique<TdmStkMoveFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkMoveFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
-                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
-    };
-    d.subLevelLists = [](QObject &o) {
-        TdmStkMoveFilter &m = moduleOf(o);
-        return SubLevelLists{m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
-    };
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkMoveFilterApp")};
+    d.subLevelLists = {m.tblSubBrand, m.tblSubCategory, m.tblSubGroup, m.tblSubDepartment};
     d.groupings << QStringLiteral("Group By Default Supplier");
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
     return d;
@@ -66,7 +57,8 @@ AnalysisFilterDefinition moveDefinition()
 
 }  // namespace
 
-TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveDefinition(), QString(), parent)
+TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmStkMoveFilter>(), createStkMoveReport, moveDefinition, QString(), parent)
 {
     auto combo = [this](const char *group, const QString &caption, const char *name, const QStringList &items) {
         return choiceRow(choicesBox(), QLatin1String(group), caption, QLatin1String(name), items);
@@ -81,68 +73,69 @@ TdlgStkMoveFilter::TdlgStkMoveFilter(QWidget *parent) : TdlgAnalysisFilter(moveD
     auto *layout = new QHBoxLayout(price);
     CheckBox1 = new QCheckBox(QStringLiteral("With Unit Price"), price);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
+    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), module().tblPriceLevel);
     layout->addWidget(CheckBox1);
     layout->addWidget(priceLevel);
     choicesBox()->layout()->addWidget(price);
     // The default store's price level.
-    if (dm().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
-        priceLevel->setText(dm().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
+    if (module().tblStore->locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
+        priceLevel->setText(module().tblStore->fieldByName(QStringLiteral("M_DEFAULTPRICE")).asString());
     // One store prints quantities only.
     auto followStore = [this] {
-        const bool one = storeBox()->RadioButton2->isChecked();
+        const bool one = storeBox()->radio(StoreOption::Store)->isChecked();
         if (one)
             viewStatus->setCurrentIndex(0);
         viewStatus->setEnabled(!one);
     };
-    for (QRadioButton *b : {storeBox()->RadioButton1, storeBox()->RadioButton2, storeBox()->RadioButton3})
-        connect(b, &QRadioButton::toggled, this, followStore);
+    for (StoreOption option : {StoreOption::All, StoreOption::Store, StoreOption::Region})
+        connect(storeBox()->radio(option), &QRadioButton::toggled, this, followStore);
     followStore();
     ComboBox1Change();  // the default supplier range
 }
 
-TdmStkMoveFilter &TdlgStkMoveFilter::dm() const { return moduleOf(module()); }
-MoveGroup TdlgStkMoveFilter::grouping() const { return MoveGroup(qBound(0, groupingIndex(), 5)); }
-MovePeriod TdlgStkMoveFilter::period() const { return MovePeriod(qBound(0, cbPeriod->currentIndex(), 3)); }
-MoveView TdlgStkMoveFilter::view() const { return MoveView(qBound(0, viewStatus->currentIndex(), 2)); }
-bool TdlgStkMoveFilter::withUnitPrice() const { return CheckBox1->isChecked(); }
+MoveChoices TdlgStkMoveFilter::choices() const
+{
+    MoveChoices c;
+    c.grouping = MoveGroup(qBound(0, groupingIndex(), 5));
+    c.sort = sortIndex();
+    c.period = MovePeriod(qBound(0, cbPeriod->currentIndex(), 3));
+    c.view = MoveView(qBound(0, viewStatus->currentIndex(), 2));
+    c.withUnitPrice = CheckBox1->isChecked();
+    c.priceLevel = rangeControlValue(priceLevel).toString();
+    return c;
+}
 
-bool TdlgStkMoveFilter::defaultSupplierRange() const { return grouping() == MoveGroup::DefaultSupplier; }
+bool TdlgStkMoveFilter::defaultSupplierRange() const { return choices().grouping == MoveGroup::DefaultSupplier; }
 
 PresenceCheck TdlgStkMoveFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {dm().qryCheckStk, moveCheckSql(period(), choices.store)};
+    return {module().qryCheckStk, moveCheckSql(this->choices().period, choices.store)};
 }
 
-Extraction TdlgStkMoveFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<MoveChoices> TdlgStkMoveFilter::extractChoices(const ExtractChoices &choices)
 {
-    return extractMovement(choices, platform::today());
-}
-
-QDialog *TdlgStkMoveFilter::createReport() { return createStkMoveReport(*this); }
-
-Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, const QDate &today)
-{
-    TdmStkMoveFilter &m = dm();
+    TdmStkMoveFilter &m = module();
     for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal, m.qryMoveKeys, m.qryMoveItems, m.tblSalesDisc}) {
         d->close();
         d->setFiltered(false);
         d->setFilter(QString());
     }
-    const QString level = rangeControlValue(priceLevel).toString();
+    MoveChoices c = this->choices();
+    c.store = choices.store;
     QString levelDesc;
-    if (m.tblPriceLevel->locate(QStringLiteral("M_CODE"), level))
+    if (m.tblPriceLevel->locate(QStringLiteral("M_CODE"), c.priceLevel))
         levelDesc = m.tblPriceLevel->fieldByName(QStringLiteral("M_DESC")).asString();
-    const QMap<QString, QString> captions{{QStringLiteral("Period"), cbPeriod->currentText()},
-                                          {QStringLiteral("View"), viewStatus->currentText()},
-                                          {QStringLiteral("PriceLevel"), level + QStringLiteral(" (") + levelDesc + u')'}};
+    ReportCaptions captions;
+    captions.period = cbPeriod->currentText();
+    captions.view = viewStatus->currentText();
+    captions.priceLevel = c.priceLevel + QStringLiteral(" (") + levelDesc + u')';
     m.qryStockPrice->close();
-    m.qryStockPrice->setSql(movePriceSql(withUnitPrice(), level));
+    m.qryStockPrice->setSql(movePriceSql(c.withUnitPrice, c.priceLevel));
     m.qryStockPrice->open();
-    m.qrySumBal->setSql(moveSumsSql(period(), choices.store));
+    m.qrySumBal->setSql(moveSumsSql(c.period, c.store));
     m.qrySumBal->open();
     // A report without its promotion totals would mislead: a failure stops here.
-    m.tblSalesDisc->setSql(promotionSql(choices.store, promotionRange(period(), today)));
+    m.tblSalesDisc->setSql(promotionSql(c.store, promotionRange(c.period, platform::today())));
     try {
         m.tblSalesDisc->open();
     } catch (const data::DatabaseError &e) {
@@ -153,9 +146,9 @@ Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, con
     // The items listed are those with movement rows in the chosen stores: the
     // item master is read on its own database and joined here by link id.
     data::Dataset *keys = m.qrySumBal;
-    if (moveFiguresTable(period()) != moveFiguresTable(MovePeriod::MonthToDate)) {
+    if (moveFiguresTable(c.period) != moveFiguresTable(MovePeriod::MonthToDate)) {
         keys = m.qryMoveKeys;
-        keys->setSql(moveKeysSql(choices.store));
+        keys->setSql(moveKeysSql(c.store));
         keys->open();
     }
     QSet<QString> listed;
@@ -163,15 +156,14 @@ Extraction TdlgStkMoveFilter::extractMovement(const ExtractChoices &choices, con
     for (int row = 0; row < keys->recordCount(); ++row)
         listed.insert(keys->valueAtRecord(row, 0).toString());
     m.qryMoveKeys->close();
-    const bool supplier = grouping() == MoveGroup::Supplier;
-    const QString sql = moveItemsSql(grouping(), sortIndex(), restrictionSqlTerm(QStringLiteral("Mas.M_Supplier")));
+    const QString sql = moveItemsSql(c.grouping, c.sort, restrictionSqlTerm(QStringLiteral("Mas.M_Supplier")));
     m.qryMoveItems->setSql(sql);
     m.qryMoveItems->open();
-    data::Dataset *items = supplier ? m.tblStockSupp : m.tblStock;
+    data::Dataset *items = m.itemRows(c.grouping == MoveGroup::Supplier);
     // In memory from here on: the base's open shows these rows.
     items->setRows(*m.qryMoveItems, listedRows(*m.qryMoveItems, listed));
     m.qryMoveItems->close();
-    return {items, sql, captions};
+    return {{items, sql, captions}, c};
 }
 
 // --- report dialogs --------------------------------------------------------
@@ -223,18 +215,18 @@ MoveDocument moveDocument(const MoveReportRow &row, MoveView view)
     return {row.docStem + QStringLiteral(".rtm"), row.templateStem, row.templateStem + QStringLiteral(".rtm")};
 }
 
-QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
+QDialog *createStkMoveReport(TdmStkMoveFilter &module, const MoveChoices &choices, const ReportInputs &in)
 {
     using framework::Picture;
-    const MoveReportRow &row = moveReports().at(qBound(0, int(f.grouping()), 5));
-    const MoveView view = f.view();
+    const MoveReportRow &row = moveReports().at(qBound(0, int(choices.grouping), 5));
+    const MoveView view = choices.view;
     const MoveDocument doc = moveDocument(row, view);
     AnalysisReportRow dialog;
     dialog.shortName = row.shortName;
     dialog.docName = doc.docName;
     dialog.templateBase = doc.templateBase;
     AnalysisReportData data;
-    data.dataset = row.grouping == MoveGroup::Supplier ? f.dm().tblStockSupp : f.dm().tblStock;
+    data.dataset = module.itemRows(row.grouping == MoveGroup::Supplier);
     const char *const quantities[] = {"TotalOpen", "TotalDelivery", "TotalReceive", "TotalAdjust", "TotalReturn",
                                       "TotalTrfIn", "TotalTrfOut", "TotalSales", "TotalHMSales", "TotalProIn",
                                       "TotalProOut", "TotalLost", "TotalBal"};
@@ -249,15 +241,13 @@ QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
         }
     data.pictures.insert(QStringLiteral("UnitPrice"), Picture::Amt);
     data.pictures.insert(QStringLiteral("TotalPrice"), Picture::Amt);
-    const ReportInputs in = f.inputs();
-    auto caption = [in](const char *name) { return [in, name] { return in.caption(QLatin1String(name)); }; };
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), caption("Period")},
-                         {QStringLiteral("ppVariable2Calc"), caption("Sort")},
-                         {QStringLiteral("ppVariable1Calc"), caption("View")},
-                         {QStringLiteral("ppVariable3Calc"), caption("PriceLevel")}};
+                         {QStringLiteral("ppVPeriodCalc"), captionOf(in, &ReportCaptions::period)},
+                         {QStringLiteral("ppVariable2Calc"), captionOf(in, &ReportCaptions::sort)},
+                         {QStringLiteral("ppVariable1Calc"), captionOf(in, &ReportCaptions::view)},
+                         {QStringLiteral("ppVariable3Calc"), captionOf(in, &ReportCaptions::priceLevel)}};
     data.criteria = [in] { return in.criteria; };
-    data.customise = [unitPrice = f.withUnitPrice()](report::Report &r) {
+    data.customise = [unitPrice = choices.withUnitPrice](report::Report &r) {
         if (unitPrice)
             return;
         for (report::Component *c : r.layout().allComponents())
@@ -270,7 +260,7 @@ QDialog *createStkMoveReport(TdlgStkMoveFilter &f)
     config.layoutBaseName = doc.layoutBase;
     if (row.promotions)
         config.reports.front().pipelines << framework::PipelineBinding{QStringLiteral("ppDBSalesDisc"),
-                                                                       f.dm().tblSalesDisc};
+                                                                       module.tblSalesDisc};
     auto *dlg = new framework::TdlgReport(config);
     dlg->setObjectName(row.formName);
     return dlg;

@@ -9,6 +9,7 @@
 // prints the report dialog of the grouping in the chosen view.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/movement/MoveSql.h"
 
 class QCheckBox;
@@ -22,16 +23,13 @@ namespace stockanalysis {
 
 class TdmStkMoveFilter;
 
-class TdlgStkMoveFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkMoveFilter
+    : public framework::filter::FamilyFilter<TdmStkMoveFilter, MoveChoices, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkMoveFilter(QWidget *parent = nullptr);
-
-    TdmStkMoveFilter &dm() const;
-    MoveGroup grouping() const;
-    MovePeriod period() const;
-    MoveView view() const;
-    bool withUnitPrice() const;
+    // The choices as the controls hold them (store unread).
+    MoveChoices choices() const;
 
     // --- controls (objectNames: cbPeriod, ComboBox4, CheckBox1, wwDBLookupCombo13)
     QComboBox *cbPeriod = nullptr;
@@ -39,17 +37,15 @@ public:
     QCheckBox *CheckBox1 = nullptr;  // With Unit Price
     framework::TLookupComboDg *priceLevel = nullptr;
 
-    // Extract's reads as of `today` (the promotion dates), with the captions
-    // "Period", "View" and "PriceLevel" ("RET (Retail)").
-    framework::filter::Extraction extractMovement(const framework::filter::ExtractChoices &choices, const QDate &today);
-
 protected:
     // No movement rows of the period in the chosen stores: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    // Every read of the report as of today (the promotion dates), with the
+    // captions "Period", "View" and "PriceLevel" ("RET (Retail)").
+    framework::filter::ExtractionOf<MoveChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // The default supplier's range with "Group By Default Supplier".
     bool defaultSupplierRange() const override;
-    QDialog *createReport() override;
 };
 
 // One report dialog per grouping; each view is a document of its own.
@@ -69,6 +65,8 @@ struct MoveDocument {
 };
 MoveDocument moveDocument(const MoveReportRow &row, MoveView view);
 
-QDialog *createStkMoveReport(TdlgStkMoveFilter &filter);
+// The report dialog of the extracted grouping in the extracted view; no owner.
+QDialog *createStkMoveReport(TdmStkMoveFilter &module, const MoveChoices &choices,
+                             const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis

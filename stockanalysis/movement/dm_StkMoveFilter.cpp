@@ -67,8 +67,7 @@ TdmStkMoveFilter *dmStkMoveFilter() { return platform::CurrentInstance<TdmStkMov
 TdmStkMoveFilter::TdmStkMoveFilter(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmStkMoveFilter"));
-    static_cast<ItemFigureLists &>(*this) =
-        makeItemFigureLists(m_module, sysDb, appDb, QStringLiteral(", M_DefaultPrice"));
+    ItemFigureLists::operator=(makeItemFigureLists(m_module, sysDb, appDb, QStringLiteral(", M_DefaultPrice")));
     const QString codes = QStringLiteral("M_Code, M_Desc, M_ODesc");
     tblPriceLevel = m_module.codeList("tblPriceLevel", appDb, codes, "Mas_PriceLevel");
     tblSubBrand = m_module.codeList("tblSubBrand", appDb, codes, "Mas_Sub_Brand");

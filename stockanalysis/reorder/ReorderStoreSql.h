@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace stockanalysis {
 
@@ -33,6 +34,7 @@ struct ReorderStoreChoices {
     int sort = 0;  // Sku Code, Description, Alu, Barcode
     framework::filter::StoreChoice store;
     ItemRestriction restriction;
+    QStringList stores = {};  // the codes of the chosen stores: the export writes a file for each
 };
 
 QString reorderStoreGroupByCaption(ReorderGroup grouping);  // "Group by : Brand"

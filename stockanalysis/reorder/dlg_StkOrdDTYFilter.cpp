@@ -30,8 +30,6 @@ const QString appDb = QStringLiteral("CoStkOrdYTDFilterApp");
 const QString stkDb = QStringLiteral("CoStkOrdYTDFilterStk");
 const QString sysDb = QStringLiteral("CoStkOrdYTDFilterSys");
 
-StkOrdDTYData &dataOf(QObject &m) { return static_cast<StkOrdDTYData &>(m); }
-
 QSpinBox *factor(QWidget *parent, const char *name, int value)
 {
     auto *s = new QSpinBox(parent);
@@ -41,15 +39,12 @@ QSpinBox *factor(QWidget *parent, const char *name, int value)
     return s;
 }
 
-AnalysisFilterDefinition ytdDefinition()
+AnalysisFilterDefinition ytdDefinition(StkOrdDTYData &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkOrdDTYFilter");
     d.caption = QStringLiteral("Stock Reorder YTD Filter");
-    d.createModule = [] { return std::make_unique<StkOrdDTYData>(); };
-    d.lists = [](QObject &o) {
-        return dataOf(o).lists;
-    };
+    d.lists = m.lists;
     // One store or all: no region choice.
     d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Store});
     return d;
@@ -85,7 +80,8 @@ ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping)
             QStringLiteral("Stock Reorder YTD - ") + QLatin1String(w[1]), QLatin1String(w[2]), QLatin1String(w[3])};
 }
 
-TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent) : TdlgAnalysisFilter(ytdDefinition(), QString(), parent)
+TdlgStkOrdDTYFilter::TdlgStkOrdDTYFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<StkOrdDTYData>(), createStkOrdDTYReport, ytdDefinition, QString(), parent)
 {
     QWidget *box = choicesBox();
     auto *status = new QGroupBox(QStringLiteral("Stock Status"), box);
@@ -117,38 +113,28 @@ QString TdlgStkOrdDTYFilter::storeCaption(const StoreChoice &store, const QStrin
                                             : QStringLiteral("Store : All Store");
 }
 
-Extraction TdlgStkOrdDTYFilter::extractAnalysis(const ExtractChoices &choices)
-{
-    return extractYtd(choices, platform::today());
-}
-
 QString TdlgStkOrdDTYFilter::openErrorText(const QString &error, const QString &sql) const
 {
     return error + QStringLiteral("\n\r") + sql;
 }
 
-QDialog *TdlgStkOrdDTYFilter::createReport() { return createStkOrdDTYReport(*this); }
-
-StkOrdDTYData &TdlgStkOrdDTYFilter::data() const { return dataOf(module()); }
-
-ReorderGroup TdlgStkOrdDTYFilter::grouping() const { return ReorderGroup(qBound(0, groupingIndex(), 4)); }
-
-Extraction TdlgStkOrdDTYFilter::extractYtd(const ExtractChoices &choices, const QDate &today)
+ExtractionOf<ReorderYtdChoices> TdlgStkOrdDTYFilter::extractChoices(const ExtractChoices &choices)
 {
     ReorderYtdChoices c;
-    c.grouping = grouping();
+    c.grouping = ReorderGroup(qBound(0, groupingIndex(), 4));
     c.sort = qMax(0, sortBy->currentIndex());
     c.allStores = choices.store.scope != StoreScope::Store;
     c.store = choices.store.code;
     c.activeOnly = rgStatusActive->isChecked();
     c.reorderWeeks = SpinEdit1->value();
     c.maxWeeks = SpinEdit2->value();
-    c.today = today;
+    c.today = platform::today();
     c.restriction = session::userRestriction();
-    return {data().qrySales, reorderYtdSql(c),
-            {{QStringLiteral("Status"), c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code")},
-             {QStringLiteral("Sort"), reorderYtdSortCaption(c.sort)},
-             {QStringLiteral("GroupBy"), reorderYtdGroupByCaption(c.grouping)}}};
+    const ReportCaptions captions{
+        .sort = reorderYtdSortCaption(c.sort),
+        .status = c.activeOnly ? QStringLiteral("Status : Active") : QStringLiteral("Status : All Code"),
+        .groupBy = reorderYtdGroupByCaption(c.grouping)};
+    return {{module().qrySales, reorderYtdSql(c), captions}, c};
 }
 
 FilterTexts TdlgStkOrdDTYFilter::filterTexts() const
@@ -167,24 +153,23 @@ FilterTexts TdlgStkOrdDTYFilter::filterTexts() const
     return reorderRangeTexts(r, cbFilter->isChecked(), cbPluOnly->isChecked(), style);
 }
 
-QDialog *createStkOrdDTYReport(TdlgStkOrdDTYFilter &f)
+QDialog *createStkOrdDTYReport(StkOrdDTYData &module, const ReorderYtdChoices &choices, const ReportInputs &in)
 {
-    const ReorderYtdDocument doc = reorderYtdDocument(f.grouping());
+    const ReorderYtdDocument doc = reorderYtdDocument(choices.grouping);
     AnalysisReportRow row;
     row.shortName = QStringLiteral("StkOrdB");
     row.docName = doc.docName;
     row.templateBase = doc.templateBase;
     AnalysisReportData data;
-    data.dataset = f.data().qrySales;
+    data.dataset = module.qrySales;
     using framework::Picture;
     for (const char *qty : {"S_YSale_Qty", "S_DSale_Qty", "S_WSale_Qty", "S_ReOrdLvl", "S_ReMinLvl", "S_ReMaxLvl"})
         data.pictures.insert(QLatin1String(qty), Picture::Qty);
     data.pictures.insert(QStringLiteral("S_YSale_Amt"), Picture::Amt);
-    const ReportInputs in = f.inputs();
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
-                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }}};
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.captions.status; }},
+                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.captions.groupBy; }}};
     data.criteria = [in] { return in.criteria; };
     QDialog *dialog = createAnalysisReport(row, data);
     dialog->setObjectName(QStringLiteral("dlgStkOrdDTY"));

@@ -9,9 +9,8 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
-
-#include <memory>
 
 class QRadioButton;
 class QSpinBox;
@@ -42,13 +41,11 @@ struct ReorderYtdDocument {
 };
 ReorderYtdDocument reorderYtdDocument(ReorderGroup grouping);
 
-class TdlgStkOrdDTYFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkOrdDTYFilter : public framework::filter::FamilyFilter<StkOrdDTYData, ReorderYtdChoices,
+                                                                   framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkOrdDTYFilter(QWidget *parent = nullptr);
-
-    StkOrdDTYData &data() const;
-    ReorderGroup grouping() const;
 
     // --- controls ----------------------------------------------------------
     QRadioButton *rgStatusAll = nullptr;     // "All Code"
@@ -56,21 +53,19 @@ public:
     QSpinBox *SpinEdit1 = nullptr;           // Reord. Level Factor
     QSpinBox *SpinEdit2 = nullptr;           // Max. Level Factor
 
-    // Extract's statement for the choices as of `today`, and its captions
-    // "Status", "Sort" and "GroupBy".
-    framework::filter::Extraction extractYtd(const framework::filter::ExtractChoices &choices, const QDate &today);
-
 protected:
     // "Store : S1" for one store; any other choice is all stores.
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    // The statement as of today, with the captions "Status", "Sort" and "GroupBy".
+    framework::filter::ExtractionOf<ReorderYtdChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 };
 
-// The report dialog (dlgStkOrdDTY) of the filter's grouping; no owner.
-QDialog *createStkOrdDTYReport(TdlgStkOrdDTYFilter &filter);
+// The report dialog (dlgStkOrdDTY) of the extracted grouping; no owner.
+QDialog *createStkOrdDTYReport(StkOrdDTYData &module, const ReorderYtdChoices &choices,
+                               const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis

@@ -26,17 +26,12 @@ const QString sysDb = QStringLiteral("CoStockSysDb");
 const QString appDb = QStringLiteral("CoStockDb");
 const QString stkDb = QStringLiteral("CoStockStkDb");
 
-StkOrdStoreData &dataOf(QObject &m) { return static_cast<StkOrdStoreData &>(m); }
-
-AnalysisFilterDefinition storeDefinition()
+AnalysisFilterDefinition storeDefinition(StkOrdStoreData &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkOrdStoreFilter");
     d.caption = QStringLiteral("Stock Reorder by Store Filter");
-    d.createModule = [] { return std::make_unique<StkOrdStoreData>(); };
-    d.lists = [](QObject &o) {
-        return dataOf(o).lists;
-    };
+    d.lists = m.lists;
     d.groupings = {QStringLiteral("Group By Brand"), QStringLiteral("Group By Category"),
                    QStringLiteral("Group By Group"), QStringLiteral("Group By Department"),
                    QStringLiteral("Group By Default Supplier")};
@@ -79,7 +74,8 @@ void StkOrdStoreData::qryStockRCalcFields(data::Dataset &row) const
     row.fieldByName(QStringLiteral("M_Groupby_Text")).setValue(name);
 }
 
-TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent) : TdlgAnalysisFilter(storeDefinition(), QString(), parent)
+TdlgStkOrdStoreFilter::TdlgStkOrdStoreFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<StkOrdStoreData>(), createStkOrdStoreReport, storeDefinition, QString(), parent)
 {
     BitBtn5 = addExtraButton(QStringLiteral("BitBtn5"), QStringLiteral("Export To..."), [this] { ExportClick(); });
     ComboBox1Change();  // the default supplier range
@@ -96,36 +92,29 @@ QString TdlgStkOrdStoreFilter::openErrorText(const QString &error, const QString
     return error + QStringLiteral("\n\r") + sql;
 }
 
-QDialog *TdlgStkOrdStoreFilter::createReport() { return createStkOrdStoreReport(*this); }
-
-StkOrdStoreData &TdlgStkOrdStoreFilter::data() const { return dataOf(module()); }
-
-ReorderGroup TdlgStkOrdStoreFilter::grouping() const { return ReorderGroup(qBound(0, groupingIndex(), 4)); }
-
-Extraction TdlgStkOrdStoreFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<ReorderStoreChoices> TdlgStkOrdStoreFilter::extractChoices(const ExtractChoices &choices)
 {
-    StkOrdStoreData &d = data();
-    StoreList.clear();
-    switch (choices.store.scope) {
-    case StoreScope::All:
-        for (d.lists.stores->first(); !d.lists.stores->eof(); d.lists.stores->next())
-            StoreList << d.lists.stores->fieldByName(QStringLiteral("M_CODE")).asString();
-        break;
-    case StoreScope::Store: StoreList << choices.store.code; break;
-    case StoreScope::Region: StoreList = choices.store.regionStores; break;
-    }
-    d.qryTmp->close();
-    d.qryTmp->setSql(reorderStoreGroupListSql(grouping()));
-    d.qryTmp->open();
+    StkOrdStoreData &d = module();
     ReorderStoreChoices c;
-    c.grouping = grouping();
+    c.grouping = ReorderGroup(qBound(0, groupingIndex(), 4));
     c.sort = sortIndex();
     c.store = choices.store;
     c.restriction = session::userRestriction();
-    return {d.qryStockR, reorderStoreSql(c),
-            {{QStringLiteral("Status"), QStringLiteral("Status : All Code")},
-             {QStringLiteral("GroupBy"), reorderStoreGroupByCaption(c.grouping)},
-             {QStringLiteral("Sort"), reorderStoreSortCaption(c.sort)}}};
+    switch (choices.store.scope) {
+    case StoreScope::All:
+        for (d.lists.stores->first(); !d.lists.stores->eof(); d.lists.stores->next())
+            c.stores << d.lists.stores->fieldByName(QStringLiteral("M_CODE")).asString();
+        break;
+    case StoreScope::Store: c.stores << choices.store.code; break;
+    case StoreScope::Region: c.stores = choices.store.regionStores; break;
+    }
+    d.qryTmp->close();
+    d.qryTmp->setSql(reorderStoreGroupListSql(c.grouping));
+    d.qryTmp->open();
+    const ReportCaptions captions{.sort = reorderStoreSortCaption(c.sort),
+                                  .status = QStringLiteral("Status : All Code"),
+                                  .groupBy = reorderStoreGroupByCaption(c.grouping)};
+    return {{d.qryStockR, reorderStoreSql(c), captions}, c};
 }
 
 FilterTexts TdlgStkOrdStoreFilter::filterTexts() const
@@ -147,7 +136,7 @@ void TdlgStkOrdStoreFilter::ExportClick()
 {
     ApplyFilterCriteria();
     TdlgPdaPalmExport dialog;
-    dialog.ShowForStores(StoreList, inputs().clientFilter, extracted());
+    dialog.ShowForStores(extractedChoices().stores, inputs().clientFilter, extracted());
 }
 
 FilterTexts reorderRangeTexts(const AnalysisRanges &r, bool filter, bool skuCode, const ReorderRangeStyle &style)
@@ -186,19 +175,18 @@ FilterTexts reorderRangeTexts(const AnalysisRanges &r, bool filter, bool skuCode
     return t;
 }
 
-QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &f)
+QDialog *createStkOrdStoreReport(StkOrdStoreData &module, const ReorderStoreChoices &, const ReportInputs &in)
 {
     AnalysisReportRow row;
     row.shortName = QStringLiteral("StkOrdR");
     row.docName = QLatin1String(ReorderStoreTitle);
     row.templateBase = QStringLiteral("Stock Reorder Store");
     AnalysisReportData data;
-    data.dataset = f.data().qryStockR;
-    const ReportInputs in = f.inputs();
+    data.dataset = module.qryStockR;
     data.calcHandlers = {{QStringLiteral("ppMemoStoreCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.caption(QStringLiteral("Status")); }},
-                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.caption(QStringLiteral("GroupBy")); }},
-                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.caption(QStringLiteral("Sort")); }}};
+                         {QStringLiteral("ppMemoStatusCalc"), [in] { return in.captions.status; }},
+                         {QStringLiteral("ppMemoGroupbyCalc"), [in] { return in.captions.groupBy; }},
+                         {QStringLiteral("ppMemoSortCalc"), [in] { return in.captions.sort; }}};
     data.criteria = [in] { return in.criteria; };
     QDialog *dialog = createAnalysisReport(row, data);
     dialog->setObjectName(QStringLiteral("dlgStkOrdStoreR"));

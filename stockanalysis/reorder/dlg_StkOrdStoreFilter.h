@@ -9,6 +9,7 @@
 
 #include "session/DataModule.h"
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/reorder/ReorderStoreSql.h"
 
 class QPushButton;
@@ -33,32 +34,30 @@ private:
     session::DataModule m_module;
 };
 
-class TdlgStkOrdStoreFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkOrdStoreFilter : public framework::filter::FamilyFilter<StkOrdStoreData, ReorderStoreChoices,
+                                                                     framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkOrdStoreFilter(QWidget *parent = nullptr);
 
-    StkOrdStoreData &data() const;
-    ReorderGroup grouping() const;
-
-    QStringList StoreList;  // the stores of the extraction, for the export
-
     QPushButton *BitBtn5 = nullptr;  // Export To...
 
+    // "Export To...": a file per store of the last Extract, of its rows as OK narrows them.
     void ExportClick();
 
 protected:
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     // The query and its captions "Status", "GroupBy" and "Sort" ("Sort Order : Sku Code").
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
+    framework::filter::ExtractionOf<ReorderStoreChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
     bool defaultSupplierRange() const override { return true; }
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 };
 
-// The report dialog (dlgStkOrdStoreR) over the filter's extraction; no owner.
-QDialog *createStkOrdStoreReport(TdlgStkOrdStoreFilter &filter);
+// The report dialog (dlgStkOrdStoreR) over the module's extracted rows; no owner.
+QDialog *createStkOrdStoreReport(StkOrdStoreData &module, const ReorderStoreChoices &choices,
+                                 const framework::filter::ReportInputs &inputs);
 
 // How a filter of this folder writes OK's texts.
 struct ReorderRangeStyle {

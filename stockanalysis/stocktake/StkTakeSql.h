@@ -16,6 +16,16 @@ enum class TakeStock { AllPrepared, KeyedOnly, NotKeyed };
 enum class TakeVariance { All, Over, Under, Zero, Only };  // "(>0)", "(<0)", "(=0)", "Variance Only"
 enum class TakeGroup { Brand, Category, Group, Department, Supplier };
 
+// What a variance report, and each store's file of the export, is made from.
+struct TakeChoices {
+    TakeGroup grouping = TakeGroup::Brand;
+    int sort = 0;  // Sku Code, Description, Alu, Barcode
+    TakePeriod period = TakePeriod::BeforeMonthEnd;
+    TakeStock stock = TakeStock::AllPrepared;
+    TakeVariance variance = TakeVariance::All;  // All whatever the combo holds for items not keyed yet
+    QString store;
+};
+
 QString takeTable(TakePeriod period);
 // A table of the application database as the item statements name it.
 QString takeAppTable(const QString &table);

@@ -42,21 +42,15 @@ namespace {
 
 const QString ExportSection = QStringLiteral("STOCK_TAKE_VARIANCE_REPORT");
 
-TdmStkTakeFilter &moduleOf(QObject &m) { return static_cast<TdmStkTakeFilter &>(m); }
-
 QString reportIni() { return session::SettingsFilePath(session::appSettings().AppDir, QStringLiteral("Report.ini")); }
 
-AnalysisFilterDefinition takeDefinition()
+AnalysisFilterDefinition takeDefinition(TdmStkTakeFilter &m)
 {
     AnalysisFilterDefinition d;
     d.formName = QStringLiteral("dlgStkTakeFilter");
     d.caption = QStringLiteral("Stock Take Variance Filter");
-    d.createModule = [] { return std::make_unique<TdmStkTakeFilter>(); };
-    d.lists = [](QObject &o) {
-        TdmStkTakeFilter &m = moduleOf(o);
-        return AnalysisLists{m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
-                             m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
-    };
+    d.lists = {m.tblStore, m.tblRegion,     m.qryStore,    m.tblBrand,  m.tblCategory,
+               m.tblGroup, m.tblDepartment, m.tblSupplier, m.qqryStock, QStringLiteral("CoStkTakeFilterApp")};
     // One store at a time.
     d.storeBox = standardStoreBox({StoreOption::Store});
     d.alwaysTerms = QStringLiteral("(M_CS_Row >= 0) and (M_CS_Col >= 0)");
@@ -65,7 +59,8 @@ AnalysisFilterDefinition takeDefinition()
 
 }  // namespace
 
-TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeDefinition(), QString(), parent)
+TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent)
+    : FamilyFilter(std::make_unique<TdmStkTakeFilter>(), createStkTakeReport, takeDefinition, QString(), parent)
 {
     auto combo = [this](const char *group, const QString &caption, const char *name, const QStringList &items) {
         return choiceRow(choicesBox(), QLatin1String(group), caption, QLatin1String(name), items);
@@ -111,42 +106,42 @@ TdlgStkTakeFilter::TdlgStkTakeFilter(QWidget *parent) : TdlgAnalysisFilter(takeD
     connect(BbtnExcelOut, &QPushButton::clicked, this, [this] { platform::runHandler([this] { ExcelOutClick(); }); });
 }
 
-TdmStkTakeFilter &TdlgStkTakeFilter::dm() const { return moduleOf(module()); }
-TakeGroup TdlgStkTakeFilter::grouping() const { return TakeGroup(qBound(0, groupingIndex(), 4)); }
-TakePeriod TdlgStkTakeFilter::period() const { return TakePeriod(qBound(0, cbPeriod->currentIndex(), 1)); }
-TakeStock TdlgStkTakeFilter::stockStatus() const { return TakeStock(qBound(0, stock->currentIndex(), 2)); }
-TakeVariance TdlgStkTakeFilter::varianceStatus() const
+TakeChoices TdlgStkTakeFilter::choices() const
 {
-    return stockStatus() == TakeStock::NotKeyed ? TakeVariance::All
-                                                : TakeVariance(qBound(0, variance->currentIndex(), 4));
+    TakeChoices c;
+    c.grouping = TakeGroup(qBound(0, groupingIndex(), 4));
+    c.sort = sortIndex();
+    c.period = TakePeriod(qBound(0, cbPeriod->currentIndex(), 1));
+    c.stock = TakeStock(qBound(0, stock->currentIndex(), 2));
+    c.variance =
+        c.stock == TakeStock::NotKeyed ? TakeVariance::All : TakeVariance(qBound(0, variance->currentIndex(), 4));
+    return c;
 }
 
 PresenceCheck TdlgStkTakeFilter::presenceCheck(const ExtractChoices &choices)
 {
-    return {dm().qryCheckStk, takeCheckSql(period(), choices.store.code)};
+    return {module().qryCheckStk, takeCheckSql(this->choices().period, choices.store.code)};
 }
 
-QDialog *TdlgStkTakeFilter::createReport() { return createStkTakeReport(*this); }
-
-Extraction TdlgStkTakeFilter::extractAnalysis(const ExtractChoices &choices)
+ExtractionOf<TakeChoices> TdlgStkTakeFilter::extractChoices(const ExtractChoices &choices)
 {
-    TdmStkTakeFilter &m = dm();
+    TdmStkTakeFilter &m = module();
     for (data::Dataset *d : {m.tblStock, m.tblStockSupp, m.qrySumBal}) {
         d->close();
         d->setFiltered(false);
         d->setFilter(QString());
     }
-    const QString store = choices.store.code;
-    m.qrySumBal->setSql(takeFiguresSql(period(), stockStatus(), varianceStatus(), store));
+    TakeChoices c = this->choices();
+    c.store = choices.store.code;
+    m.qrySumBal->setSql(takeFiguresSql(c.period, c.stock, c.variance, c.store));
     m.qrySumBal->open();
-    const bool supplier = grouping() == TakeGroup::Supplier;
-    return {supplier ? m.tblStockSupp : m.tblStock,
-            takeItemsSql(grouping(), sortIndex(), period(), stockStatus(), varianceStatus(), store,
-                         restrictionSqlTerm(QStringLiteral("Mas.M_Supplier"))),
-            {{QStringLiteral("Status"), stock->currentText() + QStringLiteral(", ") + variance->currentText()},
-             {QStringLiteral("Period"), period() == TakePeriod::BeforeMonthEnd
-                                            ? QStringLiteral("Before Month End processing")
-                                            : QStringLiteral("After Month End Processing")}}};
+    const QString sql = takeItemsSql(c.grouping, c.sort, c.period, c.stock, c.variance, c.store,
+                                     restrictionSqlTerm(QStringLiteral("Mas.M_Supplier")));
+    const ReportCaptions captions{.period = c.period == TakePeriod::BeforeMonthEnd
+                                                ? QStringLiteral("Before Month End processing")
+                                                : QStringLiteral("After Month End Processing"),
+                                  .status = stock->currentText() + QStringLiteral(", ") + variance->currentText()};
+    return {{m.itemRows(c.grouping == TakeGroup::Supplier), sql, captions}, c};
 }
 
 void TdlgStkTakeFilter::SaveDirClick()
@@ -166,6 +161,7 @@ void TdlgStkTakeFilter::ExcelOutClick()
 
 QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
 {
+    const TakeChoices chosen = choices();
     QStringList written, notes;
     BbtnExcelOut->setEnabled(false);
     auto *memo = new framework::TdlgMemo;
@@ -176,30 +172,30 @@ QStringList TdlgStkTakeFilter::ExportStores(const QStringList &stores)
     items.setObjectName(QStringLiteral("qryExportItems"));
     sums.setObjectName(QStringLiteral("qryExportSums"));
     sums.setDatabaseName(QStringLiteral("CoStkTakeFilterStk"));
-    const TakeGroup group = grouping() == TakeGroup::Supplier ? TakeGroup::Brand : grouping();
+    const TakeGroup group = chosen.grouping == TakeGroup::Supplier ? TakeGroup::Brand : chosen.grouping;
     for (const QString &store : stores) {
         try {
-            data::Dataset &check = *dm().qryCheckStk;
+            data::Dataset &check = *module().qryCheckStk;
             check.close();
-            check.setSql(takeCheckSql(period(), store));
+            check.setSql(takeCheckSql(chosen.period, store));
             check.open();
             const bool found = !check.isEmpty();
             check.close();
             if (!found) {
-                notes << store + QStringLiteral(" : Stock Inventory : No Data Found !");
+                notes << store + QStringLiteral(" : ") + framework::filter::noDataFoundText();
                 memo->AddLine(notes.last());
                 continue;
             }
             items.close();
-            items.setSql(takeItemsSql(group, sortIndex(), period(), stockStatus(), varianceStatus(), store,
+            items.setSql(takeItemsSql(group, chosen.sort, chosen.period, chosen.stock, chosen.variance, store,
                                       itemRestrictionSqlTerm(takeAppTable(QStringLiteral("Mas_Stock_Supp")))));
             items.open();
             sums.close();
-            sums.setSql(takeFiguresSql(period(), stockStatus(), varianceStatus(), store));
+            sums.setSql(takeFiguresSql(chosen.period, chosen.stock, chosen.variance, store));
             sums.open();
             QString desc;
-            if (dm().tblStore->locate(QStringLiteral("M_CODE"), store))
-                desc = dm().tblStore->fieldByName(QStringLiteral("M_DESC")).asString();
+            if (module().tblStore->locate(QStringLiteral("M_CODE"), store))
+                desc = module().tblStore->fieldByName(QStringLiteral("M_DESC")).asString();
             QStringList lines = takeExportHeading(store, desc, platform::now());
             memo->AddLine(QStringLiteral("STOCK TAKE VARIANCE REPORT - ") + store);
             for (items.first(); !items.eof(); items.next()) {
@@ -268,22 +264,21 @@ const QList<TakeReportRow> &takeReports()
     return rows;
 }
 
-QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
+QDialog *createStkTakeReport(TdmStkTakeFilter &module, const TakeChoices &choices, const ReportInputs &in)
 {
     using framework::Picture;
-    const TakeReportRow &row = takeReports().at(qBound(0, int(f.grouping()), 4));
+    const TakeReportRow &row = takeReports().at(qBound(0, int(choices.grouping), 4));
     AnalysisReportRow dialog;
     dialog.shortName = row.shortName;
     dialog.docName = row.docName;
     AnalysisReportData data;
-    data::Dataset *rows = row.grouping == TakeGroup::Supplier ? f.dm().tblStockSupp : f.dm().tblStock;
+    data::Dataset *rows = module.itemRows(row.grouping == TakeGroup::Supplier);
     data.dataset = rows;
     for (const char *q : {"TotalPrevBal", "TotalBal", "TotalLost"})
         data.pictures.insert(QLatin1String(q), Picture::Qty);
     for (const char *v : {"TotalPrevBalVal", "TotalBalVal", "TotalLostVal"})
         data.pictures.insert(QLatin1String(v), Picture::Cos);
     data.pictures.insert(QStringLiteral("TotalVariance"), Picture::Var);
-    const ReportInputs in = f.inputs();
     // The variance percentage of the summed figures of each group and of the
     // report, from the rows OK has just filtered.
     struct Sums {
@@ -314,9 +309,9 @@ QDialog *createStkTakeReport(TdlgStkTakeFilter &f)
         return rows->isOpen() ? groupTexts.value(rows->fieldByName(groupField).asString()) : QString();
     };
     data.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [in] { return in.stores.caption; }},
-                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.caption(QStringLiteral("Period")); }},
-                         {QStringLiteral("ppVariable4Calc"), [in] { return in.caption(QStringLiteral("Sort")); }},
-                         {QStringLiteral("ppVariable3Calc"), [in] { return in.caption(QStringLiteral("Status")); }},
+                         {QStringLiteral("ppVPeriodCalc"), [in] { return in.captions.period; }},
+                         {QStringLiteral("ppVariable4Calc"), [in] { return in.captions.sort; }},
+                         {QStringLiteral("ppVariable3Calc"), [in] { return in.captions.status; }},
                          {QStringLiteral("ppVariable2Calc"), [total] { return total; }},
                          {QStringLiteral("ppVariable1Calc"), groupPercent}};
     data.criteria = [in] { return in.criteria; };

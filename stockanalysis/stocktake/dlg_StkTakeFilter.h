@@ -7,6 +7,7 @@
 // variance CSV file per ticked store into the folder kept in Report.ini.
 
 #include "framework/analysis/dlg_AnalysisFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockanalysis/stocktake/StkTakeSql.h"
 
 class QComboBox;
@@ -17,16 +18,13 @@ namespace stockanalysis {
 
 class TdmStkTakeFilter;
 
-class TdlgStkTakeFilter : public framework::analysis::TdlgAnalysisFilter {
+class TdlgStkTakeFilter
+    : public framework::filter::FamilyFilter<TdmStkTakeFilter, TakeChoices, framework::analysis::TdlgAnalysisFilter> {
     Q_OBJECT
 public:
     explicit TdlgStkTakeFilter(QWidget *parent = nullptr);
-
-    TdmStkTakeFilter &dm() const;
-    TakeGroup grouping() const;
-    TakePeriod period() const;
-    TakeStock stockStatus() const;
-    TakeVariance varianceStatus() const;
+    // The choices as the controls hold them (store unread).
+    TakeChoices choices() const;
 
     // objectNames: cbPeriod, ComboBox4, ComboBox5
     QComboBox *cbPeriod = nullptr;
@@ -37,7 +35,8 @@ public:
     QPushButton *BbtnExcelOut = nullptr;
 
     void SaveDirClick();
-    // One CSV file per store of `stores` (Excel Out asks for them); returns the files written.
+    // One CSV file per store of `stores` with the current choices (Excel Out
+    // asks for the stores, while choosing); returns the files written.
     QStringList ExportStores(const QStringList &stores);
     void ExcelOutClick();
 
@@ -45,8 +44,8 @@ protected:
     // No stock take of the period in the store: "No Data Found".
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
     // The items and their figures, with the captions "Period" and "Status".
-    framework::filter::Extraction extractAnalysis(const framework::filter::ExtractChoices &choices) override;
-    QDialog *createReport() override;
+    framework::filter::ExtractionOf<TakeChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
 };
 
 struct TakeReportRow {
@@ -54,6 +53,8 @@ struct TakeReportRow {
     QString shortName, docName, groupField, groupText, title;
 };
 const QList<TakeReportRow> &takeReports();
-QDialog *createStkTakeReport(TdlgStkTakeFilter &filter);
+// The report dialog of the extracted grouping; no owner.
+QDialog *createStkTakeReport(TdmStkTakeFilter &module, const TakeChoices &choices,
+                             const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockanalysis

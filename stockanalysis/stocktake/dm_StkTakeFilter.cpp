@@ -26,7 +26,7 @@ TdmStkTakeFilter *dmStkTakeFilter() { return platform::CurrentInstance<TdmStkTak
 TdmStkTakeFilter::TdmStkTakeFilter(QObject *parent) : QObject(parent), m_module(this)
 {
     setObjectName(QStringLiteral("dmStkTakeFilter"));
-    static_cast<ItemFigureLists &>(*this) = makeItemFigureLists(m_module, sysDb, appDb);
+    ItemFigureLists::operator=(makeItemFigureLists(m_module, sysDb, appDb));
     qryStore = m_module.dataset("qryStore", sysDb);
     qryCheckStk = m_module.dataset("qryCheckStk", stkDb);
     qrySumBal = m_module.dataset("qrySumBal", stkDb);

@@ -19,6 +19,13 @@ inline constexpr const char *NewBalanceTitle = "Stock Balance Report (New)";
 // The order of the filter's "Group by" combo.
 enum class NewGrouping { Brand, Category, Group, Department, DefaultSupplier };
 
+// A currency's figures; no currency chosen is local 1, foreign 1.
+struct CurrencyRate {
+    QString code;
+    double local = 1;
+    double foreign = 1;
+};
+
 struct NewBalanceChoices {
     Period period = Period::MonthToDate;
     bool stockOnly = false;  // "W/o paradox settings": the stock database's item-master copy
@@ -27,6 +34,9 @@ struct NewBalanceChoices {
     NewGrouping grouping = NewGrouping::Department;
     framework::filter::StoreChoice store;  // one store or a region with its stores read
     QString restrictionTerm;  // itemRestrictionTerm of a restricted user
+    // The figures of each row (newBalanceFigures), worked out as the report reads it.
+    CostBase cost = CostBase::Unit;
+    CurrencyRate currency;
 };
 
 // The SQL term that keeps a restricted user's rows inside the restriction,
@@ -72,13 +82,6 @@ struct NewBalanceRow {
     double avgCost = 0;  // S_AVGCOST
     double transitIn = 0;
     double transitOut = 0;
-};
-
-// A currency's figures; no currency chosen is local 1, foreign 1.
-struct CurrencyRate {
-    QString code;
-    double local = 1;
-    double foreign = 1;
 };
 
 struct NewBalanceFigures {

@@ -44,6 +44,8 @@ const QString AppDb = QStringLiteral("NewStkBalApp");
 const QString StkDb = QStringLiteral("NewStkBalStk");
 const QString SysDb = QStringLiteral("NewStkBalSys");
 
+}  // namespace
+
 // The filter's own connections, lists and balance query; they end with the filter.
 class NewBalanceModule : public QObject {
 public:
@@ -97,7 +99,8 @@ private:
     session::DataModule m_module;
 };
 
-NewBalanceModule &moduleOf(QObject &m) { return static_cast<NewBalanceModule &>(m); }
+namespace {
+
 
 template <typename W>
 W *named(W *widget, const char *name)
@@ -107,11 +110,11 @@ W *named(W *widget, const char *name)
 }
 
 ExtractRange newRange(const char *label, const char *from, const char *to, const char *column,
-                      data::Dataset *NewBalanceModule::*list)
+                      data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QString(), QString()},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
 CodeRange codeRange(const QList<RangeValue> &values, int i)
@@ -119,38 +122,51 @@ CodeRange codeRange(const QList<RangeValue> &values, int i)
     return {values.value(i).from.toString(), values.value(i).to.toString()};
 }
 
-ExtractFilterDefinition newDefinition()
+ExtractFilterDefinition newDefinition(NewBalanceModule &m)
 {
     ExtractFilterDefinition d;
     d.formName = QStringLiteral("dlgStkBalFilterN");
     d.caption = QStringLiteral("Stock Balance Filter Criteria");
-    d.createModule = [] { return std::make_unique<NewBalanceModule>(); };
-    d.lists = [](QObject &m) {
-        return ExtractLists{moduleOf(m).wwTableStore, moduleOf(m).wwTableRegion, moduleOf(m).qryRegionStores};
-    };
-    using M = NewBalanceModule;
-    d.ranges = {newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", &M::wwQueryStock),
-                newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", &M::wwTableBrand),
-                newRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", &M::wwTableCategory),
-                newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", &M::wwTableGroup),
-                newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", &M::wwTableDepartment),
-                newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", &M::wwTableSupplier)};
+    d.lists = {m.wwTableStore, m.wwTableRegion, m.qryRegionStores};
+    d.ranges = {
+        newRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "S_PLUCODE", m.wwQueryStock),
+        newRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_BRAND", m.wwTableBrand),
+        newRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_CATEGORY", m.wwTableCategory),
+        newRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_GROUP", m.wwTableGroup),
+        newRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_DEPARTMENT", m.wwTableDepartment),
+        newRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "M_DEFAULT_SUPPLIER", m.wwTableSupplier)};
     return d;
 }
 
 // --- the report dialog ---------------------------------------------------------
 
-QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, const ReportInputs &inputs)
+// The rows' figures of the extracted cost base and currency.
+void setNewBalanceFigures(data::Dataset &d, CostBase cost, const CurrencyRate &rate)
+{
+    auto value = [&d](const char *name) { return d.fieldByName(QLatin1String(name)).asFloat(); };
+    const NewBalanceRow row{value("S_BALANCE"), value("M_UNITCOST"), value("S_AVGCOST"), value("S_TRANSIT_IN"),
+                            value("S_TRANSIT_OUT")};
+    const NewBalanceFigures f = newBalanceFigures(row, cost, rate);
+    d.fieldByName(QStringLiteral("TotalCostCalc")).setValue(f.totalCost);
+    d.fieldByName(QStringLiteral("PrintCost")).setValue(f.printCost);
+    d.fieldByName(QStringLiteral("S_BALANCE_REAL")).setValue(f.balanceReal);
+    d.fieldByName(QStringLiteral("S_TTLCOST")).setValue(rate.code);
+    d.fieldByName(QStringLiteral("S_TTLCOST_LOCAL")).setValue(rate.local);
+    d.fieldByName(QStringLiteral("S_TTLCOST_FOREIGN")).setValue(rate.foreign);
+    d.fieldByName(QStringLiteral("S_TTLCOST_CALC_ON")).setValue(f.convertedCost);
+}
+
+QDialog *createNewBalanceReport(NewBalanceModule &module, const NewBalanceChoices &choices, const ReportInputs &inputs)
 {
     using framework::Picture;
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
-    c.docName = newBalanceDocName(grouping);
+    c.docName = newBalanceDocName(choices.grouping);
     c.templateBaseName = c.docName;
     c.templateFolder = framework::TemplateFolder::Analysis;
     framework::ReportComponentConfig rc;
     rc.name = QStringLiteral("ppRStkBalB");
-    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalB"), balance};
+    rc.pipelines << framework::PipelineBinding{QStringLiteral("ppDBStkBalB"), module.wwQueryStkBal};
     for (const char *name : {"ppDBTextCmIn", "ppDBTextCmOut", "ppDBTextQty", "ppDBCalcGroupCmIn", "ppDBCalcGroupCmOut",
                              "ppDBCalcGroupQty", "ppDBCalcCmIn", "ppDBCalcCmOut", "ppDBCalcQty"})
         rc.formats << framework::FormatBinding{QLatin1String(name), Picture::Qty};
@@ -159,10 +175,10 @@ QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, co
     rc.previewHandler = QStringLiteral("ppRStkBalBPreviewFormCreate");
     c.reports.push_back(rc);
     c.calcHandlers = {{QStringLiteral("ppVStoreFromCalc"), [inputs] { return inputs.stores.caption; }},
-                      {QStringLiteral("ppVPeriodCalc"), [inputs] { return inputs.caption(QStringLiteral("Period")); }},
-                      {QStringLiteral("ppVariable2Calc"), [inputs] { return inputs.caption(QStringLiteral("Sort")); }},
-                      {QStringLiteral("ppVariable1Calc"), [inputs] { return inputs.caption(QStringLiteral("Balance")); }},
-                      {QStringLiteral("ppVariable10Calc"), [inputs] { return inputs.caption(QStringLiteral("CostBase")); }}};
+                      {QStringLiteral("ppVPeriodCalc"), captionOf(inputs, &ReportCaptions::period)},
+                      {QStringLiteral("ppVariable2Calc"), captionOf(inputs, &ReportCaptions::sort)},
+                      {QStringLiteral("ppVariable1Calc"), captionOf(inputs, &ReportCaptions::balance)},
+                      {QStringLiteral("ppVariable10Calc"), captionOf(inputs, &ReportCaptions::costBase)}};
     c.filterCriteria = [inputs] { return inputs.criteria; };
     auto *dialog = new framework::TdlgReport(std::move(c));
     dialog->setObjectName(QStringLiteral("dlgStkBalN"));
@@ -171,15 +187,15 @@ QDialog *createNewBalanceReport(NewGrouping grouping, data::Dataset *balance, co
 
 }  // namespace
 
-TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDefinition(), parent)
+TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent)
+    : FamilyFilter(std::make_unique<NewBalanceModule>(), createNewBalanceReport, newDefinition, parent)
 {
     addChoices();
     cbPluOnly = new QCheckBox(QStringLiteral("Sku Code"), ranges());
     cbPluOnly->setObjectName(QStringLiteral("cbPluOnly"));
     static_cast<QGridLayout *>(ranges()->layout())->addWidget(cbPluOnly, SkuRange, 4);
     // Every store or region is chosen by name: "All Store" is never offered.
-    storeBox()->RadioButton1->setEnabled(false);
-    wwQueryStkBal()->setOnCalcFields([this](data::Dataset &row) { calcFields(row); });
+    storeBox()->radio(StoreOption::All)->setEnabled(false);
 
     setRangeDefaults();
     cbPluOnlyClick();
@@ -201,7 +217,7 @@ TdlgStkBalFilterN::TdlgStkBalFilterN(QWidget *parent) : TdlgExtractFilter(newDef
                         u"T")
         cbStkOnly->setChecked(true);
     loadCurrencies();
-    data::Connection &stock = *moduleOf(module()).dbStk;
+    data::Connection &stock = *module().dbStk;
     advance->setVisible(mayWrite && itemCopyTableExists(stock));
     if (cbStkOnly->isChecked())
         Label1Click(platform::today().addDays(-1));
@@ -254,24 +270,12 @@ void TdlgStkBalFilterN::addChoices()
     box->layout()->addWidget(log);
 }
 
-data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return moduleOf(module()).wwQueryStkBal; }
-
-NewGrouping TdlgStkBalFilterN::grouping() const { return NewGrouping(qBound(0, cbGroup->currentIndex(), 4)); }
-
-CostBase TdlgStkBalFilterN::costBase() const
-{
-    return cbCostCalc->currentText().toUpper() == u"UNIT COST" ? CostBase::Unit : CostBase::Average;
-}
-
-CurrencyRate TdlgStkBalFilterN::currency() const
-{
-    return {cbTotlCalcOn->currentText().trimmed(), edtLocal->text().toDouble(), edtForeign->text().toDouble()};
-}
+data::Dataset *TdlgStkBalFilterN::wwQueryStkBal() const { return module().wwQueryStkBal; }
 
 void TdlgStkBalFilterN::setRangeDefaults()
 {
     // The from ends start empty, the to ends at the highest code.
-    NewBalanceModule &m = moduleOf(module());
+    NewBalanceModule &m = module();
     const QList<QPair<int, data::Dataset *>> lists = {{BrandRange, m.wwTableBrand},
                                                       {CategoryRange, m.wwTableCategory},
                                                       {GroupRange, m.wwTableGroup},
@@ -294,7 +298,7 @@ void TdlgStkBalFilterN::loadCurrencies()
     cbTotlCalcOn->addItem(QString());
     try {
         data::Dataset rates;
-        rates.setConnection(moduleOf(module()).dbApp);
+        rates.setConnection(module().dbApp);
         rates.setSql(QStringLiteral("SELECT M_CODE FROM MAS_EXCHANGE ORDER BY M_CODE"));
         rates.open();
         for (rates.first(); !rates.eof(); rates.next())
@@ -314,7 +318,7 @@ void TdlgStkBalFilterN::cbTotlCalcOnCloseUp()
         return;
     }
     data::Dataset rate;
-    rate.setConnection(moduleOf(module()).dbApp);
+    rate.setConnection(module().dbApp);
     rate.setSql(QStringLiteral("SELECT M_LOCAL, M_FOREIGN FROM MAS_EXCHANGE WHERE M_CODE=") + data::quotedStr(code));
     rate.open();
     if (rate.isEmpty())
@@ -375,7 +379,7 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
     try {
         // The module's stock connection only reads: the refresh writes through its own.
         data::Connection stock(QStringLiteral("NewStkBalStkWrite"), QStringLiteral("POSSTK"), false, true);
-        const ItemRefreshResult r = refreshItemCopy(*moduleOf(module()).dbApp, stock, since, hooks);
+        const ItemRefreshResult r = refreshItemCopy(*module().dbApp, stock, since, hooks);
         log->appendPlainText(QStringLiteral("%1 changed, %2 written, %3 refused, %4 removed%5")
                                    .arg(r.changed)
                                    .arg(r.written)
@@ -395,27 +399,32 @@ void TdlgStkBalFilterN::Label1Click(const QDate &since)
         platform::Messages::error(failure);
 }
 
-Extraction TdlgStkBalFilterN::extract(const ExtractChoices &extract)
+ExtractionOf<NewBalanceChoices> TdlgStkBalFilterN::extractChoices(const ExtractChoices &extract)
 {
     NewBalanceChoices c;
     c.period = Period(qBound(0, cbPeriod->currentIndex(), 2));
     c.stockOnly = cbStkOnly->isChecked();
     c.balanceStatus = qBound(0, balanceStatus->currentIndex(), 6);
     c.sort = qBound(0, cbSort->currentIndex(), 1);
-    c.grouping = grouping();
+    c.grouping = NewGrouping(qBound(0, cbGroup->currentIndex(), 4));
     c.store = extract.store;
     c.restrictionTerm = itemRestrictionTerm(extract.restriction, QStringLiteral("\":NewStkBalApp:MAS_STOCK_SUPP\""));
+    c.cost = cbCostCalc->currentText().toUpper() == u"UNIT COST" ? CostBase::Unit : CostBase::Average;
     cbTotlCalcOnCloseUp();
+    c.currency = {cbTotlCalcOn->currentText().trimmed(), edtLocal->text().toDouble(), edtForeign->text().toDouble()};
     const QString sql = newBalanceSql(c);
     log->setPlainText(sql);
     data::Dataset *balance = wwQueryStkBal();
     balance->close();
     balance->setDatabaseName(c.stockOnly ? StkDb : QString());
-    return {balance, sql,
-            {{QStringLiteral("Period"), cbPeriod->currentText()},
-             {QStringLiteral("Sort"), cbSort->currentText()},
-             {QStringLiteral("Balance"), balanceStatus->currentText()},
-             {QStringLiteral("CostBase"), cbCostCalc->currentText()}}};
+    balance->setOnCalcFields(
+        [cost = c.cost, rate = c.currency](data::Dataset &row) { setNewBalanceFigures(row, cost, rate); });
+    return {{balance, sql,
+             {.period = cbPeriod->currentText(),
+              .balance = balanceStatus->currentText(),
+              .sort = cbSort->currentText(),
+              .costBase = cbCostCalc->currentText()}},
+            c};
 }
 
 QString TdlgStkBalFilterN::storeCaption(const StoreChoice &choice, const QString &) const
@@ -444,25 +453,6 @@ FilterTexts TdlgStkBalFilterN::filterTexts() const
 QString TdlgStkBalFilterN::openErrorText(const QString &error, const QString &sql) const
 {
     return error + QStringLiteral("\n\r") + sql;
-}
-
-QDialog *TdlgStkBalFilterN::createReport() { return createNewBalanceReport(grouping(), wwQueryStkBal(), inputs()); }
-
-
-void TdlgStkBalFilterN::calcFields(data::Dataset &d) const
-{
-    auto value = [&d](const char *name) { return d.fieldByName(QLatin1String(name)).asFloat(); };
-    const NewBalanceRow row{value("S_BALANCE"), value("M_UNITCOST"), value("S_AVGCOST"), value("S_TRANSIT_IN"),
-                            value("S_TRANSIT_OUT")};
-    const CurrencyRate rate = currency();
-    const NewBalanceFigures f = newBalanceFigures(row, costBase(), rate);
-    d.fieldByName(QStringLiteral("TotalCostCalc")).setValue(f.totalCost);
-    d.fieldByName(QStringLiteral("PrintCost")).setValue(f.printCost);
-    d.fieldByName(QStringLiteral("S_BALANCE_REAL")).setValue(f.balanceReal);
-    d.fieldByName(QStringLiteral("S_TTLCOST")).setValue(rate.code);
-    d.fieldByName(QStringLiteral("S_TTLCOST_LOCAL")).setValue(rate.local);
-    d.fieldByName(QStringLiteral("S_TTLCOST_FOREIGN")).setValue(rate.foreign);
-    d.fieldByName(QStringLiteral("S_TTLCOST_CALC_ON")).setValue(f.convertedCost);
 }
 
 }  // namespace stockbalance

@@ -6,7 +6,7 @@
 // with its item-master copy, which the filter refreshes; and the report
 // dialog dlgStkBalN that prints the rows by the chosen grouping.
 
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/balancenew/StkBalNSql.h"
 
 #include <QDate>
@@ -21,7 +21,9 @@ class QWidget;
 
 namespace stockbalance {
 
-class TdlgStkBalFilterN : public framework::filter::TdlgExtractFilter {
+class NewBalanceModule;
+
+class TdlgStkBalFilterN : public framework::filter::FamilyFilter<NewBalanceModule, NewBalanceChoices> {
     Q_OBJECT
 public:
     // Connects the three databases and opens the lists; with
@@ -30,9 +32,6 @@ public:
     explicit TdlgStkBalFilterN(QWidget *parent = nullptr);
 
     data::Dataset *wwQueryStkBal() const;
-    NewGrouping grouping() const;
-    CostBase costBase() const;
-    CurrencyRate currency() const;  // the chosen currency and its edits' figures
 
     // --- handlers --------------------------------------------------------
     void cbTotlCalcOnCloseUp();
@@ -58,21 +57,20 @@ public:
     QPlainTextEdit *log = nullptr;        // Memo1
 
 protected:
-    // The balance statement of the choices; captions "Period", "Sort",
-    // "Balance", "CostBase" as their combos show them.
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // The balance statement of the choices and the figures of its rows;
+    // captions period, sort, balance and cost base as their combos show them.
+    framework::filter::ExtractionOf<NewBalanceChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     // The store's code, or "Region [<code>]".
     QString storeCaption(const framework::filter::StoreChoice &choice, const QString &shown) const override;
     framework::filter::FilterTexts filterTexts() const override;
     // The server's text and the statement.
     QString openErrorText(const QString &error, const QString &sql) const override;
-    QDialog *createReport() override;
 
 private:
     void addChoices();
     void loadCurrencies();
     void setRangeDefaults();
-    void calcFields(data::Dataset &row) const;
 
     bool m_refreshing = false;
 };

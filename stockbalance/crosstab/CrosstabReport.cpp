@@ -3,12 +3,9 @@
 #include "stockbalance/crosstab/CrosstabReport.h"
 
 #include "framework/dlg_Report.h"
-#include "framework/filter/ReportInputs.h"
+#include "platform/core/Messages.h"
 #include "platform/data/Dataset.h"
-#include "stockbalance/crosstab/dlg_StkBalFilterCrosstab.h"
 #include "stockbalance/dm_StkBalFilter.h"
-
-#include <QCheckBox>
 
 namespace stockbalance::crosstab {
 
@@ -84,9 +81,9 @@ QString calcText(const framework::filter::ReportInputs &inputs, CrossCalc::What 
 {
     switch (what) {
     case CrossCalc::Store: return inputs.stores.caption;
-    case CrossCalc::Period: return inputs.caption(QStringLiteral("Period"));
-    case CrossCalc::Balance: return inputs.caption(QStringLiteral("Balance"));
-    case CrossCalc::PriceLevel: return inputs.caption(QStringLiteral("PriceLevel"));
+    case CrossCalc::Period: return inputs.captions.period;
+    case CrossCalc::Balance: return inputs.captions.balance;
+    case CrossCalc::PriceLevel: return inputs.captions.priceLevel;
     case CrossCalc::CostText: return QStringLiteral("With Unit Cost");
     }
     return {};
@@ -118,32 +115,32 @@ const CrossReportSpec &crossReportOf(const CrossDialogSpec &dialog, ValueKind ki
     return dialog.reports.at(int(kind));
 }
 
-QDialog *createCrosstabReport(TdlgStkBalCrosstabFilter &f)
+QDialog *createCrosstabReport(TdmStkBalFilter &module, const CrossChoices &choices,
+                              const framework::filter::ReportInputs &inputs)
 {
-    const CrossDialogSpec &dialog = crossDialogOf(f.shape(), f.grouping());
-    // The value boxes stay locked from Extract to Reset: document and report match the extracted query.
-    const ValueKind kind = f.kind();
-    const CrossDocument &document = crossDocumentOf(dialog, kind);
-    const CrossReportSpec &chosen = crossReportOf(dialog, kind);
+    // A multi-store crosstab needs two rows once OK's ranges narrowed them
+    // (the client filter is set exactly when "Filter" is ticked).
+    const data::Dataset *rows = module.balanceQuery(crossQueryName(choices.shape, choices.kind));
+    if (choices.shape == Shape::MultiStore && !inputs.clientFilter.isEmpty() && rows && rows->recordCount() == 1) {
+        platform::Messages::information(QStringLiteral("Report Must Have Two Or More Records To Load"));
+        return nullptr;
+    }
+    const CrossDialogSpec &dialog = crossDialogOf(choices.shape, choices.grouping);
+    const CrossDocument &document = crossDocumentOf(dialog, choices.kind);
+    const CrossReportSpec &chosen = crossReportOf(dialog, choices.kind);
     framework::ReportDialogConfig c;
     c.caption = QStringLiteral("Reporting");
     c.docName = document.docName;
     c.templateBaseName = document.baseName;
     c.templateFolder = framework::TemplateFolder::Analysis;
-    TdmStkBalFilter &dm = f.dm();
     for (const CrossReportSpec &r : dialog.reports) {
         framework::ReportComponentConfig rc;
         rc.name = r.name;
-        data::Dataset *query = nullptr;
-        for (data::Dataset *q : dm.crosstabQueries())
-            if (q->objectName() == r.query)
-                query = q;
-        rc.pipelines << framework::PipelineBinding{r.pipeline, query};
+        rc.pipelines << framework::PipelineBinding{r.pipeline, module.balanceQuery(r.query)};
         rc.previewHandler = r.name + QStringLiteral("PreviewFormCreate");
         c.reports.push_back(rc);
     }
     c.chosenReport = [name = chosen.name] { return name; };
-    const framework::filter::ReportInputs inputs = f.inputs();
     // Only the chosen report's handlers: the base registers them on every report.
     for (const CrossCalc &calc : chosen.calcs)
         c.calcHandlers << framework::TextBinding{calc.handler, [inputs, what = calc.what] { return calcText(inputs, what); },

@@ -7,14 +7,17 @@
 // their template base names, and per report its pipeline, the component
 // names the dialog sets and the header variables' handlers.
 
+#include "framework/filter/ReportInputs.h"
 #include "stockbalance/crosstab/CrosstabSql.h"
 
 #include <QDialog>
 #include <QList>
 
-namespace stockbalance::crosstab {
+namespace stockbalance {
+class TdmStkBalFilter;
+}
 
-class TdlgStkBalCrosstabFilter;
+namespace stockbalance::crosstab {
 
 struct CrossCalc {
     QString handler;
@@ -53,7 +56,10 @@ const CrossDialogSpec &crossDialogOf(Shape shape, CrossGrouping grouping);
 const CrossDocument &crossDocumentOf(const CrossDialogSpec &dialog, ValueKind kind);
 const CrossReportSpec &crossReportOf(const CrossDialogSpec &dialog, ValueKind kind);
 
-// The report dialog of the filter's grouping and value kind; no owner.
-QDialog *createCrosstabReport(TdlgStkBalCrosstabFilter &filter);
+// The report dialog of the extracted shape, grouping and value kind over
+// the module's crosstab queries; no owner. A multi-store report that OK's
+// ranges narrowed to one row says it needs two and makes none (nullptr).
+QDialog *createCrosstabReport(TdmStkBalFilter &module, const CrossChoices &choices,
+                              const framework::filter::ReportInputs &inputs);
 
 }  // namespace stockbalance::crosstab

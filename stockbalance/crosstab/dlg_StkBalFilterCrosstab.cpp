@@ -30,36 +30,33 @@ using namespace framework::filter;
 
 namespace {
 
-TdmStkBalFilter &moduleOf(QObject &m) { return static_cast<TdmStkBalFilter &>(m); }
 ExtractRange codeRange(const char *label, const char *from, const char *to, const char *column,
-                       data::Dataset *TdmStkBalFilter::*list)
+                       data::Dataset *list)
 {
     return {QLatin1String(label), QLatin1String(from), QLatin1String(to),
             {RangeKind::Code, QLatin1String(column), QLatin1String(column), QString(), QString()},
-            [list](QObject &m) { return moduleOf(m).*list; }};
+            list};
 }
 
-ExtractFilterDefinition crossDefinition(Shape shape)
+ExtractFilterDefinition crossDefinition(TdmStkBalFilter &m, Shape shape)
 {
     const bool ms = shape == Shape::MultiStore;
     ExtractFilterDefinition d;
     d.formName = ms ? QStringLiteral("dlgStkBalFilterStore") : QStringLiteral("dlgStkBalFilterAS");
     d.caption = ms ? QStringLiteral("Stock Balance Filter - Multi Store")
                    : QStringLiteral("Stock Balance Filter - Attribute & Size");
-    d.createModule = [] { return std::make_unique<TdmStkBalFilter>(); };
-    d.lists = [](QObject &m) { return ExtractLists{moduleOf(m).tblStore, moduleOf(m).tblRegion, moduleOf(m).qryStore}; };
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
     // The multi-store report sets its stores against each other: no single store.
     if (ms)
         d.storeBox = standardStoreBox({StoreOption::All, StoreOption::Region}, StoreOption::All);
-    using M = TdmStkBalFilter;
-    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", &M::qqryStock),
-                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", &M::tblBrand),
-                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", &M::tblCategory),
-                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", &M::tblGroup),
-                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", &M::tblDepartment),
-                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "Link", &M::tblSupplier)};
+    d.ranges = {codeRange("Sku Code", "LookupComboDg1", "LookupComboDg2", "M_PluCode", m.qqryStock),
+                codeRange("Brand", "wwDBLookupCombo3", "wwDBLookupCombo4", "M_Brand", m.tblBrand),
+                codeRange("Category", "wwDBLookupCombo5", "wwDBLookupCombo6", "M_Category", m.tblCategory),
+                codeRange("Group", "wwDBLookupCombo7", "wwDBLookupCombo8", "M_Group", m.tblGroup),
+                codeRange("Department", "wwDBLookupCombo9", "wwDBLookupCombo10", "M_Department", m.tblDepartment),
+                codeRange("Supplier", "wwDBLookupCombo11", "wwDBLookupCombo12", "Link", m.tblSupplier)};
     if (!ms)
-        d.ranges << codeRange("Attr & Size", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_CS", &M::tblCS);
+        d.ranges << codeRange("Attr & Size", "wwDBLookupCombo1", "wwDBLookupCombo2", "M_CS", m.tblCS);
     // A restricted user keeps "Filter" ticked after every Extract: the
     // restriction cannot be taken off by unticking it.
     d.lockFilterWhenRestricted = true;
@@ -81,7 +78,9 @@ LevelRangeMap crossLevels(Shape shape)
 }  // namespace
 
 TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
-    : TdlgExtractFilter(crossDefinition(shape), parent), m_shape(shape), m_levels(crossLevels(shape))
+    : FamilyFilter(std::make_unique<TdmStkBalFilter>(), createCrosstabReport,
+                   [shape](TdmStkBalFilter &m) { return crossDefinition(m, shape); }, parent),
+      m_shape(shape), m_levels(crossLevels(shape))
 {
     const bool ms = shape == Shape::MultiStore;
     addChoices();
@@ -89,7 +88,7 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         cxButton1 = addExtraButton(QStringLiteral("cxButton1"), QStringLiteral("Grid View"), [this] { cxButton1Click(); });
 
     // The default store's region and price level (the first store's when it is not listed).
-    data::Dataset &stores = *dm().tblStore;
+    data::Dataset &stores = *module().tblStore;
     if (!stores.locate(QStringLiteral("M_CODE"), session::appSettings().DefaultStore))
         stores.first();
     if (!stores.isEmpty())
@@ -116,13 +115,13 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
         Label14 = new QLabel(this);
         Label14->setObjectName(QStringLiteral("Label14"));
         layout()->addWidget(Label14);
-        for (QRadioButton *b : {storeBox->RadioButton1, storeBox->RadioButton3})
+        for (QRadioButton *b : {storeBox->radio(StoreOption::All), storeBox->radio(StoreOption::Region)})
             connect(b, &QRadioButton::toggled, this, [this] { storeChoiceChanged(); });
         storeChoiceChanged();
         cxButton1->installEventFilter(this);
         cxButton1->setEnabled(false);
         // The posted receivings behind the grid's latest-purchase columns.
-        dm().tblSReceving->open();
+        module().tblSReceving->open();
     }
 
     // "Sku Code" and the "All" boxes sit with the ranges: they stay usable after Extract.
@@ -140,7 +139,8 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
     }
     if (session::appSettings().AttributeSize != u"T")
         for (const char *name : {"M_COLOR", "M_SIZE"})
-            if (data::Field *f = dm().qqryStock->isOpen() ? dm().qqryStock->findField(QLatin1String(name)) : nullptr)
+            if (data::Field *f =
+                    module().qqryStock->isOpen() ? module().qqryStock->findField(QLatin1String(name)) : nullptr)
                 f->setVisible(false);
 
     m_levels.bind({ranges(), groupBy, cbPluOnly, nullptr, cbFilter, {CheckBox3, CheckBox5, CheckBox7, CheckBox9}});
@@ -153,11 +153,12 @@ TdlgStkBalCrosstabFilter::TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent)
     if (!ms)
         lists << std::pair{&TdmStkBalFilter::tblCS, int(CsRange)};
     for (const auto &[list, range] : lists)
-        defaults.addList(range, [this, list = list] { return dm().*list; });
+        defaults.addList(range, [this, list = list] { return module().*list; });
 
     ComboBox1Change();
-    m_levels.applyUserRestriction({{dm().tblBrand, dm().tblCategory, dm().tblGroup, dm().tblDepartment}, dm().tblSupplier},
-                                  [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
+    m_levels.applyUserRestriction(
+        {{module().tblBrand, module().tblCategory, module().tblGroup, module().tblDepartment}, module().tblSupplier},
+        [this] { ComboBox1Change(); }, [this] { cbFilterClick(); });
 
     auto run = [this](auto f) { return [this, f] { platform::runHandler([this, f] { (this->*f)(); }); }; };
     connect(groupBy, &QComboBox::currentIndexChanged, this, run(&TdlgStkBalCrosstabFilter::ComboBox1Change));
@@ -180,7 +181,7 @@ void TdlgStkBalCrosstabFilter::addChoices()
     infoColour(groupBy);
     QGroupBox *price = choiceBox(choices, QStringLiteral("GroupBox3"),
                                  m_shape == Shape::MultiStore ? QStringLiteral("Price Level") : QStringLiteral("Price Level / Cost"));
-    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), dm().tblPriceLevel);
+    priceLevel = codeLookupCombo(price, QStringLiteral("wwDBLookupCombo13"), module().tblPriceLevel);
     price->layout()->addWidget(priceLevel);
     withPrice = choiceTick(price, QStringLiteral("CheckBox1"), QStringLiteral("With Unit Price"));
     withCost = choiceTick(price, QStringLiteral("CheckBox2"), QStringLiteral("With Unit Cost"));
@@ -200,18 +201,16 @@ void TdlgStkBalCrosstabFilter::afterExtract()
     }
 }
 
-TdmStkBalFilter &TdlgStkBalCrosstabFilter::dm() const { return moduleOf(TdlgExtractFilter::module()); }
 
 CrossGrouping TdlgStkBalCrosstabFilter::grouping() const
 {
     return CrossGrouping(qBound(0, groupBy->currentIndex(), m_shape == Shape::MultiStore ? 4 : 5));
 }
 
-ValueKind TdlgStkBalCrosstabFilter::kind() const { return valueKind(withPrice->isChecked(), withCost->isChecked()); }
-
 bool TdlgStkBalCrosstabFilter::gridViewAllowed() const
 {
-    return cbConsole && cbConsole->isChecked() && withPrice->isChecked() && withCost->isChecked();
+    const CrossChoices &c = extractedChoices();
+    return c.consolidate && c.kind == ValueKind::PriceCost;
 }
 
 bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
@@ -225,7 +224,7 @@ bool TdlgStkBalCrosstabFilter::eventFilter(QObject *watched, QEvent *event)
 
 void TdlgStkBalCrosstabFilter::storeChoiceChanged()
 {
-    const bool region = storeBox()->RadioButton3->isChecked();
+    const bool region = storeBox()->radio(StoreOption::Region)->isChecked();
     CheckBox6->setEnabled(region);
     if (!region)
         CheckBox6->setChecked(false);
@@ -241,7 +240,7 @@ CrossChoices TdlgStkBalCrosstabFilter::choices() const
     CrossChoices c;
     c.shape = m_shape;
     c.grouping = grouping();
-    c.kind = kind();
+    c.kind = valueKind(withPrice->isChecked(), withCost->isChecked());
     if (codeColumn)
         c.codeColumn = codeColumn->currentText();
     c.period = Period(qBound(0, period->currentIndex(), 2));
@@ -255,12 +254,12 @@ PresenceCheck TdlgStkBalCrosstabFilter::presenceCheck(const ExtractChoices &extr
 {
     if (extract.store.scope == StoreScope::Store)
         return {};
-    return {dm().qryCheckStk, presenceCheckSql(choices().period, extract.store)};
+    return {module().qryCheckStk, presenceCheckSql(choices().period, extract.store)};
 }
 
-Extraction TdlgStkBalCrosstabFilter::extract(const ExtractChoices &extract)
+ExtractionOf<CrossChoices> TdlgStkBalCrosstabFilter::extractChoices(const ExtractChoices &extract)
 {
-    TdmStkBalFilter::resetQueries(dm().crosstabQueries());
+    TdmStkBalFilter::resetQueries(module().crosstabQueries());
     CrossChoices c = choices();
     c.store = extract.store;
     if (m_shape == Shape::MultiStore && c.store.scope == StoreScope::Region)
@@ -269,15 +268,11 @@ Extraction TdlgStkBalCrosstabFilter::extract(const ExtractChoices &extract)
     c.restrictionTerm = restrictionSqlTerm(restrictionGrouping, extract.restriction);
     const QString sql = crossBalanceSql(c);
     session::showSqlMessage(sql);
-    const QString name = crossQueryName(m_shape, c.kind);
-    data::Dataset *query = nullptr;
-    for (data::Dataset *q : dm().crosstabQueries())
-        if (q->objectName() == name)
-            query = q;
-    return {query, sql,
-            {{QStringLiteral("Period"), periodCaption(c.period)},
-             {QStringLiteral("Balance"), balanceCaption(c.balanceStatus)},
-             {QStringLiteral("PriceLevel"), dm().priceLevelCaption(c.priceLevel)}}};
+    return {{module().balanceQuery(crossQueryName(m_shape, c.kind)), sql,
+             {.period = periodCaption(c.period),
+              .balance = balanceCaption(c.balanceStatus),
+              .priceLevel = module().priceLevelCaption(c.priceLevel)}},
+            c};
 }
 
 FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
@@ -296,22 +291,6 @@ FilterTexts TdlgStkBalCrosstabFilter::filterTexts() const
     return {t.clientFilter, t.criteria, t.errors};
 }
 
-QDialog *TdlgStkBalCrosstabFilter::createReport() { return rowsFitReport() ? createCrosstabReport(*this) : nullptr; }
-
-bool TdlgStkBalCrosstabFilter::rowsFitReport() const
-{
-    const int rows = extracted() ? extracted()->recordCount() : 0;
-    if (rows == 0) {
-        platform::Messages::information(QStringLiteral("Stock Inventory : No Data Found !"));
-        return false;
-    }
-    if (m_shape == Shape::MultiStore && cbFilter->isChecked() && rows == 1) {
-        platform::Messages::information(QStringLiteral("Report Must Have Two Or More Records To Load"));
-        return false;
-    }
-    return true;
-}
-
 void TdlgStkBalCrosstabFilter::cxButton1Click()
 {
     Label14->setText(QStringLiteral("*** Please Wait ***"));
@@ -324,7 +303,7 @@ void TdlgStkBalCrosstabFilter::cxButton1Click()
     });
     ApplyFilterCriteria();
     TdlgStkBalGridView_Store grid;
-    grid.ShowData(dm().qryBalMSCP);
+    grid.ShowData(extracted());
 }
 
 namespace {

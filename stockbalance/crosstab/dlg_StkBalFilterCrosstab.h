@@ -9,7 +9,7 @@
 // by the code ranges and opens the crosstab report dialog of the grouping.
 
 #include "framework/filter/LevelRanges.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "stockbalance/crosstab/CrosstabSql.h"
 
 class QCheckBox;
@@ -29,17 +29,13 @@ namespace stockbalance::crosstab {
 // The ranges of the "Filter" panel, in panel order (CsRange: attribute & size only).
 enum CrossRange { PluRange, BrandRange, CategoryRange, GroupRange, DepartmentRange, SupplierRange, CsRange };
 
-class TdlgStkBalCrosstabFilter : public framework::filter::TdlgExtractFilter {
+class TdlgStkBalCrosstabFilter : public framework::filter::FamilyFilter<TdmStkBalFilter, CrossChoices> {
     Q_OBJECT
 public:
     explicit TdlgStkBalCrosstabFilter(Shape shape, QWidget *parent = nullptr);
 
-    Shape shape() const { return m_shape; }
-    TdmStkBalFilter &dm() const;
     CrossGrouping grouping() const;
-    ValueKind kind() const;
     CrossChoices choices() const;  // as the controls hold them (store unread)
-    bool gridViewAllowed() const;  // consolidated, with price and cost
 
     bool rangeDefaultsLoaded() const { return m_levels.defaults().loaded(); }
 
@@ -63,26 +59,24 @@ public:
 
     // --- handlers --------------------------------------------------------
     void ComboBox1Change();
-    void cxButton1Click();  // Grid View
+    void cxButton1Click();  // Grid View: the extracted rows as OK narrows them
     // After Extract: a restricted user's "Filter" is ticked again.
     void afterExtract();
-    // OK's checks before the report dialog: a filter that leaves no row, or
-    // (multi-store, "Filter" ticked) only one; false after the message.
-    bool rowsFitReport() const;
 
 protected:
     // Without a single store, the stores' rows of the period must exist first.
     framework::filter::PresenceCheck presenceCheck(const framework::filter::ExtractChoices &choices) override;
-    // The crosstab query of the shape and values; captions "Period",
-    // "Balance", "PriceLevel".
-    framework::filter::Extraction extract(const framework::filter::ExtractChoices &choices) override;
+    // The crosstab query of the shape and values; captions period, balance
+    // and price level.
+    framework::filter::ExtractionOf<CrossChoices> extractChoices(
+        const framework::filter::ExtractChoices &choices) override;
     framework::filter::FilterTexts filterTexts() const override;
-    QDialog *createReport() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addChoices();
     void storeChoiceChanged();
+    bool gridViewAllowed() const;  // extracted consolidated, with price and cost
 
     Shape m_shape;
     framework::filter::LevelRanges m_levels;

@@ -263,6 +263,8 @@ void TdlgStkBal_MTHFilter::cxButton1Click()
     tblMoveMONTH->setFiltered(false);
     tblMoveMONTH->setFilter(text);
     tblMoveMONTH->setFiltered(true);
+    m_shownMonth = wwDBComboBox1->currentText();
+    m_shownYear = wwDBComboBox2->currentText();
 }
 
 void TdlgStkBal_MTHFilter::ExportGridToCsv(const QString &fileName)
@@ -309,8 +311,8 @@ void TdlgStkBal_MTHFilter::cxButton3Click()
         r.setPrinterName(settings.DefaultPrinter);
         r.setCaption(QStringLiteral("ppLblName"), settings.CompanyName + u' ' + settings.CompanyRegNo);
         r.setCaption(QStringLiteral("ppLblUser"), session::currentUser().UserLabel);
-        r.setCaption(QStringLiteral("ppLabelMonth"), wwDBComboBox1->currentText());
-        r.setCaption(QStringLiteral("ppLabelYear"), wwDBComboBox2->currentText());
+        r.setCaption(QStringLiteral("ppLabelMonth"), m_shownMonth);
+        r.setCaption(QStringLiteral("ppLabelYear"), m_shownYear);
         r.setDevice(report::Device::Screen);
         r.setAllowPrintToFile(true);
     };

@@ -91,6 +91,9 @@ private:
     void endWrite();
 
     session::DataModule m_module{this};
+    // The month and year texts of the last FILTER: the grid's rows, and what the print is headed with.
+    QString m_shownMonth;
+    QString m_shownYear;
     std::unique_ptr<report::DatasetPipeline> m_pipeline;
     std::unique_ptr<report::Report> m_report;
     MonthGridModel *m_model = nullptr;

@@ -4,6 +4,7 @@
 // closing the window while it runs).
 
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 
 #include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
@@ -28,6 +29,7 @@
 
 using namespace enquiry;
 using testing_support::AppEnvironment;
+using testing_support::closeWindow;
 
 namespace {
 
@@ -133,12 +135,6 @@ void saveAs(AppEnvironment &env, const QString &path, QString *proposed, std::fu
         dialog->selectFile(path);
         return int(QDialog::Accepted);
     });
-}
-
-void closeWindow(QDialog *w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -289,11 +285,11 @@ TEST(StockAreaTurnOverEnquiry, RatesFootersAndStoreExclusion)
     EXPECT_EQ(shown(w, "edtTotalBalWHS"), "78.000");
 
     // The totals are worked out once per move, however often the header reads them.
-    const int computed = w->dm()->totalsComputed();
+    const int computed = w->module().totalsComputed();
     w->fcImageBtn3->click();
     for (int i = 0; i < 5; ++i)
         w->findChild<FieldEdit *>("edtTotalBal")->refresh();
-    EXPECT_EQ(w->dm()->totalsComputed(), computed + 1);
+    EXPECT_EQ(w->module().totalsComputed(), computed + 1);
     w->fcImageBtn1->click();
 
     // Leaving S2 out: its rows, the footers and the totals at once; kept while browsing.
@@ -370,18 +366,14 @@ TEST(StockAreaSalesEnquiry, ABrandLinkedUserSeesOnlyTheLinkedBrands)
         seed.codes("MAS_BRAND", {{"B2", "Grainy"}});
         seed.sql("POSAPP", "UPDATE MAS_STOCK SET M_BRAND = 'B2' WHERE M_PLULINKID = 'L3'");
     });
-    b.user("BUY", "Bo Uy", "BUYER", [](session::CurrentUser &u) { u.UserLinkType = 1; });
+    b.user("BUY", "Bo Uy", "BUYER").linkedTo(1, {"B2"});
     AppEnvironment env(b);
-    struct Restricted {
-        Restricted() { session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {})); }
-        ~Restricted() { session::setUserRestriction({}); }
-    } restricted;
     QPointer<TfrmAllStoreEnq> w = new TfrmAllStoreEnq(stockSaleScreen());
     w->show();
-    EXPECT_EQ(w->dm()->tblStock->recordCount(), 1);
+    EXPECT_EQ(w->module().tblStock->recordCount(), 1);
     EXPECT_EQ(shown(w, "edtM_PLUCODE"), "P3");
     EXPECT_EQ(shown(w, "edtBrandDesc"), "Grainy");
-    EXPECT_EQ(w->dm()->tblBrand->recordCount(), 1) << "the brand list holds the linked brand only";
+    EXPECT_EQ(w->module().tblBrand->recordCount(), 1) << "the brand list holds the linked brand only";
     closeWindow(w);
 }
 

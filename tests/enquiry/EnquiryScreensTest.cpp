@@ -3,6 +3,7 @@
 // navigation and the receiving lines of one store in their order.
 
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
@@ -34,6 +35,7 @@
 
 using namespace enquiry;
 using testing_support::AppEnvironment;
+using testing_support::closeWindow;
 
 namespace {
 
@@ -113,19 +115,6 @@ QString cell(QWidget *w, int row, int period, bool amount)
 {
     return shown(w, QStringLiteral("edt%1_%2%3").arg(row).arg(period).arg(amount ? 'A' : 'Q'));
 }
-
-// Closes a window, which frees itself with its module and connections.
-void closeWindow(QDialog *w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Restriction texts installed for a test and cleared afterwards.
-struct Restricted {
-    explicit Restricted(const session::UserRestriction &r) { session::setUserRestriction(r); }
-    ~Restricted() { session::setUserRestriction({}); }
-};
 
 }  // namespace
 
@@ -234,25 +223,24 @@ TEST(StockMovementEnquiry, FindBoxTriesBarcodesFirstAndReportsHiddenItems)
 TEST(StockMovementEnquiry, SupplierSeesAndSearchesOnlyItsItems)
 {
     AppEnvironment::Builder b = fixture();
-    b.user("SUP1", "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; });
+    b.user("SUP1", "Leaf Co", "SUPPLY", [](session::CurrentUser &u) { u.GroupIsSupplier = "T"; }).supplierItems({"R5"});
     AppEnvironment env(b);
-    Restricted restricted(session::BuildUserRestriction(session::currentUser(), {}, {"R5"}));
     QPointer<TfrmStockMoveEnq> w = new TfrmStockMoveEnq;
     w->show();
     EXPECT_EQ(shown(w, "edtM_PLUCODE"), "R5");
-    EXPECT_EQ(w->dm()->tblStock->recordCount(), 1);
+    EXPECT_EQ(w->module().tblStock->recordCount(), 1);
 
     // The search list holds only the supplier's item.
     QStringList listed;
     env.messages.onNextModal([&](QDialog *) {
-        data::Dataset *list = w->dm()->qqryStock;
+        data::Dataset *list = w->module().qqryStock;
         for (list->first(); !list->eof(); list->next())
             listed << list->fieldByName("M_PLUCODE").asString();
         return int(QDialog::Rejected);
     });
     w->fcImageBtn7->click();
     EXPECT_EQ(listed, QStringList{"R5"});
-    EXPECT_EQ(w->dm()->qqryStock->objectName(), "qryStock");
+    EXPECT_EQ(w->module().qqryStock->objectName(), "qryStock");
 
     EXPECT_EQ([&] {
         w->wwDBEditFind->setText("123");
@@ -339,7 +327,7 @@ TEST(EnquiryFrame, EveryWidgetIsGoneBeforeTheModuleFreesTheDatasets)
             children.append(c);
         ASSERT_GT(children.size(), 3) << name;
         int aliveWhenModuleWent = -1;
-        QObject::connect(w->module(), &QObject::destroyed, [&] {
+        QObject::connect(&w->module(), &QObject::destroyed, [&] {
             aliveWhenModuleWent = int(std::count_if(children.begin(), children.end(),
                                                     [](const QPointer<QWidget> &c) { return !c.isNull(); }));
         });

@@ -2,8 +2,8 @@
 // the window over a fixture of serials in two stores.
 
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 
-#include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
 #include "enquiry/serial/SerialTexts.h"
@@ -16,12 +16,12 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include "UserRestrictions.h"
 
 #include <gtest/gtest.h>
 
 using namespace enquiry;
 using testing_support::AppEnvironment;
+using testing_support::closeWindow;
 
 namespace {
 
@@ -77,17 +77,6 @@ QStringList column(data::Dataset *d, const char *field)
         out << d->valueAtRecord(row, int(d->fieldNames().indexOf(QLatin1String(field)))).toString().trimmed();
     return out;
 }
-
-void closeWindow(QDialog *w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct Restricted {
-    explicit Restricted(const session::UserRestriction &r) { session::setUserRestriction(r); }
-    ~Restricted() { session::setUserRestriction({}); }
-};
 
 }  // namespace
 
@@ -173,24 +162,19 @@ TEST(SerialNumberEnquiry, SerialsDocumentsAndSalesOfTheItemAtTheStore)
 // serials and items of the linked codes.
 TEST(SerialNumberEnquiry, SearchListJoinsBothDatabasesAndFollowsTheRestriction)
 {
-    AppEnvironment env(fixture());
     const struct {
         const char *name;
         int linkType;
-        session::UserRestriction restriction;
+        QStringList linkCodes;
         QStringList items;
         QStringList serials;
     } cases[] = {
         {"everybody", 0, {}, {"P1", "P2"}, {"SN1", "SN2", "SN3", "SN4", "SN5", "TB1"}},
-        {"brand B2", 1, linkRestriction(1, {"B2"}),
-         {"P2"}, {"TB1"}},
+        {"brand B2", 1, {"B2"}, {"P2"}, {"TB1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        session::CurrentUser user = session::currentUser();
-        user.UserLinkType = c.linkType;
-        session::setCurrentUser(user);
-        Restricted restricted(c.restriction);
+        AppEnvironment env(fixture().linkedTo(c.linkType, c.linkCodes));
         QPointer<TfrmStockSNEnq> w = new TfrmStockSNEnq;
         EXPECT_EQ(column(w->qryStockR, "M_PLUCODE"), c.items);
         w->qryStockSN->open();

@@ -5,6 +5,7 @@
 // from both stores, the portal lines and the drill-down dialog.
 
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 
 #include "session/ReportCatalogue.h"
 #include "enquiry/EnquiryCatalogue.h"
@@ -33,6 +34,7 @@
 
 using namespace enquiry;
 using testing_support::AppEnvironment;
+using testing_support::closeWindow;
 
 namespace {
 
@@ -143,12 +145,6 @@ QStringList exportTo(AppEnvironment &env, TfrmStockCardEnq *w, const QString &pa
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split("\r\n");
-}
-
-void closeWindow(QDialog *w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -368,8 +364,8 @@ TEST(StockCardEnquiry, DrillDownShowsPricesSuppliersAndLastDates)
     w->BitBtn4->click();
     EXPECT_EQ(seen, (QStringList{"Price Linkage", "1", "Retail", "2.4692", "9.90", "Supplier Linkage", "SUP1",
                                  "Leaf Co", "Last Information", "1", "0", "20/11/2025"}));
-    EXPECT_FALSE(w->dm()->qryPrice->isOpen()) << "read anew by the next drill-down";
-    EXPECT_FALSE(w->dm()->qryStockSupp->isOpen());
+    EXPECT_FALSE(w->module().qryPrice->isOpen()) << "read anew by the next drill-down";
+    EXPECT_FALSE(w->module().qryStockSupp->isOpen());
     closeWindow(w);
 }
 

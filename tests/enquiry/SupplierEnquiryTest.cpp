@@ -3,6 +3,7 @@
 // a fixture of two suppliers' documents in one month.
 
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 
 #include "session/CurrentUser.h"
 #include "enquiry/supplier/SupplierTexts.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
@@ -21,6 +21,7 @@
 
 using namespace enquiry;
 using testing_support::AppEnvironment;
+using testing_support::closeWindow;
 
 namespace {
 
@@ -86,12 +87,6 @@ QStringList column(data::Dataset *d, const char *field)
     for (int row = 0; row < d->recordCount(); ++row)
         out << d->valueAtRecord(row, int(d->fieldNames().indexOf(QLatin1String(field)))).toString().trimmed();
     return out;
-}
-
-void closeWindow(QDialog *w)
-{
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -221,17 +216,18 @@ TEST(SupplierReturnHistoryEnquiry, ReturnLinesNarrowedByStoreAndSupplier)
 {
     for (const bool supplierLogin : {false, true}) {
         SCOPED_TRACE(supplierLogin ? "supplier login" : "manager");
-        AppEnvironment env(fixture(supplierLogin));
+        AppEnvironment::Builder builder = fixture(supplierLogin);
         if (supplierLogin) {
             session::UserRestriction r;
             r.SupplierItemCondition = "(M_PluCode='P1')";
-            session::setUserRestriction(r);
+            builder.restriction(r);
         }
+        AppEnvironment env(builder);
         QPointer<TfrmSuppReturnEnq> w = new TfrmSuppReturnEnq;
         w->show();
         showNovember(w.data());
         w->ChangeStore();
-        data::Dataset *lines = w->dm()->tblSLedger;
+        data::Dataset *lines = w->module().tblSLedger;
         const struct {
             const char *code, *desc, *shown;
         } classes[] = {{"edtM_BRAND", "edtBrandDesc", "brand one"},
@@ -262,6 +258,5 @@ TEST(SupplierReturnHistoryEnquiry, ReturnLinesNarrowedByStoreAndSupplier)
         w->ChangeStore();
         EXPECT_EQ(column(lines, "RefNo"), QStringList{supplierLogin ? "0000000006" : "0000000002"});
         closeWindow(w);
-        session::setUserRestriction({});
     }
 }

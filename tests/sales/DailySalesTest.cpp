@@ -1,16 +1,15 @@
 // The daily sales and stock balance report: its WHERE texts, criteria and
-// range checks as tables, and the entry on the point-of-sale fixture
+// range checks as tables, and the entry on the sales fixture
 // rendered to PDF, for a plain user and restricted ones.
 
 #include "DatasetRows.h"
-#include "PosSalesFixture.h"
 #include "SalesFixture.h"
 
-#include "session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "sales/daily/dlg_DailySalesFilter.h"
+#include "sales/daily/dm_DailySales.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -117,8 +116,8 @@ std::function<void(QDialog *)> february(std::function<void(TdlgDailySalesFilter 
 
 TEST(DailySalesFilter, ItemsPerGroupWithBalancesAndTheUnmovedItem)
 {
-    AppEnvironment env(pos_sales_fixture::fixture());
-    const QString text = pos_sales_fixture::runEntry(env, Title, "daily.pdf", february());
+    AppEnvironment env(sales_fixture::fixture());
+    const QString text = sales_fixture::runEntry(env, Title, "daily.pdf", february());
     // Green Tea at two prices (2 + 1 at 10, 1 at 12) beside its balance 7; the Gift Cup has no movement
     // row in S01 and still counts, with balance 0; the void, unposted, other store and March lines drop.
     EXPECT_TRUE(sales_fixture::inOrder(
@@ -136,9 +135,9 @@ TEST(DailySalesFilter, ItemsPerGroupWithBalancesAndTheUnmovedItem)
 TEST(DailySalesFilter, RangesPriceLevelAndASupplierLogin)
 {
     {
-        AppEnvironment env(pos_sales_fixture::fixture());
-        const QString text = pos_sales_fixture::runEntry(env, Title, "level.pdf",
-                                                         february([](TdlgDailySalesFilter &f) {
+        AppEnvironment env(sales_fixture::fixture());
+        const QString text = sales_fixture::runEntry(env, Title, "level.pdf",
+                                                     february([](TdlgDailySalesFilter &f) {
             f.cbPriceLevel->setChecked(true);
             f.cboPriceLevel->setText("RETAIL");
             f.cbFilter->click();
@@ -153,12 +152,12 @@ TEST(DailySalesFilter, RangesPriceLevelAndASupplierLogin)
         f.DateTimePicker1->setDate(QDate(2028, 3, 1));
         f.DateTimePicker2->setDate(QDate(2028, 2, 1));
         f.BitBtn1->click();
-        EXPECT_FALSE(f.qryDailySales->isOpen());
+        EXPECT_FALSE(f.module().qryDailySales->isOpen());
         ASSERT_EQ(env.messages.texts().size(), 1);
         EXPECT_TRUE(env.messages.texts()[0].contains("Date : Error !"));
     }
-    AppEnvironment env(pos_sales_fixture::fixture("SUP2"));
-    const QString text = pos_sales_fixture::runEntry(env, Title, "supplier.pdf", february());
+    AppEnvironment env(sales_fixture::fixture("SUP2"));
+    const QString text = sales_fixture::runEntry(env, Title, "supplier.pdf", february());
     EXPECT_TRUE(text.contains("Rice Bag")) << text.toStdString();
     EXPECT_FALSE(text.contains("Green Tea") || text.contains("Gift Cup")) << text.toStdString();
 }
@@ -183,11 +182,7 @@ QList<int> openRanges(const TdlgDailySalesFilter &f)
 TEST(DailySalesFilter, ARestrictedUserIsFixedToItsOwnRange)
 {
     {
-        AppEnvironment env(pos_sales_fixture::fixture());
-        session::CurrentUser user = session::currentUser();
-        user.UserLinkType = 1;
-        session::setCurrentUser(user);
-        session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
+        AppEnvironment env(sales_fixture::fixture().linkedTo(1, {"B2"}));
         {
             TdlgDailySalesFilter f;
             EXPECT_TRUE(f.cbFilter->isChecked());
@@ -200,14 +195,13 @@ TEST(DailySalesFilter, ARestrictedUserIsFixedToItsOwnRange)
             ASSERT_NE(brands, nullptr);
             EXPECT_EQ(testing_support::column(*brands, "M_CODE"), QStringList{"B2"});
         }
-        const QString text = pos_sales_fixture::runEntry(env, Title, "brand.pdf", february());
+        const QString text = sales_fixture::runEntry(env, Title, "brand.pdf", february());
         EXPECT_TRUE(sales_fixture::inOrder(text, {"P2", "Rice Bag", "60.00", "Brand From B2 To B2"}))
             << text.toStdString();
         EXPECT_FALSE(text.contains("Green Tea") || text.contains("Gift Cup") || text.contains("Category From"))
             << text.toStdString();
-        session::setUserRestriction({});
     }
-    AppEnvironment env(pos_sales_fixture::fixture("SUP2"));
+    AppEnvironment env(sales_fixture::fixture("SUP2"));
     TdlgDailySalesFilter f;
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());

@@ -7,6 +7,7 @@
 #include "session/CurrentUser.h"
 #include "framework/LookCboDlg2.h"
 #include "framework/bysku/dlg_PluFilter.h"
+#include "framework/bysku/dm_PluFilter.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -24,6 +25,7 @@ using namespace sales;
 using namespace sales::bysku;
 using namespace sales_fixture;
 using framework::bysku::TdlgPluFilter;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -83,7 +85,7 @@ TEST(Consignment, AllStoresByBrandToPdf)
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgARSalesFilter>(env, DeliveryPluCTitle, "consign.pdf", [](TdlgARSalesFilter &f) {
         EXPECT_EQ(f.objectName(), "dlgDeliveryPLUCFilter");
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
     });
     ASSERT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgDeliveryPLUConsign");
@@ -98,14 +100,12 @@ TEST(Consignment, AllStoresByBrandToPdf)
 
 TEST(Consignment, ASupplierLoginSeesOnlyItsItems)
 {
-    AppEnvironment env(fixture("SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P2"}));
+    AppEnvironment env(fixture("SUP2").supplierItems({"P2"}));
     TdlgDeliveryPLUCFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(f.extracted()->recordCount(), 0) << "SUP2 supplies no consignment item";
-    session::setUserRestriction({});
 }
 
 TEST(DeliveryBySku, StoreLinesByBrandToPdfWithTheItemsAlu)
@@ -133,11 +133,11 @@ TEST(DeliveryBySku, CustomerRangeAndRestrictedUsers)
     AppEnvironment env(fixture());
     const auto extractCodes = [&env](const std::function<void(TdlgPluFilter &)> &choose) {
         TdlgPluFilter f(deliveryPluN());
-        f.storeBox()->RadioButton1->setChecked(true);  // all stores
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);  // all stores
         choose(f);
         f.BitBtn3->click();
         EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-        QStringList codes = column(*f.wwTablePdoxtbl, "PLUCODE");
+        QStringList codes = column(*f.module().wwTablePdoxtbl, "PLUCODE");
         codes.sort();
         return codes;
     };
@@ -166,5 +166,4 @@ TEST(DeliveryBySku, CustomerRangeAndRestrictedUsers)
     session::setCurrentUser(user);
     session::setUserRestriction(session::BuildUserRestriction(user, {}, {"P1", "P3"}));
     EXPECT_EQ(extractCodes([](TdlgPluFilter &) {}), QStringList({"P1", "P3"})) << "SUP1's items only";
-    session::setUserRestriction({});
 }

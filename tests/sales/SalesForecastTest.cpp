@@ -1,7 +1,6 @@
 // The sales forecasts: statement, period bounds, figures and restriction as
-// tables, and the five entries on the point-of-sale fixture rendered to PDF.
+// tables, and the five entries on the sales fixture rendered to PDF.
 
-#include "PosSalesFixture.h"
 #include "SalesFixture.h"
 
 #include "session/CurrentUser.h"
@@ -9,6 +8,7 @@
 #include "platform/data/Dataset.h"
 #include "sales/SalesLineRestriction.h"
 #include "sales/forecast/dlg_SalesForecastFilter.h"
+#include "sales/forecast/dm_SalesForecast.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,23 +163,23 @@ TEST(SalesForecastFilter, EveryFamilyPrintsItsCodesAgainstTheirForecasts)
         {"Supplier Sales Forecast Report",
          {"Supplier Sales Forecast Report", "SUP1", "Leaf Co", "45.00", "46.00", "* low *", "SUP2", "Grain Co", "80.00"}},
     };
-    AppEnvironment env(pos_sales_fixture::fixture());
+    AppEnvironment env(sales_fixture::fixture());
     for (const auto &e : entries) {
-        const QString text = pos_sales_fixture::runEntry(env, e.title, "forecast.pdf", forecastFebruary());
+        const QString text = sales_fixture::runEntry(env, e.title, "forecast.pdf", forecastFebruary());
         EXPECT_TRUE(sales_fixture::inOrder(text, e.pieces)) << e.title << "\n" << text.toStdString();
     }
     // One low remark per report where the pieces expect it, never on a code at or above its forecast.
-    const QString brand = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "b.pdf", forecastFebruary());
+    const QString brand = sales_fixture::runEntry(env, "Brand Sales Forecast Report", "b.pdf", forecastFebruary());
     EXPECT_EQ(brand.count("* low *"), 1) << brand.toStdString();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
 }
 
 TEST(SalesForecastFilter, AllStoresRangeAndCriteria)
 {
-    AppEnvironment env(pos_sales_fixture::fixture());
-    const QString text = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "all.pdf",
-                                                     forecastFebruary([](TdlgSalesForecastFilter &f) {
-        f.storeBox->RadioButton1->setChecked(true);
+    AppEnvironment env(sales_fixture::fixture());
+    const QString text = sales_fixture::runEntry(env, "Brand Sales Forecast Report", "all.pdf",
+                                                 forecastFebruary([](TdlgSalesForecastFilter &f) {
+        f.storeBox->radio(framework::filter::StoreOption::All)->setChecked(true);
         f.CheckBox1->click();
         framework::filter::setRangeControlText(f.Panel1->from(0), "B1");
         framework::filter::setRangeControlText(f.Panel1->to(0), "B1");
@@ -193,7 +193,7 @@ TEST(SalesForecastFilter, AllStoresRangeAndCriteria)
 
 TEST(SalesForecastFilter, BadPeriodsAndReversedRangesStopBeforeTheQuery)
 {
-    AppEnvironment env(pos_sales_fixture::fixture());
+    AppEnvironment env(sales_fixture::fixture());
     TdlgSalesForecastFilter f(family("Brand"));
     f.cbYear->setCurrentText("2028 or 1=1");
     f.BitBtn1->click();
@@ -205,7 +205,7 @@ TEST(SalesForecastFilter, BadPeriodsAndReversedRangesStopBeforeTheQuery)
     framework::filter::setRangeControlText(f.Panel1->from(0), "B2");
     framework::filter::setRangeControlText(f.Panel1->to(0), "B1");
     f.BitBtn1->click();
-    EXPECT_FALSE(f.QuerySales->isOpen());
+    EXPECT_FALSE(f.module().QuerySales->isOpen());
     const QStringList texts = env.messages.texts();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].contains("2028 or 1=1")) << texts[0].toStdString();
@@ -216,11 +216,11 @@ TEST(SalesForecastFilter, BadPeriodsAndReversedRangesStopBeforeTheQuery)
 
 TEST(SalesForecastFilter, ASupplierLoginSeesOnlyItsOwnSales)
 {
-    AppEnvironment env(pos_sales_fixture::fixture("SUP2"));
-    const QString text = pos_sales_fixture::runEntry(env, "Brand Sales Forecast Report", "sup.pdf", forecastFebruary());
+    AppEnvironment env(sales_fixture::fixture("SUP2"));
+    const QString text = sales_fixture::runEntry(env, "Brand Sales Forecast Report", "sup.pdf", forecastFebruary());
     EXPECT_TRUE(sales_fixture::inOrder(text, {"B2", "Grains", "80.00"})) << text.toStdString();
     EXPECT_FALSE(text.contains("Teas") || text.contains("B9")) << text.toStdString();
     // Its supplier list holds only itself.
     TdlgSalesForecastFilter supplier(family("Supplier"));
-    EXPECT_EQ(supplier.QueryCodes->recordCount(), 1);
+    EXPECT_EQ(supplier.module().QueryCodes->recordCount(), 1);
 }

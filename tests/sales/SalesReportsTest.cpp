@@ -5,12 +5,14 @@
 #include "SalesFixture.h"
 
 #include "framework/LookCboDlg2.h"
+#include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 #include "sales/ARSalesReports.h"
 #include "sales/SalesSql.h"
+#include "sales/bysku/DeliveryPluC.h"
 #include "sales/dlg_ARSalesFilter.h"
 #include "sales/dlg_DeliveryCustFilter.h"
 #include "sales/dm_ARSalesFilter.h"
@@ -31,6 +33,7 @@
 
 using namespace sales;
 using namespace sales_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -87,8 +90,8 @@ TEST(DeliveryCust, ChoicesCheckedBeforeNoDataFound)
 {
     AppEnvironment env(fixture());
     TdlgDeliveryCustFilter f;
-    f.storeBox()->RadioButton2->setChecked(true);
-    f.storeBox()->wwDBLookupCombo17->setText("S9");
+    f.storeBox()->radio(StoreOption::Store)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Store)->setText("S9");
     f.dateFrom->setDate(f.dateTo->date().addDays(1));
     f.BitBtn3->click();
     f.dateFrom->setDate(f.dateTo->date());
@@ -117,7 +120,7 @@ TEST(DeliveryCust, ByTypeCustomerRangeAndMessages)
 
     f.rebate->setText("0");
     f.grouping->setCurrentIndex(1);
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.cbFilter->click();
@@ -130,12 +133,71 @@ TEST(DeliveryCust, ByTypeCustomerRangeAndMessages)
     EXPECT_TRUE(env.messages.modalNames().isEmpty());
     framework::filter::setRangeControlText(f.ranges()->from(0), "C2");
     f.ApplyFilterCriteria();
-    EXPECT_EQ(rows(*f.dm().tblCustomer, {"M_CODE", "TypeDesc"}), (QList<QStringList>{{"C2", "Cash"}}));
+    EXPECT_EQ(rows(*f.module().tblCustomer, {"M_CODE", "TypeDesc"}), (QList<QStringList>{{"C2", "Cash"}}));
     EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nCode        : C2 To C2");
     // The grand totals cover every posted line of all stores, whatever the customer range.
-    EXPECT_DOUBLE_EQ(f.dm().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 52);
-    EXPECT_EQ(rows(*f.dm().tblSLedger, {"S_PLUCODE", "NetPrice", "ProfitMgn"}),
+    EXPECT_DOUBLE_EQ(f.module().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 52);
+    EXPECT_EQ(rows(*f.module().tblSLedger, {"S_PLUCODE", "NetPrice", "ProfitMgn"}),
               (QList<QStringList>{{"P2", "3.3333", "30"}, {"P3", "0", "0"}}));
+}
+
+namespace {
+
+// The document of the report dialog OK shows, which is closed at once.
+QString documentOnOk(AppEnvironment &env, QPushButton *ok)
+{
+    QString document;
+    env.messages.onNextModal([&document](QDialog *report) {
+        document = qobject_cast<framework::TdlgReport *>(report)->DocName();
+        return int(QDialog::Rejected);
+    });
+    ok->click();
+    return document;
+}
+
+}  // namespace
+
+// A choice changed after Extract (locked on screen, set here all the same)
+// changes nothing of the report OK makes: it reports what was extracted.
+TEST(DeliveryCust, TheReportIsMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(fixture());
+    TdlgDeliveryCustFilter f;
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr);
+    f.grouping->setCurrentIndex(1);
+    EXPECT_EQ(documentOnOk(env, f.BitBtn1), "Delivery By Customer - Class");
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgDeliveryCustC"});
+}
+
+TEST(ArShape, TheReportIsMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(fixture());
+    const auto summary = [](TdlgARSalesFilter &f) { f.rbSummary->setChecked(true); };
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<TdlgARSalesFilter>()> make;
+        std::function<void(TdlgARSalesFilter &)> change;
+        const char *dialog, *document;
+    } cases[] = {
+        {"consolidated", [] { return std::make_unique<TdlgARSalesConsoleFilter>(); }, summary, "dlgARSalesConsoleRD",
+         "AR Consolidate Sales Analysis Report by Sku"},
+        {"summary by SKU", [] { return std::make_unique<TdlgARSalesSumPLUFilter>(); }, summary, "dlgARSalesSumPLURD",
+         "AR Sales Analysis Summary Report by Sku"},
+        {"consignment", [] { return std::make_unique<bysku::TdlgDeliveryPLUCFilter>(); },
+         [](TdlgARSalesFilter &f) { f.groupBy->setCurrentIndex(1); }, "dlgDeliveryPLUConsign",
+         "Delivery By Sku Consignment - Brand"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        env.messages.clear();
+        std::unique_ptr<TdlgARSalesFilter> f = c.make();
+        f->BitBtn3->click();
+        ASSERT_NE(f->extracted(), nullptr);
+        c.change(*f);
+        EXPECT_EQ(documentOnOk(env, f->BitBtn1), c.document);
+        EXPECT_EQ(env.messages.modalNames(), QStringList{c.dialog});
+    }
 }
 
 TEST(ArConsolidate, SkuDetailOfTheStoreAndSummaryOfAllStores)
@@ -154,7 +216,7 @@ TEST(ArConsolidate, SkuDetailOfTheStoreAndSummaryOfAllStores)
     text = printToPdf<TdlgARSalesFilter>(env, ArConsoleTitle, "summary.pdf", [](TdlgARSalesFilter &f) {
         f.rbSummary->click();
         EXPECT_FALSE(f.cbPluOnly->isEnabled());
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
     });
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgARSalesConsoleRS");
     EXPECT_IN_ORDER(text, {"AR CONSOLIDATE SALES ANALYSIS REPORT", "Store : All Store", "B1", "Teas", "4.000", "35.00",
@@ -167,7 +229,7 @@ TEST(ArConsolidate, SummaryRangeOfTheGroupingOnly)
     AppEnvironment env(fixture());
     TdlgARSalesConsoleFilter f;
     f.rbSummary->click();
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.cbFilter->click();
@@ -199,7 +261,7 @@ TEST(ArSalesBySku, TheCustomerRangeNarrowsTheQuery)
     f.CbCustomer->click();
     EXPECT_EQ(f.LookupCboCustomer2->text(), "C2") << "the last customer";
     f.LookupCboCustomer1->setText("C2");
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.ApplyFilterCriteria();
@@ -234,7 +296,7 @@ TEST(DeliveryFoc, FreeLinesOfAllStoresWithTheMissingGroupName)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgARSalesFilter>(env, FocTitle, "foc.pdf", [](TdlgARSalesFilter &f) {
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
     });
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgDeliveryFoc");
     // Price 0 only: the zero-quantity P2 line of DO001 and the gift cup of DO002 (brand B9 unknown).
@@ -247,32 +309,30 @@ TEST(DeliveryFoc, FreeLinesOfAllStoresWithTheMissingGroupName)
 
 TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
 {
-    AppEnvironment env(fixture("SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
+    AppEnvironment env(fixture("SUP1").supplierItems({"P1", "P3"}));
     {
         TdlgDeliveryCustFilter f;
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr);
         // Rice Bag (supplied by SUP2) is neither listed nor counted in the grand total.
-        EXPECT_DOUBLE_EQ(f.dm().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 35);
+        EXPECT_DOUBLE_EQ(f.module().tblSLedgerT->fieldByName("S_TOTAL").asFloat(), 35);
         f.ApplyFilterCriteria();
-        EXPECT_EQ(rows(*f.dm().tblCustomer, {"M_CODE"}), (QList<QStringList>{{"C9"}, {"C1"}, {"C2"}}));
-        f.dm().tblCustomer->last();
-        EXPECT_EQ(rows(*f.dm().tblSLedger, {"S_PLUCODE"}), (QList<QStringList>{{"P3"}})) << "C2's posted line";
+        EXPECT_EQ(rows(*f.module().tblCustomer, {"M_CODE"}), (QList<QStringList>{{"C9"}, {"C1"}, {"C2"}}));
+        f.module().tblCustomer->last();
+        EXPECT_EQ(rows(*f.module().tblSLedger, {"S_PLUCODE"}), (QList<QStringList>{{"P3"}})) << "C2's posted line";
     }
     TdlgARSalesConsoleFilter f;
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.ApplyFilterCriteria();
     // The query holds P1 and P3 only; the locked Filter's brand range ends at the last listed brand,
     // so the gift cup of the unlisted brand B9 is left out as well.
     EXPECT_EQ(rows(*f.extracted(), {"S_PLUCODE"}), (QList<QStringList>{{"P1"}})) << f.inputs().clientFilter.toStdString();
-    EXPECT_TRUE(f.dm().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
-    session::setUserRestriction({});
+    EXPECT_TRUE(f.module().QueryRD->sqlText().contains("(MAS.M_Default_Supplier = 'SUP1')"));
 }
 
 // A brand-linked user (brands B1, B2) sees its first brand in From, no To
@@ -280,13 +340,9 @@ TEST(SalesRestriction, ASupplierLoginSeesOnlyItsOwnItems)
 // "All" prints both, and an emptied From asks for a code.
 TEST(SalesRestriction, ABrandLinkedUserPrintsTheBrandItsFilterShows)
 {
-    AppEnvironment env(fixture());
-    session::CurrentUser user = session::currentUser();
-    user.UserLinkType = 1;
-    session::setCurrentUser(user);
-    session::setUserRestriction(session::BuildUserRestriction(user, {"B1", "B2"}, {}));
+    AppEnvironment env(fixture().linkedTo(1, {"B1", "B2"}));
     auto extractAndOk = [](TdlgARSalesFilter &f) {
-        f.storeBox()->RadioButton1->setChecked(true);  // all stores: both brands sold
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);  // all stores: both brands sold
         f.BitBtn3->click();
         if (!f.extracted())
             return false;
@@ -330,5 +386,4 @@ TEST(SalesRestriction, ABrandLinkedUserPrintsTheBrandItsFilterShows)
     EXPECT_TRUE(said.contains("Brand : Please choose a code or tick \"All\".")) << said.toStdString();
     EXPECT_FALSE(said.contains("No Data Found")) << said.toStdString();
     EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report";
-    session::setUserRestriction({});
 }

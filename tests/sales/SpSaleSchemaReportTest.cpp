@@ -23,6 +23,7 @@
 
 using namespace sales::salesperson;
 using sales_fixture::inOrder;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -36,9 +37,7 @@ QString stamp(const QDateTime &at) { return "'" + at.toString("MM/dd/yyyy hh:mm:
 AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
 {
     AppEnvironment::Builder b = sales_fixture::fixture(supplierLogin);
-    QFile file(testing_support::sourceDir() + "/templates/misc/Sp Sales Schema.rtm");
-    file.open(QIODevice::ReadOnly);
-    b.file("Misc/Sp Sales Schema.rtm", file.readAll());
+    sales_fixture::addTemplates(b, "misc", "Misc", {"Sp Sales Schema.rtm"});
     b.settings([](session::AppSettings &s, const testing_support::TempAppDir &dir) {
         s.MiscFolder = dir.file("Misc");
         s.CompanyName = "Kivo Retail";
@@ -46,6 +45,9 @@ AppEnvironment::Builder schemaFixture(const QString &supplierLogin = {})
         s.ReportWithFilterCriteria = "F";  // the criteria print all the same
     });
     b.seed([](testing_support::Seed &seed) {
+        // These lines alone: the fixture's point-of-sale lines lie in a fixed
+        // month, which would be this month on some run.
+        seed.sql("POSSTK", "DELETE FROM POS_SALESDTL");
         seed.userGroups({"M_CODE", "M_DESC"}, {{"FLOOR", "Floor's Staff"}});
         seed.rows("POSAPP", "MAS_USER", {"M_CODE", "M_DESC", "M_USERGROUP", "M_SCHEMA_CODE"},
                   {{"SP1", "Pat O'Neil", "FLOOR", "S'1"},
@@ -101,7 +103,7 @@ TEST(SpSaleSchemaReport, MonthFiguresGroupedInThePdf)
     AppEnvironment env(schemaFixture());
     const QString text = sales_fixture::printToPdf<TdlgSpSaleSchemaFilter>(
         env, SpSaleSchemaTitle, "schema.pdf", [](TdlgSpSaleSchemaFilter &f) {
-            f.storeBox()->RadioButton1->setChecked(true);
+            f.storeBox()->radio(StoreOption::All)->setChecked(true);
             f.rgSort->button(1)->setChecked(true);
         });
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
@@ -131,19 +133,20 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     TdlgSpSaleSchemaFilter f;
     EXPECT_EQ(f.workTable().filePath(), root + "/ANN/PDoxTbl.db");
     EXPECT_TRUE(QFile::exists(root + "/keep.txt"));
-    EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S01");
-    f.storeBox()->RadioButton2->setChecked(true);
+    EXPECT_EQ(f.storeBox()->combo(StoreOption::Store)->text(), "S01");
+    f.storeBox()->radio(StoreOption::Store)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{" 25 0 0", "GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
+    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR),
+              (QStringList{" 25 0 0", "GHOST 10 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
 
     // OK narrows to FLOOR and prints the criteria whatever the setting says.
     f.cbFilter->click();
     framework::filter::setRangeControlText(f.ranges()->from(0), "FLOOR");
     framework::filter::setRangeControlText(f.ranges()->to(0), "FLOOR");
     f.ApplyFilterCriteria();
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{"SP1 600 1 6"}));
+    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR), (QStringList{"SP1 600 1 6"}));
     EXPECT_TRUE(f.inputs().criteria.startsWith("Filter Criteria:-\r\nSp Group From FLOOR to FLOOR\r\n"));
 
     // A year the server cannot read: the error is told, the table emptied, OK off.
@@ -154,7 +157,7 @@ TEST(SpSaleSchemaReport, OwnWorkTableRangesAndADatabaseErrorLeavingItEmpty)
     ASSERT_EQ(env.messages.texts().size(), 1);
     EXPECT_TRUE(env.messages.texts().first().startsWith("The sales could not be read; the work table is empty."));
     EXPECT_EQ(f.workTable().rowCount(), 0);
-    EXPECT_EQ(f.dm().QueryPdoxtblR->recordCount(), 0);
+    EXPECT_EQ(f.module().QueryPdoxtblR->recordCount(), 0);
     EXPECT_FALSE(f.BitBtn1->isEnabled());
 }
 
@@ -162,8 +165,8 @@ TEST(SpSaleSchemaReport, SupplierLoginSeesTheSalesOfItsItemsOnly)
 {
     AppEnvironment env(schemaFixture("SUP1"));
     TdlgSpSaleSchemaFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(tableRows(*f.dm().QueryPdoxtblR), (QStringList{" 25 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
+    EXPECT_EQ(tableRows(*f.module().QueryPdoxtblR), (QStringList{" 25 0 0", "SP1 600 1 6", "SP3 50 0 0"}));
 }

@@ -16,14 +16,13 @@
 #include "sales/wholesales/dlg_WholeSalesPLUFilter.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace sales::wholesales;
 using namespace sales_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -37,14 +36,11 @@ using testing_support::rows;
 AppEnvironment::Builder wholesalesFixture(const QString &supplierLogin = {})
 {
     AppEnvironment::Builder b = fixture(supplierLogin);
-    const QDir source(testing_support::sourceDir() + "/templates/journal");
-    for (const QString &name : source.entryList({"Wholesales *.rtm"}, QDir::Files)) {
-        QFile file(source.filePath(name));
-        file.open(QIODevice::ReadOnly);
-        b.file("Journal/" + name, file.readAll());
-    }
+    addTemplates(b, "journal", "Journal", {"Wholesales *.rtm"});
     b.seed([](testing_support::Seed &seed) {
         seed.codes("MAS_TERMS", {{"COD", "Cash On Delivery"}, {"NET30", "Thirty Days"}});
+        // Rice Bag's supplier is missing from the supplier list, as the gift cup's brand is from the brand list.
+        seed.sql("POSAPP", "DELETE FROM MAS_SUPPLIER WHERE M_CODE='SUP2'");
         seed.sql("POSAPP", "UPDATE MAS_CUSTOMER SET M_TERMS='COD' WHERE M_CODE='C2'");
         seed.sql("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='NET30' WHERE S_ID='D1'");
         seed.sql("POSSTK", "UPDATE STK_MLEDGER SET S_TERMS='COD  ' WHERE S_ID='D3'");
@@ -97,7 +93,7 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
                                                              [](TdlgWholeSalesPLUFilter &f) {
         f.rbSummary->click();
         f.wwDBLookupCboTerms->setText("COD");
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
     });
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgWholeSalesPLUS");
     // C2's empty header terms take its COD: DO002 is cash. B9 is not in the brand list.
@@ -107,13 +103,13 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
     env.messages.clear();
 
     TdlgWholeSalesPLUFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.CbCustomerFilter->click();
     EXPECT_EQ(f.LookupCboClass2->text(), "K2") << "the last class";
     f.LookupCboClass1->setText("K1");
     f.LookupCboClass2->setText("K1");
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.QueryTmpWQPRD);
+    ASSERT_EQ(f.extracted(), f.module().QueryTmpWQPRD);
     EXPECT_FALSE(f.choicesBox()->isEnabled()) << "format, dates, customer filter and cash code are fixed";
     f.cbFilter->click();
     framework::filter::setRangeControlText(f.ranges()->from(0), "B9");
@@ -127,7 +123,8 @@ TEST(WholeSales, SummaryOfAllStoresAndRangesInTheQuery)
     framework::filter::setRangeControlText(f.ranges()->from(0), "B1");
     framework::filter::setRangeControlText(f.ranges()->to(0), "B2");
     f.BitBtn1->click();
-    EXPECT_EQ(rows(*f.QueryTmpWQPRD, {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
+    EXPECT_EQ(rows(*f.module().QueryTmpWQPRD,
+                   {"M_GROUPBY", "M_GROUPBY_NAME", "M_PLUCODE", "M_CC_AMT", "M_CA_AMT", "M_CN_AMT"}),
               (QList<QStringList>{{"B1", "Teas", "P1", "15", "0", "-50"}}));
     EXPECT_TRUE(f.inputs().criteria.startsWith("Customer Filter:-\r\nC/Class     : K1 To K1\r\n"));
 }
@@ -137,11 +134,29 @@ TEST(WholeSales, WithoutARangeTheReportShowsTheRowsTheExtractRead)
     AppEnvironment env(wholesalesFixture());
     TdlgWholeSalesPLUFilter f;
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.QueryTmpWQPRD);
+    ASSERT_EQ(f.extracted(), f.module().QueryTmpWQPRD);
     const quint64 sent = data::statementsSent();
     f.BitBtn1->click();
     EXPECT_EQ(data::statementsSent() - sent, 0u) << "the work table is not read again";
     EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgWholeSalesPLUD"});
+}
+
+// The format and the customer filter changed after Extract (locked on
+// screen, set here all the same) change nothing of the report OK makes.
+TEST(WholeSales, TheReportIsMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(wholesalesFixture());
+    TdlgWholeSalesPLUFilter f;
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.module().QueryTmpWQPRD);
+    f.rbSummary->setChecked(true);
+    f.CbCustomerFilter->setChecked(true);
+    f.LookupCboClass1->setText("K9");
+    f.LookupCboClass2->setText("K9");
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgWholeSalesPLUD"});
+    EXPECT_EQ(f.module().QueryTmpWQPRD->recordCount(), 3) << "no class filter: P1, P2 and the unknown item";
+    EXPECT_TRUE(f.inputs().criteria.isEmpty()) << f.inputs().criteria.toStdString();
 }
 
 TEST(WholeSales, TwoUsersKeepTheirOwnRowsAndAFailedRefillKeepsThePrevious)
@@ -181,19 +196,17 @@ TEST(WholeSales, TwoUsersKeepTheirOwnRowsAndAFailedRefillKeepsThePrevious)
 
 TEST(WholeSales, ASupplierLoginSeesOnlyItsOwnItems)
 {
-    AppEnvironment env(wholesalesFixture("SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
+    AppEnvironment env(wholesalesFixture("SUP1").supplierItems({"P1", "P3"}));
     TdlgWholeSalesPLUFilter f;
     f.rbSummary->click();
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.BitBtn1->click();
     // Rice Bag (SUP2) and the item missing from the item master are left out; the locked brand
     // range ends at the last listed brand, so the gift cup of the unlisted B9 is left out too.
-    EXPECT_EQ(rows(*f.QueryTmpWQPRS, {"M_GROUPBY", "M_PRICETOTAL"}), (QList<QStringList>{{"B1", "85"}}));
-    EXPECT_TRUE(f.QueryTmpWQPRS->sqlText().contains("(Mas.M_SUPPLIER = 'SUP1')"));
-    session::setUserRestriction({});
+    EXPECT_EQ(rows(*f.module().QueryTmpWQPRS, {"M_GROUPBY", "M_PRICETOTAL"}), (QList<QStringList>{{"B1", "85"}}));
+    EXPECT_TRUE(f.module().QueryTmpWQPRS->sqlText().contains("(Mas.M_SUPPLIER = 'SUP1')"));
 }
 
 TEST(WholeSales, AWorkTableWithoutTheUserColumnStopsExtractWithItsName)

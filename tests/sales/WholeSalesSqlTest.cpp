@@ -63,7 +63,7 @@ TEST(WholeSalesSql, ReportQueryCriteriaAndRangeErrors)
 {
     const QString sums = "SUM(M_CC_AMT) M_CC_AMT, SUM(M_CA_AMT) M_CA_AMT, SUM(M_CN_AMT) M_CN_AMT, SUM(M_DN_AMT) "
                          "M_DN_AMT, SUM(M_PRICETOTAL) M_PRICETOTAL\r\nFROM TMP_WQPLEDGER Mas ";
-    ReportInput in;
+    WholeSalesChoices in;
     in.summary = true;
     in.grouping = 4;
     in.user = "ANN";

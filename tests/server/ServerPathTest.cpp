@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "JournalFixture.h"
 #include "db/SchemaScripts.h"
+#include "framework/filter/FilterControls.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
 #include "platform/core/Paths.h"
@@ -196,11 +197,11 @@ TEST_P(ServerPath, QuotationJournalToPdf)
     ASSERT_TRUE(testing_support::catalogueToPdf(env.messages, "Quotation Journal", pdf, [](QDialog *dialog) {
         auto *filter = qobject_cast<journals::TdlgQuotationFilter *>(dialog);
         ASSERT_NE(filter, nullptr);
-        filter->RadioButton1->setChecked(true);  // all stores
+        filter->storeBox().radio(framework::filter::StoreOption::All)->setChecked(true);
         filter->cxButton1->click();
     }));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = journal_fixture::pdfText(pdf);
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(journal_fixture::inOrder(text, {"QUOTATION JOURNAL", "All Store", "0000000001", "Acme Trading",
                                                "270.00", "0000000003", "Best Foods", "120.00", "TOTAL :",
                                                "390.00"}))

@@ -68,10 +68,7 @@ protected:
     }
 };
 
-QString pdfText(const QString &file)
-{
-    return testing_support::pdfLines(file).join('|');
-}
+using testing_support::pdfText;
 
 }  // namespace
 

@@ -185,7 +185,7 @@ TEST_F(CostException, PrintsThroughTheFixedTemplateAndClosesTheWaitBox)
             return int(QDialog::Accepted);
         });
         dialog->BitBtn2->click();
-        const QString text = testing_support::pdfLines(pdf).join('|');
+        const QString text = testing_support::pdfText(pdf);
         EXPECT_TRUE(text.startsWith(c.expected)) << text.toStdString();
         EXPECT_TRUE(text.endsWith("Page 1 of 1")) << text.toStdString();
         EXPECT_TRUE(dialog->report()->warnings().isEmpty()) << dialog->report()->warnings().join("|").toStdString();

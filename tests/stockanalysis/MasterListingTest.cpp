@@ -107,7 +107,7 @@ protected:
             choose(*f);
             f->BitBtn1->click();
         }));
-        return testing_support::pdfLines(pdf).join('|');
+        return testing_support::pdfText(pdf);
     }
 };
 
@@ -154,7 +154,7 @@ TEST_F(MasterListings, ChoicesAndRestrictionChooseTheRows)
         f.qryStock->open();
         EXPECT_EQ(codes(f.qryStock), QStringList({"PK1"}));
     }
-    // A user linked by brand sees only the linked brands.
+    // A user linked by brand sees only the linked brands; the environment lifts the restriction.
     session::CurrentUser user = session::currentUser();
     user.UserLinkType = 1;
     session::setCurrentUser(user);

@@ -5,6 +5,7 @@
 
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
+#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/ReportCatalogue.h"
@@ -26,6 +27,7 @@
 
 using namespace stockanalysis;
 using namespace stkord_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -70,7 +72,7 @@ TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
         })));
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveFilter", "dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Movement Report By Brand", "S01 (Harbour)", "Month To Date", "Sku Code",
                                "Quantity Only", "B1", "Teas", "P1", "Green Tea", "10.000", "2.000", "4.000",
                                "SUB TOTAL :", "TOTAL :", "PROMOTION TOTALS", "S01", "PD", "-1.50"}))
@@ -80,16 +82,37 @@ TEST(MoveFilter, DefaultChoicesByBrandInThePdf)
     EXPECT_EQ(dmStkMoveFilter(), nullptr);
 }
 
+// The grouping, view and unit prices of the report are the extracted ones,
+// whatever the controls show afterwards (locked on screen, set here all the same).
+TEST(MoveFilter, TheReportIsTheExtractedOne)
+{
+    AppEnvironment env(moveFixture());
+    const QString pdf = env.dir.file("move.pdf");
+    TdlgStkMoveFilter f;
+    f.BitBtn3->click();
+    ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
+    f.groupBy->setCurrentIndex(int(MoveGroup::Supplier));
+    f.viewStatus->setCurrentIndex(int(MoveView::Amount));
+    f.CheckBox1->setChecked(true);
+    testing_support::queuePreviewToPdf(env.messages, pdf);
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkMoveB", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfText(pdf);
+    EXPECT_TRUE(inOrder(text, {"Stock Movement Report By Brand", "S01 (Harbour)", "Quantity Only", "B1", "Teas", "P1"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("PRICE LEVEL :")) << "no unit prices were extracted";
+}
+
 TEST(MoveFilter, AllStoresFiguresWithUnitPrices)
 {
     AppEnvironment env(moveFixture());
     TdlgStkMoveFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.viewStatus->setCurrentIndex(int(MoveView::QuantityAndAmount));
     f.CheckBox1->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(f.inputs().caption("PriceLevel"), "RET (Retail)");
+    EXPECT_EQ(f.inputs().captions.priceLevel, "RET (Retail)");
     f.ApplyFilterCriteria();
     data::Dataset &d = *f.extracted();
     ASSERT_TRUE(d.locate("M_PLUCODE", "P1"));
@@ -114,7 +137,7 @@ TEST(MoveFilter, FiguresFollowTheListOfEachGroupingExtractedInTurn)
     // figures of each must land in its own fields.
     AppEnvironment env(moveFixture());
     TdlgStkMoveFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     for (MoveGroup g : {MoveGroup::Brand, MoveGroup::Supplier, MoveGroup::Brand}) {
         f.groupBy->setCurrentIndex(int(g));
         f.BitBtn3->click();
@@ -157,8 +180,8 @@ TEST(MoveFilter, ListsTheItemsWithMovementRowsInTheChosenStoreWhateverThePeriod)
     } cases[] = {{MovePeriod::MonthToDate, 15, 1}, {MovePeriod::LastYear, 7, 0}};
     for (const auto &c : cases) {
         TdlgStkMoveFilter f;
-        f.storeBox()->RadioButton2->setChecked(true);
-        f.storeBox()->wwDBLookupCombo17->setText("S02");
+        f.storeBox()->radio(StoreOption::Store)->setChecked(true);
+        f.storeBox()->combo(StoreOption::Store)->setText("S02");
         f.cbPeriod->setCurrentIndex(int(c.period));
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
@@ -203,7 +226,7 @@ TEST(MoveFilter, SecondLevelRangesFollowSetupAndNarrowTheItems)
     f.groupBy->setCurrentIndex(int(MoveGroup::Brand));
     EXPECT_TRUE(r.from(AnalysisRange::SubBrandRange)->isEnabled());
 
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr) << env.messages.texts().join(" | ").toStdString();
     f.cbFilter->click();

@@ -154,7 +154,7 @@ TEST_F(OfferListing, DatedOffersOfTheDefaultLevelPrintThroughTheTemplate)
         f->cbDateRange->setChecked(true);
         f->BitBtn1->click();
     }));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // 3 for 2 at 8: cost 3 × 1.5 = 4.50, profit 3.50.
     EXPECT_TRUE(text.contains("PRICE LEVEL : RETAIL (Retail Price)")) << text.toStdString();
     EXPECT_TRUE(text.contains("Date Activated : Yes")) << text.toStdString();

@@ -21,6 +21,7 @@
 
 using namespace stockanalysis;
 using namespace stkord_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -33,11 +34,14 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Extract with `choose`, then "Export To...", then `inDialog` on the export dialog.
-void exportFrom(TdlgStkOrdFilter &f, AppEnvironment &env, std::function<void(TdlgPdaPalmExport &)> inDialog)
+// Extract, `afterExtract`, then "Export To...", then `inDialog` on the export dialog.
+void exportFrom(TdlgStkOrdFilter &f, AppEnvironment &env, std::function<void(TdlgPdaPalmExport &)> inDialog,
+                std::function<void()> afterExtract = {})
 {
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
+    if (afterExtract)
+        afterExtract();
     env.messages.onNextModal([inDialog](QDialog *d) {
         auto *dialog = qobject_cast<TdlgPdaPalmExport *>(d);
         EXPECT_NE(dialog, nullptr);
@@ -119,17 +123,21 @@ TEST(PdaPalmExport, OneFileOfTheReorderRowsReadBack)
     EXPECT_EQ(readPdaPalmSettings(env.dir.path()).fileType, 2) << "Close keeps the file type";
 }
 
+// The rows of the extracted grouping, whatever "Group By" shows afterwards
+// (locked on screen, set here all the same).
 TEST(PdaPalmExport, SupplierRowsWriteAnItemOncePerSupplier)
 {
     AppEnvironment env(fixture());
     writePdaPalmIni(env.dir, env.dir.path());
     TdlgStkOrdFilter f("Stock Alert Report");
     f.groupBy->setCurrentIndex(int(StkOrdGrouping::Supplier));
-    f.storeBox()->RadioButton1->setChecked(true);
-    exportFrom(f, env, [](TdlgPdaPalmExport &d) { d.BitBtn1->click(); });
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
+    exportFrom(f, env, [](TdlgPdaPalmExport &d) { d.BitBtn1->click(); },
+               [&f] { f.groupBy->setCurrentIndex(int(StkOrdGrouping::Brand)); });
     EXPECT_EQ(readDbf(env.dir.file("S01-" + pdaDateStamp(QDate::currentDate()) + ".#dt")),
               (Records{{"P1", "5"}, {"P5", "0"}, {"P1", "5"}, {"P2", "12"}}));
-    EXPECT_EQ(env.messages.texts(), (QStringList{"Pda Palm Export Complete!\n\r\n\rTotal Record : 4"}));
+    EXPECT_EQ(env.messages.texts(), (QStringList{"Pda Palm Export Complete!\n\r\n\rTotal Record : 4"}))
+        << "item and supplier rows: no count shown first";
 }
 
 TEST(PdaPalmExport, MissingFoldersAndABrokenTemplateAreReportedNotDone)

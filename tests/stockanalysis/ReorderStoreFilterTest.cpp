@@ -29,6 +29,7 @@
 
 using namespace stockanalysis;
 using namespace stkord_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -81,12 +82,14 @@ TEST(ReorderStoreFilter, AllStoresByDefaultSupplierAndTheExportPerStore)
     QDir().mkpath(target);
     writePdaPalmIni(env.dir, target);
     TdlgStkOrdStoreFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.groupBy->setCurrentIndex(int(ReorderGroup::DefaultSupplier));
     EXPECT_TRUE(f.ranges()->to(framework::analysis::SupplierRange)->isEnabled()) << "the default supplier range";
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
-    EXPECT_EQ(f.StoreList, (QStringList{"S01", "S02", "S03"}));
+    EXPECT_EQ(f.extractedChoices().stores, (QStringList{"S01", "S02", "S03"}));
+    // A store chosen after Extract (locked on screen): the export still covers the extracted stores.
+    f.storeBox()->radio(StoreOption::Store)->setChecked(true);
     f.ApplyFilterCriteria();
     // S02's Rice Bag has no normal order: listed, suggesting nothing; an unknown supplier code prints (n/a).
     EXPECT_EQ(rows(*f.extracted(), {"S_STORE", "M_PLUCODE", "M_GROUPBY", "M_Groupby_Text", "S_Suggest", "S_Store_Text"}),
@@ -112,16 +115,15 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
     {
         AppEnvironment env(reorderFixture());
         TdlgStkOrdStoreFilter f;
-        f.storeBox()->RadioButton3->setChecked(true);
-        f.storeBox()->wwDBLookupCombo18->setText("NOWHERE");
+        f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+        f.storeBox()->combo(StoreOption::Region)->setText("NOWHERE");
         f.BitBtn3->click();
         EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store."}));
         EXPECT_EQ(f.extracted(), nullptr);
     }
-    AppEnvironment env(reorderFixture(0, "SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(reorderFixture(0, "SUP2").supplierItems({"P1", "P2"}));
     TdlgStkOrdStoreFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     EXPECT_TRUE(f.cbFilter->isChecked());
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
@@ -129,7 +131,6 @@ TEST(ReorderStoreFilter, ARegionWithoutStoresSaysSoAndARestrictedUserSeesOwnItem
     f.ApplyFilterCriteria();
     // SUP2 supplies Green Tea and Rice Bag; Leaf Co's items never show.
     EXPECT_EQ(rows(*f.extracted(), {"S_STORE", "M_PLUCODE"}), (QList<QStringList>{{"S01", "P1"}, {"S02", "P2"}}));
-    session::setUserRestriction({});
 }
 
 TEST(ReorderYtdFilter, AllStoresReportInThePdfWithAFactorOfZero)
@@ -137,7 +138,7 @@ TEST(ReorderYtdFilter, AllStoresReportInThePdfWithAFactorOfZero)
     AppEnvironment env(reorderFixture());
     const QString text = printToPdf<TdlgStkOrdDTYFilter>(env, "Stock Reorder Report by YTD Sales", "ytd.pdf",
                                                          [](TdlgStkOrdDTYFilter &f) {
-                                                             f.storeBox()->RadioButton1->setChecked(true);
+                                                             f.storeBox()->radio(StoreOption::All)->setChecked(true);
                                                              f.rgStatusAll->setChecked(true);
                                                              f.SpinEdit1->setValue(0);
                                                          });
@@ -154,12 +155,12 @@ TEST(ReorderYtdFilter, LevelsOfOneStoreAndActiveItems)
 {
     AppEnvironment env(reorderFixture());
     TdlgStkOrdDTYFilter f;
-    EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region choice";
+    EXPECT_EQ(f.storeBox()->radio(StoreOption::Region), nullptr) << "no region choice";
     f.SpinEdit2->setValue(4);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_EQ(f.inputs().stores.caption, "Store : S01");
-    EXPECT_EQ(f.inputs().caption("Status"), "Status : Active");
+    EXPECT_EQ(f.inputs().captions.status, "Status : Active");
     f.ApplyFilterCriteria();
     // Oolong is inactive; the gift set (SI) has no sales but is listed like any item.
     data::Dataset &d = *f.extracted();

@@ -29,6 +29,7 @@ using namespace stockanalysis::analysis;
 using namespace stkord_fixture;
 using framework::filter::StoreChoice;
 using framework::filter::StoreScope;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 TEST(SalesStkSql, StatementByChoices)
@@ -164,7 +165,7 @@ TEST(SalesStkFilter, DefaultStoreByDepartmentInThePdf)
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgSalesStkFilter", "dlgSalesStkRpt", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // D1: Green Tea 10 of sales on 4 × 2.5 of stock, Oolong stock only (turnover 0, margin 100);
     // subtotal 10 on 13: turnover 76.92, margin 40. D2: Rice Bag 12 on 6: 200, 33.33. Total 22 on 19.
     // The subtotal names its group, the period shows its dates.
@@ -182,14 +183,14 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
     {
         AppEnvironment env(salesFixture());
         TdlgSalesStkFilter f;
-        f.storeBox()->RadioButton3->setChecked(true);
-        f.storeBox()->wwDBLookupCombo18->setText("NOWHERE");
+        f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+        f.storeBox()->combo(StoreOption::Region)->setText("NOWHERE");
         f.BitBtn3->click();
         EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store."}));
         EXPECT_EQ(f.extracted(), nullptr);
         // All stores by store; the department range keeps D2 only.
         env.messages.clear();
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         f.groupByStore->setChecked(true);
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr);
@@ -205,16 +206,14 @@ TEST(SalesStkFilter, StoresRangesRegionWithoutStoresAndASupplierLogin)
         EXPECT_EQ(rows(*f.extracted(), {"S_STORE", "M_PLUCODE"}), (QList<QStringList>{{"S01", "P2"}, {"S02", "P2"}}));
     }
     // SUP2 supplies Green Tea and Rice Bag: Leaf Co's other items never show.
-    AppEnvironment env(salesFixture("SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(salesFixture("SUP2").supplierItems({"P1", "P2"}));
     TdlgSalesStkFilter f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE", "S_SALES_AMT"}), (QList<QStringList>{{"P1", "20"}, {"P2", "12"}}));
-    session::setUserRestriction({});
 }
 
 TEST(SalesStkFilter, ALinkRestrictedUserGroupsByTheLevelOfTheLink)
@@ -225,10 +224,8 @@ TEST(SalesStkFilter, ALinkRestrictedUserGroupsByTheLevelOfTheLink)
         const char *grouping;
     } cases[] = {{1, "Brand"}, {3, "Group"}, {4, "Department"}};
     for (const auto &c : cases) {
-        AppEnvironment env(fixture(c.linkType, {}));
-        session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"X1"}, {}));
+        AppEnvironment env(fixture(c.linkType, {}).linkedTo(c.linkType, {"X1"}));
         TdlgSalesStkFilter f;
         EXPECT_EQ(f.groupBy->currentText(), c.grouping) << c.linkType;
-        session::setUserRestriction({});
     }
 }

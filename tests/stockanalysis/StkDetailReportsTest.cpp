@@ -15,6 +15,7 @@
 #include "stockanalysis/StockAnalysisCatalogue.h"
 #include "stockanalysis/dlg_CheckDouble.h"
 #include "stockanalysis/detail/StkDetail.h"
+#include "stockanalysis/detail/dm_StkDetail.h"
 #include "stockanalysis/detail/dlg_SuppHistory.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 using namespace stockanalysis::detail;
 using namespace stkdetail_fixture;
 using framework::analysis::TdlgAnalysisFilter;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -41,19 +43,23 @@ void setDates(QWidget &f, const char *from, const char *to, QDate first, QDate l
     f.findChild<QDateEdit *>(to)->setDate(last);
 }
 
-// Catalogue entry -> filter set up by `choose`, Extract, OK -> report -> PDF text.
-QString printToPdf(AppEnvironment &env, const QString &title, std::function<void(TdlgAnalysisFilter &)> choose)
+using FilterStep = std::function<void(TdlgAnalysisFilter &)>;
+
+// Catalogue entry -> filter set up by `choose`, Extract, `afterExtract`, OK -> report -> PDF text.
+QString printToPdf(AppEnvironment &env, const QString &title, FilterStep choose, FilterStep afterExtract = {})
 {
     const QString pdf = env.dir.file("report.pdf");
     stockanalysis::RegisterCatalogueEntries();
-    EXPECT_TRUE(testing_support::catalogueToPdf(env.messages, title, pdf, [choose](QDialog *dialog) {
+    EXPECT_TRUE(testing_support::catalogueToPdf(env.messages, title, pdf, [choose, afterExtract](QDialog *dialog) {
         auto *f = qobject_cast<TdlgAnalysisFilter *>(dialog);
         ASSERT_NE(f, nullptr);
         choose(*f);
         f->BitBtn3->click();
+        if (afterExtract)
+            afterExtract(*f);
         f->BitBtn1->click();
     }));
-    return testing_support::pdfLines(pdf).join('|');
+    return testing_support::pdfText(pdf);
 }
 
 }  // namespace
@@ -87,13 +93,13 @@ TEST(StkDetailReports, LedgerOfAStoreListsItsLinesOfEveryStatusWithDocumentNames
 TEST(StkDetailReports, LedgerOfADestinationStoreAndTheStatusChoice)
 {
     AppEnvironment env(fixture());
-    auto f = createDetailFilter("Stock Ledger Report");
+    auto f = std::make_unique<TdlgStkLedgerFilter>("Stock Ledger Report");
     setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
     f->storeBox()->selectDefaultStore("S02");
     f->BitBtn3->click();
     ASSERT_NE(f->extracted(), nullptr);
     f->ApplyFilterCriteria();
-    data::Dataset *lines = f->module().findChild<data::Dataset *>("tblSLedger");
+    data::Dataset *lines = f->module().tblSLedger;
     lines->open();
     // The transfer into S02 and S02's held receipt, by line order "Date".
     ASSERT_EQ(rows(*f->extracted(), {"M_PLUCODE"}), (QList<QStringList>{{"P1"}}));
@@ -120,11 +126,69 @@ TEST(StkDetailReports, LedgerOfADestinationStoreAndTheStatusChoice)
     EXPECT_EQ(f->extracted(), nullptr);
 }
 
+TEST(StkDetailReports, EachFamilysReportIsMadeFromWhatWasExtracted)
+{
+    // Every choice changed after Extract (locked on screen, set here all the
+    // same): OK's report keeps the extracted grouping's dialog and prints the
+    // extracted choices.
+    const auto combo = [](TdlgAnalysisFilter &f, const char *name, int index) {
+        f.findChild<QComboBox *>(name)->setCurrentIndex(index);
+    };
+    const struct {
+        const char *title;
+        FilterStep choose, afterExtract;
+        const char *dialog;
+        QStringList printed;  // in order
+        QStringList absent;
+    } cases[] = {
+        {"Stock Ledger Report",
+         [](TdlgAnalysisFilter &f) { setDates(f, "DateTimePicker1", "DateTimePicker2", March1, March31); },
+         [&](TdlgAnalysisFilter &f) {
+             f.groupBy->setCurrentIndex(4);
+             combo(f, "ComboBox3", 2);  // Document
+             combo(f, "ComboBox4", 4);  // Trash
+             setDates(f, "DateTimePicker1", "DateTimePicker2", March5, March5);
+         },
+         "dlgStkLedgerB",
+         {"Stock Ledger Report By Brand", "01/03/2026", "31/03/2026", "LEDGER SORT : Date", "All Status", "B1", "Teas"},
+         {"LEDGER SORT : Document", "Trash"}},
+        {"Stock Area Status Report", [](TdlgAnalysisFilter &) {},
+         [&](TdlgAnalysisFilter &f) {
+             f.groupBy->setCurrentIndex(4);
+             combo(f, "ComboBox3", 1);  // [+] balances
+         },
+         "dlgStkTracB", {"Stock Area Status Report By Brand", "All Balance", "B1", "Teas"}, {"Positive Balance"}},
+        {"Stock Purchase Latest Information", [](TdlgAnalysisFilter &) {},
+         [](TdlgAnalysisFilter &f) { f.groupBy->setCurrentIndex(3); }, "dlgStkPurcB",
+         {"Stock Purchase Latest Information By Brand", "B1", "Teas"}, {"By Department"}},
+        {"Daily Sales Receive Report",
+         [](TdlgAnalysisFilter &f) {
+             setDates(f, "Date1", "Date2", March5, March5);
+             f.storeBox()->radio(StoreOption::All)->setChecked(true);
+         },
+         [](TdlgAnalysisFilter &f) {
+             f.groupBy->setCurrentIndex(4);
+             setDates(f, "Date1", "Date2", March1, March31);
+         },
+         "dlgStkReceiveB", {"Date Range : 05/03/2026 To 05/03/2026", "BRAND : B1 Teas", "GRAND TOTAL : 23.000 11.000"},
+         {"SUPPLIER : SUP1", "31/03/2026"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        AppEnvironment env(fixture());
+        const QString text = printToPdf(env, c.title, c.choose, c.afterExtract);
+        EXPECT_EQ(env.messages.modalNames().value(1), c.dialog);
+        EXPECT_TRUE(inOrder(text, c.printed)) << text.toStdString();
+        for (const QString &absent : c.absent)
+            EXPECT_FALSE(text.contains(absent)) << absent.toStdString();
+    }
+}
+
 TEST(StkDetailReports, AreaStatusBySupplierCountsAnItemOnceInTheTotals)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf(env, "Stock Area Status Report", [](TdlgAnalysisFilter &f) {
-        EXPECT_EQ(f.storeBox()->RadioButton1, nullptr) << "one store only";
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::All), nullptr) << "one store only";
         f.groupBy->setCurrentIndex(4);
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTracFilter", "dlgStkTracS", "PreviewWindow", "PrintDialog"}));
@@ -144,7 +208,7 @@ TEST(StkDetailReports, LatestPurchaseListsEachItemsRecordsWithTheStoresBalance)
 {
     AppEnvironment env(fixture());
     const QString text = printToPdf(env, "Stock Purchase Latest Information", [](TdlgAnalysisFilter &f) {
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         f.findChild<QComboBox *>("ComboBox3")->setCurrentIndex(2);  // by cost
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkPurcFilter", "dlgStkPurcB", "PreviewWindow", "PrintDialog"}));
@@ -158,34 +222,32 @@ TEST(StkDetailReports, LatestPurchaseListsEachItemsRecordsWithTheStoresBalance)
 
 TEST(StkDetailReports, LatestPurchaseOfASupplierLoginHoldsItsOwnRecordsOnly)
 {
-    AppEnvironment env(fixture(0, "SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
-    auto f = createDetailFilter("Stock Purchase Latest Information");
+    AppEnvironment env(fixture(0, "SUP2").supplierItems({"P1", "P2"}));
+    auto f = std::make_unique<TdlgStkPurcFilter>("Stock Purchase Latest Information");
     f->storeBox()->selectDefaultStore("S02");
     f->BitBtn3->click();
     EXPECT_EQ(env.messages.texts(), (QStringList{"Stock Inventory : No Data Found !"}))
         << "S02 holds no record of SUP2's";
-    f->storeBox()->RadioButton1->setChecked(true);
+    f->storeBox()->radio(StoreOption::All)->setChecked(true);
     f->BitBtn3->click();
     ASSERT_NE(f->extracted(), nullptr);
     f->ApplyFilterCriteria();
-    data::Dataset *records = f->module().findChild<data::Dataset *>("tblStkSupp");
+    data::Dataset *records = f->module().tblStkSupp;
     records->open();
     QList<QStringList> all;
     for (f->extracted()->first(); !f->extracted()->eof(); f->extracted()->next())
         all << rows(*records, {"S_PLUCODE", "S_SUPPLIER", "S_STORE"});
     EXPECT_EQ(all, (QList<QStringList>{{"P1", "SUP2", "S01"}, {"P2", "SUP2", "S01"}}));
-    session::setUserRestriction({});
 }
 
 TEST(StkDetailReports, LatestPurchaseRecordsAreReadWithTheItemsOfTheLastExtraction)
 {
     AppEnvironment env(fixture());
-    auto f = createDetailFilter("Stock Purchase Latest Information");
-    data::Dataset *records = f->module().findChild<data::Dataset *>("tblStkSupp");
+    auto f = std::make_unique<TdlgStkPurcFilter>("Stock Purchase Latest Information");
+    data::Dataset *records = f->module().tblStkSupp;
     const auto extract = [&](const char *store) {
         f->BitBtn4->click();  // Reset, once extracted
-        (store ? f->storeBox()->RadioButton2 : f->storeBox()->RadioButton1)->setChecked(true);
+        (store ? f->storeBox()->radio(StoreOption::Store) : f->storeBox()->radio(StoreOption::All))->setChecked(true);
         if (store)
             f->storeBox()->selectDefaultStore(store);
         f->BitBtn3->click();
@@ -228,12 +290,12 @@ TEST(StkDetailReports, LatestSupplierStockBySupplierAndItsRangeError)
         framework::filter::setRangeControlText(f->Panel1->from(0), "SUP1");
         f->sortButtons[3]->setChecked(true);
         f->BitBtn1->click();
-        EXPECT_FALSE(f->tblSuppHis()->isOpen()) << "closed with its report dialog";
+        EXPECT_FALSE(f->module().tblSuppHis->isOpen()) << "closed with its report dialog";
     }));
     EXPECT_EQ(env.messages.texts().value(0),
               "Filter Range Defined Error !\r\nPlease re-define the filter range again.\r\n\r\nSupplier : Error !\r\n");
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgSuppHistory", "dlgSuppHis", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // By store within each supplier; L3's record has no movement row in S02 and stays out.
     EXPECT_TRUE(inOrder(text, {"Latest Supplier Stock Report", "Store", "SUP1", "Leaf Co", "P1", "Green Tea", "1.10",
                                "1.25", "05/03/2026", "1.20", "S01", "R001", "4.000", "P1", "S02", "R000", "15.000",
@@ -245,18 +307,16 @@ TEST(StkDetailReports, LatestSupplierStockBySupplierAndItsRangeError)
 
 TEST(StkDetailReports, LatestSupplierStockOfASupplierLoginIsItsOwn)
 {
-    AppEnvironment env(fixture(0, "SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P3"}));
+    AppEnvironment env(fixture(0, "SUP1").supplierItems({"P1", "P3"}));
     TdlgSuppHistory f;
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled());
     const SuppHistoryChoices c = f.choices();
     EXPECT_EQ(c.supplierLogin, "SUP1");
-    data::Dataset *records = f.tblSuppHis();
+    data::Dataset *records = f.module().tblSuppHis;
     records->setSql(suppHistorySql(c));
     records->open();
     EXPECT_EQ(rows(*records, {"S_SUPPLIER", "S_STORE"}), (QList<QStringList>{{"SUP1", "S01"}, {"SUP1", "S02"}}));
-    session::setUserRestriction({});
 }
 
 TEST(StkDetailReports, DailyReceivePrintsARowPerSupplierAndTotalsThatAddUp)
@@ -282,7 +342,7 @@ TEST(StkDetailReports, DailyReceivePrintsARowPerSupplierAndTotalsThatAddUp)
         const QString text = printToPdf(env, "Daily Sales Receive Report", [&c](TdlgAnalysisFilter &f) {
             EXPECT_EQ(f.windowTitle(), "Daily Stock Receive Filter Criteria");
             setDates(f, "Date1", "Date2", March5, March5);
-            f.storeBox()->RadioButton1->setChecked(true);
+            f.storeBox()->radio(StoreOption::All)->setChecked(true);
             f.groupBy->setCurrentIndex(c.grouping);
         });
         EXPECT_EQ(env.messages.modalNames().value(1), c.dialog);
@@ -319,11 +379,10 @@ TEST(StkDetailReports, DailyReceiveChecksItsRangesAndHoldsARowPerStoreItemAndSup
 
 TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
 {
-    AppEnvironment env(fixture(1));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
-    auto f = createDetailFilter("Stock Ledger Report");
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2"}));
+    auto f = std::make_unique<TdlgStkLedgerFilter>("Stock Ledger Report");
     setDates(*f, "DateTimePicker1", "DateTimePicker2", March1, March31);
-    f->storeBox()->RadioButton1->setChecked(true);
+    f->storeBox()->radio(StoreOption::All)->setChecked(true);
     f->BitBtn3->click();
     ASSERT_NE(f->extracted(), nullptr);
     f->cbFilter->setChecked(false);
@@ -335,10 +394,9 @@ TEST(StkDetailReports, ABrandLinkedUserSeesOnlyItsItems)
     history.BitBtn1->click();
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     const SuppHistoryChoices c = history.choices();
-    data::Dataset *records = history.tblSuppHis();
+    data::Dataset *records = history.module().tblSuppHis;
     records->setDatabaseName(QString());
     records->setSql(suppHistorySql(c));
     records->open();
     EXPECT_EQ(rows(*records, {"S_PLUCODE", "S_SUPPLIER"}), (QList<QStringList>{{"P2", "SUP2"}}));
-    session::setUserRestriction({});
 }

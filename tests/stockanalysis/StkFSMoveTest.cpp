@@ -32,6 +32,7 @@ using namespace stockanalysis::analysis;
 using namespace stkord_fixture;
 using framework::filter::StoreChoice;
 using framework::filter::StoreScope;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 TEST(StkFSMoveSql, StatementByChoices)
@@ -192,7 +193,7 @@ TEST(StkFSMoveFilter, FastMovingByDepartmentInThePdf)
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkFSMoveFilterN", "dlgStkFSMoveR", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Only Green Tea reaches 10 in S01: 3 + 5 + 2 for 6 + 10 + 4; balance 4 at 2.
     EXPECT_TRUE(inOrder(text, {"Stock FS Moving By Department", "S01", "By Quantity >= 10", "Month to date",
                                "Total Sales", "SKU", "D1", "Drinks", "P1", "Green Tea", "3.00", "6.00", "5.00", "10.00",
@@ -206,14 +207,14 @@ TEST(StkFSMoveFilter, ConditionsBadAmountRegionWithoutStoresAndASupplierLogin)
     {
         AppEnvironment env(moveFixture());
         TdlgStkFSMoveFilterN f;
-        f.storeBox()->RadioButton3->setChecked(true);
-        f.storeBox()->wwDBLookupCombo18->setText("NOWHERE");
+        f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+        f.storeBox()->combo(StoreOption::Region)->setText("NOWHERE");
         f.BitBtn3->click();
         EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store."}));
         EXPECT_EQ(f.extracted(), nullptr);
         env.messages.clear();
         // All stores from the application's item master: Green Tea's two stores give one row per date pair.
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         f.cbStkOnly->setChecked(false);
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr);

@@ -5,6 +5,7 @@
 #include "DatasetRows.h"
 #include "PdfText.h"
 #include "StkOrdFixture.h"
+#include "UserRestrictions.h"
 
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
@@ -26,6 +27,7 @@
 using namespace stockanalysis;
 using namespace stkord_fixture;
 using framework::analysis::BrandRange;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -68,7 +70,7 @@ TEST(StkOrdFilter, AlertBySupplierOfAllStoresInThePdf)
     AppEnvironment env(fixture());
     const QString text = printToPdf<TdlgStkOrdFilter>(env, "Stock Alert Report", "alert.pdf", [](TdlgStkOrdFilter &f) {
         f.groupBy->setCurrentIndex(int(StkOrdGrouping::Supplier));
-        f.storeBox()->RadioButton1->setChecked(true);
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         EXPECT_FALSE(f.sortBy->isEnabled()) << "the supplier grouping sorts by item";
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkOrdFilter", "dlgStkAlertS", "PreviewWindow", "PrintDialog"}));
@@ -85,7 +87,7 @@ TEST(StkOrdFilter, AllStoresSumTheLevelsOfTheStoresAtOrBelowThem)
 {
     AppEnvironment env(fixture());
     TdlgStkOrdFilter f("Stock Reorder Report");
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     extractAndFilter(f);
     EXPECT_EQ(f.inputs().stores.caption, "All Store");
     // Green Tea is over its level in S02: one store counted. Rice Bag in both.
@@ -99,10 +101,10 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
 {
     AppEnvironment env(fixture());
     TdlgStkOrdFilter f("Stock Alert Report");
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NOWHERE");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NOWHERE");
     f.BitBtn3->click();
-    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");  // S03 has no stock rows
+    f.storeBox()->combo(StoreOption::Region)->setText("EMPTY");  // S03 has no stock rows
     f.BitBtn3->click();
     EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store.",
                                                  "Stock Inventory : No Data Found !"}));
@@ -111,7 +113,7 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
     EXPECT_FALSE(f.BitBtn5->isEnabled()) << "nothing to export before an extraction";
     env.messages.clear();
 
-    f.storeBox()->RadioButton2->setChecked(true);
+    f.storeBox()->radio(StoreOption::Store)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_TRUE(f.BitBtn5->isEnabled());
@@ -133,27 +135,24 @@ TEST(StkOrdFilter, MessagesForAnEmptyRegionNoStockAndBadRanges)
 
 TEST(StkOrdFilter, ADatabaseErrorLeavesNothingExtracted)
 {
-    AppEnvironment env(fixture(1));
-    session::UserRestriction broken = session::BuildUserRestriction(session::currentUser(), {"B1"}, {});
+    session::UserRestriction broken = linkRestriction(1, {"B1"}, "ANN");
     broken.LinkCodeList = "('B1'";  // a statement the server refuses
-    session::setUserRestriction(broken);
+    AppEnvironment env(fixture(1).restriction(broken));
     TdlgStkOrdFilter f("Stock Reorder Report");
     f.BitBtn3->click();
     ASSERT_EQ(env.messages.messages().size(), 1);
     EXPECT_EQ(env.messages.messages().first().kind, platform::MessageKind::Plain);
-    EXPECT_TRUE(env.messages.lastText().contains("\r" + f.dm().qryIJStock->sqlText().left(20)))
+    EXPECT_TRUE(env.messages.lastText().contains("\r" + f.module().qryIJStock->sqlText().left(20)))
         << env.messages.lastText().toStdString();
     EXPECT_EQ(f.extracted(), nullptr);
     EXPECT_FALSE(f.BitBtn1->isEnabled());
     EXPECT_FALSE(f.BitBtn5->isEnabled());
     EXPECT_TRUE(f.BitBtn3->isEnabled()) << "the choices stay for another try";
-    session::setUserRestriction({});
 }
 
 TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
 {
-    AppEnvironment env(fixture(1));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2"}));
     TdlgStkOrdFilter f("Stock Reorder Report");
     EXPECT_EQ(f.groupBy->currentIndex(), 0);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -162,7 +161,7 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     EXPECT_FALSE(f.cbPluOnly->isEnabled());
     EXPECT_TRUE(f.CheckBox3->isVisibleTo(&f));
     EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->from(BrandRange)).toString(), "B2");
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     ASSERT_NE(f.extracted(), nullptr);
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -174,23 +173,20 @@ TEST(StkOrdFilter, ABrandLinkedUserNeverSeesOtherBrands)
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_PLUCODE", "M_BRAND"}), (QList<QStringList>{{"P2", "B2"}}));
-    session::setUserRestriction({});
 }
 
 TEST(StkOrdFilter, ASupplierLoginSeesItsOwnSupplierOnly)
 {
-    AppEnvironment env(fixture(0, "SUP1"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P5"}));
+    AppEnvironment env(fixture(0, "SUP1").supplierItems({"P1", "P5"}));
     TdlgStkOrdFilter f("Stock Alert Report");
     EXPECT_TRUE(f.supplierGrouping());
     EXPECT_FALSE(f.groupBy->isEnabled());
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     extractAndFilter(f);
-    EXPECT_EQ(f.extracted(), f.dm().qryIJStockSupp);
+    EXPECT_EQ(f.extracted(), f.module().qryIJStockSupp);
     EXPECT_EQ(f.inputs().criteria, "Filter Criteria :-\r\nSupplier : SUP1");
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), {"M_SUPPLIER", "M_PLUCODE", "SuppDesc"}),
               (QList<QStringList>{{"SUP1", "P1", "Leaf Co"}, {"SUP1", "P5", "Leaf Co"}}));
-    session::setUserRestriction({});
 }

@@ -42,7 +42,7 @@ QString printToPdf(testing_support::AppEnvironment &env, const QString &title, c
                                                             f.BitBtn1->click();
                                                         }));
     EXPECT_TRUE(opened) << title.toStdString();
-    return testing_support::pdfLines(pdf).join('|');
+    return testing_support::pdfText(pdf);
 }
 
 }  // namespace stkord_fixture

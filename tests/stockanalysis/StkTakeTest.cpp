@@ -108,7 +108,7 @@ TEST(StkTakeFilter, DefaultStoreByBrandInThePdf)
         })));
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkTakeFilter", "dlgStkTakeB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Take Variance Report By Brand", "S01 (Harbour)", "Before Month End processing",
                                "All Prepared Stock, All Variance", "B1", "Teas", "P1", "Green Tea", "10.000", "20.00",
                                "8.000", "16.00", "-2.000", "-4.00", "-20.00", "P5", "Oolong", "SUBTOTAL :",

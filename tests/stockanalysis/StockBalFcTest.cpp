@@ -5,6 +5,7 @@
 #include "CatalogueToPdf.h"
 #include "DatasetRows.h"
 #include "PdfText.h"
+#include "PreviewToPdf.h"
 #include "StkOrdFixture.h"
 
 #include "session/CurrentUser.h"
@@ -27,6 +28,7 @@
 
 using namespace stockanalysis::analysis;
 using namespace stkord_fixture;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 TEST(ForecastSql, StatementCriteriaAndSuggestedOrder)
@@ -114,7 +116,7 @@ TEST(StockBalFcFilter, AllStoresInThePdfWithTheMultipleKept)
     ASSERT_TRUE(testing_support::catalogueToPdf(
         env.messages, "Stock Balance Forecast Report", pdf, testing_support::asFilter<TdlgStockBalFcFilter>([](TdlgStockBalFcFilter &f) {
             EXPECT_EQ(f.Edit1->text(), "1");
-            f.storeBox->RadioButton1->setChecked(true);
+            f.storeBox->radio(StoreOption::All)->setChecked(true);
             f.Edit1->setText("1.5");
             f.BitBtn1->click();
         })));
@@ -122,7 +124,7 @@ TEST(StockBalFcFilter, AllStoresInThePdfWithTheMultipleKept)
               (QStringList{"dlgStockBalFcFilter", "dlgStockBalFc", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
     EXPECT_EQ(platform::IniFile(env.dir.file("Setup.ini")).readString("REPORTING", "USER_DEFINE_MULTIPLE"), "1.5");
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Green Tea: 20 sold over both stores × 1.5 − 19 held = 11, at 2.5 = 27.50. Rice Bag: 4 × 1.5 − 4 = 2 at 2.
     EXPECT_TRUE(inOrder(text, {"Stock Balance Forecast Report", "Store : All Store", "Date Range : Month To Date",
                                "Group by : Brand", "Sort Order : Plu Code", "B1", "Teas", "P1", "Green Tea", "20.000",
@@ -131,42 +133,61 @@ TEST(StockBalFcFilter, AllStoresInThePdfWithTheMultipleKept)
         << text.toStdString();
 }
 
+// The report is made from what OK read: controls changed while it is open
+// change nothing of it.
+TEST(StockBalFcFilter, TheReportPrintsWhatOkRead)
+{
+    AppEnvironment env(forecastFixture());
+    const QString pdf = env.dir.file("forecast.pdf");
+    TdlgStockBalFcFilter f;
+    f.storeBox->radio(StoreOption::All)->setChecked(true);
+    f.Edit1->setText("1.5");
+    env.messages.onNextModal([&f](QDialog *report) {
+        f.Edit1->setText("3");
+        f.ComboBox2->setCurrentIndex(int(ForecastGroup::Category));
+        f.rbSortDesc->setChecked(true);
+        report->findChild<QPushButton *>("BitBtn1")->click();
+        return int(QDialog::Rejected);
+    });
+    testing_support::queuePrintToPdf(env.messages, pdf);
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStockBalFc", "PreviewWindow", "PrintDialog"}));
+    const QString text = testing_support::pdfText(pdf);
+    EXPECT_TRUE(inOrder(text, {"Group by : Brand", "Sort Order : Plu Code", "B1", "Teas", "P1", "Green Tea", "20.000",
+                               "1.50", "19.000", "11.000", "27.50"}))
+        << text.toStdString();
+}
+
 TEST(StockBalFcFilter, WeightedCostABadMultipleAndASupplierLogin)
 {
     {
         AppEnvironment env(forecastFixture());
         TdlgStockBalFcFilter f;
-        f.storeBox->RadioButton1->setChecked(true);
+        f.storeBox->radio(StoreOption::All)->setChecked(true);
         f.Edit1->setText("-");
         f.BitBtn1->click();
         EXPECT_EQ(env.messages.texts(), (QStringList{"Multiple Key Value \"-\" is not a number !"}));
-        EXPECT_FALSE(f.QuerySales->isOpen());
+        EXPECT_FALSE(f.module().QuerySales->isOpen());
         EXPECT_TRUE(platform::IniFile(env.dir.file("Setup.ini")).readString("REPORTING", "USER_DEFINE_MULTIPLE").isEmpty());
         // Green Tea: 4 held at 2 and 15 at 4 weigh to 68 / 19, never 2 + 4.
-        f.QuerySales->setSql(forecastSql(f.choices()));
-        f.QuerySales->open();
-        ASSERT_TRUE(f.QuerySales->locate("M_PLUCODE", "P1"));
-        EXPECT_NEAR(f.QuerySales->fieldByName("S_AvgCost").asFloat(), 68.0 / 19, 1e-9);
+        f.module().QuerySales->setSql(forecastSql(f.choices()));
+        f.module().QuerySales->open();
+        ASSERT_TRUE(f.module().QuerySales->locate("M_PLUCODE", "P1"));
+        EXPECT_NEAR(f.module().QuerySales->fieldByName("S_AvgCost").asFloat(), 68.0 / 19, 1e-9);
     }
-    AppEnvironment env(forecastFixture("SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(forecastFixture("SUP2").supplierItems({"P1", "P2"}));
     TdlgStockBalFcFilter f;
-    f.storeBox->RadioButton1->setChecked(true);
-    f.QuerySales->setSql(forecastSql(f.choices()));
-    f.QuerySales->open();
-    EXPECT_EQ(rows(*f.QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P1"}, {"P2"}}));
-    session::setUserRestriction({});
+    f.storeBox->radio(StoreOption::All)->setChecked(true);
+    f.module().QuerySales->setSql(forecastSql(f.choices()));
+    f.module().QuerySales->open();
+    EXPECT_EQ(rows(*f.module().QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P1"}, {"P2"}}));
 }
 
 // A brand-linked user: the brand grouping, the brand list cut to the user's
 // brand, "Filter" ticked and locked, only the own brand's range open.
 TEST(StockBalFcFilter, ABrandLinkedUserIsFixedToItsBrand)
 {
-    AppEnvironment env(forecastFixture());
-    session::CurrentUser user = session::currentUser();
-    user.UserLinkType = 1;
-    session::setCurrentUser(user);
-    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
+    AppEnvironment env(forecastFixture().linkedTo(1, {"B2"}));
     TdlgStockBalFcFilter f;
     EXPECT_EQ(f.choices().group, ForecastGroup::Brand);
     EXPECT_FALSE(f.ComboBox2->isEnabled());
@@ -180,9 +201,8 @@ TEST(StockBalFcFilter, ABrandLinkedUserIsFixedToItsBrand)
         if (f.Panel1->from(i)->isEnabledTo(f.Panel1))
             open << i;
     EXPECT_EQ(open, QList<int>{0});
-    f.storeBox->RadioButton1->setChecked(true);
-    f.QuerySales->setSql(forecastSql(f.choices()));
-    f.QuerySales->open();
-    EXPECT_EQ(rows(*f.QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P2"}}));
-    session::setUserRestriction({});
+    f.storeBox->radio(StoreOption::All)->setChecked(true);
+    f.module().QuerySales->setSql(forecastSql(f.choices()));
+    f.module().QuerySales->open();
+    EXPECT_EQ(rows(*f.module().QuerySales, {"M_PluCode"}), (QList<QStringList>{{"P2"}}));
 }

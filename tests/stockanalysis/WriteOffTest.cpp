@@ -22,7 +22,7 @@ using testing_support::TempAppDir;
 
 TEST(WriteOffSql, StoreIsQuotedAndGroupsComeOutWhole)
 {
-    const QString sql = writeOffSql(WriteOffGroup::Category, "S'1", "(App.M_Brand In ('B1'))");
+    const QString sql = writeOffSql({WriteOffGroup::Category, "S'1", "(App.M_Brand In ('B1'))"});
     EXPECT_TRUE(sql.contains("Where Msn.S_Status='L' And Msn.S_Store='S''1' And (App.M_Brand In ('B1'))"))
         << sql.toStdString();
     EXPECT_TRUE(sql.endsWith("Order By App.M_Category, App.M_Plucode, Msn.S_Sn ")) << sql.toStdString();
@@ -70,19 +70,21 @@ TEST_F(WriteOff, ListsTheStoresWrittenOffSerialsByGroupThenItem)
 {
     TdlgWriteOffFilter f;
     EXPECT_EQ(f.windowTitle(), "Serial Number Write Off Filter");
-    EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S1");
+    EXPECT_EQ(f.storeBox()->combo(framework::filter::StoreOption::Store)->text(), "S1");
     EXPECT_EQ(f.sort->currentText(), "Sku Code");
     EXPECT_FALSE(f.sort->isEnabled());
     f.BitBtn3->click();
     ASSERT_TRUE(f.BitBtn1->isEnabled());
+    data::Dataset *serials = f.extracted();
+    ASSERT_NE(serials, nullptr);
     QStringList rows;
-    for (f.qryStock()->first(); !f.qryStock()->eof(); f.qryStock()->next())
-        rows << f.qryStock()->fieldByName("M_PLUCODE").asString() + u'/' + f.qryStock()->fieldByName("S_SN").asString() +
-                    u'/' + f.qryStock()->fieldByName("BrandName").asString();
+    for (serials->first(); !serials->eof(); serials->next())
+        rows << serials->fieldByName("M_PLUCODE").asString() + u'/' + serials->fieldByName("S_SN").asString() + u'/' +
+                    serials->fieldByName("BrandName").asString();
     EXPECT_EQ(rows, QStringList({"I2/SNX/Brand One", "I1/SN1/Brand Two", "I1/SN2/Brand Two"}));
 }
 
-TEST_F(WriteOff, PrintsThroughTheGroupingsTemplate)
+TEST_F(WriteOff, PrintsThroughTheExtractedGroupingsTemplate)
 {
     const QString pdf = dir.file("writeoff.pdf");
     stockanalysis::RegisterCatalogueEntries();
@@ -90,9 +92,11 @@ TEST_F(WriteOff, PrintsThroughTheGroupingsTemplate)
         auto *f = qobject_cast<TdlgWriteOffFilter *>(dialog);
         ASSERT_NE(f, nullptr);
         f->BitBtn3->click();
+        // Changed after Extract (locked on screen): the report stays the extracted grouping's.
+        f->grouping->setCurrentIndex(int(WriteOffGroup::Category));
         f->BitBtn1->click();
     }));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(text.contains("Serial Number Write Off Report By Brand")) << text.toStdString();
     EXPECT_TRUE(text.contains("B1 Brand One|I2 Item I2|SERIAL NO. REMARK DATE|SNX Lost SNX 01/03/2026|"))
         << text.toStdString();

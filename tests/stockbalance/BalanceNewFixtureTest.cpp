@@ -6,6 +6,7 @@
 #include "CatalogueToPdf.h"
 #include "DatasetRows.h"
 #include "PdfText.h"
+#include "ReportDocument.h"
 
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using namespace stockbalance;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -87,15 +89,19 @@ AppEnvironment::Builder fixture(bool holdsRight = true, int linkType = 0)
 using testing_support::inOrder;
 
 // The entry from the catalogue to a PDF: its filter (set up by `choose`,
-// Extract, OK), the report dialog (Preview), the preview window and the print dialog.
+// Extract, `afterExtract`, OK), the report dialog (Preview), the preview
+// window and the print dialog.
 template <class Filter>
-void toPdf(AppEnvironment &env, const QString &title, const QString &pdf, std::function<void(Filter &)> choose)
+void toPdf(AppEnvironment &env, const QString &title, const QString &pdf, std::function<void(Filter &)> choose,
+           std::function<void(Filter &)> afterExtract = {})
 {
     RegisterCatalogueEntries();
     const bool opened = testing_support::catalogueToPdf(
-        env.messages, title, pdf, testing_support::asFilter<Filter>([choose](Filter &f) {
+        env.messages, title, pdf, testing_support::asFilter<Filter>([choose, afterExtract](Filter &f) {
             choose(f);
             f.BitBtn3->click();
+            if (afterExtract)
+                afterExtract(f);
             f.BitBtn1->click();
         }));
     EXPECT_TRUE(opened) << title.toStdString();
@@ -107,11 +113,14 @@ TEST(AsByStoreFixture, SumsMatrixItemsPerStoreAndAttributeIntoTheReport)
 {
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("as.pdf");
-    toPdf<TdlgStkBal2FilterAS>(env, "Attribute & Size Balance Report", pdf,
-                               [](TdlgStkBal2FilterAS &f) { f.storeBox()->RadioButton1->setChecked(true); });
+    // The grouping changed after Extract (locked on screen) heads nothing: the report is the extracted one.
+    toPdf<TdlgStkBal2FilterAS>(
+        env, "Attribute & Size Balance Report", pdf,
+        [](TdlgStkBal2FilterAS &f) { f.storeBox()->radio(StoreOption::All)->setChecked(true); },
+        [](TdlgStkBal2FilterAS &f) { f.groupBy->setCurrentIndex(1); });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBal2FilterAS", "dlgStkBal2_AS", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // S1: blue 2 at 4 (8), red 10 + 5 (55 + 30); S2: red −3 (−16.50). Tea and gift set are outside the matrix.
     EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Attribute & Size Balance Report", "Group by : Attribute",
                                "ATTRIBUTE DESCRIPTION", "S1", "Harbour", "BLUE", "2", "8.00", "RED", "15", "85.00", "17",
@@ -123,21 +132,21 @@ TEST(AsByStoreFixture, StatusSizeGroupingEmptyRegionAndAFailedExtract)
 {
     AppEnvironment env(fixture());
     TdlgStkBal2FilterAS f;
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.groupBy->setCurrentIndex(1);       // size
     f.balanceStatus->setCurrentIndex(1);  // each item's row above zero before the sum
     f.BitBtn3->click();
     ASSERT_EQ(f.extracted(), f.QueryAS());
     EXPECT_EQ(rows(*f.QueryAS(), {"S_Store", "M_AS_Code", "S_balance", "S_StoreName"}),
               (QList<QStringList>{{"S1", "L", "5", "Harbour"}, {"S1", "M", "12", "Harbour"}}));
-    EXPECT_EQ(f.inputs().caption("Store"), "Region : NORTH");
-    EXPECT_EQ(f.inputs().caption("Group"), "Group by : Size");
-    EXPECT_EQ(asColumnHeading(f.grouping(), "DESCRIPTION"), "SIZE DESCRIPTION");
+    EXPECT_EQ(f.inputs().captions.store, "Region : NORTH");
+    EXPECT_EQ(f.inputs().captions.group, "Group by : Size");
+    EXPECT_EQ(asColumnHeading(f.extractedChoices().grouping, "DESCRIPTION"), "SIZE DESCRIPTION");
 
     // A region without stores reads nothing and says so; OK stays off.
     f.BitBtn4->click();
-    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
+    f.storeBox()->combo(StoreOption::Region)->setText("EMPTY");
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
     EXPECT_FALSE(f.BitBtn1->isEnabled());
@@ -146,7 +155,7 @@ TEST(AsByStoreFixture, StatusSizeGroupingEmptyRegionAndAFailedExtract)
     // A period table the database lacks: the server's message, and no report from it.
     env.messages.clear();
     env.dbs.exec("POSSTK", "DROP TABLE STK_MOVEMENT_LYR");
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.period->setCurrentIndex(2);
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
@@ -162,14 +171,14 @@ TEST(BalanceNewFixture, DepartmentReportInDollarsFromTheCatalogue)
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("new.pdf");
     toPdf<TdlgStkBalFilterN>(env, "Stock Balance Report (New)", pdf, [](TdlgStkBalFilterN &f) {
-        EXPECT_FALSE(f.storeBox()->RadioButton1->isEnabled());
+        EXPECT_FALSE(f.storeBox()->radio(StoreOption::All)->isEnabled());
         EXPECT_EQ(f.cbGroup->currentIndex(), int(NewGrouping::Department));
         EXPECT_TRUE(f.advance->isVisibleTo(&f)) << "the stock database holds the copy table";
         f.cbTotlCalcOn->setCurrentText("USD");
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterN", "dlgStkBalN", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Balance Report (New) By Department", "S1", "Month To Date", "Unit Cost",
                                "D1", "Drinks", "P4", "Green Tea", "SUBTOTAL :", "D2", "Dry Goods", "P1", "Shirt",
                                "55.00", "P2", "P3", "TOTAL :"}))
@@ -182,8 +191,8 @@ TEST(BalanceNewFixture, RowsFiguresRangesAndRegions)
     AppEnvironment env(fixture());
     TdlgStkBalFilterN f;
     EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->to(4)).toString(), "D2") << "the highest department";
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.cbCostCalc->setCurrentIndex(1);  // average cost
     f.cbTotlCalcOn->setCurrentText("USD");
     f.BitBtn3->click();
@@ -200,6 +209,32 @@ TEST(BalanceNewFixture, RowsFiguresRangesAndRegions)
               (QList<QStringList>{{"P1", "7", "6", "42", "9", "63", "USD", "Dry Goods"},
                                   {"P2", "5", "6", "30", "5", "45", "USD", "Dry Goods"},
                                   {"P3", "2", "4", "8", "2", "12", "USD", "Dry Goods"}}));
+}
+
+// Controls changed after Extract (locked on screen, set here all the same):
+// the report is the extracted grouping's, and the rows it reads keep the
+// extracted cost base and currency.
+TEST(BalanceNewFixture, TheReportIsMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalFilterN f;  // store S1, by department, unit cost, no currency
+    f.BitBtn3->click();
+    ASSERT_EQ(f.extracted(), f.wwQueryStkBal());
+    f.cbGroup->setCurrentIndex(int(NewGrouping::Brand));
+    f.cbCostCalc->setCurrentIndex(1);
+    f.cbTotlCalcOn->setCurrentText("USD");
+    f.cbTotlCalcOnCloseUp();
+    const std::shared_ptr<QString> document = nextReportDocument(env.messages);
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgStkBalN"});
+    EXPECT_EQ(*document, "(N) Stock Balance By Department");
+    // P1 at S1: 10 at the unit cost 5.5, in the local currency.
+    const QList<QStringList> figures =
+        rows(*f.wwQueryStkBal(), {"S_PLUCODE", "TotalCostCalc", "S_TTLCOST_CALC_ON", "S_TTLCOST"});
+    QStringList shown;
+    for (const QStringList &row : figures)
+        shown << row.join(',');
+    EXPECT_TRUE(figures.contains(QStringList{"P1", "55", "55", ""})) << shown.join('|').toStdString();
 }
 
 TEST(BalanceNewFixture, StockOnlyModeReadsTheRefreshedCopy)
@@ -323,8 +358,7 @@ TEST(BalanceNewFixture, OpeningWithTheStockOnlySettingRefreshesSinceYesterday)
 
 TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
 {
-    AppEnvironment env(fixture(true, 4));  // linked by department
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"D1"}, {}));
+    AppEnvironment env(fixture(true, 4).linkedTo(4, {"D1"}));  // linked by department
     {
         TdlgStkBalFilterN f;
         EXPECT_FALSE(f.advance->isVisibleTo(&f)) << "no stock-only way and no refresh for a restricted user";
@@ -338,5 +372,4 @@ TEST(BalanceNewFixture, LinkRestrictedUserExtractsOnlyItsOwnCodes)
         ASSERT_NE(f.extracted(), nullptr);
         EXPECT_TRUE(f.QueryAS()->isEmpty()) << "the matrix items lie in D2";
     }
-    session::setUserRestriction({});
 }

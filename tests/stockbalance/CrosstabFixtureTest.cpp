@@ -7,6 +7,7 @@
 #include "AppEnvironment.h"
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
+#include "ReportDocument.h"
 
 #include "session/ReportCatalogue.h"
 #include "framework/LookCboDlg2.h"
@@ -35,6 +36,7 @@
 
 using namespace stockbalance;
 using namespace stockbalance::crosstab;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -165,8 +167,8 @@ TEST(CrosstabFixture, MultiStoreCrosstabSumsCellsSubtotalsAndGrandTotalsInThePdf
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("multistore.pdf");
     open("Stock Balance Report - Multi Store", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
-        EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "All Store by default";
-        EXPECT_EQ(f.storeBox()->RadioButton2, nullptr) << "no single store";
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::All)->isChecked()) << "All Store by default";
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::Store), nullptr) << "no single store";
         EXPECT_EQ(f.CheckBox6->text(), "Included S1");
         f.cbFilter->setEnabled(true);
         f.BitBtn3->click();
@@ -177,7 +179,7 @@ TEST(CrosstabFixture, MultiStoreCrosstabSumsCellsSubtotalsAndGrandTotalsInThePdf
     EXPECT_EQ(env.messages.modalNames(),
               (QStringList{"dlgStkBalFilterStore", "dlgStkBalBStore", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Green Tea 5, -3, 0 (2); Rice Bag 2, 6, 1 (9); stores 7, 3, 1; all 11.
     EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Balance Report - Multi Store By Brand", "All Store", "Month To Date",
                                "All Balance", "S1", "S10", "S2", "Grand Total", "B1", "G001", "Green Tea", "5", "-3", "0", "2",
@@ -191,11 +193,11 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
 {
     AppEnvironment env(fixture());
     TdlgStkBalCrosstabFilter f(Shape::MultiStore);
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.CheckBox6->setChecked(true);  // S1 besides S10, whose code holds "S1"
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalMS);
+    ASSERT_EQ(f.extracted(), f.module().qryBalMS);
     EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
     EXPECT_FALSE(f.groupBy->isEnabled()) << "the choices are locked";
     EXPECT_TRUE(f.codeColumn->isEnabled()) << "the Plu box is not";
@@ -208,7 +210,7 @@ TEST(CrosstabFixture, PositiveBalancesConsolidatedAndTheIncludedDefaultStore)
     f.balanceStatus->setCurrentIndex(1);
     f.cbConsole->setChecked(true);
     f.BitBtn3->click();
-    EXPECT_EQ(f.inputs().caption("Balance"), "[+] Balance");
+    EXPECT_EQ(f.inputs().captions.balance, "[+] Balance");
     EXPECT_EQ(balances(*f.extracted(), "M_PLUCODE"),
               (QMap<QString, double>{{"G001/All", 5}, {"R001/All", 9}, {"T00M/All", 3}, {"T00L/All", 6}}));
     EXPECT_FALSE(f.cxButton1->isEnabled()) << "Grid View needs price and cost";
@@ -222,7 +224,7 @@ TEST(CrosstabFixture, OkRefusesOneRowAndNoRowAndARangeErrorLeavesTheGridUsable)
     f.withPrice->setChecked(true);
     f.withCost->setChecked(true);
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalMSCP);
+    ASSERT_EQ(f.extracted(), f.module().qryBalMSCP);
     EXPECT_TRUE(f.cxButton1->isEnabled());
     f.cbFilter->click();
     framework::filter::setRangeControlText(f.ranges()->from(BrandRange), "B2");
@@ -240,6 +242,48 @@ TEST(CrosstabFixture, OkRefusesOneRowAndNoRowAndARangeErrorLeavesTheGridUsable)
     EXPECT_TRUE(env.messages.modalNames().isEmpty()) << "no report dialog, no grid";
     EXPECT_TRUE(f.cxButton1->isEnabled()) << "usable again without a new Extract";
     EXPECT_TRUE(f.Label14->text().isEmpty());
+}
+
+// Controls changed after Extract (locked on screen, set here all the same)
+// change nothing of what OK and Grid View show: both shapes' report is the
+// dialog and document of the extracted grouping and values.
+TEST(CrosstabFixture, TheReportAndTheGridAreMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(fixture());
+    const struct {
+        Shape shape;
+        QString dialog;
+        QString document;
+    } cases[] = {
+        {Shape::MultiStore, "dlgStkBalBStore", "Stock Balance Multi Store By Brand With Price && Cost - Linear"},
+        {Shape::AttributeSize, "dlgStkBalBAS", "Stock Balance AS By Brand With Price && Cost - Linear"},
+    };
+    for (const auto &c : cases) {
+        env.messages.clear();
+        TdlgStkBalCrosstabFilter f(c.shape);
+        if (f.cbConsole)
+            f.cbConsole->setChecked(true);
+        f.withPrice->setChecked(true);
+        f.withCost->setChecked(true);
+        f.BitBtn3->click();
+        ASSERT_NE(f.extracted(), nullptr) << c.dialog.toStdString();
+        f.groupBy->setCurrentIndex(int(CrossGrouping::Category));
+        f.withPrice->setChecked(false);
+        f.withCost->setChecked(false);
+        if (f.cbConsole)
+            f.cbConsole->setChecked(false);
+        const std::shared_ptr<QString> document = nextReportDocument(env.messages);
+        f.BitBtn1->click();
+        EXPECT_EQ(env.messages.modalNames(), QStringList{c.dialog});
+        EXPECT_EQ(*document, c.document);
+        if (c.shape != Shape::MultiStore)
+            continue;
+        f.cxButton1->click();
+        f.cxButton1->click();
+        EXPECT_EQ(env.messages.modalNames(),
+                  (QStringList{c.dialog, "dlgStkBalGridView_Store", "dlgStkBalGridView_Store"}))
+            << "Grid View stays usable after a run";
+    }
 }
 
 TEST(CrosstabFixture, GridViewGroupsTotalsAndExportReadBackByAnotherReader)
@@ -284,13 +328,13 @@ TEST(CrosstabFixture, AttributeSizeCrosstabBySizeAndTheDocumentNames)
     AppEnvironment env(fixture());
     const QString pdf = env.dir.file("as.pdf");
     open("Stock Balance Report - Attribute & Size", env, pdf, [](TdlgStkBalCrosstabFilter &f) {
-        EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked()) << "Select By Store by default";
-        f.storeBox()->RadioButton1->setChecked(true);
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::Store)->isChecked()) << "Select By Store by default";
+        f.storeBox()->radio(StoreOption::All)->setChecked(true);
         f.withPrice->setChecked(true);
         f.withCost->setChecked(true);
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilterAS", "dlgStkBalBAS", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Only the matrix items: RED in M (3) and L (2 + 4).
     EXPECT_TRUE(inOrder(text, {"Stock Balance Report - Attribute & Size By Brand", "PRICE LEVEL :", "P1 (Retail)",
                                "VALUE :", "With Unit Cost", "L", "M", "B3", "Shirt", "RED", "6", "3", "9"}))
@@ -324,11 +368,7 @@ TEST(CrosstabFixture, SupplierLoginKeepsItsRestrictionAfterResetAndExtract)
 // brand fixed; the attribute & size range stays usable beside it.
 TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
 {
-    AppEnvironment env(fixture());
-    session::CurrentUser user = session::currentUser();
-    user.UserLinkType = 1;
-    session::setCurrentUser(user);
-    session::setUserRestriction(session::BuildUserRestriction(user, {"B2"}, {}));
+    AppEnvironment env(fixture().linkedTo(1, {"B2"}));
     TdlgStkBalCrosstabFilter f(Shape::AttributeSize);
     EXPECT_EQ(f.grouping(), CrossGrouping::Brand);
     EXPECT_FALSE(f.groupBy->isEnabled());
@@ -342,7 +382,6 @@ TEST(CrosstabFixture, ABrandLinkedUserIsFixedToItsBrand)
         if (f.ranges()->from(i)->isEnabledTo(f.ranges()))
             open << i;
     EXPECT_EQ(open, (QList<int>{BrandRange, CsRange}));
-    session::setUserRestriction({});
 }
 
 // An extraction sends the same few statements whatever the number of items
@@ -356,7 +395,8 @@ TEST(CrosstabFixture, MultiStoreExtractionSendsAFixedNumberOfStatements)
         EXPECT_NE(f, nullptr);
         if (!f)
             return int(QDialog::Rejected);
-        for (QRadioButton *choice : {f->storeBox()->RadioButton1, f->storeBox()->RadioButton3}) {
+        for (QRadioButton *choice :
+             {f->storeBox()->radio(StoreOption::All), f->storeBox()->radio(StoreOption::Region)}) {
             choice->click();
             const quint64 before = data::Connection::statementsSent();
             f->BitBtn3->click();

@@ -412,6 +412,9 @@ TEST(MonthlyBalanceFixture, CatalogueEntryPrintsTheStatementPerStore)
         }
         f->tblMoveMONTH->refresh();
         showJuly(*f);
+        // Chosen but not filtered: the print stays with the grid's month.
+        f->wwDBComboBox1->setCurrentIndex(7);
+        f->wwDBComboBox2->setCurrentText("2027");
         f->cxButton3->click();
         return int(QDialog::Rejected);
     });
@@ -441,6 +444,7 @@ TEST(MonthlyBalanceFixture, CatalogueEntryPrintsTheStatementPerStore)
                               "NET SALES - COST 14.00", "TOTAL STOCK OUT 111.00", "STOCK BALANCE C/FORWARD 82.00",
                               "Hill, East", "STOCK BRING FORWARD 500.00", "PREPARE BY:"})
         EXPECT_TRUE(text.contains(piece)) << piece << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("AUGUST"));
 }
 
 TEST(MonthlyBalanceFixture, RestrictedUsersAreRefused)

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace stockbalance;
+using framework::filter::StoreOption;
 using testing_support::AppEnvironment;
 
 namespace {
@@ -84,7 +85,7 @@ AppEnvironment::Builder fixture(int linkType = 0, const QString &supplierLogin =
 
 void allStoresAverage(TdlgStkBalFilter &f)
 {
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.costBase->setCurrentIndex(1);
 }
 
@@ -131,7 +132,7 @@ TEST(StockBalanceFixture, BrandBalanceAtAverageCostInThePdf)
     toPdf(env, "Stock Balance Report", pdf, allStoresAverage);
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalB", "PreviewWindow", "PrintDialog"}));
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Green Tea 15 at an average of 3 (45); Rice Bag's balances sum to 0: no per-unit cost, value 0.
     EXPECT_TRUE(inOrder(text, {"Kivo Retail", "Stock Balance Report By Brand", "All Store", "Average Cost",
                                "B1", "Teas", "P1", "Green Tea", "3.00", "15.000", "45.00", "SUBTOTAL :",
@@ -150,7 +151,7 @@ TEST(StockBalanceFixture, SupplierGroupingListsAnItemUnderEachSupplierWithItsFul
     f.groupBy->setCurrentIndex(int(Grouping::Supplier));
     allStoresAverage(f);
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalS);
+    ASSERT_EQ(f.extracted(), f.module().qryBalS);
     f.ApplyFilterCriteria();
     QList<QStringList> seen;
     for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
@@ -163,6 +164,23 @@ TEST(StockBalanceFixture, SupplierGroupingListsAnItemUnderEachSupplierWithItsFul
                                        {"SUP2", "P2", "0", "Hill Farms"}}));
 }
 
+TEST(StockBalanceFixture, TheReportIsMadeFromWhatWasExtracted)
+{
+    AppEnvironment env(fixture());
+    TdlgStkBalFilter f(BalanceMode::Balance);
+    f.BitBtn3->click();  // by brand, without prices
+    ASSERT_EQ(f.extracted(), f.module().qryBal);
+    // Controls changed after Extract (locked on screen, set here all the
+    // same) change nothing of the report OK makes.
+    f.groupBy->setCurrentIndex(int(Grouping::Supplier));
+    f.withPrice->setChecked(true);
+    f.cbSNTracking->setChecked(true);
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgStkBalB"});
+    EXPECT_EQ(f.extractedChoices().grouping, Grouping::Brand);
+    EXPECT_FALSE(f.extractedChoices().withPrice);
+}
+
 TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
 {
     AppEnvironment env(fixture());
@@ -170,21 +188,21 @@ TEST(StockBalanceFixture, PriceRowsStoreChoiceAndBalanceStatus)
     EXPECT_EQ(f.priceLevel->text(), "P1") << "the default store's price level";
     f.withPrice->setChecked(true);
     f.BitBtn3->click();  // store S1
-    ASSERT_EQ(f.extracted(), f.dm().qryBalP);
+    ASSERT_EQ(f.extracted(), f.module().qryBalP);
     EXPECT_EQ(f.inputs().stores.caption, "S1 (Harbour)");
-    EXPECT_EQ(f.inputs().caption("PriceLevel"), "P1 (Retail)");
+    EXPECT_EQ(f.inputs().captions.priceLevel, "P1 (Retail)");
     // Only Green Tea has a unit price at P1: 10 in S1 at 4, cost 1.5 → mark-down 62.5.
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL", "TOTALPRICEVAL", "MarkDown"}),
               (QMap<QString, QVariantList>{{"P1", {10.0, 40.0, 62.5}}}));
 
     f.BitBtn4->click();
     f.withPrice->setChecked(false);
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.balanceStatus->setCurrentIndex(2);  // Show (0) Balance
     f.BitBtn3->click();
     EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
-    EXPECT_EQ(f.inputs().caption("Balance"), "[0] Balance");
+    EXPECT_EQ(f.inputs().captions.balance, "[0] Balance");
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"TOTALBAL"}), (QMap<QString, QVariantList>{{"P2", {0.0}}}));
 }
 
@@ -192,12 +210,12 @@ TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
 {
     AppEnvironment env(fixture());
     TdlgStkBalFilter f(BalanceMode::Balance);
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("EMPTY");
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
     f.period->setCurrentIndex(1);  // Last Month: no rows
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_EQ(f.extracted(), nullptr);
     EXPECT_EQ(env.messages.texts(), (QStringList{"No Store Specified !\r\nPlease select at least one store.",
@@ -218,8 +236,7 @@ TEST(StockBalanceFixture, MessagesForAnEmptyRegionNoDataAndBadRanges)
 
 TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestriction)
 {
-    AppEnvironment env(fixture(1));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2"}, {}));
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2"}));
     TdlgStkBalFilter f(BalanceMode::Balance);
     EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
@@ -233,20 +250,18 @@ TEST(StockBalanceFixture, LinkRestrictedUserNeverExtractsItemsOutsideTheRestrict
     f.cbFilter->setChecked(false);
     f.ApplyFilterCriteria();
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
-    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
 {
-    AppEnvironment env(fixture(0, "SUP2"));
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {}, {"P1", "P2"}));
+    AppEnvironment env(fixture(0, "SUP2").supplierItems({"P1", "P2"}));
     TdlgStkBalFilter f(BalanceMode::Balance);
     EXPECT_EQ(f.grouping(), Grouping::Supplier);
     EXPECT_FALSE(f.groupBy->isEnabled());
     EXPECT_TRUE(f.cbFilter->isChecked());
     allStoresAverage(f);
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalS);
+    ASSERT_EQ(f.extracted(), f.module().qryBalS);
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "the filter stays on";
     f.ApplyFilterCriteria();
     EXPECT_EQ(f.inputs().clientFilter, QString(FixedExclusions) + " and \r\n(M_Supplier = 'SUP2')");
@@ -255,7 +270,6 @@ TEST(StockBalanceFixture, SupplierLoginExtractsOnlyItsOwnSupplierRows)
     for (f.extracted()->first(); !f.extracted()->eof(); f.extracted()->next())
         suppliers << f.extracted()->fieldByName("M_SUPPLIER").asString().trimmed();
     EXPECT_EQ(suppliers, (QStringList{"SUP2", "SUP2"}));
-    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
@@ -265,13 +279,13 @@ TEST(StockBalanceFixture, StockTakeListingByShelfFromTheCatalogue)
     const QString pdf = env.dir.file("take.pdf");
     toPdf(env, "Stock Take Listing", pdf, [](TdlgStkBalFilter &f) {
         // One store at a time: neither all stores nor a region is offered.
-        EXPECT_EQ(f.storeBox()->RadioButton1, nullptr);
-        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr);
-        EXPECT_TRUE(f.storeBox()->RadioButton2->isChecked());
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::All), nullptr);
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::Region), nullptr);
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::Store)->isChecked());
         f.groupBy->setCurrentIndex(int(Grouping::Shelf));
     });
     EXPECT_EQ(env.messages.modalNames(), (QStringList{"dlgStkBalFilter", "dlgStkBalH", "PreviewWindow", "PrintDialog"}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Take Listing By Shelf", "S1 (Harbour)", "PREV QTY", "P1", "Green Tea", "9.000"}))
         << text.toStdString();
     EXPECT_FALSE(text.contains("Rice Bag"));
@@ -287,7 +301,7 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
     const QString pdf = env.dir.file("serials.pdf");
     toPdf(env, "Stock Balance Report", pdf, [](TdlgStkBalFilter &f) { f.cbSNTracking->setChecked(true); });  // store S1
     EXPECT_EQ(env.messages.modalNames().value(1), "dlgStkBalB");
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     // Available serials of the chosen store only; SN03 is not available, SN04 lies in S2.
     EXPECT_TRUE(inOrder(text, {"With Serial Number", "Green Tea", "10.000", "SN01 SN02", "Rice Bag"})) << text.toStdString();
     EXPECT_FALSE(text.contains("SN03"));
@@ -296,9 +310,8 @@ TEST(StockBalanceFixture, SerialNumbersPrintUnderTheirItemFromOneQuery)
 
 TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
 {
-    AppEnvironment env(fixture(1));
+    AppEnvironment env(fixture(1).linkedTo(1, {"B2", "B3"}));
     env.dbs.exec("POSAPP", "INSERT INTO MAS_BRAND (M_CODE, M_DESC) VALUES ('B3', 'Oils')");
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {"B2", "B3"}, {}));
     TdlgStkBalFilterStoreTotal f;
     EXPECT_EQ(f.priceLevel->text(), "P1") << "the default store's price level";
     // Fixed from creation, as in the other balance filters: the brand grouping,
@@ -313,7 +326,7 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
         EXPECT_EQ(f.ranges()->from(range)->isEnabled(), range == 1) << range;  // 1: the brand range
     EXPECT_EQ(framework::filter::rangeControlValue(f.ranges()->from(1)).toString(), "B2");
     f.BitBtn3->click();
-    ASSERT_EQ(f.extracted(), f.dm().qryBalStoreTotal);
+    ASSERT_EQ(f.extracted(), f.module().qryBalStoreTotal);
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "still locked after Extract";
     f.ApplyFilterCriteria();
@@ -325,7 +338,6 @@ TEST(StockBalanceFixture, AllStoreTotalKeepsALinkRestrictedUserToTheOwnLevel)
     // Whatever the ranges hold, the extraction read only the user's brands.
     f.extracted()->setFiltered(false);
     EXPECT_EQ(rows(*f.extracted(), "M_PLUCODE", {"M_BRAND"}), (QMap<QString, QVariantList>{{"P2", {"B2"}}}));
-    session::setUserRestriction({});
 }
 
 TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
@@ -335,12 +347,15 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
     QMap<QString, QVariantList> extracted;
     const QString pdf = env.dir.file("total.pdf");
     toPdf<TdlgStkBalFilterStoreTotal>(env, StoreTotalTitle, pdf, [&extracted](TdlgStkBalFilterStoreTotal &f) {
-        EXPECT_TRUE(f.storeBox()->RadioButton1->isChecked()) << "all stores by default";
-        EXPECT_EQ(f.storeBox()->RadioButton3, nullptr) << "no region";
+        EXPECT_TRUE(f.storeBox()->radio(StoreOption::All)->isChecked()) << "all stores by default";
+        EXPECT_EQ(f.storeBox()->radio(StoreOption::Region), nullptr) << "no region";
         f.balanceStatus->setCurrentIndex(1);  // store rows above zero
         f.BitBtn3->click();
-        if (f.extracted() == f.dm().qryBalStoreTotal)
+        if (f.extracted() == f.module().qryBalStoreTotal)
             extracted = rows(*f.extracted(), "S_PLULINKID", {"S_BALANCE", "M_PLUCODE"});
+        // Changed after Extract (locked on screen): the report prints the extracted choices.
+        f.period->setCurrentIndex(2);
+        f.balanceStatus->setCurrentIndex(0);
         f.BitBtn1->click();
     });
     EXPECT_EQ(env.messages.modalNames(),
@@ -348,7 +363,7 @@ TEST(StockBalanceFixture, AllStoreTotalFromTheCataloguePrintsTheSummedBalances)
     // Green Tea 10 + 5; Rice Bag only its +4; the gift set counts too; L9 has no master row.
     EXPECT_EQ(extracted, (QMap<QString, QVariantList>{
                              {"L1", {15.0, "P1"}}, {"L2", {4.0, "P2"}}, {"L3", {7.0, "P3"}}, {"L9", {6.0, QString()}}}));
-    const QString text = testing_support::pdfLines(pdf).join('|');
+    const QString text = testing_support::pdfText(pdf);
     EXPECT_TRUE(inOrder(text, {"Stock Balance - All Store (Total)", "All Store", "Month To Date", "[+] Balance",
                                "B1", "P1", "Green Tea", "15.000", "P3", "Gift Set", "7.000", "B2", "P2", "Rice Bag", "4.000",
                                "TOTAL :", "32.000"}))

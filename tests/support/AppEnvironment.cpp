@@ -4,6 +4,8 @@
 #include "session/dm_MMGroupAccess.h"
 #include "platform/core/Paths.h"
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 using Builder = AppEnvironment::Builder;
@@ -59,6 +61,25 @@ Builder &Builder::user(const QString &code, const QString &name, const QString &
     return *this;
 }
 
+Builder &Builder::linkedTo(int linkType, const QStringList &codes)
+{
+    m_linkType = linkType;
+    m_linkCodes = codes;
+    return *this;
+}
+
+Builder &Builder::supplierItems(const QStringList &codes)
+{
+    m_supplierItems = codes;
+    return *this;
+}
+
+Builder &Builder::restriction(const session::UserRestriction &restriction)
+{
+    m_restriction = restriction;
+    return *this;
+}
+
 Builder &Builder::rights()
 {
     m_rights = true;
@@ -91,14 +112,20 @@ AppEnvironment::AppEnvironment(const Builder &builder)
             builder.m_editSettings(settings, dir);
         session::setAppSettings(settings);
     }
+    const bool restricted = builder.m_linkType >= 0 || !builder.m_supplierItems.isEmpty() || builder.m_restriction;
+    if (restricted && !m_user)
+        ADD_FAILURE() << "a restriction is made for a user: the builder has none";
     if (m_user) {
         session::CurrentUser user = builder.m_currentUser;
         if (builder.m_editUser)
             builder.m_editUser(user);
+        if (builder.m_linkType >= 0)
+            user.UserLinkType = builder.m_linkType;
         session::setCurrentUser(user);
-        // The restriction as login makes it, without link codes or supplier
-        // items: a test that needs them sets the restriction itself.
-        session::setUserRestriction(session::BuildUserRestriction(user, {}, {}));
+        session::setUserRestriction(builder.m_restriction
+                                        ? *builder.m_restriction
+                                        : session::BuildUserRestriction(user, builder.m_linkCodes,
+                                                                        builder.m_supplierItems));
     }
     if (builder.m_rights) {
         rights = std::make_unique<session::TdmMMGroupAccess>();
@@ -112,10 +139,11 @@ AppEnvironment::~AppEnvironment()
         session::setDmMMGroupAccess(nullptr);
         rights.reset();
     }
-    if (m_user) {
-        session::setUserRestriction({});
+    // Whoever set it (a login, a test switching users midway), the
+    // restriction is the process's: it never outlives the environment.
+    session::setUserRestriction({});
+    if (m_user)
         session::setCurrentUser({});
-    }
     if (m_settings)
         session::setAppSettings({});
     if (m_appFolder)

@@ -3,8 +3,9 @@
 // The application environment a test runs in, built the same way by every
 // fixture: a scratch program folder with its settings files and scratch
 // databases, the message and modal services recorded, and, as the fixture
-// asks, the program folder, the settings, the current user and the rights
-// module installed. Whatever it installed is reset when it goes.
+// asks, the program folder, the settings, the current user with its
+// restriction and the rights module installed. Whatever it installed is reset
+// when it goes, and the restriction always: no test leaks one into the next.
 
 #include "MessageRecorder.h"
 #include "Seed.h"
@@ -19,6 +20,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace session {
 class TdmMMGroupAccess;
@@ -29,7 +31,7 @@ namespace testing_support {
 class AppEnvironment {
 public:
     // What to build, in the order it is built: files, rows, program folder,
-    // settings, user, rights module.
+    // settings, user and its restriction, rights module.
     class Builder {
     public:
         // The scratch databases by alias; the three by default.
@@ -48,8 +50,17 @@ public:
         // in the rest. Implies appFolder().
         Builder &settings(std::function<void(session::AppSettings &, const TempAppDir &)> edit = {});
         // Installs the current user; the label is made from group and name.
+        // Login restricts it: without the options below, to nothing.
         Builder &user(const QString &code, const QString &name, const QString &group,
                       std::function<void(session::CurrentUser &)> edit = {});
+        // The user linked by brand (1), category (2), group (3) or department
+        // (4) to `codes`, restricted to them as login restricts it.
+        Builder &linkedTo(int linkType, const QStringList &codes);
+        // A supplier login's items, which its restriction holds as login makes it.
+        Builder &supplierItems(const QStringList &codes);
+        // A restriction login never makes (a condition alone, a broken list),
+        // installed as it is in place of the user's.
+        Builder &restriction(const session::UserRestriction &restriction);
         // Creates and installs the rights module over the databases.
         Builder &rights();
 
@@ -65,6 +76,10 @@ public:
         bool m_user = false;
         session::CurrentUser m_currentUser;
         std::function<void(session::CurrentUser &)> m_editUser;
+        int m_linkType = -1;  // the user's own
+        QStringList m_linkCodes;
+        QStringList m_supplierItems;
+        std::optional<session::UserRestriction> m_restriction;
         bool m_rights = false;
     };
 

@@ -2,8 +2,11 @@
 #include "JournalFixture.h"
 #include "CatalogueToPdf.h"
 #include "PdfText.h"
+#include "PreviewToPdf.h"
 
+#include "framework/filter/FilterControls.h"
 #include "journals/dlg_JournalFilter.h"
+#include "session/ReportCatalogue.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -152,17 +155,43 @@ QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
     const bool opened = testing_support::catalogueToPdf(
         env.messages, title, pdf,
         testing_support::asFilter<journals::TdlgJournalFilter>([choose](journals::TdlgJournalFilter &f) {
-            f.RadioButton1->setChecked(true);
+            allStores(f);
             choose(f);
             f.cxButton1->click();
         }));
     EXPECT_TRUE(opened) << title.toStdString();
-    return pdfText(pdf);
+    return testing_support::pdfText(pdf);
 }
 
-QString pdfText(const QString &file)
+QString previewAfterChange(testing_support::AppEnvironment &env, const QString &title,
+                           std::function<void(QDialog &filter)> choose,
+                           std::function<void(QDialog &filter)> whileReportIsOpen)
 {
-    return testing_support::pdfLines(file).join(u'|');
+    const session::CatalogueEntry *entry = session::FindCatalogueEntry(title);
+    const session::CatalogueOpener open = session::catalogueOpener(title);
+    EXPECT_TRUE(entry && open) << title.toStdString();
+    if (!entry || !open)
+        return {};
+    const QString pdf = env.dir.file(QStringLiteral("changed.pdf"));
+    QDialog *filter = nullptr;
+    env.messages.onNextModal([&filter, choose](QDialog *dialog) {
+        filter = dialog;
+        choose(*dialog);
+        return int(QDialog::Rejected);
+    });
+    env.messages.onNextModal([&filter, whileReportIsOpen](QDialog *report) {
+        whileReportIsOpen(*filter);
+        report->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();  // Preview
+        return int(QDialog::Rejected);
+    });
+    testing_support::queuePrintToPdf(env.messages, pdf);
+    open({title, QLatin1String(entry->mode)});
+    return testing_support::pdfText(pdf);
+}
+
+void allStores(journals::TdlgJournalFilter &f)
+{
+    f.storeBox().radio(framework::filter::StoreOption::All)->setChecked(true);
 }
 
 }  // namespace journal_fixture

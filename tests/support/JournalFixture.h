@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QDialog;
+
 namespace journals {
 class TdlgJournalFilter;
 }
@@ -51,13 +53,22 @@ public:
 // environment's journal folder.
 void installJournalTemplates(testing_support::AppEnvironment &env, const QString &pattern);
 
+// Catalogue entry -> filter (`choose` sets it up and presses OK) -> report
+// dialog, where `whileReportIsOpen` gets the filter (to change its controls)
+// before Preview -> PDF. Returns the PDF's text.
+QString previewAfterChange(testing_support::AppEnvironment &env, const QString &title,
+                           std::function<void(QDialog &filter)> choose,
+                           std::function<void(QDialog &filter)> whileReportIsOpen);
+
+// Ticks "All Store" of a journal filter whose store box offers it.
+void allStores(journals::TdlgJournalFilter &f);
+
 // Catalogue entry -> filter (all stores, `choose`, OK) -> report dialog
 // (Preview) -> preview window (print to file) -> PDF. Returns the PDF's text.
 QString journalToPdf(testing_support::AppEnvironment &env, const QString &title,
                      std::function<void(journals::TdlgJournalFilter &)> choose);
 
-// The text of a PDF: non-empty lines, blanks collapsed, joined by "|".
-QString pdfText(const QString &file);
 using testing_support::inOrder;
+using testing_support::pdfText;
 
 }  // namespace journal_fixture

@@ -1,4 +1,4 @@
-// The text of a PDF file read with pdftotext, and pieces of a text checked in order.
+// The text of a PDF file read with pdftotext, as lines or one line, and pieces of a text checked in order.
 
 #include "PdfText.h"
 
@@ -37,6 +37,11 @@ QStringList pdfLines(const QString &pdfFile)
             out.append(s);
     }
     return out;
+}
+
+QString pdfText(const QString &pdfFile)
+{
+    return pdfLines(pdfFile).join(QLatin1Char('|'));
 }
 
 ::testing::AssertionResult inOrder(const QString &text, const QStringList &pieces)

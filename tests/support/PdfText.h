@@ -12,6 +12,8 @@ namespace testing_support {
 // The text of a PDF file as pdftotext lays it out: its non-empty lines,
 // white space simplified.
 QStringList pdfLines(const QString &pdfFile);
+// The same lines joined by "|", the form the report tests compare.
+QString pdfText(const QString &pdfFile);
 
 // Whether every piece occurs in `text`, each after the end of the one before;
 // a failure names the first piece missing and shows the text.

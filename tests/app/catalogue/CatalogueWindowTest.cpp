@@ -7,6 +7,7 @@
 #include "app/frm_Reporting.h"
 #include "db/ScratchDatabases.h"
 #include "AppEnvironment.h"
+#include "CloseWindow.h"
 #include "platform/core/Messages.h"
 
 #include <QApplication>
@@ -57,9 +58,7 @@ protected:
 
     void TearDown() override
     {
-        if (catalogue)
-            catalogue->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testing_support::closeWindow(catalogue);
     }
 
     void start(const QString &user)
@@ -125,8 +124,7 @@ TEST_F(CatalogueWindow, FoldersListWhatTheUsersGroupHolds)
         EXPECT_EQ(catalogue->listedEntries(), c.listing);
         catalogue->selectFolder("Stock Analysis");  // the group node of the same text
         EXPECT_EQ(catalogue->listedEntries(), QStringList{"Sales Versus Stock Report"});
-        catalogue->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testing_support::closeWindow(catalogue);
         EXPECT_FALSE(catalogue);
         EXPECT_TRUE(main->isEnabled());
         main.reset();
@@ -178,8 +176,7 @@ TEST_F(CatalogueWindow, OpeningAnEntryLogsAndSetsTheSelectedTitle)
     EXPECT_EQ(SelectedReportTitle(), "");
     EXPECT_TRUE(catalogue->tvSubReporting->selectedItems().isEmpty());
 
-    catalogue->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing_support::closeWindow(catalogue);
     unregisterCatalogueEntry("Quotation Journal");
     EXPECT_EQ(reportLog().join('|').toStdString(), QStringList({
                                "[ADMIN.] Kivo Backend Reporting v10.9.24.0............ : {Activate  } # ",

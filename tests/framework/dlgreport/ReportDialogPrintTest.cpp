@@ -35,11 +35,7 @@ testing_support::MessageRecorder::ModalAction printToPdf(const QString &file)
     };
 }
 
-// The PDF's text: non-empty lines, blanks collapsed, joined by "|".
-QString pdfText(const QString &file)
-{
-    return testing_support::pdfLines(file).join('|');
-}
+using testing_support::pdfText;
 
 // What the store journal prints over the filter's criteria: page header,
 // heading and period, rows and total in the amount picture, criteria, user label.

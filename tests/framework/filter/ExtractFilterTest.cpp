@@ -8,7 +8,7 @@
 #include "db/ScratchDatabases.h"
 #include "framework/filter/ExtractProgress.h"
 #include "framework/filter/FilterControls.h"
-#include "framework/filter/dlg_ExtractFilter.h"
+#include "framework/filter/FamilyFilter.h"
 #include "framework/LookCboDlg2.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dataset.h"
@@ -36,11 +36,23 @@ using namespace framework::filter;
 
 namespace {
 
-// The family's data module: the store lists and the movement query.
+// The family's data module: the store lists and the movement query, over the
+// scratch databases or, for the tests of which controls show and are usable,
+// held in memory (no database is opened).
 class MovementModule : public QObject {
 public:
-    MovementModule()
+    explicit MovementModule(bool inMemory)
     {
+        if (inMemory) {
+            tblStore = new data::Dataset(
+                data::ResultSet{{{"M_CODE"}, {"M_DESC"}, {"M_REGION"}},
+                                {{"S1", "Harbour", "NORTH"}, {"S2", "Hill", "NORTH"}, {"S3", "Bay", ""}}},
+                this);
+            tblRegion = new data::Dataset(
+                data::ResultSet{{{"M_CODE"}, {"M_DESC"}}, {{"EMPTY", "No Stores"}, {"NORTH", "Northern"}}}, this);
+            qryStore = new data::Dataset(this);
+            return;
+        }
         (new data::Connection("CoMoveSysDB", "POSSYS", true, true, this))->setObjectName("dbSys");
         (new data::Connection("CoMoveStkDB", "POSSTK", true, true, this))->setObjectName("dbStk");
         tblStore = data::makeDataset(this, "tblStore", "CoMoveSysDB", {"Select * From Mas_Store Order By M_Code"});
@@ -50,31 +62,7 @@ public:
         tblStore->open();
         tblRegion->open();
     }
-    data::Dataset *tblStore, *tblRegion, *qryStore, *qryMove;
-};
-
-MovementModule &movement(QObject &module)
-{
-    return static_cast<MovementModule &>(module);
-}
-
-// The family's lists held in memory, for the tests of which controls show and
-// are usable: they open no database.
-class MemoryMovementModule : public QObject {
-public:
-    MemoryMovementModule()
-        : tblStore(rows({{"S1", "Harbour", "NORTH"}, {"S2", "Hill", "NORTH"}, {"S3", "Bay", ""}}), this),
-          tblRegion(data::ResultSet{{{"M_CODE"}, {"M_DESC"}}, {{"EMPTY", "No Stores"}, {"NORTH", "Northern"}}}, this),
-          qryStore(this)
-    {
-    }
-    data::Dataset tblStore, tblRegion, qryStore;
-
-private:
-    static data::ResultSet rows(const QList<QVariantList> &stores)
-    {
-        return data::ResultSet{{{"M_CODE"}, {"M_DESC"}, {"M_REGION"}}, stores};
-    }
+    data::Dataset *tblStore = nullptr, *tblRegion = nullptr, *qryStore = nullptr, *qryMove = nullptr;
 };
 
 // What a test changes of the family.
@@ -92,30 +80,16 @@ struct MovementVariation {
     bool emptyIsNoData = false;
 };
 
-ExtractFilterDefinition movementDefinition(const MovementVariation &v)
+ExtractFilterDefinition movementDefinition(MovementModule &m, const MovementVariation &v)
 {
     ExtractFilterDefinition d;
     d.formName = "dlgMoveFilter";
     d.caption = "Movement Filter";
-    if (v.inMemory) {
-        d.createModule = [] { return std::make_unique<MemoryMovementModule>(); };
-        d.lists = [](QObject &m) {
-            auto &module = static_cast<MemoryMovementModule &>(m);
-            return ExtractLists{&module.tblStore, &module.tblRegion, &module.qryStore};
-        };
-    } else {
-        d.createModule = [] { return std::make_unique<MovementModule>(); };
-        d.lists = [](QObject &m) {
-            return ExtractLists{movement(m).tblStore, movement(m).tblRegion, movement(m).qryStore};
-        };
-    }
+    d.lists = {m.tblStore, m.tblRegion, m.qryStore};
     d.ranges = {{"Item", "edtItemFrom", "edtItemTo",
-                 {RangeKind::Code, "S_PLULINKID", "S_PLULINKID", "Item : Error !", "Item       : "}, {}},
+                 {RangeKind::Code, "S_PLULINKID", "S_PLULINKID", "Item : Error !", "Item       : "}, nullptr},
                 {"Store", "edtStoreFrom", "edtStoreTo",
-                 {RangeKind::Code, "S_STORE", "S_STORE", "Store : Error !", "Store      : "},
-                 [inMemory = v.inMemory](QObject &m) {
-                     return inMemory ? &static_cast<MemoryMovementModule &>(m).tblStore : movement(m).tblStore;
-                 }}};
+                 {RangeKind::Code, "S_STORE", "S_STORE", "Store : Error !", "Store      : "}, m.tblStore}};
     d.fixedFilter = "(S_BALANCE <> 0)";
     d.restricted.supplierRange = 0;  // the item range stands in for a supplier range
     d.progressStep = v.progressStep;
@@ -125,10 +99,12 @@ ExtractFilterDefinition movementDefinition(const MovementVariation &v)
 
 // A small family: movement rows of the chosen stores; "Items only" (a
 // choice of its own) leaves the store range out of OK.
-class MovementFamily : public TdlgExtractFilter {
+class MovementFamily : public ModuleFilter<MovementModule> {
 public:
     explicit MovementFamily(MovementVariation variation = {})
-        : TdlgExtractFilter(movementDefinition(variation)), m_variation(std::move(variation))
+        : ModuleFilter(std::make_unique<MovementModule>(variation.inMemory),
+                       [&variation](MovementModule &m) { return movementDefinition(m, variation); }),
+          m_variation(std::move(variation))
     {
         itemsOnly = new QCheckBox("Items only", choicesBox());
         itemsOnly->setObjectName("cbItemsOnly");
@@ -156,13 +132,13 @@ protected:
         }
         if (m_variation.extractedSql)
             *m_variation.extractedSql << sql;
-        return Extraction{movement(module()).qryMove, sql};
+        return Extraction{module().qryMove, sql};
     }
     PresenceCheck presenceCheck(const ExtractChoices &) override
     {
         if (m_variation.presenceSql.isEmpty())
             return {};
-        return {movement(module()).qryStore, m_variation.presenceSql};
+        return {module().qryStore, m_variation.presenceSql};
     }
     QList<int> activeRanges() const override { return itemsOnly->isChecked() ? QList<int>{0} : QList<int>{0, 1}; }
     FilterTexts filterTexts() const override { return m_variation.texts ? m_variation.texts() : rangeFilterTexts(); }
@@ -227,7 +203,7 @@ TEST(ExtractFilter, ExtractThenOkNarrowsOnTheClientAndOkRunsAgainWithOtherRanges
     MovementEnv env;
     QStringList sql;
     MovementFamily f({&sql});
-    EXPECT_EQ(f.storeBox()->wwDBLookupCombo17->text(), "S1");
+    EXPECT_EQ(f.storeBox()->combo(StoreOption::Store)->text(), "S1");
     EXPECT_EQ(enabled(f), (std::vector<bool>{true, false, false, true, false})) << "choosing";
     f.BitBtn1->click();  // disabled: nothing happens
     EXPECT_EQ(f.extracted(), nullptr);
@@ -273,7 +249,7 @@ TEST(ExtractFilter, RangeErrorsStopOkAndResetGoesBackToTheChoices)
 {
     MovementEnv env;
     MovementFamily f;
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_EQ(f.inputs().stores.caption, "All Store");
     EXPECT_EQ(f.extracted()->recordCount(), 5);
@@ -333,15 +309,15 @@ TEST(ExtractFilter, RegionsExtractTheirStoresAndARegionWithoutStoresSaysSo)
     MovementEnv env;
     QStringList sql;
     MovementFamily f({&sql});
-    f.storeBox()->RadioButton3->setChecked(true);
-    f.storeBox()->wwDBLookupCombo18->setText("NORTH");
+    f.storeBox()->radio(StoreOption::Region)->setChecked(true);
+    f.storeBox()->combo(StoreOption::Region)->setText("NORTH");
     f.BitBtn3->click();
     EXPECT_TRUE(sql.value(0).contains("Where (S_Store In ('S1','S2'))")) << sql.value(0).toStdString();
     EXPECT_EQ(f.inputs().stores.caption, "All Store In NORTH (Northern)");
     EXPECT_EQ(f.extracted()->recordCount(), 4);
 
     f.BitBtn4->click();
-    f.storeBox()->wwDBLookupCombo18->setText("EMPTY");
+    f.storeBox()->combo(StoreOption::Region)->setText("EMPTY");
     f.BitBtn3->click();
     EXPECT_EQ(env.messages.texts(), QStringList{"No Store Specified !\r\nPlease select at least one store."});
     EXPECT_EQ(sql.size(), 1) << "nothing extracted";
@@ -355,7 +331,7 @@ TEST(ExtractFilter, SupplierLoginHasItsRangeFixedAndTheFilterLocked)
     EXPECT_TRUE(f.cbFilter->isChecked());
     EXPECT_EQ(edit(f, "edtItemFrom")->text(), "L1");
     EXPECT_FALSE(edit(f, "edtItemTo")->isEnabled());
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     EXPECT_FALSE(f.cbFilter->isEnabled()) << "locked once extracted too";
     edit(f, "edtStoreTo")->setText("S9");
@@ -387,7 +363,7 @@ TEST(ExtractFilter, NothingToReportSaysNoDataFoundAndStaysWithTheChoices)
         v.presenceSql = c.presenceSql;
         v.emptyIsNoData = c.emptyIsNoData;
         MovementFamily f(v);
-        f.storeBox()->wwDBLookupCombo17->setText(c.store);
+        f.storeBox()->combo(StoreOption::Store)->setText(c.store);
         f.BitBtn3->click();
         EXPECT_EQ(env.messages.texts(), QStringList{"Stock Inventory : No Data Found !"});
         EXPECT_EQ(sql.size(), c.statements);
@@ -425,7 +401,7 @@ TEST(ExtractFilter, AFamilysOwnFilterTextsReplaceTheRangeTermsAndTheirErrorsStop
     MovementVariation v;
     v.texts = [&errors] { return FilterTexts{"(S_PLULINKID = 'L3')", "Filter Criteria :-\r\nItem : L3", errors}; };
     MovementFamily f(v);
-    f.storeBox()->RadioButton1->setChecked(true);
+    f.storeBox()->radio(StoreOption::All)->setChecked(true);
     f.BitBtn3->click();
     f.BitBtn1->click();
     EXPECT_EQ(f.inputs().clientFilter, "(S_PLULINKID = 'L3')");
@@ -541,7 +517,7 @@ TEST(ExtractFilter, ACancelledExtractionLeavesTheFilterAsItWas)
 {
     MovementEnv env;
     MovementFamily f;
-    auto *query = movement(f.module()).qryMove;
+    auto *query = f.module().qryMove;
     f.BitBtn3->click();
     f.BitBtn4->click();  // extracted once, then back to the choices
     const QString caption = f.inputs().stores.caption;

@@ -7,10 +7,13 @@
 #include "JournalFixture.h"
 
 #include "session/ReportCatalogue.h"
+#include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/billing/dlg_InternalBillingAccuracyFilter.h"
 #include "journals/billing/dlg_InternalBillingFilter.h"
 #include "journals/dlg_JournalFilter.h"
+#include "journals/dm_StockJournal.h"
 #include "journals/erp/dlg_ErpPortalFilters.h"
 #include "journals/supplierreturn/dlg_SupplierReturnFilter.h"
 #include "platform/data/Dataset.h"
@@ -26,8 +29,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using framework::filter::StoreOption;
 using journal_fixture::inOrder;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 
@@ -135,7 +139,7 @@ std::function<void(QDialog &)> journalChoice(int type, bool allStores = true)
         auto *filter = qobject_cast<journals::TdlgJournalFilter *>(&dialog);
         ASSERT_NE(filter, nullptr);
         if (allStores)
-            filter->RadioButton1->setChecked(true);
+            journal_fixture::allStores(*filter);
         filter->ComboBox1->setCurrentIndex(type);
     };
 }
@@ -221,6 +225,27 @@ TEST(ApDocuments, AccuracyReportComparesDeliveredAndInvoicedPerDocumentAndDate)
     EXPECT_TRUE(env.messages.texts().isEmpty()) << env.messages.texts().join(" | ").toStdString();
 }
 
+TEST(ApDocuments, AccuracyReportPrintsWhatOkChose)
+{
+    ApDocumentsEnv env;
+    journals::RegisterCatalogueEntries();
+    auto dates = [](QDialog &filter, QDate from, QDate to) {
+        filter.findChild<QDateEdit *>("wwDBDateTimePicker1")->setDate(from);
+        filter.findChild<QDateEdit *>("wwDBDateTimePicker2")->setDate(to);
+    };
+    const QString text = journal_fixture::previewAfterChange(
+        env, "Internal Billing Accuracy Report",
+        [dates](QDialog &filter) {
+            dates(filter, QDate(2026, 3, 1), QDate(2026, 3, 31));
+            filter.findChild<QPushButton *>("BitBtn1")->click();
+        },
+        [dates](QDialog &filter) {
+            dates(filter, QDate(2026, 4, 1), QDate(2026, 4, 30));
+            filter.findChild<QLineEdit *>("wwDBLookupCombo8")->setText("S1");
+        });
+    EXPECT_TRUE(inOrder(text, {"01/03/2026 - 31/03/2026", " - S2", "0000000081"})) << text.toStdString();
+}
+
 TEST(ApDocuments, EachFilterReadsItsOwnTables)
 {
     ApDocumentsEnv env;
@@ -240,19 +265,19 @@ TEST(ApDocuments, EachFilterReadsItsOwnTables)
     for (const auto &c : cases) {
         journals::TdlgJournalFilter f(c.definition());
         EXPECT_EQ(f.baseSql().toStdString(), c.baseSql);
-        EXPECT_EQ(f.headers()->objectName(), c.headerObject);
-        EXPECT_EQ(f.lines()->masterSource(), f.headers()) << c.headerObject;
+        EXPECT_EQ(f.module().headers()->objectName(), c.headerObject);
+        EXPECT_EQ(f.module().lines()->masterSource(), f.module().headers()) << c.headerObject;
     }
     journals::TdlgJournalFilter billing(journals::internalBillingJournal());
     // The billing journal is always of one store: no all-stores or region choice.
-    EXPECT_EQ(billing.RadioButton1, nullptr);
-    EXPECT_EQ(billing.RadioButton3, nullptr);
-    EXPECT_EQ(billing.wwDBLookupCombo18, nullptr);
-    ASSERT_NE(billing.RadioButton2, nullptr);
-    EXPECT_TRUE(billing.RadioButton2->isChecked());
+    EXPECT_EQ(billing.storeBox().radio(StoreOption::All), nullptr);
+    EXPECT_EQ(billing.storeBox().radio(StoreOption::Region), nullptr);
+    EXPECT_EQ(billing.storeBox().combo(StoreOption::Region), nullptr);
+    ASSERT_NE(billing.storeBox().radio(StoreOption::Store), nullptr);
+    EXPECT_TRUE(billing.storeBox().radio(StoreOption::Store)->isChecked());
     billing.ComboBox1->setCurrentIndex(-1);  // OK runs the query only
     billing.cxButton1->click();
-    data::Dataset &headers = *billing.headers();
+    data::Dataset &headers = *billing.module().headers();
     ASSERT_EQ(headers.recordCount(), 2) << "invoiced documents of the store only";
     headers.last();
     EXPECT_EQ(headers.fieldByName("S_ID").asString(), "BL3");

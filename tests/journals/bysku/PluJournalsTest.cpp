@@ -9,8 +9,10 @@
 #include "journals/JournalCatalogue.h"
 #include "framework/bysku/PluSummary.h"
 #include "framework/bysku/dlg_PluFilter.h"
+#include "framework/bysku/dm_PluFilter.h"
 #include "journals/bysku/PluJournals.h"
 #include "framework/LookCboDlg2.h"
+#include "framework/dlg_Report.h"
 #include "framework/filter/FilterControls.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -28,7 +30,7 @@
 using namespace framework::bysku;
 using namespace journals::bysku;
 using journal_fixture::inOrder;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 
@@ -112,7 +114,7 @@ QStringList extract(TdlgPluFilter &f)
     setPeriod(f);
     f.BitBtn3->click();
     QStringList rows;
-    data::Dataset &t = *f.wwTablePdoxtbl;
+    data::Dataset &t = *f.module().wwTablePdoxtbl;
     for (t.first(); !t.eof(); t.next())
         rows << t.fieldByName("PLUCODE").asString() + ' ' + QString::number(t.fieldByName("QTYSUM").asFloat());
     return rows;
@@ -203,7 +205,7 @@ TEST(PluJournals, AdjustmentWorkTableAfterExtraction)
     EXPECT_EQ(f.Edit1->text(), "5");
 
     // Brand order (empty brand first), rows of one brand in insertion order.
-    data::Dataset &t = *f.wwTablePdoxtbl;
+    data::Dataset &t = *f.module().wwTablePdoxtbl;
     EXPECT_EQ(rows.size(), 5);
     EXPECT_EQ(rows.first(), "P9 1") << "an item missing from the master keeps its row";
     QStringList brandOrder;
@@ -223,7 +225,7 @@ TEST(PluJournals, AdjustmentWorkTableAfterExtraction)
     EXPECT_EQ(t.fieldByName("BARCODE").asString(), "BC1");
     EXPECT_EQ(t.fieldByName("BrandDesc").asString(), "Bright");
     // The zero-quantity line is not listed under its item.
-    data::Dataset &lines = *f.wwTableSLedger;
+    data::Dataset &lines = *f.module().wwTableSLedger;
     lines.open();
     EXPECT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(lines.fieldByName("S_QTY").asFloat(), 4.0);
@@ -252,6 +254,24 @@ TEST(PluJournals, AdjustmentWorkTableAfterExtraction)
     EXPECT_EQ(t.recordCount(), 2);
 }
 
+// The Group By changed after Extract (locked on screen, set here all the
+// same) changes nothing of the report OK makes: it is grouped as extracted.
+TEST(PluJournals, TheReportIsMadeFromWhatWasExtracted)
+{
+    SkuEnv env;
+    TdlgPluFilter f(receivePluJournal());
+    ASSERT_EQ(extract(f).size(), 2);
+    f.grouping->setCurrentIndex(1);
+    QString document;
+    env.messages.onNextModal([&document](QDialog *report) {
+        document = qobject_cast<framework::TdlgReport *>(report)->DocName();
+        return int(QDialog::Rejected);
+    });
+    f.BitBtn1->click();
+    EXPECT_EQ(env.messages.modalNames(), QStringList{"dlgReceivePlu"});
+    EXPECT_EQ(document, "Stock Receive By Sku - Brand");
+}
+
 TEST(PluJournals, TwoUsersExtractIntoTablesOfTheirOwn)
 {
     SkuEnv env;
@@ -266,7 +286,7 @@ TEST(PluJournals, TwoUsersExtractIntoTablesOfTheirOwn)
         bob.dateFrom->setDate(kDay.addDays(1));  // a period without lines
         bob.dateTo->setDate(kDay.addDays(2));
         bob.BitBtn3->click();
-        EXPECT_EQ(bob.wwTablePdoxtbl->recordCount(), 0);
+        EXPECT_EQ(bob.module().wwTablePdoxtbl->recordCount(), 0);
         EXPECT_NE(bob.workTable().filePath(), ann.workTable().filePath());
     }
     EXPECT_EQ(ann.workTable().rowCount(), 2);
@@ -300,7 +320,7 @@ TEST(PluJournals, ADatabaseErrorLeavesTheWorkTableEmptyAndSaysSo)
     f.BitBtn3->click();
     EXPECT_FALSE(env.messages.texts().isEmpty());
     EXPECT_EQ(f.workTable().rowCount(), 0);
-    EXPECT_EQ(f.wwTablePdoxtbl->recordCount(), 0);
+    EXPECT_EQ(f.module().wwTablePdoxtbl->recordCount(), 0);
     EXPECT_FALSE(f.BitBtn1->isEnabled());
 }
 

@@ -31,7 +31,7 @@
 
 using journal_fixture::inOrder;
 using journal_fixture::journalToPdf;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 
@@ -225,10 +225,10 @@ TEST(DocumentJournals, SalesOrderFilterOpensWithTheShipDaysAndItsBalancesAreCurr
     const QDate today = QDate::currentDate();
     EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker5")->date(), QDate(today.year(), today.month(), 1));
     EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker6")->date(), today.addDays(7));
-    f.RadioButton1->setChecked(true);
+    journal_fixture::allStores(f);
     f.ComboBox1->setCurrentIndex(-1);  // no report type: OK runs the query only
     f.cxButton1->click();
-    data::Dataset &headers = *f.dm().tblMLedger;
+    data::Dataset &headers = *f.module().tblMLedger;
     ASSERT_EQ(headers.recordCount(), 2);
     headers.first();
     EXPECT_DOUBLE_EQ(journals::documentBalance(headers).toDouble(), 70.0);
@@ -239,17 +239,19 @@ TEST(DocumentJournals, ReportDialogNamesAndSavedLayoutPrefixes)
 {
     DocumentsEnv env;
     auto filter = std::make_unique<journals::TdlgJournalFilter>(journals::salesOrderJournal());
-    filter->ReportMode = "NORM";
+    journals::JournalChoices choices;
     {
-        journals::TdlgJournalReport rpt(journals::salesOrderReport(), *filter, "dlgSalesOrderRpt");
+        journals::TdlgJournalReport rpt(journals::salesOrderReport(), filter->module(), choices, {},
+                                        "dlgSalesOrderRpt");
         EXPECT_EQ(rpt.DocName(), "Sales Order Journal Without Sku Details");
         EXPECT_TRUE(rpt.DefaultTemplate().endsWith("/Sales Order Journal Without PLU Details.rtm"));
         EXPECT_TRUE(rpt.LayoutPrefix().endsWith("/Sales ORder Journal Without PLU Details "))
             << rpt.LayoutPrefix().toStdString();
     }
-    filter->ReportMode = "OUT_PARTIAL";
+    choices.reportMode = "OUT_PARTIAL";
     {
-        journals::TdlgJournalReport rpt(journals::salesOrderReport(), *filter, "dlgSalesOrderRpt");
+        journals::TdlgJournalReport rpt(journals::salesOrderReport(), filter->module(), choices, {},
+                                        "dlgSalesOrderRpt");
         EXPECT_EQ(rpt.windowTitle(), "Partial Outstanding Journal");
         EXPECT_TRUE(rpt.LayoutPrefix().endsWith("/Partial OS Sales Order Journal Without PLU Details "));
     }
@@ -257,7 +259,7 @@ TEST(DocumentJournals, ReportDialogNamesAndSavedLayoutPrefixes)
     journals::TdlgJournalFilter delivery(journals::deliveryJournal());
     const journals::JournalReportDefinition serials = journals::documentJournalReport(
         "Delivery Order Journal", "Delivery", journals::ItemDetails::Serials, journals::Figures::Price);
-    journals::TdlgJournalReport srpt(serials, delivery, "dlgDeliverySRpt");
+    journals::TdlgJournalReport srpt(serials, delivery.module(), {}, {}, "dlgDeliverySRpt");
     EXPECT_EQ(srpt.windowTitle(), "Journal");
     EXPECT_EQ(srpt.DocName(), "Delivery Order Journal With Serial Number");
     EXPECT_TRUE(srpt.DefaultTemplate().endsWith("/Delivery Order Journal With Serial Number.rtm"));

@@ -24,7 +24,7 @@ TEST(AdjustReasonJournal, ListsTheLinesOfTheChosenReasonsWithTheirCaptionsAndCri
     QString text = env.catalogueToPdf("Stock Adjustment Journal By Reason", [](QDialog *d) {
         auto *f = qobject_cast<TdlgAdjustFilter2 *>(d);
         ASSERT_NE(f, nullptr);
-        f->storeBox->RadioButton1->setChecked(true);
+        f->storeBox->radio(framework::filter::StoreOption::All)->setChecked(true);
         f->BitBtn1->click();
     });
     // Every adjustment line of every status, by store.

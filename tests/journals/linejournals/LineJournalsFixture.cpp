@@ -15,18 +15,12 @@ namespace line_test {
 
 LineEnv::LineEnv(UserKind user) : AppEnvironment(environment(user))
 {
-    session::setUserRestriction(session::BuildUserRestriction(session::currentUser(), {QStringLiteral("B1")}, {}));
     const QDir source(testing_support::sourceDir() + QStringLiteral("/templates/journal"));
     for (const QString &name : source.entryList({QStringLiteral("*.rtm")}, QDir::Files)) {
         QFile file(source.filePath(name));
         file.open(QIODevice::ReadOnly);
         dir.write(QStringLiteral("Journal/") + name, file.readAll());
     }
-}
-
-LineEnv::~LineEnv()
-{
-    session::setUserRestriction({});
 }
 
 testing_support::AppEnvironment::Builder LineEnv::environment(UserKind user)
@@ -92,9 +86,10 @@ testing_support::AppEnvironment::Builder LineEnv::environment(UserKind user)
     });
     const QString code = user.supplier ? QStringLiteral("V1") : QStringLiteral("ANN");
     builder.user(code, QStringLiteral("Ann Lee"), QStringLiteral("STOCK"), [user](session::CurrentUser &u) {
-        u.UserLinkType = user.linkType;
         u.GroupIsSupplier = user.supplier ? QStringLiteral("T") : QStringLiteral("F");
     });
+    // The link codes count only for a linked user; a supplier login holds no items here.
+    builder.linkedTo(user.linkType, {QStringLiteral("B1")});
     return builder.rights();
 }
 
@@ -106,7 +101,7 @@ QString LineEnv::catalogueToPdf(const QString &title, std::function<void(QDialog
         return QStringLiteral("no entry");
     if (!QFile::exists(pdf))
         return {};
-    return testing_support::pdfLines(pdf).join(u'|');
+    return testing_support::pdfText(pdf);
 }
 
 QStringList LineEnv::stockValues(const QString &sql)

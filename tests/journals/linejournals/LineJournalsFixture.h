@@ -24,7 +24,6 @@ struct UserKind {
 class LineEnv : public testing_support::AppEnvironment {
 public:
     explicit LineEnv(UserKind user = {});
-    ~LineEnv();
 
     // Runs a catalogue entry: `choose` sets the filter and presses its
     // buttons; a report dialog it opens previews into a PDF whose text

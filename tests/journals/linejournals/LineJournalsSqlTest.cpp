@@ -90,8 +90,8 @@ TEST(AdjustReasonSql, ChoicesGiveTheQueryCaptionsAndCriteria)
     for (const Case &c : cases) {
         const AdjustReasonTexts t = adjustReasonTexts(c.choices);
         EXPECT_EQ(t.sql.toStdString(), (adjustSelect + c.where + c.order).toStdString()) << c.name;
-        EXPECT_EQ(QStringList({t.inputs.stores.caption, t.inputs.caption("Sort"), t.inputs.caption("Status"),
-                               t.inputs.caption("SubDocument")}),
+        EXPECT_EQ(QStringList({t.inputs.stores.caption, t.inputs.captions.sort, t.inputs.captions.status,
+                               t.inputs.captions.subDocument}),
                   c.captions)
             << c.name;
         EXPECT_EQ(t.inputs.criteria.toStdString(), c.criteria.toStdString()) << c.name;
@@ -189,13 +189,13 @@ TEST(ReceiveGroupSql, CaptionsPercentagesAndWhoMayWrite)
     ReceiveGroupChoices c = receiveChoices();
     c.grouping = 2;
     framework::filter::ReportInputs t = receiveGroupInputs(c);
-    EXPECT_EQ(QStringList({t.stores.caption, t.caption("Period"), t.caption("GroupBy"), t.caption("Status")}),
+    EXPECT_EQ(QStringList({t.stores.caption, t.captions.period, t.captions.groupBy, t.captions.status}),
               QStringList({"S1", "04/03/2026 to 05/03/2026", "GROUP BY DEPARTMENT", "POST"}));
     c.store = {};
     c.status = 0;
     t = receiveGroupInputs(c);
     EXPECT_EQ(t.stores.caption, "All Store");
-    EXPECT_EQ(t.caption("Status"), "INBOX");
+    EXPECT_EQ(t.captions.status, "INBOX");
 
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(50, 200), 25);
     EXPECT_DOUBLE_EQ(receiveGroupPercentage(0, 0), 0);

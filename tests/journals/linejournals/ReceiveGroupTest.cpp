@@ -128,7 +128,7 @@ TEST(ReceiveGroupFilter, ExtractThenOkPrintsGroupsWithTheirSharesOfCost)
         auto *f = qobject_cast<TdlgReceiveGroupFilter *>(d);
         ASSERT_NE(f, nullptr);
         setFixtureDates(*f);
-        f->findChild<QRadioButton *>("RadioButton1")->setChecked(true);  // all stores
+        f->storeBox->radio(framework::filter::StoreOption::All)->setChecked(true);
         f->bbtnExtract->click();
         EXPECT_EQ(f->LabelCount->text(), "3 of 4");
         EXPECT_FALSE(f->bbtnExtract->isEnabled());
@@ -158,7 +158,7 @@ TEST(ReceiveGroupFilter, ASupplierLoginNeitherFillsNorSeesOtherSuppliersLines)
     const QStringList before = env.stockValues(descriptions);
     TdlgReceiveGroupFilter f;
     setFixtureDates(f);
-    f.findChild<QRadioButton *>("RadioButton1")->setChecked(true);
+    f.storeBox->radio(framework::filter::StoreOption::All)->setChecked(true);
     f.bbtnExtract->click();
     EXPECT_EQ(env.stockValues(descriptions), before);
     EXPECT_TRUE(f.Memo1->toPlainText().contains("not filled"));
@@ -208,7 +208,7 @@ TEST(ReceiveGroupFilter, ARestrictedUserIsFixedToItsOwnRangeAndCodes)
         EXPECT_EQ(testing_support::column(*list, "M_CODE"), QStringList{k.code}) << k.name;
 
         setFixtureDates(f);
-        f.storeBox->RadioButton1->setChecked(true);
+        f.storeBox->radio(framework::filter::StoreOption::All)->setChecked(true);
         f.bbtnExtract->click();
         EXPECT_TRUE(f.cbFilter->isChecked()) << k.name;
         EXPECT_FALSE(f.cbFilter->isEnabled()) << k.name;

@@ -80,19 +80,27 @@ TEST(ReturnSupp, AStoreRangeExtractsTheReturnsOfItsStores)
     TdlgReturnSuppFilter f;
     framework::filter::StoreBox &box = *f.storeBox();
     // Select by Store (ticked, at the default store), Select All Store, Store Range From.
+    using framework::filter::StoreOption;
     EXPECT_EQ(box.objectName(), "GroupBox3");
-    ASSERT_NE(box.RadioButton3, nullptr);
-    EXPECT_EQ(box.RadioButton1->text(), "Select by Store");
-    EXPECT_TRUE(box.RadioButton1->isChecked());
-    EXPECT_EQ(box.RadioButton2->text(), "Select All Store");
-    EXPECT_EQ(box.RadioButton3->text(), "Store Range From");
+    const struct {
+        StoreOption option;
+        const char *name, *text;
+    } radios[] = {{StoreOption::Store, "RadioButton1", "Select by Store"},
+                  {StoreOption::All, "RadioButton2", "Select All Store"},
+                  {StoreOption::Range, "RadioButton3", "Store Range From"}};
+    for (const auto &r : radios) {
+        ASSERT_NE(box.radio(r.option), nullptr) << r.name;
+        EXPECT_EQ(box.radio(r.option)->objectName(), r.name);
+        EXPECT_EQ(box.radio(r.option)->text(), r.text);
+    }
+    EXPECT_TRUE(box.radio(StoreOption::Store)->isChecked());
     auto *from = f.findChild<QLineEdit *>("wwDBLookupCombo1");
     auto *to = f.findChild<QLineEdit *>("wwDBLookupCombo2");
     ASSERT_TRUE(from && to);
     EXPECT_EQ(f.findChild<QLineEdit *>("wwDBLookupComboStore")->text(), "S1");
     EXPECT_FALSE(from->isEnabled()) << "only the ticked choice's combos";
 
-    box.RadioButton3->click();
+    box.radio(StoreOption::Range)->click();
     EXPECT_TRUE(from->isEnabled());
     EXPECT_TRUE(to->isEnabled());
     EXPECT_FALSE(f.findChild<QLineEdit *>("wwDBLookupComboStore")->isEnabled());
@@ -108,7 +116,7 @@ TEST(ReturnSupp, AStoreRangeExtractsTheReturnsOfItsStores)
         f.BitBtn3->click();
         ASSERT_NE(f.extracted(), nullptr) << c.from;
         EXPECT_EQ(f.extracted()->recordCount(), c.rows) << c.from << ".." << c.to;
-        EXPECT_EQ(f.inputs().caption("Store"), QStringLiteral("Store From %1 to %2 /  Post").arg(c.from, c.to));
+        EXPECT_EQ(f.inputs().captions.store, QStringLiteral("Store From %1 to %2 /  Post").arg(c.from, c.to));
         f.BitBtn4->click();
     }
 }

@@ -66,7 +66,7 @@ TEST(TransferMatch, EachTransferBesideItsReceivingAndTheStatusFilter)
         {"Pass", {"0000000061:UP-1:0000000032:*Pass*", "0000000063:UP-3:0000000033:*Pass*"}}};
     for (const auto &[status, expected] : filtered) {
         chooseFixture(f, status);
-        f.storeBox->RadioButton1->setChecked(true);
+        f.storeBox->radio(framework::filter::StoreOption::All)->setChecked(true);
         env.messages.onNextModal([](QDialog *) { return int(QDialog::Rejected); });
         f.bitbtn1->click();
         EXPECT_EQ(rows(*f.tblTRFsend), expected) << status.toStdString();

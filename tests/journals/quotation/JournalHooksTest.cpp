@@ -7,6 +7,7 @@
 
 #include "session/AppSettings.h"
 #include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
 #include "journals/JournalSql.h"
 #include "journals/OutstandingModes.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
@@ -140,18 +141,20 @@ TEST(JournalHooks, CalculationHandlersAndTheLayoutBaseNameOfAReport)
     journal_fixture::QuotationEnv env;
     TdlgQuotationFilter f;
     JournalReportDefinition d = quotationReport();
-    d.calcHandlers = {{"ppVariable1Calc", [](const TdlgJournalFilter &filter) { return filter.ReportMode + "!"; }}};
+    d.calcHandlers = {
+        {"ppVariable1Calc", [](const TdmStockJournal &, const JournalChoices &c) { return c.reportMode + "!"; }}};
+    JournalChoices choices;
     // Only the journal's own mode keeps its saved layouts under another name.
     d.layoutBase = [](const QString &mode, const QString &templateBase) {
         return mode == u"NORM" ? QString("Quotation JOurnal Without PLU Details") : templateBase;
     };
     for (const char *mode : {"NORM", "OUT"}) {
-        f.ReportMode = mode;
-        const framework::ReportDialogConfig c = journalReportConfig(d, f);
+        choices.reportMode = mode;
+        const framework::ReportDialogConfig c = journalReportConfig(d, f.module(), choices, {});
         ASSERT_EQ(c.calcHandlers.size(), 3) << mode;
         EXPECT_EQ(c.calcHandlers.at(2).name, "ppVariable1Calc");
         EXPECT_EQ(c.calcHandlers.at(2).text(), QString(mode) + "!");
-        TdlgJournalReport rpt(d, f, "dlgQuotationRpt");
+        TdlgJournalReport rpt(d, f.module(), choices, {}, "dlgQuotationRpt");
         const bool norm = QLatin1String(mode) == "NORM";
         EXPECT_TRUE(rpt.LayoutPrefix().endsWith(norm ? "/Quotation JOurnal Without PLU Details "
                                                      : "/OS Quotation Journal Without PLU Details "))
@@ -166,8 +169,8 @@ TEST(JournalHooks, ARegionWithoutStoresStopsOkWithAMessage)
     journal_fixture::QuotationEnv env;
     env.dbs.exec("POSSYS", "INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('EMPTY', 'No Stores')");
     TdlgQuotationFilter f;
-    f.RadioButton3->setChecked(true);
-    f.wwDBLookupCombo18->setText("EMPTY");
+    f.storeBox().radio(framework::filter::StoreOption::Region)->setChecked(true);
+    f.storeBox().combo(framework::filter::StoreOption::Region)->setText("EMPTY");
     f.cxButton1->click();
     EXPECT_EQ(env.messages.texts(), QStringList{"No Store Specified !\r\nPlease select at least one store."});
     EXPECT_TRUE(env.messages.modalNames().isEmpty());

@@ -8,6 +8,7 @@
 #include "session/ReportCatalogue.h"
 #include "session/dm_MMGroupAccess.h"
 #include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
 #include "journals/JournalCatalogue.h"
 #include "journals/dm_StockJournal.h"
 #include "journals/quotation/dlg_QuotationFilter.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace journal_fixture;
+using framework::filter::StoreOption;
 using testing_support::MessageRecorder;
 
 namespace {
@@ -41,11 +43,6 @@ void toPdf(QuotationEnv &env, const QString &title, const QString &pdf,
             f.cxButton1->click();
         }));
     EXPECT_TRUE(opened) << title.toStdString();
-}
-
-void allStores(journals::TdlgQuotationFilter &f)
-{
-    f.RadioButton1->setChecked(true);
 }
 
 }  // namespace
@@ -115,6 +112,7 @@ TEST(QuotationJournal, ReportDialogNamesFollowTheMode)
 {
     QuotationEnv env;
     journals::TdlgQuotationFilter filter;
+    journals::JournalChoices choices;
     struct Case {
         const char *mode, *caption, *docName, *templ;
     };
@@ -129,14 +127,14 @@ TEST(QuotationJournal, ReportDialogNamesFollowTheMode)
         {"HOLD", "Journal", "Quotation Journal Without Sku Details", "Quotation Journal Without PLU Details.rtm"},
     };
     for (const Case &c : cases) {
-        filter.ReportMode = c.mode;
-        journals::TdlgQuotationRpt rpt(filter);
+        choices.reportMode = c.mode;
+        journals::TdlgQuotationRpt rpt(filter.module(), choices, {});
         EXPECT_EQ(rpt.windowTitle(), c.caption) << c.mode;
         EXPECT_EQ(rpt.DocName(), c.docName) << c.mode;
         EXPECT_TRUE(rpt.DefaultTemplate().endsWith(QStringLiteral("/") + c.templ)) << c.mode;
     }
-    filter.ReportMode = "OUT_PARTIAL";
-    journals::TdlgQuotationDRpt drpt(filter);
+    choices.reportMode = "OUT_PARTIAL";
+    journals::TdlgQuotationDRpt drpt(filter.module(), choices, {});
     EXPECT_EQ(drpt.DocName(), "Partial OS Quotation Journal With Sku Details");
     EXPECT_TRUE(drpt.LayoutPrefix().endsWith("/Partial OS Quotation Journal With PLU Details "));
 }
@@ -147,8 +145,8 @@ TEST(QuotationJournal, CreationDefaultsAndRangeErrorsStopBeforeAnyQuery)
     journals::TdlgQuotationFilter f;
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
-    EXPECT_EQ(f.wwDBLookupCombo17->text(), "S1");
-    EXPECT_EQ(f.wwDBLookupCombo18->text(), "NORTH");
+    EXPECT_EQ(f.storeBox().combo(StoreOption::Store)->text(), "S1");
+    EXPECT_EQ(f.storeBox().combo(StoreOption::Region)->text(), "NORTH");
     EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker1")->date(), first);
     EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker2")->date(), today);
     EXPECT_EQ(f.findChild<QDateEdit *>("wwDBDateTimePicker3")->date(), first);
@@ -265,11 +263,42 @@ TEST(QuotationJournal, OkRunsTheControlsRangesAndCriteriaOnlyWithTheCriteriaSett
         EXPECT_TRUE(headers.sqlText().contains("(S_RefNo >= '0000000000') and (S_RefNo <= '0000000002')"));
         EXPECT_EQ(headers.recordCount(), 1) << "Q1 only: Q2 is on hold";
         EXPECT_EQ(f.inputs().stores.caption, "S1 (Harbour)");
-        EXPECT_EQ(f.inputs().caption("Sort"), "Store");
+        EXPECT_EQ(f.inputs().captions.sort, "Store");
         if (QLatin1String(setting) == "T")
             EXPECT_TRUE(f.inputs().criteria.startsWith("Filter Criteria :-\r\nDocument Date : 03/01/2026 To 03/06/2026"));
         else
             EXPECT_EQ(f.inputs().criteria, "");
         env.messages.clear();
     }
+}
+
+TEST(QuotationJournal, TheReportIsMadeFromWhatOkChose)
+{
+    QuotationEnv env;
+    journals::RegisterCatalogueEntries();
+    auto filterOf = [](QDialog &d) -> journals::TdlgQuotationFilter & {
+        return *qobject_cast<journals::TdlgQuotationFilter *>(&d);
+    };
+    const QString text = previewAfterChange(
+        env, "Outstanding Quotation Journal",
+        [&filterOf](QDialog &d) {
+            journals::TdlgQuotationFilter &f = filterOf(d);
+            allStores(f);
+            f.rgSort->findChildren<QRadioButton *>().at(3)->setChecked(true);  // Reference No.
+            f.ComboBox2->setCurrentIndex(2);                                    // Partial
+            f.cxButton1->click();
+        },
+        // Every choice changed while the report is open changes nothing of it.
+        [&filterOf](QDialog &d) {
+            journals::TdlgQuotationFilter &f = filterOf(d);
+            f.storeBox().radio(StoreOption::Store)->setChecked(true);
+            f.rgSort->findChildren<QRadioButton *>().at(0)->setChecked(true);
+            f.ComboBox2->setCurrentIndex(0);
+            f.ComboBox1->setCurrentIndex(1);
+        });
+    EXPECT_EQ(env.messages.modalNames(),
+              (QStringList{"dlgQuotationFilter", "dlgQuotationRpt", "PreviewWindow", "PrintDialog"}));
+    EXPECT_TRUE(inOrder(text, {"OUTSTANDING QUOTATION JOURNAL", "All Store", "Reference No", "0000000003", "120.00"}))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("0000000001")) << "the partial documents only";
 }

@@ -9,6 +9,7 @@
 #include "JournalFixture.h"
 
 #include "framework/LookCboDlg2.h"
+#include "framework/filter/FilterControls.h"
 #include "session/AppSettings.h"
 #include "session/CurrentUser.h"
 #include "session/ReportCatalogue.h"
@@ -34,9 +35,10 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using framework::filter::StoreOption;
 using journal_fixture::inOrder;
 using journal_fixture::journalToPdf;
-using journal_fixture::pdfText;
+using testing_support::pdfText;
 
 namespace {
 
@@ -228,12 +230,12 @@ TEST(StockJournals, StockTakeValuesTheCountAtTheChosenPriceLevel)
     EXPECT_EQ(levels->currentText(), "01");
     EXPECT_EQ(f.rgStatus->isVisibleTo(&f), false) << "the journal lists every status";
     levels->setCurrentIndex(1);
-    f.RadioButton1->setChecked(true);
+    journal_fixture::allStores(f);
     f.ComboBox1->setCurrentIndex(-1);  // no report type: OK runs the query only
     f.cxButton1->click();
-    data::Dataset &headers = *f.dm().tblMLedger;
+    data::Dataset &headers = *f.module().tblMLedger;
     ASSERT_EQ(headers.recordCount(), 1);
-    data::Dataset &lines = *f.dm().tmpPluLinkID;
+    data::Dataset &lines = *f.module().tmpPluLinkID;
     lines.open();
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_DOUBLE_EQ(lines.fieldByName("RSP").asFloat(), 2.5);
@@ -305,9 +307,9 @@ TEST(StockJournals, PendingJournalsOpenOnEveryStore)
         const bool opened = testing_support::catalogueToPdf(
             env.messages, c.title, pdf,
             testing_support::asFilter<journals::TdlgJournalFilter>([&c](journals::TdlgJournalFilter &f) {
-                EXPECT_TRUE(f.RadioButton1->isChecked()) << c.title;
-                EXPECT_FALSE(f.wwDBLookupCombo17->isEnabled()) << c.title;
-                EXPECT_FALSE(f.wwDBLookupCombo18->isEnabled()) << c.title;
+                EXPECT_TRUE(f.storeBox().radio(StoreOption::All)->isChecked()) << c.title;
+                EXPECT_FALSE(f.storeBox().combo(StoreOption::Store)->isEnabled()) << c.title;
+                EXPECT_FALSE(f.storeBox().combo(StoreOption::Region)->isEnabled()) << c.title;
                 const QString sql = journals::journalSql(f.baseSql(), f.definition(), f.choices());
                 EXPECT_FALSE(sql.contains("(S_Store_From", Qt::CaseInsensitive)) << c.title << ": " << sql.toStdString();
                 f.cxButton1->click();
@@ -344,23 +346,23 @@ TEST(StockJournals, ReportDialogNamesAndSavedLayoutPrefixes)
 {
     StockEnv env;
     auto filter = std::make_unique<journals::TdlgJournalFilter>(journals::purchaseJournal());
-    filter->ReportMode = "NORM";
+    journals::JournalChoices choices;
     {
-        journals::TdlgJournalReport rpt(journals::purchaseReport(), *filter, "dlgPurchaseRpt");
+        journals::TdlgJournalReport rpt(journals::purchaseReport(), filter->module(), choices, {}, "dlgPurchaseRpt");
         EXPECT_EQ(rpt.DocName(), "Purchase Order Journal Without Sku Details");
         EXPECT_TRUE(rpt.DefaultTemplate().endsWith("/Purchase Order Journal Without PLU Details.rtm"));
         EXPECT_TRUE(rpt.LayoutPrefix().endsWith("/Purchase ORder Journal Without PLU Details "));
     }
-    filter->ReportMode = "OUT_CANCELLED";
+    choices.reportMode = "OUT_CANCELLED";
     {
-        journals::TdlgJournalReport rpt(journals::purchaseReport(), *filter, "dlgPurchaseRpt");
+        journals::TdlgJournalReport rpt(journals::purchaseReport(), filter->module(), choices, {}, "dlgPurchaseRpt");
         EXPECT_EQ(rpt.windowTitle(), "Cancelled Outstanding Journal");
         EXPECT_EQ(rpt.DocName(), "Cancelled OS Purchase Order Journal Without Sku Details");
     }
     filter.reset();
     journals::TdlgJournalFilter stockTake(journals::adjustStockTakeJournal());
-    journals::TdlgJournalReport srpt(journals::adjustStockTakeReport(journals::AdjustReport::Serials), stockTake,
-                                     "dlgAdjustStkTakeSRpt");
+    journals::TdlgJournalReport srpt(journals::adjustStockTakeReport(journals::AdjustReport::Serials),
+                                     stockTake.module(), {}, {}, "dlgAdjustStkTakeSRpt");
     EXPECT_EQ(srpt.DocName(), "Stock Adjustment Journal - Stock Take With Serial Number");
     EXPECT_TRUE(srpt.LayoutPrefix().endsWith("/Stock Adjustment Journal Stock Take With Serial Number "));
 }

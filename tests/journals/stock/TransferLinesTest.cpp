@@ -7,6 +7,7 @@
 #include "DatasetRows.h"
 #include "JournalFixture.h"
 
+#include "framework/filter/FilterControls.h"
 #include "journals/dlg_JournalFilter.h"
 #include "journals/dm_StockJournal.h"
 #include "journals/transfer/dlg_TransferFilter.h"
@@ -101,13 +102,17 @@ TEST(TransferLines, LinesAndSumsAreThoseOfTheFormerStatements)
 {
     journal_fixture::JournalEnv env(transfers(), 0, false, false);
     const Choice choices[] = {
-        {"every transfer", [](auto &f) { f.RadioButton1->setChecked(true); }, {}, 265, 2},
+        {"every transfer",
+         [](auto &f) { f.storeBox().radio(framework::filter::StoreOption::All)->setChecked(true); },
+         {},
+         265,
+         2},
         // The default store; the lines joined with the headers' statement,
         // whose keys are checked first.
         {"one store", [](auto &) {}, {}, 2, 3},
         {"March, lines from an average cost of 10",
          [](auto &f) {
-             f.RadioButton1->setChecked(true);
+             f.storeBox().radio(framework::filter::StoreOption::All)->setChecked(true);
              f.cbFilter->click();
              f.template findChild<QDateEdit *>("wwDBDateTimePicker1")->setDate(QDate(2026, 3, 1));
              f.template findChild<QDateEdit *>("wwDBDateTimePicker2")->setDate(QDate(2026, 3, 31));
@@ -122,7 +127,7 @@ TEST(TransferLines, LinesAndSumsAreThoseOfTheFormerStatements)
         const quint64 before = data::statementsSent();
         f.cxButton1->click();
         EXPECT_EQ(data::statementsSent() - before, quint64(c.statements)) << c.what;
-        journals::TdmStockJournal &dm = f.dm();
+        journals::TdmStockJournal &dm = f.module();
         data::Dataset &headers = *dm.tblMLedger;
         data::Dataset &lines = *dm.tmpPluLinkID;
         ASSERT_EQ(headers.recordCount(), c.documents) << c.what;

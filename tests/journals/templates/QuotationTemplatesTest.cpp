@@ -112,7 +112,8 @@ const SubReport *lineSubReport(const Layout &layout)
     return nullptr;
 }
 
-QString pdfText(const PageList &pages)
+// The pages printed to a PDF and read back, one line of text a line.
+QString printedText(const PageList &pages)
 {
     testing_support::TempAppDir dir;
     const QString file = dir.file(QStringLiteral("out.pdf"));
@@ -235,7 +236,7 @@ TEST(QuotationTemplates, PrintTwoDocumentsWithTheirLinesAndTotals)
         EXPECT_TRUE(r.setCaption("ppLblUser", "Printed by ANN"));
         EXPECT_TRUE(r.setMemoLines("ppMemo1", {"Store : S01 - S02", "Status : All"}));
 
-        const QString text = pdfText(r.render());
+        const QString text = printedText(r.render());
         EXPECT_TRUE(r.warnings().isEmpty()) << r.warnings().join(QLatin1Char('\n')).toStdString();
 
         const QString title = v.title.simplified();  // the reader collapses blanks
