@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Parses every source on its own with clang: no unity batch, and no shared
-# header of the project's own, so an include of the project that only a
-# batch or the shared header supplied, or code that only gcc accepts, fails
-# here and not first in the sanitizer build. The external headers nearly
-# every unit reads (Qt's and the standard library's of cmake/PrecompiledQt.h,
-# and GoogleTest for tests) are parsed once per set of language options into
-# a clang precompiled header: parsing them again for each of some 500 units
-# was three quarters of the check's time (docs/building.md, "What CI costs").
+# Parses every source on its own with clang: no unity batch, so an include
+# of the project's own that only a batch supplied, or code that only gcc
+# accepts, fails here and not first in the sanitizer build. The external
+# headers nearly every unit reads (Qt's and the standard library's of
+# cmake/PrecompiledQt.h, and GoogleTest for tests) are parsed once per set of
+# language options into a clang precompiled header: parsing them again for
+# each of some 500 units was three quarters of the check's time
+# (docs/building.md, "What CI costs").
 # Configure only and clang's -fsyntax-only: no object is built, nothing is
 # cached.
 #
