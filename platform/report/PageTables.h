@@ -15,12 +15,13 @@ inline bool sameBuffer(const QString &a, const QString &b)
     return a.constData() == b.constData() && a.size() == b.size();
 }
 
-// Colours of the same bytes are equal (but for an extended colour's NaN
-// components); only others need QColor's comparison, a call into QtGui for
-// every item's font and background.
+// Colours of the same bytes are the same colour (an extended colour's NaN
+// component included, which QColor's == calls unequal: the table then holds
+// it once); only others need QColor's comparison, a call into QtGui for every
+// item's font and background.
 inline bool sameColorBytes(const QColor &a, const QColor &b)
 {
-    return a.spec() != QColor::ExtendedRgb && std::memcmp(&a, &b, kColorBytes) == 0;
+    return std::memcmp(&a, &b, kColorBytes) == 0;
 }
 
 inline bool sameColor(const QColor &a, const QColor &b) { return sameColorBytes(a, b) || a == b; }
